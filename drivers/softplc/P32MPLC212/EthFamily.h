@@ -49,6 +49,7 @@ BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address,
 // The setup dialog's controls and the node list's checks.
 void SetEthSetup(DriverDescription& description);
 BYTE TimeoutOfMilliseconds(UINT milliseconds);
+void NodeIpText(const uPLCSETUP& node, char* text, std::size_t size);
 // The page's labels of the node override areas and the host's marks of a
 // bound field; the marks as the page starts; the value of the variable a
 // field is bound to (its native format).

@@ -96,6 +96,13 @@ UINT readNumber(HWND dialog, int id, bool& read) {
 
 }  // namespace
 
+// A node is named by its IP address, in the setup's node list and in the
+// reference page's node list alike.
+void NodeIpText(const uPLCSETUP& node, char* text, std::size_t size) {
+    const BYTE* ip = node.bytes + kSetupIp;
+    std::snprintf(text, size, "%3u.%3u.%3u.%3u", ip[0], ip[1], ip[2], ip[3]);
+}
+
 // A typed time-out in milliseconds as the setup keeps it: tenths of a
 // second, within 3..200 (a value outside takes the nearer bound).
 BYTE TimeoutOfMilliseconds(UINT milliseconds) {
@@ -168,11 +175,6 @@ bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int) {
     return true;
 }
 
-void nodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
-    const BYTE* ip = node.bytes + kSetupIp;
-    std::snprintf(text, size, "%3u.%3u.%3u.%3u", ip[0], ip[1], ip[2], ip[3]);
-}
-
 // Routed nodes may share an IP address: they differ in their destination.
 bool sameController(const uPLCSETUP& a, const uPLCSETUP& b) {
     if (a.common.model == kRoutedModel || b.common.model == kRoutedModel) return false;
@@ -186,7 +188,8 @@ void SetEthSetup(DriverDescription& description) {
     description.setupDialog.show = show;
     description.setupDialog.apply = apply;
     description.setupDialog.command = command;
-    description.setupDialog.nodeListHead = nodeListHead;
+    description.setupDialog.nodeListHead = NodeIpText;
+    description.pageHooks.nodeText = NodeIpText;
     description.setupDialog.sameNetworkAddress = sameController;
     description.setupDialog.nodeAdded = nodeAdded;
 }

@@ -535,6 +535,25 @@ TEST_F(CodesysEthPage, ABoundFieldCountsInItsVariablesNativeFormat) {
     EXPECT_NE(std::find(narrow.begin(), narrow.end(), "WORD(Bin)"), narrow.end());
 }
 
+// The page's node list names each configured node by its IP address.
+TEST_F(CodesysEthPage, ListsTheNodesByTheirIpAddresses) {
+    const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* project = static_cast<sNETNODEREC*>(GlobalLock(setupBlock));
+    project->flags = kPlcSetupMultipleControllers;
+    uPLCSETUP node{};
+    node.common.model = 1;
+    node.common.nodeKey = node.common.nodeId = 4;
+    const BYTE ip[4] = {192, 168, 10, 7};
+    std::memcpy(node.bytes + 7, ip, 4);
+    ASSERT_TRUE(ExpRegisterNetNodeData(project, reinterpret_cast<const sNETNODEREC*>(&node)));
+    context->plcSetup = setupBlock;
+    field->address = addressOf({kWord, kMemory, 20, 0});
+    win32::DialogPilot page = open();
+    EXPECT_EQ(page.items(436), (std::vector<std::string>{"192.168. 10.  7"}));
+    ExpDeleteNetworkFolder(project);
+    GlobalFree(setupBlock);
+}
+
 // The host's marks (window user data 0x4000000): the byte and word selectors
 // from the start; format and bit controls of a field bound to a BIT variable
 // at the start, and on each refresh exactly while it is not bound to one.
