@@ -33,6 +33,7 @@ PLC_OVERRIDABLE char* ExpConvertMaxMin2String(sDISPFORMAT* display, DWORD value,
 PLC_OVERRIDABLE void ExpValidateMaxMin(sDISPFORMAT* display, DWORD* maximum, DWORD* minimum, uPLCADR* address, int reset,
                        int moveMaximum) {
     if (display == nullptr || maximum == nullptr || minimum == nullptr || address == nullptr) return;
+    SettleFloatScaling(*display, *address);
     ValidateMaxMinPair(*display, *maximum, *minimum, *address, reset != 0, moveMaximum != 0);
 }
 

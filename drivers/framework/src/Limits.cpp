@@ -191,6 +191,12 @@ void settleOrder(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, bool move
 
 }  // namespace
 
+void SettleFloatScaling(sDISPFORMAT& d, const uPLCADR& address) {
+    if (!driverDescription().variants.conversions.floatPairSettled || !IsFormatFloat(formatOf(address))) return;
+    if (d.numerator == 1) d.numerator = FloatBits(1.0f);
+    if (d.denominator == 1) d.denominator = FloatBits(1.0f);
+}
+
 void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, const uPLCADR& address, bool reset,
                         bool moveMaximum) {
     if (reset) {
@@ -204,7 +210,7 @@ void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, co
                        : isSignedText(d) ? static_cast<LONG>(maximum) < static_cast<LONG>(minimum)
                                          : maximum < minimum;
     if (below) settleOrder(d, maximum, minimum, moveMaximum);
-    if (isFloat) return;
+    if (isFloat && !driverDescription().variants.conversions.floatPairSettled) return;
     ParseMaxMinText(d, maximum, FormatMaxMinText(d, maximum, address).c_str(), address, kLimitConvert);
     ParseMaxMinText(d, minimum, FormatMaxMinText(d, minimum, address).c_str(), address, kLimitConvert);
 }

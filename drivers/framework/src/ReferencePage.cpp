@@ -634,6 +634,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
         field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
     if (changed || rule == BaseSignRule::Untouched || rule == BaseSignRule::BcdDecimal) {
         DWORD maximum = field->display.maximum, minimum = field->display.minimum;
+        SettleFloatScaling(field->display, address);
         ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
         field->display.maximum = maximum;
         field->display.minimum = minimum;

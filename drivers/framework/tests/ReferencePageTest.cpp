@@ -1,6 +1,7 @@
 // The controller reference page of the test plug-in, created through
 // AttachPLCFieldDialog with a host callback and driven headlessly.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -1027,6 +1028,37 @@ TEST_F(ReferencePageSegmentTest, ABoundFieldFollowsItsTagsValue) {
         DestroyWindow(g_page);
         g_page = nullptr;
     }
+}
+
+// The settled float pair: an integer 1 left in numerator and denominator
+// becomes 1.0 and the limits come back as their texts read them (7
+// significant digits); the common build leaves both as they are.
+TEST_F(ReferencePageSegmentTest, AFloatPairIsSettledLikeAnIntegerPair) {
+    constexpr WORD kFloatFormat = 9;
+    MECPlcDriver common;
+    common.LoadDriver(CString("TestPlcPlugin.dll"));
+    ASSERT_TRUE(common.IsValid());
+    const auto bitsOf = [](float value) { return std::bit_cast<DWORD>(value); };
+    const struct { MECPlcDriver* plugin; DWORD factor, maximum; } cases[] = {
+        {&driver, bitsOf(1.0f), bitsOf(1.234568f)},
+        {&common, 1, bitsOf(1.23456789f)},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display = field->display;
+        display.numerator = display.denominator = 1;
+        DWORD maximum = bitsOf(1.23456789f), minimum = bitsOf(0.5f);
+        uPLCADR address = field->address;
+        std::memcpy(address.bytes + 1, &kFloatFormat, 2);
+        using Validate = void (*)(sDISPFORMAT*, DWORD*, DWORD*, uPLCADR*, int, int);
+        reinterpret_cast<Validate>(GetProcAddress(c.plugin->GetHandle(), "ExpValidateMaxMin"))(
+            &display, &maximum, &minimum, &address, 0, 1);
+        const bool settled = c.plugin == &driver;
+        EXPECT_EQ(DWORD{display.numerator}, c.factor) << settled;
+        EXPECT_EQ(DWORD{display.denominator}, c.factor) << settled;
+        EXPECT_EQ(maximum, c.maximum) << settled;
+        EXPECT_EQ(minimum, bitsOf(0.5f)) << settled;
+    }
+    common.FreeDrivers();
 }
 
 namespace {

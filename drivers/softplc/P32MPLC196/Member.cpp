@@ -16,6 +16,7 @@ const DriverDescription& driverDescription() {
         .formatInPanelAddress = true,
         .nativeSizeCode = true,
         .offsetSpinHolds = true,
+        .floatLimitsSettled = true,
     });
     return description;
 }

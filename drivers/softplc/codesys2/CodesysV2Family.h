@@ -58,6 +58,10 @@ struct Member {
     // The page's offset does not wrap: a value stepped or typed outside the
     // area takes the area's highest.
     bool offsetSpinHolds = false;
+    // A float field's limits are settled as integer ones are: an integer 1
+    // left as scaling factor becomes 1.0, the limits are read back from
+    // their texts.
+    bool floatLimitsSettled = false;
 };
 
 DriverDescription CodesysV2Description(const Member& member);

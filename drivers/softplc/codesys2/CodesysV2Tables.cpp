@@ -203,6 +203,17 @@ DriverDescription CodesysV2Description(const Member& member) {
     d.hooks.packProtocolParams = PackProtocolParams;
     d.hooks.unpackProtocolParams = UnpackProtocolParams;
     d.hooks.modelDefaults = ModelDefaults;
+    d.variants.conversions.floatPairSettled = member.floatLimitsSettled;
+    // Reserved blocks laid out in a field's area start below 0x7FFFFFFF, so
+    // the start stays a positive 32-bit number in the 32-bit offset areas
+    // (the 16-bit areas never reach it).
+    d.hooks.rdaStart = [](WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+        const std::int64_t lowest = GetAreaMinOffset(model, area);
+        const std::int64_t highest = std::min<std::int64_t>(GetAreaValidMaxOffset(model, area), 0x7FFFFFFE);
+        const std::int64_t last = highest - total - 1;
+        if (requested < lowest) return last;
+        return requested > last ? lowest : requested;
+    };
     SetCodesysV2Setup(d);
     SetCodesysV2Page(d, member);
     d.hooks.parseSpecialLimit = [](const sDISPFORMAT&, WORD, const char* text, int action) {

@@ -3,6 +3,8 @@
 // the TIME and FLOAT limit texts.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cstring>
 #include <memory>
 #include <cstdlib>
@@ -513,6 +515,33 @@ TEST_F(CodesysV2Internal, OptionByteLengthensReadBlocksAndLeadsAfterTheSegment) 
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
     EXPECT_EQ(setup.bytes[6], 1);
+}
+
+// Reserved blocks laid out from a field in a 32-bit area: a start asked for
+// below the area (offset 0, one before) becomes the last start that leaves
+// room for the blocks below 0x7FFFFFFF, not below the area's 4294967295.
+TEST_F(CodesysV2Internal, ReservedBlocksOfAFieldsAreaStartBelow2To31) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCADR address = addressOf({kByte, 2, 0, 0, 0, 0, 0});
+    const auto layout = exportOf<decltype(&ExpSetModelUpdateAreas)>("ExpSetModelUpdateAreas");
+    layout(&address, target.get(), &setup, 0x01);
+    uPLCADR keys;
+    std::memcpy(&keys, reinterpret_cast<const BYTE*>(target.get()) + 83, sizeof keys);
+    EXPECT_LT(fieldsOf(keys).offset, 0x7FFFFFFFu);
+    EXPECT_GT(fieldsOf(keys).offset, 0x7FFF0000u);
+}
+
+// A FLOAT field's limits: an integer 1 left as scaling factor becomes 1.0,
+// and the limits come back as their texts read them.
+TEST_F(CodesysV2Internal, FloatLimitsAreSettledWithFloatFactors) {
+    sDISPFORMAT display{};
+    display.numerator = display.denominator = 1;
+    DWORD maximum = std::bit_cast<DWORD>(1.23456789f), minimum = 0;
+    uPLCADR address = addressOf({13, 2, 0, 0, 0, 0, 0});
+    exportOf<decltype(&ExpValidateMaxMin)>("ExpValidateMaxMin")(&display, &maximum, &minimum, &address, 0, 1);
+    EXPECT_EQ(DWORD{display.numerator}, std::bit_cast<DWORD>(1.0f));
+    EXPECT_EQ(DWORD{display.denominator}, std::bit_cast<DWORD>(1.0f));
+    EXPECT_EQ(maximum, std::bit_cast<DWORD>(1.234568f));
 }
 
 TEST_F(CodesysV2Internal, ImportsSymbolsIntoFullRecords) {

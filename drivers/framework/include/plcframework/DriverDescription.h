@@ -252,6 +252,11 @@ struct ConversionVariants {
     bool floatLimits = true;                  // limit ordering treats float formats as floats
     FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
     LimitOrderRule limitOrder = LimitOrderRule::TakeEdited;
+    // A float field's limit pair is settled as an integer pair is: a
+    // numerator or denominator still holding the integer 1 (from a format
+    // before) becomes 1.0, and the ordered limits are written as text and
+    // read back. Else the pair is only ordered.
+    bool floatPairSettled = false;
     WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
 };
 

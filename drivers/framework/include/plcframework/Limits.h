@@ -23,6 +23,9 @@ enum ScaleFactorType { kScaleNumerator = 0, kScaleDenominator = 1, kScaleOffset 
 bool ParseMaxMinText(const sDISPFORMAT& display, DWORD& value, const char* text, const uPLCADR& address,
                      int action);
 std::string FormatMaxMinText(const sDISPFORMAT& display, DWORD value, const uPLCADR& address);
+// Under ConversionVariants::floatPairSettled, a float field's integer 1 in
+// numerator or denominator becomes 1.0 (called before the pair is validated).
+void SettleFloatScaling(sDISPFORMAT& display, const uPLCADR& address);
 void ValidateMaxMinPair(const sDISPFORMAT& display, DWORD& maximum, DWORD& minimum, const uPLCADR& address,
                         bool reset, bool moveMaximum);
 // Type 3 resets the display format's factors and leaves the value alone.

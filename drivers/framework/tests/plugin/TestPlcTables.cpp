@@ -497,6 +497,7 @@ DriverDescription makeDescription() {
     d.variants.page.byteBooleanHidden = true;
     d.variants.page.noBitListArea = 1;
     d.variants.conversions.limitOrder = LimitOrderRule::ZeroMinimum;
+    d.variants.conversions.floatPairSettled = true;
     // A field bound to a tag: address byte 14 holds the tag value's bytes
     // plus 1 (0: not bound), byte 15 is 1 for a text; the page keeps both.
     d.variants.page.keptAddressBytes = 16;
