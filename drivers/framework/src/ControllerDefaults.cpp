@@ -7,6 +7,7 @@
 #include "TargetBytes.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/Limits.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
@@ -65,12 +66,21 @@ const uPLCSETUP& setupFor(const sTARGSETUP& target, const uPLCSETUP* setup) {
     return setup ? *setup : *reinterpret_cast<const uPLCSETUP*>(target.plcSetup);
 }
 
+// A new field's format is chosen without a page's context: only the
+// filter every field has.
+constexpr int kFieldDefaultsFilter = 2;
+
 void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     const WORD model = setup ? ModelOf(setup) : GetDefaultModel();
     const WORD area = GetModelDefaultArea(model);
     SetAddressArea(field.address, area);
     SetAddressOffset(field.address, StoredOffsetOfElement(model, area, GetAreaMinOffset(model, area)));
-    SetAddressFormat(field.address, GetAreaDefaultFormat(model, area));
+    // The preferred format, or the first one the field's type may show there
+    // (the preferred one stays when the field may show none).
+    const WORD preferred = GetAreaDefaultFormat(model, area);
+    const WORD allowed = FindAllowedDataFormat(model, field.display.displayType, preferred, area, field.fieldClass,
+                                               kFieldDefaultsFilter);
+    SetAddressFormat(field.address, allowed != 0 ? allowed : preferred);
     if (const WORD block = GetModelDefaultBlock(model)) {
         SetAddressBlock(field.address, block);
         SetAddressFileNumber(field.address, block);

@@ -51,6 +51,20 @@ TEST_F(DefaultsTest, NewProjectTakesTheDefaultModel) {
     EXPECT_EQ(field.address.common.node, 3);
 }
 
+// A new field's address (request 6) takes the area's preferred format when
+// its type may show it, else the first one it may: an ASCII field in the
+// word area is ASCII.
+TEST_F(DefaultsTest, ANewFieldTakesAFormatItsTypeMayShow) {
+    const struct { BYTE displayType; WORD format; } cases[] = {{0, kWord}, {2, kAscii}};
+    for (const auto& c : cases) {
+        tagFIELDREC field{};
+        field.fieldClass = 2;
+        field.display.displayType = c.displayType;
+        EXPECT_TRUE(driver.InitPlcDefaults(&target, nullptr, &setup, &field, 6));
+        EXPECT_EQ(WORD{field.address.common.format}, c.format) << int{c.displayType};
+    }
+}
+
 TEST_F(DefaultsTest, ProtocolIdentificationComesFromString1) {
     EXPECT_TRUE(driver.InitPlcDefaults(&target, nullptr, &setup, nullptr, 2));
     EXPECT_EQ(wordAt(target, 15), 238);

@@ -629,6 +629,10 @@ TEST_F(CodesysEth, ANewFieldAddressStartsAtTheDefaultArea) {
     EXPECT_EQ(f.valueIndex, 0);
     EXPECT_EQ(field.address.bytes[24], 0);
     EXPECT_NE(field.display.flags & kDispSigned, 0) << "a decimal field is signed";
+    // An ASCII field may not show BYTE(Bin): it takes the first format it may.
+    field.display.displayType = 2;
+    ASSERT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, &field, 6));
+    EXPECT_EQ(fieldsOf(field.address).format, kAscii);
 }
 
 TEST_F(CodesysEth, LimitsOutOfOrderFallBackToAMinimumOfZero) {
