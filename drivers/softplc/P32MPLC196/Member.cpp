@@ -1,7 +1,9 @@
 // P32MPLC196 "dORO CoDeSys": the family's run-time inside the panel, project
 // code 214, with 32-bit offsets, longer read blocks as a setup option, the
-// host's full tag records, the data format in the panel address and the
-// exports of fields bound to tags of the tag database.
+// host's full tag records, the data format in the panel address, the
+// exports and the page of fields bound to tags of the tag database, a page
+// offset that stops at the area's highest, and float limits settled with
+// float scaling factors.
 #include "CodesysV2Family.h"
 
 namespace plc {
