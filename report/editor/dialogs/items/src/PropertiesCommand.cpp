@@ -1,6 +1,7 @@
 #include "reportitemdialogs/PropertiesCommand.h"
 
 #include "ItemDialogSupport.h"
+#include "reportitemdialogs/PageBandDialogs.h"
 #include "reportitemdialogs/StampDialogs.h"
 #include "reportitemdialogs/TextItemSheet.h"
 #include "reportlayout/ContentItems.h"
@@ -45,6 +46,32 @@ INT_PTR runPagenumDialog(CPagenumItem* item, CWnd* parent) {
     return result;
 }
 
+INT_PTR runPageDialog(CPage* page, CTreeCtrl& tree, CWnd* parent) {
+    CPagePropertiesDialog dialog(parent);
+    dialog.SetPage(page);
+    dialog.SetTree(&tree);
+    return dialog.DoModal();
+}
+
+// Report bands and section bands have dialogs of their own; other bands none.
+INT_PTR runBandDialog(CElement* band, CTreeCtrl& tree, CWnd* parent) {
+    if (band == nullptr) return IDCANCEL;
+    const int kind = band->GetKind();
+    if (kind == CElement::kReportHeader || kind == CElement::kReportFooter) {
+        CReportHeadFootProperties dialog(parent);
+        dialog.SetBand(band);
+        dialog.SetTree(&tree);
+        return dialog.DoModal();
+    }
+    if (kind == CElement::kSectionHeader || kind == CElement::kSectionFooter) {
+        CSectionHeadFootProperties dialog(parent);
+        dialog.SetBand(band);
+        dialog.SetTree(&tree);
+        return dialog.DoModal();
+    }
+    return IDCANCEL;
+}
+
 }  // namespace
 
 INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd* parent) {
@@ -53,6 +80,8 @@ INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd
     case ID_TEXT_PROPERTIES: return runTextSheet(dynamic_cast<CTextItem*>(object), parent);
     case ID_DATE_PROPERTIES: return runStampDialog<CDatePropertiesDialog>(dynamic_cast<CDateItem*>(object), parent);
     case ID_TIME_PROPERTIES: return runStampDialog<CTimePropertiesDialog>(dynamic_cast<CTimeItem*>(object), parent);
+    case ID_PAGE_PROPERTIES: return runPageDialog(dynamic_cast<CPage*>(object), tree, parent);
+    case ID_BAND_PROPERTIES: return runBandDialog(dynamic_cast<CElement*>(object), tree, parent);
     case ID_PAGENUM_PROPERTIES: return runPagenumDialog(dynamic_cast<CPagenumItem*>(object), parent);
     default: return IDCANCEL;
     }
