@@ -76,7 +76,22 @@ CString FormatLength(float value) {
 }
 
 void LengthFields::Add(UINT editId, UINT spinId, float* value, Limits limits) {
-    m_fields.push_back({editId, spinId, value, std::move(limits)});
+    m_fields.push_back({editId, spinId, value, std::move(limits), {}});
+}
+
+void LengthFields::Add(UINT editId, UINT spinId, float* value, Apply apply) {
+    m_fields.push_back({editId, spinId, value, {}, std::move(apply)});
+}
+
+void LengthFields::take(CWnd& dialog, const Field& field, float wanted, float bounded) {
+    if (field.apply) {
+        field.apply(wanted);
+        ShowAll(dialog);
+    } else {
+        *field.value = bounded;
+        Show(dialog, field.editId);
+    }
+    if (m_onChanged) m_onChanged(field.editId);
 }
 
 const LengthFields::Field* LengthFields::byEdit(UINT id) const {
@@ -105,7 +120,7 @@ void LengthFields::Show(CWnd& dialog, UINT editId) const {
 
 LengthLimits LengthFields::LimitsOf(UINT editId) const {
     const Field* field = byEdit(editId);
-    return field != nullptr ? field->limits() : LengthLimits{};
+    return field != nullptr && field->limits ? field->limits() : LengthLimits{};
 }
 
 bool LengthFields::Leave(CWnd& dialog, UINT editId) {
@@ -118,9 +133,7 @@ bool LengthFields::Leave(CWnd& dialog, UINT editId) {
         ::SetFocus(dialog.GetDlgItem(static_cast<int>(editId))->m_hWnd);
         return false;
     }
-    *field->value = ClampTyped(value, field->limits());
-    Show(dialog, editId);
-    if (m_onChanged) m_onChanged(editId);
+    take(dialog, *field, value, field->limits ? ClampTyped(value, field->limits()) : value);
     return true;
 }
 
@@ -147,10 +160,9 @@ BOOL LengthFields::OnNotify(CWnd& dialog, LPARAM lParam, LRESULT* result) {
     const Field* field = bySpin(static_cast<UINT>(header->idFrom));
     if (field == nullptr) return FALSE;
     const auto* notice = reinterpret_cast<const NMUPDOWN*>(lParam);
-    *field->value = SpinLength(*field->value, notice->iDelta, field->limits());
-    Show(dialog, field->editId);
+    const float step = kStep * static_cast<float>(notice->iDelta);
+    take(dialog, *field, *field->value - step, field->limits ? SpinLength(*field->value, notice->iDelta, field->limits()) : 0);
     modified();
-    if (m_onChanged) m_onChanged(field->editId);
     // The spin button's own position is not used.
     *result = 1;
     return TRUE;

@@ -1,11 +1,13 @@
 #include "reportitemdialogs/PropertiesCommand.h"
 
 #include "ItemDialogSupport.h"
+#include "reportitemdialogs/BitmapItemSheet.h"
 #include "reportitemdialogs/PageBandDialogs.h"
 #include "reportitemdialogs/StampDialogs.h"
 #include "reportitemdialogs/TextItemSheet.h"
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/ReportTree.h"
+#include "reportshell/CStoredSetting.h"
 #include "resource.h"
 
 namespace {
@@ -46,6 +48,14 @@ INT_PTR runPagenumDialog(CPagenumItem* item, CWnd* parent) {
     return result;
 }
 
+INT_PTR runBitmapSheet(CBitmapItem* item, CWnd* parent) {
+    CStoredSetting settings;
+    CBitmapPropertiesDialog sheet(itemdialogs::Text(IDS_BITMAP_PROPERTIES).GetString(), parent);
+    sheet.SetItem(item);
+    sheet.SetSettings(&settings);
+    return sheet.DoModal();
+}
+
 INT_PTR runPageDialog(CPage* page, CTreeCtrl& tree, CWnd* parent) {
     CPagePropertiesDialog dialog(parent);
     dialog.SetPage(page);
@@ -80,6 +90,7 @@ INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd
     case ID_TEXT_PROPERTIES: return runTextSheet(dynamic_cast<CTextItem*>(object), parent);
     case ID_DATE_PROPERTIES: return runStampDialog<CDatePropertiesDialog>(dynamic_cast<CDateItem*>(object), parent);
     case ID_TIME_PROPERTIES: return runStampDialog<CTimePropertiesDialog>(dynamic_cast<CTimeItem*>(object), parent);
+    case ID_BITMAP_PROPERTIES: return runBitmapSheet(dynamic_cast<CBitmapItem*>(object), parent);
     case ID_PAGE_PROPERTIES: return runPageDialog(dynamic_cast<CPage*>(object), tree, parent);
     case ID_BAND_PROPERTIES: return runBandDialog(dynamic_cast<CElement*>(object), tree, parent);
     case ID_PAGENUM_PROPERTIES: return runPagenumDialog(dynamic_cast<CPagenumItem*>(object), parent);

@@ -57,8 +57,14 @@ class LengthFields {
 public:
     using Limits = std::function<LengthLimits()>;
 
+    // Takes the value the user asked for (typed, or the old value one spin
+    // step on) in place of the field's own bounds, for a field whose bounds
+    // move another value too.
+    using Apply = std::function<void(float wanted)>;
+
     // The value lives in the dialog; the limits are asked for when needed.
     void Add(UINT editId, UINT spinId, float* value, Limits limits);
+    void Add(UINT editId, UINT spinId, float* value, Apply apply);
     // Called when a field changed by typing or by its spin button.
     void SetModifiedHook(std::function<void()> hook) { m_onModified = std::move(hook); }
     // Called after a field's value changed (typed and left, or spun).
@@ -81,7 +87,10 @@ private:
         UINT spinId;
         float* value;
         Limits limits;
+        Apply apply;
     };
+    // The field's new value, and every field shown again.
+    void take(CWnd& dialog, const Field& field, float wanted, float bounded);
     const Field* byEdit(UINT id) const;
     const Field* bySpin(UINT id) const;
     void modified() const;
