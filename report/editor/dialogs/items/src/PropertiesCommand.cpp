@@ -2,6 +2,7 @@
 
 #include "ItemDialogSupport.h"
 #include "reportitemdialogs/BitmapItemSheet.h"
+#include "reportitemdialogs/LineItemSheet.h"
 #include "reportitemdialogs/PageBandDialogs.h"
 #include "reportitemdialogs/StampDialogs.h"
 #include "reportitemdialogs/TextItemSheet.h"
@@ -56,6 +57,12 @@ INT_PTR runBitmapSheet(CBitmapItem* item, CWnd* parent) {
     return sheet.DoModal();
 }
 
+INT_PTR runLineSheet(CLineItem* item, CWnd* parent) {
+    CLineBoxProperty sheet(itemdialogs::Text(IDS_LINE_PROPERTIES).GetString(), parent);
+    sheet.SetItem(item);
+    return sheet.DoModal();
+}
+
 INT_PTR runPageDialog(CPage* page, CTreeCtrl& tree, CWnd* parent) {
     CPagePropertiesDialog dialog(parent);
     dialog.SetPage(page);
@@ -91,6 +98,7 @@ INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd
     case ID_DATE_PROPERTIES: return runStampDialog<CDatePropertiesDialog>(dynamic_cast<CDateItem*>(object), parent);
     case ID_TIME_PROPERTIES: return runStampDialog<CTimePropertiesDialog>(dynamic_cast<CTimeItem*>(object), parent);
     case ID_BITMAP_PROPERTIES: return runBitmapSheet(dynamic_cast<CBitmapItem*>(object), parent);
+    case ID_LINE_PROPERTIES: return runLineSheet(dynamic_cast<CLineItem*>(object), parent);
     case ID_PAGE_PROPERTIES: return runPageDialog(dynamic_cast<CPage*>(object), tree, parent);
     case ID_BAND_PROPERTIES: return runBandDialog(dynamic_cast<CElement*>(object), tree, parent);
     case ID_PAGENUM_PROPERTIES: return runPagenumDialog(dynamic_cast<CPagenumItem*>(object), parent);
