@@ -114,7 +114,9 @@ protected:
     // have their layout checked.
     static void savePicture(HWND window, const std::string& name, bool checkLayout = true) {
         EXPECT_TRUE(win32::renderWindowToPng(window, picture(name))) << name;
-        if (checkLayout) EXPECT_EQ(win32::findLayoutProblems(window), std::vector<std::string>{}) << name;
+        if (checkLayout) {
+            EXPECT_EQ(win32::findLayoutProblems(window), std::vector<std::string>{}) << name;
+        }
     }
 
     TreeHost host;

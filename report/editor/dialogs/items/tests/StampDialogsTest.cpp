@@ -75,7 +75,13 @@ TEST_F(StampDialogsTest, DateStylesShowTheDayWithTheItemsSeparator) {
 
 TEST_F(StampDialogsTest, PreferencesOpenTheTextSheetWithTheTextFixed) {
     auto* item = place(new CDateItem);
-    item->SetRecord(std::tm{0, 0, 0, 2, 2, 104, 2, 61, 0});
+    std::tm record{};
+    record.tm_mday = 2;
+    record.tm_mon = 2;
+    record.tm_year = 104;
+    record.tm_wday = 2;
+    record.tm_yday = 61;
+    item->SetRecord(record);
     item->SetStyle(0);
     item->SetSeparator(".");
     run(ID_DATE_PROPERTIES, item, [&](win32::DialogPilot& pilot) {

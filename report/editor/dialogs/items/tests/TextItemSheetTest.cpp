@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "reportitemdialogs/TextItemSheet.h"
+#include "reportshell/CDefault.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
 #include "resource.h"
@@ -287,6 +288,43 @@ TEST_F(TextItemSheetTest, ALockedAxisIsNotReadAndLeavingThePageWritesThePosition
     item->GetPosition(left, top, right, bottom);
     EXPECT_FLOAT_EQ(left, 30.0f) << "leaving the page wrote it; Cancel does not undo that";
     EXPECT_EQ(item->GetHorizontalAlignment(), 0);
+}
+
+TEST_F(TextItemSheetTest, BackgroundDefaultsAndApplyOfThePosition) {
+    CDefault& defaults = GetDefaults();
+    const CString savedText = defaults.GetDefaultText();
+    const int savedFormat = defaults.GetDefaultFormat();
+    const COLORREF savedBackground = defaults.GetDefaultBackground();
+    const LOGFONT savedFont = defaults.GetDefaultFont();
+    runSheet([&](CBoxProperty& sheet, win32::DialogPilot& pilot) {
+        win32::DialogPilot page = pageOf(sheet.GetFontPage());
+        const HWND picker = page.control(IDC_BACKGROUND_FILL);
+        // What the colour button tells its page when its list opens and closes.
+        ::SendMessage(page.dialog(), CPN_DROPDOWN, RGB(1, 2, 3), IDC_BACKGROUND_FILL);
+        ::SendMessage(page.dialog(), CPN_CLOSEUP, RGB(0, 128, 0), IDC_BACKGROUND_FILL);
+        EXPECT_NE(picker, nullptr);
+        page.setText(IDC_TEXT_EDIT, "Default text");
+        page.press(IDC_TEXT_ALIGN_CENTRE);
+        page.press(IDC_SET_AS_DEFAULT);
+
+        win32::DialogPilot position = show(sheet, sheet.GetPositionPage());
+        position.setText(IDC_POSITION_X, "500");
+        ASSERT_TRUE(pilot.isEnabled(ID_APPLY_NOW));
+        pilot.press(ID_APPLY_NOW);
+        EXPECT_EQ(position.text(IDC_POSITION_X), "160.0 mm") << "Apply shows what the item took";
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(defaults.GetDefaultText(), "Default text");
+    EXPECT_EQ(defaults.GetDefaultFormat(), DT_CENTER);
+    EXPECT_EQ(defaults.GetDefaultBackground(), RGB(0, 128, 0));
+    EXPECT_EQ(item->GetBackgroundColor(), RGB(0, 128, 0)) << "Apply wrote the text page too";
+    float left, top, right, bottom;
+    item->GetPosition(left, top, right, bottom);
+    EXPECT_FLOAT_EQ(left, 160.0f);
+    defaults.SetDefaultText(savedText);
+    defaults.SetDefaultFormat(savedFormat);
+    defaults.SetDefaultBackground(savedBackground);
+    defaults.SetDefaultFont(savedFont);
 }
 
 }  // namespace
