@@ -130,7 +130,7 @@ bool LengthFields::Leave(CWnd& dialog, UINT editId) {
     dialog.GetDlgItemText(static_cast<int>(editId), text);
     float value = 0;
     if (!ReadLength(text, value)) {
-        ::SetFocus(dialog.GetDlgItem(static_cast<int>(editId))->m_hWnd);
+        ::SetFocus(::GetDlgItem(dialog.m_hWnd, static_cast<int>(editId)));
         return false;
     }
     take(dialog, *field, value, field->limits ? ClampTyped(value, field->limits()) : value);
