@@ -78,6 +78,16 @@ void CTextItem::SetAlignment(int horizontal, int vertical) {
     m_nVerticalAlignment = lockOrNone(vertical);
 }
 
+void CTextItem::SetTextAlignment(int alignment) {
+    const int placement = alignment == 1 ? DT_CENTER : alignment == 2 ? DT_RIGHT : DT_LEFT;
+    m_cell.SetFormat((m_cell.GetFormat() & ~(DT_CENTER | DT_RIGHT)) | placement);
+}
+
+int CTextItem::GetTextAlignment() const {
+    const int format = m_cell.GetFormat();
+    return (format & DT_CENTER) != 0 ? 1 : (format & DT_RIGHT) != 0 ? 2 : 0;
+}
+
 void CTextItem::FitToText(HDC dc, float maxWidth) {
     if (m_bFitToText == 1) m_cell.FitText(dc, maxWidth);
 }
@@ -136,10 +146,14 @@ void CPagenumItem::SetStyle(int style) {
     SetText(kPageNumberText);
 }
 
-void CPagenumItem::Draw(HDC dc) {
+CString CPagenumItem::GetGeneratedText() const {
     CString number;
     number.Format("%d", m_nValue);
-    SetText(number);
+    return number;
+}
+
+void CPagenumItem::Draw(HDC dc) {
+    SetText(GetGeneratedText());
     CTextItem::Draw(dc);
 }
 

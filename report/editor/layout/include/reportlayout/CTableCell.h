@@ -47,6 +47,8 @@ public:
     COLORREF GetBackgroundColour() const { return m_backgroundColour; }
     void SetKeepProportions(int keep) { m_nKeepProportions = keep; }
     void SetMergeState(int state) { m_nMergeState = state; }
+    void SetHideGuide(int hide) { m_nHideGuide = hide; }
+    int GetHideGuide() const { return m_nHideGuide; }
     CRectangle& GetOuterFrame() { return *this; }
     const CRectangle& GetInnerFrame() const { return m_inner; }
 
@@ -61,7 +63,8 @@ private:
     int m_nKeepProportions = 0;
     int m_nMergeState = 0;
     int m_nContents = kText;
-    int m_nReserved = 1;
+    // 0: a dotted guide frames the inner rectangle (the internal margins shown).
+    int m_nHideGuide = 1;
     CRectangle m_inner;
     CString m_strText;
     int m_nOriginX = 0, m_nOriginY = 0;

@@ -41,6 +41,13 @@ public:
     void SetAlignment(int horizontal, int vertical);
     int GetHorizontalAlignment() const { return m_nHorizontalAlignment; }
     int GetVerticalAlignment() const { return m_nVerticalAlignment; }
+    // Whether the cell's internal margins are drawn as a guide.
+    void SetShowInternalMargins(BOOL show) { m_cell.SetHideGuide(show ? 0 : 1); }
+    BOOL GetShowInternalMargins() const { return m_cell.GetHideGuide() == 0; }
+    // The text left to right within the cell: 0 left, 1 centre, 2 right (the
+    // cell format's placement bits; the other format bits are kept).
+    void SetTextAlignment(int alignment);
+    int GetTextAlignment() const;
     void SetFitToText(BYTE fit) { m_bFitToText = fit; }
     BYTE GetFitToText() const { return m_bFitToText; }
     void FitToText(HDC dc, float maxWidth);
@@ -52,6 +59,8 @@ public:
     virtual void RefreshFieldText();
     virtual void SetText(const CString& text) { m_cell.SetText(text); }
     virtual CString GetText() const { return m_cell.GetText(); }
+    // What the item prints in place of its text; the text itself for most kinds.
+    virtual CString GetGeneratedText() const { return GetText(); }
 
     TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
@@ -134,6 +143,8 @@ public:
     // Scope: 0 the report, 1 the section. Style: 0 total pages, 1 current page.
     CPagenumItem();
     void SetValue(int value) { m_nValue = value; }
+    // The number the layout view gave it.
+    CString GetGeneratedText() const override;
     int GetValue() const { return m_nValue; }
     void SetScope(int scope);
     int GetScope() const { return m_nScope; }

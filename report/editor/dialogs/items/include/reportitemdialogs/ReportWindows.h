@@ -1,0 +1,23 @@
+// The two windows the property dialogs tell about their changes: the layout
+// view, which lays the report out again, and the report structure window,
+// which redraws the current node's label. Each registers its handle when it
+// is made; with none registered the notices go nowhere.
+#pragma once
+
+#include "win32ui/windows.h"
+
+// Lays the displayed page out again and repaints (wParam 0; lParam flags below).
+constexpr UINT WM_RELAYOUT_REPORT = 9728;
+constexpr LPARAM kRegenerateContents = 1;
+constexpr LPARAM kRecomputeScrollSize = 2;
+// Selects the next tree node and the current one again, so its label is redrawn.
+constexpr UINT WM_REDRAW_TREE_NODE = 9234;
+
+void SetLayoutViewWindow(HWND window);
+HWND GetLayoutViewWindow();
+void SetStructureWindow(HWND window);
+HWND GetStructureWindow();
+
+// SendMessage to the window when one is registered.
+void RelayoutReport(LPARAM flags);
+void RedrawTreeNode();
