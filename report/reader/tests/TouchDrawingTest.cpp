@@ -1,0 +1,364 @@
+// Drawing keys, buttons, switches and lights: each case is painted again by
+// the test from the drawing rules, and the render must equal it.
+#include <gtest/gtest.h>
+
+#include "TouchScene.h"
+
+namespace {
+
+using rpproject::testing::DrawingCanvas;
+using rpproject::testing::rgbOf;
+using rpproject::testing::samePicture;
+using rpproject::testing::savePicture;
+using rptest::Painter;
+using rptest::TouchRecord;
+using rptest::TouchScene;
+namespace tr = touchreader;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST(TouchDrawingTest, TheTransparentStyleDrawsOnlyTheOutlineOfTheGivenRectangle) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(60, 50);
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+    const HGDIOBJ old = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(pen));
+    for (int kind = 0; kind <= 11; ++kind) {
+        canvas.clear();
+        auto desc = TouchRecord(kind, 8).cells(1, 1, 4, 2).colours(1, 2, 3, 4).descriptor();
+        rptest::draw(scene, *desc, canvas.dc(), nullptr, CPoint(5, 6), CSize(30, 20));
+        QImage expected = canvas.blank();
+        Painter(expected).frame(5, 6, 36, 27, RGB(200, 0, 0));
+        EXPECT_TRUE(samePicture(canvas.image(), expected, "transparent-kind-" + std::to_string(kind)));
+    }
+    SelectObject(canvas.dc(), old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+}
+
+// The Windows style: a dark frame, two highlight and two shadow lines, the
+// face in the face colour, or on a monochrome panel the checkerboard of the
+// two display colours.
+void paintWindowsKey(QImage& picture, RECT r, COLORREF face, bool chequered, COLORREF dark, COLORREF highlight,
+                     COLORREF shadow, COLORREF set, COLORREF clear) {
+    Painter p(picture);
+    const int L = r.left, T = r.top, R = r.right, B = r.bottom, w = R - L, h = B - T;
+    if (chequered) p.checkerboard(L + 1, T + 1, R - 1, B - 1, set, clear);
+    else p.fill(L + 1, T + 1, R - 1, B - 1, face);
+    p.fill(L + 1, T, L + 1 + w - 2, T + 1, dark);
+    p.fill(L + 1, B - 1, L + 1 + w - 2, B, dark);
+    p.fill(L, T + 1, L + 1, T + 1 + h - 2, dark);
+    p.fill(R - 1, T + 1, R, T + 1 + h - 2, dark);
+    p.fill(L + 1, T + 1, L + 2, T + 1 + h - 2, highlight);
+    p.fill(L + 1, T + 1, L + 1 + w - 2, T + 2, highlight);
+    p.fill(L + 2, T + 1, L + 3, T + 1 + h - 3, highlight);
+    p.fill(L + 1, T + 2, L + 1 + w - 3, T + 3, highlight);
+    p.fill(R - 2, T + 2, R - 1, T + 2 + h - 3, shadow);
+    p.fill(L + 2, B - 2, L + 2 + w - 3, B - 1, shadow);
+    p.fill(R - 3, T + 3, R - 2, T + 3 + h - 4, shadow);
+    p.fill(L + 3, B - 3, L + 3 + w - 4, B - 2, shadow);
+}
+
+TEST(TouchDrawingTest, AWindowsStyleKeyHasItsFrameAndFaceOnBothPanels) {
+    for (bool coloured : {true, false}) {
+        TouchScene scene(coloured);
+        DrawingCanvas canvas(80, 60, coloured ? kWhite : rptest::kDisplay2);
+        auto desc = TouchRecord(0, 2).cells(2, 2, 6, 2).colours(1, 2, 12, 4).set16(tr::common::kPlacement, 2)
+                              .descriptor();
+        rptest::draw(scene, *desc, canvas.dc());
+        QImage expected = canvas.blank();
+        const RECT r{8, 16, 56, 48};
+        if (coloured)
+            paintWindowsKey(expected, r, rptest::kPanel[12], false, RGB(0, 0, 0), kWhite, rptest::kPanel[7], 0, 0);
+        else
+            paintWindowsKey(expected, r, 0, true, rptest::kDisplay0, rptest::kDisplay2, rptest::kDisplay0,
+                            rptest::kDisplay2, rptest::kDisplay0);
+        EXPECT_TRUE(samePicture(canvas.image(), expected, coloured ? "windows-key-colour" : "windows-key-mono"));
+    }
+}
+
+// Every kind in every style on a monochrome panel shows only the two display colours.
+TEST(TouchDrawingTest, AMonochromePanelShowsOnlyItsTwoDisplayColours) {
+    TouchScene scene(false);
+    DrawingCanvas canvas(120, 100, rptest::kDisplay2);
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 8, 9})
+        for (int style = 0; style <= 7; ++style) {
+            canvas.clear();
+            TouchRecord record(kind, style, 909);
+            record.cells(2, 2, 10, 4).colours(3, 5, 9, 12).textColours(14, 7).set16(tr::common::kDepth, 4);
+            record.set16(tr::switches::kPositions, 3);
+            record.set8(tr::meter::kDialSize, 80).set8(tr::meter::kCentreX, 50).set8(tr::meter::kCentreY, 50);
+            record.set8(tr::meter::kMajorTicks, 4).set8(tr::meter::kBandWidth, 4).set8(tr::meter::kNeedleFront, 90);
+            record.set16(tr::meter::kSweep, 180).set32(tr::meter::kMaximum, 100);
+            auto desc = record.descriptor();
+            rptest::draw(scene, *desc, canvas.dc());
+            for (const QRgb colour : rptest::coloursOf(canvas.image()))
+                EXPECT_TRUE(colour == (rgbOf(rptest::kDisplay0) & 0xFFFFFF) || colour == (rgbOf(rptest::kDisplay2) & 0xFFFFFF))
+                    << "kind " << kind << " style " << style << ": " << std::hex << colour;
+        }
+}
+
+// A simple square key with its label above: the label at the top in the face
+// colour, the button below it.
+TEST(TouchDrawingTest, ASquareKeyPutsItsLabelAboveTheButtonInTheFaceColour) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(80, 70);
+    TouchRecord record(0, 3);
+    record.cells(2, 2, 6, 3).colours(1, 2, 12, 4).textColours(0, 15).set16(tr::common::kPlacement, 1).font(12);
+    record.set32(tr::common::kLabel, scene.text("OK"));
+    auto desc = record.descriptor();
+    rptest::draw(scene, *desc, canvas.dc());
+    // The label's height from the same font.
+    LOGFONT font{};
+    std::memcpy(&font, desc->Record().data() + tr::common::kFont, sizeof font);
+    const HFONT made = CreateFontIndirect(&font);
+    const HGDIOBJ old = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(made));
+    SIZE extent{};
+    GetTextExtentPoint32(canvas.dc(), "OK", 2, &extent);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(made));
+    ASSERT_GT(extent.cy, 0);
+
+    const QImage drawn = canvas.image();
+    const RECT r{8, 16, 56, 64};
+    QImage expected = canvas.blank();
+    Painter(expected).fill(r.left, r.top + extent.cy, r.right, r.bottom, rptest::kPanel[12]);
+    // The label strip: text pixels only, in the face colour.
+    bool ink = false;
+    for (int y = r.top; y < r.top + extent.cy; ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y) & 0xFFFFFF;
+            if (pixel != (rgbOf(kWhite) & 0xFFFFFF)) {
+                ink = true;
+                expected.setPixel(x, y, drawn.pixel(x, y));
+                EXPECT_TRUE(x >= r.left && x < r.right) << x << ", " << y;
+            }
+        }
+    EXPECT_TRUE(ink) << "the label is drawn";
+    // Text is drawn in the face colour (its edges may be blended with the page).
+    const QRgb face = rgbOf(rptest::kPanel[12]) & 0xFFFFFF;
+    bool faceInk = false;
+    for (int y = r.top; y < r.top + extent.cy; ++y)
+        for (int x = r.left; x < r.right; ++x) faceInk = faceInk || (drawn.pixel(x, y) & 0xFFFFFF) == face;
+    EXPECT_TRUE(faceInk) << "text in the face colour";
+    EXPECT_TRUE(samePicture(drawn, expected, "square-key-label-above"));
+}
+
+// A round switch wider than high is a circle of the height's diameter in the middle.
+TEST(TouchDrawingTest, ARoundSwitchIsACentredCircle) {
+    // 60 x 30 pixels: in a project of page objects the record's own pixel rectangle counts.
+    DrawingCanvas canvas(100, 60);
+    rptest::TouchScene objects(true);
+    const VADDR touch = objects.image.block(16);
+    objects.image.bytes(touch)[6] = 4;  // page objects: the record's pixel rectangle counts
+    objects.image.setDword(projectrecord::kTouchDescriptor, touch);
+    objects.project.setProjectHandle(objects.image.get());
+    ASSERT_TRUE(objects.project.AreObjectsPresent());
+    TouchRecord pixels(4, 0, 691);
+    pixels.set32(tr::common::kLeft, 10).set32(tr::common::kTop, 10).set32(tr::common::kWidth, 60)
+        .set32(tr::common::kHeight, 30).colours(15, 2, 3, 4).textColours(12, 15).set16(tr::switches::kPositions, 2);
+    auto placed = pixels.descriptor();
+    rptest::draw(objects, *placed, canvas.dc());
+    const QImage drawn = canvas.image();
+    const QRgb outline = rgbOf(rptest::kPanel[12]) & 0xFFFFFF;  // the frame is the text colour
+    const int left = 10 + 15, right = 10 + 45, top = 10, bottom = 40, mid = 25;
+    EXPECT_EQ(drawn.pixel(left, mid) & 0xFFFFFF, outline) << "leftmost point";
+    EXPECT_EQ(drawn.pixel(right - 1, mid) & 0xFFFFFF, outline) << "rightmost point";
+    EXPECT_EQ(drawn.pixel(40, top) & 0xFFFFFF, outline) << "top";
+    EXPECT_EQ(drawn.pixel(40, bottom - 1) & 0xFFFFFF, outline) << "bottom";
+    for (int y = 0; y < canvas.height(); ++y) {
+        EXPECT_EQ(drawn.pixel(left - 1, y) & 0xFFFFFF, 0xFFFFFFu) << "nothing left of the circle, row " << y;
+        EXPECT_EQ(drawn.pixel(right, y) & 0xFFFFFF, 0xFFFFFFu) << "nothing right of the circle, row " << y;
+    }
+    // The lever: a 5-pixel line from the top-left to the bottom-right of the inner square.
+    EXPECT_EQ(drawn.pixel(40, 25) & 0xFFFFFF, outline) << "the lever crosses the centre";
+}
+
+// A square switch: body outline, slot band, position marks when more than 16
+// pixels remain, the lever in the first position's cell with its grip bar.
+void paintSquareSwitch(QImage& picture, RECT r, int n, COLORREF dark, COLORREF light, COLORREF frame, COLORREF face) {
+    Painter p(picture);
+    r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1;
+    const int width = r.right - r.left, cell = width / n;
+    r.left += (width - n * cell) / 2;
+    r.right = r.left + n * cell;
+    const int room = r.bottom - r.top;
+    if (room > 16) {
+        const int q = room / 4;
+        int m = cell / 5;
+        if ((cell - m) % 2) ++m;
+        for (int i = 0; i < n; ++i) {
+            const int x = r.left + (cell - m) / 2 + i * cell;
+            p.rectangle(x, r.top + 1, x + m, r.top + q - 2, dark, dark);
+        }
+        r.top += q;
+    }
+    r.left -= 1, r.top -= 1, r.right += 1, r.bottom += 1;
+    p.frame(r.left, r.top, r.right, r.bottom, dark);
+    const int h = r.bottom - r.top, inset = (h - h / 5) / 2;
+    p.rectangle(r.left, r.top + inset, r.right, r.bottom - inset, dark, light);
+    r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1;
+    const RECT lever{r.left, r.top, r.left + cell, r.bottom};
+    p.rectangle(lever.left, lever.top, lever.right, lever.bottom, frame, face);
+    const int w = lever.right - lever.left;
+    int g = w / 5;
+    if ((w - g) % 2) ++g;
+    p.rectangle(lever.left + (w - g) / 2, lever.top, lever.left + (w - g) / 2 + g, lever.bottom, dark, dark);
+}
+
+TEST(TouchDrawingTest, ASquareSwitchHasPositionMarksOnlyWhenTallEnough) {
+    TouchScene scene(true);
+    struct Case {
+        const char* name;
+        int rows;
+        int positions;
+    };
+    const Case cases[] = {{"one row: 14 pixels, no marks", 1, 2}, {"three rows: marks", 3, 3}, {"four positions", 2, 4}};
+    for (const Case& c : cases) {
+        DrawingCanvas canvas(100, 70);
+        TouchRecord record(4, 3);
+        record.cells(2, 2, 10, c.rows).colours(15, 2, 3, 4).textColours(1, 15).set16(tr::switches::kPositions, c.positions);
+        auto desc = record.descriptor();
+        rptest::draw(scene, *desc, canvas.dc());
+        QImage expected = canvas.blank();
+        // Styles 0 and 3: face = background, frame = dark shadow = text, light = background.
+        const COLORREF text = rptest::kPanel[1], background = rptest::kPanel[15];
+        paintSquareSwitch(expected, RECT{8, 16, 88, 16 + 16 * c.rows}, c.positions, text, background, text, background);
+        EXPECT_TRUE(samePicture(canvas.image(), expected, std::string("square-switch-") + c.name)) << c.name;
+    }
+}
+
+// Labels 1 and 2 of a four-position round switch stand on the first row
+// between the quarter points, label 1 from the first quarter point on and
+// label 2 ending at the third.
+TEST(TouchDrawingTest, AFourPositionRoundSwitchPutsItsMiddleLabelsBetweenTheQuarterPoints) {
+    TouchScene scene(true);
+    const RECT r{8, 16, 168, 80};  // 20 x 4 cells from column 2, row 2
+    const int quarter = r.left + (r.right - r.left) / 4, threeQuarters = r.left + 3 * (r.right - r.left) / 4;
+    const int mid = (r.left + r.right) / 2;
+    for (int which : {1, 2}) {
+        DrawingCanvas canvas(180, 90);
+        TouchRecord record(4, 0);
+        record.cells(2, 2, 20, 4).colours(15, 2, 3, 4).textColours(12, 15).set16(tr::switches::kPositions, 4).font(12);
+        record.set32(tr::switches::kLabels + 4 * which, scene.text("WWW"));
+        auto desc = record.descriptor();
+        rptest::draw(scene, *desc, canvas.dc());
+        const QImage drawn = canvas.image();
+        int first = -1, last = -1, lowest = -1;
+        for (int y = r.top; y < r.top + 14; ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if ((drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu) {
+                    if (first < 0 || x < first) first = x;
+                    last = std::max(last, x);
+                    lowest = y;
+                }
+        ASSERT_GE(first, 0) << "label " << which << " is drawn";
+        if (which == 1) {
+            EXPECT_GE(first, quarter) << "label 1 starts at the quarter point";
+            EXPECT_LT(first, quarter + 3);
+            EXPECT_LT(last, mid);
+        } else {
+            EXPECT_GE(first, mid);
+            EXPECT_LT(last, threeQuarters) << "label 2 ends at the three-quarter point";
+            EXPECT_GE(last, threeQuarters - 3);
+        }
+        EXPECT_GE(lowest, r.top);
+    }
+}
+
+// Every kind and style on both panels, saved for a person to look at; each
+// drawn twice gives the same bytes, and the DC keeps its state.
+TEST(TouchDrawingTest, EveryKindAndStyleDrawsTheSameTwiceAndLeavesTheDcAsItWas) {
+    for (bool coloured : {true, false}) {
+        TouchScene scene(coloured);
+        const int cw = 12, ch = 4;  // cells per object
+        DrawingCanvas sheet(9 * (cw + 1) * 8, 12 * (ch + 1) * 16, coloured ? kWhite : rptest::kDisplay2);
+        const HDC dc = sheet.dc();
+        const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
+        const HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+        const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
+        const int mode = GetBkMode(dc);
+        const auto sheetRecord = [&](int kind, int style) {
+            TouchRecord record(kind, style, 909);
+            record.cells(style * (cw + 1) + 1, kind * (ch + 1) + 1, cw, ch).colours(3, 9, 10, 4).textColours(0, 15);
+            record.set16(tr::common::kDepth, 4).set16(tr::common::kPlacement, kind % 2 ? 1 : 2).font(10);
+            if (kind < 7) record.set32(tr::common::kLabel, scene.text("Key " + std::to_string(style)));
+            record.set16(tr::switches::kPositions, 2 + style % 3);
+            if (kind == 4)
+                for (int i = 0; i < 4; ++i) record.set32(tr::switches::kLabels + 4 * i, scene.text(std::to_string(i)));
+            if (kind == 5) record.set16(tr::light::kLampColour, 11);
+            if (kind == 9) {
+                record.set8(tr::meter::kDialSize, 90).set8(tr::meter::kCentreX, 50).set8(tr::meter::kCentreY, 60);
+                record.set8(tr::meter::kMajorTicks, 5).set8(tr::meter::kMinorTicks, 1).set8(tr::meter::kBandWidth, 5);
+                record.set16(tr::meter::kStartAngle, 180).set16(tr::meter::kSweep, 180);
+                record.set32(tr::meter::kMaximum, 100).set8(tr::meter::kNeedleFront, 90).set8(tr::meter::kNeedleColour, 9);
+                record.set8(tr::meter::kBandCount, 1).set32(tr::meter::kBandEnds, 30).set8(tr::meter::kBandColours, 10);
+                record.set8(tr::meter::kHubRadius, 10).set8(tr::meter::kFrameColour, 4).set8(tr::meter::kPenWidth, 1);
+            }
+            if (kind == 8) {
+                record.set8(tr::trendWindow::kBorderWidth, 1).set8(tr::trendWindow::kBorderColour, 4);
+                record.set8(tr::trendWindow::kFillColour, 15).set8(tr::trendWindow::kPlotFillColour, 7);
+                record.set32(tr::trendWindow::kPlotX, 10).set32(tr::trendWindow::kPlotY, 20);
+                record.set32(tr::trendWindow::kPlotWidth, 80).set32(tr::trendWindow::kPlotHeight, 60);
+                record.set32(tr::trendWindow::kVerticalGrid, 1).set8(tr::trendWindow::kVerticalGridLines, 3);
+            }
+            return record;
+        };
+        const auto drawSheet = [&] {
+            for (int kind = 0; kind <= 11; ++kind)
+                for (int style = 0; style <= 8; ++style) {
+                    auto desc = sheetRecord(kind, style).descriptor();
+                    rptest::draw(scene, *desc, dc);
+                }
+        };
+        drawSheet();
+        const QImage once = sheet.image();
+        savePicture(once, coloured ? "touch-kinds-colour" : "touch-kinds-mono");
+        sheet.clear();
+        drawSheet();
+        EXPECT_TRUE(samePicture(sheet.image(), once, coloured ? "touch-twice-colour" : "touch-twice-mono"));
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+        EXPECT_EQ(GetTextColor(dc), text);
+        EXPECT_EQ(GetBkColor(dc), back);
+        EXPECT_EQ(GetBkMode(dc), mode);
+    }
+}
+
+TEST(TouchDrawingTest, DefaultColoursAndFittedLabelsOfTheModel) {
+    COOTC object;
+    object.kind = 3;
+    object.style = 0;
+    object.ApplyDefaultColors(-1);
+    EXPECT_EQ(object.textColour, 0);
+    EXPECT_EQ(object.textBackColour, 8);
+    EXPECT_EQ(object.colour[0], 8);
+    EXPECT_EQ(object.colour[1], 9);
+    EXPECT_EQ(object.colour[2], 10);
+    EXPECT_EQ(object.colour[3], 15);
+    object.colouredPanel = false;
+    object.kind = 0;
+    object.ApplyDefaultColors(-2);
+    EXPECT_EQ(object.colour[0], 8) << "-2 keeps colour 1";
+    EXPECT_EQ(object.colour[1], 1);
+    EXPECT_EQ(object.colour[2], 0);
+    EXPECT_EQ(object.colour[3], 0);
+    object.ApplyDefaultColors(5);
+    EXPECT_EQ(object.colour[0], 5);
+
+    EXPECT_STREQ(COOTC::FitText("ABC", 7, 1), "  ABC  ");
+    EXPECT_STREQ(COOTC::FitText("ABC", 6, 1), " ABC  ");
+    EXPECT_STREQ(COOTC::FitText("ABCDEF", 4, 1), "ABCD");
+    EXPECT_STREQ(COOTC::FitText("ABCDEF", 4, 2), "CDEF");
+    EXPECT_STREQ(COOTC::FitText("AB", 4, 2), "  AB");
+    EXPECT_STREQ(COOTC::FitText("AB", 4, 0), "AB  ");
+    object.placement = 0x4000;
+    EXPECT_EQ(object.GetFixedFontLabelRows(), 1);
+    object.placement = 0x4001;
+    EXPECT_EQ(object.GetFixedFontLabelRows(), 0);
+    CString text("x");
+    object.placement = 1;
+    EXPECT_EQ(object.GetFixedFontLabel(text), 0);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+}  // namespace
