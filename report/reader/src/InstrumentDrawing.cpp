@@ -40,7 +40,10 @@ void bandRadii(DWORD type, int r, int w, int& first, int& second) {
 void fillBand(HDC dc, double cx, double cy, double from, double to, int r1, int r2) {
     if (r2 <= 0) return;
     if (from > to) std::swap(from, to);
-    const double step = (0.5 / r2) * 180.0 / kPi;
+    // More than a turn shows as a whole turn, and no band takes more than
+    // 65,536 lines, whatever its record says.
+    to = std::min(to, from + 360.0);
+    const double step = std::max((0.5 / r2) * 180.0 / kPi, 360.0 / 65536);
     for (double t = from; t <= to; t += step) radial(dc, cx, cy, t, r1, r2);
 }
 

@@ -31,6 +31,8 @@ enum Kind { kFunctionKey, kAsciiKey, kPushButton, kIlluminated, kSwitch, kLight,
 enum Style { kSimpleRound, kRound3D, kWindows, kSimpleSquare, kSquare3D, kCustomBitmap, kWindows95,
              kWindows95Bitmap, kTransparent };
 
+constexpr LONG kCoordinateLimit = 32767;
+
 bool inPanelFont(const TouchDrawContext& c) { return (c.object->placement & tr::common::kPanelFontPlacement) != 0; }
 bool labelInside(const TouchDrawContext& c) { return c.object->placement == 2; }
 
@@ -816,25 +818,36 @@ Drawer drawerOf(int kind, int style) {
     }
 }
 
+// Records are outside input: the rectangle is worked out in 64 bits and its
+// coordinates kept in GDI's 16-bit range; a bevel never runs deeper than the
+// object is wide or high.
+LONG coordinate(long long value) { return static_cast<LONG>(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit)); }
+
 void objectRectangle(TouchDrawContext& c) {
-    const COOTC& o = *c.object;
-    c.width = o.columns * c.cellWidth;
-    c.height = o.rows * c.cellHeight;
-    if (o.placement & tr::common::kPanelFontPlacement)
-        c.height -= const_cast<COOTC&>(o).GetFixedFontLabelRows() * c.cellHeight;
+    COOTC& o = *c.object;
+    long long width = static_cast<long long>(o.columns) * c.cellWidth;
+    long long height = static_cast<long long>(o.rows) * c.cellHeight;
+    if (o.placement & tr::common::kPanelFontPlacement) height -= static_cast<long long>(o.GetFixedFontLabelRows()) * c.cellHeight;
     const bool objects = c.project && c.project->AreObjectsPresent();
+    long long left = 0, top = 0, right = 0, bottom = 0;
     if (objects) {
         const BlockView record = recordOf(c);
-        const LONG x = static_cast<LONG>(record.dword(tr::common::kLeft));
-        const LONG y = static_cast<LONG>(record.dword(tr::common::kTop));
-        c.rect = RECT{x, y, x + static_cast<LONG>(record.dword(tr::common::kWidth)),
-                      y + static_cast<LONG>(record.dword(tr::common::kHeight))};
+        left = static_cast<LONG>(record.dword(tr::common::kLeft));
+        top = static_cast<LONG>(record.dword(tr::common::kTop));
+        right = left + static_cast<LONG>(record.dword(tr::common::kWidth));
+        bottom = top + static_cast<LONG>(record.dword(tr::common::kHeight));
     } else {
-        const LONG left = (o.column - 1) * c.cellWidth, top = (o.row - 1) * c.cellHeight;
-        c.rect = RECT{left, top, left + c.width, top + c.height};
+        left = (static_cast<long long>(o.column) - 1) * c.cellWidth;
+        top = (static_cast<long long>(o.row) - 1) * c.cellHeight;
+        right = left + width;
+        bottom = top + height;
     }
-    c.rect.left += c.pictureOrigin, c.rect.right += c.pictureOrigin;
-    c.rect.top += c.pictureOrigin, c.rect.bottom += c.pictureOrigin;
+    c.rect = RECT{coordinate(left + c.pictureOrigin), coordinate(top + c.pictureOrigin),
+                  coordinate(right + c.pictureOrigin), coordinate(bottom + c.pictureOrigin)};
+    c.width = static_cast<int>(std::clamp<long long>(width, -kCoordinateLimit, kCoordinateLimit));
+    c.height = static_cast<int>(std::clamp<long long>(height, -kCoordinateLimit, kCoordinateLimit));
+    o.depth = static_cast<WORD>(std::min<LONG>(
+        o.depth, std::max<LONG>(0, std::min(c.rect.right - c.rect.left, c.rect.bottom - c.rect.top))));
     if (objects && o.descriptor->ButtonTransparency(true)) fillColour(c.dc, c.rect, c.background);
 }
 

@@ -362,3 +362,58 @@ TEST(TouchDrawingTest, DefaultColoursAndFittedLabelsOfTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records are outside input: sizes, depths, counts and pointers that make no
+// sense draw less, never endlessly and never outside their blocks.
+TEST(TouchDrawingTest, HostileRecordsDrawLessAndLeaveTheDcAsItWas) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(64, 64);
+    const HDC dc = canvas.dc();
+    const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
+    struct Case {
+        const char* name;
+        int kind, style;
+        void (*damage)(TouchRecord&);
+    };
+    const Case cases[] = {
+        {"huge cells", 0, 1, [](TouchRecord& r) { r.cells(-5, 0x7FFFFFF, 0x7FFFFFFF, 0x7FFFFFFF); }},
+        {"deep round bevel", 2, 1, [](TouchRecord& r) { r.set16(tr::common::kDepth, 0xFFFF); }},
+        {"deep square bevel", 3, 4, [](TouchRecord& r) { r.set16(tr::common::kDepth, 0xFFFF); }},
+        {"deep lamp", 5, 1, [](TouchRecord& r) { r.set16(tr::common::kDepth, 0xFFFF); }},
+        {"dangling label", 6, 2, [](TouchRecord& r) { r.set32(tr::common::kLabel, 0xDEADBEEF); }},
+        {"switch of 200 positions", 4, 3, [](TouchRecord& r) { r.set16(tr::switches::kPositions, 200); }},
+        {"switch of no positions", 4, 4, [](TouchRecord& r) { r.set16(tr::switches::kPositions, 0); }},
+        {"meter bands over every value", 9, 0,
+         [](TouchRecord& r) {
+             r.set8(tr::meter::kDialSize, 100).set8(tr::meter::kBandCount, 255).set8(tr::meter::kBandWidth, 255);
+             r.set32(tr::meter::kBandStarts, 0x80000000u).set32(tr::meter::kBandEnds, 0x7FFFFFFF);
+             r.set32(tr::meter::kMaximum, 1).set8(tr::meter::kMajorTicks, 255).set8(tr::meter::kMinorTicks, 255);
+             r.set8(tr::meter::kNumberCount, 255).set8(tr::meter::kNumberRadius, 255).set8(tr::meter::kTextCount, 255);
+         }},
+        {"meter with no sweep", 9, 0,
+         [](TouchRecord& r) {
+             r.set8(tr::meter::kDialSize, 100).set8(tr::meter::kBandCount, 1).set32(tr::meter::kBandEnds, 0x7FFFFFFF);
+         }},
+        {"trend window with dangling curves", 8, 0,
+         [](TouchRecord& r) {
+             r.set8(tr::trendWindow::kCurveCount, 255).set32(tr::trendWindow::kCurves, 0xDEADBEEF);
+             r.set32(tr::trendWindow::kVerticalGrid, 1).set8(tr::trendWindow::kVerticalGridLines, 255);
+         }},
+        {"short record", 9, 0, [](TouchRecord&) {}},
+    };
+    for (const Case& c : cases) {
+        TouchRecord record(c.kind, c.style, std::string(c.name) == "short record" ? 60 : 0);
+        if (std::string(c.name) != "short record") {
+            record.cells(1, 1, 8, 4).colours(1, 2, 3, 4);
+            c.damage(record);
+        }
+        auto desc = record.descriptor();
+        rptest::draw(scene, *desc, dc);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen) << c.name;
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush) << c.name;
+    }
+}
+
+}  // namespace

@@ -70,7 +70,7 @@ public:
         : bytes_(size ? size : kind < 12 ? tr::kRecordLengths[kind] : tr::kPageObjectLength, 0) {
         bytes_[tr::common::kKind] = static_cast<BYTE>(kind);
         bytes_[tr::common::kStyle] = static_cast<BYTE>(style);
-        set16(tr::common::kTextBackground, 1);
+        if (bytes_.size() > tr::common::kTextBackground + 1) set16(tr::common::kTextBackground, 1);
     }
     TouchRecord& set8(std::size_t at, BYTE value) { bytes_.at(at) = value; return *this; }
     TouchRecord& set16(std::size_t at, WORD value) { std::memcpy(&bytes_.at(at + 1) - 1, &value, 2); return *this; }
