@@ -917,17 +917,17 @@ void drawCustomBitmap(TouchDrawContext& c) {
     }
     const CString name = c.object->descriptor->GetCustomBitmapName(0, c.project);
     const bmp_desc* picture = c.project && !name.IsEmpty() ? c.project->GetBitmapDescByName(name) : nullptr;
-    const HGLOBAL block = picture && picture->bitmap
-                              ? static_cast<HGLOBAL>(reinterpret_cast<std::uintptr_t>(picture->bitmap->GetSafeHandle()))
-                              : 0;
-    const BYTE* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
-    if (!bytes) {
+    // The picture's block, whatever kind of block the image keeps it in.
+    const VADDR block = picture && picture->bitmap
+                            ? static_cast<VADDR>(reinterpret_cast<std::uintptr_t>(picture->bitmap->GetSafeHandle()))
+                            : 0;
+    const auto bytes = block ? win32::resolve(block) : std::span<BYTE>();
+    if (bytes.empty()) {
         c.rect = saved;
         return;
     }
     // A copy of the picture, so a monochrome panel's colours never reach the project's.
-    std::vector<BYTE> copy(bytes, bytes + GlobalSize(block));
-    GlobalUnlock(block);
+    std::vector<BYTE> copy(bytes.begin(), bytes.end());
     if (!c.coloured && copy.size() >= sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD)) {
         DWORD headerSize = 0;
         std::memcpy(&headerSize, copy.data(), sizeof headerSize);

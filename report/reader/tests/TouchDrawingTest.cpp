@@ -2,6 +2,8 @@
 // the test from the drawing rules, and the render must equal it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TouchScene.h"
 
 namespace {
@@ -414,6 +416,93 @@ TEST(TouchDrawingTest, HostileRecordsDrawLessAndLeaveTheDcAsItWas) {
         EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen) << c.name;
         EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T>
+void put(BYTE* at, std::size_t offset, T value) {
+    std::memcpy(at + offset, &value, sizeof value);
+}
+
+// A custom bitmap key over a 2 x 2 one-bit picture "LOGO" (white, black on
+// the top row; black, white below), stretched over the key; on a monochrome
+// panel its two colours are the display colours, and the project's picture
+// keeps its own.
+TEST(TouchDrawingTest, ACustomBitmapIsStretchedInThePanelsColoursFromACopy) {
+    for (bool coloured : {true, false}) {
+        TouchScene scene(coloured);
+        const VADDR dib = scene.image.block(56);
+        BYTE* d = scene.image.bytes(dib);
+        put<DWORD>(d, 0, 40);
+        put<LONG>(d, 4, 2);
+        put<LONG>(d, 8, 2);
+        put<WORD>(d, 12, 1);
+        put<WORD>(d, 14, 1);
+        put<DWORD>(d, 32, 2);
+        put<DWORD>(d, 44, 0x00FFFFFF);  // entry 1 white, entry 0 black
+        d[48] = 0x40;                   // bottom row: black, white
+        d[52] = 0x80;                   // top row: white, black
+        const std::vector<BYTE> before(d, d + 56);
+        const VADDR pictures = scene.image.block(31);
+        put<WORD>(scene.image.bytes(pictures), 21, 1);
+        put<DWORD>(scene.image.bytes(pictures), 9, dib);
+        std::memcpy(scene.image.bytes(pictures), "LOGO", 4);
+        const VADDR variants = scene.image.block(31);
+        const VADDR uses = scene.image.block(14);
+        std::memcpy(scene.image.bytes(variants), "LOGO_V", 6);
+        put<WORD>(scene.image.bytes(variants), 21, 1);
+        put<DWORD>(scene.image.bytes(variants), 23, uses);
+        put<WORD>(scene.image.bytes(uses), 0, 100);
+        put<WORD>(scene.image.bytes(uses), 4, 4);
+        scene.image.setWord(projectrecord::kPictureCount, 1);
+        scene.image.setDword(projectrecord::kPictures, pictures);
+        scene.image.setDword(projectrecord::kPictureUses, variants);
+        scene.project.setProjectHandle(scene.image.get());
+        ASSERT_EQ(scene.project.PreparePagePicturesList(4, 0, false, false), 1);
+
+        TouchRecord record(0, 5);
+        record.cells(2, 2, 4, 2).set16(tr::common::kPlacement, 2).set32(tr::key::kBitmaps, scene.text("LOGO"));
+        auto desc = record.descriptor();
+        DrawingCanvas canvas(50, 60);
+        rptest::draw(scene, *desc, canvas.dc());
+        const COLORREF dark = coloured ? RGB(0, 0, 0) : rptest::kDisplay0;
+        const COLORREF light = coloured ? kWhite : rptest::kDisplay2;
+        QImage expected = canvas.blank();
+        Painter p(expected);
+        p.fill(8, 16, 24, 32, light);
+        p.fill(24, 16, 40, 32, dark);
+        p.fill(8, 32, 24, 48, dark);
+        p.fill(24, 32, 40, 48, light);
+        EXPECT_TRUE(samePicture(canvas.image(), expected, coloured ? "custom-bitmap-colour" : "custom-bitmap-mono"));
+        EXPECT_EQ(std::vector<BYTE>(d, d + 56), before) << "the project's picture is unchanged";
+        scene.project.FreeBitmapsList();
+    }
+}
+
+// The lever of a round 3D switch shows the first position, at the angle of
+// the object's diagonal: its bar runs through the centre along that angle.
+TEST(TouchDrawingTest, TheLeverOfARound3DSwitchLiesOnTheObjectsDiagonal) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(120, 120);
+    TouchRecord record(4, 1);
+    record.cells(2, 2, 12, 6).colours(15, 2, 3, 4).textColours(12, 15).set16(tr::switches::kPositions, 2);
+    auto desc = record.descriptor();
+    rptest::draw(scene, *desc, canvas.dc());
+    const QImage drawn = canvas.image();
+    // The object is 96 x 96 from (8, 16): the square k is (10, 18)-(102, 110),
+    // R = 46, and the diagonal's angle is 45 degrees.
+    const double cx = 56, cy = 64, angle = std::atan(1.0);
+    const QRgb lever = rgbOf(rptest::kPanel[12]) & 0xFFFFFF;
+    for (double along : {-0.7, -0.4, 0.0, 0.4, 0.7}) {
+        const int x = static_cast<int>(cx + std::cos(angle) * along * 46), y = static_cast<int>(cy + std::sin(angle) * along * 46);
+        EXPECT_EQ(drawn.pixel(x, y) & 0xFFFFFF, lever) << along;
+    }
+    const int x = static_cast<int>(cx + std::cos(angle + 1.5708) * 0.6 * 46);
+    const int y = static_cast<int>(cy + std::sin(angle + 1.5708) * 0.6 * 46);
+    EXPECT_NE(drawn.pixel(x, y) & 0xFFFFFF, lever) << "across the lever";
 }
 
 }  // namespace
