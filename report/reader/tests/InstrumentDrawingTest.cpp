@@ -322,3 +322,34 @@ TEST_F(PanelTextTest, ATextBoxSizeAndAlignment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key whose label is in the panel font: one cell row at the top, centred,
+// its cells in the text background, the button below it.
+TEST_F(PanelTextTest, AButtonLabelInThePanelFontTakesOneCellRow) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(70, 60);
+    TouchRecord record(0, 3);
+    record.cells(2, 2, 6, 3).colours(1, 2, 12, 4).textColours(0, 11).set16(tr::common::kPlacement, 0x4000);
+    record.set32(tr::common::kLabel, scene.text("AB"));
+    auto desc = record.descriptor();
+    rptest::draw(scene, *desc, canvas.dc(), font.get());
+    QImage expected = canvas.blank();
+    Painter p(expected);
+    // 6 x 3 cells less the label row: (8, 16) to (56, 48).
+    p.fill(24, 16, 40, 32, rptest::kPanel[11]);
+    paintText(expected, "AB", 24, 16, rptest::kPanel[0]);
+    p.rectangle(8, 32, 56, 48, rptest::kPanel[12], rptest::kPanel[12]);
+    EXPECT_TRUE(samePicture(canvas.image(), expected, "panel-font-label"));
+
+    // Without a panel font the cells are kept, the characters left out.
+    canvas.clear();
+    rptest::draw(scene, *desc, canvas.dc(), nullptr);
+    QImage withoutFont = canvas.blank();
+    Painter(withoutFont).fill(24, 16, 40, 32, rptest::kPanel[11]);
+    Painter(withoutFont).rectangle(8, 32, 56, 48, rptest::kPanel[12], rptest::kPanel[12]);
+    EXPECT_TRUE(samePicture(canvas.image(), withoutFont, "panel-font-label-no-font"));
+}
+
+}  // namespace

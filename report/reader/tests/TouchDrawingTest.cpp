@@ -506,3 +506,41 @@ TEST(TouchDrawingTest, TheLeverOfARound3DSwitchLiesOnTheObjectsDiagonal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label wider than its button wraps at its blanks: three words that do not
+// fit two by two take three lines above the button.
+TEST(TouchDrawingTest, ALabelWrapsAtItsBlanks) {
+    TouchScene scene(true);
+    DrawingCanvas canvas(70, 120);
+    TouchRecord record(0, 3);
+    record.cells(2, 2, 6, 6).colours(1, 2, 12, 4).textColours(0, 15).set16(tr::common::kPlacement, 1).font(12);
+    record.set32(tr::common::kLabel, scene.text("AAAA BBBB CCCC"));
+    auto desc = record.descriptor();
+    rptest::draw(scene, *desc, canvas.dc());
+    LOGFONT font{};
+    std::memcpy(&font, desc->Record().data() + tr::common::kFont, sizeof font);
+    const HFONT made = CreateFontIndirect(&font);
+    const HGDIOBJ old = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(made));
+    SIZE word{}, two{};
+    GetTextExtentPoint32(canvas.dc(), "AAAA", 4, &word);
+    GetTextExtentPoint32(canvas.dc(), "AAAA BBBB", 9, &two);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(made));
+    ASSERT_LT(word.cx, 48);
+    ASSERT_GE(two.cx, 48) << "the fixture's words do not fit two by two";
+    const QImage drawn = canvas.image();
+    const int bodyTop = 16 + 3 * word.cy;
+    const QRgb face = rgbOf(rptest::kPanel[12]) & 0xFFFFFF;
+    EXPECT_EQ(drawn.pixel(8, bodyTop) & 0xFFFFFF, face) << "the button starts below three lines";
+    EXPECT_EQ(drawn.pixel(8, bodyTop - 1) & 0xFFFFFF, 0xFFFFFFu);
+    for (int line = 0; line < 3; ++line) {
+        bool ink = false;
+        for (int y = 16 + line * word.cy; y < 16 + (line + 1) * word.cy; ++y)
+            for (int x = 8; x < 56; ++x) ink = ink || (drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu;
+        EXPECT_TRUE(ink) << "line " << line;
+    }
+}
+
+}  // namespace
