@@ -878,33 +878,6 @@ void drawEntry(TouchDrawContext& c, const RECT& given) {
     c.pattern = nullptr;
 }
 
-void fillModel(COOTC& o, CTouchDesc& desc, int language) {
-    const BlockView record(desc.Record());
-    o.kind = record.byte(tr::common::kKind);
-    o.style = record.byte(tr::common::kStyle);
-    o.column = static_cast<LONG>(record.dword(tr::common::kColumn));
-    o.row = static_cast<LONG>(record.dword(tr::common::kRow));
-    o.columns = static_cast<LONG>(record.dword(tr::common::kColumns));
-    o.rows = static_cast<LONG>(record.dword(tr::common::kRows));
-    for (int i = 0; i < 4; ++i) o.colour[i] = record.word(tr::common::kColours + 2 * i);
-    o.textColour = desc.GetFgColor();
-    o.textBackColour = desc.GetBgColor();
-    o.placement = desc.GetVertAlignment();
-    o.alignment = desc.GetHorzAlignment();
-    o.depth = record.word(tr::common::kDepth);
-    o.backgroundMode = record.word(tr::common::kTextBackground);
-    o.flags = record.byte(tr::common::kAttributes);
-    o.label = desc.GetLabel(0);
-    o.descriptor = &desc;
-    o.language = language;
-    if (record.holds(tr::common::kFont, sizeof(LOGFONT))) {
-        LOGFONT font{};
-        std::memcpy(&font, record.data() + tr::common::kFont, sizeof font);
-        font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
-        o.font = CreateFontIndirect(&font);
-    }
-}
-
 }  // namespace
 
 void drawCustomBitmap(TouchDrawContext& c) {
@@ -971,7 +944,7 @@ void COOTCObject::OnDraw(CPoint position, CSize size, HDC dc, CTouchDesc* descri
                          int language, CRPFont* panelFont, CFont** windowFonts) {
     if (!dc || !descriptor || !descriptor->HasRecord()) return;
     auto object = std::make_unique<COOTC>();
-    fillModel(*object, *descriptor, language);
+    object->LoadCommon(*descriptor, language);
     TouchDrawContext context;
     context.project = project;
     context.cellWidth = project ? project->GetCharWidthA(-1) : 0;

@@ -544,3 +544,61 @@ TEST(TouchDrawingTest, ALabelWrapsAtItsBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kind classes read their kind's record and write it back: what the
+// object changed lands at its field, every other byte stays.
+TEST(TouchDrawingTest, EachKindClassBuildsItsRecordFromTheObject) {
+    struct Case {
+        int kind;
+        const char* className;
+        void (*change)(COOTC&);
+        std::size_t offset;
+        WORD expected;
+    };
+    const Case cases[] = {
+        {0, "function key", [](COOTC& o) { o.SetKeyCode(0x1234); }, tr::key::kKeyNumber, 0x1234},
+        {1, "ASCII key", [](COOTC& o) { o.SetKeyCode(65); }, tr::key::kKeyNumber, 65},
+        {2, "push button", [](COOTC& o) { static_cast<COOTCPushKey&>(o).behaviour = 3; }, tr::push::kBehaviour, 3},
+        {3, "illuminated button", [](COOTC& o) { static_cast<COOTCPushKey&>(o).behaviour = 4; }, tr::illuminated::kBehaviour, 4},
+        {4, "switch", [](COOTC& o) { o.SetSwitchPositions(9); }, tr::switches::kPositions, 4},
+        {5, "light", [](COOTC& o) { o.depth = 7; }, tr::common::kDepth, 7},
+        {6, "older key", [](COOTC& o) { o.SetOldKeyType(2); }, tr::generic::kKeyClass, 2},
+    };
+    for (const Case& c : cases) {
+        TouchRecord record(c.kind, 3);
+        record.cells(3, 4, 5, 6).colours(1, 2, 3, 4).set16(tr::switches::kPositions, 3).set8(200, 0x5A);
+        auto desc = record.descriptor();
+        std::unique_ptr<COOTC> object = COOTC::Create(*desc, 0);
+        ASSERT_EQ(object->kind, c.kind) << c.className;
+        EXPECT_EQ(object->column, 3) << c.className;
+        c.change(*object);
+        std::vector<BYTE> built;
+        object->BuildRecord(built);
+        ASSERT_EQ(built.size(), tr::kRecordLengths[c.kind]) << c.className;
+        WORD value = 0;
+        std::memcpy(&value, built.data() + c.offset, 2);
+        EXPECT_EQ(value, c.expected) << c.className;
+        std::vector<BYTE> rest = built, original = desc->Record();
+        rest[c.offset] = rest[c.offset + 1] = original[c.offset] = original[c.offset + 1] = 0;
+        EXPECT_EQ(rest, original) << c.className << ": nothing else changed";
+    }
+    TouchRecord meter(9, 0);
+    auto desc = meter.descriptor();
+    EXPECT_EQ(COOTC::Create(*desc, 0)->kind, 9) << "kinds without a class get the base object";
+    COOTCSwitchKey switchKey;
+    switchKey.SetSwitchPositions(3);
+    EXPECT_EQ(switchKey.SetCurrentSwitchPosition(3), 0) << "no fourth position";
+    EXPECT_EQ(switchKey.SetCurrentSwitchPosition(2), 1);
+    EXPECT_EQ(switchKey.GetReferenceState(), 2);
+    switchKey.columns = 9;
+    switchKey.placement = 0x4000;
+    switchKey.SetSwitchPositionLabel(0, "ON");
+    switchKey.SetSwitchPositionLabel(2, "OFF");
+    CString fitted;
+    EXPECT_EQ(switchKey.GetFixedFontLabel(fitted), 1);
+    EXPECT_STREQ(fitted, "ON    OFF");
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
@@ -52,7 +54,9 @@ public:
     virtual void ApplyDefaultColors(int colour1);
     virtual int AllReferencesOfPanelType() { return 1; }
     virtual int HasLabel() { return !multiLabel.IsEmpty(); }
-    virtual void BuildRecord() {}
+    // The kind's record from the object: the descriptor's record (or a zeroed
+    // one of the kind's length) with the object's fields written into it.
+    virtual void BuildRecord(std::vector<BYTE>& record);
     virtual void GetSwitchReference(uPLCADR&, int) {}
     virtual int CheckSwitchReference() { return 0; }
     virtual void GetButtonReference(uPLCADR&) {}
@@ -74,6 +78,12 @@ public:
     virtual int Reserved() { return 0; }
     virtual void GetSwitchPositionLabel(int, rpproject::CLightMLString&) {}
 
+    // Fills the drawing fields from a descriptor's record.
+    void LoadCommon(CTouchDesc& descriptor, int language);
+    // The model of the descriptor's kind (the base object for kinds without
+    // a class), filled from its record.
+    static std::unique_ptr<COOTC> Create(CTouchDesc& descriptor, int language);
+
     // Fits a text to `width` characters: blanks added or characters cut.
     // alignment 0 left, 1 centre, 2 right.
     static CString FitText(const CString& text, int width, int alignment);
@@ -93,6 +103,7 @@ public:
     std::array<CString, 4> stateTexts, bitmapNames;
     std::array<HBITMAP, 4> stateBitmaps{};
     CString label;
+    std::array<BYTE, 60> logFont{};  // the record's LOGFONT, as it came
     CTouchDesc* descriptor = nullptr;
     int language = 0;
     bool colouredPanel = true;    // for the default colours
@@ -101,6 +112,8 @@ public:
 // The kind classes, one per button, switch and light kind.
 class COOTCFuncKey : public COOTC {
 public:
+    virtual void LoadKind(const CTouchDesc& descriptor);
+    void BuildRecord(std::vector<BYTE>& record) override;
     void ResetToDefaults() override;
     int GetNumberOfStates() override;
     int GetKeyCode() override { return keyCode; }
@@ -113,6 +126,8 @@ public:
 class COOTCAsciiKey : public COOTCFuncKey {};
 class COOTCPushKey : public COOTC {
 public:
+    virtual void LoadKind(const CTouchDesc& descriptor);
+    void BuildRecord(std::vector<BYTE>& record) override;
     void ResetToDefaults() override;
     int GetNumberOfStates() override;
     int GetReferenceState() override { return hasButton ? 1 : 0; }
@@ -127,6 +142,7 @@ public:
 };
 class COOTCIllumKey : public COOTCPushKey {
 public:
+    void LoadKind(const CTouchDesc& descriptor) override;
     int GetNumberOfStates() override;
     int GetReferenceState() override { return (hasButton ? 1 : 0) | (hasLight ? 2 : 0); }
     int GetLightValue() override { return light; }
@@ -137,6 +153,8 @@ public:
 };
 class COOTCSwitchKey : public COOTC {
 public:
+    void LoadKind(const CTouchDesc& descriptor);
+    void BuildRecord(std::vector<BYTE>& record) override;
     void ResetToDefaults() override;
     int GetFixedFontLabel(CString& text) override;
     int GetNumberOfStates() override { return style < 8 ? positions : 0; }
@@ -153,6 +171,7 @@ public:
 };
 class COOTCLight : public COOTC {
 public:
+    void LoadKind(const CTouchDesc& descriptor);
     void ResetToDefaults() override;
     int GetNumberOfStates() override;
     int GetReferenceState() override { return hasLight ? 2 : 0; }
@@ -164,6 +183,8 @@ public:
 };
 class COOTCOldKey : public COOTCFuncKey {
 public:
+    void LoadKind(const CTouchDesc& descriptor) override;
+    void BuildRecord(std::vector<BYTE>& record) override;
     int GetNumberOfStates() override;
     void ApplyDefaultColors(int colour1) override;
     int GetOldKeyType() override { return keyType; }
