@@ -1,6 +1,8 @@
 // The common part of every touch record (289 bytes): the page-object head,
 // then the touch part the panel reads. Each touch kind continues after it
 // with a region of its own, up to the kind's record size.
+// The project reader holds these records in an older form of its own, whose
+// field positions TouchRecordReaderForm.h names.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Clip regions, and the pie and chord shapes, which the fill of Polygon draws
-// from the points of their arc.
+// Clip regions, and the arc, pie and chord shapes, which Polyline and the
+// fill of Polygon draw from the points of their arc.
 #include <QPolygon>
 #include <cmath>
 #include <vector>
@@ -108,6 +108,12 @@ extern "C" BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, i
     points.push_back(POINT{(std::min(left, right) + std::max(left, right) - 1) / 2,
                            (std::min(top, bottom) + std::max(top, bottom) - 1) / 2});
     return Polygon(dc, points.data(), static_cast<int>(points.size()));
+}
+
+extern "C" BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+    if (right - left < 2 || bottom - top < 2) return FALSE;
+    const std::vector<POINT> points = arcPoints(left, top, right, bottom, xr1, yr1, xr2, yr2);
+    return Polyline(dc, points.data(), static_cast<int>(points.size()));
 }
 
 extern "C" BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {

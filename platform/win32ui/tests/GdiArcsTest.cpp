@@ -62,6 +62,61 @@ TEST_F(GdiArcsTest, PieAndChordTakeTheArcCounterClockwiseFromTheFirstRadial) {
     EXPECT_FALSE(Pie(dc, 5, 5, 6, 6, 0, 0, 1, 1)) << "no room for an arc";
 }
 
+// GDI's shapes leave their right and bottom edges out: a 1-pixel outline
+// runs along left .. right - 1 and top .. bottom - 1, and nothing is blended.
+TEST_F(GdiArcsTest, RectanglesAndEllipsesLeaveTheirRightAndBottomEdgesOut) {
+    const COLORREF blue = RGB(0, 0, 255);
+    HBRUSH fill = CreateSolidBrush(blue);
+    HGDIOBJ red = SelectObject(dc, reinterpret_cast<HGDIOBJ>(fill));
+    struct Case {
+        const char* name;
+        BOOL (*shape)(HDC, int, int, int, int);
+        POINT outline[4];  // on the outline: leftmost, rightmost, top, bottom
+        POINT inside;
+    };
+    const Case cases[] = {
+        {"rectangle", Rectangle, {{4, 10}, {33, 10}, {10, 5}, {10, 24}}, {10, 10}},
+        {"ellipse", Ellipse, {{4, 15}, {33, 15}, {19, 5}, {19, 24}}, {19, 15}},
+    };
+    for (const Case& c : cases) {
+        PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+        EXPECT_TRUE(c.shape(dc, 4, 5, 34, 25)) << c.name;
+        for (const POINT& p : c.outline) EXPECT_EQ(GetPixel(dc, p.x, p.y), kRed) << c.name << " " << p.x << ", " << p.y;
+        EXPECT_EQ(GetPixel(dc, c.inside.x, c.inside.y), blue) << c.name;
+        for (int y = 0; y < 40; ++y) {
+            EXPECT_EQ(GetPixel(dc, 34, y), kWhite) << c.name << ": the right edge is outside, row " << y;
+            EXPECT_EQ(GetPixel(dc, 3, y), kWhite) << c.name << ": nothing left of the left edge, row " << y;
+        }
+        for (int x = 0; x < 40; ++x) EXPECT_EQ(GetPixel(dc, x, 25), kWhite) << c.name << ": the bottom edge is outside";
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                ASSERT_TRUE(pixel == kWhite || pixel == kRed || pixel == blue) << c.name << ": blended at " << x << ", " << y;
+            }
+    }
+    // The two-pixel squares the panel font scales its pixels to.
+    PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+    Rectangle(dc, 10, 10, 12, 12);
+    EXPECT_EQ(GetPixel(dc, 11, 11), kRed);
+    EXPECT_EQ(GetPixel(dc, 12, 11), kWhite);
+    EXPECT_EQ(GetPixel(dc, 11, 12), kWhite);
+    SelectObject(dc, red);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+}
+
+// An arc is the outline of a pie without its radii and without a fill.
+TEST_F(GdiArcsTest, AnArcDrawsOnlyTheCurveCounterClockwise) {
+    EXPECT_TRUE(Arc(dc, 0, 0, 40, 40, 40, 20, 20, 0));
+    EXPECT_EQ(GetPixel(dc, 39, 20), kRed) << "starts on the right";
+    EXPECT_EQ(GetPixel(dc, 21, 0), kRed) << "ends at the top";
+    EXPECT_EQ(GetPixel(dc, 33, 5), kRed) << "through the upper right";
+    EXPECT_EQ(GetPixel(dc, 28, 12), kWhite) << "no fill";
+    EXPECT_EQ(GetPixel(dc, 0, 20), kWhite) << "not the left side";
+    EXPECT_EQ(GetPixel(dc, 20, 39), kWhite) << "not the bottom";
+    EXPECT_EQ(GetPixel(dc, 30, 20), kWhite) << "no radius";
+    EXPECT_FALSE(Arc(dc, 5, 5, 6, 6, 0, 0, 1, 1));
+}
+
 TEST_F(GdiArcsTest, AnEllipticClipRegionKeepsTheCornersUntilItIsRemoved) {
     const HRGN ellipse = CreateEllipticRgn(0, 0, 40, 40);
     ASSERT_NE(ellipse, nullptr);

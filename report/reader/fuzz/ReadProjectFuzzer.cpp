@@ -10,9 +10,12 @@
 #include "Bytes.h"
 #include "ProjectBody.h"
 #include "UtilityFrame.h"
+#include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
+#include "win32ui/application.h"
+#include "win32ui/windows.h"
 
 namespace {
 
@@ -112,6 +115,14 @@ void describeTouches(CTouchDesc* desc, CProject& project) {
     desc->GetTimeBoxRef();
     desc->GetPosition(8, 16);
     desc->GetSize(8, 16);
+    // Drawn too: the drawers read the kinds' own fields.
+    static const HDC dc = [] {
+        win32::ensureGuiApplication();
+        const HDC memory = CreateCompatibleDC(nullptr);
+        SelectObject(memory, reinterpret_cast<HGDIOBJ>(CreateCompatibleBitmap(memory, 256, 256)));
+        return memory;
+    }();
+    if (desc->HasRecord()) COOTCObject().OnDraw(CPoint(0, 0), CSize(32, 16), dc, desc, &project, 0, nullptr, nullptr);
 }
 
 void readPages(CProject& project) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "LibraryResources.h"
+#include "TouchRecordReaderForm.h"
 #include "resource.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CProject.h"
@@ -13,33 +14,49 @@ using rpproject::BlockView;
 
 namespace {
 
-// Record offsets of the packed touch record.
-constexpr std::size_t kLeft = 10, kTop = 14, kWidth = 18, kHeight = 22;
-constexpr std::size_t kButtonBackground = 32;
-constexpr std::size_t kStyle = 51;
-constexpr std::size_t kColumn = 54, kRow = 58, kCellWidth = 62, kCellHeight = 66;
-constexpr std::size_t kFaceName = 106, kFaceNameSize = 32;
-constexpr std::size_t kLabel = 138;
-constexpr std::size_t kFgColor = 142, kBgColor = 144, kVertAlign = 146, kHorzAlign = 148;
-constexpr std::size_t kTextBackground = 152, kAttributes = 154;
-constexpr std::size_t kBehaviour = 167, kSwitchPositions = 167, kSwitchLabels = 169;
-constexpr std::size_t kKeyNumber = 171;
-constexpr std::size_t kKeyClass = 175, kGenericKey = 177, kGenericHasReference = 179;
-constexpr std::size_t kTextLines = 177, kTextLineCount = 48;
-constexpr std::size_t kTimePlacement = 177, kTimeShow = 181, kTimeReference = 294;
-constexpr std::size_t kTrendFlags = 175, kSamplingPeriod = 177, kBufferSize = 179;
-constexpr std::size_t kScaleNumerator = 185, kScaleDenominator = 189, kScaleOffset = 193;
-constexpr std::size_t kControlAddress = 260, kClearAddress = 482, kStartAddress = 593;
-constexpr std::size_t kClearText = 645, kStartText = 649, kEventAddress = 716;
-constexpr std::size_t kStartSeconds = 876, kBufferScope = 889, kControlText = 897;
-constexpr std::size_t kWindowFlags = 241, kInitMaxX = 409, kXStep = 643;
-constexpr std::size_t kXMinAddress = 476, kXMaxAddress = 587, kXMinText = 635, kXMaxText = 639;
-constexpr std::size_t kInitMaxXSeconds = 658, kXStepSeconds = 666;
-constexpr std::size_t kCurves = 699, kCurveSize = 400;
-constexpr std::size_t kCurveFlags = 4, kCurveYMinAddress = 229, kCurveYMaxAddress = 340;
-constexpr std::size_t kCurveYMinText = 388, kCurveYMaxText = 392;
-constexpr std::size_t kMeterAddress = 637, kMeterBitmap = 685;
-constexpr std::size_t kSwitchAddresses = 254, kSwitchAddressStride = 111;
+// Fields of the reader's form of the touch records.
+namespace tr = touchreader;
+constexpr std::size_t kLeft = tr::common::kLeft, kTop = tr::common::kTop, kWidth = tr::common::kWidth,
+                      kHeight = tr::common::kHeight;
+constexpr std::size_t kButtonBackground = tr::common::kBackground;
+constexpr std::size_t kStyle = tr::common::kStyle;
+constexpr std::size_t kColumn = tr::common::kColumn, kRow = tr::common::kRow, kCellWidth = tr::common::kColumns,
+                      kCellHeight = tr::common::kRows;
+constexpr std::size_t kFaceName = tr::common::kFaceName, kFaceNameSize = 32;
+constexpr std::size_t kLabel = tr::common::kLabel;
+constexpr std::size_t kFgColor = tr::common::kTextColour, kBgColor = tr::common::kTextBackColour,
+                      kVertAlign = tr::common::kPlacement, kHorzAlign = tr::common::kAlignment;
+constexpr std::size_t kTextBackground = tr::common::kTextBackground, kAttributes = tr::common::kAttributes;
+constexpr std::size_t kBehaviour = tr::push::kBehaviour, kSwitchPositions = tr::switches::kPositions,
+                      kSwitchLabels = tr::switches::kLabels;
+constexpr std::size_t kKeyNumber = tr::key::kKeyNumber;
+constexpr std::size_t kKeyClass = tr::generic::kKeyClass, kGenericKey = tr::generic::kKeyCode,
+                      kGenericHasReference = tr::generic::kHasReference;
+constexpr std::size_t kTextLines = tr::textBox::kLines, kTextLineCount = tr::textBox::kMaxLines;
+constexpr std::size_t kTimePlacement = tr::timeBox::kPlacement, kTimeShow = tr::timeBox::kShown,
+                      kTimeReference = tr::timeBox::kReference;
+constexpr std::size_t kTrendFlags = tr::trendBuffer::kFlags, kSamplingPeriod = tr::trendBuffer::kSampling,
+                      kBufferSize = tr::trendBuffer::kSize;
+constexpr std::size_t kScaleNumerator = tr::trendBuffer::kNumerator, kScaleDenominator = tr::trendBuffer::kDenominator,
+                      kScaleOffset = tr::trendBuffer::kOffset;
+constexpr std::size_t kControlAddress = tr::trendBuffer::kControl, kClearAddress = tr::trendBuffer::kClear,
+                      kStartAddress = tr::trendBuffer::kStart;
+constexpr std::size_t kClearText = tr::trendBuffer::kClearText, kStartText = tr::trendBuffer::kStartText,
+                      kEventAddress = tr::trendBuffer::kEvent;
+constexpr std::size_t kStartSeconds = tr::trendBuffer::kStartSeconds, kBufferScope = tr::trendBuffer::kScope,
+                      kControlText = tr::trendBuffer::kControlText;
+constexpr std::size_t kWindowFlags = tr::trendWindow::kFlags, kInitMaxX = tr::trendWindow::kInitialMaxX,
+                      kXStep = tr::trendWindow::kXStep;
+constexpr std::size_t kXMinAddress = tr::trendWindow::kXMin, kXMaxAddress = tr::trendWindow::kXMax,
+                      kXMinText = tr::trendWindow::kXMinText, kXMaxText = tr::trendWindow::kXMaxText;
+constexpr std::size_t kInitMaxXSeconds = tr::trendWindow::kInitialMaxXSeconds,
+                      kXStepSeconds = tr::trendWindow::kXStepSeconds;
+constexpr std::size_t kCurves = tr::trendWindow::kCurves, kCurveSize = tr::curve::kSize;
+constexpr std::size_t kCurveFlags = tr::curve::kFlags, kCurveYMinAddress = tr::curve::kYMin,
+                      kCurveYMaxAddress = tr::curve::kYMax;
+constexpr std::size_t kCurveYMinText = tr::curve::kYMinText, kCurveYMaxText = tr::curve::kYMaxText;
+constexpr std::size_t kMeterAddress = tr::meter::kAddress, kMeterBitmap = tr::meter::kBitmap;
+constexpr std::size_t kSwitchAddresses = tr::switches::kAddresses, kSwitchAddressStride = tr::switches::kAddressStride;
 constexpr std::size_t kTextLimit = 1024;
 
 constexpr const char* kUnknownError = "PLCAddr: Unknown error!";
@@ -237,15 +254,15 @@ CString CTouchDesc::GetCustomBitmapName(int index, CProject* project) const {
     const std::size_t i = 4 * static_cast<std::size_t>(index);
     switch (record_[0]) {
         case 0:
-        case 1: return pointedText(181 + i);
-        case 2: return pointedText(292 + i);
-        case 3: return pointedText(415 + i);
-        case 4: return pointedText(635 + i);
-        case 5: return pointedText(302 + i);
+        case 1: return pointedText(tr::key::kBitmaps + i);
+        case 2: return pointedText(tr::push::kBitmaps + i);
+        case 3: return pointedText(tr::illuminated::kBitmaps + i);
+        case 4: return pointedText(tr::switches::kBitmaps + i);
+        case 5: return pointedText(tr::light::kBitmaps + i);
         case 6: {
             if (!project) return CString();
             const WORD version = project->image().follow(projectrecord::kTouchDescriptor).word(6);
-            if (version == 3 || version == 4) return pointedText(310 + i);
+            if (version == 3 || version == 4) return pointedText(tr::generic::kBitmaps + i);
             return project->GetStringFromProject(pictureString);
         }
         case 9: return pointedText(kMeterBitmap);
@@ -254,11 +271,11 @@ CString CTouchDesc::GetCustomBitmapName(int index, CProject* project) const {
 }
 
 CString CTouchDesc::GetIllumPushCustomBitmap(int index) const {
-    return index < 0 || index > 64 ? CString() : pointedText(415 + 4 * static_cast<std::size_t>(index));
+    return index < 0 || index > 64 ? CString() : pointedText(tr::illuminated::kBitmaps + 4 * static_cast<std::size_t>(index));
 }
 
 CString CTouchDesc::GetSwitchCustomBitmap(int index) const {
-    return index < 0 || index > 64 ? CString() : pointedText(635 + 4 * static_cast<std::size_t>(index));
+    return index < 0 || index > 64 ? CString() : pointedText(tr::switches::kBitmaps + 4 * static_cast<std::size_t>(index));
 }
 
 int CTouchDesc::GetSwitchPositions() const { return view().word(kSwitchPositions); }
@@ -287,11 +304,11 @@ int CTouchDesc::GetButtonReference(uPLCADR& address) const {
     if (!HasRecord()) return -1;
     std::size_t offset = 0;
     switch (record_[0]) {
-        case 2: offset = 236; break;
-        case 3: offset = 240; break;
+        case 2: offset = tr::push::kButton; break;
+        case 3: offset = tr::illuminated::kButton; break;
         case 6:
             if (view().dword(kGenericHasReference) != 1) return 1;
-            offset = 246;
+            offset = tr::generic::kButton;
             break;
         default: return -1;
     }
@@ -300,8 +317,8 @@ int CTouchDesc::GetButtonReference(uPLCADR& address) const {
 }
 
 bool CTouchDesc::GetLightReference(uPLCADR& address) const {
-    if (isKind(3)) address = addressAt(351);
-    else if (isKind(5)) address = addressAt(238);
+    if (isKind(3)) address = addressAt(tr::illuminated::kLight);
+    else if (isKind(5)) address = addressAt(tr::light::kLight);
     else return false;
     return true;
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "FonWriter.h"
+#include "testsupport/FonWriter.h"
 
 using glyphs::testing::FonFileSpec;
 using glyphs::testing::FonFontSpec;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "FontFileAccess.h"
-#include "FontFileRecords.h"
+#include "PanelFontRecords.h"
 #include "win32/file.h"
 #include "win32/handle.h"
 #include "win32/sysinfo.h"
 
 namespace glyphs {
+
+using namespace panelfont;
 
 namespace {
 
@@ -22,11 +24,6 @@ WORD wordAt(const BYTE* bytes, std::size_t offset) {
 }
 DWORD dwordAt(const BYTE* bytes, std::size_t offset) {
     return static_cast<DWORD>(wordAt(bytes, offset)) | (static_cast<DWORD>(wordAt(bytes, offset + 2)) << 16);
-}
-
-WORD runningWindowsVersion() {
-    const DWORD version = GetVersion();
-    return static_cast<WORD>((LOBYTE(version) << 8) | HIBYTE(LOWORD(version)));
 }
 
 struct ResourceEntry {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "FonWriter.h"
-#include "FreeTypeReader.h"
+#include "testsupport/FonWriter.h"
+#include "testsupport/FreeTypeReader.h"
 #include "testsupport/TempFolder.h"
 #include "glyphs/PanelFontFile.h"
 

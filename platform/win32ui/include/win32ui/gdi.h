@@ -421,7 +421,9 @@ int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 // The part of the ellipse in the rectangle cut off by the radials towards
 // the two points, counter-clockwise from the first: Pie closes it through
-// the centre, Chord by the straight line between the arc's ends.
+// the centre, Chord by the straight line between the arc's ends; Arc draws
+// only the curve, with the pen.
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 

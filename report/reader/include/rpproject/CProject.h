@@ -384,6 +384,10 @@ public:
     bool IsColored(int model) const;
     DWORD GetDisplayColor(int kind, int model) const;
     void setCharSize(int width, int height);
+    // Where a page picture puts its top-left cell (3, or 27 with the ruler);
+    // the touch drawers add it to every object rectangle. 0 outside a picture.
+    int GetPictureOrigin() const { return pictureOrigin_; }
+    void SetPictureOrigin(int origin) { pictureOrigin_ = origin; }
 
     int GetNumOfPages() const { return loaded_ ? image_.word(projectrecord::kPageCount) : 0; }
 
@@ -619,6 +623,7 @@ private:
     RemoveStringProc fetchString_ = nullptr;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
+    int pictureOrigin_ = 0;
     struct Cell { int left, top, right, bottom; } cells_[4] = {};
     std::vector<WORD> reportedDrivers_;
     std::vector<std::unique_ptr<CPLCDesc>> controllers_;

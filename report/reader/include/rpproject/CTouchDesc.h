@@ -67,6 +67,8 @@ public:
     bool IsMacroAttached() const;
     int GetMacroKey() const;
     CString GetLabel(int line) const;
+    // The text a record field points to (empty for none or a dangling pointer).
+    CString TextAt(std::size_t offset) const { return pointedText(offset); }
     WORD GetFgColor() const;
     WORD GetBgColor() const;
     WORD GetVertAlignment() const;

@@ -1,4 +1,4 @@
-#include "FreeTypeReader.h"
+#include "testsupport/FreeTypeReader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

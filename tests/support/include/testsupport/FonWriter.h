@@ -1,4 +1,4 @@
-// Writes small panel font files for the tests and the fuzz corpus: an NE
+// Writes small panel font files for the tests and the fuzz corpora: an NE
 // module with a font directory and raster (or vector) fonts of version 2.0 or
 // 3.0, laid out as the system's own font files are. Every glyph has a pattern
 // of its own, so a misplaced byte shows.

@@ -1,4 +1,4 @@
-#include "FonWriter.h"
+#include "testsupport/FonWriter.h"
 
 #include <algorithm>
 

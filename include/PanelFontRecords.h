@@ -1,11 +1,15 @@
-// The records of a font resource file that the font file code reads: the DOS
-// header, the NE header and the resource table's type and name records. All
+// The records of a panel font file (".FON") that the font editor and the
+// project reader read: the DOS header, the NE header and the resource table's
+// type and name records, and the fields of a raster font's header. All
 // numbers are little-endian.
 #pragma once
 
+#include <cstddef>
+
+#include "win32/sysinfo.h"
 #include "win32/types.h"
 
-namespace glyphs {
+namespace panelfont {
 
 #pragma pack(push, 1)
 struct DosHeader {
@@ -49,6 +53,18 @@ constexpr WORD kFontDirectoryType = 0x8007;
 constexpr WORD kFontType = 0x8008;
 constexpr WORD kLargestAlignmentShift = 16;
 
+// The system version a font file's expected version is compared with: major
+// in the high byte, minor in the low byte (GetVersion answers them the other
+// way round).
+inline WORD runningWindowsVersion() {
+    const DWORD version = GetVersion();
+    return static_cast<WORD>((LOBYTE(version) << 8) | HIBYTE(LOWORD(version)));
+}
+
+// The font header block of a font resource, and bit 0 of its type: a vector font.
+constexpr std::size_t kFontHeaderSize = 154;
+constexpr WORD kVectorFontType = 0x0001;
+
 // Fields of the font header block.
 constexpr std::size_t kFontVersionField = 0;
 constexpr std::size_t kFontTypeField = 66;
@@ -68,4 +84,4 @@ constexpr DWORD kVersion3HeaderSize = 148;
 // device name and the face name.
 constexpr std::size_t kDirectoryNamesOffset = 117;
 
-}  // namespace glyphs
+}  // namespace panelfont
