@@ -225,6 +225,7 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     AssignBitmapNames();
     prepareSvgPages(target);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    settleCompatAlarms(*m_pProject);
     if (m_bImageExport) StoreObjectLinks(target);
     if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms);
     return stored ? TRUE : FALSE;

@@ -280,6 +280,7 @@ protected:
     // moves the tags of the image's tag folder, and of a CoDeSys
     // controller's symbol file, into the project's tag list.
     void convertCompatAlarms(sPROJECT& project);
+    void settleCompatAlarms(sPROJECT& project);
     BOOL importControllerOldTags();
     void importLegacyTags(sPROJECT& project);
 
