@@ -211,6 +211,7 @@ public:
     void OnUpdateEditRedo(CCmdUI* ui);
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateCheckFirmwareVersions(CCmdUI* ui);
+    void OnMemoryUse();
     void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);
     void OnUpdateConfigureCameraChannels(CCmdUI* ui);
 
