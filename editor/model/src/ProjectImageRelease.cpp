@@ -244,6 +244,11 @@ void FreePanelPictureTable(sPROJECT& image) {
     writeField<DWORD>(cell.data(), 0, 0);
 }
 
+VADDR PanelPictureTable(const sPROJECT& image) {
+    const auto cell = win32::resolve(ReadDword(image.setupBlock, kSetupPictureCell), kPictureCellSize);
+    return cell.empty() ? 0 : readField<DWORD>(cell.data(), 0);
+}
+
 VADDR NewPanelPictureTable(sPROJECT& image) {
     const auto setup = win32::resolve(image.setupBlock, kSetupPictureCell + 4);
     if (setup.empty()) return 0;

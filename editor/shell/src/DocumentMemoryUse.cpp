@@ -18,6 +18,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "shell/RomFileDecoder.h"
+#include "shell/TrueTypeImages.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
 #include "transferui/MemoryUseDialogs.h"
@@ -124,5 +125,7 @@ void CPavimoDoc::OnMemoryUse() {
         dialog.DoModal();
         if (transfer::UsesBackupMemory(*m_pProject)) transfer::GetBackupMemorySize(*m_pProject);
     }
+    // The pictures made for the encoding go with it.
+    FreeTrueTypeImages(*m_pProject);
     SetImageExport(FALSE);
 }
