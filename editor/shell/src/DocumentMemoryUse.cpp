@@ -50,6 +50,7 @@ transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& ch
     panel.externalMemoryCode = RootByte(project, projectrecord::kExtendedMemoryCode);
     panel.romBanks = RootByte(project, projectrecord::kMemoryCode);
     panel.mipsFiles = (RootByte(project, projectrecord::kDisplayOptions) & kMipsFilesBit) != 0;
+    panel.mipsFilesSize = transfer::GetMipsFilesSize();
     panel.support256ColorOnly = chunks.chunks.panelModel.only256Colours != 0;
     panel.largeRecipeSupport = chunks.chunks.panelModel.largeRecipes != 0;
     panel.driverSize = DriverResourceSize();
@@ -58,6 +59,41 @@ transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& ch
     panel.staticBitmaps = transfer::CountStaticBitmaps(project);
     panel.languageCount = project.languageCount;
     return panel;
+}
+
+// One call of the graphics coder on the project: the size of the file it
+// made, which is freed again.
+DWORD GraphicsFileSize(HGLOBAL project, DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
+    const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
+    if (output == 0) return 0;
+    sGFXPARAMS block{};
+    block.project = project;
+    block.dataHandle = output;
+    block.flags = flags;
+    const DWORD size = call(block);
+    HGLOBAL file = 0;
+    if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
+    if (file != 0) GlobalFree(file);
+    win32::heapFree(output);
+    return size;
+}
+
+// The pictures of colour graphics and external-memory panels, and with
+// external memory the TrueType and alarm icon files: their sizes count
+// beside the image.
+void AddGraphicsSizes(HGLOBAL project, sMEMORYUSE& record, const transfer::EncodeSettings& settings) {
+    constexpr DWORD kExternalMemoryFlag = 0x01;
+    const DWORD flags = record.externalMemory ? kExternalMemoryFlag : 0;
+    if (settings.colourGraphics || record.externalMemory) {
+        record.graphicsSize = GraphicsFileSize(project, flags, &transfer::XsgSaveProject);
+        record.extraSize += record.graphicsSize;
+    }
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    if (record.externalMemory && panel.IsPixelAddressed() && panel.HasTrueTypeText()) {
+        record.trueTypeFileSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveTTFBitmapFile);
+        record.alarmIconsSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveAlarmIconsFile);
+        record.extraSize += record.trueTypeFileSize + record.alarmIconsSize;
+    }
 }
 
 }  // namespace
@@ -95,6 +131,7 @@ DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::Enco
     if (image != 0) GlobalFree(image);
     record.imageSize = size > 0 ? static_cast<DWORD>(size) : 0;
     if (record.imageSize == 0 || (record.flags & kMemoryUseCodecStopped)) return 0;
+    AddGraphicsSizes(project, record, settings);
     // The large recipes go into the panel's memory beside the image.
     if (settings.largeRecipeSupport) record.extraSize += record.largeRecipeSize;
     return record.imageSize;

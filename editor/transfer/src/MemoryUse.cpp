@@ -239,6 +239,8 @@ std::string SizeTableLine(const std::string& label, DWORD bytes, bool first) {
     return line + Format("%-20s\t\t:%12.1f%s", label.c_str(), bytes / static_cast<double>(kKilobyte), "  KBytes ");
 }
 
+DWORD GetMipsFilesSize() { return 0; }
+
 bool UsesBackupMemory(const sPROJECT& project) {
     return (reinterpret_cast<const BYTE*>(&project)[kBackupMemoryByte] & kBackupMemoryBits) != 0;
 }

@@ -9,6 +9,7 @@
 #include "sPROJECT.h"
 #include "transfer/MemoryUse.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 
 namespace {
 
@@ -232,6 +233,29 @@ TEST(MemoryUseTest, StaticBitmapsAreTheEntriesWithAPictureOfTheirOwn) {
     EXPECT_EQ(transfer::CountStaticBitmaps(project), 3);
     GlobalFree(table);
     GlobalFree(palette);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackupMemoryTest, TheWarningComesOncePerRun) {
+    sPROJECT project{};
+    EXPECT_FALSE(transfer::UsesBackupMemory(project));
+    EXPECT_EQ(transfer::GetBackupMemorySize(project), 0u);
+    reinterpret_cast<BYTE*>(&project)[414] = 0x40;
+    EXPECT_TRUE(transfer::UsesBackupMemory(project));
+    EXPECT_EQ(transfer::GetBackupMemorySize(project), 131072u);
+
+    std::vector<std::string> shown;
+    const auto previous = win32::setMessageBoxPresenter([&shown](const win32::MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    EXPECT_TRUE(transfer::WarnBackupMemoryOnce());
+    EXPECT_FALSE(transfer::WarnBackupMemoryOnce());
+    win32::setMessageBoxPresenter(previous);
+    EXPECT_EQ(shown, std::vector<std::string>{"Recipe and Events Back up memory is not support by this panel."});
 }
 
 }  // namespace

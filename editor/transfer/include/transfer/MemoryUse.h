@@ -124,6 +124,10 @@ std::string SizeCellText(DWORD bytes);
 // on a new line.
 std::string SizeTableLine(const std::string& label, DWORD bytes, bool first);
 
+// The size of the largest MIPS code file of the panel; the transfer engine
+// that reads the panel's code files gives it, 0 until it does.
+DWORD GetMipsFilesSize();
+
 // Recipe and event backup memory (bits 6 and 7 of project byte 414).
 bool UsesBackupMemory(const sPROJECT& project);
 DWORD GetBackupMemorySize(const sPROJECT& project);
