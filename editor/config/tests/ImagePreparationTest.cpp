@@ -11,6 +11,7 @@
 #include "encoding/ImagePreparation.h"
 #include "encoding/MirTTFMLStr.h"
 #include "model/StaticText.h"
+#include "model/touch/PushTouchCellData.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 
@@ -135,6 +136,52 @@ TEST(CreateObjectOfSameClassTest, ANewObjectOfTheSameClass) {
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<CTTFText*>(made.get()), nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), text.GetRuntimeClass());
+}
+
+// Draws a 24 x 16 bitmap head per state image and records what it drew.
+class CellRenderer : public encoding::TouchCellImageRenderer {
+public:
+    HGLOBAL Render(const CTouchCellData&, int state, int language) override {
+        drawn.emplace_back(state, language);
+        // The head of a device-independent bitmap: size, width, height.
+        const LONG head[3] = {40, 24, 16};
+        return win32::globalCopy(std::span<const BYTE>(reinterpret_cast<const BYTE*>(head), sizeof head));
+    }
+    std::vector<std::pair<int, int>> drawn;
+};
+
+WORD StateImage(CTouchCellData& cell, int state) { return cell.GetTouchRecord().stateImages[state]; }
+
+TEST(TouchCellImagesTest, CellImagesCountFromZeroAndEqualCellsShareThem) {
+    const std::size_t before = win32::liveBlockCount();
+    {
+        sPROJECT project{};
+        project.languageCount = 2;
+        CPushTouchCellData first, same, other;
+        for (CPushTouchCellData* cell : {&first, &same, &other}) cell->GetTouchRecord().sharedImages = 1;
+        other.GetTouchRecord().head.colour1 = 7;
+        std::vector<std::vector<CObDataChunk*>> pages = {{&first}, {&same, &other}};
+        CellRenderer renderer;
+        EXPECT_EQ(encoding::PrepareTouchCellBitmaps(project, pages, renderer), 4);
+        EXPECT_EQ(StateImage(first, 0), 0);
+        EXPECT_EQ(StateImage(first, 1), 1);
+        EXPECT_EQ(StateImage(same, 0), 0);
+        EXPECT_EQ(StateImage(same, 1), 1);
+        EXPECT_EQ(LONG{same.GetTouchRecord().sharedImages}, 0) << "marked as sharing";
+        EXPECT_EQ(LONG{first.GetTouchRecord().sharedImages}, 1);
+        EXPECT_EQ(StateImage(other, 0), 2);
+        EXPECT_EQ(StateImage(other, 1), 3);
+        // Language 0 always has its image; the other language a null handle
+        // for a cell without language images.
+        EXPECT_EQ(renderer.drawn, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 0}, {1, 0}}));
+        const VADDR table = encoding::TouchCellImageTable(project);
+        ASSERT_NE(encoding::ImageAt(table, 1, 3), nullptr);
+        EXPECT_EQ(DWORD{encoding::ImageAt(table, 1, 3)->image}, 0u);
+        EXPECT_EQ(WORD{encoding::ImageAt(table, 0, 3)->x}, 24);
+        encoding::FreeTouchCellBitmaps(project);
+        EXPECT_EQ(encoding::TouchCellImageTable(project), 0u);
+    }
+    EXPECT_EQ(win32::liveBlockCount(), before);
 }
 
 }  // namespace

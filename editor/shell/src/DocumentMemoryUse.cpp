@@ -143,8 +143,12 @@ void CPavimoDoc::OnMemoryUse() {
     check.excess = false;
     sMEMORYUSE record{};
     record.firmwareType = static_cast<BYTE>(model::CurrentProtocolHost().GetFirstFirmwareType());
-    // The image as it would leave for the panel.
+    // The image as it would leave for the panel: on panels that take the
+    // touch cells' looks as pictures their state pictures first, so that the
+    // commit stores their numbers.
     SetImageExport(TRUE);
+    constexpr WORD kTouchPicturesPanel = 0x0080;
+    if (model::CurrentPanelDescription().DisplayFlags() & kTouchPicturesPanel) PrepareTouchCellImages(*m_pProject, *m_pChunks);
     const BOOL committed = CommitToImage(GetCommitTarget());
     const transfer::EncodeSettings settings = EditorEncodeSettings(*this);
     const DWORD size = committed ? ComputeMemoryUse(g_hProject, record, settings) : 0;
@@ -164,5 +168,6 @@ void CPavimoDoc::OnMemoryUse() {
     }
     // The pictures made for the encoding go with it.
     FreeTrueTypeImages(*m_pProject);
+    FreeTouchCellImages(*m_pProject);
     SetImageExport(FALSE);
 }

@@ -5,11 +5,14 @@
 
 #include <cstring>
 
+#include "draw/DibConversion.h"
 #include "draw/GdiAlarmCanvas.h"
 #include "encoding/ImagePreparation.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
 #include "model/StaticText.h"
+#include "model/touch/TouchCellData.h"
 #include "model/services/PanelDescription.h"
 #include "shell/DocumentChunks.h"
 #include "win32/memory.h"
@@ -44,13 +47,30 @@ public:
     }
 };
 
-void CollectTexts(const CPageVector& pages, std::vector<std::vector<CObDataChunk*>>& lists) {
+void CollectObjects(const CPageVector& pages, model::PageList list, std::vector<std::vector<CObDataChunk*>>& lists) {
     for (const CPageData* page : pages) {
         std::vector<CObDataChunk*>& objects = lists.emplace_back();
         if (page == nullptr) continue;
-        for (CObDataChunk* object : page->GetList(model::PageList::StaticTexts)) objects.push_back(object);
+        for (CObDataChunk* object : page->GetList(list)) objects.push_back(object);
     }
 }
+
+// A state's picture as the cell keeps it, a 16-colour one in the panel's
+// grey order unless the panel's colour mode is 3.
+class StatePictureRenderer : public encoding::TouchCellImageRenderer {
+public:
+    HGLOBAL Render(const CTouchCellData& cell, int state, int) override {
+        const HGLOBAL own = cell.GetStateDib(state);
+        const auto bytes = win32::resolve(own);
+        if (bytes.empty()) return 0;
+        const HGLOBAL copy = win32::globalCopy(bytes);
+        constexpr WORD kPanelColourMode = 3;
+        if (copy != 0 && model::CurrentDisplayRecord().colourCode != kPanelColourMode &&
+            !draw::IsPanelOrder16ColorDib(copy))
+            draw::SwapDibGrayEntries(copy);
+        return copy;
+    }
+};
 
 }  // namespace
 
@@ -58,10 +78,20 @@ int PrepareTrueTypeImages(sPROJECT& project, CDocumentChunks& chunks) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return 0;
     std::vector<std::vector<CObDataChunk*>> lists;
-    CollectTexts(chunks.chunks.pages, lists);
-    CollectTexts(chunks.chunks.specialPages, lists);
+    CollectObjects(chunks.chunks.pages, model::PageList::StaticTexts, lists);
+    CollectObjects(chunks.chunks.specialPages, model::PageList::StaticTexts, lists);
     GdiTrueTypeRenderer renderer;
     return encoding::PrepareTTFImages(project, lists, renderer);
 }
 
 void FreeTrueTypeImages(sPROJECT& project) { encoding::FreeTTFImages(project); }
+
+int PrepareTouchCellImages(sPROJECT& project, CDocumentChunks& chunks) {
+    std::vector<std::vector<CObDataChunk*>> lists;
+    CollectObjects(chunks.chunks.pages, model::PageList::TouchCells, lists);
+    CollectObjects(chunks.chunks.specialPages, model::PageList::TouchCells, lists);
+    StatePictureRenderer renderer;
+    return encoding::PrepareTouchCellBitmaps(project, lists, renderer);
+}
+
+void FreeTouchCellImages(sPROJECT& project) { encoding::FreeTouchCellBitmaps(project); }

@@ -3,10 +3,17 @@
 // sizes shown against the panel's memory.
 #include <string>
 
+// Before the window layer's headers, whose Qt defines "slots".
+#include "model/touch/PushTouchCellData.h"
+
 #include "EditorFixture.h"
 #include "ProjectRecordOffsets.h"
 #include "PanelImageFiles.h"
+#include "model/PageData.h"
+#include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
 #include "model/TransferPlcData.h"
+#include "sDISPLAYREC.h"
 #include "shell/DocumentChunks.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/PavimoDoc.h"
@@ -95,6 +102,33 @@ TEST_F(MemoryUseCommandTest, WithoutPanelMemoryTheCommandOnlyBeeps) {
     EXPECT_EQ(beeps, 1);
     win32::setMessageBeepHook(previous);
     win32::clearDialogScripts();
+}
+
+// On a panel that takes touch cells' looks as pictures, the command
+// numbers the cells' state pictures for the encoding (from 0; an equal cell
+// shares them) and frees the table afterwards.
+TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD flags = display.displayFlags;
+    display.displayFlags = static_cast<WORD>(flags | 0x0080);
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* first = new CPushTouchCellData();
+    auto* same = new CPushTouchCellData();
+    first->SetRectExact({0, 0, 16, 16});
+    same->SetRectExact({32, 0, 48, 16});
+    page->AddObject(doc->GetServices(), first, false, true);
+    page->AddObject(doc->GetServices(), same, false, true);
+    ASSERT_NE(g_pProject, nullptr);
+    g_pProject->targetSetup.projectMemory = 16;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+    display.displayFlags = flags;
+    EXPECT_EQ(first->GetTouchRecord().stateImages[0], 0);
+    EXPECT_EQ(first->GetTouchRecord().stateImages[1], 1);
+    EXPECT_EQ(same->GetTouchRecord().stateImages[1], 1);
+    EXPECT_EQ(LONG{same->GetTouchRecord().sharedImages}, 0);
+    EXPECT_EQ(projectrecord::projectDword(*g_pProject, projectrecord::kLanguagePictures), 0u) << "freed again";
 }
 
 }  // namespace

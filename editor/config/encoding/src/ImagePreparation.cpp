@@ -8,6 +8,7 @@
 #include "model/ObDataChunk.h"
 #include "model/ProjectImageRelease.h"
 #include "model/StaticText.h"
+#include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 
 namespace encoding {
@@ -142,6 +143,88 @@ int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChu
 }
 
 void FreeTTFImages(sPROJECT& project) { model::FreePanelPictureTable(project); }
+
+namespace {
+
+// The touch-cell table's pointer in the project record.
+constexpr std::size_t kTouchCellTable = 730;
+// A cell kind whose looks the panel draws itself.
+constexpr BYTE kUndrawnCellKind = 8;
+
+VADDR ReadTouchTable(const sPROJECT& project) {
+    VADDR table;
+    std::memcpy(&table, reinterpret_cast<const BYTE*>(&project) + kTouchCellTable, sizeof table);
+    return table;
+}
+
+void WriteTouchTable(sPROJECT& project, VADDR table) {
+    std::memcpy(reinterpret_cast<BYTE*>(&project) + kTouchCellTable, &table, sizeof table);
+}
+
+// Every state's images of a cell, numbered from the table's count.
+bool RenderCell(VADDR table, CTouchCellData& cell, int languages, TouchCellImageRenderer& renderer) {
+    sTOUCHREC& record = cell.GetTouchRecord();
+    const bool perLanguage = renderer.HasLanguageImages(cell);
+    const int states = std::min(cell.GetStateCount(), static_cast<int>(TOUCHREC_STATES));
+    for (int state = 0; state < states; ++state) {
+        const DWORD number = ImageCount(table);
+        for (int language = 0; language < languages; ++language) {
+            sIMAGEENTRY entry{};
+            entry.image = language == 0 || perLanguage ? renderer.Render(cell, state, language) : 0;
+            if (const auto dib = win32::resolve(entry.image); dib.size() >= 12) {
+                LONG width, height;
+                std::memcpy(&width, dib.data() + 4, sizeof width);
+                std::memcpy(&height, dib.data() + 8, sizeof height);
+                entry.x = static_cast<WORD>(width);
+                entry.y = static_cast<WORD>(height < 0 ? -height : height);
+            }
+            if (!AppendImage(table, language, entry)) {
+                if (entry.image) GlobalFree(entry.image);
+                return false;
+            }
+        }
+        auto* head = win32::resolveAs<sIMAGETABLE>(table);
+        if (head == nullptr) return false;
+        ++head->count;
+        record.stateImages[state] = static_cast<WORD>(number);
+    }
+    return true;
+}
+
+}  // namespace
+
+VADDR TouchCellImageTable(const sPROJECT& project) { return ReadTouchTable(project); }
+
+void FreeTouchCellBitmaps(sPROJECT& project) {
+    FreeImageTable(ReadTouchTable(project), ImageLanguages(project));
+    WriteTouchTable(project, 0);
+}
+
+int PrepareTouchCellBitmaps(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
+                            TouchCellImageRenderer& renderer) {
+    FreeTouchCellBitmaps(project);
+    const int languages = ImageLanguages(project);
+    const VADDR table = NewImageTable(languages);
+    if (table == 0) return 0;
+    WriteTouchTable(project, table);
+    std::vector<CTouchCellData*> processed;
+    for (const std::vector<CObDataChunk*>& objects : pages)
+        for (CObDataChunk* object : objects) {
+            auto* cell = dynamic_cast<CTouchCellData*>(object);
+            if (cell == nullptr || cell->GetKindCode() == kUndrawnCellKind) continue;
+            const auto same = std::find_if(processed.begin(), processed.end(),
+                                           [cell](const CTouchCellData* met) { return met->IsSameAs(*cell); });
+            if (same != processed.end()) {
+                sTOUCHREC& record = cell->GetTouchRecord();
+                std::memcpy(record.stateImages, (*same)->GetTouchRecord().stateImages, sizeof record.stateImages);
+                record.sharedImages = 0;
+                continue;
+            }
+            if (!RenderCell(table, *cell, languages, renderer)) return static_cast<int>(ImageCount(table));
+            processed.push_back(cell);
+        }
+    return static_cast<int>(ImageCount(table));
+}
 
 CObDataChunk* CreateObjectOfSameClass(const CObDataChunk& object) {
     const CRuntimeClass* type = object.GetRuntimeClass();

@@ -14,6 +14,7 @@
 
 class CObDataChunk;
 class CTTFText;
+class CTouchCellData;
 
 namespace encoding {
 
@@ -74,6 +75,26 @@ int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChu
 void FreeTTFImages(sPROJECT& project);
 // The project's TrueType image table; 0 without one.
 VADDR TrueTypeImageTable(const sPROJECT& project);
+
+// Draws a touch cell's image of one state for one language; 0 when it
+// draws none.
+class TouchCellImageRenderer {
+public:
+    virtual ~TouchCellImageRenderer() = default;
+    virtual HGLOBAL Render(const CTouchCellData& cell, int state, int language) = 0;
+    // The cell shows other images in other languages.
+    virtual bool HasLanguageImages(const CTouchCellData& cell) { return false; }
+};
+
+// The touch cells' state images of the pages (then the special pages):
+// each cell but those of kind 8 gets, for every state, one image per
+// language numbered from 0 into its record; a cell equal to one met before
+// shares that one's numbers and is marked as sharing. The table hangs off
+// project byte 730 (a table left there is replaced). The number of images.
+int PrepareTouchCellBitmaps(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
+                            TouchCellImageRenderer& renderer);
+void FreeTouchCellBitmaps(sPROJECT& project);
+VADDR TouchCellImageTable(const sPROJECT& project);
 
 // A new, empty object of the same class; null when the class cannot make
 // one.
