@@ -98,17 +98,18 @@ bool ReadNumbers(const std::string& iniFile, const std::string& key, CapabilityN
     return true;
 }
 
-// The key that stands for the version: the last one in file order not above
-// it, else the first.
-std::string FallbackKey(const std::vector<std::string>& keys, const KeyVersion& wanted) {
-    std::string chosen;
+// The keys that may stand for the version, best first: those not above it
+// from the last in file order back, then the first key of the section.
+std::vector<std::string> FallbackKeys(const std::vector<std::string>& keys, const KeyVersion& wanted) {
+    std::vector<std::string> candidates;
     unsigned minor = 0;
     for (const std::string& key : keys) {
         const KeyVersion version = ParseKeyVersion(key, minor);
         minor = version.minor;
-        if (NotAbove(version, wanted)) chosen = key;
+        if (NotAbove(version, wanted)) candidates.insert(candidates.begin(), key);
     }
-    return chosen.empty() && !keys.empty() ? keys.front() : chosen;
+    if (!keys.empty()) candidates.push_back(keys.front());
+    return candidates;
 }
 
 BYTE EncodeFlagsA(const EncodeSettings& settings, const BYTE* identification) {
@@ -195,12 +196,11 @@ std::string VersionText(const FirmwareVersion& version) {
 bool LookupPanelCapabilities(const std::string& iniFile, const std::string& version, CapabilityNumbers& numbers) {
     numbers.fill(0);
     if (ReadNumbers(iniFile, version, numbers)) return true;
-    const std::string key = FallbackKey(SectionKeys(iniFile), ParseKeyVersion(version, 0));
-    if (key.empty() || !ReadNumbers(iniFile, key, numbers)) {
-        numbers.fill(0);
-        return false;
-    }
-    return true;
+    // A value that does not parse is skipped for the next best key.
+    for (const std::string& key : FallbackKeys(SectionKeys(iniFile), ParseKeyVersion(version, 0)))
+        if (ReadNumbers(iniFile, key, numbers)) return true;
+    numbers.fill(0);
+    return false;
 }
 
 sCODECBLOCK FillEncodeBlock(const EncodeSettings& settings, const BYTE* identification, const FirmwareVersion& version,

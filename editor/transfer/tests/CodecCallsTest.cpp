@@ -83,10 +83,13 @@ TEST(CodecBlockTest, ThePanelsIdentificationGivesItsOwnBytes) {
 TEST(PanelCapabilitiesTest, AVersionWithoutAKeyTakesTheLastKeyNotAboveIt) {
     testsupport::TempFolder folder;
     const std::string ini = folder.write("Pavimo32.ini",
-                                         "[PanelCapabilities]\n4.50=1,2,3,4,5\n4.70=6,7,8,9,10\n5=11,12,13,14,15\n"
-                                         "5.10b=21,22,23,24,25\n")
+                                         "[PanelCapabilities]\n4.50=1,2,3,4,5\n"
+                                         "4.55=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n4.70=6,7,8,9,10\n"
+                                         "5=11,12,13,14,15\n5.10b=21,22,23,24,25\n")
                                 .string();
     // "5" keeps the minor number of the key before it: it stands for 5.70.
+    // The value of 4.55 does not parse (more numbers than a version has):
+    // 4.60 skips it for 4.50.
     struct Case {
         const char* version;
         LONG first;
