@@ -1,5 +1,7 @@
 #include "model/ProjectImageRelease.h"
 
+#include "model/alarms/CompatAlarms.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -92,15 +94,8 @@ void FreeCounted(sPROJECT& image, std::size_t countAt, std::size_t countSize, st
     Clear(image, blockAt, sizeof(DWORD));
 }
 
-// The compatibility alarm list at +448: 16-byte entries naming a text at 2.
-void FreeStringEntryTable(sPROJECT& image) {
-    const WORD count = Word(image, projectrecord::kAlarmCount);
-    if (count) ReleaseEntryTexts(image, Dword(image, projectrecord::kAlarms), count, 16, 2);
-    Clear(image, projectrecord::kAlarmCount, 2 + sizeof(DWORD));
-}
-
 // The alarm header at +454 with its blocks; the image forgets their count too.
-void ReleaseAlarmBlocks(sPROJECT& image) {
+void ReleaseStoredAlarmBlocks(sPROJECT& image) {
     CAlarmData::ReleaseStoredBlocks(image);
     Bytes(image)[projectrecord::kAlarmBlockCount] = 0;
 }
@@ -249,6 +244,11 @@ void FreePanelPictureTable(sPROJECT& image) {
     writeField<DWORD>(cell.data(), 0, 0);
 }
 
+VADDR PanelPictureTable(const sPROJECT& image) {
+    const auto cell = win32::resolve(ReadDword(image.setupBlock, kSetupPictureCell), kPictureCellSize);
+    return cell.empty() ? 0 : readField<DWORD>(cell.data(), 0);
+}
+
 VADDR NewPanelPictureTable(sPROJECT& image) {
     const auto setup = win32::resolve(image.setupBlock, kSetupPictureCell + 4);
     if (setup.empty()) return 0;
@@ -295,8 +295,9 @@ int FreeProjectImage(sPROJECT* image) {
     if (const WORD title = Word(p, projectrecord::kTitle)) RemoveString(title, &p, nullptr, 0, TRUE);
     Clear(p, projectrecord::kTitle, sizeof(WORD));
     FreeCounted(p, projectrecord::kPasswordCount, 1, projectrecord::kPasswords);
+    // The compatibility alarm list at +448: 16-byte entries naming a text at 2.
     FreeStringEntryTable(p);
-    ReleaseAlarmBlocks(p);
+    ReleaseStoredAlarmBlocks(p);
     FreeCounted(p, projectrecord::kReservedAreaFlag, 2, projectrecord::kReservedArea);
     FreeTransferJobs(p);
     FreePanelPictureTable(p);

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "ProjectRecordOffsets.h"
+#include "model/ModelStrings.h"
+#include "model/services/TransferJobHost.h"
+#include "resource.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 
@@ -81,7 +84,125 @@ VADDR StoreDestinations(const CPlc2PlcJob& job, bool& failed) {
     return block;
 }
 
+// The parts of a data form the conversions read.
+constexpr BYTE kSizeClassMask = 0x3F;
+constexpr BYTE kHighByteFirst = 0x80;
+constexpr BYTE kClassBit = 0;
+constexpr BYTE kClassWord = 2;
+constexpr BYTE kClassDoubleWord = 3;
+constexpr BYTE kFormBinary = 1;
+constexpr BYTE kFormBcd = 2;
+
+// Conversion codes.
+constexpr BYTE kSwap16 = 1;
+constexpr BYTE kSwap32 = 2;
+constexpr BYTE kBinaryToBcd16 = 5;
+constexpr BYTE kBcdToBinary16 = 6;
+constexpr BYTE kBinaryToBcd32 = 7;
+constexpr BYTE kBcdToBinary32 = 8;
+
+BYTE SizeClass(const std::array<BYTE, 2>& form) { return form[0] & kSizeClassMask; }
+bool HighByteFirst(const std::array<BYTE, 2>& form) { return (form[0] & kHighByteFirst) != 0; }
+bool IsWordClass(BYTE sizeClass) { return sizeClass == kClassWord || sizeClass == kClassDoubleWord; }
+BYTE SwapCode(BYTE sizeClass) { return sizeClass == kClassDoubleWord ? kSwap32 : kSwap16; }
+
+void StoreList(CPlc2PlcDest& end, const std::vector<BYTE>& codes) {
+    end.conversions.fill(0);
+    const std::size_t count = std::min(codes.size(), end.conversions.size());
+    std::copy_n(codes.begin(), count, end.conversions.begin());
+    end.conversionCount = static_cast<WORD>(count);
+}
+
+uPLCADR AddressOf(const CPlc2PlcDest& end) {
+    uPLCADR address;
+    static_assert(sizeof address == TFR_ADDRESS_SIZE);
+    std::memcpy(&address, end.address.data(), sizeof address);
+    return address;
+}
+
 }  // namespace
+
+TransferConversions ComputeTransferConversions(const std::array<BYTE, 2>& source,
+                                               const std::array<BYTE, 2>& destination) {
+    TransferConversions lists;
+    const BYTE sourceClass = SizeClass(source);
+    const BYTE destinationClass = SizeClass(destination);
+    if (sourceClass == kClassBit || destinationClass == kClassBit) return lists;
+    // Byte order: the end that stores high byte first swaps.
+    if (HighByteFirst(source) != HighByteFirst(destination)) {
+        if (HighByteFirst(source))
+            lists.source.push_back(SwapCode(sourceClass));
+        else
+            lists.destination.push_back(SwapCode(destinationClass));
+    }
+    if (!IsWordClass(sourceClass) || !IsWordClass(destinationClass)) return lists;
+    const bool doubleWord = sourceClass == kClassDoubleWord;
+    if (source[1] == kFormBcd && destination[1] == kFormBinary)
+        lists.destination.push_back(doubleWord ? kBcdToBinary32 : kBcdToBinary16);
+    else if (source[1] == kFormBinary && destination[1] == kFormBcd)
+        lists.destination.push_back(doubleWord ? kBinaryToBcd32 : kBinaryToBcd16);
+    else
+        return lists;
+    // The BCD conversion works on low-first values: both high-first ends
+    // turn the value round before and after it.
+    if (HighByteFirst(source) && HighByteFirst(destination)) {
+        lists.destination.push_back(SwapCode(sourceClass));
+        lists.source.push_back(SwapCode(sourceClass));
+    }
+    return lists;
+}
+
+void CPlc2PlcJob::BuildLabel() {
+    model::TransferJobHost& host = model::CurrentTransferJobHost();
+    std::string text = std::to_string(number) + " : " + host.AddressText(AddressOf(source)) + "->";
+    if (!destinations.empty()) text += host.AddressText(AddressOf(destinations.front()));
+    text += cyclic == 1 ? "( Cyclic )" : "( Request )";
+    label_ = text.c_str();
+}
+
+void CPlc2PlcJob::MakeOnRequest() {
+    cyclic = 0;
+    cycleTime = 0;
+    BuildLabel();
+}
+
+void CTransferPlcData::BuildConversions(CPlc2PlcDest& source, CPlc2PlcDest& destination, int transferMode) {
+    StoreList(source, {});
+    StoreList(destination, {});
+    const auto forms =
+        model::CurrentTransferJobHost().DataForms(AddressOf(source), AddressOf(destination), transferMode);
+    if (!forms) return;
+    const TransferConversions lists = ComputeTransferConversions(forms->source, forms->destination);
+    StoreList(source, lists.source);
+    StoreList(destination, lists.destination);
+}
+
+int CTransferPlcData::CountCyclic() const {
+    return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->cyclic == 1; }));
+}
+
+void CTransferPlcData::Renumber(int from) {
+    for (int position = std::max(from, 1); position <= GetJobCount(); ++position) {
+        CPlc2PlcJob& job = *jobs_[static_cast<std::size_t>(position - 1)];
+        job.number = position;
+        job.BuildLabel();
+    }
+}
+
+bool CTransferPlcData::CheckPanelModel(int maxCyclic) {
+    if (CountCyclic() <= maxCyclic) return true;
+    model::CurrentTransferJobHost().ShowMessage(model::LoadModelString(IDS_FEWER_CYCLIC_TRANSFERS));
+    // The first jobs of the list keep the cycles the panel has.
+    int kept = 0;
+    for (const auto& job : jobs_) {
+        if (job->cyclic != 1) continue;
+        if (kept < maxCyclic)
+            ++kept;
+        else
+            job->MakeOnRequest();
+    }
+    return false;
+}
 
 CPlc2PlcJob CPlc2PlcJob::FromRecord(const sTFRJOB& record, int number) {
     CPlc2PlcJob job;
@@ -124,6 +245,7 @@ int CTransferPlcData::GetJobPosition(const CPlc2PlcJob* job) const {
 int CTransferPlcData::InsertJob(CPlc2PlcJob* job, int index) {
     if (job == nullptr || index < 0 || index > GetJobCount()) return 0;
     jobs_.emplace(jobs_.begin() + index, job);
+    Renumber(index + 1);
     return 1;
 }
 
@@ -131,6 +253,7 @@ int CTransferPlcData::RemoveJob(CPlc2PlcJob* job) {
     const int position = GetJobPosition(job);
     if (position == 0) return 0;
     jobs_.erase(jobs_.begin() + (position - 1));
+    Renumber(position);
     return 1;
 }
 
@@ -142,6 +265,7 @@ void CTransferPlcData::LoadFromImage(sPROJECT& project) {
         sTFRJOB record = ReadRecord<sTFRJOB>(table, i);
         auto job = std::make_unique<CPlc2PlcJob>(CPlc2PlcJob::FromRecord(record, static_cast<int>(i) + 1));
         job->destinations = LoadDestinations(record);
+        job->BuildLabel();
         projectrecord::writeField<WORD>(win32::resolve(table).data() + i * sizeof(sTFRJOB),
                                         offsetof(sTFRJOB, destinationCount), record.destinationCount);
         transferMode_ = job->transferMode;
@@ -159,8 +283,11 @@ void CTransferPlcData::FreeImageTable(sPROJECT& project) {
     projectrecord::writeField<DWORD>(&project, kJobs, 0);
 }
 
-bool CTransferPlcData::StoreIntoProject(sPROJECT& project) const {
+bool CTransferPlcData::StoreIntoProject(sPROJECT& project) {
     FreeImageTable(project);
+    for (const auto& job : jobs_)
+        for (CPlc2PlcDest& destination : job->destinations)
+            BuildConversions(job->source, destination, job->transferMode);
     if (jobs_.empty()) return true;
     if (jobs_.size() > 0xFFFF) return false;
     const std::size_t bytes = jobs_.size() * sizeof(sTFRJOB);

@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ProjectRecordOffsets.h"
 #include "model/TransferPlcData.h"
+#include "model/services/TransferJobHost.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 
@@ -185,6 +188,169 @@ TEST_F(TransferPlcDataTest, StoredValuesOutsideTheirRangeAreHeldToIt) {
     EXPECT_EQ(back.GetJob(1)->source.conversionCount, TFR_CONVERSION_CODES);
     EXPECT_EQ(back.GetJob(3)->transferMode, kTransferModeCompatible);
     EXPECT_EQ(back.GetTransferMode(), kTransferModeCompatible);
+}
+
+}  // namespace
+
+namespace {
+
+using Form = std::array<BYTE, 2>;
+constexpr BYTE kHigh = 0x80;
+constexpr Form kBit{0, 0};
+constexpr Form kText{4, 0};
+constexpr Form kWordBcdHigh{2 | kHigh, 2};
+constexpr Form kWordBinLow{2, 1};
+constexpr Form kWordBinHigh{2 | kHigh, 1};
+constexpr Form kWordBcdLow{2, 2};
+constexpr Form kDwordBcdHigh{3 | kHigh, 2};
+constexpr Form kDwordBinHigh{3 | kHigh, 1};
+constexpr Form kDwordBinLow{3, 1};
+
+struct ConversionCase {
+    const char* name;
+    Form source;
+    Form destination;
+    std::vector<BYTE> sourceCodes;
+    std::vector<BYTE> destinationCodes;
+};
+
+TEST(TransferConversionsTest, ByteOrderAndBcdCodesForEachPairOfForms) {
+    const std::vector<ConversionCase> cases = {
+        {"BCD high first to binary low first", kWordBcdHigh, kWordBinLow, {1}, {6}},
+        {"double word BCD to binary, both high first", kDwordBcdHigh, kDwordBinHigh, {2}, {8, 2}},
+        {"binary low first to BCD high first", kWordBinLow, {2 | kHigh, 2}, {}, {1, 5}},
+        {"binary to BCD, both low first", kWordBinLow, kWordBcdLow, {}, {5}},
+        {"double word binary high first to double word BCD low first", kDwordBinHigh, {3, 2}, {2}, {7}},
+        {"same form, both high first", kWordBinHigh, kWordBinHigh, {}, {}},
+        {"double word low first to word high first", kDwordBinLow, kWordBinHigh, {}, {1}},
+        {"a bit source", kBit, kWordBinHigh, {}, {}},
+        {"a bit destination", kWordBcdHigh, kBit, {}, {}},
+        {"a text end swaps but converts nothing", kText, kWordBcdHigh, {}, {1}},
+    };
+    for (const ConversionCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const TransferConversions lists = ComputeTransferConversions(test.source, test.destination);
+        EXPECT_EQ(lists.source, test.sourceCodes);
+        EXPECT_EQ(lists.destination, test.destinationCodes);
+    }
+}
+
+// The transfer host of a test: an end's form by the first byte of its
+// address, its text "A<byte>"; the messages it was asked to show.
+class FormsByAddress : public model::TransferJobHost {
+public:
+    FormsByAddress() { model::SetCurrentTransferJobHost(this); }
+    ~FormsByAddress() override { model::SetCurrentTransferJobHost(nullptr); }
+
+    std::optional<model::TransferDataForms> DataForms(const uPLCADR& source, const uPLCADR& destination,
+                                                      int mode) override {
+        modes.push_back(mode);
+        const auto a = forms.find(reinterpret_cast<const BYTE*>(&source)[0]);
+        const auto b = forms.find(reinterpret_cast<const BYTE*>(&destination)[0]);
+        if (a == forms.end() || b == forms.end()) return std::nullopt;
+        return model::TransferDataForms{a->second, b->second};
+    }
+    std::string AddressText(const uPLCADR& address) override {
+        return "A" + std::to_string(reinterpret_cast<const BYTE*>(&address)[0]);
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+    std::map<BYTE, Form> forms;
+    std::vector<int> modes;
+    std::vector<std::string> messages;
+};
+
+TEST_F(TransferPlcDataTest, TheStoreBuildsEveryJobsConversionsFromItsPlugins) {
+    FormsByAddress host;
+    CTransferPlcData jobs;
+    Fill(jobs);  // sources begin with 3, 21, 90; destinations with 123, 141, 210
+    host.forms = {{3, kWordBcdHigh}, {123, kWordBinLow}, {21, kDwordBcdHigh}, {141, kDwordBinHigh}, {90, kBit},
+                  {210, kWordBinLow}};
+    ASSERT_TRUE(jobs.StoreIntoProject(project));
+    EXPECT_EQ(host.modes, (std::vector<int>{kTransferModeStandard, kTransferModeCompatible, kTransferModeStandard}));
+
+    const sTFRJOB* first = Record(project, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->conversionCount, 1);
+    EXPECT_EQ(first->conversions[0], 1);
+    EXPECT_EQ(first->conversions[1], 0);  // the earlier codes are gone
+    const auto* destination = win32::resolveAs<sTFRDEST>(first->destinations);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->conversionCount, 1);
+    EXPECT_EQ(destination->conversions[0], 6);
+    const auto* second = win32::resolveAs<sTFRDEST>(Record(project, 1)->destinations);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->conversionCount, 2);
+    EXPECT_EQ(second->conversions[0], 8);
+    EXPECT_EQ(second->conversions[1], 2);
+    // A bit end and an end whose plug-in gives no form convert nothing.
+    EXPECT_EQ(Record(project, 2)->conversionCount, 0);
+    host.forms.erase(123);
+    ASSERT_TRUE(jobs.StoreIntoProject(project));
+    EXPECT_EQ(Record(project, 0)->conversionCount, 0);
+    EXPECT_EQ(jobs.GetJob(1)->destinations[0].conversionCount, 0);
+}
+
+CPlc2PlcJob* Cyclic(BYTE seed, bool cyclic) { return Job(seed, cyclic ? 0x85 : 0, kTransferModeStandard); }
+
+struct CyclicCase {
+    const char* name;
+    std::vector<bool> cyclic;    // jobs 1 to 4
+    int limit;
+    std::vector<bool> after;
+    bool messageShown;
+};
+
+TEST(TransferPanelModelTest, CyclicJobsAboveThePanelsLimitGoOnRequest) {
+    const std::vector<CyclicCase> cases = {
+        {"jobs 1 and 4 cyclic", {true, false, false, true}, 1, {true, false, false, false}, true},
+        // The first cyclic jobs of the list keep their cycle: a limit of one
+        // always leaves one cyclic job.
+        {"jobs 2 and 3 cyclic", {false, true, true, false}, 1, {false, true, false, false}, true},
+        {"only job 1 cyclic", {true, false, false, false}, 1, {true, false, false, false}, false},
+        {"a limit of 0", {true, true, false, false}, 0, {false, false, false, false}, true},
+    };
+    for (const CyclicCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FormsByAddress host;
+        CTransferPlcData jobs;
+        for (std::size_t i = 0; i < test.cyclic.size(); ++i)
+            jobs.InsertJob(Cyclic(static_cast<BYTE>(i + 1), test.cyclic[i]), static_cast<int>(i));
+        EXPECT_EQ(jobs.CheckPanelModel(test.limit), !test.messageShown);
+        ASSERT_EQ(host.messages.size(), test.messageShown ? 1u : 0u);
+        if (test.messageShown) {
+            EXPECT_NE(host.messages[0].find("Excess 'Cyclic' data transfer job mode"), std::string::npos);
+        }
+        for (std::size_t i = 0; i < test.after.size(); ++i) {
+            const CPlc2PlcJob& job = *jobs.GetJob(static_cast<int>(i) + 1);
+            EXPECT_EQ(job.cyclic, test.after[i] ? 1 : 0) << "job " << i + 1;
+            if (!test.after[i]) {
+                EXPECT_EQ(job.cycleTime, 0) << "job " << i + 1;
+            }
+        }
+        EXPECT_EQ(jobs.CountCyclic() + jobs.CountOnRequest(), 4);
+    }
+}
+
+TEST(TransferJobLabelTest, LabelsFollowThePositionAndTheMode) {
+    FormsByAddress host;
+    CTransferPlcData jobs;
+    jobs.InsertJob(Cyclic(1, true), 0);
+    jobs.InsertJob(Cyclic(2, false), 1);
+    EXPECT_EQ(std::string(jobs.GetJob(1)->GetLabel().GetString()), "1 : A3->A123( Cyclic )");
+    EXPECT_EQ(std::string(jobs.GetJob(2)->GetLabel().GetString()), "2 : A6->A126( Request )");
+    // A job taken in before the others numbers them again; a job removed
+    // numbers the rest again.
+    jobs.InsertJob(Cyclic(3, false), 0);
+    EXPECT_EQ(jobs.GetJob(2)->number, 2);
+    EXPECT_EQ(jobs.GetJob(3)->number, 3);
+    CPlc2PlcJob* first = jobs.GetJob(1);
+    EXPECT_EQ(first->number, 1);
+    ASSERT_TRUE(jobs.RemoveJob(first));
+    EXPECT_EQ(jobs.GetJob(1)->number, 1);
+    EXPECT_EQ(std::string(jobs.GetJob(2)->GetLabel().GetString()), "2 : A6->A126( Request )");
+    EXPECT_EQ(jobs.CountCyclic(), 1);
+    EXPECT_EQ(jobs.CountOnRequest(), 1);
 }
 
 }  // namespace

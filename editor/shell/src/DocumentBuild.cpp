@@ -14,6 +14,7 @@
 #include "model/fields/FieldRec.h"
 #include "mec/MECPlcDriver.h"
 #include "shell/CommitChecks.h"
+#include "shell/TrueTypeImages.h"
 #include "shell/DocumentLoad.h"
 #include "shell/ImageBitmaps.h"
 #include "shell/KeyMacroLists.h"
@@ -198,12 +199,13 @@ std::vector<TransferJobAddresses> TransferAddressesOf(const CTransferPlcData& tr
 }
 
 // A panel that draws TrueType texts from pictures shows its alarm texts as
-// pictures too: they are rendered into the image's picture table, which an
-// image of an earlier export left behind is replaced by.
-void PrepareAlarmPictures(sPROJECT& project, CAlarmData& alarms) {
+// pictures too: they follow the TrueType texts' images in the image's
+// picture table (a table an earlier export left behind is replaced).
+void PrepareAlarmPictures(sPROJECT& project, CAlarmData& alarms, bool afterTrueTypeImages) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return;
-    const VADDR table = model::NewPanelPictureTable(project);
+    const VADDR existing = afterTrueTypeImages ? model::PanelPictureTable(project) : 0;
+    const VADDR table = existing != 0 ? existing : model::NewPanelPictureTable(project);
     if (table) alarms.PrepareAlarmImages(project.languageCount, table, CAlarmData::FindExtension(project));
 }
 
@@ -224,9 +226,13 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     if (m_bImageExport && !PrepareControllerTags()) return FALSE;
     AssignBitmapNames();
     prepareSvgPages(target);
+    // The numbers of the TrueType images go into the text records the
+    // commit stores.
+    const bool trueTypeImages = m_bImageExport && PrepareTrueTypeImages(*m_pProject, *m_pChunks) > 0;
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    settleCompatAlarms(*m_pProject);
     if (m_bImageExport) StoreObjectLinks(target);
-    if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms);
+    if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms, trueTypeImages);
     return stored ? TRUE : FALSE;
 }
 

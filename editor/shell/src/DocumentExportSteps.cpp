@@ -70,6 +70,13 @@ void CPavimoDoc::convertCompatAlarms(sPROJECT& project) {
     if (model::ConvertCompatAlarmsToBlocks(project)) ShowInformation(IDS_COMPAT_ALARMS_CONVERTED);
 }
 
+// The old S5 plug-in's panel driver reads the list, which the commit makes
+// again from the block the editor edits.
+void CPavimoDoc::settleCompatAlarms(sPROJECT& project) {
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    model::SettleCompatAlarmsForCommit(project, kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver());
+}
+
 namespace {
 
 // Whether the first protocol's plug-in reads the image's tag folder: then a

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "controllers/KeptProtocolModule.h"
+#include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
+#include "model/TransferPlcData.h"
 #include "model/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/services/PanelDescription.h"
@@ -10,10 +13,13 @@
 #include "pageview/PanelWindow.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
+#include "shell/Managers.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 #include "text/KbdTranslation.h"
 #include "text/LightMLString.h"
 #include "win32/messagebox.h"
+#include "win32/module.h"
 
 CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified,
                                std::function<int()> currentPage)
@@ -28,6 +34,7 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     model::SetCurrentPanelTextHost(&text_);
     model::SetCurrentEditorState(&editor_);
     model::SetCurrentFieldHost(&fields_);
+    model::SetCurrentTransferJobHost(&transferJobs_);
     model::SetCurrentTouchHost(&touch_);
     model::SetCurrentAlarmHost(&alarms_);
     model::SetCurrentLanguageHost(&languages_);
@@ -54,10 +61,79 @@ CDocumentHosts::~CDocumentHosts() {
     model::SetCurrentAlarmHost(nullptr);
     model::SetCurrentTouchHost(nullptr);
     model::SetCurrentFieldHost(nullptr);
+    if (&model::CurrentTransferJobHost() == &transferJobs_) model::SetCurrentTransferJobHost(nullptr);
     if (&model::CurrentEditorState() == &editor_) model::SetCurrentEditorState(nullptr);
     model::SetCurrentPanelTextHost(nullptr);
     model::SetCurrentPanelDescription(nullptr);
     if (model::GetCurrentDoc() == &chunks_) model::SetCurrentDoc(nullptr);
+}
+
+namespace {
+
+// Export 31 of the plug-ins: the data form of an address.
+using DataFormProc = DWORD (*)(uPLCADR* address, int isSigned, int bit, int length, BYTE* form);
+
+std::optional<model::TransferDataForm> DataFormOf(MECPlcDriver& driver, const uPLCADR& address) {
+    auto dataForm = reinterpret_cast<DataFormProc>(GetProcAddress(driver.GetHandle(), MAKEINTRESOURCE(31)));
+    if (dataForm == nullptr) return std::nullopt;
+    uPLCADR copy = address;
+    model::TransferDataForm form{};
+    dataForm(&copy, 0, 0, 0, form.data());
+    return form;
+}
+
+// The plug-in of one end: in compatibility mode outside a network the
+// first protocol's module serves both ends, else each end's protocol code
+// chooses (a network node with its node setup).
+bool LoadEndDriver(MECPlcDriver& driver, const uPLCADR& address, int transferMode) {
+    if (g_pControllerMgr == nullptr) return false;
+    CPavimoDoc* document = PavGetCurrentDoc();
+    const sPROJECT* project = document != nullptr ? document->GetProject() : nullptr;
+    const bool network = project != nullptr && project->targetSetup.networkKind != 0;
+    if (!network && transferMode == kTransferModeCompatible) {
+        HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+        return kept != nullptr && driver.SetDriver(kept) != FALSE;
+    }
+    return g_pControllerMgr->LoadDriverForProtocol(document, address.record.protocolCode, driver) != 0;
+}
+
+}  // namespace
+
+std::optional<model::TransferDataForms> CDocumentHosts::TransferJobs::DataForms(const uPLCADR& source,
+                                                                               const uPLCADR& destination,
+                                                                               int transferMode) {
+    MECPlcDriver sourceDriver;
+    MECPlcDriver destinationDriver;
+    std::optional<model::TransferDataForms> forms;
+    if (LoadEndDriver(sourceDriver, source, transferMode) && LoadEndDriver(destinationDriver, destination, transferMode)) {
+        const auto a = DataFormOf(sourceDriver, source);
+        const auto b = DataFormOf(destinationDriver, destination);
+        if (a && b) forms = model::TransferDataForms{*a, *b};
+    }
+    sourceDriver.FreeDrivers();
+    destinationDriver.FreeDrivers();
+    return forms;
+}
+
+std::string CDocumentHosts::TransferJobs::AddressText(const uPLCADR& address) {
+    if (g_pControllerMgr == nullptr) return {};
+    std::string text = g_pControllerMgr->FindTagNameForAddress(address).GetString();
+    if (!text.empty()) return text;
+    uPLCADR copy = address;
+    MECPlcDriver driver;
+    if (g_pControllerMgr->LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver) != 0) {
+        // The plug-ins write at most a path's length of address text.
+        char written[260] = {};
+        driver.GetLogicalAddress(written, driver.GetPlcSetupPtr(), &copy);
+        written[sizeof written - 1] = '\0';
+        text = written;
+    }
+    driver.FreeDrivers();
+    return text;
+}
+
+void CDocumentHosts::TransferJobs::ShowMessage(const std::string& text) {
+    MessageBox(nullptr, text.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CDocumentHosts::Alarms::ShowMessage(const std::string& text) {

@@ -13,13 +13,15 @@
 #include "win32/module.h"
 #include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
+#include "model/ProjectImage.h"
+#include "transferui/MemoryUseDialogs.h"
+#include "afxui/CWinApp.h"
+#include "afxui/CWnd.h"
 
 namespace {
 
 // The image's end pointer lies in its bytes 34 to 36.
 constexpr DWORD kImageHeadSize = 37;
-
-using GetProjectProc = HGLOBAL (*)(sPROJECTREF image, const void* callbacks, const BYTE* panelCapability);
 
 void showCorrupted() {
     CString text;
@@ -113,16 +115,6 @@ HGLOBAL imagePart(HGLOBAL file, DWORD length, HMODULE codec) {
     return image;
 }
 
-HGLOBAL decodeImage(HGLOBAL image, HMODULE codec) {
-    auto getProject = reinterpret_cast<GetProjectProc>(GetProcAddress(codec, "GetProject"));
-    if (getProject == nullptr) return 0;
-    saveget::UploadCallbacks callbacks{};
-    callbacks.loadDriver = &loadDriver;
-    callbacks.releaseDriver = &releaseDriver;
-    callbacks.loadDriverByProtocol = &resolveForCodec;
-    return getProject(sPROJECTREF{static_cast<DWORD>(image), 0, 0}, &callbacks, nullptr);
-}
-
 }  // namespace
 
 HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current) {
@@ -147,6 +139,28 @@ HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& se
     return module;
 }
 
+transfer::EncodeSettings EditorEncodeCallbacks() {
+    transfer::EncodeSettings settings;
+    settings.loadDriver = &loadDriver;
+    settings.releaseDriver = &releaseDriver;
+    settings.loadDriverByProtocol = &resolveForCodec;
+    return settings;
+}
+
+transfer::DecodeSettings EditorDecodeSettings() {
+    transfer::DecodeSettings settings;
+    settings.loadDriver = &loadDriver;
+    settings.releaseDriver = &releaseDriver;
+    settings.loadDriverByProtocol = &resolveForCodec;
+    settings.askUploadPassword = [] {
+        CWnd* main = AfxGetMainWnd();
+        return transferui::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
+    };
+    settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
+    settings.releaseProject = &model::ReleaseProjectImage;
+    return settings;
+}
+
 HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
     HMODULE codec = LoadLibrary(kPanelImageCodecFile);
     if (codec == nullptr) {
@@ -154,10 +168,24 @@ HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
         return 0;
     }
     const HGLOBAL image = imagePart(bytes, length, codec);
-    const HGLOBAL project = image != 0 ? decodeImage(image, codec) : 0;
-    if (image != 0) GlobalFree(image);
-    FreeLibrary(codec);
-    if (project == 0) showCorrupted();
+    if (image == 0 || GetProcAddress(codec, "GetProject") == nullptr) {
+        if (image != 0) GlobalFree(image);
+        FreeLibrary(codec);
+        showCorrupted();
+        return 0;
+    }
+    // A refused password has said why; any other refusal is a bad image.
+    bool refusedPassword = false;
+    transfer::DecodeSettings settings = EditorDecodeSettings();
+    settings.showMessage = [&refusedPassword](const char* text) {
+        refusedPassword = true;
+        MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
+    };
+    transfer::DecodeResult result;
+    const HGLOBAL project = transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, nullptr, nullptr, 0, 0,
+                                                       result, codec, settings);
+    GlobalFree(image);
+    if (project == 0 && !refusedPassword) showCorrupted();
     return project;
 }
 

@@ -572,9 +572,12 @@ protected:
             job->destinations[0].address.fill(static_cast<BYTE>(seed + 100));
             ASSERT_TRUE(jobs.InsertJob(job, jobs.GetJobCount()));
         }
-        const auto expected = JobImages(jobs);
-
+        // The conversion lists are the plug-ins' answer, made again by every
+        // commit (this project's plug-in converts nothing); the rest is the
+        // jobs' own.
         doc->CommitToImage(doc->GetCommitTarget());
+        EXPECT_EQ(jobs.GetJob(1)->source.conversionCount, 0);
+        const auto expected = JobImages(jobs);
         CDocumentChunks rebuilt;
         rebuilt.BuildChunks(*g_pProject, false);
         EXPECT_EQ(JobImages(rebuilt.transferJobs), expected);

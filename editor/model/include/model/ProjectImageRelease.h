@@ -38,6 +38,8 @@ int FreeSetupExtension(VADDR block);
 // 8, each with a picture handle at 9); a new empty one with a list pointer
 // for each of the image's languages, or 0 when memory ran out.
 VADDR NewPanelPictureTable(sPROJECT& image);
+// The image's picture table; 0 without one.
+VADDR PanelPictureTable(const sPROJECT& image);
 // Gives back the table with its lists and pictures; the cell then points
 // to none.
 void FreePanelPictureTable(sPROJECT& image);

@@ -61,10 +61,32 @@ public:
     // The image record of the job, its destination handle left 0.
     sTFRJOB ToRecord() const;
 
+    // The text the tree shows: "<number> : <source>-><destination>" and
+    // "( Cyclic )" or "( Request )"; address texts from the transfer host.
+    void BuildLabel();
+    const CString& GetLabel() {
+        BuildLabel();
+        return label_;
+    }
+    // Turns the job into an on-request job.
+    void MakeOnRequest();
+
 private:
     std::array<BYTE, kRecordSize> record_{};
     CString name_;
+    CString label_;
 };
+
+// The conversion codes the panel applies while it copies: 1 swaps the bytes
+// of a 16-bit value, 2 those of a 32-bit value, 5 and 7 turn binary into BCD
+// (16 and 32 bits), 6 and 8 BCD into binary. The source list works on what
+// the panel reads, the destination list on what it writes.
+struct TransferConversions {
+    std::vector<BYTE> source;
+    std::vector<BYTE> destination;
+};
+TransferConversions ComputeTransferConversions(const std::array<BYTE, 2>& source,
+                                               const std::array<BYTE, 2>& destination);
 
 class CTransferPlcData {
 public:
@@ -72,10 +94,11 @@ public:
     // The job at a 1-based position; null outside the list.
     CPlc2PlcJob* GetJob(int position) const;
     int GetJobPosition(const CPlc2PlcJob* job) const;
-    // Takes the job in at the 0-based index; refuses (0, nothing taken)
-    // when the index lies beyond the end.
+    // Takes the job in at the 0-based index and numbers the jobs from there
+    // on; refuses (0, nothing taken) when the index lies beyond the end.
     int InsertJob(CPlc2PlcJob* job, int index);
-    // Deletes the job and takes it out of the list; 1 when it was there.
+    // Deletes the job and takes it out of the list, numbering the jobs after
+    // it again; 1 when it was there.
     int RemoveJob(CPlc2PlcJob* job);
 
     void DeleteAll() { jobs_.clear(); }
@@ -92,7 +115,22 @@ public:
     // with a block of its destinations; the previous table and its
     // destination blocks are released first. False when memory ran out (the
     // image then holds no jobs).
-    bool StoreIntoProject(sPROJECT& project) const;
+    // Every destination's conversion lists are built again first (they are
+    // the job's own, so the jobs change with the store).
+    bool StoreIntoProject(sPROJECT& project);
+    // Both ends' conversion lists from the data forms their plug-ins give;
+    // both empty when a plug-in or its export is missing, or an end is a bit.
+    static void BuildConversions(CPlc2PlcDest& source, CPlc2PlcDest& destination, int transferMode);
+
+    int CountCyclic() const;
+    int CountOnRequest() const { return GetJobCount() - CountCyclic(); }
+    // Every job from the 1-based position on gets its position as number and
+    // its label built again.
+    void Renumber(int from);
+    // The panel model's limit of cyclic jobs: within it true; above it the
+    // user is told, the cyclic jobs past the first `maxCyclic` of the list
+    // go on request, and the answer is false.
+    bool CheckPanelModel(int maxCyclic);
     // Releases the image's job table with every destination block that lies
     // inside it, and clears count and handle.
     static void FreeImageTable(sPROJECT& project);

@@ -16,6 +16,7 @@
 #include "model/services/EditorState.h"
 #include "model/services/DisplayRecordPanel.h"
 #include "model/services/FieldHost.h"
+#include "model/services/TransferJobHost.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelTextHost.h"
 #include "model/services/TouchHost.h"
@@ -46,6 +47,14 @@ private:
 
     private:
         CDocumentChunks& chunks_;
+    };
+    // The transfer jobs' plug-ins, through the controller manager.
+    class TransferJobs : public model::TransferJobHost {
+    public:
+        std::optional<model::TransferDataForms> DataForms(const uPLCADR& source, const uPLCADR& destination,
+                                                          int transferMode) override;
+        std::string AddressText(const uPLCADR& address) override;
+        void ShowMessage(const std::string& text) override;
     };
     class Touch : public model::TouchHost {
     public:
@@ -107,6 +116,7 @@ private:
     PanelText text_;
     Editor editor_;
     Fields fields_;
+    TransferJobs transferJobs_;
     Touch touch_;
     Alarms alarms_;
     Languages languages_;

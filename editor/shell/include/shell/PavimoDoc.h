@@ -211,6 +211,7 @@ public:
     void OnUpdateEditRedo(CCmdUI* ui);
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateCheckFirmwareVersions(CCmdUI* ui);
+    void OnMemoryUse();
     void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);
     void OnUpdateConfigureCameraChannels(CCmdUI* ui);
 
@@ -280,6 +281,7 @@ protected:
     // moves the tags of the image's tag folder, and of a CoDeSys
     // controller's symbol file, into the project's tag list.
     void convertCompatAlarms(sPROJECT& project);
+    void settleCompatAlarms(sPROJECT& project);
     BOOL importControllerOldTags();
     void importLegacyTags(sPROJECT& project);
 

@@ -6,15 +6,24 @@
 #include <string>
 
 #include "sPROJECT.h"
+#include "transfer/CodecCalls.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
 // The codec's file name, found in the program folder only.
 inline constexpr const char* kPanelImageCodecFile = "P32SAVEGET.DLL";
 
+// What the editor gives the codec's decoding: its driver functions, the
+// "Upload Protection" dialog of a protected image and the release of a
+// refused project.
+transfer::DecodeSettings EditorDecodeSettings();
+// The editor's driver functions for the codec's encoding.
+transfer::EncodeSettings EditorEncodeCallbacks();
+
 // The project image decoded from the image part of the ROM file: a new
 // movable block that the caller owns; null after the message that says why
-// (the file unreadable, too short for its image, or the image refused).
+// (the file unreadable, too short for its image, the image refused, or
+// the image protected and the password wrong).
 HGLOBAL DecodeRomFile(const std::string& path);
 
 // The image a panel sent on an upload (`length` bytes of a movable block

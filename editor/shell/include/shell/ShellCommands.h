@@ -26,6 +26,8 @@
 #define ID_VIEW_TOOLBARS 32825
 #define ID_VIEW_CUSTOMIZE 32857
 #define ID_CHECK_FIRMWARE_VERSIONS 33017
+// "&Memory Use": the project encoded and its sizes shown against the panel.
+#define ID_MEMORY_USE 32773
 #define ID_TIME_SCHEDULER_TRIGGERS 33114
 // The project's texts to and from a CSV file for translators.
 #define ID_IMPORT_STRINGS 33215

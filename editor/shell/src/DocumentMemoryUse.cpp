@@ -1,0 +1,173 @@
+// The "Memory Use" command: the project committed into its image as it
+// would leave for the panel, encoded, and its sizes shown against what the
+// panel offers.
+#include <cstring>
+
+#include "ProjectRecordOffsets.h"
+#include "afxui/CWinApp.h"
+#include "afxui/CWnd.h"
+#include "controllers/KeptProtocolModule.h"
+#include "model/PanelDisplayData.h"
+#include "model/PanelFile.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/ProtocolHost.h"
+#include "sSPROTINFO.h"
+#include "shell/DocumentChunks.h"
+#include "shell/MemoryUseCommand.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "shell/RomFileDecoder.h"
+#include "shell/TrueTypeImages.h"
+#include "transfer/CodecCalls.h"
+#include "transfer/MemoryUse.h"
+#include "transferui/MemoryUseDialogs.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+#include "win32ui/htmlhelp.h"
+
+namespace {
+
+// Display flag bits the encoding reads.
+constexpr WORD kColourGraphicsPanel = 0x0200;
+constexpr BYTE kMipsFilesBit = 0x40;
+// The version an encoding without a panel asks the capabilities of.
+constexpr transfer::FirmwareVersion kAnyFirmware{0xFF, 0xFF, static_cast<char>(0xFF)};
+
+BYTE RootByte(const sPROJECT& project, std::size_t at) { return reinterpret_cast<const BYTE*>(&project)[at]; }
+
+// The size of the panel-side driver of the project's first protocol.
+DWORD DriverResourceSize() {
+    std::unique_ptr<model::ProtocolDriver> driver = model::CurrentProtocolHost().LoadFirstProtocolDriver();
+    if (!driver) return 0;
+    sSPROTINFO info{};
+    return static_cast<DWORD>(driver->GetPanelDriverImage(info).size());
+}
+
+transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& chunks) {
+    transfer::MemoryPanel panel;
+    panel.externalMemoryCode = RootByte(project, projectrecord::kExtendedMemoryCode);
+    panel.romBanks = RootByte(project, projectrecord::kMemoryCode);
+    panel.mipsFiles = (RootByte(project, projectrecord::kDisplayOptions) & kMipsFilesBit) != 0;
+    panel.mipsFilesSize = transfer::GetMipsFilesSize();
+    panel.support256ColorOnly = chunks.chunks.panelModel.only256Colours != 0;
+    panel.largeRecipeSupport = chunks.chunks.panelModel.largeRecipes != 0;
+    panel.driverSize = DriverResourceSize();
+    panel.maxNumBitmaps = model::CurrentApplicationLimits().maxBitmaps;
+    panel.maxBitmapsIndexTable = model::CurrentApplicationLimits().maxBitmapsIndexTable;
+    panel.staticBitmaps = transfer::CountStaticBitmaps(project);
+    panel.languageCount = project.languageCount;
+    return panel;
+}
+
+// One call of the graphics coder on the project: the size of the file it
+// made, which is freed again.
+DWORD GraphicsFileSize(HGLOBAL project, DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
+    const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
+    if (output == 0) return 0;
+    sGFXPARAMS block{};
+    block.project = project;
+    block.dataHandle = output;
+    block.flags = flags;
+    const DWORD size = call(block);
+    HGLOBAL file = 0;
+    if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
+    if (file != 0) GlobalFree(file);
+    win32::heapFree(output);
+    return size;
+}
+
+// The pictures of colour graphics and external-memory panels, and with
+// external memory the TrueType and alarm icon files: their sizes count
+// beside the image.
+void AddGraphicsSizes(HGLOBAL project, sMEMORYUSE& record, const transfer::EncodeSettings& settings) {
+    constexpr DWORD kExternalMemoryFlag = 0x01;
+    const DWORD flags = record.externalMemory ? kExternalMemoryFlag : 0;
+    if (settings.colourGraphics || record.externalMemory) {
+        record.graphicsSize = GraphicsFileSize(project, flags, &transfer::XsgSaveProject);
+        record.extraSize += record.graphicsSize;
+    }
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    if (record.externalMemory && panel.IsPixelAddressed() && panel.HasTrueTypeText()) {
+        record.trueTypeFileSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveTTFBitmapFile);
+        record.alarmIconsSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveAlarmIconsFile);
+        record.extraSize += record.trueTypeFileSize + record.alarmIconsSize;
+    }
+}
+
+}  // namespace
+
+transfer::EncodeSettings EditorEncodeSettings(const CPavimoDoc& document) {
+    transfer::EncodeSettings settings = EditorEncodeCallbacks();
+    const sPROJECT* project = const_cast<CPavimoDoc&>(document).GetProject();
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    settings.colourGraphics = (panel.DisplayFlags() & kColourGraphicsPanel) != 0;
+    settings.externalMemory = project != nullptr && RootByte(*project, projectrecord::kExtendedMemoryCode) != 0;
+    settings.networkEnabled = project != nullptr && project->targetSetup.networkKind != 0;
+    if (CDocumentChunks* chunks = const_cast<CPavimoDoc&>(document).GetChunks()) {
+        settings.internalVariables = chunks->variables.GetCount();
+        settings.largeRecipeSupport = chunks->chunks.panelModel.largeRecipes != 0;
+    }
+    settings.manyInternalVariables = panel.HasLargeVariableTable();
+    settings.iniFile = model::MainIniFileName();
+    settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
+    return settings;
+}
+
+DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::EncodeSettings& settings) {
+    // A first-protocol plug-in that encodes the project itself does so.
+    using OwnSaveProc = DWORD (*)(HGLOBAL project, HGLOBAL* image);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (auto own = kept != nullptr ? reinterpret_cast<OwnSaveProc>(GetProcAddress(kept, "SaveProject")) : nullptr) {
+        HGLOBAL scratch = 0;
+        record.imageSize = own(project, &scratch);
+        if (scratch != 0) GlobalFree(scratch);
+        return record.imageSize;
+    }
+    HGLOBAL image = 0;
+    const LONG size = transfer::EncodePanelImage({static_cast<DWORD>(project), 0, 0}, &image, nullptr, nullptr, false,
+                                                 kAnyFirmware, &record, settings);
+    if (image != 0) GlobalFree(image);
+    record.imageSize = size > 0 ? static_cast<DWORD>(size) : 0;
+    if (record.imageSize == 0 || (record.flags & kMemoryUseCodecStopped)) return 0;
+    AddGraphicsSizes(project, record, settings);
+    // The large recipes go into the panel's memory beside the image.
+    if (settings.largeRecipeSupport) record.extraSize += record.largeRecipeSize;
+    return record.imageSize;
+}
+
+void CPavimoDoc::OnMemoryUse() {
+    if (m_pProject == nullptr || !m_pChunks) return;
+    transfer::MemoryCheckState& check = transfer::CurrentMemoryCheck();
+    check.excess = false;
+    sMEMORYUSE record{};
+    record.firmwareType = static_cast<BYTE>(model::CurrentProtocolHost().GetFirstFirmwareType());
+    // The image as it would leave for the panel: on panels that take the
+    // touch cells' looks as pictures their state pictures first, so that the
+    // commit stores their numbers.
+    SetImageExport(TRUE);
+    constexpr WORD kTouchPicturesPanel = 0x0080;
+    if (model::CurrentPanelDescription().DisplayFlags() & kTouchPicturesPanel) PrepareTouchCellImages(*m_pProject, *m_pChunks);
+    const BOOL committed = CommitToImage(GetCommitTarget());
+    const transfer::EncodeSettings settings = EditorEncodeSettings(*this);
+    const DWORD size = committed ? ComputeMemoryUse(g_hProject, record, settings) : 0;
+    if (size != 0) {
+        transferui::MemoryDialogInput input;
+        input.record = record;
+        input.panel = PanelOf(*m_pProject, *m_pChunks);
+        input.openHelp = [](const char* topic) {
+            CWnd* main = AfxGetMainWnd();
+            HtmlHelp(main != nullptr ? main->m_hWnd : nullptr, topic, HH_DISPLAY_TOPIC, 0);
+        };
+        CWnd* main = AfxGetMainWnd();
+        transferui::CMemUsedDlg dialog(&record, transferui::kMemoryUseHelpTopic, main != nullptr ? main->m_hWnd : nullptr,
+                                       input);
+        dialog.DoModal();
+        if (transfer::UsesBackupMemory(*m_pProject)) transfer::GetBackupMemorySize(*m_pProject);
+    }
+    // The pictures made for the encoding go with it.
+    FreeTrueTypeImages(*m_pProject);
+    FreeTouchCellImages(*m_pProject);
+    SetImageExport(FALSE);
+}

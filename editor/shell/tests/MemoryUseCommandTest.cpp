@@ -1,0 +1,134 @@
+// The "Memory Use" command in the started editor: the project committed as
+// it would leave for the panel, encoded by the panel image codec, and its
+// sizes shown against the panel's memory.
+#include <string>
+
+// Before the window layer's headers, whose Qt defines "slots".
+#include "model/touch/PushTouchCellData.h"
+
+#include "EditorFixture.h"
+#include "ProjectRecordOffsets.h"
+#include "PanelImageFiles.h"
+#include "model/PageData.h"
+#include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/TransferPlcData.h"
+#include "sDISPLAYREC.h"
+#include "shell/DocumentChunks.h"
+#include "shell/MemoryUseCommand.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "shell/ShellCommands.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/messagebox.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr int kProjectSize = 882;
+constexpr int kSizeTable = 6420;
+constexpr int kDetails = 1272;
+
+class MemoryUseCommandTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard("M");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+    }
+    HWND frame() const { return app->m_pMainWnd->m_hWnd; }
+
+    CPavimoDoc* doc = nullptr;
+};
+
+TEST_F(MemoryUseCommandTest, TheCommandShowsTheSizeOfTheImageTheProjectEncodesTo) {
+    // A transfer job in the project: the commit before the encoding writes
+    // it into the image, with its conversion lists made again.
+    auto* job = new CPlc2PlcJob();
+    job->transferSize = 4;
+    job->source.address.fill(3);
+    job->source.conversionCount = 1;
+    job->destinations[0].address.fill(7);
+    CTransferPlcData& jobs = doc->GetChunks()->transferJobs;
+    ASSERT_TRUE(jobs.InsertJob(job, 0));
+
+    // The size the codec gives the same committed project.
+    std::string shown;
+    std::string table;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Memory Used");
+        shown = pilot.text(kProjectSize);
+        pilot.press(kDetails);
+        table = pilot.text(kSizeTable);
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                             (testsupport::dialogPictureFolder() / "Pavimo-MemoryUse.png").string()));
+        pilot.press(IDOK);
+    });
+    boxes.clear();
+    // The test panel names no memory: the project's ROM of 16 x 32 KB is
+    // what a real model file gives.
+    ASSERT_NE(g_pProject, nullptr);
+    g_pProject->targetSetup.projectMemory = 16;
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the dialog opened";
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+
+    // The image the command measured is the committed project's: its job
+    // is in it, and encoding it again gives the size the dialog showed.
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(projectrecord::projectWord(*g_pProject, projectrecord::kJobCount), 1);
+    sMEMORYUSE record{};
+    const DWORD size = ComputeMemoryUse(g_hProject, record, EditorEncodeSettings(*doc));
+    ASSERT_GT(size, 37u);
+    EXPECT_EQ(shown, transfer::SizeCellText(size));
+    EXPECT_NE(table.find("Project Size"), std::string::npos);
+    EXPECT_FALSE(transfer::CurrentMemoryCheck().excess.load()) << "a new project fits its panel";
+}
+
+// A project that names neither external memory nor a ROM size has nothing
+// to be measured against: the dialog beeps and does not open.
+TEST_F(MemoryUseCommandTest, WithoutPanelMemoryTheCommandOnlyBeeps) {
+    int beeps = 0;
+    const win32::MessageBeepHook previous = win32::setMessageBeepHook([&beeps](UINT) { ++beeps; });
+    ASSERT_NE(g_pProject, nullptr);
+    g_pProject->targetSetup.projectMemory = 0;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        ADD_FAILURE() << "a dialog stayed open: " << pilot.caption();
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+    EXPECT_EQ(beeps, 1);
+    win32::setMessageBeepHook(previous);
+    win32::clearDialogScripts();
+}
+
+// On a panel that takes touch cells' looks as pictures, the command
+// numbers the cells' state pictures for the encoding (from 0; an equal cell
+// shares them) and frees the table afterwards.
+TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD flags = display.displayFlags;
+    display.displayFlags = static_cast<WORD>(flags | 0x0080);
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* first = new CPushTouchCellData();
+    auto* same = new CPushTouchCellData();
+    first->SetRectExact({0, 0, 16, 16});
+    same->SetRectExact({32, 0, 48, 16});
+    page->AddObject(doc->GetServices(), first, false, true);
+    page->AddObject(doc->GetServices(), same, false, true);
+    ASSERT_NE(g_pProject, nullptr);
+    g_pProject->targetSetup.projectMemory = 16;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+    display.displayFlags = flags;
+    EXPECT_EQ(first->GetTouchRecord().stateImages[0], 0);
+    EXPECT_EQ(first->GetTouchRecord().stateImages[1], 1);
+    EXPECT_EQ(same->GetTouchRecord().stateImages[1], 1);
+    EXPECT_EQ(LONG{same->GetTouchRecord().sharedImages}, 0);
+    EXPECT_EQ(projectrecord::projectDword(*g_pProject, projectrecord::kLanguagePictures), 0u) << "freed again";
+}
+
+}  // namespace
