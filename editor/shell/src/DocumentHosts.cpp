@@ -13,6 +13,7 @@
 #include "shell/PavimoApp.h"
 #include "text/KbdTranslation.h"
 #include "text/LightMLString.h"
+#include "text/PanelFontBlock.h"
 #include "win32/messagebox.h"
 
 CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified,
@@ -38,13 +39,17 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     SetProjectLanguageSource([&chunks] {
         return ProjectLanguages{chunks.chunks.languages.GetLanguageCount(), chunks.chunks.languages.GetCurrentLanguage()};
     });
-    SetPanelFontBitmapBuilder([&chunks](sPROJECT& project) { chunks.BuildPanelFontBitmap(project); });
+    SetPanelFontBitmapBuilder([](sPROJECT& project) {
+        text::BuildPanelFontBitmap(project, text::CurrentPanelFontSetup(), PanelWindow().editOptions);
+    });
+    SetPanelFontServices(&fontServices_);
 }
 
 CDocumentHosts::~CDocumentHosts() {
     // Without a project the panel offers nothing beyond the defaults.
     model::CurrentPanelDisplayProperties() = {};
     SetPanelFontBitmapBuilder(nullptr);
+    if (&CurrentPanelFontServices() == &fontServices_) SetPanelFontServices(nullptr);
     SetProjectLanguageSource({});
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);

@@ -1,5 +1,7 @@
 #include "shell/PavimoApp.h"
 
+#include "text/PanelFontServices.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -280,6 +282,8 @@ BOOL CPavimoApp::InitInstance() {
 
 int CPavimoApp::ExitInstance() {
     FreePanelData();
+    // The temporary font goes while the window layer still runs.
+    text::TheSysFontCache().Release();
     return CWinApp::ExitInstance();
 }
 

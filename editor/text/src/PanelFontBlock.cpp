@@ -350,9 +350,10 @@ HGLOBAL BuildDownloadCharSet(sPROJECT& project, const PanelFontSetup& setup, boo
 }
 
 bool BuildPanelFontBitmap(sPROJECT& project, const PanelFontSetup& setup, WORD& displayState) {
+    // Without a loaded panel font the block the project has stays.
+    if (setup.faces.empty() || setup.width < 1 || setup.height < 1) return false;
     freeBlock(project.graphicFont);
     project.graphicFont = 0;
-    if (setup.faces.empty() || setup.width < 1 || setup.height < 1) return false;
     const int fonts = std::min<int>(static_cast<int>(setup.faces.size()), kBlockFonts);
     const std::size_t glyphBytes = static_cast<std::size_t>(setup.GlyphBytes());
     const VADDR address = win32::heapCalloc(glyphBytes * static_cast<std::size_t>(fonts) * kCodes + kBlockGlyphsAt);
@@ -397,12 +398,12 @@ BOOL BuildPanelFontBitmap() {
     return BuildPanelFontBitmap(*project, CurrentPanelFontSetup(), PanelWindow().editOptions) ? TRUE : FALSE;
 }
 
-void RebuildPanelCharacters() {
+void RebuildPanelCharacters(bool fontBlock) {
     model::PavimoDocServices* document = model::GetCurrentDoc();
     sPROJECT* project = document != nullptr ? document->GetProject() : nullptr;
     if (project == nullptr) return;
     ReleaseDownloadCharSet(*project);
-    if ((PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0) {
+    if (fontBlock) {
         BuildPanelFontBitmap();
         return;
     }

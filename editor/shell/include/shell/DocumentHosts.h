@@ -21,6 +21,7 @@
 #include "model/services/TouchHost.h"
 #include "shell/ControllerDriverHost.h"
 #include "shell/DocumentChunks.h"
+#include "text/PanelFontServices.h"
 
 class CDocumentHosts {
 public:
@@ -111,4 +112,5 @@ private:
     Alarms alarms_;
     Languages languages_;
     CControllerDriverHost protocols_;
+    text::CPanelFontServices fontServices_;
 };

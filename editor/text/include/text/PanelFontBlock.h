@@ -86,7 +86,8 @@ std::string PanelFontName(const std::string& face);
 // new table (unlocked), or null when the model has none or it cannot be
 // built; the caller stores it at 505. `displayState` gets bit 12.
 HGLOBAL BuildDownloadCharSet(sPROJECT& project, const PanelFontSetup& setup, bool bigChars, WORD& displayState);
-// Replaces the panel font block; false when memory runs out.
+// Replaces the panel font block; false when memory runs out, or when no
+// panel font is loaded (the block the project has then stays).
 bool BuildPanelFontBitmap(sPROJECT& project, const PanelFontSetup& setup, WORD& displayState);
 // Frees the download-character table and the bargraph lists and clears both
 // descriptors.
@@ -98,8 +99,8 @@ HGLOBAL BuildDownloadCharSet(BOOL bigChars);
 BOOL BuildPanelFontBitmap();
 // The display model's step when it has loaded a panel font: the old set is
 // released, then the font block (models with one) or the download
-// characters are built.
-void RebuildPanelCharacters();
+// characters (with the big characters) are built.
+void RebuildPanelCharacters(bool fontBlock);
 
 // Enumerates the sizes of the logical font's face and leaves the smallest
 // height of the first five reported, with that font's width, in the two
