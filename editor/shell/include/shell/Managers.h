@@ -47,9 +47,12 @@ public:
 
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     using CPavMgr::CPavMgr;
+    // "&Panel Font...": the open edits are finished, then "Select Font" runs.
+    void OnPanelFont();
     // The application's touch level and touch bit, derived from the panel
     // display setup; with a panel's 65-byte identification reply, the
     // setup's touch bits are first set from the reply. They start at level
