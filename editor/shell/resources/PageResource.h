@@ -4,7 +4,6 @@
 // Labels of the page, transfer-job and alarm-block commands.
 #define IDS_LABEL_DELETE_PAGE 10247
 #define IDS_LABEL_INSERT_PAGE 10255
-#define IDS_LABEL_CHANGE_FONT 10235
 #define IDS_LABEL_PAGE_OPTIONS 10270
 #define IDS_LABEL_RENAME_PAGE 10277
 #define IDS_LABEL_SELECT_PAGE 10283

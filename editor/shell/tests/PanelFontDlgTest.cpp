@@ -16,10 +16,13 @@
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
+#include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "testsupport/DialogPictures.h"
 #include "text/NiceFont.h"
 #include "win32/ini.h"
+#include "win32/memory.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -207,6 +210,40 @@ TEST_F(PanelFontDlgTest, ASimpleFontInAProjectWithEnhancedTextsIsAskedFor) {
     EXPECT_EQ(doc->UndoCount(), undo);
     EXPECT_EQ(sizeCode(), 0) << "the dialog's Cancel keeps the character size";
     EXPECT_STREQ(PanelWindow().fonts[0].faceName, "FONTA");
+}
+
+// The smooth fonts of the panel manager: one block per larger size that a
+// text of the project uses, with only its characters when asked.
+TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
+    font("FONTA");
+    openProject({"FONTA"});
+    ASSERT_NE(g_pProjectMgr, nullptr);
+    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+    EXPECT_FALSE(fonts.Build(TRUE)) << "no larger text yet";
+    EXPECT_EQ(fonts.GetBlockCount(), 0);
+    auto* textObject = new CStaticText();
+    textObject->SetDefaults();
+    textObject->SetText(0, "AB");
+    textObject->GetRecord()->gridCode = 4;  // double size
+    textObject->SetRectExact({0, 0, 32, 16});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, textObject, 1)), 0);
+    ASSERT_TRUE(fonts.Build(TRUE));
+    ASSERT_EQ(fonts.GetBlockCount(), 1);
+    const text::CNiceFont::Entry& entry = fonts.GetEntry(0);
+    EXPECT_EQ(entry.sizeKind, text::kNiceDouble);
+    EXPECT_EQ(fonts.GetTotalSize(), entry.size);
+    const auto* block = static_cast<const BYTE*>(GlobalLock(entry.handle));
+    ASSERT_NE(block, nullptr);
+    const std::size_t n = block[12];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block + 13), n), "FONTA");
+    EXPECT_EQ(block[21 + n], 1) << "only the text's characters";
+    EXPECT_EQ(block[27 + n], 2);
+    EXPECT_EQ(block[32 + n], 16);
+    EXPECT_EQ(block[34 + n], 'A');
+    GlobalUnlock(entry.handle);
+    fonts.FreeNiceFontImages();
+    EXPECT_EQ(fonts.GetBlockCount(), 0);
+    EXPECT_EQ(fonts.GetTotalSize(), 0u);
 }
 
 }  // namespace
