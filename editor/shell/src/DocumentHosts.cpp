@@ -8,6 +8,7 @@
 #include "model/services/PanelDescription.h"
 #include "pageview/LayerData.h"
 #include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/PavimoApp.h"
@@ -42,6 +43,9 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     SetPanelFontBitmapBuilder([](sPROJECT& project) {
         text::BuildPanelFontBitmap(project, text::CurrentPanelFontSetup(), PanelWindow().editOptions);
     });
+    fontServices_.runDialog = [] {
+        if (g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr) g_pProjectMgr->GetPanelMgr()->OnPanelFont();
+    };
     SetPanelFontServices(&fontServices_);
 }
 

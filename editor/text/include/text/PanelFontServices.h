@@ -4,6 +4,7 @@
 // rebuild of the project's panel characters when the panel font changes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "pageview/MirakWindow.h"
@@ -35,6 +36,12 @@ SysFontCache& TheSysFontCache();
 
 class CPanelFontServices : public PanelFontServices {
 public:
+    // The editor's "Select Font" (the panel manager's command).
+    std::function<void()> runDialog;
+
+    void RunPanelFontDialog() override {
+        if (runDialog) runDialog();
+    }
     void ReplaceTemporaryFont(const std::string& path) override;
     bool EnumerateCellSize(HDC dc, const char* face, SIZE& cell) override;
     void RebuildPanelCharacters(bool fontBlock) override;
