@@ -1,6 +1,7 @@
 #include "shell/PavimoApp.h"
 
 #include "text/PanelFontServices.h"
+#include "win32/sysinfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,6 +149,8 @@ CPavimoDoc* CPavimoApp::RunProjectWizard(CPavimoDoc* doc, int mode) {
 
 BOOL CPavimoApp::InitInstance() {
     m_hInstance = GetModuleHandle(nullptr);
+    // The installed fonts as the registry lists them on Windows.
+    FillFontsRegistryKey();
 
     // The caption: the about-box library's, else our own; at most 79 characters.
     CString caption;

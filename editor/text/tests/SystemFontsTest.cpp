@@ -12,6 +12,7 @@
 #include "testsupport/TempFolder.h"
 #include "text/SystemFonts.h"
 #include "win32/registry.h"
+#include "win32/sysinfo.h"
 
 namespace {
 
@@ -121,6 +122,22 @@ TEST(SystemFontsTest, EachDejaVuFilesFamilyIsOneFontconfigNames) {
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+// The machine's TrueType files reach the maps through the registry key that
+// fontconfig's list fills.
+TEST(SystemFontsTest, FontconfigsTrueTypeFilesFillTheMaps) {
+    const std::filesystem::path sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(sans)) GTEST_SKIP() << "no DejaVu Sans installed";
+    RegDeleteKey(HKEY_LOCAL_MACHINE, kFontsKey);
+    EXPECT_GT(FillFontsRegistryKey(), 0);
+    text::FontNameMap installed, families;
+    ASSERT_TRUE(text::FillInstalledFontMap(installed));
+    ASSERT_TRUE(text::FillTrueTypeFamilyMap(families));
+    EXPECT_EQ(installed["DejaVuSans.ttf"], "DejaVu Sans");
+    EXPECT_EQ(installed["DejaVuSans-Bold.ttf"], "DejaVu Sans Bold");
+    EXPECT_EQ(families["DejaVuSans-Bold.ttf"], "DejaVu Sans");
+    RegDeleteKey(HKEY_LOCAL_MACHINE, kFontsKey);
 }
 
 class FontMapsTest : public ::testing::Test {

@@ -27,6 +27,11 @@ static_assert(sizeof(OSVERSIONINFO) == 148);
 using LPOSVERSIONINFO = OSVERSIONINFO*;
 
 extern "C" {
+// Fills the machine key "Software\Microsoft\Windows NT\CurrentVersion\Fonts"
+// with the TrueType files fontconfig knows: "<family> (TrueType)" (the style
+// after the family when it is not the regular one), the data the file's
+// absolute path. The number of values written.
+int FillFontsRegistryKey();
 // The reported version on an NT platform; FALSE when the record's size
 // field is not its size.
 BOOL GetVersionEx(LPOSVERSIONINFO info);
