@@ -493,12 +493,12 @@ TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
 TEST_F(DocumentChunksTest, ThePanelFontBitmapIsThePanelFontsGlyphs) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
-    glyphs::testing::FonFileSpec spec;
-    spec.fonts[0].first = 0;
-    spec.fonts[0].last = 255;
-    spec.fonts[0].faceName = "SWITCHFT";
+    glyphs::testing::FonFileSpec layout;
+    layout.fonts[0].first = 0;
+    layout.fonts[0].last = 255;
+    layout.fonts[0].faceName = "SWITCHFT";
     testsupport::TempFolder fonts;
-    const std::string file = fonts.write("SWITCHFT.FON", glyphs::testing::writeFon(spec).bytes).string();
+    const std::string file = fonts.write("SWITCHFT.FON", glyphs::testing::writeFon(layout).bytes).string();
     ASSERT_GT(AddFontResource(file.c_str()), 0);
     sPANELWINDOW& panel = PanelWindow();
     std::strcpy(panel.fonts[0].faceName, "SWITCHFT");

@@ -83,11 +83,11 @@ TEST_F(DocumentEditHooksTest, TouchObjectsTakeTheFontAndTheDataMustBeSaved) {
 class PanelFontFile {
 public:
     PanelFontFile(const testsupport::TempFolder& folder, const std::string& face) {
-        glyphs::testing::FonFileSpec spec;
-        spec.fonts[0].first = 0;
-        spec.fonts[0].last = 255;
-        spec.fonts[0].faceName = face;
-        folder.write(face + ".FON", glyphs::testing::writeFon(spec).bytes);
+        glyphs::testing::FonFileSpec layout;
+        layout.fonts[0].first = 0;
+        layout.fonts[0].last = 255;
+        layout.fonts[0].faceName = face;
+        folder.write(face + ".FON", glyphs::testing::writeFon(layout).bytes);
         const char* path = std::getenv("PATH");
         saved_ = path != nullptr ? path : "";
         setenv("PATH", (folder.path().string() + ":" + saved_).c_str(), 1);

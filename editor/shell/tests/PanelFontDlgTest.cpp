@@ -44,17 +44,17 @@ protected:
     }
     // A font file of that face at the given cell heights (width = height).
     void font(const std::string& face, std::vector<int> heights = {8}) {
-        glyphs::testing::FonFileSpec spec;
-        spec.fonts.clear();
+        glyphs::testing::FonFileSpec layout;
+        layout.fonts.clear();
         for (int height : heights) {
             glyphs::testing::FonFontSpec size;
             size.width = size.height = height;
             size.first = 0;
             size.last = 255;
             size.faceName = face;
-            spec.fonts.push_back(size);
+            layout.fonts.push_back(size);
         }
-        folder.write("fonts/" + face + ".FON", glyphs::testing::writeFon(spec).bytes);
+        folder.write("fonts/" + face + ".FON", glyphs::testing::writeFon(layout).bytes);
     }
     std::string displays() const { return (folder.path() / "DISPLAYS32.INI").string(); }
     std::string section() const { return PanelWindow().display.sectionName; }

@@ -27,11 +27,11 @@ class NiceFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32::ensureGuiApplication();
-        glyphs::testing::FonFileSpec spec;
-        spec.fonts[0].first = 0;
-        spec.fonts[0].last = 255;
-        spec.fonts[0].faceName = "NICEF";
-        path = folder.write("NICEF.FON", glyphs::testing::writeFon(spec).bytes).string();
+        glyphs::testing::FonFileSpec layout;
+        layout.fonts[0].first = 0;
+        layout.fonts[0].last = 255;
+        layout.fonts[0].faceName = "NICEF";
+        path = folder.write("NICEF.FON", glyphs::testing::writeFon(layout).bytes).string();
         ASSERT_GT(AddFontResource(path.c_str()), 0);
     }
     void TearDown() override { RemoveFontResource(path.c_str()); }

@@ -22,8 +22,8 @@ using glyphs::testing::FonFontSpec;
 using glyphs::testing::patternByte;
 
 std::string fonFile(const std::string& face, std::vector<std::pair<int, int>> sizes) {
-    FonFileSpec spec;
-    spec.fonts.clear();
+    FonFileSpec layout;
+    layout.fonts.clear();
     for (const auto& [width, height] : sizes) {
         FonFontSpec font;
         font.width = width;
@@ -31,9 +31,9 @@ std::string fonFile(const std::string& face, std::vector<std::pair<int, int>> si
         font.first = 0;
         font.last = 255;
         font.faceName = face;
-        spec.fonts.push_back(font);
+        layout.fonts.push_back(font);
     }
-    return glyphs::testing::writeFon(spec).bytes;
+    return glyphs::testing::writeFon(layout).bytes;
 }
 
 WORD u16(const BYTE* p) {

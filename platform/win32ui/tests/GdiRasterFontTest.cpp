@@ -98,9 +98,9 @@ int collect(const LOGFONT*, const TEXTMETRIC* metrics, DWORD type, LPARAM data) 
 }
 
 TEST_F(GdiRasterFontTest, EverySizeOfTheFileIsEnumeratedAsARasterFont) {
-    FonFileSpec spec;
-    spec.fonts = {sizeOf(6, 8, 0x0200), sizeOf(12, 16), sizeOf(24, 32)};
-    ASSERT_EQ(add(write("three.fon", glyphs::testing::writeFon(spec).bytes)), 3);
+    FonFileSpec layout;
+    layout.fonts = {sizeOf(6, 8, 0x0200), sizeOf(12, 16), sizeOf(24, 32)};
+    ASSERT_EQ(add(write("three.fon", glyphs::testing::writeFon(layout).bytes)), 3);
     Reported reported;
     EnumFontFamilies(nullptr, "rastert", collect, reinterpret_cast<LPARAM>(&reported));
     EXPECT_EQ(reported.sizes, (std::vector<std::pair<int, int>>{{8, 6}, {16, 12}, {32, 24}}));
@@ -108,9 +108,9 @@ TEST_F(GdiRasterFontTest, EverySizeOfTheFileIsEnumeratedAsARasterFont) {
 }
 
 TEST_F(GdiRasterFontTest, TextIsDrawnFromTheGlyphsAndAMissingSizeAtAWholeScale) {
-    FonFileSpec spec;
-    spec.fonts = {sizeOf(8, 8), sizeOf(10, 12)};
-    ASSERT_EQ(add(write("two.fon", glyphs::testing::writeFon(spec).bytes)), 2);
+    FonFileSpec layout;
+    layout.fonts = {sizeOf(8, 8), sizeOf(10, 12)};
+    ASSERT_EQ(add(write("two.fon", glyphs::testing::writeFon(layout).bytes)), 2);
     struct Case {
         int height, width, glyphW, glyphH, scale;
     } cases[] = {{8, 8, 8, 8, 1}, {12, 10, 10, 12, 1}, {16, 16, 8, 8, 2} /* no 16-pixel size: the 8 x 8 one doubled */,
@@ -137,9 +137,9 @@ TEST_F(GdiRasterFontTest, TextIsDrawnFromTheGlyphsAndAMissingSizeAtAWholeScale) 
 }
 
 TEST_F(GdiRasterFontTest, DamagedFilesAddNoFont) {
-    FonFileSpec spec;
-    spec.fonts = {sizeOf(8, 8)};
-    const std::string good = glyphs::testing::writeFon(spec).bytes;
+    FonFileSpec layout;
+    layout.fonts = {sizeOf(8, 8)};
+    const std::string good = glyphs::testing::writeFon(layout).bytes;
     const struct {
         const char* name;
         std::string bytes;
