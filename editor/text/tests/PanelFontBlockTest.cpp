@@ -14,6 +14,7 @@
 #include "text/PanelFontBlock.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -164,6 +165,22 @@ TEST_F(PanelFontBlockTest, WithoutAUsableListThereIsNoTableButTheNameIsStored) {
         EXPECT_EQ(u16(at(492)), 0);
         EXPECT_STREQ(reinterpret_cast<const char*>(at(494)), "BLOCKFA");
     }
+}
+
+TEST_F(PanelFontBlockTest, ATableAbove32768BytesIsRefusedWithAWarning) {
+    displays("[DTYPE7]\nDownloadChar=0x80,0x9F\n[blockfa Font]\nBigCharStart=160\n");
+    win32::MessageBoxSink boxes;
+    // 16 x 64 cells: 128 bytes a glyph, 256 x 130 + 257 bytes with the big characters.
+    EXPECT_EQ(text::BuildDownloadCharSet(project, setup({"blockfa"}, 16, 64), true, state), 0u);
+    EXPECT_EQ(u16(at(492)), 0);
+    EXPECT_EQ(u16(at(503)), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    // Without the big characters the same cells fit.
+    const HGLOBAL table = text::BuildDownloadCharSet(project, setup({"blockfa"}, 16, 64), false, state);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(GlobalSize(table), 32u * 130);
+    GlobalFree(table);
+    std::memset(reinterpret_cast<BYTE*>(&project) + 492, 0, 33);
 }
 
 TEST_F(PanelFontBlockTest, TheFontBlockHoldsEveryFontAndLeavesTheTouchBlockAlone) {
