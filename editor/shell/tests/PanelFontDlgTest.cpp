@@ -20,9 +20,11 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "testsupport/DialogPictures.h"
+#include "text/BusyCursor.h"
 #include "text/NiceFont.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -244,6 +246,20 @@ TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
     fonts.FreeNiceFontImages();
     EXPECT_EQ(fonts.GetBlockCount(), 0);
     EXPECT_EQ(fonts.GetTotalSize(), 0u);
+}
+
+// The program's busy cursor: eight frames of the hourglass, 150 ms each.
+TEST(BusyCursorTest, TheProgramsAnimatedCursorLoads) {
+    win32::ensureGuiApplication();
+    const HCURSOR cursor = text::LoadAnimatedCursor(text::kBusyCursorId);
+    ASSERT_NE(cursor, nullptr);
+    win32::AnimatedCursorDescription description;
+    ASSERT_TRUE(win32::describeAnimatedCursor(cursor, description));
+    EXPECT_EQ(description.frames, 8);
+    EXPECT_EQ(description.sequence, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(description.milliseconds, std::vector<int>(8, 150));
+    EXPECT_EQ(text::LoadAnimatedCursor(483), nullptr);
+    DestroyCursor(cursor);
 }
 
 }  // namespace
