@@ -136,6 +136,33 @@ TEST_F(GdiRasterFontTest, TextIsDrawnFromTheGlyphsAndAMissingSizeAtAWholeScale) 
     }
 }
 
+TEST_F(GdiRasterFontTest, TextGoesIntoAMonochromeBitmap) {
+    FonFileSpec layout;
+    layout.fonts = {sizeOf(8, 8)};
+    ASSERT_EQ(add(write("mono.fon", glyphs::testing::writeFon(layout).bytes)), 1);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateBitmap(16, 8, 1, 1, nullptr);
+    const HGDIOBJ oldBitmap = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    LOGFONT request{};
+    request.lfHeight = 8;
+    std::strcpy(request.lfFaceName, "RASTERT");
+    const HFONT font = CreateFontIndirect(&request);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+    TextOut(dc, 8, 0, "M", 1);
+    bool same = true;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) same = same && ((GetPixel(dc, x, y) == RGB(255, 255, 255)) == (x >= 8 && written('M', x - 8, y, 8)));
+    EXPECT_TRUE(same);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(dc);
+}
+
 TEST_F(GdiRasterFontTest, DamagedFilesAddNoFont) {
     FonFileSpec layout;
     layout.fonts = {sizeOf(8, 8)};
