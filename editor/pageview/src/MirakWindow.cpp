@@ -340,7 +340,13 @@ BOOL CMirakWindow::LoadPanelFont(const char* name) {
     }
     std::snprintf(w.fonts[0].faceName, sizeof w.fonts[0].faceName, "%s", found ? m_strFontName.GetString() : kFallbackFace);
     if (!found) path.clear();
-    std::snprintf(w.fontFile, sizeof w.fontFile, "%s", upper(path).c_str());
+    // The panel font's file becomes the editor's one temporary font, so that
+    // its face can be drawn and measured.
+    const std::string fontFile = upper(path);
+    if (fontFile != w.fontFile) {
+        std::snprintf(w.fontFile, sizeof w.fontFile, "%s", fontFile.c_str());
+        if (!fontFile.empty()) CurrentPanelFontServices().ReplaceTemporaryFont(fontFile);
+    }
     ReadFontKeys();
     if (found) takeReportedCellSize(EnumeratedCellSize(w.fonts[0].faceName));
     const bool trueTypeSupported = (w.display.capabilities & SETUP_TRUETYPE_SUPPORTED) != 0;
@@ -358,6 +364,8 @@ BOOL CMirakWindow::LoadPanelFont(const char* name) {
     // and their files were loaded.
     CreatePanelFonts();
     ZoomCellSize();
+    if (projectLoaded())
+        CurrentPanelFontServices().RebuildPanelCharacters((w.display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0);
     // A panel without TrueType texts cannot show a font that exists only
     // as TrueType files: the user picks another.
     if (!trueTypeSupported && CurrentPanelFontServices().LoadPanelTrueTypeFonts(m_strFontName.str())) {

@@ -244,7 +244,8 @@ SIZE CMirakWindow::EnumeratedCellSize(const char* face) const {
     };
     const HWND view = static_cast<HWND>(PanelWindow().viewWindow);
     const HDC dc = view != nullptr ? GetDC(view) : nullptr;
-    EnumFontFamilies(dc, face, report, reinterpret_cast<LPARAM>(&cell));
+    if (!CurrentPanelFontServices().EnumerateCellSize(dc, face, cell))
+        EnumFontFamilies(dc, face, report, reinterpret_cast<LPARAM>(&cell));
     if (dc != nullptr) ReleaseDC(view, dc);
     return cell;
 }

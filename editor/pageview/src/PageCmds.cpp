@@ -198,3 +198,29 @@ int CZoomChangeCmd::Execute() {
     m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     return 0;
 }
+
+CChangeFontCmd::CChangeFontCmd(PageCmdHost* document, const CString& oldFont, const CString& newFont)
+    : m_pDoc(document), m_strOldFont(oldFont), m_strNewFont(newFont) {
+    m_nLabelId = IDS_LABEL_CHANGE_FONT;
+    m_bUndoable = 1;
+}
+
+int CChangeFontCmd::load(const CString& font) {
+    CMirakWindow* display = m_pDoc != nullptr ? m_pDoc->GetMirakWindow() : nullptr;
+    if (display == nullptr) return 0;
+    display->LoadPanelFont(font.GetString());
+    m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+    return 1;
+}
+
+int CChangeFontCmd::Execute() {
+    const int done = load(m_strNewFont);
+    if (done) m_nState = PAVCMD_EXECUTED;
+    return done;
+}
+
+int CChangeFontCmd::Unexecute() {
+    const int done = load(m_strOldFont);
+    if (done) m_nState = PAVCMD_UNDONE;
+    return done;
+}

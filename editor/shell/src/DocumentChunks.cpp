@@ -343,31 +343,3 @@ int CDocumentChunks::ValidatePlcAddress(sPROJECT* project, BYTE* address, int mo
     return ::ValidatePlcAddress(project, reinterpret_cast<uPLCADR*>(address), static_cast<WORD>(mode),
                                 static_cast<BYTE>(value), networkFlag, CurrentAddressContext(*project));
 }
-
-bool CDocumentChunks::BuildPanelFontBitmap(sPROJECT& project) {
-    constexpr std::size_t kFontNameAt = 734;
-    constexpr std::size_t kFontNameBytes = 32;
-    const CFontData& font = chunks.font;
-    if (!font.HasGlyphs()) return true;
-    const std::size_t glyphBytes = static_cast<std::size_t>(font.GlyphBytes());
-    const VADDR address = win32::heapCalloc(FONTDESC_GLYPHS_OFFSET + glyphBytes * FONT_GLYPHS);
-    auto descriptor = win32::resolve(address);
-    if (descriptor.empty()) return false;
-    const std::string name = font.GetFontName().substr(0, FONTDESC_NAME_SIZE - 1);
-    std::memcpy(descriptor.data() + FONTDESC_NAME_OFFSET, name.data(), name.size());
-    descriptor[FONTDESC_HEIGHT_OFFSET] = static_cast<BYTE>(font.GlyphSize().cy);
-    descriptor[FONTDESC_WIDTH_OFFSET] = static_cast<BYTE>(font.GlyphSize().cx);
-    const WORD first = static_cast<WORD>(font.GetFirstCode());
-    std::memcpy(descriptor.data() + FONTDESC_FIRST_CODE_OFFSET, &first, sizeof first);
-    for (int code = 0; code < FONT_GLYPHS; ++code) {
-        const std::span<const BYTE> glyph = font.GlyphOf(code);
-        std::copy_n(glyph.begin(), std::min(glyph.size(), glyphBytes),
-                    descriptor.begin() + FONTDESC_GLYPHS_OFFSET + static_cast<std::ptrdiff_t>(code * glyphBytes));
-    }
-    if (project.graphicFont && !win32::heapFree(project.graphicFont)) GlobalFree(project.graphicFont);
-    project.graphicFont = address;
-    BYTE* fontName = reinterpret_cast<BYTE*>(&project) + kFontNameAt;
-    std::memset(fontName, 0, kFontNameBytes);
-    std::memcpy(fontName, name.data(), std::min(name.size(), kFontNameBytes - 1));
-    return true;
-}

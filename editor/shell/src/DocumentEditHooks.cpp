@@ -3,6 +3,7 @@
 // new trend window, the touch objects' font, the panel font after its file
 // changed, and the display page, tree, wait cursor and recipe services of
 // the page commands.
+#include "text/PanelFontBlock.h"
 #include <cstring>
 #include <cstdint>
 
@@ -68,12 +69,12 @@ void CPavimoDoc::ApplyTouchObjectFont(const LOGFONT& font) {
     if (changed) SetDataChanged(TRUE);
 }
 
-// The downloadable character set of panels without graphic files has no
-// builder in this editor; its block in the image stays as it is.
+// Panels with graphic files get the panel font block again, the others
+// their download characters.
 void CPavimoDoc::RebuildPanelFont(bool fontBitmap) {
     if (!m_pMirakWindow) return;
     m_pMirakWindow->CreatePanelFonts();
-    if (fontBitmap && m_pChunks && m_pProject != nullptr) m_pChunks->BuildPanelFontBitmap(*m_pProject);
+    if (m_pProject != nullptr) text::RebuildPanelCharacters(fontBitmap);
 }
 
 int CPavimoDoc::GetDisplayPage() const {

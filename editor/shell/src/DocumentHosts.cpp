@@ -11,6 +11,7 @@
 #include "model/services/PanelDescription.h"
 #include "pageview/LayerData.h"
 #include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/Managers.h"
@@ -18,6 +19,7 @@
 #include "shell/PavimoDoc.h"
 #include "text/KbdTranslation.h"
 #include "text/LightMLString.h"
+#include "text/PanelFontBlock.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 
@@ -45,13 +47,20 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     SetProjectLanguageSource([&chunks] {
         return ProjectLanguages{chunks.chunks.languages.GetLanguageCount(), chunks.chunks.languages.GetCurrentLanguage()};
     });
-    SetPanelFontBitmapBuilder([&chunks](sPROJECT& project) { chunks.BuildPanelFontBitmap(project); });
+    SetPanelFontBitmapBuilder([](sPROJECT& project) {
+        text::BuildPanelFontBitmap(project, text::CurrentPanelFontSetup(), PanelWindow().editOptions);
+    });
+    fontServices_.runDialog = [] {
+        if (g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr) g_pProjectMgr->GetPanelMgr()->OnPanelFont();
+    };
+    SetPanelFontServices(&fontServices_);
 }
 
 CDocumentHosts::~CDocumentHosts() {
     // Without a project the panel offers nothing beyond the defaults.
     model::CurrentPanelDisplayProperties() = {};
     SetPanelFontBitmapBuilder(nullptr);
+    if (&CurrentPanelFontServices() == &fontServices_) SetPanelFontServices(nullptr);
     SetProjectLanguageSource({});
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);

@@ -4,18 +4,34 @@
 #include "pageview/PageEditStrings.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "text/PavFontDlg.h"
 #include "win32/ini.h"
 #include "win32/registry.h"
+
+// "&Panel Font...\tCtrl+F" of every document kind's menu.
+#define ID_PANEL_FONT 32790
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CPanelMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
 
+BEGIN_MESSAGE_MAP(CPanelMgr, CPavMgr)
+    ON_COMMAND(ID_PANEL_FONT, OnPanelFont)
+END_MESSAGE_MAP()
+
 BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_COMMAND(ID_PROJECT_LAYERS, OnProjectLayers)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_LAYERS, OnUpdateProjectLayers)
 END_MESSAGE_MAP()
+
+void CPanelMgr::OnPanelFont() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr) return;
+    doc->CommitPendingEdits();
+    CPavFontDlg dialog(AfxGetMainWnd(), doc);
+    dialog.DoModal();
+}
 
 CCommMgr* g_pCommMgr = nullptr;
 CTransferMgr* g_pTransferMgr = nullptr;

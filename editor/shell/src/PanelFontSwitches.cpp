@@ -18,8 +18,10 @@ constexpr std::size_t kSetBlockB = 531;
 constexpr std::size_t kSetArea = 525;
 constexpr std::size_t kSetAreaBytes = 24;
 constexpr std::size_t kSetTail = 549;
+// The panel font's name: eight bytes; the touch block's flags follow at 742
+// and its pointer at 746.
 constexpr std::size_t kFontName = 734;
-constexpr std::size_t kFontNameBytes = 32;
+constexpr std::size_t kFontNameBytes = 8;
 
 PanelFontBitmapBuilder builder;
 

@@ -1,5 +1,8 @@
 #include "shell/PavimoApp.h"
 
+#include "text/PanelFontServices.h"
+#include "win32/sysinfo.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -146,6 +149,8 @@ CPavimoDoc* CPavimoApp::RunProjectWizard(CPavimoDoc* doc, int mode) {
 
 BOOL CPavimoApp::InitInstance() {
     m_hInstance = GetModuleHandle(nullptr);
+    // The installed fonts as the registry lists them on Windows.
+    FillFontsRegistryKey();
 
     // The caption: the about-box library's, else our own; at most 79 characters.
     CString caption;
@@ -280,6 +285,8 @@ BOOL CPavimoApp::InitInstance() {
 
 int CPavimoApp::ExitInstance() {
     FreePanelData();
+    // The temporary font goes while the window layer still runs.
+    text::TheSysFontCache().Release();
     return CWinApp::ExitInstance();
 }
 

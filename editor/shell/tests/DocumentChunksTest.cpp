@@ -14,7 +14,11 @@
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/PushTouchCellData.h"
 
+#include "testsupport/FonWriter.h"
 #include "TouchProjectFixture.h"
+#include "pageview/PanelWindow.h"
+#include "testsupport/TempFolder.h"
+#include "win32ui/gdi.h"
 #include "afxui/CFileDialog.h"
 #include "model/BitmapData.h"
 #include "model/FontData.h"
@@ -484,22 +488,30 @@ TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Closed"}));
 }
 
-// Switching the panel font bitmap on builds it from the project font while
-// a project is open.
-TEST_F(DocumentChunksTest, ThePanelFontBitmapIsTheProjectFontsGlyphs) {
+// Switching the panel font bitmap on builds it from the panel font of the
+// display model while a project is open.
+TEST_F(DocumentChunksTest, ThePanelFontBitmapIsThePanelFontsGlyphs) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
-    std::vector<BYTE> table(256 * 8);
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<BYTE>(i * 13 + 1);
-    CFontData& font = doc->GetChunks()->chunks.font;
-    font.SetGlyphs(table, false, 8, 8, 0x80);
+    glyphs::testing::FonFileSpec layout;
+    layout.fonts[0].first = 0;
+    layout.fonts[0].last = 255;
+    layout.fonts[0].faceName = "SWITCHFT";
+    testsupport::TempFolder fonts;
+    const std::string file = fonts.write("SWITCHFT.FON", glyphs::testing::writeFon(layout).bytes).string();
+    ASSERT_GT(AddFontResource(file.c_str()), 0);
+    sPANELWINDOW& panel = PanelWindow();
+    std::strcpy(panel.fonts[0].faceName, "SWITCHFT");
+    panel.fontCount = 1;
+    panel.display.charWidth = 8;
+    panel.display.charHeight = 8;
     SetPanelFontBitmapMode(true, *g_pProject, 0);
     const auto descriptor = win32::resolve(g_pProject->graphicFont);
-    ASSERT_EQ(descriptor.size(), FONTDESC_GLYPHS_OFFSET + table.size());
+    ASSERT_EQ(descriptor.size(), FONTDESC_GLYPHS_OFFSET + 256u * 8);
     EXPECT_EQ(descriptor[FONTDESC_WIDTH_OFFSET], 8);
     EXPECT_EQ(descriptor[FONTDESC_HEIGHT_OFFSET], 8);
-    EXPECT_EQ(descriptor[FONTDESC_FIRST_CODE_OFFSET], 0x80);
-    EXPECT_TRUE(std::equal(table.begin(), table.end(), descriptor.begin() + FONTDESC_GLYPHS_OFFSET));
+    for (int code : {0x20, 0x41, 0xFE})
+        EXPECT_EQ(descriptor[FONTDESC_GLYPHS_OFFSET + 8 * code + 1], BYTE(~glyphs::testing::patternByte(code, 0, 1, 8)));
     EXPECT_EQ(GetPanelFontPages(*g_pProject), +g_pProject->pageCount);
 
     // Switched off, the bitmap goes; without an open project nothing builds it.
@@ -509,6 +521,7 @@ TEST_F(DocumentChunksTest, ThePanelFontBitmapIsTheProjectFontsGlyphs) {
     sPROJECT bare{};
     SetPanelFontBitmapMode(true, bare, 0);
     EXPECT_EQ(+bare.graphicFont, 0u);
+    RemoveFontResource(file.c_str());
 }
 
 TEST(PanelModelFilesTest, VersionsOfTheList) {

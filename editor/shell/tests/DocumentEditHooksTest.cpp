@@ -2,11 +2,15 @@
 // holds: the touch objects' font, the panel font bitmap after its file
 // changed, the SVG offer of the installation, the page kept while a special
 // page is shown and the recipe of the current page.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "EditorFixture.h"
+#include "testsupport/FonWriter.h"
+#include "text/PanelFontServices.h"
+#include "win32/ini.h"
 #include "model/PageData.h"
 #include "model/fields/RecipeMenuField.h"
 #include "model/touch/TouchCellData.h"
@@ -74,20 +78,73 @@ TEST_F(DocumentEditHooksTest, TouchObjectsTakeTheFontAndTheDataMustBeSaved) {
     EXPECT_TRUE(PanelWindow().touchFontValid);
 }
 
-TEST_F(DocumentEditHooksTest, PanelFontBitmapIsBuiltOnlyWherePanelsShowIt) {
+// The panel font's file, in a folder that the search path holds while the
+// object lives.
+class PanelFontFile {
+public:
+    PanelFontFile(const testsupport::TempFolder& folder, const std::string& face) {
+        glyphs::testing::FonFileSpec layout;
+        layout.fonts[0].first = 0;
+        layout.fonts[0].last = 255;
+        layout.fonts[0].faceName = face;
+        folder.write(face + ".FON", glyphs::testing::writeFon(layout).bytes);
+        const char* path = std::getenv("PATH");
+        saved_ = path != nullptr ? path : "";
+        setenv("PATH", (folder.path().string() + ":" + saved_).c_str(), 1);
+    }
+    ~PanelFontFile() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
+BYTE* recordByte(sPROJECT* project, std::size_t at) { return reinterpret_cast<BYTE*>(project) + at; }
+
+TEST_F(DocumentEditHooksTest, LoadingThePanelFontBuildsTheFontBlockAndKeepsTheTouchBlock) {
     openProject();
     sPROJECT* project = doc->GetProject();
     ASSERT_NE(project, nullptr);
-    CFontData& font = doc->GetChunks()->chunks.font;
-    font.SetGlyphs(std::vector<BYTE>(FONT_GLYPHS * 8, 0x55), false, 6, 8, 0xB0);
-    const VADDR before = project->graphicFont;
+    const PanelFontFile file(folder, "BLOCKFA");
+    PanelWindow().display.displayFlags |= SETUP_BITMAP_FONT_DISPLAY;
+    for (std::size_t at = 742; at < 766; ++at) *recordByte(project, at) = static_cast<BYTE>(at);
+    ASSERT_TRUE(doc->GetMirakWindow()->LoadPanelFont("BLOCKFA"));
+    EXPECT_NE(text::TheSysFontCache().Path().find("BLOCKFA.FON"), std::string::npos) << "the temporary font";
+    EXPECT_EQ(PanelWindow().display.charWidth, 8);
+    EXPECT_EQ(PanelWindow().display.charHeight, 8);
+    const auto block = win32::resolve(project->graphicFont);
+    ASSERT_EQ(block.size(), 8u * 256 + 44);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(recordByte(project, 734)), 8), std::string("BLOCKFA\0", 8));
+    for (std::size_t at = 742; at < 766; ++at) EXPECT_EQ(*recordByte(project, at), static_cast<BYTE>(at)) << at;
+    // Dark text on light: the glyph bits of the font, inverted.
+    EXPECT_EQ(block[44 + 8 * 'A' + 3], BYTE(~glyphs::testing::patternByte('A', 0, 3, 8)));
+
+    // The font editor saved the font: the block is made again, and panels
+    // without graphic files keep theirs.
+    const VADDR built = project->graphicFont;
     doc->RebuildPanelFont(false);
-    const VADDR kept = project->graphicFont;
-    EXPECT_EQ(kept, before) << "panels without graphic files keep their image";
+    EXPECT_EQ(VADDR{project->graphicFont}, built);
     doc->RebuildPanelFont(true);
-    const auto descriptor = win32::resolve(project->graphicFont);
-    ASSERT_GT(descriptor.size(), FONTDESC_GLYPHS_OFFSET);
-    EXPECT_EQ(descriptor[FONTDESC_GLYPHS_OFFSET], 0x55) << "the glyphs of the project font";
+    ASSERT_NE(VADDR{project->graphicFont}, 0u);
+    EXPECT_EQ(win32::resolve(project->graphicFont).size(), block.size());
+}
+
+TEST_F(DocumentEditHooksTest, LoadingThePanelFontOfADownloadModelBuildsTheDownloadCharacters) {
+    openProject();
+    sPROJECT* project = doc->GetProject();
+    ASSERT_NE(project, nullptr);
+    const PanelFontFile file(folder, "BLOCKFA");
+    PanelWindow().display.displayFlags &= static_cast<WORD>(~SETUP_BITMAP_FONT_DISPLAY);
+    const std::string displays = (folder.path() / "DISPLAYS32.INI").string();
+    WritePrivateProfileString(PanelWindow().display.sectionName, "DownloadChar", "0x80,0x9F", displays.c_str());
+    ASSERT_TRUE(doc->GetMirakWindow()->LoadPanelFont("BLOCKFA"));
+    HGLOBAL table = 0;
+    std::memcpy(&table, recordByte(project, 505), sizeof table);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(GlobalSize(table), 320u);
+    WORD count = 0;
+    std::memcpy(&count, recordByte(project, 492), sizeof count);
+    EXPECT_EQ(count, 32);
+    EXPECT_STREQ(reinterpret_cast<const char*>(recordByte(project, 494)), "BLOCKFA");
 }
 
 TEST_F(DocumentEditHooksTest, SvgPicturesAreOfferedWhereTheInstallationHasTheirKey) {

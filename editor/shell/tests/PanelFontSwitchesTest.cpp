@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "model/ProjectImage.h"
 #include "shell/PanelFontSwitches.h"
@@ -50,6 +51,15 @@ TEST_F(PanelFontSwitchesTest, SwitchingTheBitmapOffRemovesAnObjectTouchFolder) {
     EXPECT_EQ(VADDR{project->graphicFont}, 0u);
     EXPECT_EQ(GetTouchFolder(*project), nullptr);
     EXPECT_EQ(GetPanelFontPages(*project), 0);
+}
+
+TEST_F(PanelFontSwitchesTest, SwitchingTheBitmapOffClearsTheFontNameButNotTheTouchBlock) {
+    BYTE* record = reinterpret_cast<BYTE*>(project);
+    std::memcpy(record + 734, "BLOCKFA\0", 8);
+    for (std::size_t at = 742; at < 766; ++at) record[at] = static_cast<BYTE>(at);
+    SetPanelFontBitmapMode(false, *project, 0);
+    EXPECT_EQ(std::vector<BYTE>(record + 734, record + 742), std::vector<BYTE>(8, 0));
+    for (std::size_t at = 742; at < 766; ++at) EXPECT_EQ(record[at], static_cast<BYTE>(at)) << at;
 }
 
 TEST_F(PanelFontSwitchesTest, TheColourPlaneRebuildsTheBitmapOnlyWhenItIsInUse) {

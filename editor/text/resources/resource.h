@@ -67,3 +67,16 @@
 #define IDD_TAG_BENCH 1534
 #define IDC_TAG_BENCH_TREE 1250
 #define IDC_TAG_BENCH_GRID 1251
+
+// Panel font dialog ("Select Font").
+#define IDD_PAV_FONT 4470
+#define IDC_FONT_NAME 871
+#define IDC_FONT_REGULAR 872
+#define IDC_FONT_DOUBLE 873
+#define IDC_FONT_LARGE 874
+#define IDC_FONT_EXTRA_LARGE 875
+#define IDC_FONT_NAME_LABEL 876
+#define IDC_FONT_SIZE_GROUP 877
+#ifndef IDHELP
+#define IDHELP 9
+#endif

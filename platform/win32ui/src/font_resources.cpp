@@ -1,6 +1,8 @@
 // Font files added at run time go into Qt's application font database; the
 // enumeration reads the faces Qt knows, as Windows reports them to
-// EnumFontFamilies: a bitmap face at its first (natural) size.
+// EnumFontFamilies: a bitmap face at its first (natural) size. The raster
+// fonts of .fon files are the layer's own (raster_fonts.h): every size of
+// such a face is reported.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "gui_thread.h"
+#include "raster_fonts.h"
 #include "text_convert.h"
 #include "win32/path.h"
 #include "win32ui/gdi.h"
@@ -68,7 +71,33 @@ QString knownFamily(const QString& wanted) {
     return found != families.end() ? *found : QString();
 }
 
+// Every size of a raster face, until the callback answers 0.
+int enumerateRasterSizes(const std::vector<const RasterFace*>& sizes, FONTENUMPROC proc, LPARAM data) {
+    int result = 1;
+    for (const RasterFace* size : sizes) {
+        LOGFONT logFont{};
+        logFont.lfHeight = size->height;
+        logFont.lfWidth = size->averageWidth;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = size->charSet;
+        std::strncpy(logFont.lfFaceName, size->face.c_str(), LF_FACESIZE - 1);
+        TEXTMETRIC metrics{};
+        metrics.tmHeight = size->height;
+        metrics.tmAscent = size->ascent;
+        metrics.tmDescent = size->height - size->ascent;
+        metrics.tmAveCharWidth = size->averageWidth;
+        metrics.tmMaxCharWidth = size->maximumWidth;
+        metrics.tmWeight = FW_NORMAL;
+        metrics.tmCharSet = size->charSet;
+        result = proc(&logFont, &metrics, RASTER_FONTTYPE, data);
+        if (result == 0) break;
+    }
+    return result;
+}
+
 int enumerateFamily(const std::string& family, FONTENUMPROC proc, LPARAM data) {
+    const std::vector<const RasterFace*> raster = rasterSizesOf(family);
+    if (!raster.empty()) return enumerateRasterSizes(raster, proc, data);
     const QString face = knownFamily(toQString(family));
     if (face.isEmpty()) return 1;
     QFont font(face);
@@ -101,13 +130,16 @@ extern "C" int AddFontResource(LPCSTR file) {
     const std::string path = existingFile(file);
     if (path.empty()) return 0;
     win32::ensureGuiApplication();
-    return onGuiThread([&path] { return addFontFile(path); });
+    return onGuiThread([&path] {
+        const int raster = addRasterFontFile(path);
+        return raster > 0 ? raster : addFontFile(path);
+    });
 }
 
 extern "C" BOOL RemoveFontResource(LPCSTR file) {
     if (file == nullptr || *file == '\0') return FALSE;
     const std::string path = existingFile(file);
-    return onGuiThread([&path] { return removeFontFile(path); });
+    return onGuiThread([&path] { return removeRasterFontFile(path) || removeFontFile(path) ? TRUE : FALSE; });
 }
 
 extern "C" int EnumFontFamilies(HDC, LPCSTR family, FONTENUMPROC proc, LPARAM data) {

@@ -5,6 +5,7 @@
 
 #include "device_context.h"
 #include "dib_section.h"
+#include "raster_fonts.h"
 #include "text_convert.h"
 
 namespace win32::ui {
@@ -18,6 +19,57 @@ QString textFor(const DeviceContext& context, LPCSTR text, int length) {
 int lengthOf(LPCSTR text, int length) {
     if (!text) return 0;
     return length < 0 ? static_cast<int>(std::strlen(text)) : length;
+}
+
+bool rasterFontOf(const DeviceContext& context, RasterChoice& choice) {
+    return chooseRasterFont(logFontOf(context.font), choice);
+}
+
+int rasterWidth(const RasterChoice& choice, LPCSTR text, int length) {
+    int width = 0;
+    for (int i = 0; i < length; ++i) width += choice.Width(static_cast<BYTE>(text[i]));
+    return width;
+}
+
+// A raster font's text, pixel for pixel from its glyphs (no smoothing, no
+// code page: the bytes are the font's codes), placed by the DC's alignment.
+void drawRasterLine(DeviceContext& context, const RasterChoice& choice, int x, int y, LPCSTR text, int length,
+                    const QRect* clip, bool opaqueBox) {
+    const int width = rasterWidth(choice, text, length);
+    const int height = choice.Height();
+    const UINT align = context.textAlign;
+    const bool useCurrent = align & TA_UPDATECP;
+    if (useCurrent) {
+        x = context.position.x();
+        y = context.position.y();
+    }
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+    else if (align & TA_RIGHT) left = x - width;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) top = y - choice.font->ascent * choice.scaleY;
+    else if (align & TA_BOTTOM) top = y - height;
+    if (width > 0 && height > 0) {
+        QImage line(width, height, QImage::Format_ARGB32);
+        const bool opaque = opaqueBox && context.backMode == OPAQUE;
+        line.fill(opaque ? qcolor(context.backColor) : QColor(Qt::transparent));
+        const QRgb ink = qcolor(context.textColor).rgba();
+        int at = 0;
+        for (int i = 0; i < length; ++i) {
+            const BYTE code = static_cast<BYTE>(text[i]);
+            const int advance = choice.Width(code);
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < advance; ++column)
+                    if (choice.Ink(code, column, row)) line.setPixel(at + column, row, ink);
+            at += advance;
+        }
+        QPainter& painter = *context.painter;
+        painter.save();
+        if (clip) painter.setClipRect(*clip, Qt::IntersectClip);
+        painter.drawImage(QPoint(left, top), line);
+        painter.restore();
+    }
+    if (useCurrent) context.position.rx() = (align & TA_RIGHT) ? left : left + width;
 }
 
 // Draws a line of text with its reference point at (x, y) by the DC's alignment.
@@ -118,6 +170,11 @@ extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
     if (!context || length < 0) return FALSE;
     beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return TRUE;
+    RasterChoice raster;
+    if (text && rasterFontOf(*context, raster)) {
+        drawRasterLine(*context, raster, x, y, text, length, nullptr, true);
+        return TRUE;
+    }
     drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
     return TRUE;
 }
@@ -132,6 +189,12 @@ extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect,
     if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (rect && (options & ETO_OPAQUE)) context->painter->fillRect(box, qcolor(context->backColor));
     const int count = static_cast<int>(std::min<UINT>(length, 0x7FFFFFF));
+    RasterChoice raster;
+    if (text && rasterFontOf(*context, raster)) {
+        drawRasterLine(*context, raster, x, y, text, count, rect && (options & ETO_CLIPPED) ? &box : nullptr,
+                       !(options & ETO_OPAQUE));
+        return TRUE;
+    }
     drawLine(*context, x, y, textFor(*context, text, count), rect && (options & ETO_CLIPPED) ? &box : nullptr,
              !(options & ETO_OPAQUE));
     return TRUE;
@@ -168,6 +231,11 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
 extern "C" BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size) {
     const DeviceContext* context = findDC(dc);
     if (!context || !size || length < 0) return FALSE;
+    RasterChoice raster;
+    if (rasterFontOf(*context, raster)) {
+        *size = SIZE{text ? rasterWidth(raster, text, length) : 0, raster.Height()};
+        return TRUE;
+    }
     const QFontMetrics metrics(qfontOf(context->font));
     const QString string = textFor(*context, text, length);
     *size = SIZE{metrics.horizontalAdvance(string), metrics.height()};
@@ -177,6 +245,25 @@ extern "C" BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE siz
 extern "C" BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC tm) {
     const DeviceContext* context = findDC(dc);
     if (!context || !tm) return FALSE;
+    RasterChoice raster;
+    if (rasterFontOf(*context, raster)) {
+        const LOGFONT& lf = logFontOf(context->font);
+        *tm = TEXTMETRIC{};
+        tm->tmHeight = raster.Height();
+        tm->tmAscent = raster.font->ascent * raster.scaleY;
+        tm->tmDescent = tm->tmHeight - tm->tmAscent;
+        tm->tmAveCharWidth = raster.font->averageWidth * raster.scaleX;
+        tm->tmMaxCharWidth = raster.font->maximumWidth * raster.scaleX;
+        tm->tmWeight = FW_NORMAL;
+        tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+        tm->tmFirstChar = static_cast<BYTE>(raster.font->first);
+        tm->tmLastChar = static_cast<BYTE>(raster.font->last);
+        tm->tmDefaultChar = static_cast<BYTE>(raster.font->defaultChar);
+        tm->tmBreakChar = 0x20;
+        tm->tmPitchAndFamily = static_cast<BYTE>(lf.lfPitchAndFamily & 0xF0);
+        tm->tmCharSet = raster.font->charSet;
+        return TRUE;
+    }
     const QFont font = qfontOf(context->font);
     const QFontMetrics metrics(font);
     const LOGFONT& lf = logFontOf(context->font);

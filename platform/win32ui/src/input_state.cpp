@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "gui_thread.h"
 #include "system_procedures.h"
+#include "win32ui/testing.h"
 
 #include "win32/resources.h"
 
@@ -29,10 +32,20 @@ struct CursorPicture {
     QPoint hotSpot;
 };
 
+// An animated cursor: its frames, the frame of each step and how long each
+// step shows (jiffies of 1/60 s turned into milliseconds).
+struct CursorAnimation {
+    std::vector<CursorPicture> frames;
+    std::vector<int> sequence;
+    std::vector<int> milliseconds;
+    std::size_t step = 0;
+};
+
 struct CursorTable {
     std::mutex mutex;
     std::map<ULONG_PTR, Qt::CursorShape> shapes;  // handle -> shape
     std::map<ULONG_PTR, CursorPicture> pictures;  // handle -> picture, for resource cursors
+    std::map<ULONG_PTR, CursorAnimation> animations;  // handle -> frames, for animated cursors
     ULONG_PTR next = 0x20010;
 };
 
@@ -97,18 +110,13 @@ std::pair<const BYTE*, DWORD> resourceBytes(HINSTANCE instance, LPCSTR name, LPC
     return {bytes, bytes ? SizeofResource(instance, found) : 0};
 }
 
-// The first image of a module's cursor: the group names the image, which
-// holds its hot spot and a monochrome DIB of twice the picture's height
-// (the picture's bits, then the mask of its clear pixels). Other forms, and
-// resources too short for what they claim, give none.
-std::optional<CursorPicture> cursorPictureOf(HINSTANCE instance, LPCSTR name) {
-    constexpr DWORD kGroupHeader = 6, kGroupEntry = 14, kInfoHeader = 40, kMonoPalette = 8;
-    const auto [group, groupSize] = resourceBytes(instance, name, RT_GROUP_CURSOR);
-    if (!group || groupSize < kGroupHeader + kGroupEntry || wordAt(group + 4) == 0) return std::nullopt;
-    const WORD imageId = wordAt(group + kGroupHeader + 12);
-    const auto [data, size] = resourceBytes(instance, MAKEINTRESOURCE(imageId), RT_CURSOR);
-    if (!data || size < 4 + kInfoHeader + kMonoPalette) return std::nullopt;
-    const BYTE* info = data + 4;
+constexpr DWORD kInfoHeader = 40, kMonoPalette = 8;
+
+// A monochrome DIB of twice the picture's height (the picture's bits, then
+// the mask of its clear pixels), `size` bytes from `info`; none for other
+// forms or bytes too short for what they claim.
+std::optional<CursorPicture> monochromePicture(const BYTE* info, std::size_t size, QPoint hotSpot) {
+    if (!info || size < kInfoHeader + kMonoPalette) return std::nullopt;
     const LONG width = longAt(info + 4), height = longAt(info + 8);
     if (longAt(info) != LONG(kInfoHeader) || wordAt(info + 14) != 1 || width <= 0 || width > 256 || height <= 0 ||
         height > 512 || height % 2 != 0)
@@ -118,7 +126,7 @@ std::optional<CursorPicture> cursorPictureOf(HINSTANCE instance, LPCSTR name) {
     const BYTE* palette = info + kInfoHeader;
     const BYTE* xorBits = palette + kMonoPalette;
     const BYTE* andBits = xorBits + stride * std::size_t(rows);
-    if (4 + kInfoHeader + kMonoPalette + 2 * stride * std::size_t(rows) > size) return std::nullopt;
+    if (kInfoHeader + kMonoPalette + 2 * stride * std::size_t(rows) > size) return std::nullopt;
     const QRgb colours[2] = {qRgb(palette[2], palette[1], palette[0]), qRgb(palette[6], palette[5], palette[4])};
     QImage image(int(width), rows, QImage::Format_ARGB32);
     for (int y = 0; y < rows; ++y) {
@@ -130,12 +138,130 @@ std::optional<CursorPicture> cursorPictureOf(HINSTANCE instance, LPCSTR name) {
             image.setPixel(x, y, clear ? qRgba(0, 0, 0, 0) : colours[index]);
         }
     }
-    return CursorPicture{image, QPoint(wordAt(data), wordAt(data + 2))};
+    return CursorPicture{image, hotSpot};
+}
+
+// The first image of a module's cursor: the group names the image, which
+// holds its hot spot and the monochrome DIB.
+std::optional<CursorPicture> cursorPictureOf(HINSTANCE instance, LPCSTR name) {
+    constexpr DWORD kGroupHeader = 6, kGroupEntry = 14;
+    const auto [group, groupSize] = resourceBytes(instance, name, RT_GROUP_CURSOR);
+    if (!group || groupSize < kGroupHeader + kGroupEntry || wordAt(group + 4) == 0) return std::nullopt;
+    const WORD imageId = wordAt(group + kGroupHeader + 12);
+    const auto [data, size] = resourceBytes(instance, MAKEINTRESOURCE(imageId), RT_CURSOR);
+    if (!data || size < 4) return std::nullopt;
+    return monochromePicture(data + 4, size - 4, QPoint(wordAt(data), wordAt(data + 2)));
+}
+
+bool tagIs(const BYTE* at, const char (&tag)[5]) { return std::memcmp(at, tag, 4) == 0; }
+
+// The first image of a cursor file (a frame of an animated cursor): its
+// directory entry gives the hot spot and where the DIB lies.
+std::optional<CursorPicture> cursorFileImage(const BYTE* file, std::size_t size) {
+    constexpr std::size_t kDirectory = 6, kEntry = 16;
+    if (size < kDirectory + kEntry || wordAt(file) != 0 || wordAt(file + 4) == 0) return std::nullopt;
+    const BYTE* entry = file + kDirectory;
+    const DWORD bytes = static_cast<DWORD>(longAt(entry + 8)), offset = static_cast<DWORD>(longAt(entry + 12));
+    if (offset > size || bytes > size - offset) return std::nullopt;
+    return monochromePicture(file + offset, bytes, QPoint(wordAt(entry + 4), wordAt(entry + 6)));
+}
+
+// The DWORDs of a "rate" or "seq " chunk, when it holds one per step.
+std::vector<int> stepValues(const BYTE* data, DWORD length, DWORD steps) {
+    std::vector<int> values;
+    if (length < steps * 4) return values;
+    for (DWORD i = 0; i < steps; ++i) values.push_back(longAt(data + 4 * i));
+    return values;
+}
+
+// A RIFF "ACON" file: "anih" (frame and step counts, the default rate), an
+// optional "rate" and "seq " per step, and a "LIST" "fram" of "icon"
+// chunks, each a cursor file. Every chunk length is checked.
+std::optional<CursorAnimation> animationOf(const BYTE* bits, std::size_t size) {
+    constexpr std::size_t kHeader = 12, kChunk = 8, kAnih = 36;
+    if (!bits || size < kHeader || !tagIs(bits, "RIFF") || !tagIs(bits + 8, "ACON")) return std::nullopt;
+    DWORD frames = 0, steps = 0, jiffies = 0;
+    std::vector<int> rates, sequence;
+    CursorAnimation animation;
+    for (std::size_t at = kHeader; at + kChunk <= size;) {
+        const BYTE* chunk = bits + at;
+        const DWORD length = static_cast<DWORD>(longAt(chunk + 4));
+        if (length > size - at - kChunk) return std::nullopt;
+        const BYTE* data = chunk + kChunk;
+        if (tagIs(chunk, "anih") && length >= kAnih) {
+            frames = static_cast<DWORD>(longAt(data + 4));
+            steps = static_cast<DWORD>(longAt(data + 8));
+            jiffies = static_cast<DWORD>(longAt(data + 28));
+        } else if (tagIs(chunk, "rate")) {
+            rates = stepValues(data, length, steps);
+        } else if (tagIs(chunk, "seq ")) {
+            sequence = stepValues(data, length, steps);
+        } else if (tagIs(chunk, "LIST") && length >= 4 && tagIs(data, "fram")) {
+            for (std::size_t in = 4; in + kChunk <= length;) {
+                const BYTE* icon = data + in;
+                const DWORD iconLength = static_cast<DWORD>(longAt(icon + 4));
+                if (iconLength > length - in - kChunk) return std::nullopt;
+                if (tagIs(icon, "icon")) {
+                    std::optional<CursorPicture> picture = cursorFileImage(icon + kChunk, iconLength);
+                    if (!picture) return std::nullopt;
+                    animation.frames.push_back(std::move(*picture));
+                }
+                in += kChunk + iconLength + (iconLength & 1);
+            }
+        }
+        at += kChunk + length + (length & 1);
+    }
+    if (animation.frames.empty() || animation.frames.size() != frames || steps == 0 || steps > 4096) return std::nullopt;
+    for (DWORD step = 0; step < steps; ++step) {
+        const int frame = sequence.empty() ? static_cast<int>(step % frames) : sequence[step];
+        if (frame < 0 || static_cast<DWORD>(frame) >= frames) return std::nullopt;
+        animation.sequence.push_back(frame);
+        const int rate = rates.empty() ? static_cast<int>(jiffies) : rates[step];
+        animation.milliseconds.push_back(std::max(1, rate * 1000 / 60));
+    }
+    return animation;
+}
+
+HCURSOR newAnimatedCursor(CursorAnimation animation) {
+    CursorTable& t = cursors();
+    std::lock_guard lock(t.mutex);
+    const ULONG_PTR handle = t.next += 4;
+    t.shapes[handle] = Qt::BitmapCursor;
+    t.pictures[handle] = animation.frames[static_cast<std::size_t>(animation.sequence[0])];
+    t.animations[handle] = std::move(animation);
+    return reinterpret_cast<HCURSOR>(handle);
+}
+
+void applyCursor();
+
+// The one timer that steps the current animated cursor.
+QTimer& animationTimer() {
+    static QTimer* timer = [] {
+        auto* made = new QTimer;
+        made->setSingleShot(true);
+        QObject::connect(made, &QTimer::timeout, [] { win32::stepAnimatedCursor(); });
+        return made;
+    }();
+    return *timer;
+}
+
+// Runs the timer for the current cursor's step, or stops it.
+void scheduleAnimation() {
+    int interval = 0;
+    {
+        CursorTable& t = cursors();
+        std::lock_guard lock(t.mutex);
+        const auto found = t.animations.find(reinterpret_cast<ULONG_PTR>(current));
+        if (found != t.animations.end()) interval = found->second.milliseconds[found->second.step];
+    }
+    if (interval > 0) animationTimer().start(interval);
+    else animationTimer().stop();
 }
 
 void applyCursor() {
     if (!QCoreApplication::instance()) return;
     onGuiThread([] {
+        scheduleAnimation();
         Qt::CursorShape shape = Qt::ArrowCursor;
         std::optional<CursorPicture> picture;
         {
@@ -232,6 +358,8 @@ extern "C" BOOL DestroyCursor(HCURSOR cursor) {
     if (value >= 0x30000 && value < 0x50000) return TRUE;  // shared standard cursors stay
     CursorTable& t = cursors();
     std::lock_guard lock(t.mutex);
+    t.pictures.erase(value);
+    t.animations.erase(value);
     return t.shapes.erase(value) ? TRUE : FALSE;
 }
 
@@ -308,3 +436,39 @@ extern "C" SHORT GetKeyState(int virtualKey) {
     }
     return QGuiApplication::keyboardModifiers().testFlag(modifier) ? static_cast<SHORT>(0x8000) : 0;
 }
+
+extern "C" HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int, int, UINT) {
+    if (icon || version != 0x00030000) return nullptr;
+    std::optional<CursorAnimation> animation = animationOf(bits, size);
+    return animation ? newAnimatedCursor(std::move(*animation)) : nullptr;
+}
+
+namespace win32 {
+
+bool describeAnimatedCursor(HCURSOR cursor, AnimatedCursorDescription& description) {
+    ui::CursorTable& t = ui::cursors();
+    std::lock_guard lock(t.mutex);
+    const auto found = t.animations.find(reinterpret_cast<ULONG_PTR>(cursor));
+    if (found == t.animations.end()) return false;
+    description.frames = static_cast<int>(found->second.frames.size());
+    description.sequence = found->second.sequence;
+    description.milliseconds = found->second.milliseconds;
+    description.step = static_cast<int>(found->second.step);
+    return true;
+}
+
+void stepAnimatedCursor() {
+    {
+        ui::CursorTable& t = ui::cursors();
+        std::lock_guard lock(t.mutex);
+        const auto handle = reinterpret_cast<ULONG_PTR>(ui::current);
+        const auto found = t.animations.find(handle);
+        if (found == t.animations.end()) return;
+        ui::CursorAnimation& animation = found->second;
+        animation.step = (animation.step + 1) % animation.sequence.size();
+        t.pictures[handle] = animation.frames[static_cast<std::size_t>(animation.sequence[animation.step])];
+    }
+    ui::applyCursor();
+}
+
+}  // namespace win32

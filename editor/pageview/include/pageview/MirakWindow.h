@@ -18,14 +18,22 @@ class CFontData;
 class CPanelDisplayData;
 
 // What the panel fonts ask of the language and font services: whether the
-// panel's TrueType font files of a face can be loaded, and the panel font
-// dialog. Without installed services no face has TrueType files and no
-// dialog runs.
+// panel's TrueType font files of a face can be loaded, the panel font
+// dialog, the temporary font of the panel font's file, the cell size of a
+// face and the project's panel characters. Without installed services no
+// face has TrueType files, no dialog runs, the file is not installed, the
+// first reported size is the cell and the characters stay as they are.
 class PanelFontServices {
 public:
     virtual ~PanelFontServices() = default;
     virtual bool LoadPanelTrueTypeFonts(const std::string& face) { return false; }
     virtual void RunPanelFontDialog() {}
+    virtual void ReplaceTemporaryFont(const std::string& path) {}
+    // False when the services leave the size to the display model.
+    virtual bool EnumerateCellSize(HDC dc, const char* face, SIZE& cell) { return false; }
+    // The panel font changed: the download characters, or on models with
+    // one the panel font block, are built again.
+    virtual void RebuildPanelCharacters(bool fontBlock) {}
 };
 // Installs the services (null restores the built-in ones); the caller keeps
 // them alive.

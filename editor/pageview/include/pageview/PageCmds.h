@@ -9,6 +9,7 @@
 #include "pageview/PageProps.h"
 
 // Type numbers.
+#define PAVCMD_CHANGE_FONT 1
 #define PAVCMD_INSERT_PAGE 32
 #define PAVCMD_DELETE_PAGE 33
 #define PAVCMD_RENAME_PAGE 34
@@ -17,6 +18,7 @@
 #define PAVCMD_ZOOM_CHANGE 345
 
 // Labels.
+#define IDS_LABEL_CHANGE_FONT 10235
 #define IDS_LABEL_INSERT_PAGE 10255
 #define IDS_LABEL_DELETE_PAGE 10247
 #define IDS_LABEL_RENAME_PAGE 10277
@@ -123,4 +125,23 @@ public:
 private:
     PageCmdHost* m_pDoc;
     int m_nZoom;
+};
+
+// Makes another font of the panel model the panel font; undo makes the old
+// one current again. The display model loads the font each time, which
+// rebuilds the project's panel characters.
+class CChangeFontCmd : public CPavCmd {
+public:
+    CChangeFontCmd(PageCmdHost* document, const CString& oldFont, const CString& newFont);
+    UINT GetTypeID() const override { return PAVCMD_CHANGE_FONT; }
+    int Execute() override;
+    int Unexecute() override;
+    const CString& GetOldFont() const { return m_strOldFont; }
+    const CString& GetNewFont() const { return m_strNewFont; }
+
+private:
+    int load(const CString& font);
+    PageCmdHost* m_pDoc;
+    CString m_strOldFont;
+    CString m_strNewFont;
 };

@@ -49,11 +49,6 @@ public:
     // number of fields that took their texts.
     bool StoreMessageFieldTable(sPROJECT& project);
     int LoadMessageFieldTable(const sPROJECT& project);
-    // The panel font bitmap of the image (root offset 726, its font's name
-    // also at 734): the project font's 256 glyphs behind a descriptor of
-    // name, glyph size and first block-glyph code. Nothing when the font has
-    // no glyphs; false when memory runs out.
-    bool BuildPanelFontBitmap(sPROJECT& project);
     // Drops every chunk and starts the object numbering again.
     void EmptyChunkLists();
 

@@ -22,6 +22,7 @@
 #include "model/services/TouchHost.h"
 #include "shell/ControllerDriverHost.h"
 #include "shell/DocumentChunks.h"
+#include "text/PanelFontServices.h"
 
 class CDocumentHosts {
 public:
@@ -121,4 +122,5 @@ private:
     Alarms alarms_;
     Languages languages_;
     CControllerDriverHost protocols_;
+    text::CPanelFontServices fontServices_;
 };

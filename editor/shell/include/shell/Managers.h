@@ -12,6 +12,7 @@
 #include "shell/EditorTagHost.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
+#include "text/NiceFont.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 
@@ -47,9 +48,19 @@ public:
 
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     using CPavMgr::CPavMgr;
+    // "&Panel Font...": the open edits are finished, then "Select Font" runs.
+    void OnPanelFont();
+    // The smooth fonts the transfer sends; their blocks go with the manager.
+    text::CNiceFont& GetNiceFont() { return *m_pNiceFont; }
+
+private:
+    std::unique_ptr<text::CNiceFont> m_pNiceFont = std::make_unique<text::CNiceFont>();
+
+public:
     // The application's touch level and touch bit, derived from the panel
     // display setup; with a panel's 65-byte identification reply, the
     // setup's touch bits are first set from the reply. They start at level

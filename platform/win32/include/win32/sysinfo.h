@@ -10,7 +10,31 @@
 #define PAV_WINDOWS_MINOR 1
 #define PAV_WINDOWS_BUILD 2600
 
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+#define VER_PLATFORM_WIN32_CE 3
+
+struct OSVERSIONINFO {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    char szCSDVersion[128];
+};
+static_assert(sizeof(OSVERSIONINFO) == 148);
+using LPOSVERSIONINFO = OSVERSIONINFO*;
+
 extern "C" {
+// Fills the machine key "Software\Microsoft\Windows NT\CurrentVersion\Fonts"
+// with the TrueType files fontconfig knows: "<family> (TrueType)" (the style
+// after the family when it is not the regular one), the data the file's
+// absolute path. The number of values written.
+int FillFontsRegistryKey();
+// The reported version on an NT platform; FALSE when the record's size
+// field is not its size.
+BOOL GetVersionEx(LPOSVERSIONINFO info);
 // Major version in the low byte, minor in the next, the build in the high
 // word (bit 31 clear: an NT system).
 DWORD GetVersion();

@@ -148,6 +148,18 @@ bool renderMenuBarPopupToPng(HWND window, int position, const std::string& path)
 
 // Timers: in manual mode (the default for tests that ask for it) SetTimer
 // starts no clock; a test fires a timer by hand, which posts its WM_TIMER.
+// An animated cursor's frames, the frame of each step, each step's time and
+// the step shown; false for other cursors. Stepping does what the cursor's
+// timer does: the current animated cursor shows its next step.
+struct AnimatedCursorDescription {
+    int frames = 0;
+    std::vector<int> sequence;
+    std::vector<int> milliseconds;
+    int step = 0;
+};
+bool describeAnimatedCursor(HCURSOR cursor, AnimatedCursorDescription& description);
+void stepAnimatedCursor();
+
 void setManualTimers(bool manual);
 bool fireTimer(HWND window, UINT_PTR id);
 bool isTimerActive(HWND window, UINT_PTR id);

@@ -347,6 +347,10 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+// A cursor (icon FALSE, version 0x00030000) from a resource's bytes: here
+// the animated cursors of a RIFF "ACON" file; null for other forms.
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width, int height,
+                               UINT flags);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);

@@ -1,0 +1,265 @@
+// "&Panel Font..." of the editor: the "Select Font" dialog over the panel
+// model's fonts (test fonts on the search path), the character size, where
+// the choice is stored and the undoable font change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "testsupport/FonWriter.h"
+#include "model/StaticText.h"
+#include "pageview/MirakWindow.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/PageCmds.h"
+#include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "testsupport/DialogPictures.h"
+#include "text/BusyCursor.h"
+#include "text/NiceFont.h"
+#include "win32/ini.h"
+#include "win32/memory.h"
+#include "win32ui/application.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr UINT kPanelFontCommand = 32790;
+constexpr int kFontName = 871, kRegular = 872, kDouble = 873, kLarge = 874, kExtraLarge = 875;
+
+class PanelFontDlgTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        std::filesystem::create_directories(folder.path() / "fonts");
+        setenv("PATH", ((folder.path() / "fonts").string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override {
+        shelltest::EditorFixture::TearDown();
+        setenv("PATH", savedPath.c_str(), 1);
+    }
+    // A font file of that face at the given cell heights (width = height).
+    void font(const std::string& face, std::vector<int> heights = {8}) {
+        glyphs::testing::FonFileSpec layout;
+        layout.fonts.clear();
+        for (int height : heights) {
+            glyphs::testing::FonFontSpec size;
+            size.width = size.height = height;
+            size.first = 0;
+            size.last = 255;
+            size.faceName = face;
+            layout.fonts.push_back(size);
+        }
+        folder.write("fonts/" + face + ".FON", glyphs::testing::writeFon(layout).bytes);
+    }
+    std::string displays() const { return (folder.path() / "DISPLAYS32.INI").string(); }
+    std::string section() const { return PanelWindow().display.sectionName; }
+    // The project with these fonts listed for its display type, FONTA loaded.
+    void openProject(const std::vector<std::string>& listed) {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard("Fonts");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        WritePrivateProfileString((section() + " Fonts").c_str(), nullptr, nullptr, displays().c_str());
+        for (const std::string& name : listed)
+            WritePrivateProfileString((section() + " Fonts").c_str(), name.c_str(), (name + ".FON").c_str(),
+                                      displays().c_str());
+        WritePrivateProfileString("FONTA Font", "BigCharStart", "160", displays().c_str());
+        // The big characters come with the download characters.
+        WritePrivateProfileString(section().c_str(), "DownloadChar", "0x80,0x9F", displays().c_str());
+        ASSERT_TRUE(doc->GetMirakWindow()->LoadPanelFont("FONTA"));
+    }
+    std::string stored(const std::string& file, const char* key) const {
+        char value[64] = "";
+        GetPrivateProfileString(section().c_str(), key, "", value, sizeof value, file.c_str());
+        return value;
+    }
+    int sizeCode() const { return (PanelWindow().editOptions & EDIT_TEXT_SIZE_MASK) >> 1; }
+    void setSizeCode(int code) {
+        PanelWindow().editOptions = static_cast<WORD>((PanelWindow().editOptions & ~EDIT_TEXT_SIZE_MASK) | (code << 1));
+    }
+
+    std::string savedPath;
+    CPavimoDoc* doc = nullptr;
+};
+
+TEST_F(PanelFontDlgTest, AnotherFontBecomesAnUndoableFontChange) {
+    for (const char* face : {"FONTA", "FONTB"}) font(face);
+    font("FONTE", {8, 16, 32, 64});
+    openProject({"FONTA", "MISSING", "FONTB", "FONTE"});
+    PanelWindow().display.capabilities |= text::kEnhancedFontsCapability;
+    PanelWindow().display.displayFlags |= 0x20;  // double size
+    setSizeCode(1);
+    const std::size_t undo = doc->UndoCount();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Select Font");
+        EXPECT_EQ(pilot.items(kFontName), (std::vector<std::string>{"FONTA", "FONTB", "FONTE"}));
+        EXPECT_EQ(pilot.text(kFontName), "FONTA");
+        EXPECT_TRUE(pilot.isChecked(kLarge));
+        EXPECT_TRUE(pilot.isEnabled(kLarge) && pilot.isEnabled(kExtraLarge) && pilot.isEnabled(kDouble));
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "text-select-font.png").string());
+        pilot.chooseText(kFontName, "FONTB");
+        // FONTB has no big characters: large sizes go, double stays.
+        EXPECT_FALSE(pilot.isEnabled(kLarge));
+        EXPECT_FALSE(pilot.isEnabled(kExtraLarge));
+        EXPECT_TRUE(pilot.isEnabled(kDouble));
+        pilot.check(kLarge, false);
+        pilot.check(kDouble, true);
+        pilot.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kPanelFontCommand);
+    ASSERT_EQ(doc->UndoCount(), undo + 1);
+    auto* change = dynamic_cast<CChangeFontCmd*>(doc->PeekUndo());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetOldFont(), CString("FONTA"));
+    EXPECT_EQ(change->GetNewFont(), CString("FONTB"));
+    EXPECT_STREQ(PanelWindow().fonts[0].faceName, "FONTB");
+    EXPECT_EQ(sizeCode(), 3);
+    // No "Panels" folder: the display description keeps the choice.
+    EXPECT_EQ(stored(displays(), "Font"), "FONTB");
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_STREQ(PanelWindow().fonts[0].faceName, "FONTA");
+}
+
+TEST_F(PanelFontDlgTest, TheCurrentFontAgainIsStoredButNotUndoable) {
+    font("FONTA");
+    openProject({"FONTA"});
+    std::filesystem::create_directories(folder.path() / "Panels");
+    const std::size_t undo = doc->UndoCount();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(kFontName), "FONTA");
+        pilot.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kPanelFontCommand);
+    EXPECT_EQ(doc->UndoCount(), undo);
+    EXPECT_EQ(stored((folder.path() / "Panels" / "userset.dat").string(), "DefaultFont"), "FONTA");
+}
+
+TEST_F(PanelFontDlgTest, WithoutBigCharactersOrDoubleSizeOnlyRegularIsLeft) {
+    font("FONTB");
+    font("FONTA");
+    openProject({"FONTA", "FONTB"});
+    WritePrivateProfileString("FONTA Font", "BigCharStart", nullptr, displays().c_str());
+    ASSERT_TRUE(doc->GetMirakWindow()->LoadPanelFont("FONTB"));
+    PanelWindow().display.displayFlags &= static_cast<WORD>(~0x20);
+    setSizeCode(2);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        for (int id : {kDouble, kLarge, kExtraLarge}) EXPECT_FALSE(pilot.isEnabled(id)) << id;
+        EXPECT_TRUE(pilot.isChecked(kRegular));
+        pilot.press(IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kPanelFontCommand);
+    EXPECT_EQ(sizeCode(), 2) << "Cancel keeps the character size";
+}
+
+TEST_F(PanelFontDlgTest, AtMostTenFontsAndNoEnhancedFontThePanelCannotShow) {
+    std::vector<std::string> listed{"FONTA", "FONTE"};
+    font("FONTA");
+    font("FONTE", {8, 16, 32, 64});
+    font("FONTH", {8, 16, 32});  // no 8 x 8 x 8: not enhanced
+    listed.push_back("FONTH");
+    for (int i = 0; i < 10; ++i) {
+        listed.push_back("F" + std::to_string(i));
+        font(listed.back());
+    }
+    openProject(listed);
+    PanelWindow().display.capabilities &= static_cast<WORD>(~text::kEnhancedFontsCapability);
+    EXPECT_TRUE(text::IsEnhancedFont("FONTE"));
+    EXPECT_FALSE(text::IsEnhancedFont("FONTH"));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.items(kFontName),
+                  (std::vector<std::string>{"FONTA", "FONTH", "F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7"}));
+        pilot.press(IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kPanelFontCommand);
+}
+
+TEST_F(PanelFontDlgTest, ASimpleFontInAProjectWithEnhancedTextsIsAskedFor) {
+    font("FONTA");
+    font("FONTB");
+    openProject({"FONTA", "FONTB"});
+    auto* textObject = new CStaticText();
+    textObject->SetDefaults();
+    textObject->SetRectExact({8, 8, 40, 16});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, textObject, 1)), 0);
+    PanelWindow().display.capabilities |= text::kSmoothFontsCapability | text::kEnhancedFontsCapability;
+    PanelWindow().display.displayFlags |= 0x20;
+    setSizeCode(0);
+    const std::size_t undo = doc->UndoCount();
+    boxes.clear();
+    boxes.queueAnswer(IDCANCEL);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.chooseText(kFontName, "FONTB");
+        pilot.check(kRegular, false);
+        pilot.check(kDouble, true);
+        pilot.press(IDOK);
+        EXPECT_FALSE(pilot.ended()) << "Cancel in the question keeps the dialog open";
+        pilot.press(IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kPanelFontCommand);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(std::string(boxes.shown()[0].text),
+              "You have selected a simple font.\nSome parts of your project are using enhanced fonts\nand will be "
+              "deleted if you choose OK");
+    EXPECT_EQ(doc->UndoCount(), undo);
+    EXPECT_EQ(sizeCode(), 0) << "the dialog's Cancel keeps the character size";
+    EXPECT_STREQ(PanelWindow().fonts[0].faceName, "FONTA");
+}
+
+// The smooth fonts of the panel manager: one block per larger size that a
+// text of the project uses, with only its characters when asked.
+TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
+    font("FONTA");
+    openProject({"FONTA"});
+    ASSERT_NE(g_pProjectMgr, nullptr);
+    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+    EXPECT_FALSE(fonts.Build(TRUE)) << "no larger text yet";
+    EXPECT_EQ(fonts.GetBlockCount(), 0);
+    auto* textObject = new CStaticText();
+    textObject->SetDefaults();
+    textObject->SetText(0, "AB");
+    textObject->GetRecord()->gridCode = 4;  // double size
+    textObject->SetRectExact({0, 0, 32, 16});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, textObject, 1)), 0);
+    ASSERT_TRUE(fonts.Build(TRUE));
+    ASSERT_EQ(fonts.GetBlockCount(), 1);
+    const text::CNiceFont::Entry& entry = fonts.GetEntry(0);
+    EXPECT_EQ(entry.sizeKind, text::kNiceDouble);
+    EXPECT_EQ(fonts.GetTotalSize(), entry.size);
+    const auto* block = static_cast<const BYTE*>(GlobalLock(entry.handle));
+    ASSERT_NE(block, nullptr);
+    const std::size_t n = block[12];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block + 13), n), "FONTA");
+    EXPECT_EQ(block[21 + n], 1) << "only the text's characters";
+    EXPECT_EQ(block[27 + n], 2);
+    EXPECT_EQ(block[32 + n], 16);
+    EXPECT_EQ(block[34 + n], 'A');
+    GlobalUnlock(entry.handle);
+    fonts.FreeNiceFontImages();
+    EXPECT_EQ(fonts.GetBlockCount(), 0);
+    EXPECT_EQ(fonts.GetTotalSize(), 0u);
+}
+
+// The program's busy cursor: eight frames of the hourglass, 150 ms each.
+TEST(BusyCursorTest, TheProgramsAnimatedCursorLoads) {
+    win32::ensureGuiApplication();
+    const HCURSOR cursor = text::LoadAnimatedCursor(text::kBusyCursorId);
+    ASSERT_NE(cursor, nullptr);
+    win32::AnimatedCursorDescription description;
+    ASSERT_TRUE(win32::describeAnimatedCursor(cursor, description));
+    EXPECT_EQ(description.frames, 8);
+    EXPECT_EQ(description.sequence, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(description.milliseconds, std::vector<int>(8, 150));
+    EXPECT_EQ(text::LoadAnimatedCursor(483), nullptr);
+    DestroyCursor(cursor);
+}
+
+}  // namespace
