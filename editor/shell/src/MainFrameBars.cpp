@@ -104,6 +104,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == toolBarWndNotify) return OnToolBarWndNotify(wParam, lParam);
     if (message == WM_TIMER && wParam == kBarUpdateTimer) {
         UpdateBarsCmdUI();
+        if (m_wndStatusBar.m_hWnd != nullptr && (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0)
+            m_wndStatusBar.UpdatePanes(this);
         return 0;
     }
     return SECMDIFrameWnd::WindowProc(message, wParam, lParam);

@@ -10,6 +10,8 @@
 #include "shell/ProjectWkspWnd.h"
 
 // The profile name under which the bars' places and buttons are kept.
+class CPageViewBase;
+
 constexpr const char* kBarStateName = "PavimoBarState";
 
 class CMainFrame : public SECMDIFrameWnd {
@@ -45,6 +47,14 @@ public:
     void OnViewStatusBar();
     void OnUpdateViewStatusBar(CCmdUI* ui);
     LRESULT OnSetMessageString(WPARAM id, LPARAM text);
+    // The project panes' idle updates: each shows its text with a project
+    // open and is disabled (drawn empty) without one.
+    void OnUpdatePagePane(CCmdUI* ui);
+    void OnUpdatePositionPane(CCmdUI* ui);
+    void OnUpdateDriverPane(CCmdUI* ui);
+    void OnUpdateSizePane(CCmdUI* ui);
+    void OnUpdateObjectPane(CCmdUI* ui);
+    void OnUpdateLanguagePane(CCmdUI* ui);
     // The window that receives the managers' hidden work.
     CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
 
@@ -110,6 +120,8 @@ protected:
     void deleteManagers();
     // The status bar at the bottom with its indicators; FALSE when it cannot be made.
     BOOL createStatusBar();
+    // The active child's view when it is a page view, else null.
+    CPageViewBase* activePageView() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The pictures, controls and default bars, then the places saved last time.
