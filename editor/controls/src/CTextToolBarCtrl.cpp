@@ -1,9 +1,12 @@
 #include "controls/CTextToolBarCtrl.h"
 
+#include <algorithm>
+
 #include "resource.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 #include "win32ui/styles.h"
+#include "win32ui/window.h"
 
 namespace {
 
@@ -49,13 +52,24 @@ BOOL CTextToolBarCtrl::CreateButtons() {
     return TRUE;
 }
 
+std::vector<CTextToolBarCtrl::LanguageItem> CTextToolBarCtrl::LanguageMenuItems(int itemsPerColumn) const {
+    const std::size_t perColumn = static_cast<std::size_t>(std::max(1, itemsPerColumn));
+    std::vector<LanguageItem> items;
+    for (std::size_t i = 0; i < m_languageNames.size(); ++i)
+        items.push_back({static_cast<UINT>(ID_TEXT_LANGUAGE_BASE + i), m_languageNames[i],
+                         static_cast<int>(i) == m_nCurrentLanguage, i > 0 && i % perColumn == 0});
+    return items;
+}
+
 void CTextToolBarCtrl::ShowLanguageMenu() {
-    if (m_languageNames.empty()) return;
+    // A long list goes on in further columns rather than past the screen.
+    const int itemHeight = std::max(1, GetSystemMetrics(SM_CYMENU));
+    const std::vector<LanguageItem> items = LanguageMenuItems(GetSystemMetrics(SM_CYSCREEN) / itemHeight);
+    if (items.empty()) return;
     HMENU menu = CreatePopupMenu();
-    for (std::size_t i = 0; i < m_languageNames.size(); ++i) {
-        UINT flags = MF_STRING;
-        if (static_cast<int>(i) == m_nCurrentLanguage) flags |= MF_CHECKED;
-        AppendMenu(menu, flags, ID_TEXT_LANGUAGE_BASE + i, m_languageNames[i].c_str());
+    for (const LanguageItem& item : items) {
+        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : 0) | (item.newColumn ? MF_MENUBARBREAK : 0);
+        AppendMenu(menu, flags, item.command, item.text.c_str());
     }
     RECT button{};
     SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(CommandToIndex(ID_TEXT_SELECT_LANGUAGE)),

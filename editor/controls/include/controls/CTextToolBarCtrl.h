@@ -29,6 +29,17 @@ public:
     // The two values that name the document in the language notice.
     void SetDocumentTag(uint32_t low, uint32_t high) { m_documentTag[0] = low; m_documentTag[1] = high; }
 
+    // One item of the language list: its command, text, whether it is the
+    // current language and whether it starts a new column of the menu.
+    struct LanguageItem {
+        UINT command;
+        std::string text;
+        bool checked;
+        bool newColumn;
+    };
+    // The list with a new column every `itemsPerColumn` items (the items of
+    // one screen height); empty without languages.
+    std::vector<LanguageItem> LanguageMenuItems(int itemsPerColumn) const;
     // Shows the language list below the selector button and takes the
     // choice.
     void ShowLanguageMenu();
