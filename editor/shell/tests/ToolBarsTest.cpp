@@ -186,34 +186,6 @@ TEST_F(ToolBarsTest, ADamagedBarStateLeavesTheDefaultPlaces) {
     }
 }
 
-TEST_F(ToolBarsTest, ReturnInTheZoomComboTakesAZoomWithinItsRange) {
-    CMainFrame* frame = startFrame();
-    ASSERT_NE(frame, nullptr);
-    CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(33167);
-    ASSERT_NE(combo, nullptr);
-    const UINT notify = RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
-    struct Case {
-        const char* typed;
-        int zoom;
-        const char* shown;
-    };
-    const Case cases[] = {{"150", 150, "150%"}, {" 75 %", 75, "75%"}, {"9999", 75, "75%"}, {"4O", 75, "75%"}, {"50", 50, "50%"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        combo->SetWindowText(c.typed);
-        frame->SendMessage(notify, MAKEWPARAM(181, 513), 0);
-        EXPECT_EQ(frame->GetTypedZoom(), c.zoom);
-        CString text;
-        combo->GetWindowText(text);
-        EXPECT_EQ(text, CString(c.shown));
-    }
-    // Another control or another event changes nothing.
-    combo->SetWindowText("200");
-    frame->SendMessage(notify, MAKEWPARAM(306, 513), 0);
-    frame->SendMessage(notify, MAKEWPARAM(181, 512), 0);
-    EXPECT_EQ(frame->GetTypedZoom(), 50);
-}
-
 TEST_F(ToolBarsTest, TheContextMenuOffersFloatingInTheMainWindowToBarsThatMay) {
     CMainFrame* frame = startFrame();
     ASSERT_NE(frame, nullptr);

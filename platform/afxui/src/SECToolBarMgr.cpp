@@ -233,13 +233,17 @@ void SECToolBarMgr::SetLargeButtons(BOOL large) {
     if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr) m_pFrame->RecalcLayout();
 }
 
+std::unique_ptr<CComboBox> SECToolBarMgr::NewComboBox(const ButtonMapEntry&) {
+    return std::make_unique<CToolBarComboBox>();
+}
+
 void SECToolBarMgr::addControls(CToolBar* bar, const std::vector<UINT>& buttons) {
     for (UINT command : buttons) {
         const ButtonMapEntry* entry = FindButtonMapEntry(command);
         if (entry == nullptr || entry->kind != ButtonMapEntry::ComboBox || bar->GetButtonControl(command) != nullptr) continue;
-        auto combo = std::make_unique<CToolBarComboBox>();
-        const CRect rect(0, 0, entry->width, kComboDropHeight);
-        if (!combo->CreateEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, rect, bar, entry->control))
+        std::unique_ptr<CComboBox> combo = NewComboBox(*entry);
+        const CRect rect(0, 0, entry->width, entry->listHeight > 0 ? entry->listHeight : kComboDropHeight);
+        if (!combo->CreateEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | entry->comboStyle, rect, bar, entry->control))
             continue;
         bar->SetButtonControl(command, combo.get());
         m_controls.push_back(std::move(combo));

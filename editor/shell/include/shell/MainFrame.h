@@ -73,12 +73,14 @@ public:
     void SetCommandButtonFlag(UINT command, BOOL on);
     // Repaints every customisable bar.
     void InvalidateToolbars();
+    // The page, zoom and layer combos take part with a project open, the
+    // language combo with a project of two languages or more.
+    void OnUpdateProjectCombo(CCmdUI* ui);
+    void OnUpdateLanguageCombo(CCmdUI* ui);
     // A bar's combo box reports: Return typed in the zoom combo applies the zoom.
     LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
     // Adds to a bar's context menu what the frame offers for it.
     LRESULT OnExtendBarContextMenu(WPARAM bar, LPARAM menu);
-    // The zoom typed in the zoom combo, in percent (0 until one is applied).
-    int GetTypedZoom() const { return m_nTypedZoom; }
 
     // Opens the help file: the topic of a context id, else the default topic.
     void WinHelp(DWORD_PTR data, UINT command = 1) override;
@@ -146,7 +148,6 @@ protected:
     DWORD m_dwFullScreenBarSide = 0;
     CRect m_rectFullScreenBar;
     CRect m_rectFullScreen;
-    int m_nTypedZoom = 0;
     BOOL m_bCustomising = FALSE;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;

@@ -29,6 +29,9 @@ public:
         UINT command = 0;
         UINT control = 0;             // combo box: its control id
         int width = 0;                // combo box: its width
+        int minWidth = 0;             // combo box: its narrowest width
+        int listHeight = 0;           // combo box: the height of its open list (0: a default)
+        DWORD comboStyle = CBS_DROPDOWN | WS_VSCROLL;
         std::vector<UINT> commands;   // drop-down: the commands it offers
         UINT image = 0;               // drop-down: bitmap of those commands
         int columns = 1;
@@ -91,6 +94,9 @@ public:
 protected:
     // Makes one bar of the frame; derived managers give their own class.
     virtual CToolBar* CreateToolBar() { return new CToolBar; }
+    // The combo box object of a map entry (not yet created); derived managers
+    // give their own classes. The default tells the frame when Return is typed.
+    virtual std::unique_ptr<CComboBox> NewComboBox(const ButtonMapEntry& entry);
     CToolBar* makeToolBar(const ToolBarDefinition& definition);
     void addControls(CToolBar* bar, const std::vector<UINT>& buttons);
     // The pictures of a bar's buttons in one strip, button i at place i, in
