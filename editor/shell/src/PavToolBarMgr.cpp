@@ -100,6 +100,28 @@ void CPavToolBarMgr::OnUpdate(void*, MvcCommand* message) {
             combo->OnDocumentCommand(message);
 }
 
+void CPavToolBarMgr::RestoreDefaultBars() {
+    for (UINT id : {ID_BAR_PRIMARY, ID_BAR_SECONDARY, ID_BAR_TOUCHCELLS, ID_BAR_FIELDS, ID_BAR_DRAW}) {
+        CToolBar* bar = FindToolBar(id);
+        if (bar == nullptr) {
+            CreateDefinedToolBar(id);
+            continue;
+        }
+        ResetToolBar(bar);
+        const Definition* definition = FindDefinition(id);
+        CToolBar* beside = definition->dockNextTo != 0 ? FindToolBar(definition->dockNextTo) : nullptr;
+        m_pFrame->DockControlBar(bar, definition->dockSide, beside);
+        m_pFrame->ShowControlBar(bar, TRUE);
+    }
+    for (UINT id : {ID_BAR_FULL_SCREEN, ID_BAR_TOOLS}) {
+        CToolBar* bar = FindToolBar(id);
+        if (bar == nullptr) continue;
+        ResetToolBar(bar);
+        m_pFrame->DockControlBar(bar, CBRS_ALIGN_TOP);
+        m_pFrame->ShowControlBar(bar, FALSE);
+    }
+}
+
 void CPavToolBarMgr::InvalidateToolBars() {
     for (CToolBar* bar : GetToolBars())
         if (bar->m_hWnd != nullptr) bar->Invalidate();

@@ -557,6 +557,79 @@ TEST_F(WorkspaceAndToolsTest, TheCustomizeSheetShowsTheBarsAndEditsTheUserTools)
     EXPECT_EQ(saved[0].arguments, CString("-a"));
 }
 
+// "Default" on the Toolbars page: the five working bars come back (made
+// again when deleted, "Secondary" beside "Primary"), a deleted "Tools" does
+// not; the reset button deletes a bar of the user's.
+TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultBars) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavToolBarMgr* bars = frame->GetToolBarMgr();
+    bars->DeleteToolBar(bars->FindToolBar(ID_BAR_SECONDARY));
+    bars->DeleteToolBar(bars->FindToolBar(ID_BAR_TOOLS));
+    frame->ShowControlBar(bars->FindToolBar(ID_BAR_FIELDS), FALSE);
+    frame->ShowControlBar(bars->FindToolBar(ID_BAR_FULL_SCREEN), TRUE);
+    ASSERT_EQ(bars->FindToolBar(ID_BAR_SECONDARY), nullptr);
+    frame->ShowControlBar(frame->GetWorkspace(), FALSE);
+
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        win32::DialogPilot page(pageHolding(sheet.dialog(), 1100));
+        ASSERT_NE(page.dialog(), nullptr);
+        EXPECT_EQ(page.text(43100), "Reset") << "a default bar is reset";
+        EXPECT_EQ(page.items(1100).size(), 5u);
+
+        page.setText(43102, "Mine");
+        page.press(43098);
+        ASSERT_EQ(page.items(1100).size(), 6u);
+        const UINT userBar = SECToolBarMgr::kFirstUserToolBar;
+        ASSERT_NE(bars->FindToolBar(userBar), nullptr);
+        EXPECT_EQ(page.text(43100), "&Delete") << "the new bar of the user's is chosen";
+        page.press(43100);
+        EXPECT_EQ(bars->FindToolBar(userBar), nullptr);
+        EXPECT_EQ(page.items(1100).size(), 5u);
+
+        page.press(2000);
+        EXPECT_EQ(page.items(1100).size(), 6u) << "Secondary is back, Tools is not";
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32825);
+    ASSERT_TRUE(ran);
+
+    CToolBar* secondary = bars->FindToolBar(ID_BAR_SECONDARY);
+    ASSERT_NE(secondary, nullptr);
+    EXPECT_EQ(bars->FindToolBar(ID_BAR_TOOLS), nullptr);
+    EXPECT_TRUE(frame->IsBarVisible(secondary));
+    EXPECT_EQ(secondary->GetCount(), 17);
+    const auto* place = frame->FindBarPlace(secondary);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_TOP));
+    RECT primary{}, beside{};
+    bars->FindToolBar(ID_BAR_PRIMARY)->GetWindowRect(&primary);
+    secondary->GetWindowRect(&beside);
+    EXPECT_TRUE(beside.left == primary.right || beside.top >= primary.bottom) << "docked after Primary";
+    EXPECT_TRUE(secondary->IsButtonHidden(32792)) << "the build's own hidden buttons stay hidden";
+    EXPECT_TRUE(frame->IsBarVisible(bars->FindToolBar(ID_BAR_FIELDS)));
+    EXPECT_FALSE(frame->IsBarVisible(bars->FindToolBar(ID_BAR_FULL_SCREEN)));
+    EXPECT_FALSE(frame->FindBarPlace(bars->FindToolBar(ID_BAR_FULL_SCREEN))->floating);
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_EQ(frame->FindBarPlace(frame->GetWorkspace())->side, DWORD(CBRS_ALIGN_LEFT));
+}
+
+// The last user tool closed: the tool file goes.
+TEST_F(WorkspaceAndToolsTest, AnEmptyToolListDeletesTheToolFile) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavToolBarMgr* bars = frame->GetToolBarMgr();
+    bars->GetUserTools().assign(1, SECUserTool{});
+    bars->GetUserTools()[0].menuText = "One";
+    ASSERT_TRUE(bars->SaveUserTools());
+    ASSERT_TRUE(std::filesystem::exists(bars->GetToolFilePath()));
+    bars->GetUserTools().clear();
+    EXPECT_TRUE(bars->SaveUserTools());
+    EXPECT_FALSE(std::filesystem::exists(bars->GetToolFilePath()));
+}
+
 TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
     CMainFrame* frame = startFrame();
     ASSERT_NE(frame, nullptr);

@@ -279,6 +279,59 @@ void SECToolBarMgr::SetDefaultDockState() {
     }
 }
 
+const SECToolBarMgr::ToolBarDefinition* SECToolBarMgr::FindDefinition(UINT id) const {
+    for (const ToolBarDefinition& definition : m_definitions)
+        if (definition.id == id) return &definition;
+    return nullptr;
+}
+
+void SECToolBarMgr::ResetToolBar(CToolBar* bar) {
+    if (bar == nullptr || bar->m_hWnd == nullptr) return;
+    if (const ToolBarDefinition* definition = FindDefinition(static_cast<UINT>(bar->GetDlgCtrlID())))
+        SetToolBarButtons(bar, definition->buttons);
+}
+
+CToolBar* SECToolBarMgr::CreateDefinedToolBar(UINT id) {
+    if (CToolBar* known = FindToolBar(id)) return known;
+    const ToolBarDefinition* definition = FindDefinition(id);
+    if (definition == nullptr) return nullptr;
+    CToolBar* bar = makeToolBar(*definition);
+    if (bar == nullptr) return nullptr;
+    CToolBar* beside = definition->dockNextTo != 0 ? FindToolBar(definition->dockNextTo) : nullptr;
+    m_pFrame->DockControlBar(bar, definition->dockSide, beside);
+    m_pFrame->ShowControlBar(bar, TRUE);
+    return bar;
+}
+
+CToolBar* SECToolBarMgr::NewUserToolBar(const CString& title) {
+    UINT id = kFirstUserToolBar;
+    while (id < kLastControlBar && FindToolBar(id) != nullptr) ++id;
+    if (id >= kLastControlBar) return nullptr;
+    ToolBarDefinition user;
+    user.id = id;
+    user.title = title;
+    CToolBar* bar = makeToolBar(user);
+    if (bar == nullptr) return nullptr;
+    CRect frame;
+    m_pFrame->GetWindowRect(&frame);
+    m_pFrame->FloatControlBar(bar, CPoint(frame.left + 40, frame.top + 40));
+    m_pFrame->ShowControlBar(bar, TRUE);
+    return bar;
+}
+
+void SECToolBarMgr::DeleteToolBar(CToolBar* bar) {
+    const auto found = std::find(m_toolBars.begin(), m_toolBars.end(), bar);
+    if (found == m_toolBars.end()) return;
+    m_toolBars.erase(found);
+    m_pFrame->RemoveControlBar(bar);
+    // The bar's controls go with it.
+    std::erase_if(m_controls, [bar](const std::unique_ptr<CWnd>& control) {
+        return control->m_hWnd != nullptr && ::GetParent(control->m_hWnd) == bar->m_hWnd;
+    });
+    if (bar->m_hWnd != nullptr) bar->DestroyWindow();
+    delete bar;
+}
+
 void SECToolBarMgr::SaveState(LPCSTR name) const {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || name == nullptr) return;

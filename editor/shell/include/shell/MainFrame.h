@@ -111,6 +111,9 @@ public:
     // The Customize sheet (bars, commands, tools) and the Toolbars sheet.
     void OnCustomize();
     void OnToolbarsSheet();
+    // The workspace docked at the left and shown, and the default bars back
+    // in their places ("Default" of the Toolbars page).
+    void RestoreDefaultBars();
     BOOL IsCustomising() const { return m_bCustomising; }
     // The application options sheet of the Tools menu.
     void OnToolsOptions();

@@ -49,6 +49,10 @@ public:
     BOOL m_bToolTips = TRUE;
 
     void OnUpdate(void* sender, MvcCommand* message) override;
+    // The default layout: the five working bars reset, docked at their sides
+    // and shown (made again when the user deleted them); "Full Screen" and
+    // "Tools" reset, docked at the top and hidden, never made again.
+    void RestoreDefaultBars();
     // Repaints every bar (the page view asks after its changes).
     void InvalidateToolBars();
 

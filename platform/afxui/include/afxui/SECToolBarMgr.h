@@ -64,6 +64,23 @@ public:
 
     // Makes every defined bar (once) and puts it in its default place.
     void SetDefaultDockState();
+    // The definition of a default bar, or null for a bar the user made.
+    const ToolBarDefinition* FindDefinition(UINT id) const;
+    // A default bar gets its defined buttons back.
+    void ResetToolBar(CToolBar* bar);
+    // Makes a defined bar that is missing and docks it at its side (beside
+    // the bar it docks next to, when that one is docked), or returns the
+    // bar that exists.
+    CToolBar* CreateDefinedToolBar(UINT id);
+    // A new empty bar of the user's with the next free id from
+    // kFirstUserToolBar, floating; null when no id is left.
+    CToolBar* NewUserToolBar(const CString& title);
+    // Takes the bar out of the frame and destroys it.
+    void DeleteToolBar(CToolBar* bar);
+    // Default bars have ids below kFirstUserToolBar, or kLastControlBar.
+    static bool IsDefaultToolBarId(UINT id) { return id < kFirstUserToolBar || id == kLastControlBar; }
+    static constexpr UINT kFirstUserToolBar = 59424;
+    static constexpr UINT kLastControlBar = 59647;
     // The bars' buttons under "<name>-TBMgr"; loading changes only bars it knows.
     void SaveState(LPCSTR name) const;
     BOOL LoadState(LPCSTR name);
