@@ -82,6 +82,9 @@
 #define IDS_BAR_DRAW 9714
 #define IDS_BAR_FIELDS 10043
 #define IDI_STATUS_PANE 183
+// The default entries of the colour pickers.
+#define IDS_COLOUR_DEFAULT 9039
+#define IDS_COLOUR_DEFAULT_SHORT 9064
 // The project panes' texts.
 #define IDS_PANE_PAGE 9731
 #define IDS_PANE_ROW_COLUMN 9732

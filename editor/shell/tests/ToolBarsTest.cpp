@@ -7,6 +7,8 @@
 
 #include "EditorFixture.h"
 #include "shell/MainFrame.h"
+#include "draw/PanelColours.h"
+#include "pageview/PageView.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
@@ -560,6 +562,59 @@ TEST_F(WorkspaceAndToolsTest, TheCustomizeSheetShowsTheBarsAndEditsTheUserTools)
 // "Default" on the Toolbars page: the five working bars come back (made
 // again when deleted, "Secondary" beside "Primary"), a deleted "Tools" does
 // not; the reset button deletes a bar of the user's.
+// A colour button opens the panel's colours below itself and reports the
+// one chosen to the main window; its bar shows the colour the page view has.
+TEST_F(WorkspaceAndToolsTest, AColourButtonPicksFromThePanelsColours) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    newProjectThroughWizard("Colours");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    auto* draw = dynamic_cast<CPavToolBar*>(frame->GetToolBarMgr()->FindToolBar(59402));
+    ASSERT_NE(draw, nullptr);
+    auto* line = dynamic_cast<CPavColorPopupBtn*>(draw->PopupButton(33069));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(dynamic_cast<CPavColorPopupBtn*>(draw->PopupButton(33065)), nullptr) << "align is a menu button";
+    EXPECT_EQ(draw->PopupButton(33104), nullptr) << "grouping is a plain button";
+
+    const bool sixteen = draw::PanelColourBits() == draw::kSixteenColourBits;
+    win32::PopupMenuSink menus;
+    menus.queueChoice(2 + 1);  // the second colour
+    frame->UpdateBarsCmdUI();
+    const int index = draw->CommandToIndex(33069);
+    ASSERT_GE(index, 0);
+    line->Release(*draw, index);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown()[0].items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].text, sixteen ? "Default" : "Def");
+    std::size_t colours = 0;
+    for (const auto& item : items) colours += item.id >= 2 ? 1 : 0;
+    EXPECT_EQ(colours, sixteen ? 16u : 2u);
+    // The view took the colour: the button asks for it again.
+    const COLORREF chosen = sixteen ? draw::PanelOrder16Colours()[1] : draw::BlackAndWhite()[1];
+    ASSERT_NE(dynamic_cast<CPageView*>(frame->GetActiveChildView()), nullptr);
+    EXPECT_EQ(line->AskCurrentColour() & 0xFFFFFF, chosen & 0xFFFFFF);
+}
+
+TEST(ColourBarTest, TheBarLiesUnderThePictureOfEitherFace) {
+    struct Case {
+        RECT button;
+        int face;
+        RECT bar;
+    };
+    const Case cases[] = {
+        {{10, 20, 41, 50}, 23, {11, 44, 32, 49}},  // x + 1, y + h - 6 to x + 22, y + h - 1
+        {{10, 20, 33, 42}, 16, {11, 39, 25, 41}},  // x + 1, y + h - 3 to x + 15, y + h - 1
+    };
+    for (const Case& c : cases) {
+        const RECT bar = ColourBarRect(c.button, c.face);
+        EXPECT_EQ(bar.left, c.bar.left) << c.face;
+        EXPECT_EQ(bar.top, c.bar.top) << c.face;
+        EXPECT_EQ(bar.right, c.bar.right) << c.face;
+        EXPECT_EQ(bar.bottom, c.bar.bottom) << c.face;
+    }
+}
+
 TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultBars) {
     CMainFrame* frame = startFrame();
     ASSERT_NE(frame, nullptr);
@@ -688,8 +743,7 @@ TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
     const Case cases[] = {{33065, {33056, 33059, 33060, 33057, 33058, 33061}},
                           {33071, {33072, 33073, 33074}},
                           {33076, {33045, 33046, 33047, 33048}},
-                          {33104, {}},
-                          {33069, {}}};
+                          {33104, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         const std::size_t before = menus.shown().size();
