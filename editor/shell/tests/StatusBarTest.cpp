@@ -9,6 +9,8 @@
 #include "pageview/PanelWindow.h"
 #include "pageview/PavOb.h"
 #include "shell/StatusPanes.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -122,6 +124,14 @@ TEST_F(StatusBarTest, TheProjectPanesFollowTheProjectAndThePageView) {
     EXPECT_EQ(pane(frame, ID_PANE_POSITION), PositionText(view->IsGraphicPanel(), POINT{bounds.left, bounds.top}));
     const bool graphic = view->IsGraphicPanel();
     EXPECT_EQ(pane(frame, ID_PANE_POSITION).Find(graphic ? "X: " : "Row: "), 0);
+
+    // The frame with its bars and panes, as the user sees it with a project.
+    frame->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
+    frame->RecalcLayout();
+    frame->UpdateBarsCmdUI();
+    frame->GetStatusBar()->UpdatePanes(frame);
+    const auto picture = testsupport::dialogPictureFolder() / "Pavimo_MainFrameWithBars.png";
+    EXPECT_TRUE(win32::renderWindowToPng(frame->m_hWnd, picture.string()));
 
     // Closing the project disables the panes again.
     doc->OnCloseDocument();

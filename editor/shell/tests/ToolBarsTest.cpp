@@ -646,6 +646,8 @@ TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultB
 
         page.press(2000);
         EXPECT_EQ(page.items(1100).size(), 6u) << "Secondary is back, Tools is not";
+        const auto picture = testsupport::dialogPictureFolder() / "Pavimo_CustomizeToolbarsPage.png";
+        EXPECT_TRUE(win32::renderWindowToPng(sheet.dialog(), picture.string()));
         sheet.press(IDOK);
     });
     frame->SendMessage(WM_COMMAND, 32825);
