@@ -1,5 +1,6 @@
 #include "pageview/PageCmds.h"
 
+#include "model/MLImp.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmData.h"
@@ -194,6 +195,16 @@ int CZoomChangeCmd::Execute() {
     sPANELWINDOW& w = PanelWindow();
     if (m_nZoom == w.zoom) return 0;
     if (m_nZoom >= kZoomMinimum && m_nZoom <= kZoomMaximum) w.zoom = m_nZoom;
+    m_nState = PAVCMD_EXECUTED;
+    m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+    return 0;
+}
+
+int CChangeLangCmd::Execute() {
+    CMLImp* languages = m_pDoc->GetTextTable();
+    if (languages == nullptr || !languages->SetCurrentLanguage(m_nLanguage)) return 0;
+    PanelWindow().editLanguage = static_cast<WORD>(m_nLanguage);
+    m_pDoc->RefreshPageNames();
     m_nState = PAVCMD_EXECUTED;
     m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     return 0;

@@ -19,7 +19,7 @@ namespace {
 
 // The document command types the combos follow.
 constexpr UINT kInitLanguages = 8;
-constexpr UINT kChangeLanguage = 9;
+constexpr UINT kChangeLanguage = PAVCMD_CHANGE_LANGUAGE;
 constexpr UINT kMovePage = 37;
 constexpr UINT kDisplaySetup = 114;
 // The special panel pages: their commands, which are also their numbers.
@@ -200,9 +200,15 @@ void CPavLangCombo::OnDocumentCommand(MvcCommand* command) {
     }
 }
 
-// The command that makes a language current belongs to the language
-// configuration, which is not built yet: a choice only stays shown.
-void CPavLangCombo::OnSelectionChanged() {}
+void CPavLangCombo::OnSelectionChanged() {
+    const int chosen = GetCurSel();
+    CPavimoDoc* doc = document();
+    CMLImp* languages = doc != nullptr ? doc->GetTextTable() : nullptr;
+    if (chosen < 0 || languages == nullptr || chosen == languages->GetCurrentLanguage()) return;
+    // Its Execute answers 0: the document neither keeps nor deletes it.
+    CChangeLangCmd command(doc, chosen);
+    doc->DoCommand(&command);
+}
 
 // ---- CZoomCombo ----
 

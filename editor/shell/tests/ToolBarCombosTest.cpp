@@ -7,6 +7,8 @@
 #include "pageview/LayerData.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "model/MLImp.h"
+#include "shell/StatusPanes.h"
 #include "shell/ToolBarCombos.h"
 #include "win32/messagebox.h"
 
@@ -52,6 +54,12 @@ protected:
             texts.emplace_back(item);
         }
         return texts;
+    }
+
+    CString pane(UINT id) {
+        CPavimoStatusBar* bar = frame->GetStatusBar();
+        bar->UpdatePanes(frame);
+        return bar->GetPaneText(bar->CommandToIndex(id));
     }
 
     CMainFrame* frame = nullptr;
@@ -164,6 +172,32 @@ TEST_F(ToolBarCombosTest, AOneLanguageProjectShowsDefaultInADisabledLanguageComb
     EXPECT_FALSE(languages->IsWindowEnabled());
     EXPECT_EQ(items(languages), std::vector<std::string>{"Default"});
     EXPECT_EQ(languages->GetCurSel(), 0);
+}
+
+TEST_F(ToolBarCombosTest, ChoosingALanguageMakesItCurrentAndThePagesFollow) {
+    auto* languages = combo<CPavLangCombo>(32970);
+    ASSERT_NE(languages, nullptr);
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    CMLImp* table = doc->GetTextTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->EnableLanguages());
+    ASSERT_TRUE(table->InsertLanguage(-1, "Second", 0));
+    ASSERT_TRUE(table->RenameLanguage(0, "First"));
+    frame->UpdateBarsCmdUI();  // two languages: the combo takes part
+    ASSERT_TRUE(languages->IsWindowEnabled());
+    EXPECT_EQ(items(languages), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(languages->GetCurSel(), 0);
+
+    const std::size_t steps = doc->UndoCount();
+    choose(languages, 1);
+    EXPECT_EQ(table->GetCurrentLanguage(), 1);
+    EXPECT_EQ(PanelWindow().editLanguage, 1);
+    EXPECT_EQ(doc->UndoCount(), steps) << "a language change is kept out of the history";
+    EXPECT_EQ(languages->GetCurSel(), 1);
+    choose(languages, 1);
+    EXPECT_EQ(table->GetCurrentLanguage(), 1) << "the current language chosen again changes nothing";
+    EXPECT_EQ(pane(ID_PANE_LANGUAGE), CString("Second"));
 }
 
 }  // namespace
