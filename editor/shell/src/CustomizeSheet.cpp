@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CToolBarsPage, SECToolBarsPage)
     ON_BN_CLICKED(IDC_TOOLBAR_NEW, OnNewBar)
     ON_BN_CLICKED(IDC_TOOLBAR_RESET, OnResetOrDelete)
     ON_BN_CLICKED(IDC_TOOLBARS_DEFAULT, OnDefault)
+    ON_BN_CLICKED(IDC_SHOW_TOOLTIPS, OnShowToolTips)
+    ON_BN_CLICKED(IDC_COOL_LOOK, OnCoolLook)
 END_MESSAGE_MAP()
 
 // "Default" stands 40 pixels below the reset button, in the page's font.
@@ -37,8 +39,18 @@ BOOL CToolBarsPage::OnInitDialog() {
         byDefault->SetWindowPos(nullptr, r.left, r.top + 40, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         byDefault->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
     }
+    CheckDlgButton(IDC_SHOW_TOOLTIPS, m_pPavManager->m_bToolTips ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_COOL_LOOK, m_pPavManager->m_bCoolLook ? BST_CHECKED : BST_UNCHECKED);
     OnBarChosen();
     return TRUE;
+}
+
+// The page objects' tool tips follow the manager's switch.
+void CToolBarsPage::OnShowToolTips() { m_pPavManager->m_bToolTips = IsDlgButtonChecked(IDC_SHOW_TOOLTIPS) == BST_CHECKED; }
+
+void CToolBarsPage::OnCoolLook() {
+    m_pPavManager->m_bCoolLook = IsDlgButtonChecked(IDC_COOL_LOOK) == BST_CHECKED;
+    m_pPavManager->InvalidateToolBars();
 }
 
 void CToolBarsPage::OnBarChosen() {
@@ -267,6 +279,8 @@ void CToolsPage::OnToolDeletedNotice() {
 
 INT_PTR RunCustomizeSheet(SECMDIFrameWnd* frame, CPavToolBarMgr* manager, bool toolbarsOnly) {
     CPropertySheet sheet(ownString(IDS_CUSTOMIZE).GetString(), frame);
+    // Every change on the pages applies at once.
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     CToolBarsPage toolBars(frame, manager);
     CCommandsPage commands(manager);
     CToolsPage tools(manager);

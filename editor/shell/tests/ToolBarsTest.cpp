@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "draw/PanelColours.h"
 #include "pageview/PageView.h"
+#include "pageview/PageViewFrameLink.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
@@ -632,6 +633,10 @@ TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultB
         win32::DialogPilot page(pageHolding(sheet.dialog(), 1100));
         ASSERT_NE(page.dialog(), nullptr);
         EXPECT_EQ(page.text(43100), "Reset") << "a default bar is reset";
+        EXPECT_TRUE(page.isChecked(43101));
+        page.press(43101);
+        EXPECT_FALSE(page.isChecked(43101));
+        EXPECT_FALSE(CurrentPageViewFrameLink().ObjectToolTipsEnabled()) << "the objects' tips follow the switch";
         EXPECT_EQ(page.items(1100).size(), 5u);
 
         page.setText(43102, "Mine");

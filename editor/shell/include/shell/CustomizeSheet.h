@@ -27,6 +27,8 @@
 // What the list of tools tells its page when an item was deleted.
 #define TOOLS_LIST_ITEM_DELETED 0x800F
 
+#define IDC_SHOW_TOOLTIPS 43101
+#define IDC_COOL_LOOK 43104
 #define IDC_TOOLBAR_NAME 43102
 #define IDC_TOOLBAR_NEW 43098
 #define IDC_TOOLBAR_RESET 43100
@@ -46,6 +48,8 @@ public:
     void OnNewBar();
     void OnResetOrDelete();
     void OnDefault();
+    void OnShowToolTips();
+    void OnCoolLook();
 
 private:
     CPavToolBarMgr* m_pPavManager;

@@ -47,6 +47,9 @@ public:
     const std::string& GetToolFilePath() const { return m_strToolFile; }
     // Whether tool tips of objects show.
     BOOL m_bToolTips = TRUE;
+    // The flat look of the bars' buttons (the window layer draws them flat
+    // already; the switch is the user's choice on the Toolbars page).
+    BOOL m_bCoolLook = TRUE;
 
     void OnUpdate(void* sender, MvcCommand* message) override;
     // The default layout: the five working bars reset, docked at their sides
