@@ -21,7 +21,7 @@ constexpr TextButton kButtons[] = {
     {57632, TBSTYLE_BUTTON}, {ID_TEXT_SPECIAL_CHARACTERS, TBSTYLE_BUTTON},
     {ID_TEXT_SELECT_LANGUAGE, TBSTYLE_BUTTON},
     {32968, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32969, TBSTYLE_CHECK | TBSTYLE_GROUP},
-    {32990, TBSTYLE_BUTTON},
+    {ID_TEXT_FONT_SIZE, TBSTYLE_BUTTON},
     {32993, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32992, TBSTYLE_CHECK | TBSTYLE_GROUP},
     {32991, TBSTYLE_CHECK | TBSTYLE_GROUP},
     {33230, TBSTYLE_CHECK}, {33231, TBSTYLE_CHECK}, {33232, TBSTYLE_CHECK},
@@ -79,6 +79,19 @@ void CTextToolBarCtrl::ShowLanguageMenu() {
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON, below.x, below.y, 0, m_hWnd, nullptr);
     DestroyMenu(menu);
     if (chosen >= ID_TEXT_LANGUAGE_BASE) SelectLanguage(chosen - ID_TEXT_LANGUAGE_BASE);
+}
+
+UINT CTextToolBarCtrl::ShowFontSizeMenu() {
+    const HMENU sizes = m_hFontSizeMenu != nullptr ? ::GetSubMenu(m_hFontSizeMenu, 0) : nullptr;
+    if (sizes == nullptr) return 0;
+    RECT button{};
+    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(CommandToIndex(ID_TEXT_FONT_SIZE)), reinterpret_cast<LPARAM>(&button));
+    POINT below{button.left, button.bottom};
+    ::ClientToScreen(m_hWnd, &below);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(sizes, TPM_RETURNCMD | TPM_LEFTBUTTON, below.x, below.y, 0, m_hWnd, nullptr));
+    if (chosen != 0)
+        if (CWnd* owner = GetParent()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), reinterpret_cast<LPARAM>(m_hWnd));
+    return chosen;
 }
 
 BOOL CTextToolBarCtrl::SelectLanguage(int language) {

@@ -4,6 +4,7 @@
 
 #include "afxui/CFrameWnd.h"
 #include "controls/CTextToolBarCtrl.h"
+#include "win32ui/menus.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -14,7 +15,12 @@ public:
         reported.push_back(reinterpret_cast<const CProjLangSelectedMsg*>(l)->m_nLanguage);
         return 0;
     }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
     std::vector<int> reported;
+    std::vector<UINT> commands;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -62,6 +68,18 @@ TEST(TextToolBarTest, TheChosenLanguageIsReportedToTheOwner) {
     EXPECT_EQ(menus.shown()[0].items.size(), 5u);
     EXPECT_EQ(owner.reported, std::vector<int>{3}) << "message 32872 carries the language";
     EXPECT_EQ(bar.GetCurrentLanguage(), 3);
+
+    // The font sizes are the first submenu of the owner's menu.
+    HMENU menu = CreateMenu();
+    HMENU sizes = CreatePopupMenu();
+    AppendMenu(sizes, MF_STRING, 40001, "8");
+    AppendMenu(sizes, MF_STRING, 40002, "16");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), "Sizes");
+    bar.SetFontSizeMenu(menu);
+    menus.queueChoice(40002);
+    EXPECT_EQ(bar.ShowFontSizeMenu(), 40002u);
+    EXPECT_EQ(owner.commands, std::vector<UINT>{40002});
+    DestroyMenu(menu);
 
     // A language past the list is refused and reports nothing.
     EXPECT_FALSE(bar.SelectLanguage(5));

@@ -13,6 +13,7 @@
 
 #define ID_TEXT_SELECT_LANGUAGE 32822
 #define ID_TEXT_SPECIAL_CHARACTERS 32847
+#define ID_TEXT_FONT_SIZE 32990
 // Menu commands of the language list: this base + language index.
 #define ID_TEXT_LANGUAGE_BASE 32770
 
@@ -43,6 +44,12 @@ public:
     // Shows the language list below the selector button and takes the
     // choice.
     void ShowLanguageMenu();
+    // The owner's menu whose first submenu lists the panel font sizes (not
+    // owned).
+    void SetFontSizeMenu(HMENU menu) { m_hFontSizeMenu = menu; }
+    // Shows the font sizes below the font-size button; the chosen command
+    // goes to the owner as WM_COMMAND. The command, 0 for none.
+    UINT ShowFontSizeMenu();
     // Makes a project language current and tells the owner; FALSE for an
     // index beyond the languages.
     BOOL SelectLanguage(int language);
@@ -51,4 +58,5 @@ private:
     int m_nCurrentLanguage = 0;
     std::vector<std::string> m_languageNames;
     uint32_t m_documentTag[2] = {0, 0};
+    HMENU m_hFontSizeMenu = nullptr;
 };
