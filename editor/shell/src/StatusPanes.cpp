@@ -1,5 +1,6 @@
 #include "shell/StatusPanes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/ObDataChunk.h"
@@ -11,6 +12,8 @@ namespace {
 
 // The two protocol bits of a node word: either one makes the node run both.
 constexpr WORD kDoubleProtocolBits = 0x3000;
+// Far beyond any panel; keeps a wild rectangle from overflowing the text.
+constexpr long long kLargestSide = 0x7FFFFFFF;
 
 CString format(UINT id, int first, int second) {
     CString pattern, text;
@@ -48,14 +51,22 @@ CString DriverText(const DriverFacts& facts) {
 }
 
 SIZE PaneSize(const SizeFacts& facts) {
-    SIZE size{facts.currentWidth, facts.currentHeight};
-    if ((size.cx <= 0 || size.cy <= 0) && facts.hasSelection) size = SIZE{facts.selectedWidth, facts.selectedHeight};
-    if (facts.trackingMode != kNotTracking) {
-        size = SIZE{facts.tracking.right - facts.tracking.left, facts.tracking.bottom - facts.tracking.top};
-        // What is dragged on the screen, in panel pixels.
-        if (facts.zoom != 0) size = SIZE{size.cx * 100 / facts.zoom, size.cy * 100 / facts.zoom};
+    long long width = facts.currentWidth, height = facts.currentHeight;
+    if ((width <= 0 || height <= 0) && facts.hasSelection) {
+        width = facts.selectedWidth;
+        height = facts.selectedHeight;
     }
-    return SIZE{std::labs(size.cx), std::labs(size.cy)};
+    if (facts.trackingMode != kNotTracking) {
+        width = static_cast<long long>(facts.tracking.right) - facts.tracking.left;
+        height = static_cast<long long>(facts.tracking.bottom) - facts.tracking.top;
+        // What is dragged on the screen, in panel pixels.
+        if (facts.zoom != 0) {
+            width = width * 100 / facts.zoom;
+            height = height * 100 / facts.zoom;
+        }
+    }
+    return SIZE{static_cast<LONG>(std::min(std::llabs(width), kLargestSide)),
+                static_cast<LONG>(std::min(std::llabs(height), kLargestSide))};
 }
 
 CString SizeText(const SizeFacts& facts) {

@@ -134,6 +134,23 @@ TEST_F(ToolBarCombosTest, ThePageComboListsThePagesAndRunsOnlyARealChange) {
     choose(pages, other);
     EXPECT_EQ(doc->GetCurrentPage(), static_cast<int>(pages->GetItemData(other)));
 
+    // While a special page is edited the list holds the nine special pages.
+    PanelWindow().editOptions |= EDIT_SPECIAL_PAGE;
+    pages->Fill();
+    EXPECT_TRUE(pages->IsSpecialPageMode());
+    ASSERT_EQ(pages->GetCount(), 9);
+    EXPECT_EQ(pages->GetItemData(0), 32812u);
+    EXPECT_EQ(pages->GetItemData(8), 32820u);
+    for (int i = 0; i < 9; ++i) {
+        char name[128] = {};
+        pages->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        EXPECT_NE(name[0], '\0') << "special page " << i;
+    }
+    PanelWindow().editOptions &= static_cast<WORD>(~EDIT_SPECIAL_PAGE);
+    pages->Fill();
+    EXPECT_FALSE(pages->IsSpecialPageMode());
+    EXPECT_EQ(pages->GetCount(), 2);
+
     doc->OnCloseDocument();
     EXPECT_EQ(pages->GetCount(), 0);
 }
