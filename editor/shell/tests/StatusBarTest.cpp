@@ -50,6 +50,7 @@ TEST(StatusPaneTextsTest, EachPaneFormatsItsFacts) {
         {"rubber band at zoom 200", {40, 20, false, 0, 0, 3, {10, 10, 210, 110}, 200}, " 100x50"},
         {"dragged up and left", {0, 0, false, 0, 0, 2, {210, 110, 10, 10}, 100}, " 200x100"},
         {"zoom unknown", {0, 0, false, 0, 0, 1, {0, 0, 30, 15}, 0}, " 30x15"},
+        {"wild rectangle", {0, 0, false, 0, 0, 3, {-2147483647 - 1, 0, 2147483647, 10}, 1}, " 2147483647x1000"},
     };
     for (const SizeCase& c : sizes) EXPECT_EQ(SizeText(c.facts), CString(c.shown)) << c.name;
 
