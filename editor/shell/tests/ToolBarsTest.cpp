@@ -678,6 +678,32 @@ TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultB
     EXPECT_EQ(frame->FindBarPlace(frame->GetWorkspace())->side, DWORD(CBRS_ALIGN_LEFT));
 }
 
+// A bar of the user's is there again at the next start, with its title and place.
+TEST_F(ToolBarsTest, AUserBarIsKeptForTheNextStart) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* mine = frame->GetToolBarMgr()->NewUserToolBar("Mine");
+    ASSERT_NE(mine, nullptr);
+    const UINT id = static_cast<UINT>(mine->GetDlgCtrlID());
+    EXPECT_EQ(id, 59424u);
+    frame->DockControlBar(mine, CBRS_ALIGN_LEFT);
+    closeFrame();
+
+    frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* again = frame->GetToolBarMgr()->FindToolBar(id);
+    ASSERT_NE(again, nullptr);
+    CString title;
+    again->GetWindowText(title);
+    EXPECT_EQ(title, CString("Mine"));
+    const auto* place = frame->FindBarPlace(again);
+    ASSERT_NE(place, nullptr);
+    EXPECT_FALSE(place->floating);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_LEFT));
+    // The next tests start with the default bars only.
+    frame->GetToolBarMgr()->DeleteToolBar(again);
+}
+
 // The last user tool closed: the tool file goes.
 TEST_F(WorkspaceAndToolsTest, AnEmptyToolListDeletesTheToolFile) {
     CMainFrame* frame = startFrame();

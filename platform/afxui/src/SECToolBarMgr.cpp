@@ -312,11 +312,15 @@ CToolBar* SECToolBarMgr::NewUserToolBar(const CString& title) {
     user.title = title;
     CToolBar* bar = makeToolBar(user);
     if (bar == nullptr) return nullptr;
+    floatUserBar(bar);
+    return bar;
+}
+
+void SECToolBarMgr::floatUserBar(CToolBar* bar) {
     CRect frame;
     m_pFrame->GetWindowRect(&frame);
     m_pFrame->FloatControlBar(bar, CPoint(frame.left + 40, frame.top + 40));
     m_pFrame->ShowControlBar(bar, TRUE);
-    return bar;
 }
 
 void SECToolBarMgr::DeleteToolBar(CToolBar* bar) {
@@ -342,6 +346,12 @@ void SECToolBarMgr::SaveState(LPCSTR name) const {
         const std::string entry = "Bar" + std::to_string(count++);
         app->WriteProfileString(section.c_str(), entry.c_str(),
                                 (std::to_string(bar->GetDlgCtrlID()) + ":" + buttonList(bar)).c_str());
+        // A bar of the user's is made again from its title.
+        if (!IsDefaultToolBarId(static_cast<UINT>(bar->GetDlgCtrlID()))) {
+            CString title;
+            bar->GetWindowText(title);
+            app->WriteProfileString(section.c_str(), (entry + "Title").c_str(), title.GetString());
+        }
     }
     app->WriteProfileInt(section.c_str(), "Bars", count);
     app->WriteProfileInt(section.c_str(), "LargeButtons", m_bLargeButtons ? 1 : 0);
@@ -363,8 +373,19 @@ BOOL SECToolBarMgr::LoadState(LPCSTR name) {
         if (id.size() != 1) continue;
         const auto definition = std::find_if(m_definitions.begin(), m_definitions.end(),
                                              [&](const ToolBarDefinition& d) { return d.id == id[0]; });
-        if (definition == m_definitions.end()) continue;
-        CToolBar* bar = makeToolBar(*definition);
+        CToolBar* bar = nullptr;
+        if (definition != m_definitions.end()) {
+            bar = makeToolBar(*definition);
+        } else if (!IsDefaultToolBarId(id[0]) && id[0] < kLastControlBar) {
+            ToolBarDefinition user;
+            user.id = id[0];
+            user.title = app->GetProfileString(section.c_str(), ("Bar" + std::to_string(i) + "Title").c_str(), "Custom");
+            bar = makeToolBar(user);
+            // Floating until the frame's bar state puts it where it was.
+            if (bar != nullptr) floatUserBar(bar);
+        } else {
+            continue;
+        }
         const std::vector<UINT> buttons = parseButtonList(value.Mid(colon + 1));
         if (bar == nullptr || (buttons.empty() && value.GetLength() > colon + 1)) continue;
         SetToolBarButtons(bar, buttons);

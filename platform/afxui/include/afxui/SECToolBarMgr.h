@@ -115,6 +115,7 @@ protected:
     // give their own classes. The default tells the frame when Return is typed.
     virtual std::unique_ptr<CComboBox> NewComboBox(const ButtonMapEntry& entry);
     CToolBar* makeToolBar(const ToolBarDefinition& definition);
+    void floatUserBar(CToolBar* bar);
     void addControls(CToolBar* bar, const std::vector<UINT>& buttons);
     // The pictures of a bar's buttons in one strip, button i at place i, in
     // the size in use; a button without a picture gets an empty place.
