@@ -3,6 +3,8 @@
 // selection and what the page view drags.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "EditorFixture.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewFrameLink.h"
@@ -125,6 +127,18 @@ TEST_F(StatusBarTest, TheProjectPanesFollowTheProjectAndThePageView) {
     EXPECT_EQ(pane(frame, ID_PANE_POSITION), PositionText(view->IsGraphicPanel(), POINT{bounds.left, bounds.top}));
     const bool graphic = view->IsGraphicPanel();
     EXPECT_EQ(pane(frame, ID_PANE_POSITION).Find(graphic ? "X: " : "Row: "), 0);
+
+    // A panel-network project names its own node; bit 12 runs it on both protocols.
+    auto* root = reinterpret_cast<BYTE*>(doc->GetProject());
+    const BYTE networkBefore = root[411];
+    WORD nodeBefore;
+    std::memcpy(&nodeBefore, root + 409, sizeof nodeBefore);
+    root[411] = 1;
+    const WORD node = 0x1005;
+    std::memcpy(root + 409, &node, sizeof node);
+    EXPECT_EQ(pane(frame, ID_PANE_DRIVER), CString("Double protocol : Node 5"));
+    root[411] = networkBefore;
+    std::memcpy(root + 409, &nodeBefore, sizeof nodeBefore);
 
     // The frame with its bars and panes, as the user sees it with a project.
     frame->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
