@@ -1,9 +1,12 @@
 #include "controls/CTextToolBarCtrl.h"
 
+#include <algorithm>
+
 #include "resource.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 #include "win32ui/styles.h"
+#include "win32ui/window.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ constexpr TextButton kButtons[] = {
     {57632, TBSTYLE_BUTTON}, {ID_TEXT_SPECIAL_CHARACTERS, TBSTYLE_BUTTON},
     {ID_TEXT_SELECT_LANGUAGE, TBSTYLE_BUTTON},
     {32968, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32969, TBSTYLE_CHECK | TBSTYLE_GROUP},
-    {32990, TBSTYLE_BUTTON},
+    {ID_TEXT_FONT_SIZE, TBSTYLE_BUTTON},
     {32993, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32992, TBSTYLE_CHECK | TBSTYLE_GROUP},
     {32991, TBSTYLE_CHECK | TBSTYLE_GROUP},
     {33230, TBSTYLE_CHECK}, {33231, TBSTYLE_CHECK}, {33232, TBSTYLE_CHECK},
@@ -49,13 +52,24 @@ BOOL CTextToolBarCtrl::CreateButtons() {
     return TRUE;
 }
 
+std::vector<CTextToolBarCtrl::LanguageItem> CTextToolBarCtrl::LanguageMenuItems(int itemsPerColumn) const {
+    const std::size_t perColumn = static_cast<std::size_t>(std::max(1, itemsPerColumn));
+    std::vector<LanguageItem> items;
+    for (std::size_t i = 0; i < m_languageNames.size(); ++i)
+        items.push_back({static_cast<UINT>(ID_TEXT_LANGUAGE_BASE + i), m_languageNames[i],
+                         static_cast<int>(i) == m_nCurrentLanguage, i > 0 && i % perColumn == 0});
+    return items;
+}
+
 void CTextToolBarCtrl::ShowLanguageMenu() {
-    if (m_languageNames.empty()) return;
+    // A long list goes on in further columns rather than past the screen.
+    const int itemHeight = std::max(1, GetSystemMetrics(SM_CYMENU));
+    const std::vector<LanguageItem> items = LanguageMenuItems(GetSystemMetrics(SM_CYSCREEN) / itemHeight);
+    if (items.empty()) return;
     HMENU menu = CreatePopupMenu();
-    for (std::size_t i = 0; i < m_languageNames.size(); ++i) {
-        UINT flags = MF_STRING;
-        if (static_cast<int>(i) == m_nCurrentLanguage) flags |= MF_CHECKED;
-        AppendMenu(menu, flags, ID_TEXT_LANGUAGE_BASE + i, m_languageNames[i].c_str());
+    for (const LanguageItem& item : items) {
+        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : 0) | (item.newColumn ? MF_MENUBARBREAK : 0);
+        AppendMenu(menu, flags, item.command, item.text.c_str());
     }
     RECT button{};
     SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(CommandToIndex(ID_TEXT_SELECT_LANGUAGE)),
@@ -65,6 +79,19 @@ void CTextToolBarCtrl::ShowLanguageMenu() {
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON, below.x, below.y, 0, m_hWnd, nullptr);
     DestroyMenu(menu);
     if (chosen >= ID_TEXT_LANGUAGE_BASE) SelectLanguage(chosen - ID_TEXT_LANGUAGE_BASE);
+}
+
+UINT CTextToolBarCtrl::ShowFontSizeMenu() {
+    const HMENU sizes = m_hFontSizeMenu != nullptr ? ::GetSubMenu(m_hFontSizeMenu, 0) : nullptr;
+    if (sizes == nullptr) return 0;
+    RECT button{};
+    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(CommandToIndex(ID_TEXT_FONT_SIZE)), reinterpret_cast<LPARAM>(&button));
+    POINT below{button.left, button.bottom};
+    ::ClientToScreen(m_hWnd, &below);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(sizes, TPM_RETURNCMD | TPM_LEFTBUTTON, below.x, below.y, 0, m_hWnd, nullptr));
+    if (chosen != 0)
+        if (CWnd* owner = GetParent()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), reinterpret_cast<LPARAM>(m_hWnd));
+    return chosen;
 }
 
 BOOL CTextToolBarCtrl::SelectLanguage(int language) {

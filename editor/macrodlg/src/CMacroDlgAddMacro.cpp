@@ -127,7 +127,7 @@ void CMacroDlgAddMacro::ArrangeControls() {
         m_toolBars[i]->GetWindowRect(&bar);
         const int height = std::max(firstBox.Height(), static_cast<int>(bar.Height()) + 4 * charWidth);
         MoveChild(*this, kBoxIds[i], CRect(firstBox.left, y, firstBox.left + width, y + height));
-        PlaceToolBarInGroupBox(*m_toolBars[i], *GetDlgItem(kBoxIds[i]), charWidth);
+        PlaceToolBarInGroupBox(*m_toolBars[i], *GetDlgItem(kBoxIds[i]));
         y += height + kGap;
     }
     CRect edit;

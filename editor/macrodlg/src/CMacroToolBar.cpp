@@ -2,6 +2,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "model/macros/MacroEditorRules.h"
+#include "win32ui/gdi.h"
 #include "win32ui/styles.h"
 
 namespace {
@@ -44,15 +45,39 @@ SIZE CMacroToolBar::VisibleSize() const {
     return {CountVisibleButtons() * (button.cx + kButtonSpacing) + kBarMargin, button.cy + kButtonSpacing};
 }
 
-void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox, int charWidth) {
+int ToolBarTopInGroupBox(int boxTop, int boxHeight, int captionHeight, int toolBarHeight) {
+    constexpr int kBelowCentre = 5;
+    return boxTop + captionHeight + (boxHeight - captionHeight - toolBarHeight) / 2 + kBelowCentre;
+}
+
+namespace {
+
+// The height of the box's caption and the width of a "W", in the box's font.
+SIZE captionAndLetter(CWnd& groupBox) {
+    CString caption;
+    groupBox.GetWindowText(caption);
+    const HWND box = groupBox.GetSafeHwnd();
+    const HDC dc = ::GetDC(box);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(groupBox.SendMessage(WM_GETFONT)));
+    SIZE text{}, letter{};
+    ::GetTextExtentPoint32(dc, caption.IsEmpty() ? "W" : caption.GetString(), caption.IsEmpty() ? 1 : caption.GetLength(),
+                           &text);
+    ::GetTextExtentPoint32(dc, "W", 1, &letter);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(box, dc);
+    return SIZE{letter.cx, text.cy};
+}
+
+}  // namespace
+
+void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox) {
     CRect box;
     groupBox.GetWindowRect(&box);
-    CWnd* parent = groupBox.GetParent();
-    if (parent) parent->ScreenToClient(&box);
+    if (CWnd* parent = groupBox.GetParent()) parent->ScreenToClient(&box);
     CRect bar;
     toolBar.GetWindowRect(&bar);
-    const int x = box.left + charWidth / 2;
-    // The box's title takes the top line: centre below half of it.
-    const int y = box.top + (box.Height() - bar.Height() + charWidth) / 2;
-    toolBar.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE measured = captionAndLetter(groupBox);
+    const int x = box.left + measured.cx / 2;
+    const int y = ToolBarTopInGroupBox(box.top, box.Height(), measured.cy, bar.Height());
+    ::SetWindowPos(toolBar.GetSafeHwnd(), HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }

@@ -1,6 +1,7 @@
 #include "model/ProjectImageRelease.h"
 
 #include "model/alarms/CompatAlarms.h"
+#include "sTFRJOB.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,12 +101,8 @@ void ReleaseStoredAlarmBlocks(sPROJECT& image) {
     Bytes(image)[projectrecord::kAlarmBlockCount] = 0;
 }
 
-// The transfer job table at +601: 310-byte entries holding a handle at 302.
-void FreeTransferJobs(sPROJECT& image) {
-    const WORD count = Word(image, projectrecord::kJobCount);
-    if (count) FreeEntryBlocks(Dword(image, projectrecord::kJobs), count, 310, 302);
-    Clear(image, projectrecord::kJobCount, 2 + sizeof(DWORD));
-}
+// The transfer job table at +601.
+void FreeTransferJobs(sPROJECT& image) { FreePlc2PlcJobList(Bytes(image) + projectrecord::kJobCount); }
 
 void ReleasePages(sPROJECT& image) {
     for (int number = 1; number <= image.pageCount; ++number) {
@@ -209,6 +206,16 @@ void FreeNestedEntries(DWORD count, VADDR entries) {
 }
 
 }  // namespace
+
+void FreePlc2PlcJobList(BYTE* jobList) {
+    if (jobList == nullptr) return;
+    const WORD count = readField<WORD>(jobList, 0);
+    const VADDR jobs = readField<DWORD>(jobList, sizeof(WORD));
+    if (count == 0 || win32::resolve(jobs).empty()) return;
+    FreeEntryBlocks(jobs, count, sizeof(sTFRJOB), offsetof(sTFRJOB, destinations));
+    writeField<WORD>(jobList, 0, 0);
+    writeField<DWORD>(jobList, sizeof(WORD), 0);
+}
 
 void SetImageReleaseServices(const ImageReleaseServices& services) {
     ImageReleaseServices& installed = Services();

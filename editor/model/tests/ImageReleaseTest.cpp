@@ -341,3 +341,50 @@ TEST_F(ImageReleaseTest, DeletingThePagesLastRecipeParameterLeavesTheRecipeLists
 }
 
 }  // namespace
+
+namespace {
+
+// The job list as the image keeps it: the count, then the array's handle
+// at the odd byte 2 of the list.
+struct JobList {
+    BYTE bytes[6] = {};
+    WORD Count() const { return projectrecord::readField<WORD>(bytes, 0); }
+    DWORD Jobs() const { return projectrecord::readField<DWORD>(bytes, 2); }
+    void Set(WORD count, DWORD jobs) {
+        writeField<WORD>(bytes, 0, count);
+        writeField<DWORD>(bytes, 2, jobs);
+    }
+};
+
+TEST(Plc2PlcJobListTest, TheJobsAndTheirDestinationsAreFreedAndTheListEmptied) {
+    JobList list;
+    const VADDR jobs = EntriesWithBlocks(3, 310, 302, true);
+    std::vector<DWORD> destinations;
+    for (int i = 0; i < 3; ++i) destinations.push_back(projectrecord::readField<DWORD>(win32::resolve(jobs).data(), i * 310 + 302));
+    list.Set(3, jobs);
+    model::FreePlc2PlcJobList(list.bytes);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Jobs(), 0u);
+    EXPECT_TRUE(win32::resolve(jobs).empty()) << "the array is given back";
+    for (DWORD destination : destinations) EXPECT_TRUE(win32::resolve(destination).empty());
+}
+
+TEST(Plc2PlcJobListTest, AListThatCannotBeFreedIsLeftAsItIs) {
+    model::FreePlc2PlcJobList(nullptr);
+    JobList empty;
+    const VADDR kept = Global(310);
+    empty.Set(0, kept);
+    model::FreePlc2PlcJobList(empty.bytes);
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.Jobs(), kept) << "a count of 0 keeps its handle";
+    EXPECT_FALSE(win32::resolve(kept).empty());
+    GlobalFree(kept);
+
+    JobList dangling;
+    dangling.Set(2, 0xDEAD0000);
+    model::FreePlc2PlcJobList(dangling.bytes);
+    EXPECT_EQ(dangling.Count(), 2);
+    EXPECT_EQ(dangling.Jobs(), 0xDEAD0000u);
+}
+
+}  // namespace

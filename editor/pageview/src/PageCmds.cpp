@@ -1,5 +1,6 @@
 #include "pageview/PageCmds.h"
 
+#include "model/MLImp.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmData.h"
@@ -223,4 +224,14 @@ int CChangeFontCmd::Unexecute() {
     const int done = load(m_strOldFont);
     if (done) m_nState = PAVCMD_UNDONE;
     return done;
+}
+
+int CChangeLangCmd::Execute() {
+    CMLImp* languages = m_pDoc->GetTextTable();
+    if (languages == nullptr || !languages->SetCurrentLanguage(m_nLanguage)) return 0;
+    PanelWindow().editLanguage = static_cast<WORD>(m_nLanguage);
+    m_pDoc->RefreshPageNames();
+    m_nState = PAVCMD_EXECUTED;
+    m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+    return 0;
 }

@@ -82,6 +82,16 @@
 #define IDS_BAR_DRAW 9714
 #define IDS_BAR_FIELDS 10043
 #define IDI_STATUS_PANE 183
+// The default entries of the colour pickers.
+#define IDS_COLOUR_DEFAULT 9039
+#define IDS_COLOUR_DEFAULT_SHORT 9064
+// The project panes' texts.
+#define IDS_PANE_PAGE 9731
+#define IDS_PANE_ROW_COLUMN 9732
+#define IDS_PANE_SIZE 9733
+#define IDS_PANE_XY 9738
+#define IDS_PANE_NODE 9730
+#define IDS_PANE_DOUBLE_PROTOCOL 10088
 
 // The project workspace.
 #define IDS_TAB_GRAPHICS 9656

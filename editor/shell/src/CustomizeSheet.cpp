@@ -1,6 +1,7 @@
 #include "shell/CustomizeSheet.h"
 
 #include "resource.h"
+#include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
 
 namespace {
@@ -14,6 +15,75 @@ CString ownString(UINT id) {
 }
 
 }  // namespace
+
+// ---- CToolBarsPage ----
+
+BEGIN_MESSAGE_MAP(CToolBarsPage, SECToolBarsPage)
+    ON_BN_CLICKED(IDC_TOOLBAR_NEW, OnNewBar)
+    ON_BN_CLICKED(IDC_TOOLBAR_RESET, OnResetOrDelete)
+    ON_BN_CLICKED(IDC_TOOLBARS_DEFAULT, OnDefault)
+    ON_BN_CLICKED(IDC_SHOW_TOOLTIPS, OnShowToolTips)
+    ON_BN_CLICKED(IDC_COOL_LOOK, OnCoolLook)
+END_MESSAGE_MAP()
+
+// "Default" stands 40 pixels below the reset button, in the page's font.
+BOOL CToolBarsPage::OnInitDialog() {
+    SECToolBarsPage::OnInitDialog();
+    SetDlgItemText(IDC_TOOLBAR_RESET, ownString(IDS_TOOLBAR_RESET).GetString());
+    CWnd* reset = GetDlgItem(IDC_TOOLBAR_RESET);
+    CWnd* byDefault = GetDlgItem(IDC_TOOLBARS_DEFAULT);
+    if (reset != nullptr && byDefault != nullptr) {
+        CRect r;
+        reset->GetWindowRect(&r);
+        ScreenToClient(&r);
+        byDefault->SetWindowPos(nullptr, r.left, r.top + 40, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        byDefault->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+    }
+    CheckDlgButton(IDC_SHOW_TOOLTIPS, m_pPavManager->m_bToolTips ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_COOL_LOOK, m_pPavManager->m_bCoolLook ? BST_CHECKED : BST_UNCHECKED);
+    OnBarChosen();
+    return TRUE;
+}
+
+// The page objects' tool tips follow the manager's switch.
+void CToolBarsPage::OnShowToolTips() { m_pPavManager->m_bToolTips = IsDlgButtonChecked(IDC_SHOW_TOOLTIPS) == BST_CHECKED; }
+
+void CToolBarsPage::OnCoolLook() {
+    m_pPavManager->m_bCoolLook = IsDlgButtonChecked(IDC_COOL_LOOK) == BST_CHECKED;
+    m_pPavManager->InvalidateToolBars();
+}
+
+void CToolBarsPage::OnBarChosen() {
+    SECToolBarsPage::OnBarChosen();
+    const CToolBar* bar = chosenBar();
+    const bool userBar = bar != nullptr && !SECToolBarMgr::IsDefaultToolBarId(static_cast<UINT>(bar->GetDlgCtrlID()));
+    SetDlgItemText(IDC_TOOLBAR_RESET, ownString(userBar ? IDS_TOOLBAR_DELETE : IDS_TOOLBAR_RESET).GetString());
+}
+
+// A new bar of the user's takes the name typed beside the list.
+void CToolBarsPage::OnNewBar() {
+    CString name;
+    GetDlgItemText(IDC_TOOLBAR_NAME, name);
+    name.Trim();
+    if (name.IsEmpty()) name = "Custom";
+    if (CToolBar* bar = m_pPavManager->NewUserToolBar(name)) fillBarList(bar);
+}
+
+void CToolBarsPage::OnResetOrDelete() {
+    CToolBar* bar = chosenBar();
+    if (bar == nullptr) return;
+    if (SECToolBarMgr::IsDefaultToolBarId(static_cast<UINT>(bar->GetDlgCtrlID()))) {
+        m_pPavManager->ResetToolBar(bar);
+        return;
+    }
+    m_pPavManager->DeleteToolBar(bar);
+    fillBarList(nullptr);
+}
+
+void CToolBarsPage::OnDefault() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RestoreDefaultBars();
+    fillBarList(chosenBar());
+}
 
 // ---- CCommandsPage ----
 
@@ -209,6 +279,8 @@ void CToolsPage::OnToolDeletedNotice() {
 
 INT_PTR RunCustomizeSheet(SECMDIFrameWnd* frame, CPavToolBarMgr* manager, bool toolbarsOnly) {
     CPropertySheet sheet(ownString(IDS_CUSTOMIZE).GetString(), frame);
+    // Every change on the pages applies at once.
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     CToolBarsPage toolBars(frame, manager);
     CCommandsPage commands(manager);
     CToolsPage tools(manager);

@@ -5,6 +5,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/ShellCommands.h"
 #include "shell/SidePrograms.h"
+#include "shell/StatusPanes.h"
 #include "win32/path.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/accelerators.h"
@@ -16,6 +17,16 @@ IMPLEMENT_DYNCREATE(CMainFrame, SECMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_INSERT, OnUpdateInsertIndicator)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_PAGE_COMBO, OnUpdateProjectCombo)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_ZOOM, OnUpdateProjectCombo)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_LAYER_COMBO, OnUpdateProjectCombo)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_LANGUAGE_COMBO, OnUpdateLanguageCombo)
+    ON_UPDATE_COMMAND_UI(ID_PANE_PAGE, OnUpdatePagePane)
+    ON_UPDATE_COMMAND_UI(ID_PANE_POSITION, OnUpdatePositionPane)
+    ON_UPDATE_COMMAND_UI(ID_PANE_DRIVER, OnUpdateDriverPane)
+    ON_UPDATE_COMMAND_UI(ID_PANE_SIZE, OnUpdateSizePane)
+    ON_UPDATE_COMMAND_UI(ID_PANE_OBJECT, OnUpdateObjectPane)
+    ON_UPDATE_COMMAND_UI(ID_PANE_LANGUAGE, OnUpdateLanguagePane)
     ON_COMMAND(ID_TOOLS_TAG_EDITOR, OnTagEditor)
     ON_COMMAND(ID_TOOLS_KEYPAD_EDITOR, OnKeypadEditor)
     ON_COMMAND(ID_TOOLS_GLYPHBENCH, OnGlyphBench)

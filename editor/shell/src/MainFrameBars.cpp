@@ -1,10 +1,11 @@
 // The main frame's tool bars: made with their default places, restored from
 // the saved state, edited for what this build offers, and the notifications
 // of their controls and context menus.
-#include <cstdlib>
-
 #include "shell/MainFrame.h"
+#include "model/MLImp.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ToolBarCombos.h"
 
 namespace {
 
@@ -12,21 +13,9 @@ constexpr UINT kAlarms = 32792;
 constexpr UINT kKeyboardMacroEditor = 32836;
 constexpr UINT kNetworkSetup = 32797;
 constexpr DWORD kFeatureNetwork = 0x02;
-constexpr int kLeastZoom = 50;
-constexpr int kMostZoom = 800;
 // The bars' idle update.
 constexpr UINT_PTR kBarUpdateTimer = 0x5042;
 constexpr UINT kBarUpdateInterval = 250;
-
-// "150", "150%" or " 150 % ": the percentage; 0 for anything else.
-int parseZoom(const CString& text) {
-    std::string digits;
-    for (const char c : std::string(text.GetString())) {
-        if (c >= '0' && c <= '9' && digits.size() < 6) digits += c;
-        else if (c != ' ' && c != '%') return 0;
-    }
-    return digits.empty() ? 0 : std::atoi(digits.c_str());
-}
 
 }  // namespace
 
@@ -60,25 +49,32 @@ void CMainFrame::SetCommandButtonFlag(UINT command, BOOL on) {
         }
 }
 
-void CMainFrame::InvalidateToolbars() {
-    for (CToolBar* bar : m_pToolBarMgr->GetToolBars())
-        if (bar->m_hWnd != nullptr) bar->Invalidate();
+void CMainFrame::InvalidateToolbars() { m_pToolBarMgr->InvalidateToolBars(); }
+
+namespace {
+
+CPavimoDoc* openProject() {
+    CPavimoApp* app = PavGetApp();
+    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    return doc != nullptr && doc->HasProject() ? doc : nullptr;
 }
 
-// Return typed in the zoom combo: a zoom within 50 to 800 percent is taken
-// and shown back as a percentage; anything else puts the last zoom back.
+}  // namespace
+
+void CMainFrame::OnUpdateProjectCombo(CCmdUI* ui) { ui->Enable(openProject() != nullptr); }
+
+void CMainFrame::OnUpdateLanguageCombo(CCmdUI* ui) {
+    CPavimoDoc* doc = openProject();
+    CMLImp* languages = doc != nullptr ? doc->GetTextTable() : nullptr;
+    ui->Enable(languages != nullptr && languages->GetLanguageCount() >= 2);
+}
+
+// Return typed in the zoom combo runs the typed zoom.
 LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
     if (LOWORD(wParam) != IDC_ZOOM_COMBO || HIWORD(wParam) != kToolBarWndReturn) return 0;
-    CWnd* combo = m_pToolBarMgr->FindButtonControl(ID_SELECT_ZOOM);
+    auto* combo = dynamic_cast<CZoomCombo*>(m_pToolBarMgr->FindButtonControl(ID_SELECT_ZOOM));
     if (combo == nullptr) return 0;
-    CString text;
-    combo->GetWindowText(text);
-    if (text.IsEmpty()) return 0;
-    const int zoom = parseZoom(text);
-    if (zoom >= kLeastZoom && zoom <= kMostZoom) m_nTypedZoom = zoom;
-    CString shown;
-    if (m_nTypedZoom != 0) shown.Format("%d%%", m_nTypedZoom);
-    combo->SetWindowText(shown.GetString());
+    combo->ApplyTypedZoom();
     return 1;
 }
 
@@ -104,6 +100,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == toolBarWndNotify) return OnToolBarWndNotify(wParam, lParam);
     if (message == WM_TIMER && wParam == kBarUpdateTimer) {
         UpdateBarsCmdUI();
+        if (m_wndStatusBar.m_hWnd != nullptr && (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0)
+            m_wndStatusBar.UpdatePanes(this);
         return 0;
     }
     return SECMDIFrameWnd::WindowProc(message, wParam, lParam);

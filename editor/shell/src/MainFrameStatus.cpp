@@ -1,9 +1,20 @@
 // The main frame's status bar: its panes, its two modes and the status texts
 // the frame passes on to it.
+#include <cstring>
+
+#include "ProjectRecordOffsets.h"
+#include "controllers/KeptProtocolModule.h"
+#include "mec/MECPlcDriver.h"
+#include "pageview/PageViewBase.h"
+#include "pageview/PanelWindow.h"
+#include "pageview/PavOb.h"
 #include "resource.h"
+#include "shell/AddressValidation.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
+#include "shell/StatusPanes.h"
 #include "win32/ini.h"
 
 namespace {
@@ -17,6 +28,39 @@ constexpr UINT kIconPane = 6003;
 bool projectOpen() {
     CPavimoApp* app = PavGetApp();
     return app != nullptr && app->GetCurrentDoc() != nullptr;
+}
+
+// The open project's document, when it holds a project.
+CPavimoDoc* projectDocument() {
+    CPavimoApp* app = PavGetApp();
+    CPavimoDoc* document = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    return document != nullptr && document->GetProject() != nullptr ? document : nullptr;
+}
+
+// A pane without a project is disabled, and so drawn empty.
+bool disableWithoutProject(CCmdUI* ui) {
+    if (projectDocument() != nullptr) return false;
+    ui->Enable(FALSE);
+    return true;
+}
+
+void showText(CCmdUI* ui, const CString& text) {
+    ui->Enable(TRUE);
+    ui->SetText(text.GetString());
+}
+
+CString firstProtocolDriverName() {
+    MECPlcDriver driver;
+    driver.SetDriver(controllers::KeptFirstProtocolModule().Get());
+    CString name;
+    if (!driver.GetDriverName(name)) name.Empty();
+    return name;
+}
+
+WORD readWord(const BYTE* at) {
+    WORD value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
 }  // namespace
@@ -79,4 +123,91 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM id, LPARAM text) {
         }
     }
     return CMDIFrameWnd::OnSetMessageString(id, text);
+}
+
+// ---- the project panes ----
+
+CPageViewBase* CMainFrame::activePageView() const {
+    return dynamic_cast<CPageViewBase*>(GetActiveChildView());
+}
+
+void CMainFrame::OnUpdatePagePane(CCmdUI* ui) {
+    if (disableWithoutProject(ui)) return;
+    CPavimoDoc* document = projectDocument();
+    CPageVector* pages = document->GetPageVector();
+    showText(ui, statuspanes::PageText(document->GetCurrentPage(), pages != nullptr ? pages->GetPageCount() : 0));
+}
+
+// The selection's top-left corner, else where the cursor was last.
+void CMainFrame::OnUpdatePositionPane(CCmdUI* ui) {
+    if (disableWithoutProject(ui)) return;
+    const sPANELWINDOW& panel = PanelWindow();
+    POINT at{panel.caretX, panel.caretY};
+    CPageViewBase* view = activePageView();
+    if (view != nullptr && view->GetLastSelectedOb() != nullptr) {
+        const model::Rect bounds = view->GetSelectionBounds().Normalized();
+        at = POINT{bounds.left, bounds.top};
+    }
+    const bool graphic = (panel.display.capabilities & SETUP_GRAPHIC_PANEL) != 0;
+    showText(ui, statuspanes::PositionText(graphic, at));
+}
+
+void CMainFrame::OnUpdateDriverPane(CCmdUI* ui) {
+    if (disableWithoutProject(ui)) return;
+    sPROJECT* project = projectDocument()->GetProject();
+    const auto* root = reinterpret_cast<const BYTE*>(project);
+    statuspanes::DriverFacts facts;
+    facts.driverName = firstProtocolDriverName();
+    facts.panelNetwork = root[projectrecord::kPanelNetwork] != 0;
+    facts.nodeWord = readWord(root + projectrecord::kOwnNode);
+    const AddressContext context = CurrentAddressContext(*project);
+    facts.panelAllowsTwoProtocols = context.panelAllowsTwoProtocols;
+    facts.secondProtocolOn = context.secondProtocolOn;
+    showText(ui, statuspanes::DriverText(facts));
+}
+
+void CMainFrame::OnUpdateSizePane(CCmdUI* ui) {
+    if (disableWithoutProject(ui)) return;
+    const sPANELWINDOW& panel = PanelWindow();
+    statuspanes::SizeFacts facts;
+    facts.currentWidth = panel.markedBlock.right - panel.markedBlock.left;
+    facts.currentHeight = panel.markedBlock.bottom - panel.markedBlock.top;
+    if (CPageViewBase* view = activePageView()) {
+        if (const CPavOb* last = view->GetLastSelectedOb()) {
+            const model::Rect& r = last->GetRect();
+            facts.hasSelection = true;
+            facts.selectedWidth = r.right - r.left;
+            facts.selectedHeight = r.bottom - r.top;
+        }
+    }
+    facts.trackingMode = m_wndStatusBar.m_nTrackingMode;
+    facts.tracking = m_wndStatusBar.m_rectTracking;
+    facts.zoom = panel.zoom;
+    showText(ui, statuspanes::SizeText(facts));
+}
+
+// Enabled while a page view is active: the last selected object's kind and
+// number, empty without a selection.
+void CMainFrame::OnUpdateObjectPane(CCmdUI* ui) {
+    CPageViewBase* view = projectDocument() != nullptr ? activePageView() : nullptr;
+    if (view == nullptr) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const CPavOb* last = view->GetLastSelectedOb();
+    if (last == nullptr) {
+        showText(ui, CString());
+        return;
+    }
+    CString kind;
+    if (last->GetKindStringId() != 0) kind.LoadString(last->GetKindStringId());
+    const CObDataChunk* chunk = last->GetChunk();
+    showText(ui, statuspanes::ObjectText(kind, chunk != nullptr, chunk != nullptr ? chunk->GetNumber() : 0));
+}
+
+void CMainFrame::OnUpdateLanguagePane(CCmdUI* ui) {
+    if (disableWithoutProject(ui)) return;
+    CMLImp* languages = projectDocument()->GetTextTable();
+    showText(ui, languages != nullptr ? CString(languages->GetCurrentLanguageName().c_str())
+                                      : CString(CMLImp::GetDefaultLanguageName().c_str()));
 }

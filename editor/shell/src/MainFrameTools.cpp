@@ -55,4 +55,12 @@ void CMainFrame::OnCustomize() {
     m_bCustomising = FALSE;
 }
 
+void CMainFrame::RestoreDefaultBars() {
+    DockControlBar(&m_wndWorkspace, CBRS_ALIGN_LEFT);
+    ShowControlBar(&m_wndWorkspace, TRUE);
+    m_pToolBarMgr->RestoreDefaultBars();
+    editToolBarButtons();
+    RecalcLayout();
+}
+
 void CMainFrame::OnToolbarsSheet() { RunCustomizeSheet(this, m_pToolBarMgr, true); }

@@ -1,7 +1,6 @@
 #include "shell/PavToolBar.h"
 
 #include "shell/PavToolBarMgr.h"
-#include "win32ui/menus.h"
 
 IMPLEMENT_DYNAMIC(CPavToolBar, CToolBar)
 
@@ -9,35 +8,43 @@ BOOL g_bStickyTool = FALSE;
 
 LRESULT CPavToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDBLCLK) g_bStickyTool = TRUE;
-    return CToolBar::WindowProc(message, wParam, lParam);
+    const LRESULT result = CToolBar::WindowProc(message, wParam, lParam);
+    if (message == WM_PAINT) drawColourBars();
+    return result;
 }
 
-namespace {
-
-// The tip of a command's prompt string (after the line break), else its number.
-CString commandName(UINT command) {
-    CString prompt;
-    prompt.LoadString(command);
-    const int newline = prompt.Find('\n');
-    if (newline >= 0) prompt = prompt.Mid(newline + 1);
-    if (prompt.IsEmpty()) prompt.Format("%u", command);
-    return prompt;
+CPavPopupBtn* CPavToolBar::PopupButton(UINT id) {
+    if (const auto known = m_popupButtons.find(id); known != m_popupButtons.end()) return known->second.get();
+    const SECToolBarMgr::ButtonMapEntry* entry = m_pManager != nullptr ? m_pManager->FindButtonMapEntry(id) : nullptr;
+    if (entry == nullptr || entry->kind == SECToolBarMgr::ButtonMapEntry::ComboBox) return nullptr;
+    std::unique_ptr<CPavPopupBtn> button;
+    if (entry->kind == SECToolBarMgr::ButtonMapEntry::ColourDropDown) button = std::make_unique<CPavColorPopupBtn>(*entry);
+    else button = std::make_unique<CPavMenuBtn>(*entry);
+    return m_popupButtons.emplace(id, std::move(button)).first->second.get();
 }
 
-}  // namespace
+void CPavToolBar::drawColourBars() {
+    if (m_hWnd == nullptr || m_pManager == nullptr) return;
+    const int face = m_pManager->IsLargeButtons() ? 23 : 16;
+    const HDC dc = ::GetDC(m_hWnd);
+    for (int i = 0; i < GetCount(); ++i) {
+        UINT id = 0, style = 0;
+        int image = 0;
+        GetButtonInfo(i, id, style, image);
+        const BYTE state = m_Buttons[static_cast<std::size_t>(i)].fsState;
+        if ((style & TBBS_SEPARATOR) || (state & TBSTATE_HIDDEN) || !(state & TBSTATE_ENABLED)) continue;
+        auto* colour = dynamic_cast<CPavColorPopupBtn*>(PopupButton(id));
+        if (colour == nullptr) continue;
+        RECT button{};
+        GetItemRect(i, &button);
+        colour->DrawColourBar(dc, button, face);
+    }
+    ::ReleaseDC(m_hWnd, dc);
+}
 
 BOOL CPavToolBar::OnButtonClicked(UINT id, int index) {
-    const SECToolBarMgr::ButtonMapEntry* entry = m_pManager != nullptr ? m_pManager->FindButtonMapEntry(id) : nullptr;
-    if (entry == nullptr || entry->kind != SECToolBarMgr::ButtonMapEntry::DropDown || entry->commands.empty()) return FALSE;
-    const HMENU list = ::CreatePopupMenu();
-    for (UINT command : entry->commands) ::AppendMenu(list, MF_STRING, command, commandName(command).GetString());
-    RECT button{};
-    GetItemRect(index, &button);
-    POINT below{button.left, button.bottom};
-    ClientToScreen(&below);
-    const HWND notify = NotifyWindow();
-    const auto chosen = static_cast<UINT>(::TrackPopupMenu(list, TPM_RETURNCMD | TPM_NONOTIFY, below.x, below.y, 0, notify, nullptr));
-    ::DestroyMenu(list);
-    if (chosen != 0) ::SendMessage(notify, WM_COMMAND, MAKEWPARAM(chosen, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+    CPavPopupBtn* button = PopupButton(id);
+    if (button == nullptr) return FALSE;
+    button->Release(*this, index);
     return TRUE;
 }

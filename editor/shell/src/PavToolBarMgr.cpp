@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "shell/PavToolBar.h"
+#include "shell/ToolBarCombos.h"
 
 namespace {
 
@@ -16,12 +17,16 @@ CString barTitle(UINT id) {
 
 std::vector<MapEntry> mainFrameButtonMap() {
     std::vector<MapEntry> map;
-    auto combo = [&](UINT command, UINT control, int width) {
+    auto combo = [&](UINT command, UINT control, int width, int minWidth, int listHeight, DWORD style) {
         MapEntry entry;
         entry.kind = MapEntry::ComboBox;
         entry.command = command;
         entry.control = control;
         entry.width = width;
+        entry.minWidth = minWidth;
+        entry.listHeight = listHeight;
+        // Disabled until the command update enables them with a project.
+        entry.comboStyle = style | WS_VSCROLL | WS_DISABLED;
         map.push_back(entry);
     };
     auto dropDown = [&](MapEntry::Kind kind, UINT command, std::vector<UINT> commands, UINT image, int columns) {
@@ -33,10 +38,10 @@ std::vector<MapEntry> mainFrameButtonMap() {
         entry.columns = columns;
         map.push_back(entry);
     };
-    combo(32805, 307, 120);  // current page name
-    combo(32970, 306, 75);   // language
-    combo(32971, 303, 120);  // active layer
-    combo(ID_SELECT_ZOOM, IDC_ZOOM_COMBO, 160);
+    combo(ID_SELECT_PAGE_COMBO, IDC_PAGE_COMBO, 150, 70, 120, CBS_DROPDOWNLIST);
+    combo(ID_SELECT_LANGUAGE_COMBO, IDC_LANGUAGE_COMBO, 90, 70, 75, CBS_DROPDOWNLIST);
+    combo(ID_SELECT_LAYER_COMBO, IDC_LAYER_COMBO, 150, 70, 120, CBS_DROPDOWNLIST);
+    combo(ID_SELECT_ZOOM, IDC_ZOOM_COMBO, 64, 20, 160, CBS_DROPDOWN | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS);
     dropDown(MapEntry::DropDown, 33065, {33056, 33059, 33060, 33057, 33058, 33061}, 445, 2);
     dropDown(MapEntry::DropDown, 33071, {33072, 33073, 33074}, 1066, 1);
     dropDown(MapEntry::DropDown, 33076, {33045, 33046, 33047, 33048}, 1067, 1);
@@ -76,6 +81,50 @@ CPavToolBarMgr::CPavToolBarMgr(SECMDIFrameWnd* frame, std::string toolFilePath)
     if (!m_strToolFile.empty()) LoadUserTools(m_strToolFile);
     // Only the first nine tools have a command.
     if (GetUserTools().size() > static_cast<std::size_t>(kMostUserTools)) GetUserTools().resize(kMostUserTools);
+}
+
+std::unique_ptr<CComboBox> CPavToolBarMgr::NewComboBox(const ButtonMapEntry& entry) {
+    switch (entry.command) {
+        case ID_SELECT_PAGE_COMBO: return std::make_unique<CPavPageCombo>();
+        case ID_SELECT_LANGUAGE_COMBO: return std::make_unique<CPavLangCombo>();
+        case ID_SELECT_LAYER_COMBO: return std::make_unique<CPavLayerCombo>();
+        case ID_SELECT_ZOOM: return std::make_unique<CZoomCombo>();
+        default: return SECToolBarMgr::NewComboBox(entry);
+    }
+}
+
+void CPavToolBarMgr::OnUpdate(void*, MvcCommand* message) {
+    if (message == nullptr) return;
+    for (UINT command : {ID_SELECT_LANGUAGE_COMBO, ID_SELECT_PAGE_COMBO, ID_SELECT_LAYER_COMBO, ID_SELECT_ZOOM})
+        if (auto* combo = dynamic_cast<CPavToolBarCombo*>(FindButtonControl(command)); combo != nullptr && combo->m_hWnd)
+            combo->OnDocumentCommand(message);
+}
+
+void CPavToolBarMgr::RestoreDefaultBars() {
+    for (UINT id : {ID_BAR_PRIMARY, ID_BAR_SECONDARY, ID_BAR_TOUCHCELLS, ID_BAR_FIELDS, ID_BAR_DRAW}) {
+        CToolBar* bar = FindToolBar(id);
+        if (bar == nullptr) {
+            CreateDefinedToolBar(id);
+            continue;
+        }
+        ResetToolBar(bar);
+        const Definition* definition = FindDefinition(id);
+        CToolBar* beside = definition->dockNextTo != 0 ? FindToolBar(definition->dockNextTo) : nullptr;
+        m_pFrame->DockControlBar(bar, definition->dockSide, beside);
+        m_pFrame->ShowControlBar(bar, TRUE);
+    }
+    for (UINT id : {ID_BAR_FULL_SCREEN, ID_BAR_TOOLS}) {
+        CToolBar* bar = FindToolBar(id);
+        if (bar == nullptr) continue;
+        ResetToolBar(bar);
+        m_pFrame->DockControlBar(bar, CBRS_ALIGN_TOP);
+        m_pFrame->ShowControlBar(bar, FALSE);
+    }
+}
+
+void CPavToolBarMgr::InvalidateToolBars() {
+    for (CToolBar* bar : GetToolBars())
+        if (bar->m_hWnd != nullptr) bar->Invalidate();
 }
 
 CToolBar* CPavToolBarMgr::CreateToolBar() {

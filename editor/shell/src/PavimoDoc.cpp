@@ -687,12 +687,20 @@ CProjectWkspWnd* frameWorkspace() {
 }
 }  // namespace
 
+// The tool bars' combo boxes follow the project through the frame's manager.
+static CPavToolBarMgr* frameToolBars() {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame != nullptr ? frame->GetToolBarMgr() : nullptr;
+}
+
 void CPavimoDoc::RegisterObservers() {
     if (CProjectWkspWnd* workspace = frameWorkspace()) AddObserver(workspace);
+    if (CPavToolBarMgr* bars = frameToolBars()) AddObserver(bars);
 }
 
 void CPavimoDoc::UnregisterObservers() {
     if (CProjectWkspWnd* workspace = frameWorkspace()) RemoveObserver(workspace);
+    if (CPavToolBarMgr* bars = frameToolBars()) RemoveObserver(bars);
 }
 
 void CPavimoDoc::OnCloseDocument() {

@@ -10,7 +10,6 @@ namespace {
 
 // The key indicators stay in both modes.
 constexpr UINT kFirstKeyIndicator = 59137;
-constexpr int kIconSize = 15;
 
 }  // namespace
 
@@ -38,6 +37,8 @@ BOOL CPavimoStatusBar::SetPaneIcon(int index, UINT pictureId) {
     if (!m_icon.LoadBitmap(pictureId)) return FALSE;
     m_nIconPane = index;
     m_nIconId = pictureId;
+    // The pane grows by the picture and its text starts after it.
+    CStatusBar::SetPaneIcon(index, reinterpret_cast<HBITMAP>(m_icon.GetSafeHandle()));
     if (m_hWnd != nullptr) Invalidate(TRUE);
     return TRUE;
 }
@@ -46,10 +47,7 @@ UINT CPavimoStatusBar::GetPaneIcon(int index) const { return index == m_nIconPan
 
 void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     CStatusBar::DrawPanes(dc, client);
-    if (m_nMode == 0) {
-        drawIcon(dc);
-        return;
-    }
+    if (m_nMode == 0) return;
     // Text mode: one pane over the project panes, up to the key indicators.
     const int keys = CommandToIndex(kFirstKeyIndicator);
     RECT first{}, last{};
@@ -63,16 +61,4 @@ void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     RECT text{pane.left + 3, pane.top, pane.right - 3, pane.bottom};
     ::DrawText(dc, m_strText.GetString(), m_strText.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
-}
-
-void CPavimoStatusBar::drawIcon(HDC dc) {
-    if (m_nIconPane < 0 || m_icon.GetSafeHandle() == nullptr) return;
-    RECT pane{};
-    GetItemRect(m_nIconPane, &pane);
-    const HDC picture = ::CreateCompatibleDC(dc);
-    const HGDIOBJ old = ::SelectObject(picture, m_icon.GetSafeHandle());
-    const int top = pane.top + std::max(0, static_cast<int>(pane.bottom - pane.top - kIconSize) / 2);
-    ::BitBlt(dc, pane.left + 2, top, kIconSize, kIconSize, picture, 0, 0, SRCCOPY);
-    ::SelectObject(picture, old);
-    ::DeleteDC(picture);
 }

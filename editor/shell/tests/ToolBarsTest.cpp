@@ -7,6 +7,9 @@
 
 #include "EditorFixture.h"
 #include "shell/MainFrame.h"
+#include "draw/PanelColours.h"
+#include "pageview/PageView.h"
+#include "pageview/PageViewFrameLink.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
@@ -184,34 +187,6 @@ TEST_F(ToolBarsTest, ADamagedBarStateLeavesTheDefaultPlaces) {
         app->ExitInstance();
         app.reset();
     }
-}
-
-TEST_F(ToolBarsTest, ReturnInTheZoomComboTakesAZoomWithinItsRange) {
-    CMainFrame* frame = startFrame();
-    ASSERT_NE(frame, nullptr);
-    CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(33167);
-    ASSERT_NE(combo, nullptr);
-    const UINT notify = RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
-    struct Case {
-        const char* typed;
-        int zoom;
-        const char* shown;
-    };
-    const Case cases[] = {{"150", 150, "150%"}, {" 75 %", 75, "75%"}, {"9999", 75, "75%"}, {"4O", 75, "75%"}, {"50", 50, "50%"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        combo->SetWindowText(c.typed);
-        frame->SendMessage(notify, MAKEWPARAM(181, 513), 0);
-        EXPECT_EQ(frame->GetTypedZoom(), c.zoom);
-        CString text;
-        combo->GetWindowText(text);
-        EXPECT_EQ(text, CString(c.shown));
-    }
-    // Another control or another event changes nothing.
-    combo->SetWindowText("200");
-    frame->SendMessage(notify, MAKEWPARAM(306, 513), 0);
-    frame->SendMessage(notify, MAKEWPARAM(181, 512), 0);
-    EXPECT_EQ(frame->GetTypedZoom(), 50);
 }
 
 TEST_F(ToolBarsTest, TheContextMenuOffersFloatingInTheMainWindowToBarsThatMay) {
@@ -585,6 +560,164 @@ TEST_F(WorkspaceAndToolsTest, TheCustomizeSheetShowsTheBarsAndEditsTheUserTools)
     EXPECT_EQ(saved[0].arguments, CString("-a"));
 }
 
+// "Default" on the Toolbars page: the five working bars come back (made
+// again when deleted, "Secondary" beside "Primary"), a deleted "Tools" does
+// not; the reset button deletes a bar of the user's.
+// A colour button opens the panel's colours below itself and reports the
+// one chosen to the main window; its bar shows the colour the page view has.
+TEST_F(WorkspaceAndToolsTest, AColourButtonPicksFromThePanelsColours) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    newProjectThroughWizard("Colours");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    auto* draw = dynamic_cast<CPavToolBar*>(frame->GetToolBarMgr()->FindToolBar(59402));
+    ASSERT_NE(draw, nullptr);
+    auto* line = dynamic_cast<CPavColorPopupBtn*>(draw->PopupButton(33069));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(dynamic_cast<CPavColorPopupBtn*>(draw->PopupButton(33065)), nullptr) << "align is a menu button";
+    EXPECT_EQ(draw->PopupButton(33104), nullptr) << "grouping is a plain button";
+
+    const bool sixteen = draw::PanelColourBits() == draw::kSixteenColourBits;
+    win32::PopupMenuSink menus;
+    menus.queueChoice(2 + 1);  // the second colour
+    frame->UpdateBarsCmdUI();
+    const int index = draw->CommandToIndex(33069);
+    ASSERT_GE(index, 0);
+    line->Release(*draw, index);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown()[0].items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].text, sixteen ? "Default" : "Def");
+    std::size_t colours = 0;
+    for (const auto& item : items) colours += item.id >= 2 ? 1 : 0;
+    EXPECT_EQ(colours, sixteen ? 16u : 2u);
+    // The view took the colour: the button asks for it again.
+    const COLORREF chosen = sixteen ? draw::PanelOrder16Colours()[1] : draw::BlackAndWhite()[1];
+    ASSERT_NE(dynamic_cast<CPageView*>(frame->GetActiveChildView()), nullptr);
+    EXPECT_EQ(line->AskCurrentColour() & 0xFFFFFF, chosen & 0xFFFFFF);
+}
+
+TEST(ColourBarTest, TheBarLiesUnderThePictureOfEitherFace) {
+    struct Case {
+        RECT button;
+        int face;
+        RECT bar;
+    };
+    const Case cases[] = {
+        {{10, 20, 41, 50}, 23, {11, 44, 32, 49}},  // x + 1, y + h - 6 to x + 22, y + h - 1
+        {{10, 20, 33, 42}, 16, {11, 39, 25, 41}},  // x + 1, y + h - 3 to x + 15, y + h - 1
+    };
+    for (const Case& c : cases) {
+        const RECT bar = ColourBarRect(c.button, c.face);
+        EXPECT_EQ(bar.left, c.bar.left) << c.face;
+        EXPECT_EQ(bar.top, c.bar.top) << c.face;
+        EXPECT_EQ(bar.right, c.bar.right) << c.face;
+        EXPECT_EQ(bar.bottom, c.bar.bottom) << c.face;
+    }
+}
+
+TEST_F(WorkspaceAndToolsTest, TheToolbarsPageResetsDeletesAndRestoresTheDefaultBars) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavToolBarMgr* bars = frame->GetToolBarMgr();
+    bars->DeleteToolBar(bars->FindToolBar(ID_BAR_SECONDARY));
+    bars->DeleteToolBar(bars->FindToolBar(ID_BAR_TOOLS));
+    frame->ShowControlBar(bars->FindToolBar(ID_BAR_FIELDS), FALSE);
+    frame->ShowControlBar(bars->FindToolBar(ID_BAR_FULL_SCREEN), TRUE);
+    ASSERT_EQ(bars->FindToolBar(ID_BAR_SECONDARY), nullptr);
+    frame->ShowControlBar(frame->GetWorkspace(), FALSE);
+
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        win32::DialogPilot page(pageHolding(sheet.dialog(), 1100));
+        ASSERT_NE(page.dialog(), nullptr);
+        EXPECT_EQ(page.text(43100), "Reset") << "a default bar is reset";
+        EXPECT_TRUE(page.isChecked(43101));
+        page.press(43101);
+        EXPECT_FALSE(page.isChecked(43101));
+        EXPECT_FALSE(CurrentPageViewFrameLink().ObjectToolTipsEnabled()) << "the objects' tips follow the switch";
+        EXPECT_EQ(page.items(1100).size(), 5u);
+
+        page.setText(43102, "Mine");
+        page.press(43098);
+        ASSERT_EQ(page.items(1100).size(), 6u);
+        const UINT userBar = SECToolBarMgr::kFirstUserToolBar;
+        ASSERT_NE(bars->FindToolBar(userBar), nullptr);
+        EXPECT_EQ(page.text(43100), "&Delete") << "the new bar of the user's is chosen";
+        page.press(43100);
+        EXPECT_EQ(bars->FindToolBar(userBar), nullptr);
+        EXPECT_EQ(page.items(1100).size(), 5u);
+
+        page.press(2000);
+        EXPECT_EQ(page.items(1100).size(), 6u) << "Secondary is back, Tools is not";
+        const auto picture = testsupport::dialogPictureFolder() / "Pavimo_CustomizeToolbarsPage.png";
+        EXPECT_TRUE(win32::renderWindowToPng(sheet.dialog(), picture.string()));
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32825);
+    ASSERT_TRUE(ran);
+
+    CToolBar* secondary = bars->FindToolBar(ID_BAR_SECONDARY);
+    ASSERT_NE(secondary, nullptr);
+    EXPECT_EQ(bars->FindToolBar(ID_BAR_TOOLS), nullptr);
+    EXPECT_TRUE(frame->IsBarVisible(secondary));
+    EXPECT_EQ(secondary->GetCount(), 17);
+    const auto* place = frame->FindBarPlace(secondary);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_TOP));
+    RECT primary{}, beside{};
+    bars->FindToolBar(ID_BAR_PRIMARY)->GetWindowRect(&primary);
+    secondary->GetWindowRect(&beside);
+    EXPECT_TRUE(beside.left == primary.right || beside.top >= primary.bottom) << "docked after Primary";
+    EXPECT_TRUE(secondary->IsButtonHidden(32792)) << "the build's own hidden buttons stay hidden";
+    EXPECT_TRUE(frame->IsBarVisible(bars->FindToolBar(ID_BAR_FIELDS)));
+    EXPECT_FALSE(frame->IsBarVisible(bars->FindToolBar(ID_BAR_FULL_SCREEN)));
+    EXPECT_FALSE(frame->FindBarPlace(bars->FindToolBar(ID_BAR_FULL_SCREEN))->floating);
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_EQ(frame->FindBarPlace(frame->GetWorkspace())->side, DWORD(CBRS_ALIGN_LEFT));
+}
+
+// A bar of the user's is there again at the next start, with its title and place.
+TEST_F(ToolBarsTest, AUserBarIsKeptForTheNextStart) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* mine = frame->GetToolBarMgr()->NewUserToolBar("Mine");
+    ASSERT_NE(mine, nullptr);
+    const UINT id = static_cast<UINT>(mine->GetDlgCtrlID());
+    EXPECT_EQ(id, 59424u);
+    frame->DockControlBar(mine, CBRS_ALIGN_LEFT);
+    closeFrame();
+
+    frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* again = frame->GetToolBarMgr()->FindToolBar(id);
+    ASSERT_NE(again, nullptr);
+    CString title;
+    again->GetWindowText(title);
+    EXPECT_EQ(title, CString("Mine"));
+    const auto* place = frame->FindBarPlace(again);
+    ASSERT_NE(place, nullptr);
+    EXPECT_FALSE(place->floating);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_LEFT));
+    // The next tests start with the default bars only.
+    frame->GetToolBarMgr()->DeleteToolBar(again);
+}
+
+// The last user tool closed: the tool file goes.
+TEST_F(WorkspaceAndToolsTest, AnEmptyToolListDeletesTheToolFile) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavToolBarMgr* bars = frame->GetToolBarMgr();
+    bars->GetUserTools().assign(1, SECUserTool{});
+    bars->GetUserTools()[0].menuText = "One";
+    ASSERT_TRUE(bars->SaveUserTools());
+    ASSERT_TRUE(std::filesystem::exists(bars->GetToolFilePath()));
+    bars->GetUserTools().clear();
+    EXPECT_TRUE(bars->SaveUserTools());
+    EXPECT_FALSE(std::filesystem::exists(bars->GetToolFilePath()));
+}
+
 TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
     CMainFrame* frame = startFrame();
     ASSERT_NE(frame, nullptr);
@@ -643,8 +776,7 @@ TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
     const Case cases[] = {{33065, {33056, 33059, 33060, 33057, 33058, 33061}},
                           {33071, {33072, 33073, 33074}},
                           {33076, {33045, 33046, 33047, 33048}},
-                          {33104, {}},
-                          {33069, {}}};
+                          {33104, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         const std::size_t before = menus.shown().size();

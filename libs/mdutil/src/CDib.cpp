@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
 
 namespace {
@@ -103,7 +104,60 @@ BOOL CDib::Init(const BITMAPINFO* info, const void* bits) {
     return adopt(copy, table, tableEntries(header.biBitCount), std::vector<BYTE>(from, from + size));
 }
 
-BOOL CDib::Display(CDC* dc, CPoint at) {
+BOOL CDib::Init(HGLOBAL packed) {
+    const std::size_t size = packed != 0 ? ::GlobalSize(packed) : 0;
+    if (size < sizeof(BITMAPINFOHEADER)) return FALSE;
+    const auto* block = static_cast<const BYTE*>(::GlobalLock(packed));
+    if (block == nullptr) return FALSE;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, block, sizeof header);
+    BOOL taken = FALSE;
+    // Header, colour table and rows must all lie inside the block.
+    if (header.biSize >= sizeof(BITMAPINFOHEADER) && header.biSize <= size && header.biWidth > 0 &&
+        header.biWidth <= 0x8000 && header.biHeight != 0 && std::abs(static_cast<long>(header.biHeight)) <= 0x8000 &&
+        supportedDepth(header.biBitCount)) {
+        const std::size_t table = sizeof(RGBQUAD) * static_cast<std::size_t>(tableEntries(header.biBitCount));
+        const std::size_t rows = strideOf(header.biWidth, header.biBitCount) *
+                                 static_cast<std::size_t>(std::abs(static_cast<long>(header.biHeight)));
+        if (header.biSize + table + rows <= size) {
+            std::vector<BYTE> info(header.biSize + table);
+            std::memcpy(info.data(), block, info.size());
+            taken = Init(reinterpret_cast<const BITMAPINFO*>(info.data()), block + info.size());
+        }
+    }
+    ::GlobalUnlock(packed);
+    return taken;
+}
+
+HGLOBAL CDib::MakeCFDIBHandle() const {
+    if (m_pBMI == nullptr) return 0;
+    const std::size_t table = sizeof(RGBQUAD) * static_cast<std::size_t>(tableEntries(GetBitCount()));
+    const std::size_t size = sizeof(BITMAPINFOHEADER) + table + m_Bits.size();
+    const HGLOBAL packed = ::GlobalAlloc(GHND, size);
+    auto* block = static_cast<BYTE*>(packed != 0 ? ::GlobalLock(packed) : nullptr);
+    if (block == nullptr) {
+        if (packed != 0) ::GlobalFree(packed);
+        return 0;
+    }
+    std::memcpy(block, &m_pBMI->bmiHeader, sizeof(BITMAPINFOHEADER));
+    if (table > 0) std::memcpy(block + sizeof(BITMAPINFOHEADER), m_pBMI->bmiColors, table);
+    if (!m_Bits.empty()) std::memcpy(block + sizeof(BITMAPINFOHEADER) + table, m_Bits.data(), m_Bits.size());
+    ::GlobalUnlock(packed);
+    return packed;
+}
+
+void CDib::SetMonoColors(COLORREF index0, COLORREF index1) {
+    if (m_pBMI == nullptr || GetBitCount() != 1) return;
+    const COLORREF colours[2] = {index0, index1};
+    for (int i = 0; i < 2; ++i)
+        m_pBMI->bmiColors[i] = RGBQUAD{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+}
+
+BOOL CDib::Display(CDC* dc, CPoint at) { return draw(dc, at, GetSize()); }
+
+BOOL CDib::Stretch(CDC* dc, CPoint at, CSize size) { return draw(dc, at, size); }
+
+BOOL CDib::draw(CDC* dc, CPoint at, CSize size) {
     if (!dc || !dc->GetSafeHdc() || !m_pBMI || m_Bits.empty()) return FALSE;
     // Drawn through a bottom-up section holding the same rows.
     FullInfo info{};
@@ -123,7 +177,9 @@ BOOL CDib::Display(CDC* dc, CPoint at) {
     }
     const HDC memory = ::CreateCompatibleDC(dc->GetSafeHdc());
     const HGDIOBJ old = ::SelectObject(memory, reinterpret_cast<HGDIOBJ>(section));
-    const BOOL drawn = ::BitBlt(dc->GetSafeHdc(), at.x, at.y, GetWidth(), GetHeight(), memory, 0, 0, SRCCOPY);
+    const BOOL drawn = size.cx == GetWidth() && size.cy == GetHeight() ? ::BitBlt(dc->GetSafeHdc(), at.x, at.y, GetWidth(), GetHeight(), memory, 0, 0, SRCCOPY)
+                                         : ::StretchBlt(dc->GetSafeHdc(), at.x, at.y, size.cx, size.cy, memory, 0, 0,
+                                                        GetWidth(), GetHeight(), SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     ::DeleteObject(reinterpret_cast<HGDIOBJ>(section));

@@ -95,6 +95,18 @@ BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
     return TRUE;
 }
 
+BOOL CStatusBar::IsPaneEnabled(int index) const {
+    return index >= 0 && index < GetCount() && (m_panes[static_cast<std::size_t>(index)].style & SBPS_DISABLED) == 0;
+}
+
+void CStatusBar::setPaneEnabled(int index, BOOL enabled) {
+    UINT& style = m_panes[static_cast<std::size_t>(index)].style;
+    const UINT wanted = enabled ? (style & ~static_cast<UINT>(SBPS_DISABLED)) : (style | SBPS_DISABLED);
+    if (wanted == style) return;
+    style = wanted;
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
 CString CStatusBar::GetPaneText(int index) const {
     return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].text : CString();
 }
@@ -208,6 +220,7 @@ void CStatusBar::UpdatePanes(CCmdTarget* target) {
         state.m_pOther = this;
         state.DoUpdate(target, FALSE);
         if (state.m_bTextChanged) SetPaneText(i, state.m_strText.GetString());
+        if (state.m_bEnableChanged) setPaneEnabled(i, state.m_bEnabled);
     }
 }
 
@@ -238,6 +251,7 @@ void CStatusBar::DrawPanes(HDC dc, const RECT& client) {
             drawIcon(dc, drawn.icon, text);
             text.left += drawn.iconWidth + kTextMargin;
         }
+        if ((drawn.style & SBPS_DISABLED) != 0) continue;
         const CString& shown = drawn.text;
         ::DrawText(dc, shown.GetString(), shown.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }

@@ -180,7 +180,11 @@ CSize CToolBar::CalcFixedLayout(BOOL, BOOL horizontal) {
 void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
     for (int i = 0; i < GetCount(); ++i) {
         TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
-        if (isSeparator(button) || isHidden(button) || button.idCommand == 0) continue;
+        if (isHidden(button) || button.idCommand == 0) continue;
+        if (isSeparator(button)) {
+            updateControl(target, static_cast<UINT>(button.idCommand));
+            continue;
+        }
         CToolCmdUI ui;
         ui.m_nID = static_cast<UINT>(button.idCommand);
         ui.m_nIndex = static_cast<UINT>(i);
@@ -194,6 +198,19 @@ void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
             button.fsState = ui.m_nCheck ? (button.fsState | TBSTATE_CHECKED) : (button.fsState & ~TBSTATE_CHECKED);
         if (before != button.fsState && m_hWnd) InvalidateRect(&m_Rects[static_cast<std::size_t>(i)]);
     }
+}
+
+// A control standing in the bar is enabled and disabled as its command's
+// update handler says; a command without one leaves it as it is.
+void CToolBar::updateControl(CWnd* target, UINT command) {
+    CWnd* control = GetButtonControl(command);
+    if (control == nullptr || control->m_hWnd == nullptr) return;
+    CCmdUI ui;
+    ui.m_nID = command;
+    ui.m_pOther = control;
+    if (!ui.DoUpdate(this, FALSE)) ui.DoUpdate(target, FALSE);
+    if (ui.m_bEnableChanged && (::IsWindowEnabled(control->m_hWnd) != FALSE) != (ui.m_bEnabled != FALSE))
+        control->EnableWindow(ui.m_bEnabled);
 }
 
 HWND CToolBar::NotifyWindow() const { return m_hWndNotify ? m_hWndNotify : ::GetParent(m_hWnd); }

@@ -35,15 +35,23 @@ SECToolBarsPage::SECToolBarsPage(UINT templateId, SECMDIFrameWnd* frame, SECTool
 BOOL SECToolBarsPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_bars.SubclassDlgItem(IDC_TOOLBAR_LIST, this);
+    fillBarList(nullptr);
+    CheckDlgButton(IDC_LARGE_BUTTONS, m_pManager->IsLargeButtons() ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+}
+
+void SECToolBarsPage::fillBarList(const CToolBar* chosen) {
+    m_bars.ResetContent();
+    int index = 0;
     for (CToolBar* bar : m_pManager->GetToolBars()) {
         CString title;
         bar->GetWindowText(title);
-        m_bars.SetItemData(m_bars.AddString(title.GetString()), reinterpret_cast<DWORD_PTR>(bar));
+        const int at = m_bars.AddString(title.GetString());
+        m_bars.SetItemData(at, reinterpret_cast<DWORD_PTR>(bar));
+        if (bar == chosen) index = at;
     }
-    m_bars.SetCurSel(0);
+    m_bars.SetCurSel(index);
     OnBarChosen();
-    CheckDlgButton(IDC_LARGE_BUTTONS, m_pManager->IsLargeButtons() ? BST_CHECKED : BST_UNCHECKED);
-    return TRUE;
 }
 
 CToolBar* SECToolBarsPage::chosenBar() const {

@@ -136,6 +136,15 @@ void SECMDIFrameWnd::FloatControlBar(CControlBar* bar, CPoint at) {
     RecalcLayout();
 }
 
+void SECMDIFrameWnd::RemoveControlBar(CControlBar* bar) {
+    BarPlace* where = place(bar);
+    if (where == nullptr) return;
+    unfloat(*where);
+    std::erase_if(m_bars, [bar](const BarPlace& p) { return p.bar == bar; });
+    bar->m_pDockSite = nullptr;
+    if (m_hWnd != nullptr) RecalcLayout();
+}
+
 void SECMDIFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
     if (bar == nullptr || bar->m_hWnd == nullptr) return;
     BarPlace& where = ensurePlace(bar);

@@ -233,13 +233,17 @@ void SECToolBarMgr::SetLargeButtons(BOOL large) {
     if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr) m_pFrame->RecalcLayout();
 }
 
+std::unique_ptr<CComboBox> SECToolBarMgr::NewComboBox(const ButtonMapEntry&) {
+    return std::make_unique<CToolBarComboBox>();
+}
+
 void SECToolBarMgr::addControls(CToolBar* bar, const std::vector<UINT>& buttons) {
     for (UINT command : buttons) {
         const ButtonMapEntry* entry = FindButtonMapEntry(command);
         if (entry == nullptr || entry->kind != ButtonMapEntry::ComboBox || bar->GetButtonControl(command) != nullptr) continue;
-        auto combo = std::make_unique<CToolBarComboBox>();
-        const CRect rect(0, 0, entry->width, kComboDropHeight);
-        if (!combo->CreateEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, rect, bar, entry->control))
+        std::unique_ptr<CComboBox> combo = NewComboBox(*entry);
+        const CRect rect(0, 0, entry->width, entry->listHeight > 0 ? entry->listHeight : kComboDropHeight);
+        if (!combo->CreateEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | entry->comboStyle, rect, bar, entry->control))
             continue;
         bar->SetButtonControl(command, combo.get());
         m_controls.push_back(std::move(combo));
@@ -275,6 +279,63 @@ void SECToolBarMgr::SetDefaultDockState() {
     }
 }
 
+const SECToolBarMgr::ToolBarDefinition* SECToolBarMgr::FindDefinition(UINT id) const {
+    for (const ToolBarDefinition& definition : m_definitions)
+        if (definition.id == id) return &definition;
+    return nullptr;
+}
+
+void SECToolBarMgr::ResetToolBar(CToolBar* bar) {
+    if (bar == nullptr || bar->m_hWnd == nullptr) return;
+    if (const ToolBarDefinition* definition = FindDefinition(static_cast<UINT>(bar->GetDlgCtrlID())))
+        SetToolBarButtons(bar, definition->buttons);
+}
+
+CToolBar* SECToolBarMgr::CreateDefinedToolBar(UINT id) {
+    if (CToolBar* known = FindToolBar(id)) return known;
+    const ToolBarDefinition* definition = FindDefinition(id);
+    if (definition == nullptr) return nullptr;
+    CToolBar* bar = makeToolBar(*definition);
+    if (bar == nullptr) return nullptr;
+    CToolBar* beside = definition->dockNextTo != 0 ? FindToolBar(definition->dockNextTo) : nullptr;
+    m_pFrame->DockControlBar(bar, definition->dockSide, beside);
+    m_pFrame->ShowControlBar(bar, TRUE);
+    return bar;
+}
+
+CToolBar* SECToolBarMgr::NewUserToolBar(const CString& title) {
+    UINT id = kFirstUserToolBar;
+    while (id < kLastControlBar && FindToolBar(id) != nullptr) ++id;
+    if (id >= kLastControlBar) return nullptr;
+    ToolBarDefinition user;
+    user.id = id;
+    user.title = title;
+    CToolBar* bar = makeToolBar(user);
+    if (bar == nullptr) return nullptr;
+    floatUserBar(bar);
+    return bar;
+}
+
+void SECToolBarMgr::floatUserBar(CToolBar* bar) {
+    CRect frame;
+    m_pFrame->GetWindowRect(&frame);
+    m_pFrame->FloatControlBar(bar, CPoint(frame.left + 40, frame.top + 40));
+    m_pFrame->ShowControlBar(bar, TRUE);
+}
+
+void SECToolBarMgr::DeleteToolBar(CToolBar* bar) {
+    const auto found = std::find(m_toolBars.begin(), m_toolBars.end(), bar);
+    if (found == m_toolBars.end()) return;
+    m_toolBars.erase(found);
+    m_pFrame->RemoveControlBar(bar);
+    // The bar's controls go with it.
+    std::erase_if(m_controls, [bar](const std::unique_ptr<CWnd>& control) {
+        return control->m_hWnd != nullptr && ::GetParent(control->m_hWnd) == bar->m_hWnd;
+    });
+    if (bar->m_hWnd != nullptr) bar->DestroyWindow();
+    delete bar;
+}
+
 void SECToolBarMgr::SaveState(LPCSTR name) const {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || name == nullptr) return;
@@ -285,6 +346,12 @@ void SECToolBarMgr::SaveState(LPCSTR name) const {
         const std::string entry = "Bar" + std::to_string(count++);
         app->WriteProfileString(section.c_str(), entry.c_str(),
                                 (std::to_string(bar->GetDlgCtrlID()) + ":" + buttonList(bar)).c_str());
+        // A bar of the user's is made again from its title.
+        if (!IsDefaultToolBarId(static_cast<UINT>(bar->GetDlgCtrlID()))) {
+            CString title;
+            bar->GetWindowText(title);
+            app->WriteProfileString(section.c_str(), (entry + "Title").c_str(), title.GetString());
+        }
     }
     app->WriteProfileInt(section.c_str(), "Bars", count);
     app->WriteProfileInt(section.c_str(), "LargeButtons", m_bLargeButtons ? 1 : 0);
@@ -306,8 +373,19 @@ BOOL SECToolBarMgr::LoadState(LPCSTR name) {
         if (id.size() != 1) continue;
         const auto definition = std::find_if(m_definitions.begin(), m_definitions.end(),
                                              [&](const ToolBarDefinition& d) { return d.id == id[0]; });
-        if (definition == m_definitions.end()) continue;
-        CToolBar* bar = makeToolBar(*definition);
+        CToolBar* bar = nullptr;
+        if (definition != m_definitions.end()) {
+            bar = makeToolBar(*definition);
+        } else if (!IsDefaultToolBarId(id[0]) && id[0] < kLastControlBar) {
+            ToolBarDefinition user;
+            user.id = id[0];
+            user.title = app->GetProfileString(section.c_str(), ("Bar" + std::to_string(i) + "Title").c_str(), "Custom");
+            bar = makeToolBar(user);
+            // Floating until the frame's bar state puts it where it was.
+            if (bar != nullptr) floatUserBar(bar);
+        } else {
+            continue;
+        }
         const std::vector<UINT> buttons = parseButtonList(value.Mid(colon + 1));
         if (bar == nullptr || (buttons.empty() && value.GetLength() > colon + 1)) continue;
         SetToolBarButtons(bar, buttons);

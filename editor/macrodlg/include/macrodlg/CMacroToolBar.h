@@ -19,6 +19,10 @@ public:
     SIZE VisibleSize() const;
 };
 
-// Places a tool bar inside a group box: half a character width from the
-// box's left edge, centred vertically.
-void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox, int charWidth);
+// Places a tool bar inside a group box and on top of the box's siblings:
+// half the width of a "W" of the box's font from the box's left edge,
+// centred in the part of the box below its caption and 5 pixels lower.
+void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox);
+// The tool bar's top for a box at boxTop of boxHeight pixels whose caption
+// is captionHeight pixels high.
+int ToolBarTopInGroupBox(int boxTop, int boxHeight, int captionHeight, int toolBarHeight);

@@ -43,6 +43,12 @@ VADDR PanelPictureTable(const sPROJECT& image);
 // Gives back the table with its lists and pictures; the cell then points
 // to none.
 void FreePanelPictureTable(sPROJECT& image);
+// The controller-to-controller job list (a 16-bit count and, unaligned at
+// byte 2, the handle of its 310-byte job records, each naming its
+// destination block at 302): frees the destinations and the array and sets
+// count and handle to 0. A missing list, a count of 0 or a handle that names
+// no block leave the list as it is.
+void FreePlc2PlcJobList(BYTE* jobList);
 // Every field record of a page and the page's field array; 1.
 int FreePageFields(sPROJECT* image, int pageIndex);
 void FreeAllPageFields(sPROJECT* image);

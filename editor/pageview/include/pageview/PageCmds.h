@@ -16,6 +16,7 @@
 #define PAVCMD_SELECT_PAGE 36
 #define PAVCMD_PAGE_OPTIONS 38
 #define PAVCMD_ZOOM_CHANGE 345
+#define PAVCMD_CHANGE_LANGUAGE 9
 
 // Labels.
 #define IDS_LABEL_CHANGE_FONT 10235
@@ -144,4 +145,20 @@ private:
     PageCmdHost* m_pDoc;
     CString m_strOldFont;
     CString m_strNewFont;
+};
+
+// Makes a project language current for editing; the page names follow.
+// Like the zoom, it answers 0 from Execute, so the history never keeps it
+// and its creator runs it as a local object. Nothing happens for the
+// current language or an index past the languages.
+class CChangeLangCmd : public CPavCmd {
+public:
+    CChangeLangCmd(PageCmdHost* document, int language) : m_pDoc(document), m_nLanguage(language) {}
+    UINT GetTypeID() const override { return PAVCMD_CHANGE_LANGUAGE; }
+    int Execute() override;
+    int GetLanguage() const { return m_nLanguage; }
+
+private:
+    PageCmdHost* m_pDoc;
+    int m_nLanguage;
 };

@@ -27,10 +27,33 @@
 // What the list of tools tells its page when an item was deleted.
 #define TOOLS_LIST_ITEM_DELETED 0x800F
 
-// The bars of the frame on the editor's own page template.
+#define IDC_SHOW_TOOLTIPS 43101
+#define IDC_COOL_LOOK 43104
+#define IDC_TOOLBAR_NAME 43102
+#define IDC_TOOLBAR_NEW 43098
+#define IDC_TOOLBAR_RESET 43100
+#define IDC_TOOLBARS_DEFAULT 2000
+#define IDS_TOOLBAR_RESET 10227
+#define IDS_TOOLBAR_DELETE 20537
+
+// The bars of the frame on the editor's own page template: beside showing
+// them, a default bar is reset to its buttons and a bar of the user's is
+// deleted with the same button; "Default" puts every default bar back.
 class CToolBarsPage : public SECToolBarsPage {
 public:
-    CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager) : SECToolBarsPage(IDD_TOOLBARS_PAGE, frame, manager) {}
+    CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager)
+        : SECToolBarsPage(IDD_TOOLBARS_PAGE, frame, manager), m_pPavManager(manager) {}
+    BOOL OnInitDialog() override;
+    void OnBarChosen() override;
+    void OnNewBar();
+    void OnResetOrDelete();
+    void OnDefault();
+    void OnShowToolTips();
+    void OnCoolLook();
+
+private:
+    CPavToolBarMgr* m_pPavManager;
+    DECLARE_MESSAGE_MAP()
 };
 
 // The commands of the editor's button groups.

@@ -10,6 +10,8 @@
 #include "shell/ProjectWkspWnd.h"
 
 // The profile name under which the bars' places and buttons are kept.
+class CPageViewBase;
+
 constexpr const char* kBarStateName = "PavimoBarState";
 
 class CMainFrame : public SECMDIFrameWnd {
@@ -45,6 +47,14 @@ public:
     void OnViewStatusBar();
     void OnUpdateViewStatusBar(CCmdUI* ui);
     LRESULT OnSetMessageString(WPARAM id, LPARAM text);
+    // The project panes' idle updates: each shows its text with a project
+    // open and is disabled (drawn empty) without one.
+    void OnUpdatePagePane(CCmdUI* ui);
+    void OnUpdatePositionPane(CCmdUI* ui);
+    void OnUpdateDriverPane(CCmdUI* ui);
+    void OnUpdateSizePane(CCmdUI* ui);
+    void OnUpdateObjectPane(CCmdUI* ui);
+    void OnUpdateLanguagePane(CCmdUI* ui);
     // The window that receives the managers' hidden work.
     CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
 
@@ -63,12 +73,14 @@ public:
     void SetCommandButtonFlag(UINT command, BOOL on);
     // Repaints every customisable bar.
     void InvalidateToolbars();
+    // The page, zoom and layer combos take part with a project open, the
+    // language combo with a project of two languages or more.
+    void OnUpdateProjectCombo(CCmdUI* ui);
+    void OnUpdateLanguageCombo(CCmdUI* ui);
     // A bar's combo box reports: Return typed in the zoom combo applies the zoom.
     LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
     // Adds to a bar's context menu what the frame offers for it.
     LRESULT OnExtendBarContextMenu(WPARAM bar, LPARAM menu);
-    // The zoom typed in the zoom combo, in percent (0 until one is applied).
-    int GetTypedZoom() const { return m_nTypedZoom; }
 
     // Opens the help file: the topic of a context id, else the default topic.
     void WinHelp(DWORD_PTR data, UINT command = 1) override;
@@ -99,6 +111,9 @@ public:
     // The Customize sheet (bars, commands, tools) and the Toolbars sheet.
     void OnCustomize();
     void OnToolbarsSheet();
+    // The workspace docked at the left and shown, and the default bars back
+    // in their places ("Default" of the Toolbars page).
+    void RestoreDefaultBars();
     BOOL IsCustomising() const { return m_bCustomising; }
     // The application options sheet of the Tools menu.
     void OnToolsOptions();
@@ -110,6 +125,8 @@ protected:
     void deleteManagers();
     // The status bar at the bottom with its indicators; FALSE when it cannot be made.
     BOOL createStatusBar();
+    // The active child's view when it is a page view, else null.
+    CPageViewBase* activePageView() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The pictures, controls and default bars, then the places saved last time.
@@ -134,7 +151,6 @@ protected:
     DWORD m_dwFullScreenBarSide = 0;
     CRect m_rectFullScreenBar;
     CRect m_rectFullScreen;
-    int m_nTypedZoom = 0;
     BOOL m_bCustomising = FALSE;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;

@@ -3,7 +3,11 @@
 // selection cursor.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "afxui/CToolBar.h"
+#include "shell/PavPopupButtons.h"
 
 // Set by a double click on a tool; the page view clears it when the text,
 // select cursor or selection tool is chosen and reads it after an object was
@@ -16,12 +20,18 @@ class CPavToolBar : public CToolBar {
     DECLARE_DYNAMIC(CPavToolBar)
 
 public:
-    // A drop-down button opens the list of its commands below itself; the
-    // chosen one is sent as the button's own would be.
+    // A drop-down button opens the palette of its commands below itself (the
+    // chosen one goes to the main window), a colour button the colour picker.
     BOOL OnButtonClicked(UINT id, int index) override;
+    // The pop-up button of a command in the manager's map, made on first use;
+    // null for a plain button.
+    CPavPopupBtn* PopupButton(UINT id);
     // The manager whose button map names the drop-down buttons.
     CPavToolBarMgr* m_pManager = nullptr;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The colour bars of the enabled colour buttons, over the painted bar.
+    void drawColourBars();
+    std::map<UINT, std::unique_ptr<CPavPopupBtn>> m_popupButtons;
 };

@@ -25,13 +25,13 @@ public:
     CRect m_rectTracking;
     // A 15 x 15 picture at the left of a pane, shown with the project panes.
     BOOL SetPaneIcon(int index, UINT pictureId);
+    using CStatusBar::SetPaneIcon;
     UINT GetPaneIcon(int index) const;
 
 protected:
     LRESULT OnSetMode(WPARAM mode, LPARAM);
     LRESULT OnSetText(WPARAM pane, LPARAM text);
     void DrawPanes(HDC dc, const RECT& client) override;
-    void drawIcon(HDC dc);
 
     int m_nMode = 1;
     CString m_strText;

@@ -40,6 +40,11 @@ public:
     // Fills the header (sender, its control id, the payload address) and
     // sends WM_NOTIFY to the receiver, or to the main window without one.
     LRESULT SendNotify(HWND sender, HWND receiver);
+    // Fills the header as SendNotify does (the sender is the main window
+    // when none is given) and sends the message whose id stands in the code
+    // field to the receiver: wParam the sender's control id, lParam the
+    // block. 0 without a receiver.
+    LRESULT Send(HWND receiver, HWND sender);
 
     const Block& GetBlock() const { return m_block; }
 

@@ -25,8 +25,21 @@ public:
     BOOL Init(CDC* dc, CBitmap* bitmap, int bitsPerPixel, int mask, BOOL topDown);
     // Adopts a copy of a packed DIB (header, colour table, rows).
     BOOL Init(const BITMAPINFO* info, const void* bits);
+    // Adopts a copy of the packed DIB in a global block; the caller keeps
+    // and frees the block. FALSE, with this left as it was, when the block
+    // is shorter than its header, colour table and rows say.
+    BOOL Init(HGLOBAL packed);
     // Draws the picture at its own size with its top-left corner at `at`.
     BOOL Display(CDC* dc, CPoint at);
+    // Draws the picture scaled into the rectangle at `at` of `size`.
+    BOOL Stretch(CDC* dc, CPoint at, CSize size);
+    // A new global block holding the picture as a packed DIB (the clipboard
+    // form), which the caller owns; null while empty.
+    HGLOBAL MakeCFDIBHandle() const;
+    CSize GetSize() const { return CSize(GetWidth(), GetHeight()); }
+    int GetColorBits() const { return GetBitCount(); }
+    // The two colours of a 1-bit picture; other depths keep their tables.
+    void SetMonoColors(COLORREF index0, COLORREF index1);
 
     int GetWidth() const { return m_pBMI ? m_pBMI->bmiHeader.biWidth : 0; }
     int GetHeight() const;
@@ -39,6 +52,7 @@ public:
     BITMAPINFO* m_pBMI = nullptr;
 
 private:
+    BOOL draw(CDC* dc, CPoint at, CSize size);
     BOOL adopt(const BITMAPINFOHEADER& header, const RGBQUAD* table, int tableSize, std::vector<BYTE>&& bits);
     std::vector<BYTE> m_Bits;
 };

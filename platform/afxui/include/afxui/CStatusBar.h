@@ -14,6 +14,8 @@
 // Pane styles: a stretching pane takes the room the others leave.
 #define SBPS_NORMAL 0x0000
 #define SBPS_STRETCH 0x0800
+// A pane its update handler disabled: drawn without its text.
+#define SBPS_DISABLED 0x04000000
 
 class CCmdTarget;
 
@@ -30,6 +32,8 @@ public:
     int CommandToIndex(UINT id) const;
     BOOL SetPaneText(int index, LPCSTR text, BOOL update = TRUE);
     CString GetPaneText(int index) const;
+    // FALSE once an update handler disabled the pane, until one enables it.
+    BOOL IsPaneEnabled(int index) const;
     // The pane's rectangle in the bar's client area.
     void GetItemRect(int index, LPRECT rect) const;
     // The bar's height for the frame's layout.
@@ -49,7 +53,8 @@ public:
     // (a bar in a dialog, which no frame lays out).
     void RepositionInParent();
     // Asks the routing of the target for the state of every indicator pane
-    // (CCmdUI with m_pOther = the bar); a text an update handler set shows.
+    // (CCmdUI with m_pOther = the bar); a text an update handler set shows,
+    // and a pane it disabled shows empty.
     void UpdatePanes(CCmdTarget* target);
 
 protected:
@@ -64,6 +69,7 @@ protected:
     };
     // The pane's width on the bar: its own and its picture's.
     static int shownWidth(const Pane& pane);
+    void setPaneEnabled(int index, BOOL enabled);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
     LRESULT OnMouseMove(WPARAM, LPARAM lParam);

@@ -127,6 +127,7 @@ protected:
     LRESULT OnToolbarMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void Layout();
     void placeControls();
+    void updateControl(CWnd* target, UINT command);
     void OnPaint();
     int HitTest(CPoint point) const;
     HWND NotifyWindow() const;

@@ -21,13 +21,16 @@ class SECToolBarsPage : public CPropertyPage {
 public:
     SECToolBarsPage(UINT templateId, SECMDIFrameWnd* frame, SECToolBarMgr* manager);
     BOOL OnInitDialog() override;
-    void OnBarChosen();
+    virtual void OnBarChosen();
     void OnVisibleClicked();
     // Every bar shows its large pictures while this is checked.
     void OnLargeButtonsClicked();
 
-private:
+protected:
     CToolBar* chosenBar() const;
+    // Lists the manager's bars again and chooses the one given (the first
+    // when it is not listed).
+    void fillBarList(const CToolBar* chosen);
     SECMDIFrameWnd* m_pFrame;
     SECToolBarMgr* m_pManager;
     CListBox m_bars;

@@ -50,6 +50,9 @@ public:
     // (screen coordinates; inside the main window when the bar floats there).
     void FloatControlBar(CControlBar* bar, CPoint at);
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay = FALSE);
+    // The frame forgets the bar (before the bar is destroyed); a floating
+    // bar comes back out of its small frame first.
+    void RemoveControlBar(CControlBar* bar);
     BOOL IsBarVisible(const CControlBar* bar) const;
     // The place of a bar the frame knows, or null.
     const BarPlace* FindBarPlace(const CControlBar* bar) const;

@@ -29,6 +29,9 @@ public:
         UINT command = 0;
         UINT control = 0;             // combo box: its control id
         int width = 0;                // combo box: its width
+        int minWidth = 0;             // combo box: its narrowest width
+        int listHeight = 0;           // combo box: the height of its open list (0: a default)
+        DWORD comboStyle = CBS_DROPDOWN | WS_VSCROLL;
         std::vector<UINT> commands;   // drop-down: the commands it offers
         UINT image = 0;               // drop-down: bitmap of those commands
         int columns = 1;
@@ -61,6 +64,23 @@ public:
 
     // Makes every defined bar (once) and puts it in its default place.
     void SetDefaultDockState();
+    // The definition of a default bar, or null for a bar the user made.
+    const ToolBarDefinition* FindDefinition(UINT id) const;
+    // A default bar gets its defined buttons back.
+    void ResetToolBar(CToolBar* bar);
+    // Makes a defined bar that is missing and docks it at its side (beside
+    // the bar it docks next to, when that one is docked), or returns the
+    // bar that exists.
+    CToolBar* CreateDefinedToolBar(UINT id);
+    // A new empty bar of the user's with the next free id from
+    // kFirstUserToolBar, floating; null when no id is left.
+    CToolBar* NewUserToolBar(const CString& title);
+    // Takes the bar out of the frame and destroys it.
+    void DeleteToolBar(CToolBar* bar);
+    // Default bars have ids below kFirstUserToolBar, or kLastControlBar.
+    static bool IsDefaultToolBarId(UINT id) { return id < kFirstUserToolBar || id == kLastControlBar; }
+    static constexpr UINT kFirstUserToolBar = 59424;
+    static constexpr UINT kLastControlBar = 59647;
     // The bars' buttons under "<name>-TBMgr"; loading changes only bars it knows.
     void SaveState(LPCSTR name) const;
     BOOL LoadState(LPCSTR name);
@@ -91,7 +111,11 @@ public:
 protected:
     // Makes one bar of the frame; derived managers give their own class.
     virtual CToolBar* CreateToolBar() { return new CToolBar; }
+    // The combo box object of a map entry (not yet created); derived managers
+    // give their own classes. The default tells the frame when Return is typed.
+    virtual std::unique_ptr<CComboBox> NewComboBox(const ButtonMapEntry& entry);
     CToolBar* makeToolBar(const ToolBarDefinition& definition);
+    void floatUserBar(CToolBar* bar);
     void addControls(CToolBar* bar, const std::vector<UINT>& buttons);
     // The pictures of a bar's buttons in one strip, button i at place i, in
     // the size in use; a button without a picture gets an empty place.

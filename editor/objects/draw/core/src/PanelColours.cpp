@@ -129,6 +129,57 @@ const ColourTable& Alternative256Colours() {
     return table;
 }
 
+namespace {
+
+// A row of a colour box: the red pair (levels 2p and 2p + 1) and the blue level.
+struct BoxRow {
+    int redPair;
+    int blue;
+};
+
+// Entry j of the box is in row j / 16 and column j % 16.
+ColourTable BoxOrder(const ColourTable& palette, const std::array<BoxRow, 16>& rows) {
+    ColourTable box(256);
+    for (int entry = 0; entry < 256; ++entry) {
+        const BoxRow row = rows[entry >> 4];
+        const int column = entry & 15;
+        const int red = 2 * row.redPair + (column & 1);
+        const int green = column >> 1;
+        box[entry] = palette[red << 5 | green << 2 | row.blue];
+    }
+    return box;
+}
+
+}  // namespace
+
+const ColourTable& PanelColors256Box() {
+    static const ColourTable table = BoxOrder(Default256Colours(), {{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}, {0, 3},
+                                                                     {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3},
+                                                                     {3, 0}, {3, 1}, {3, 2}, {3, 3}}});
+    return table;
+}
+
+const ColourTable& PanelColors332StdBox() {
+    static const ColourTable table = [] {
+        ColourTable box = BoxOrder(Alternative256Colours(), {{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3},
+                                                              {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}, {3, 1},
+                                                              {3, 2}, {3, 3}}});
+        // The standard colours' places in the box; the level colour of 130
+        // moves to 128.
+        box[8] = Rgb(0, 0x80, 0);
+        box[32] = Rgb(0, 0, 0x80);
+        box[40] = Rgb(0, 0x80, 0x80);
+        box[68] = Rgb(0x80, 0x80, 0x80);
+        box[128] = Rgb(0x91, 0x24, 0);
+        box[130] = Rgb(0x80, 0, 0);
+        box[136] = Rgb(0x80, 0x80, 0);
+        box[160] = Rgb(0x80, 0, 0x80);
+        box[168] = Rgb(0xC0, 0xC0, 0xC0);
+        return box;
+    }();
+    return table;
+}
+
 const ColourTable& Compatibility256Colours() {
     static const ColourTable table = [] {
         ColourTable compatibility = LevelTable(kCompatibilityLevels, kCompatibilityBlueLevels);

@@ -138,3 +138,61 @@ TEST_F(PanelColoursTest, CompatibilityColoursReplaceCurrentEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour as the tables write it: red, green, blue, palette-relative.
+constexpr DWORD Listed(DWORD rgb) { return 0x02000000 | (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
+
+std::vector<DWORD> Sorted(const model::ColourTable& table) {
+    std::vector<DWORD> colours(table.begin(), table.end());
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
+TEST(PanelColourTablesTest, TheFixedTablesHoldTheirListedColours) {
+    const auto& panelOrder = draw::PanelOrder16Colours();
+    const auto& systemOrder = draw::WindowsOrder16Colours();
+    for (int i = 0; i < 16; ++i)
+        if (i != 7 && i != 8) EXPECT_EQ(panelOrder[i], systemOrder[i]) << i;
+    EXPECT_EQ(panelOrder[7], Listed(0x808080));
+    EXPECT_EQ(systemOrder[7], Listed(0xC0C0C0));
+
+    const auto& levels = draw::Reduction256Colours();
+    EXPECT_EQ(levels[0], Listed(0x000000));
+    EXPECT_EQ(levels[1], Listed(0x000055));
+    EXPECT_EQ(levels[0x24], Listed(0x242400));
+    EXPECT_EQ(levels[255], Listed(0xFFFFFF));
+    EXPECT_EQ(levels[2], Listed(0x0000AA));
+    EXPECT_EQ(draw::Alternative256Colours()[2], Listed(0x000080));
+    EXPECT_EQ(draw::Alternative256Colours()[255], Listed(0xFFFFFF));
+
+    struct Entry {
+        const model::ColourTable* table;
+        const char* name;
+        int index;
+        DWORD rgb;
+    };
+    const Entry entries[] = {
+        {&draw::PanelColors256Box(), "256 box", 0, 0x000000},     {&draw::PanelColors256Box(), "256 box", 16, 0x000080},
+        {&draw::PanelColors256Box(), "256 box", 32, 0x560000},    {&draw::PanelColors256Box(), "256 box", 1, 0x2C0000},
+        {&draw::PanelColors256Box(), "256 box", 2, 0x002C00},     {&draw::PanelColors256Box(), "256 box", 255, 0xFFFFFF},
+        {&draw::PanelColors332StdBox(), "332 box", 8, 0x008000},  {&draw::PanelColors332StdBox(), "332 box", 32, 0x000080},
+        {&draw::PanelColors332StdBox(), "332 box", 40, 0x008080}, {&draw::PanelColors332StdBox(), "332 box", 68, 0x808080},
+        {&draw::PanelColors332StdBox(), "332 box", 128, 0x912400}, {&draw::PanelColors332StdBox(), "332 box", 130, 0x800000},
+        {&draw::PanelColors332StdBox(), "332 box", 136, 0x808000}, {&draw::PanelColors332StdBox(), "332 box", 160, 0x800080},
+        {&draw::PanelColors332StdBox(), "332 box", 168, 0xC0C0C0}, {&draw::PanelColors332StdBox(), "332 box", 255, 0xFFFFFF},
+    };
+    for (const Entry& e : entries) EXPECT_EQ((*e.table)[e.index], Listed(e.rgb)) << e.name << " entry " << e.index;
+
+    // Each box is its set in another order: every colour once, none lost.
+    EXPECT_EQ(Sorted(draw::PanelColors256Box()), Sorted(draw::Default256Colours()));
+    EXPECT_EQ(Sorted(draw::PanelColors332StdBox()), Sorted(draw::Alternative256Colours()));
+
+    for (const model::ColourTable* table :
+         {&panelOrder, &systemOrder, &draw::GreyLevels(), &draw::BlackAndWhite(), &levels, &draw::Default256Colours(),
+          &draw::Alternative256Colours(), &draw::PanelColors256Box(), &draw::PanelColors332StdBox()})
+        for (DWORD colour : *table) EXPECT_EQ(colour >> 24, 0x02u);
+}
+
+}  // namespace

@@ -52,6 +52,13 @@ const ColourTable& Alternative256Colours();
 const ColourTable& Reduction256Colours();
 // The table the vector pictures of older 256-colour panels were written in.
 const ColourTable& Compatibility256Colours();
+// The two 256-colour sets laid out for the colour boxes: 16 rows of 16,
+// row by row. A column gives the green level (column / 2) and which red
+// level of the row's red pair it takes; a row gives the red pair and the
+// blue level. The alternative set's box moves its standard colours to
+// places of their own.
+const ColourTable& PanelColors256Box();     // the colours of Default256Colours
+const ColourTable& PanelColors332StdBox();  // the colours of Alternative256Colours
 // The alternative set on a panel model that asks for it, else the default.
 const ColourTable& Current256Colours();
 
