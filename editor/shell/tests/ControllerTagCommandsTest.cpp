@@ -160,6 +160,102 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Count(), 0u);
 }
 
+// The items a list view holds.
+int itemCount(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+// "Tag &Validation" on a field whose address went astray from its tag: the
+// options dialog, then either every address rebuilt from its tag or the
+// "TagValidation" sheet with the row.
+TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFieldFromItsTag) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    ASSERT_FALSE(chunks->netNodes->GetEntries().empty());
+    const std::string brand = chunks->netNodes->GetEntries()[0]->m_strBrand.GetString();
+    uPLCADR keys{};
+    std::memcpy(&keys, &g_pProject->targetSetup.keysArea, sizeof keys);
+    const AddressTexts keysTexts = textsOf(keys);
+    ASSERT_FALSE(keysTexts.address.empty());
+    // Another address of the same controller and format.
+    uPLCADR panel = keys;
+    {
+        MECPlcDriver driver;
+        ASSERT_NE(g_pControllerMgr->LoadDriverForProtocol(nullptr, keys.record.protocolCode, driver), 0);
+        ASSERT_TRUE(driver.SetTagAndDataFormat("HREG400010", keysTexts.format.c_str(), driver.GetPlcSetupPtr(), &panel));
+        driver.FreeDrivers();
+    }
+    const AddressTexts panelTexts = textsOf(panel);
+    ASSERT_NE(panelTexts.address, keysTexts.address);
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable VALUES ('Line', '" + brand + "', '', '', 0);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Line', 'Panel');"
+                              "INSERT INTO TagTable VALUES (1, 'Keys', '" + keysTexts.address + "', '" +
+                                  keysTexts.format + "', '');");
+    CFieldRec* field = CreateFieldForRecord(2, 0);
+    ASSERT_NE(field, nullptr);
+    field->Init();
+    field->GetFieldRecord()->fieldClass = 2;
+    std::memcpy(&field->GetFieldRecord()->address, &keys, sizeof keys);
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, field, false, false));
+    chooseWithSheet(ID_CONNECT_TO_TAGS, database);
+    uPLCADR& address = field->GetFieldRecord()->address;
+    ASSERT_NE(WORD{address.record.tagListIndex}, 0) << "the field names \"Panel.Keys\"";
+    ASSERT_TRUE(enabledInMenu(frame(), ID_TAG_VALIDATION));
+
+    // The field now points elsewhere than its tag.
+    const auto strayFromTheTag = [&] {
+        uPLCADR stray = panel;
+        stray.record.tagListIndex = address.record.tagListIndex;
+        address = stray;
+        ASSERT_EQ(textsOf(address).address, panelTexts.address);
+    };
+
+    // "Update All Fields": the field takes its tag's address.
+    strayFromTheTag();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Tag Incompatibility");
+        EXPECT_TRUE(pilot.isChecked(6103));
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the options dialog opened";
+    EXPECT_EQ(textsOf(address).address, keysTexts.address);
+
+    // "Update Selected Fields...": the sheet lists the one field; Cancel
+    // leaves it where it points.
+    strayFromTheTag();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(1392, true);
+        pilot.press(IDOK);
+    });
+    int rows = -1;
+    std::string sheetCaption;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        sheetCaption = sheet.caption();
+        const HWND page = pageHolding(sheet.dialog(), 1164);
+        ASSERT_NE(page, nullptr);
+        rows = itemCount(GetDlgItem(page, 1164));
+        sheet.press(IDCANCEL);
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the sheet opened";
+    EXPECT_EQ(sheetCaption, "TagValidation");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(textsOf(address).address, panelTexts.address);
+
+    // Once they agree again the command says so and asks nothing.
+    const WORD tag = address.record.tagListIndex;
+    address = keys;
+    address.record.tagListIndex = tag;
+    win32::MessageBoxSink said;
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    ASSERT_EQ(said.shown().size(), 1u);
+    EXPECT_EQ(said.shown().front().text, "All the tags match with the field address values");
+}
+
 TEST_F(ControllerTagCommandsTest, CancellingTheSheetChangesNothing) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
