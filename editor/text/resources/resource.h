@@ -67,3 +67,5 @@
 #define IDD_TAG_BENCH 1534
 #define IDC_TAG_BENCH_TREE 1250
 #define IDC_TAG_BENCH_GRID 1251
+// The pictures of its tree: the dictionary, a group.
+#define IDB_TAG_TREE 239
