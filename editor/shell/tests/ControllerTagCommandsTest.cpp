@@ -17,6 +17,7 @@
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "shell/TagValMgr.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -254,6 +255,25 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
     EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
     ASSERT_EQ(said.shown().size(), 1u);
     EXPECT_EQ(said.shown().front().text, "All the tags match with the field address values");
+
+    // A row marked "update database" on the sheet writes the field's
+    // address into its tag; then the two agree.
+    strayFromTheTag();
+    {
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        ASSERT_EQ(run.FieldRows().size(), 1u);
+        model::TagChangeRecord& row = *run.FieldRows().front();
+        EXPECT_EQ(row.tagName, "Panel.Keys");
+        EXPECT_EQ(row.addressText, panelTexts.address);
+        row.updateDatabase = true;
+        run.ApplyRows({&row});
+        EXPECT_EQ(mdbtest::queryText(database, "SELECT Logical_address FROM TagTable WHERE Tag = 'Keys'"),
+                  panelTexts.address);
+        run.BuildFieldList();
+        EXPECT_TRUE(run.FieldRows().empty()) << "the tag now has the field's address";
+        EXPECT_FALSE(run.OtherRows().empty()) << "and the reserved areas bound to it no longer agree";
+    }
 }
 
 TEST_F(ControllerTagCommandsTest, CancellingTheSheetChangesNothing) {
