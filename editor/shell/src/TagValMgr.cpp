@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "afxui/afxwin.h"
 #include "mdb/MDCTagItem.h"
@@ -12,6 +13,8 @@
 #include "model/PageData.h"
 #include "model/services/FieldHost.h"
 #include "model/fields/FieldRec.h"
+#include "model/fields/RefField.h"
+#include "model/macros/MacroKeyData.h"
 #include "model/network/NetNodeImp.h"
 #include "model/touch/TouchCellData.h"
 #include "sPROJECT.h"
@@ -38,6 +41,8 @@ constexpr std::size_t kPanelInputAt = 221;
 constexpr int kUsageMailbox = 12;
 constexpr int kUsageJobSource = 15;
 constexpr int kUsageJobDestination = 16;
+// Where the global keys' commands stand.
+constexpr const char* kAllPages = "All Pages";
 
 std::string PageText(const CPageData& page) {
     char text[16];
@@ -174,9 +179,14 @@ private:
 
 }  // namespace
 
+CTagValMgr::CTagValMgr(CDocumentChunks* chunks, CWnd* owner) : chunks_(chunks), owner_(owner) {}
+
+CTagValMgr::~CTagValMgr() = default;
+
 void CTagValMgr::BuildFieldList() {
     fields_ = {};
     addresses_.clear();
+    macroFields_.clear();
     others_.clear();
     fieldRows_.clear();
     otherRows_.clear();
@@ -211,7 +221,55 @@ void CTagValMgr::addOther(uPLCADR* address, int usage) {
     addresses_.push_back(std::move(reference));
 }
 
+void CTagValMgr::takeMacroRows(std::vector<std::unique_ptr<model::TagBinding>>& changes,
+                               std::vector<CRefField*>& fields) {
+    // A command adds its row and its field together, so the two lists pair.
+    const bool paired = changes.size() == fields.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) macroFields_.emplace_back(fields[i]);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto* row = dynamic_cast<model::TagChangeRecord*>(changes[i].get());
+        if (!row) continue;
+        if (paired) row->field = fields[i];
+        changes[i].release();
+        others_.emplace_back(row);
+        otherRows_.push_back(row);
+    }
+}
+
+void CTagValMgr::addMacroRows(CMacroKeyDataVector& list, const std::string& label) {
+    std::vector<std::unique_ptr<model::TagBinding>> changes;
+    std::vector<CRefField*> fields;
+    list.CheckTagBindings(changes, fields, label);
+    takeMacroRows(changes, fields);
+}
+
+void CTagValMgr::addMacroRows(CMacroKeyData& key, const std::string& label) {
+    std::vector<std::unique_ptr<model::TagBinding>> changes;
+    std::vector<CRefField*> fields;
+    key.CheckTagBindings(changes, fields, label);
+    takeMacroRows(changes, fields);
+}
+
 void CTagValMgr::collectOtherRows() {
+    // The key macros first: every page's, then the global keys ("All
+    // Pages"), then those of the other lists.
+    CKeyMacroLists& macros = chunks_->KeyMacros();
+    std::set<const CMacroKeyData*> visited;
+    const auto visitList = [&](CMacroKeyDataVector* list, const std::string& label) {
+        if (!list) return;
+        for (const CMacroKeyData* key : list->Keys()) visited.insert(key);
+        addMacroRows(*list, label);
+    };
+    for (int number = 1; number <= macros.GetPageCount(); ++number) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", number);
+        visitList(macros.GetKeyMacros(number), text);
+    }
+    visitList(&macros.GlobalKeys(), kAllPages);
+    for (const std::vector<CMacroKeyData*>& table : macros.TableKeys())
+        for (CMacroKeyData* key : table)
+            if (key && visited.insert(key).second) addMacroRows(*key, {});
+
     sPROJECT* project = chunks_->GetProject();
     if (project) {
         BYTE* root = reinterpret_cast<BYTE*>(project);

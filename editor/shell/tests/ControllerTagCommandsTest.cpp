@@ -12,6 +12,8 @@
 #include "model/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/RelayPrimitives.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
@@ -255,6 +257,31 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
     EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
     ASSERT_EQ(said.shown().size(), 1u);
     EXPECT_EQ(said.shown().front().text, "All the tags match with the field address values");
+
+    // A global key's command on the tag but at another address is a row
+    // of "All Pages", and taking the tag puts the tag's address into it.
+    {
+        auto* relay = new CPrimitiveToggleRelay;
+        relay->SetDefaults();
+        std::vector<tagFIELDREC*> records;
+        relay->CollectFieldRecords(records);
+        ASSERT_EQ(records.size(), 1u);
+        records[0]->address = panel;
+        records[0]->address.record.tagListIndex = tag;
+        auto* key = new CMacroKeyData(10);
+        key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+        chunks->KeyMacros().GlobalKeys().Append(key);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        model::TagChangeRecord* macro = nullptr;
+        for (model::TagChangeRecord* row : run.OtherRows())
+            if (row->field && row->field->GetFieldRecord() == records[0]) macro = row;
+        ASSERT_NE(macro, nullptr);
+        EXPECT_EQ(macro->pageText, "All Pages");
+        EXPECT_EQ(macro->tagName, "Panel.Keys");
+        EXPECT_TRUE(run.UpdateFromDatabase(*macro));
+        EXPECT_EQ(textsOf(records[0]->address).address, keysTexts.address);
+    }
 
     // A row marked "update database" on the sheet writes the field's
     // address into its tag; then the two agree.

@@ -19,12 +19,16 @@
 #include "text/TagValidation.h"
 
 class CDocumentChunks;
+class CMacroKeyData;
+class CMacroKeyDataVector;
+class CRefField;
 class CWnd;
 
 class CTagValMgr : public controllers::TagValidation, public TagValidationRows {
 public:
     // `owner`: the window the dialogs run over (null: none).
-    CTagValMgr(CDocumentChunks* chunks, CWnd* owner) : chunks_(chunks), owner_(owner) {}
+    CTagValMgr(CDocumentChunks* chunks, CWnd* owner);
+    ~CTagValMgr() override;
 
     // Collects both row lists (again).
     void BuildFieldList() override;
@@ -55,6 +59,11 @@ private:
     void collectFieldRows();
     void collectOtherRows();
     void addOther(uPLCADR* address, int usage);
+    // The rows of a key-macro list's controller commands, each paired with
+    // the field over the command's own record.
+    void addMacroRows(CMacroKeyDataVector& list, const std::string& label);
+    void addMacroRows(CMacroKeyData& key, const std::string& label);
+    void takeMacroRows(std::vector<std::unique_ptr<model::TagBinding>>& changes, std::vector<CRefField*>& fields);
     void changed();
 
     CDocumentChunks* chunks_;
@@ -62,6 +71,7 @@ private:
     // The field rows and the reference fields the touch objects' checks made.
     model::RefTagContext fields_;
     std::vector<std::unique_ptr<CPlcAddress>> addresses_;
+    std::vector<std::unique_ptr<CRefField>> macroFields_;
     std::vector<std::unique_ptr<model::TagChangeRecord>> others_;
     std::vector<model::TagChangeRecord*> fieldRows_;
     std::vector<model::TagChangeRecord*> otherRows_;
