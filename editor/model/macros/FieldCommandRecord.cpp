@@ -169,6 +169,10 @@ void CPrimitiveFieldCommand::AddTagsToProject() {
     }
 }
 
+void CPrimitiveFieldCommand::CollectFieldRecords(std::vector<tagFIELDREC*>& records) {
+    for (tagFIELDREC& record : FieldRecords()) records.push_back(&record);
+}
+
 void CPrimitiveFieldCommand::CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) {
     for (tagFIELDREC& record : FieldRecords()) {
         // The list's field owns a copy of the record without the heap parts

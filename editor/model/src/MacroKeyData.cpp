@@ -71,6 +71,7 @@ void CMacroKeyData::AddTagsToProject() { FOR_NON_EMPTY(AddTagsToProject()) }
 void CMacroKeyData::CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) {
     FOR_NON_EMPTY(CollectAddresses(references))
 }
+void CMacroKeyData::CollectFieldRecords(std::vector<tagFIELDREC*>& records) { FOR_NON_EMPTY(CollectFieldRecords(records)) }
 void CMacroKeyData::ValidateAddresses(int networkNode) { FOR_NON_EMPTY(ValidateAddresses(networkNode)) }
 void CMacroKeyData::RefreshAddresses() { FOR_NON_EMPTY(RefreshAddresses()) }
 void CMacroKeyData::OnLanguageInserted(int index, int source) { FOR_NON_EMPTY(OnLanguageInserted(index, source)) }

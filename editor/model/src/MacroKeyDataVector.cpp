@@ -120,6 +120,9 @@ void CMacroKeyDataVector::AddTagsToProject() {
 void CMacroKeyDataVector::CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) {
     for (CMacroKeyData* key : keys_) key->CollectAddresses(references);
 }
+void CMacroKeyDataVector::CollectFieldRecords(std::vector<tagFIELDREC*>& records) {
+    for (CMacroKeyData* key : keys_) key->CollectFieldRecords(records);
+}
 void CMacroKeyDataVector::ValidateAddresses(int networkNode) {
     for (CMacroKeyData* key : keys_) key->ValidateAddresses(networkNode);
 }

@@ -81,6 +81,9 @@ void CPrimitiveDataVector::AddTagsToProject() {
 void CPrimitiveDataVector::CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) {
     for (CPrimitiveData* p : primitives_) p->CollectAddresses(references);
 }
+void CPrimitiveDataVector::CollectFieldRecords(std::vector<tagFIELDREC*>& records) {
+    for (CPrimitiveData* p : primitives_) p->CollectFieldRecords(records);
+}
 void CPrimitiveDataVector::ValidateAddresses(int networkNode) {
     for (CPrimitiveData* p : primitives_) p->ValidateAddresses(networkNode);
 }

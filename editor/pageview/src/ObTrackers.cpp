@@ -446,8 +446,19 @@ std::vector<model::Rect> CMultiObTracker::panelRects() const {
     return rects;
 }
 
+CSize CMultiObTracker::limitMove(CSize offset) const {
+    if (!m_bMoveLimited) return offset;
+    // A selection wider (or taller) than the page keeps its place that way.
+    const auto cut = [](LONG wanted, LONG least, LONG most) {
+        if (least > most) return LONG{0};
+        return std::max(least, std::min(wanted, most));
+    };
+    return CSize(cut(offset.cx, m_moveRoom.left, m_moveRoom.right), cut(offset.cy, m_moveRoom.top, m_moveRoom.bottom));
+}
+
 void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
     const CRectTracker::MovedEdges edges = CRectTracker::EdgesOfHandle(m_nDragHandle);
+    if (m_nDragHandle == CRectTracker::hitMiddle) offset = limitMove(offset);
     const CSize minimum = GetMinimumSize();
     const bool invert = AllowInvert();
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
@@ -527,6 +538,15 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     std::vector<CRect> start;
     for (const auto& tracker : m_trackers) start.push_back(tracker->m_rect);
     const std::vector<model::Rect> before = panelRects();
+    // How far the selection may move, page and selection both seen through
+    // the view's mapping now, the frame the start rectangles are in.
+    m_bMoveLimited = !m_moveLimit.IsEmpty() && !m_trackers.empty();
+    if (m_bMoveLimited) {
+        const model::Rect page = m_mapping.PanelToClient(m_moveLimit);
+        const model::Rect bounds = m_mapping.PanelToClient(GetBounds().Normalized());
+        m_moveRoom = CRect(page.left - bounds.left, page.top - bounds.top, page.right - bounds.right,
+                           page.bottom - bounds.bottom);
+    }
 
     SetCapture(window);
     SetTimer(window, kAutoScrollTimer, kAutoScrollInterval, nullptr);

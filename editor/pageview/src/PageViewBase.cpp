@@ -552,8 +552,11 @@ BOOL CPageViewBase::TrackSelection(CPoint client) {
     std::vector<model::Rect> before;
     for (CPavOb* object : objects) before.push_back(selection.FindTracker(object)->GetPanelRect().Normalized());
     const model::Rect oldBounds = selection.GetBounds();
+    // A move stops at the page's edges while the mouse goes on.
+    selection.SetMoveLimit(GetPageRectPanel());
     const bool changed =
         selection.Track(this, client, true, [this](CPoint outside) { autoScrollTowards(outside); });
+    selection.SetMoveLimit({});
     const bool copy = selection.GetModeAfterDrag() == 1;
     const model::Rect newBounds = selection.GetBounds();
     BOOL done = FALSE;

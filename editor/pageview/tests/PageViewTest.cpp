@@ -381,20 +381,27 @@ TEST_F(PageViewTest, ShiftKeepsAResizedObjectSquare) {
     EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 56}));
 }
 
-// A drag that would take one of the fields off the page moves none of them.
-TEST_F(PageViewTest, ADragRefusedForOneObjectMovesNone) {
+// A drag that would take one of the fields off the page stops the whole
+// selection at the page's edge, while the mouse goes on; nothing is refused.
+TEST_F(PageViewTest, ADragTowardsThePagesEdgeStopsTheSelectionThere) {
+    env.panel.charWidth = 8;  // the commands' panel as wide as the view's: 40 columns of 8
     CNumericField* left = Field({16, 16, 48, 24});
     CNumericField* right = Field({240, 16, 304, 24});
     CPageView& page = Open();
     page.SelectOb(ObjectOf(left), 0);
     page.SelectOb(ObjectOf(right), MK_SHIFT);
-    Queue(WM_LBUTTONUP, 0, 60, 20);
+    const model::Rect pageRect = page.GetPageRectPanel();
+    ASSERT_EQ(pageRect.right, 320) << "the panel this test was written for";
+    ASSERT_EQ(pageRect.top, 0);
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 60, 12);
+    Queue(WM_LBUTTONUP, 0, 60, 12);
     page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
-    if (!host.ran.empty()) Tell();
-    EXPECT_EQ(left->GetRect(), (model::Rect{16, 16, 48, 24}));
-    EXPECT_EQ(right->GetRect(), (model::Rect{240, 16, 304, 24}));
-    EXPECT_EQ(shown.size(), 1u) << "the field outside the page is named";
-    EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{16, 16, 304, 24}));
+    ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? std::string() : shown.front());
+    Tell();
+    EXPECT_EQ(right->GetRect(), (model::Rect{256, 8, 320, 16})) << "at the right edge";
+    EXPECT_EQ(left->GetRect(), (model::Rect{32, 8, 64, 16})) << "by the same offset";
+    EXPECT_TRUE(shown.empty()) << "no message: the move never left the page";
+    EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{32, 8, 320, 16}));
 }
 
 // Ctrl held as the button goes up copies the selection to where it was

@@ -23,6 +23,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
+#include "shell/TagValMgr.h"
 #include "win32/messagebox.h"
 
 BEGIN_MESSAGE_MAP(CControllerMgr, CPavMgr)
@@ -52,24 +53,22 @@ void ShowExclamation(HWND owner, const std::string& text) {
     ::MessageBox(owner, text.c_str(), PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The comparison of the project's fields with their tags belongs to the
-// project's tag validation objects; until the editor has them no field is
-// listed, so none disagrees and no dialog runs.
-class NoFieldsTagValidation : public controllers::TagValidation {
-public:
-    void BuildFieldList() override {}
-    bool Compare() override { return true; }
-    std::optional<Options> RunOptionDialog() override { return std::nullopt; }
-    bool ApplyMismatches() override { return true; }
-    void RunReportSheet() override {}
-};
+// The dialogs of a validation run come up over the main window.
+CWnd* MainWindow() {
+    CPavimoApp* app = PavGetApp();
+    return app != nullptr ? app->m_pMainWnd : nullptr;
+}
 
 // What the tag commands read and change of the open document.
 class DocumentTagProject : public controllers::TagProject {
 public:
     DocumentTagProject(CPavimoDoc* document, CEditorTagHost& host, const controllers::TagDictionaries& dictionaries,
                        HWND owner)
-        : document_(document), host_(host), dictionaries_(dictionaries), owner_(owner) {}
+        : document_(document),
+          host_(host),
+          dictionaries_(dictionaries),
+          owner_(owner),
+          validation_(document != nullptr ? document->GetChunks() : nullptr, MainWindow()) {}
 
     bool IsOpen() const override { return nodes() != nullptr; }
     MDCDbMgr* Database() override { return &host_.GetDbMgr(); }
@@ -115,7 +114,7 @@ private:
     CEditorTagHost& host_;
     const controllers::TagDictionaries& dictionaries_;
     HWND owner_;
-    NoFieldsTagValidation validation_;
+    CTagValMgr validation_;
 };
 
 // The dictionary page in its sheet; true on OK.

@@ -6,6 +6,7 @@
 #include "fieldref/FieldSheetRunner.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDialogs.h"
+#include "model/fields/PlcAddress.h"
 #include "shell/AddressValidation.h"
 #include "shell/Managers.h"
 #include "win32/module.h"
@@ -58,6 +59,15 @@ std::unique_ptr<model::CommandDriver> CEditorControllerCommandHost::LoadDriverFo
 
 model::DriverCapability CEditorControllerCommandHost::FirstProtocolCapability() {
     return QueryDriverCapability(controllers::KeptFirstProtocolModule().Get());
+}
+
+std::unique_ptr<model::TagBinding> CEditorControllerCommandHost::CheckTagBinding(tagFIELDREC& record, int usageCode,
+                                                                                const std::string& label) {
+    CPlcAddress address;
+    address.SetRecord(&record.address);
+    auto row = address.CheckTagBinding(usageCode, 0, 0, label);
+    if (row) row->address = nullptr;  // the wrapper goes with this call
+    return row;
 }
 
 std::string CEditorControllerCommandHost::FindTagNameForAddress(const uPLCADR& address) {

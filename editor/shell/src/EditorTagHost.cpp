@@ -9,7 +9,9 @@
 #include "model/services/EditorState.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
+#include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectTagResolver.h"
 #include "shell/ProjectTagExport.h"
 #include "text/TagDbConnectDlg.h"
 #include "afxui/CFileDialog.h"
@@ -102,6 +104,46 @@ void CEditorTagHost::SetDocumentModified() {
 }
 
 bool CEditorTagHost::OpeningSecondFileType() const { return model::CurrentEditorState().OpeningSecondFileType(); }
+
+namespace {
+
+// The resolver lives as long as the list that asks it.
+struct TagListResolver {
+    CProjectTagResolver resolver;
+};
+
+class DocumentTagList : private TagListResolver, public CProjectTagVector {
+public:
+    explicit DocumentTagList(const CNetNodeImp& nodes)
+        : TagListResolver{CProjectTagResolver(nodes)}, CProjectTagVector(&resolver) {}
+};
+
+CDocumentChunks* CurrentChunks() {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    return document ? document->GetChunks() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<CTagVector> CEditorTagHost::NewTagVector() {
+    CDocumentChunks* chunks = CurrentChunks();
+    if (!chunks || !chunks->netNodes) return nullptr;
+    return std::make_unique<DocumentTagList>(*chunks->netNodes);
+}
+
+void CEditorTagHost::CollectProjectTags(CTagVector& tags) {
+    CDocumentChunks* chunks = CurrentChunks();
+    CTagVector* project = chunks ? chunks->GetTagVector() : nullptr;
+    if (!project || project == &tags) return;
+    auto* from = dynamic_cast<CProjectTagVector*>(project);
+    if (auto* into = dynamic_cast<CProjectTagVector*>(&tags); into && from) {
+        into->CopyEntriesFrom(*from);
+        return;
+    }
+    tags.DeleteAll();
+    for (int index = 1; index <= project->GetCount(); ++index)
+        if (auto tag = project->GetTag(index)) tags.AddTag(tag->name, tag->address, tag->kind, tag->flag);
+}
 
 void CEditorTagHost::ShowMessage(const std::string& text) {
     MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);

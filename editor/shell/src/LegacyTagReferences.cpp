@@ -6,6 +6,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
+#include "model/macros/MacroKeyData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TrendBufferVector.h"
@@ -59,6 +60,17 @@ void AddEmbeddedReferences(LegacyTagReferences& out, CPageData& page) {
     }
 }
 
+// The field records of the key macros' controller commands, the macros' own.
+// Only their main address: the extra-record handles of a macro's record are
+// not kept up to date (they may name blocks of the image it was read from).
+void AddMacroReferences(LegacyTagReferences& out, CDocumentChunks& chunks) {
+    std::vector<tagFIELDREC*> records;
+    for (const std::vector<CMacroKeyData*>& table : chunks.KeyMacros().TableKeys())
+        for (CMacroKeyData* key : table)
+            if (key) key->CollectFieldRecords(records);
+    for (tagFIELDREC* record : records) out.set.fields.push_back({&record->address, {}});
+}
+
 template <typename Pages>
 void ForEachPage(Pages& pages, const std::function<void(CPageData&)>& use) {
     for (CPageData* page : pages)
@@ -101,6 +113,7 @@ LegacyTagReferences GatherLegacyTagReferences(CDocumentChunks& chunks, sPROJECT&
     }
     ForEachPage(chunks.chunks.pages, [&](CPageData& page) { AddEmbeddedReferences(out, page); });
     ForEachPage(chunks.chunks.specialPages, [&](CPageData& page) { AddEmbeddedReferences(out, page); });
+    AddMacroReferences(out, chunks);
     AddProjectReferences(out, chunks, project);
     return out;
 }

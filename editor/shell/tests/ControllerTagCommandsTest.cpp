@@ -12,11 +12,14 @@
 #include "model/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/RelayPrimitives.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "shell/TagValMgr.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -158,6 +161,146 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     // The dictionaries go with the project.
     doc->OnCloseDocument();
     EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Count(), 0u);
+}
+
+// The items a list view holds.
+int itemCount(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+// "Tag &Validation" on a field whose address went astray from its tag: the
+// options dialog, then either every address rebuilt from its tag or the
+// "TagValidation" sheet with the row.
+TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFieldFromItsTag) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    ASSERT_FALSE(chunks->netNodes->GetEntries().empty());
+    const std::string brand = chunks->netNodes->GetEntries()[0]->m_strBrand.GetString();
+    uPLCADR keys{};
+    std::memcpy(&keys, &g_pProject->targetSetup.keysArea, sizeof keys);
+    const AddressTexts keysTexts = textsOf(keys);
+    ASSERT_FALSE(keysTexts.address.empty());
+    // Another address of the same controller and format.
+    uPLCADR panel = keys;
+    {
+        MECPlcDriver driver;
+        ASSERT_NE(g_pControllerMgr->LoadDriverForProtocol(nullptr, keys.record.protocolCode, driver), 0);
+        ASSERT_TRUE(driver.SetTagAndDataFormat("HREG400010", keysTexts.format.c_str(), driver.GetPlcSetupPtr(), &panel));
+        driver.FreeDrivers();
+    }
+    const AddressTexts panelTexts = textsOf(panel);
+    ASSERT_NE(panelTexts.address, keysTexts.address);
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable VALUES ('Line', '" + brand + "', '', '', 0);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Line', 'Panel');"
+                              "INSERT INTO TagTable VALUES (1, 'Keys', '" + keysTexts.address + "', '" +
+                                  keysTexts.format + "', '');");
+    CFieldRec* field = CreateFieldForRecord(2, 0);
+    ASSERT_NE(field, nullptr);
+    field->Init();
+    field->GetFieldRecord()->fieldClass = 2;
+    std::memcpy(&field->GetFieldRecord()->address, &keys, sizeof keys);
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, field, false, false));
+    chooseWithSheet(ID_CONNECT_TO_TAGS, database);
+    uPLCADR& address = field->GetFieldRecord()->address;
+    ASSERT_NE(WORD{address.record.tagListIndex}, 0) << "the field names \"Panel.Keys\"";
+    ASSERT_TRUE(enabledInMenu(frame(), ID_TAG_VALIDATION));
+
+    // The field now points elsewhere than its tag.
+    const auto strayFromTheTag = [&] {
+        uPLCADR stray = panel;
+        stray.record.tagListIndex = address.record.tagListIndex;
+        address = stray;
+        ASSERT_EQ(textsOf(address).address, panelTexts.address);
+    };
+
+    // "Update All Fields": the field takes its tag's address.
+    strayFromTheTag();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Tag Incompatibility");
+        EXPECT_TRUE(pilot.isChecked(6103));
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the options dialog opened";
+    EXPECT_EQ(textsOf(address).address, keysTexts.address);
+
+    // "Update Selected Fields...": the sheet lists the one field; Cancel
+    // leaves it where it points.
+    strayFromTheTag();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(1392, true);
+        pilot.press(IDOK);
+    });
+    int rows = -1;
+    std::string sheetCaption;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        sheetCaption = sheet.caption();
+        const HWND page = pageHolding(sheet.dialog(), 1164);
+        ASSERT_NE(page, nullptr);
+        rows = itemCount(GetDlgItem(page, 1164));
+        sheet.press(IDCANCEL);
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the sheet opened";
+    EXPECT_EQ(sheetCaption, "TagValidation");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(textsOf(address).address, panelTexts.address);
+
+    // Once they agree again the command says so and asks nothing.
+    const WORD tag = address.record.tagListIndex;
+    address = keys;
+    address.record.tagListIndex = tag;
+    win32::MessageBoxSink said;
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_TAG_VALIDATION));
+    ASSERT_EQ(said.shown().size(), 1u);
+    EXPECT_EQ(said.shown().front().text, "All the tags match with the field address values");
+
+    // A global key's command on the tag but at another address is a row
+    // of "All Pages", and taking the tag puts the tag's address into it.
+    {
+        auto* relay = new CPrimitiveToggleRelay;
+        relay->SetDefaults();
+        std::vector<tagFIELDREC*> records;
+        relay->CollectFieldRecords(records);
+        ASSERT_EQ(records.size(), 1u);
+        records[0]->address = panel;
+        records[0]->address.record.tagListIndex = tag;
+        auto* key = new CMacroKeyData(10);
+        key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+        chunks->KeyMacros().GlobalKeys().Append(key);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        model::TagChangeRecord* macro = nullptr;
+        for (model::TagChangeRecord* row : run.OtherRows())
+            if (row->field && row->field->GetFieldRecord() == records[0]) macro = row;
+        ASSERT_NE(macro, nullptr);
+        EXPECT_EQ(macro->pageText, "All Pages");
+        EXPECT_EQ(macro->tagName, "Panel.Keys");
+        EXPECT_TRUE(run.UpdateFromDatabase(*macro));
+        EXPECT_EQ(textsOf(records[0]->address).address, keysTexts.address);
+    }
+
+    // A row marked "update database" on the sheet writes the field's
+    // address into its tag; then the two agree.
+    strayFromTheTag();
+    {
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        ASSERT_EQ(run.FieldRows().size(), 1u);
+        model::TagChangeRecord& row = *run.FieldRows().front();
+        EXPECT_EQ(row.tagName, "Panel.Keys");
+        EXPECT_EQ(row.addressText, panelTexts.address);
+        row.updateDatabase = true;
+        run.ApplyRows({&row});
+        EXPECT_EQ(mdbtest::queryText(database, "SELECT Logical_address FROM TagTable WHERE Tag = 'Keys'"),
+                  panelTexts.address);
+        run.BuildFieldList();
+        EXPECT_TRUE(run.FieldRows().empty()) << "the tag now has the field's address";
+        EXPECT_FALSE(run.OtherRows().empty()) << "and the reserved areas bound to it no longer agree";
+    }
 }
 
 TEST_F(ControllerTagCommandsTest, CancellingTheSheetChangesNothing) {

@@ -43,6 +43,8 @@
 #include "win32/path.h"
 #include "win32ui/testing.h"
 #include "model/fields/FieldRec.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/RelayPrimitives.h"
 #include "sPAGEREC.h"
 #include "sTAGREC.h"
 #include "tagFIELDREC.h"
@@ -561,6 +563,23 @@ void PutOlderFolder(sPROJECT& project) {
     }
 }
 
+// The controller addresses a macro action keeps, its own records.
+std::vector<uPLCADR*> MacroAddresses(CPrimitiveData* action) {
+    std::vector<tagFIELDREC*> records;
+    action->CollectFieldRecords(records);
+    std::vector<uPLCADR*> addresses;
+    for (tagFIELDREC* record : records) addresses.push_back(&record->address);
+    return addresses;
+}
+
+std::vector<uPLCADR*> MacroAddressesOfGlobalKeys(CDocumentChunks& chunks) {
+    std::vector<tagFIELDREC*> records;
+    chunks.KeyMacros().GlobalKeys().CollectFieldRecords(records);
+    std::vector<uPLCADR*> addresses;
+    for (tagFIELDREC* record : records) addresses.push_back(&record->address);
+    return addresses;
+}
+
 void BindToLegacyTag(uPLCADR& reference, WORD legacyIndex) {
     reference.record.protocolCode = 5;
     reference.record.tagIndex = legacyIndex;
@@ -585,6 +604,13 @@ TEST_F(DocumentBuildStepsTest, AnOlderFoldersTagsMoveIntoTheTagListAndBackForATr
     field->UpdateRecord();
     BindToLegacyTag(field->GetFieldRecord()->address, 1);
     ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+    // A global key whose controller command names the same folder tag.
+    auto* relay = new CPrimitiveToggleRelay;
+    relay->SetDefaults();
+    BindToLegacyTag(*MacroAddresses(relay).at(0), 1);
+    auto* key = new CMacroKeyData(10);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+    chunks.KeyMacros().GlobalKeys().Append(key);
     ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
     auto* keys = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(g_pProject) + 83);
     BindToLegacyTag(*keys, 2);
@@ -607,6 +633,10 @@ TEST_F(DocumentBuildStepsTest, AnOlderFoldersTagsMoveIntoTheTagListAndBackForATr
     EXPECT_EQ(int{bound.record.tagIndex}, 0) << "the legacy binding is gone";
     EXPECT_EQ(bound.record.linkFlags & kPlcAdrFromTag, 0);
     EXPECT_EQ(int{keys->record.tagListIndex}, 2);
+    const std::vector<uPLCADR*> macro = MacroAddressesOfGlobalKeys(*doc->GetChunks());
+    ASSERT_EQ(macro.size(), 1u);
+    EXPECT_EQ(int{macro[0]->record.tagListIndex}, 1) << "the key's command holds the tag-list index";
+    EXPECT_EQ(int{macro[0]->record.tagIndex}, 0);
     EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0) << "a plug-in that reads old tags: the folder is gone";
     EXPECT_EQ(DWORD{g_pProject->tagFolder.records}, 0u);
 
@@ -625,12 +655,15 @@ TEST_F(DocumentBuildStepsTest, AnOlderFoldersTagsMoveIntoTheTagListAndBackForATr
     const auto* stored = win32::resolveAs<tagFIELDREC>(pages->fields);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(int{stored->address.record.tagIndex}, 1) << "the image holds the folder index";
+    EXPECT_EQ(int{macro[0]->record.tagIndex}, 1) << "the key's command is bound to the folder as well";
+    EXPECT_EQ(macro[0]->record.linkFlags & kPlcAdrFromTag, kPlcAdrFromTag);
 
     doc->SetImageExport(FALSE);
     EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0) << "no folder is left after the transfer";
     EXPECT_EQ(int{bound.record.tagIndex}, 0);
     EXPECT_EQ(bound.record.linkFlags & kPlcAdrFromTag, 0);
     EXPECT_EQ(int{bound.record.tagListIndex}, 1);
+    EXPECT_EQ(int{macro[0]->record.tagIndex}, 0);
 }
 
 // Without folder and symbol data an open leaves the references as they are.

@@ -2,6 +2,7 @@
 // database keeps the database and its tags through save and reopen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,13 +12,18 @@
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
 #include "FieldKindGdiHost.h"
+#include "controllers/KeptProtocolModule.h"
+#include "mdb/MDCNetNodeItem.h"
 #include "mdb/MDCTagMgr.h"
+#include "mec/MECPlcDriver.h"
+#include "shell/Managers.h"
 #include "shell/EditorTagHost.h"
 #include "TagDatabaseFixture.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
+#include "win32/module.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -124,6 +130,92 @@ TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
     EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
                          "ORDER BY t.Tag"),
               (std::vector<std::string>{"Line|Pump", "Line|Valve"}));
+}
+
+// The first protocol's plug-in for the test's duration.
+class KeptPlugin {
+public:
+    explicit KeptPlugin(const char* file) : loaded_(LoadLibrary(file)) {
+        previous_ = controllers::KeptFirstProtocolModule().Exchange(loaded_);
+    }
+    ~KeptPlugin() {
+        controllers::KeptFirstProtocolModule().Exchange(previous_);
+        if (loaded_) FreeLibrary(loaded_);
+    }
+    HMODULE module() const { return loaded_; }
+
+private:
+    HMODULE loaded_ = nullptr;
+    HMODULE previous_ = nullptr;
+};
+
+// A name the project's list does not hold yet takes its controller address
+// from the node's dictionary through the first protocol's plug-in; the list
+// the save collects keeps every entry where it stood.
+TEST_F(ProjectTagsTest, AGroupAndTagNameTakesTheDriversAddressAndKeepsItThroughSave) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Tagged");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    KeptPlugin plugin("P32MPLC930.DLL");
+    ASSERT_NE(plugin.module(), nullptr);
+    const CString wordFormat = "WORD";
+
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable (Dictionary, Driver, DllName, Model, ModelNumber) "
+                              "VALUES ('Plant', 'Test', 'P32MPLC930.DLL', 'M', 1);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Plant', 'Group');"
+                              "INSERT INTO TagTable (GroupId, Tag, Logical_address, Data_Format, Comment) VALUES "
+                              "((SELECT GroupId FROM GroupTable WHERE \"Group\" = 'Group'), 'Tag', 'D42', '" +
+                                  std::string(wordFormat.GetString()) + "', '');");
+    auto* host = dynamic_cast<CEditorTagHost*>(&model::CurrentTagHost());
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->GetDbMgr().Init(database.c_str()));
+    CNetNodeImp& nodes = *doc->GetChunks()->netNodes;
+    nodes.SetTagDatabasePath(database);
+    nodes.Rebuild();
+    ASSERT_FALSE(nodes.GetEntries().empty()) << "the first protocol's controller";
+    MDCNetNodeItem* node = nodes.GetEntries().front();
+    const WORD code = node->m_wNetIdAndProtocol, number = node->m_wPlcNumber;
+    node->m_strDictionary = "Plant";
+    node->m_bDictionarySet = TRUE;
+    ASSERT_TRUE(g_pControllerMgr->GetTagDictionaries().AddTagMgr(&host->GetDbMgr(), "Plant"));
+    host->SetTagDatabaseActive(true);
+
+    CTagVector& tags = *doc->GetChunks()->GetTagVector();
+    ASSERT_EQ(tags.FindOrAddTag("Group.Missing", code, number, uPLCADR{}, 0), 1);
+    ASSERT_EQ(tags.FindOrAddTag("Group.Tag", code, number, uPLCADR{}, 0), 2);
+    const auto resolved = tags.GetTag(2);
+    ASSERT_TRUE(resolved);
+    // The plug-in reads the entry's address back as the tag's texts.
+    MECPlcDriver driver(plugin.module());
+    uPLCADR copy = resolved->address;
+    char text[260] = {};
+    driver.GetLogicalAddress(text, driver.GetPlcSetupPtr(), &copy);
+    WORD format = 0;
+    driver.GetDataFormat(format, &copy);
+    CString formatName;
+    driver.GetDataFormatStringFromId(format, formatName);
+    EXPECT_STREQ(text, "D42");
+    EXPECT_EQ(formatName, wordFormat);
+    const auto missing = tags.GetTag(1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(int{missing->address.common.offset}, 0) << "an unknown name still has its entry, without address";
+
+    // The save stores a list collected from the project's: both tags, in
+    // their places, the resolved address with them.
+    ASSERT_NE(host->NewTagVector(), nullptr);
+    win32::MessageBoxSink boxes;
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CTagVector& reopened = *doc->GetChunks()->GetTagVector();
+    ASSERT_EQ(reopened.GetCount(), 2);
+    EXPECT_EQ(reopened.GetItemName(1), "Group.Missing");
+    EXPECT_EQ(reopened.GetItemName(2), "Group.Tag");
+    const auto kept = reopened.GetTag(2);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::memcmp(kept->address.bytes, resolved->address.bytes, 4), 0);
 }
 
 // The tag page's "..." reaches "Edit Tags" on the project's tag database.

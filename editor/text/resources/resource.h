@@ -80,3 +80,6 @@
 #ifndef IDHELP
 #define IDHELP 9
 #endif
+
+// The pictures of its tree: the dictionary, a group.
+#define IDB_TAG_TREE 239

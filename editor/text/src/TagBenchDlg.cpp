@@ -11,6 +11,7 @@
 #include "mdb/MDCTagSets.h"
 #include "mec/MECPlcDriver.h"
 #include "resource.h"
+#include "win32/module.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ namespace {
 constexpr const char* kReservedGroups[] = {"###CheckSumGroup###", "###PLCPARAMDATA_GROUP###",
                                            "###SYSTEM_INTERNAL_DATA###"};
 constexpr const char* kRefStyle = "RefStyle";
+// The tree's pictures, 16 pixels wide on a teal background.
+constexpr int kTreeImageWidth = 16;
+constexpr COLORREF kTreeImageMask = RGB(0, 128, 128);
+constexpr int kDictionaryImage = 0;
+constexpr int kGroupImage = 1;
+// An address inside this library, for the module that holds its resources.
+const int kModuleAnchor = 0;
 constexpr int kAddressTextSize = 260;
 
 bool IsReservedGroup(const CString& name) {
@@ -143,6 +151,7 @@ CTagBenchDlg::CTagBenchDlg(const tagFIELDREC& field, MDCTagMgr& groups, MDCDbMgr
 
 CTagBenchDlg::~CTagBenchDlg() {
     if (inTransaction_) database_.Rollback();
+    if (images_) ImageList_Destroy(images_);
 }
 
 BOOL CTagBenchDlg::OnInitDialog() {
@@ -151,6 +160,10 @@ BOOL CTagBenchDlg::OnInitDialog() {
     database_.BeginTrans();
     inTransaction_ = true;
     tree_.SubclassDlgItem(IDC_TAG_BENCH_TREE, this);
+    if (!images_)
+        images_ = ImageList_LoadBitmap(win32::moduleOfAddress(&kModuleAnchor), MAKEINTRESOURCE(IDB_TAG_TREE),
+                                       kTreeImageWidth, 0, kTreeImageMask);
+    tree_.SetImageList(images_, TVSIL_NORMAL);
     if (CWnd* placeholder = GetDlgItem(IDC_TAG_BENCH_GRID)) {
         CRect rect;
         placeholder->GetWindowRect(&rect);
@@ -167,14 +180,22 @@ BOOL CTagBenchDlg::OnInitDialog() {
 }
 
 void CTagBenchDlg::fillTree() {
-    const HTREEITEM root = tree_.InsertItem(groups_.GetDictionary().GetString());
+    const CString dictionary = groups_.GetDictionary();
+    TVINSERTSTRUCT top{};
+    top.hParent = TVI_ROOT;
+    top.hInsertAfter = TVI_LAST;
+    top.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    top.item.pszText = const_cast<char*>(dictionary.GetString());
+    top.item.iImage = top.item.iSelectedImage = kDictionaryImage;
+    const HTREEITEM root = tree_.InsertItem(&top);
     HTREEITEM first = nullptr, preset = nullptr;
     for (MDCGroupItem* group : groups_.GetGroupVector()) {
         if (!group || IsReservedGroup(group->m_strGroup)) continue;
         TVINSERTSTRUCT insert{};
         insert.hParent = root;
         insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.iImage = insert.item.iSelectedImage = kGroupImage;
         insert.item.pszText = const_cast<char*>(group->m_strGroup.GetString());
         insert.item.lParam = static_cast<LPARAM>(group->m_lGroupId);
         const HTREEITEM item = tree_.InsertItem(&insert);

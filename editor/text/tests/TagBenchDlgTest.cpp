@@ -68,6 +68,17 @@ TEST_F(TagBenchDlgTest, ReservedGroupsAreLeftOutAndCancelLeavesTheFileAsItWas) {
         EXPECT_EQ(pilot.caption(), "Edit Tags");
         EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetRootItem()), "Line A");
         EXPECT_EQ(TreeGroups(dialog.GetTree()), (std::vector<std::string>{"Motors", "Valves"}));
+        // The tree's pictures: the dictionary's at the root, a group's below it.
+        CTreeCtrl& tree = dialog.GetTree();
+        const HIMAGELIST images = tree.GetImageList(TVSIL_NORMAL);
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(ImageList_GetImageCount(images), 2);
+        int image = -1, selected = -1;
+        ASSERT_TRUE(tree.GetItemImage(tree.GetRootItem(), image, selected));
+        EXPECT_EQ(image, 0);
+        ASSERT_TRUE(tree.GetItemImage(tree.GetChildItem(tree.GetRootItem()), image, selected));
+        EXPECT_EQ(image, 1);
+        EXPECT_EQ(selected, 1);
         CTagGridWnd& grid = dialog.GetGrid();
         EXPECT_EQ(grid.GetGroupId(), motors_);
         ROWCOL row = 0, col = 0;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <QTransform>
 #include <QPainter>
 #include <memory>
 #include <vector>
@@ -54,6 +55,14 @@ struct DeviceContext {
     QPoint position;
     int stretchMode = BLACKONWHITE;
     HPALETTE palette = nullptr;
+    // The mapping of logical units onto device pixels (MM_TEXT: one to one).
+    struct Mapping {
+        int mode = MM_TEXT;
+        QPoint windowOrg, viewportOrg;
+        QSize windowExt{1, 1}, viewportExt{1, 1};
+    } mapping;
+    // Whether the painter carries the mapping as its world transform.
+    bool mappingApplied = false;
     std::shared_ptr<struct PrintJob> printJob;  // printer DCs
     struct Saved {
         HPEN pen;
@@ -63,6 +72,7 @@ struct DeviceContext {
         int backMode, rop2;
         UINT textAlign;
         QPoint position;
+        Mapping mapping;
     };
     std::vector<Saved> saved;
 };
@@ -80,6 +90,14 @@ int printerDeviceCaps(const DeviceContext& context, int index);
 int selectClipRegion(DeviceContext& context, HRGN region);
 
 HDC createPainterDC(QPainter* painter, HWND window);
+
+// Logical to device units of the DC's mapping, and whether it is other than
+// one to one.
+QTransform mappingTransform(const DeviceContext& context);
+bool isMapped(const DeviceContext& context);
+// Gives the DC's painter the mapping (or takes it away again); called
+// whenever the mapping or the painter changes.
+void applyMapping(DeviceContext& context);
 void releasePainterDC(HDC dc);
 
 QColor qcolor(COLORREF color);

@@ -236,6 +236,8 @@ void ensureDibPainter(DeviceContext& context) {
     context.ownPainter = std::make_unique<QPainter>(context.surface.get());
     context.painter = context.ownPainter.get();
     context.painter->setRenderHint(QPainter::Antialiasing, false);
+    context.mappingApplied = false;
+    applyMapping(context);
 }
 
 void beginPictureDrawing(DeviceContext& context) {

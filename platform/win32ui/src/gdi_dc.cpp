@@ -91,6 +91,8 @@ HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& 
     context.ownPainter = std::make_unique<QPainter>(bitmap.image.get());
     context.painter = context.ownPainter.get();
     context.painter->setRenderHint(QPainter::Antialiasing, false);
+    context.mappingApplied = false;
+    applyMapping(context);
     return previous;
 }
 
@@ -177,7 +179,12 @@ HDC createPainterDC(QPainter* painter, HWND window) {
     return addDC(std::move(context));
 }
 
-void releasePainterDC(HDC dc) { removeDC(dc); }
+void releasePainterDC(HDC dc) {
+    // The painter is its owner's again: without the DC's mapping.
+    if (DeviceContext* context = findDC(dc); context && context->mappingApplied && context->painter)
+        context->painter->setWorldTransform(QTransform());
+    removeDC(dc);
+}
 
 }  // namespace win32::ui
 
@@ -223,6 +230,9 @@ extern "C" HDC GetWindowDC(HWND handle) { return GetDC(handle); }
 extern "C" int ReleaseDC(HWND, HDC dc) {
     DeviceContext* context = findDC(dc);
     if (!context || context->memory) return 0;
+    // A painter the DC borrowed goes back without the DC's mapping.
+    if (!context->ownPainter && context->mappingApplied && context->painter)
+        context->painter->setWorldTransform(QTransform());
     if (context->ownPainter) context->ownPainter->end();
     if (context->presentOnRelease) presentDrawing(*context);
     removeDC(dc);
@@ -247,7 +257,8 @@ extern "C" int SaveDC(HDC dc) {
     DeviceContext* c = findDC(dc);
     if (!c) return 0;
     ensureDibPainter(*c);
-    c->saved.push_back({c->pen, c->brush, c->font, c->textColor, c->backColor, c->backMode, c->rop2, c->textAlign, c->position});
+    c->saved.push_back({c->pen, c->brush, c->font, c->textColor, c->backColor, c->backMode, c->rop2, c->textAlign, c->position,
+                        c->mapping});
     if (c->painter) c->painter->save();
     return static_cast<int>(c->saved.size());
 }
@@ -274,6 +285,9 @@ extern "C" BOOL RestoreDC(HDC dc, int level) {
     c->rop2 = s.rop2;
     c->textAlign = s.textAlign;
     c->position = s.position;
+    // The painter's restore brought its transform back; the mapping follows.
+    c->mapping = s.mapping;
+    c->mappingApplied = c->painter && isMapped(*c);
     return TRUE;
 }
 

@@ -380,7 +380,34 @@ extern "C" BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC sour
     return blit(dc, QRect(x, y, width, height).normalized(), source, QRect(sx, sy, sw, sh).normalized(), rop);
 }
 
+namespace {
+
+// A logical point of the DC in device pixels, for the paths that address
+// the picture's pixels themselves.
+QPoint devicePoint(const DeviceContext& context, int x, int y) {
+    if (!isMapped(context)) return QPoint(x, y);
+    const QPointF mapped = mappingTransform(context).map(QPointF(x, y));
+    return QPoint(static_cast<int>(std::lround(mapped.x())), static_cast<int>(std::lround(mapped.y())));
+}
+
+}  // namespace
+
 extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    if (const DeviceContext* known = findDC(dc); known && isMapped(*known)) {
+        const QPoint device = devicePoint(*known, x, y);
+        x = device.x();
+        y = device.y();
+        // The painter would map the point again.
+        DeviceContext* context = drawable(dc);
+        if (!context) return CLR_INVALID;
+        if (dibSetPixel(*context, x, y, color)) return color;
+        context->painter->save();
+        context->painter->resetTransform();
+        context->painter->setPen(qcolor(color));
+        context->painter->drawPoint(x, y);
+        context->painter->restore();
+        return color;
+    }
     if (DeviceContext* section = findDC(dc); section && dibSetPixel(*section, x, y, color)) return color;
     DeviceContext* context = drawable(dc);
     if (!context) return CLR_INVALID;
@@ -390,6 +417,11 @@ extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 extern "C" COLORREF GetPixel(HDC dc, int x, int y) {
+    if (const DeviceContext* known = findDC(dc)) {
+        const QPoint device = devicePoint(*known, x, y);
+        x = device.x();
+        y = device.y();
+    }
     if (COLORREF colour = 0; findDC(dc) && dibGetPixel(*findDC(dc), x, y, colour)) return colour;
     const DeviceContext* context = findDC(dc);
     if (!context || !context->surface || !context->surface->valid(x, y)) return CLR_INVALID;

@@ -19,7 +19,11 @@ int selectClipRegion(DeviceContext& context, HRGN region) {
     }
     const GdiObject* object = findGdiObject(reinterpret_cast<HGDIOBJ>(region), OBJ_REGION);
     if (!object) return RGN_ERROR;
-    if (painter) painter->setClipRegion(object->region, Qt::ReplaceClip);
+    // The region is in device pixels; the painter clips in logical units.
+    if (painter)
+        painter->setClipRegion(context.mappingApplied ? mappingTransform(context).inverted().map(object->region)
+                                                      : object->region,
+                               Qt::ReplaceClip);
     if (object->region.isEmpty()) return NULLREGION;
     return object->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
@@ -100,7 +104,103 @@ extern "C" int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode) {
     return target->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-extern "C" BOOL LPtoDP(HDC dc, LPPOINT points, int count) { return dc && (points || count == 0) && count >= 0; }
+QTransform win32::ui::mappingTransform(const DeviceContext& context) {
+    const DeviceContext::Mapping& m = context.mapping;
+    QTransform transform;
+    transform.translate(m.viewportOrg.x(), m.viewportOrg.y());
+    if (m.mode == MM_ANISOTROPIC)
+        transform.scale(static_cast<qreal>(m.viewportExt.width()) / m.windowExt.width(),
+                        static_cast<qreal>(m.viewportExt.height()) / m.windowExt.height());
+    transform.translate(-m.windowOrg.x(), -m.windowOrg.y());
+    return transform;
+}
+
+bool win32::ui::isMapped(const DeviceContext& context) { return !mappingTransform(context).isIdentity(); }
+
+void win32::ui::applyMapping(DeviceContext& context) {
+    QPainter* painter = context.painter && context.painter->isActive() ? context.painter : nullptr;
+    const bool mapped = isMapped(context);
+    if (painter && (mapped || context.mappingApplied)) painter->setWorldTransform(mappingTransform(context));
+    context.mappingApplied = painter && mapped;
+}
+
+namespace {
+
+// Changes one part of the DC's mapping and hands the painter the result.
+template <typename Change>
+BOOL changeMapping(HDC dc, Change change) {
+    DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    if (!change(context->mapping)) return FALSE;
+    applyMapping(*context);
+    return TRUE;
+}
+
+BOOL mapPoints(HDC dc, LPPOINT points, int count, bool toDevice) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || count < 0 || (!points && count != 0)) return FALSE;
+    bool invertible = true;
+    const QTransform transform = toDevice ? mappingTransform(*context) : mappingTransform(*context).inverted(&invertible);
+    if (!invertible) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        const QPointF mapped = transform.map(QPointF(points[i].x, points[i].y));
+        points[i] = POINT{static_cast<LONG>(std::lround(mapped.x())), static_cast<LONG>(std::lround(mapped.y()))};
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+extern "C" int SetMapMode(HDC dc, int mode) {
+    DeviceContext* context = findDC(dc);
+    if (!context || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
+    const int previous = context->mapping.mode;
+    context->mapping.mode = mode;
+    applyMapping(*context);
+    return previous;
+}
+
+extern "C" int GetMapMode(HDC dc) {
+    const DeviceContext* context = findDC(dc);
+    return context ? context->mapping.mode : 0;
+}
+
+extern "C" BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
+    return changeMapping(dc, [&](DeviceContext::Mapping& m) {
+        if (x == 0 || y == 0) return false;
+        if (previous) *previous = SIZE{m.windowExt.width(), m.windowExt.height()};
+        m.windowExt = QSize(x, y);
+        return true;
+    });
+}
+
+extern "C" BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) {
+    return changeMapping(dc, [&](DeviceContext::Mapping& m) {
+        if (x == 0 || y == 0) return false;
+        if (previous) *previous = SIZE{m.viewportExt.width(), m.viewportExt.height()};
+        m.viewportExt = QSize(x, y);
+        return true;
+    });
+}
+
+extern "C" BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+    return changeMapping(dc, [&](DeviceContext::Mapping& m) {
+        if (previous) *previous = POINT{m.windowOrg.x(), m.windowOrg.y()};
+        m.windowOrg = QPoint(x, y);
+        return true;
+    });
+}
+
+extern "C" BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+    return changeMapping(dc, [&](DeviceContext::Mapping& m) {
+        if (previous) *previous = POINT{m.viewportOrg.x(), m.viewportOrg.y()};
+        m.viewportOrg = QPoint(x, y);
+        return true;
+    });
+}
+
+extern "C" BOOL LPtoDP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, true); }
+extern "C" BOOL DPtoLP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, false); }
 
 extern "C" BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
     if (right - left < 2 || bottom - top < 2) return FALSE;

@@ -63,4 +63,53 @@ TEST_F(GdiRegionsTest, CombinedRegionsClipLikeTheirParts) {
     EXPECT_EQ(corners[1].y, 40);
 }
 
+// MM_ANISOTROPIC maps the window onto the viewport: a 10 x 10 window on a
+// 20 x 20 viewport doubles what is drawn, clip regions stay in device
+// pixels, and equal extents (the object preview's) draw one to one.
+TEST_F(GdiRegionsTest, AnAnisotropicMappingScalesTheWindowOntoTheViewport) {
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    EXPECT_EQ(SetMapMode(dc, 3), 0) << "a mode the layer does not offer";
+    EXPECT_EQ(SetMapMode(dc, MM_ANISOTROPIC), MM_TEXT);
+    SIZE before{};
+    EXPECT_TRUE(SetWindowExtEx(dc, 10, 10, &before));
+    EXPECT_EQ(before.cx, 1);
+    EXPECT_TRUE(SetViewportExtEx(dc, 20, 20, nullptr));
+    EXPECT_FALSE(SetWindowExtEx(dc, 0, 5, nullptr)) << "a zero extent";
+    POINT point[1] = {{5, 3}};
+    ASSERT_TRUE(LPtoDP(dc, point, 1));
+    EXPECT_EQ(point[0].x, 10);
+    EXPECT_EQ(point[0].y, 6);
+    ASSERT_TRUE(DPtoLP(dc, point, 1));
+    EXPECT_EQ(point[0].x, 5);
+    EXPECT_EQ(point[0].y, 3);
+
+    PatBlt(dc, 1, 1, 4, 4, PATCOPY);  // logical 1..5, device 2..10
+    EXPECT_EQ(GetPixel(dc, 1, 1), kRed) << "read through the mapping too";
+    EXPECT_EQ(SetMapMode(dc, MM_TEXT), MM_ANISOTROPIC);
+    EXPECT_EQ(GetPixel(dc, 2, 2), kRed);
+    EXPECT_EQ(GetPixel(dc, 9, 9), kRed);
+    EXPECT_EQ(GetPixel(dc, 10, 10), kWhite);
+    EXPECT_EQ(GetPixel(dc, 1, 1), kWhite);
+
+    // A clip region of device columns 0..3 under the mapping.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    const HRGN left = CreateRectRgn(0, 0, 4, 40);
+    SelectClipRgn(dc, left);
+    PatBlt(dc, 0, 10, 20, 10, PATCOPY);  // device rows 20..40, all columns but for the clip
+    SelectClipRgn(dc, nullptr);
+    SetMapMode(dc, MM_TEXT);
+    EXPECT_EQ(GetPixel(dc, 3, 30), kRed);
+    EXPECT_EQ(GetPixel(dc, 5, 30), kWhite) << "outside the clip";
+
+    // Equal extents map one to one.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 40, 40, nullptr);
+    SetViewportExtEx(dc, 40, 40, nullptr);
+    PatBlt(dc, 30, 5, 2, 2, PATCOPY);
+    SetMapMode(dc, MM_TEXT);
+    EXPECT_EQ(GetPixel(dc, 30, 5), kRed);
+    EXPECT_EQ(GetPixel(dc, 32, 5), kWhite);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(left));
+}
+
 }  // namespace

@@ -106,6 +106,11 @@ void CObPreviewWnd::paint() {
     if (HBRUSH brush = PanelGdi().pageBackground) ::FillRect(hdc, &client, brush);
     else dc.FillSolidRect(&client, RGB(255, 255, 255));
     if (m_pObject) {
+        // The object draws in logical units mapped onto the client; both
+        // extents are the client's size, so one unit stays one pixel.
+        ::SetMapMode(hdc, MM_ANISOTROPIC);
+        ::SetWindowExtEx(hdc, std::max(1, client.Width()), std::max(1, client.Height()), nullptr);
+        ::SetViewportExtEx(hdc, std::max(1, client.Width()), std::max(1, client.Height()), nullptr);
         const int marks = m_pObject->GetCropMarks();
         m_pObject->SetCropMarks(0);
         const CRect t = GetPaintTarget();

@@ -166,6 +166,10 @@ public:
     // Whether the last drag moved the selection from inside a tracker
     // rather than by a resize handle.
     bool DraggedInside() const { return m_nDragHandle == CRectTracker::hitMiddle; }
+    // The page, in panel units, that a move of the selection stays inside:
+    // the drag stops the selection at its edges (an empty rectangle: no
+    // limit). A resize is not limited here.
+    void SetMoveLimit(const model::Rect& page) { m_moveLimit = page; }
 
     // The timer of the drag's auto-scroll.
     static constexpr UINT_PTR kAutoScrollTimer = 0x7E01;
@@ -180,6 +184,8 @@ private:
     std::vector<model::Rect> panelRects() const;
     // Every tracker from its rectangle at the start, shifted by the offset.
     void dragBy(const std::vector<CRect>& start, CSize offset);
+    // The offset of a move (client pixels) cut to the room the limit leaves.
+    CSize limitMove(CSize offset) const;
 
     const ViewMapping& m_mapping;
     bool m_bGraphic;
@@ -188,6 +194,11 @@ private:
     int m_nMode = 0;
     int m_nDragHandle = CRectTracker::hitNothing;
     bool m_bDragging = false;
+    model::Rect m_moveLimit{};
+    // While a drag runs: the least and most offsets (left/top, right/bottom)
+    // that keep the selection on the page, in client pixels.
+    bool m_bMoveLimited = false;
+    CRect m_moveRoom;
 };
 
 // The rubber band with which the page view selects objects or marks a

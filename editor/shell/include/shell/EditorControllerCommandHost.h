@@ -12,4 +12,8 @@ public:
     std::unique_ptr<model::CommandDriver> LoadDriverForField(const tagFIELDREC& record) override;
     model::DriverCapability FirstProtocolCapability() override;
     std::string FindTagNameForAddress(const uPLCADR& address) override;
+    // The binding check of a macro command's record; the row names no field
+    // or address object (the caller pairs it with the field it keeps).
+    std::unique_ptr<model::TagBinding> CheckTagBinding(tagFIELDREC& record, int usageCode,
+                                                       const std::string& label) override;
 };

@@ -1,8 +1,8 @@
 // The tag services of the running editor: the project's tag database, the
 // controller manager's dictionaries and tag names, and the document's
-// modified flag, and the dialog that connects the project to a tag
-// database. The collection of the tags a project uses is not offered: the
-// document's own tag list stands.
+// modified flag, the dialog that connects the project to a tag database,
+// and the tag lists of the project's kind that the stored tag block is
+// collected into.
 #pragma once
 
 #include <map>
@@ -36,6 +36,13 @@ public:
     // compatible tags, else the tags of an older project. A located file
     // replaces the project's tag bindings.
     std::optional<model::TagDbConnection> RunConnectDialog(const std::string& path, bool rebuild, int option) override;
+    // A list that numbers nodes by the current document's panel network and
+    // resolves names through the controller manager; none without a document.
+    std::unique_ptr<CTagVector> NewTagVector() override;
+    // The current document's tags, position for position: the references
+    // keep the positions they hold, so none of them comes to name another
+    // tag (or none) once the stored block is read back.
+    void CollectProjectTags(CTagVector& tags) override;
 
 private:
     // A dictionary's manager, looked up by name on every call so that it

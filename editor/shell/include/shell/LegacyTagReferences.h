@@ -20,7 +20,8 @@ struct LegacyTagReferences {
 
 // Fields first: the data fields of the pages and special pages (main and
 // extra address records), the fields that touch objects and trend buffers
-// hold, the embedded references of page objects. Then the references of the
+// hold, the embedded references of page objects, the field records of the
+// key macros' controller commands. Then the references of the
 // project root (the reserved areas, the first interlock mailbox, the panel
 // input and output), of the transfer jobs and of the alarm blocks.
 LegacyTagReferences GatherLegacyTagReferences(CDocumentChunks& chunks, sPROJECT& project);

@@ -37,6 +37,10 @@ public:
     std::optional<Tag> GetTag(int index) const override;
     // The node number of entry `index`; 0 out of range.
     WORD GetNode(int index) const;
+    // Takes the entries of another list as they stand, position for
+    // position, nodes included: every index into that list names the same
+    // tag in this one.
+    void CopyEntriesFrom(const CProjectTagVector& other) { entries_ = other.entries_; }
 
 private:
     struct Entry {

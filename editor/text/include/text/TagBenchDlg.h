@@ -90,6 +90,8 @@ private:
     tagFIELDREC field_;
     MECPlcDriver* driver_;
     CTreeCtrl tree_;
+    // The tree's pictures: 0 the dictionary, 1 a group.
+    HIMAGELIST images_ = nullptr;
     CTagGridWnd grid_;
     LONG presetGroup_ = 0;
     CString presetTag_;

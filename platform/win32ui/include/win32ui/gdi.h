@@ -415,10 +415,24 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 // The kind of the resulting region, or RGN_ERROR (destination unchanged)
 // when a handle names no region or the mode is unknown.
 int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
-// Logical to device points. The layer's device contexts map logical units
-// one to one onto device pixels (no mapping modes or origins yet), so the
-// points stay as they are.
+// Mapping modes: MM_TEXT maps logical units one to one onto device pixels
+// (every DC starts so); MM_ANISOTROPIC maps the window (origin, extent)
+// onto the viewport (origin, extent), each axis on its own. Other modes
+// are not offered (SetMapMode answers 0).
+#define MM_TEXT 1
+#define MM_ANISOTROPIC 8
+// The previous mode, 0 for a bad DC or mode.
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+// Extents and origins, the previous value in `previous` when given. The
+// extents count only under MM_ANISOTROPIC; a zero extent is refused.
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+// Logical to device points and back, by the DC's mapping.
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
+BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 // The part of the ellipse in the rectangle cut off by the radials towards
 // the two points, counter-clockwise from the first: Pie closes it through
 // the centre, Chord by the straight line between the arc's ends; Arc draws

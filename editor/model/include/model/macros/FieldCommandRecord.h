@@ -72,6 +72,7 @@ public:
     void CollectTags(CTagVector* tags) override;
     void AddTagsToProject() override;
     void CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) override;
+    void CollectFieldRecords(std::vector<tagFIELDREC*>& records) override;
     void ValidateAddresses(int networkNode) override;
     void RefreshAddresses() override;
     BOOL HasParameters() const override { return TRUE; }

@@ -12,6 +12,8 @@
 #include "sACTION.h"
 #include "sDISPLAYREC.h"
 
+struct tagFIELDREC;
+
 class CTagVector;
 class CRefField;
 
@@ -65,6 +67,9 @@ public:
     virtual void CollectTags(CTagVector* tags) {}
     virtual void AddTagsToProject() {}
     virtual void CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references) {}
+    // The field records the action keeps its controller addresses in, the
+    // action's own (not copies): walks that bind references write them.
+    virtual void CollectFieldRecords(std::vector<tagFIELDREC*>& records) {}
     virtual void ValidateAddresses(int networkNode) {}
     virtual void RefreshAddresses() {}
     virtual BOOL OnLanguageInserted(int index, int source) { return TRUE; }

@@ -43,6 +43,7 @@ public:
     virtual void CollectTags(CTagVector* tags);
     virtual void AddTagsToProject();
     virtual void CollectAddresses(std::vector<std::unique_ptr<CRefField>>& references);
+    virtual void CollectFieldRecords(std::vector<tagFIELDREC*>& records);
     virtual void ValidateAddresses(int networkNode);
     virtual void RefreshAddresses();
     virtual void OnLanguageInserted(int index, int source);
