@@ -2,6 +2,10 @@
 
 #include "pageview/LayersDlg.h"
 #include "pageview/PageEditStrings.h"
+#include "pageview/ProjectSettingsCmds.h"
+#include "projectdlg/NewPasswordDlg.h"
+#include "shell/DocumentChunks.h"
+#include "shell/ShellCommands.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "win32/ini.h"
@@ -15,6 +19,8 @@ IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
 BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_COMMAND(ID_PROJECT_LAYERS, OnProjectLayers)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_LAYERS, OnUpdateProjectLayers)
+    ON_COMMAND(ID_PROJECT_PASSWORDS, OnPasswords)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_PASSWORDS, OnUpdateProjectOpen)
 END_MESSAGE_MAP()
 
 CCommMgr* g_pCommMgr = nullptr;
@@ -94,6 +100,22 @@ void CProjectMgr::OnProjectLayers() {
 }
 
 void CProjectMgr::OnUpdateProjectLayers(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
+}
+
+void CProjectMgr::OnPasswords() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr) return;
+    CPasswordData& passwords = doc->GetChunks()->passwords;
+    auto copy = std::make_unique<CPasswordData>(passwords);
+    CNewPasswordDlg dialog(copy.get(), PavGetApp()->m_pMainWnd);
+    if (dialog.DoModal() != IDOK) return;
+    auto* command = new CPasswordChangeCmd(doc, &passwords, std::move(copy));
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateProjectOpen(CCmdUI* ui) {
     CPavimoApp* app = PavGetApp();
     ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
 }

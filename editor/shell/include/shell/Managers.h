@@ -202,6 +202,10 @@ public:
     // "&Layers...": one Layers dialog, brought to the front when it is open.
     void OnProjectLayers();
     void OnUpdateProjectLayers(CCmdUI* ui);
+    // "&Passwords...": the set is edited as a copy and taken as one
+    // undoable command.
+    void OnPasswords();
+    void OnUpdateProjectOpen(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
