@@ -3,6 +3,7 @@
 #include "pageview/LayersDlg.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/ProjectSettingsCmds.h"
+#include "projectdlg/ForthCfgDlg.h"
 #include "projectdlg/NewPasswordDlg.h"
 #include "shell/DocumentChunks.h"
 #include "shell/ShellCommands.h"
@@ -21,6 +22,8 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_LAYERS, OnUpdateProjectLayers)
     ON_COMMAND(ID_PROJECT_PASSWORDS, OnPasswords)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_PASSWORDS, OnUpdateProjectOpen)
+    ON_COMMAND(ID_CONFIGURE_FORTH, OnConfigureForth)
+    ON_UPDATE_COMMAND_UI(ID_CONFIGURE_FORTH, OnUpdateConfigureForth)
 END_MESSAGE_MAP()
 
 CCommMgr* g_pCommMgr = nullptr;
@@ -118,4 +121,22 @@ void CProjectMgr::OnPasswords() {
 void CProjectMgr::OnUpdateProjectOpen(CCmdUI* ui) {
     CPavimoApp* app = PavGetApp();
     ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
+}
+
+void CProjectMgr::OnConfigureForth() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr) return;
+    CForthTransferData& forth = doc->GetChunks()->chunks.forthTransfer;
+    CForthCfgDlg dialog(forth.GetFileName(), forth.GetTransfer(),
+                        [doc, &forth](const std::string& fileName, BOOL enabled) {
+                            auto* command = new CForthConfigureCmd(doc, &forth, fileName, enabled);
+                            if (!doc->DoCommand(command)) delete command;
+                        },
+                        PavGetApp()->m_pMainWnd);
+    if (dialog.DoModal() == IDOK) doc->SetDataChanged(TRUE);
+}
+
+void CProjectMgr::OnUpdateConfigureForth(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(m_bForthEnabled && app != nullptr && app->GetCurrentDoc() != nullptr);
 }

@@ -16,7 +16,11 @@ namespace {
 class ProjectSettingsCommandsTest : public shelltest::EditorFixture {
 protected:
     CPavimoDoc* openProject() {
-        writeIni("Pavimo32.ini", shelltest::shippedFile("Pavimo32.ini") + "\n[Pavimo]\nUndoRedoSize=3\n");
+        // The shipped settings with the Forth interpreter offered.
+        std::string ini = shelltest::shippedFile("Pavimo32.ini");
+        const std::size_t forth = ini.find("EnableForth=0");
+        if (forth != std::string::npos) ini.replace(forth, 13, "EnableForth=1");
+        writeIni("Pavimo32.ini", ini);
         shipIniFiles();
         if (!start()) return nullptr;
         newProjectThroughWizard();
@@ -71,6 +75,33 @@ TEST_F(ProjectSettingsCommandsTest, PasswordsAreOneUndoableStepThatSaveAndReopen
     }, IDCANCEL);
     command(ID_PROJECT_PASSWORDS);
     EXPECT_EQ(texts(doc), (std::vector<std::string>{"1234", "5678"}));
+}
+
+TEST_F(ProjectSettingsCommandsTest, TheForthProgramChosenInItsDialogIsSavedWithTheProject) {
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    CCmdUI ui;
+    ui.m_nID = ID_CONFIGURE_FORTH;
+    ui.DoUpdate(app->m_pMainWnd, FALSE);
+    EXPECT_TRUE(ui.m_bEnabled);
+    doc->SetDataChanged(FALSE);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(1264, true);
+        pilot.setText(2108, "/plant/Line.FSM");
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    command(ID_CONFIGURE_FORTH);
+    const CForthTransferData& forth = doc->GetChunks()->chunks.forthTransfer;
+    EXPECT_EQ(forth.GetFileName(), "/plant/Line.FSM");
+    EXPECT_TRUE(forth.GetTransfer());
+    EXPECT_TRUE(forth.IsFsmFile());
+    EXPECT_TRUE(doc->IsDataChanged());
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetChunks()->chunks.forthTransfer.GetFileName(), "/plant/Line.FSM");
+    EXPECT_TRUE(doc->GetChunks()->chunks.forthTransfer.GetTransfer());
 }
 
 }  // namespace

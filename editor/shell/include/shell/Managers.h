@@ -114,7 +114,7 @@ public:
     int ReloadFirstProtocolModule();
     // The project's controllers changed: the network node list is rebuilt
     // and the old Simatic S5 protocol is announced.
-    void OnControllerChanged();
+    void OnControllerChanged() override;
 
     BOOL CheckNetworkPair(WORD code1, WORD code2, int networkKind, int order, CString* message);
     BOOL CheckNetworkControllers(WORD code1, WORD code2, BOOL checkSerialPort);
@@ -206,6 +206,9 @@ public:
     // undoable command.
     void OnPasswords();
     void OnUpdateProjectOpen(CCmdUI* ui);
+    // "Configure Forth &Interpreter": offered while the INI file enables Forth.
+    void OnConfigureForth();
+    void OnUpdateConfigureForth(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
