@@ -209,6 +209,10 @@ public:
     // "Configure Forth &Interpreter": offered while the INI file enables Forth.
     void OnConfigureForth();
     void OnUpdateConfigureForth(CCmdUI* ui);
+    // "Swap Protocols": a project of a panel with two protocols, the second
+    // in use and no panel network.
+    void OnSwapProtocols();
+    void OnUpdateSwapProtocols(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
