@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/fields/FieldDefaults.h"
+#include "model/fields/PlcAddress.h"
 #include "model/fields/RefField.h"
 #include "model/macros/ActionParameters.h"
 #include "model/services/ControllerCommandHost.h"
@@ -14,8 +15,6 @@ IMPLEMENT_DYNAMIC(CPrimitiveFieldCommand, CPrimitiveData)
 namespace model::fieldcmd {
 namespace {
 
-constexpr WORD kFirstProtocol = 0x1000;
-constexpr WORD kSecondProtocol = 0x2000;
 constexpr BYTE kDecimalBase = 0x10;     // numeric base code 2 in bits 3-4
 constexpr BYTE kBaseBit3 = 0x08;
 constexpr BYTE kIndexBits = 0x03;       // index, indexed reference
@@ -125,13 +124,7 @@ bool RunFieldDialog(tagFIELDREC& record, BOOL isNew, DWORD clear, DWORD set, HWN
     return RunFieldDialog(record, block, parent);
 }
 
-void SwapProtocol(tagFIELDREC& record) {
-    const WORD code = record.address.record.protocolCode;
-    if (code & kFirstProtocol)
-        record.address.record.protocolCode = kSecondProtocol;
-    else if (code & kSecondProtocol)
-        record.address.record.protocolCode = kFirstProtocol;
-}
+void SwapProtocol(tagFIELDREC& record) { model::SwapProtocolDirection(record.address); }
 
 }  // namespace model::fieldcmd
 

@@ -185,8 +185,4 @@ int CAlarmBlock::ValidateAddress(int networkNode) {
     return document->ValidatePlcAddress(project, settings_.address.bytes, networkNode, 1, network);
 }
 
-void CAlarmBlock::SwapProtocol() {
-    WORD& code = settings_.address.record.protocolCode;
-    if (code & kProtocolFirst) code = kProtocolSecond;
-    else if (code & kProtocolSecond) code = kProtocolFirst;
-}
+void CAlarmBlock::SwapProtocol() { model::SwapProtocolDirection(settings_.address); }

@@ -44,3 +44,16 @@ void CPageVector::RevalidateAllFields() {
                            [](CTouchCellData& touch) { touch.ValidateOnPlcSetupChange(); },
                            [](CObDataChunk& object) { object.ValidateFieldOnPlcChange(); }});
 }
+
+void CPageVector::SwapAllAddressDirections() {
+    visitAddresses(*this, {[](CFieldRec& field) {
+                               CRefField(field.GetFieldRecord()).SwapAddressDirection();
+                               const sOBHDR* header = field.GetRecord();
+                               if (header && (header->refFlags & OBHDR_REF_PRESENT)) field.SwapRefAddressDirection();
+                           },
+                           [](CTouchCellData& touch) { touch.SwapAddressDirection(); },
+                           [](CObDataChunk& object) {
+                               const sOBHDR* header = object.GetRecord();
+                               if (header && (header->refFlags & OBHDR_REF_PRESENT)) object.SwapRefAddressDirection();
+                           }});
+}

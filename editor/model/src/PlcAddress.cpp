@@ -153,3 +153,11 @@ void UpdateAddressDriverFlags(uPLCADR& address) {
 }
 
 void UpdateFieldDriverFlags(tagFIELDREC& field) { UpdateAddressDriverFlags(field.address); }
+
+void model::SwapProtocolDirection(uPLCADR& address) {
+    const WORD protocol = address.record.protocolCode;
+    if (protocol & kProtocolFirst)
+        address.record.protocolCode = kProtocolSecond;
+    else if (protocol & kProtocolSecond)
+        address.record.protocolCode = kProtocolFirst;
+}

@@ -8,18 +8,6 @@
 
 IMPLEMENT_SERIAL(CRefField, CFieldRec, 0)
 
-namespace {
-
-void SwapDirection(uPLCADR& address) {
-    const WORD protocol = address.record.protocolCode;
-    if (protocol & kProtocolFirst)
-        address.record.protocolCode = kProtocolSecond;
-    else if (protocol & kProtocolSecond)
-        address.record.protocolCode = kProtocolFirst;
-}
-
-}  // namespace
-
 CRefField::CRefField(tagFIELDREC* record) {
     SetDefaults();
     LoadFromPageRecord(record, nullptr, nullptr);
@@ -41,9 +29,9 @@ void CRefField::FixNetworkNode() {
 void CRefField::SwapAddressDirection() {
     tagFIELDREC* record = GetFieldRecord();
     if (!record) return;
-    SwapDirection(record->address);
+    model::SwapProtocolDirection(record->address);
     if (model::HasExtraRecords(*record))
-        for (tagFIELDREC& extra : model::ExtraRecords(*record)) SwapDirection(extra.address);
+        for (tagFIELDREC& extra : model::ExtraRecords(*record)) model::SwapProtocolDirection(extra.address);
     const sOBHDR* header = GetRecord();
     if (header && (header->refFlags & OBHDR_REF_PRESENT)) SwapRefAddressDirection();
 }

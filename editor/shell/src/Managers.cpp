@@ -2,6 +2,15 @@
 
 #include "pageview/LayersDlg.h"
 #include "pageview/PageEditStrings.h"
+#include "pageview/ProjectSettingsCmds.h"
+#include "projectdlg/ForthCfgDlg.h"
+#include "projectdlg/NewPasswordDlg.h"
+#include "projectdlg/SwapProtocolDlg.h"
+#include "mec/CPlcInfo.h"
+#include "model/services/ProtocolHost.h"
+#include "shell/SwapProtocolCmd.h"
+#include "shell/DocumentChunks.h"
+#include "shell/ShellCommands.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "text/PavFontDlg.h"
@@ -23,6 +32,12 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_COMMAND(ID_PROJECT_LAYERS, OnProjectLayers)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_LAYERS, OnUpdateProjectLayers)
+    ON_COMMAND(ID_PROJECT_PASSWORDS, OnPasswords)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_PASSWORDS, OnUpdateProjectOpen)
+    ON_COMMAND(ID_CONFIGURE_FORTH, OnConfigureForth)
+    ON_UPDATE_COMMAND_UI(ID_CONFIGURE_FORTH, OnUpdateConfigureForth)
+    ON_COMMAND(ID_SWAP_PROTOCOLS, OnSwapProtocols)
+    ON_UPDATE_COMMAND_UI(ID_SWAP_PROTOCOLS, OnUpdateSwapProtocols)
 END_MESSAGE_MAP()
 
 void CPanelMgr::OnPanelFont() {
@@ -41,6 +56,25 @@ CCmdTarget* g_pWorkspaceMgr = nullptr;
 CControllerMgr* g_pControllerMgr = nullptr;
 
 namespace {
+
+// Byte 411 of the root record: the project is on a panel network.
+constexpr std::size_t kNetworkEnabled = 411;
+
+std::string DriverFileName(CControllerMgr* controllers, WORD code) {
+    CPlcInfo* info = controllers != nullptr ? controllers->FindPlcInfo(code, FALSE) : nullptr;
+    return info != nullptr ? std::string(info->GetDLLName().GetString()) : std::string();
+}
+
+// Whether the two drivers may run with the roles exchanged: the reason they
+// may not, or nothing.
+std::string CheckSwappedPair(const CSecProtocolData& second, WORD firstCode) {
+    model::ProtocolHost& host = model::CurrentProtocolHost();
+    const auto first = host.LoadDriverByType(firstCode);
+    const auto other = host.LoadDriverByType(second.controllerType);
+    std::string message;
+    second.CheckProtocolPair(first.get(), other.get(), 0, 1, false, message);
+    return message;
+}
 
 // Whether the machine store holds the installation key of that name below
 // the company key of the about-box library.
@@ -112,4 +146,64 @@ void CProjectMgr::OnProjectLayers() {
 void CProjectMgr::OnUpdateProjectLayers(CCmdUI* ui) {
     CPavimoApp* app = PavGetApp();
     ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
+}
+
+void CProjectMgr::OnPasswords() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr) return;
+    CPasswordData& passwords = doc->GetChunks()->passwords;
+    auto copy = std::make_unique<CPasswordData>(passwords);
+    CNewPasswordDlg dialog(copy.get(), PavGetApp()->m_pMainWnd);
+    if (dialog.DoModal() != IDOK) return;
+    auto* command = new CPasswordChangeCmd(doc, &passwords, std::move(copy));
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateProjectOpen(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
+}
+
+void CProjectMgr::OnConfigureForth() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr) return;
+    CForthTransferData& forth = doc->GetChunks()->chunks.forthTransfer;
+    CForthCfgDlg dialog(forth.GetFileName(), forth.GetTransfer(),
+                        [doc, &forth](const std::string& fileName, BOOL enabled) {
+                            auto* command = new CForthConfigureCmd(doc, &forth, fileName, enabled);
+                            if (!doc->DoCommand(command)) delete command;
+                        },
+                        PavGetApp()->m_pMainWnd);
+    if (dialog.DoModal() == IDOK) doc->SetDataChanged(TRUE);
+}
+
+void CProjectMgr::OnUpdateConfigureForth(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(m_bForthEnabled && app != nullptr && app->GetCurrentDoc() != nullptr);
+}
+
+void CProjectMgr::OnSwapProtocols() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CDocumentChunks* chunks = doc != nullptr ? doc->GetChunks() : nullptr;
+    sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
+    if (project == nullptr) return;
+    const WORD firstCode = project->targetSetup.protocolNumber;
+    CSwapProtocolDlg::Services services;
+    services.primaryName = DriverFileName(m_pControllerMgr, firstCode);
+    services.secondaryName = DriverFileName(m_pControllerMgr, chunks->secondProtocol.controllerType);
+    services.checkSwap = [chunks, firstCode] { return CheckSwappedPair(chunks->secondProtocol, firstCode); };
+    services.swap = [doc] {
+        CSwapProtocolCmd command(doc);
+        doc->DoCommand(&command);
+    };
+    CSwapProtocolDlg dialog(std::move(services), PavGetApp()->m_pMainWnd);
+    dialog.DoModal();
+}
+
+void CProjectMgr::OnUpdateSwapProtocols(CCmdUI* ui) {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CDocumentChunks* chunks = doc != nullptr ? doc->GetChunks() : nullptr;
+    const sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
+    ui->Enable(project != nullptr && chunks->secondProtocol.IsInUse() &&
+               reinterpret_cast<const BYTE*>(project)[kNetworkEnabled] == 0);
 }

@@ -57,7 +57,7 @@ BOOL CBrowseFileEdit::Initialize(UINT editId, CWnd* parent) {
 void CBrowseFileEdit::OnBrowse() {
     CString current;
     GetWindowText(current);
-    grid::FileDialogRequest request{"Browse", m_strFilter.str(), m_strExtension.str(), current.str()};
+    grid::FileDialogRequest request{m_strTitle.str(), m_strFilter.str(), m_strExtension.str(), current.str()};
     const std::optional<std::string> chosen = grid::askForFile(request);
     if (!chosen) return;
     std::string path = *chosen;

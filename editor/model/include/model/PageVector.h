@@ -123,6 +123,9 @@ public:
     // The same objects let their plug-ins revalidate them after a change of
     // the controller setup.
     void RevalidateAllFields();
+    // The first and the second protocol changed places: every address of
+    // those objects that names one of them names the other.
+    void SwapAllAddressDirections();
 
     // The per-page extras table of the image (root offset 979): layer,
     // group and number of each object that takes extras, in placement order.

@@ -125,7 +125,7 @@ public:
     int ReloadFirstProtocolModule();
     // The project's controllers changed: the network node list is rebuilt
     // and the old Simatic S5 protocol is announced.
-    void OnControllerChanged();
+    void OnControllerChanged() override;
 
     BOOL CheckNetworkPair(WORD code1, WORD code2, int networkKind, int order, CString* message);
     BOOL CheckNetworkControllers(WORD code1, WORD code2, BOOL checkSerialPort);
@@ -213,6 +213,17 @@ public:
     // "&Layers...": one Layers dialog, brought to the front when it is open.
     void OnProjectLayers();
     void OnUpdateProjectLayers(CCmdUI* ui);
+    // "&Passwords...": the set is edited as a copy and taken as one
+    // undoable command.
+    void OnPasswords();
+    void OnUpdateProjectOpen(CCmdUI* ui);
+    // "Configure Forth &Interpreter": offered while the INI file enables Forth.
+    void OnConfigureForth();
+    void OnUpdateConfigureForth(CCmdUI* ui);
+    // "Swap Protocols": a project of a panel with two protocols, the second
+    // in use and no panel network.
+    void OnSwapProtocols();
+    void OnUpdateSwapProtocols(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;

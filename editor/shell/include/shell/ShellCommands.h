@@ -29,6 +29,9 @@
 // "&Memory Use": the project encoded and its sizes shown against the panel.
 #define ID_MEMORY_USE 32773
 #define ID_TIME_SCHEDULER_TRIGGERS 33114
+#define ID_PROJECT_PASSWORDS 32793
+#define ID_CONFIGURE_FORTH 32985
+#define ID_SWAP_PROTOCOLS 33238
 // The project's texts to and from a CSV file for translators.
 #define ID_IMPORT_STRINGS 33215
 #define ID_EXPORT_STRINGS 33233

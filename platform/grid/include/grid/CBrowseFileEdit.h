@@ -39,6 +39,8 @@ public:
     BOOL Initialize(UINT editId, CWnd* parent);
     void SetFileFilter(LPCSTR filter) { m_strFilter = filter; }
     void SetDefaultExtension(LPCSTR extension) { m_strExtension = extension; }
+    // The file dialog's title ("Browse" unless set).
+    void SetDialogTitle(LPCSTR title) { m_strTitle = title; }
     // What the browse button does.
     virtual void OnBrowse();
 
@@ -47,5 +49,6 @@ public:
 protected:
     CString m_strFilter;
     CString m_strExtension;
+    CString m_strTitle = "Browse";
     HWND m_hButton = nullptr;
 };

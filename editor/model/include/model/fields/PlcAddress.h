@@ -25,6 +25,12 @@ inline constexpr WORD kProtocolForth = 0xA000;
 // Controller type of the internal memory buffer's controllers.
 inline constexpr BYTE kMemoryBufferPlcType = 222;
 
+namespace model {
+// The first and the second protocol changed places: a code naming the first
+// names the second and the reverse; other codes stay.
+void SwapProtocolDirection(uPLCADR& address);
+}  // namespace model
+
 class CPlcAddress {
 public:
     CPlcAddress() = default;

@@ -42,6 +42,9 @@ public:
     // cannot be loaded.
     virtual std::unique_ptr<PlcDriverSession> LoadDriverForField(PavimoDocServices* document,
                                                                  const tagFIELDREC& field) = 0;
+    // The project's controllers changed (a protocol, the Forth program): the
+    // manager brings what depends on them up to date.
+    virtual void OnControllerChanged() {}
 };
 
 // Null until the editor installs its controller manager.
