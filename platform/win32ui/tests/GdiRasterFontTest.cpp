@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "FonWriter.h"
+#include "testsupport/FonWriter.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
