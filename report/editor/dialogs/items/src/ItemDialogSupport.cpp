@@ -75,4 +75,22 @@ int AlignmentButtonOf(const AlignmentAxis& axis, UINT id) {
     return 0;
 }
 
+bool ClickAlignment(CWnd& dialog, PictureSet& pictures, const AlignmentAxis& horizontal,
+                    const AlignmentAxis& vertical, UINT id, int& horizontalAlignment, int& verticalAlignment) {
+    for (const auto* axis : {&horizontal, &vertical}) {
+        int& alignment = axis == &horizontal ? horizontalAlignment : verticalAlignment;
+        if (const int k = AlignmentButtonOf(*axis, id)) {
+            alignment = k;
+            ChooseAlignment(dialog, pictures, *axis, k);
+            return true;
+        }
+        if (id == axis->lockBox) {
+            alignment = 0;
+            ReleaseAlignment(dialog, pictures, *axis);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace itemdialogs

@@ -53,5 +53,9 @@ void ChooseAlignment(CWnd& dialog, PictureSet& pictures, const AlignmentAxis& ax
 void ReleaseAlignment(CWnd& dialog, PictureSet& pictures, const AlignmentAxis& axis);
 // Which button of the axis a command id is: 1 to 3, or 0.
 int AlignmentButtonOf(const AlignmentAxis& axis, UINT id);
+// A click on one of the two axes' buttons or lock boxes: the axis's
+// alignment takes the button (0 for the lock) and true is answered.
+bool ClickAlignment(CWnd& dialog, PictureSet& pictures, const AlignmentAxis& horizontal,
+                    const AlignmentAxis& vertical, UINT id, int& horizontalAlignment, int& verticalAlignment);
 
 }  // namespace itemdialogs

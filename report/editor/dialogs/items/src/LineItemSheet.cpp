@@ -245,22 +245,10 @@ BOOL CLinePositionPage::OnInitDialog() {
 
 BOOL CLinePositionPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED) {
-        for (const auto* axis : {&kHorizontalAxis, &kVerticalAxis}) {
-            int& alignment = axis == &kHorizontalAxis ? m_nHorizontal : m_nVertical;
-            if (const int k = AlignmentButtonOf(*axis, id)) {
-                alignment = k;
-                ChooseAlignment(*this, *m_pPictures, *axis, k);
-                SetModified();
-                return TRUE;
-            }
-            if (id == axis->lockBox) {
-                alignment = 0;
-                ReleaseAlignment(*this, *m_pPictures, *axis);
-                SetModified();
-                return TRUE;
-            }
-        }
+    if (HIWORD(wParam) == BN_CLICKED &&
+        ClickAlignment(*this, *m_pPictures, kHorizontalAxis, kVerticalAxis, id, m_nHorizontal, m_nVertical)) {
+        SetModified();
+        return TRUE;
     }
     return WithLengthFields<CPropertyPage>::OnCommand(wParam, lParam);
 }
