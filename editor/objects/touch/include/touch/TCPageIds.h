@@ -1,0 +1,48 @@
+// Dialog templates and control ids of the touch cells' sheet pages (shared by
+// the resource script, the pages and their tests).
+#pragma once
+
+#define IDD_TC_PANEL_KEY_GENERAL 391
+#define IDD_TC_ASCII_KEY_GENERAL 392
+#define IDD_TC_PUSH_GENERAL 390
+#define IDD_TC_ILLUM_GENERAL 385
+#define IDD_TC_LIGHT_GENERAL 388
+#define IDD_TC_SWITCH_GENERAL 393
+#define IDD_TC_GENERIC_GENERAL 398
+#define IDD_TC_ATTRIBUTES 453
+
+// Every General page.
+#define IDC_TC_STYLE_LIST 1281
+#define IDC_TC_STYLE_COMBO 1152
+// Panel key and ASCII key.
+#define IDC_TC_KEY 1301
+#define IDC_TC_KEY_BROWSE 1302
+// Push and illuminated buttons.
+#define IDC_TC_MOMENTARY 1276
+#define IDC_TC_MAINTAINED 1277
+#define IDC_TC_ON 1278
+#define IDC_TC_OFF 1279
+#define IDC_TC_NO_CYCLIC_REFRESH 1313
+#define IDC_TC_REFERENCE 1283
+#define IDC_TC_REFERENCE_BROWSE 1284
+#define IDC_TC_LIGHT_REFERENCE 2109
+#define IDC_TC_LIGHT_REFERENCE_BROWSE 1275
+#define IDC_TC_LIGHT_ON_COLOUR 1285
+#define IDC_TC_LIGHT_OFF_COLOUR 1286
+// Indicator light and selector switch.
+#define IDC_TC_STATES 1306
+#define IDC_TC_STATES_SPIN 1308
+#define IDC_TC_STATE_TABS 1305
+#define IDC_TC_STATE_COLOUR 1304
+// Generic button.
+#define IDC_TC_KIND_PANEL_KEY 1314
+#define IDC_TC_KIND_ASCII_KEY 1315
+#define IDC_TC_KIND_MACRO 1316
+#define IDC_TC_GENERIC_KEY_NAME 1317
+#define IDC_TC_GENERIC_KEY_LABEL 1319
+#define IDC_TC_GENERIC_KEY_BROWSE 1320
+#define IDC_TC_GENERIC_CHARACTER 2108
+#define IDC_TC_MACRO 1272
+#define IDC_TC_ENABLE_INDICATOR 1318
+#define IDC_TC_INDICATOR_GROUP 1321
+#define IDC_TC_INDICATOR_LABEL 1322

@@ -1,0 +1,457 @@
+// The touch cells' sheets as a user drives them: the style list and what a
+// style brings, the Attributes page on text panels, the General pages'
+// checks, states and references, and the cells' descriptions.
+// The model's touch headers come before the window layer, whose Qt headers
+// define "slots".
+#include "model/touch/IllumTouchCellData.h"
+#include "model/touch/KeyTouchData.h"
+#include "model/touch/LightTouchCellData.h"
+#include "model/touch/OldTouchCellData.h"
+#include "model/touch/PushTouchCellData.h"
+#include "model/touch/SwitchTouchCellData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "FieldFixture.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/services/PanelPalette.h"
+#include "testsupport/DialogPictures.h"
+#include "touch/TCGenPages.h"
+#include "touch/TCMultiStyleOb.h"
+#include "touch/TCPps.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr WORD kBitFormat = 1;
+
+// The field dialog double: remembers each block's field-kind flags and
+// gives the reference the format the test chose.
+class ReferenceHost : public fieldtest::PluginHost {
+public:
+    model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) override {
+        kindFlags.push_back(request.block ? request.block->kindFlags : 0);
+        return fieldtest::PluginHost::RunFieldSheet(request, parent);
+    }
+    std::vector<DWORD> kindFlags;
+};
+
+using Script = std::function<void(win32::DialogPilot& sheet, CTCPps& pps)>;
+
+class TouchSheetTest : public PageViewWindowTest {
+protected:
+    TouchSheetTest() : previous_(&model::CurrentFieldKindHost()) {
+        model::SetCurrentFieldKindHost(&references);
+        env.panel.colour = true;
+        env.panel.colourBits = 4;
+        env.panel.objects256 = false;
+        env.panel.pixelAddressed = true;
+        // The address dialog gives every reference a word of the plug-in's
+        // defaults, or a bit when the test asks for one.
+        references.edit = [this](tagFIELDREC& record) {
+            MECPlcDriver driver;
+            ASSERT_TRUE(driver.LoadDriver(CString(fieldtest::kPlugin)));
+            sTARGSETUP target{};
+            uPLCSETUP setup{};
+            driver.InitPlcDefaults(&target, nullptr, &setup, &record, 0);
+            driver.SetDataFormat(bitReferences ? kBitFormat : fieldtest::kWordFormat, &record.address);
+            driver.FreeDrivers();
+        };
+    }
+    ~TouchSheetTest() override {
+        win32::clearDialogScripts();
+        model::SetCurrentFieldKindHost(previous_);
+    }
+
+    // Runs the object's sheet on the chunk; the script ends it with closeWith.
+    int Run(CTCMultiStyleOb& object, CTouchCellData& data, const Script& script, int closeWith = IDOK) {
+        object.AttachData(&data);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            script(pilot, *sheet);
+            pilot.press(closeWith);
+        });
+        return object.EditProperties(nullptr, &data);
+    }
+    static win32::DialogPilot Shown(CTCPps& pps) { return win32::DialogPilot(pps.GetActivePage()->GetSafeHwnd()); }
+    static void Picture(const win32::DialogPilot& sheet, const std::string& name) {
+        win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / name).string());
+    }
+    // Clicks the style list's entry of the style, as a user would.
+    static void ChooseStyle(win32::DialogPilot& page, int style) {
+        const HWND list = page.control(IDC_TC_STYLE_LIST);
+        const int count = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            LVITEM item{};
+            item.mask = LVIF_PARAM;
+            item.iItem = i;
+            ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+            if (static_cast<int>(item.lParam) != style) continue;
+            LVITEM state{};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&state));
+            win32::DialogPilot::settle();
+            return;
+        }
+        ADD_FAILURE() << "no style " << style << " in the list";
+    }
+    // A cell of the kind at 16,16 - 96,56 in the style with a label.
+    template <class Data>
+    std::unique_ptr<Data> NewCell(BYTE style) {
+        auto data = std::make_unique<Data>();
+        sTOUCHREC& record = data->GetTouchRecord();
+        record.head.subKind = record.style = style;
+        record.head.paletteKind = 0;
+        data->SetRectExact({16, 16, 96, 56});
+        data->SetText(0, "Go");
+        return data;
+    }
+    void SetPanel(bool colour, int bits, bool objects256 = false) {
+        env.panel.colour = colour;
+        env.panel.colourBits = bits;
+        env.panel.objects256 = objects256;
+    }
+
+    ReferenceHost references;
+    bool bitReferences = false;
+
+private:
+    model::FieldKindHost* previous_;
+};
+
+// ---- the sheet and the style rule ---------------------------------------------------------
+
+TEST_F(TouchSheetTest, APushButtonSheetIsCaptionedByItsKindAndOffersItsStyles) {
+    auto data = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    CTCPushBtnOb object;
+    std::string caption;
+    std::vector<std::string> styles;
+    int pages = 0;
+    bool preview = false;
+    Run(object, *data, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        caption = sheet.caption();
+        pages = pps.GetPageCount();
+        preview = pps.GetPreview() != nullptr;
+        styles = Shown(pps).items(IDC_TC_STYLE_LIST);
+        EXPECT_EQ(Shown(pps).selection(IDC_TC_STYLE_LIST), 2) << "Rectangle, the stored style";
+        Picture(sheet, "TouchSheetPush.png");
+    });
+    EXPECT_EQ(caption, "Push Button Properties");
+    EXPECT_TRUE(preview);
+    EXPECT_EQ(styles, (std::vector<std::string>{"Round", "3D Round", "Rectangle", "3D Rectangle", "Windows", "Custom"}));
+    EXPECT_GE(pages, 2);
+}
+
+// Style 0 or 3 brings opacity and the panel's state colours, by display.
+TEST_F(TouchSheetTest, ASimpleStyleTakesThePanelsStateColours) {
+    struct Case {
+        bool colour;
+        int bits;
+        bool objects256;
+        BYTE on, off;
+    } const cases[] = {
+        {true, 8, true, 224, 28},
+        {true, 3, false, 2, 5},
+        {true, 4, false, 9, 10},
+        {true, 8, false, 9, 10},
+        {false, 1, false, 7, 7},  // monochrome: the colours stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits" << (c.objects256 ? ", 256 colours" : ""));
+        SetPanel(c.colour, c.bits, c.objects256);
+        auto data = NewCell<CPushTouchCellData>(touch::kStyle3DRectangle);
+        sTOUCHREC& record = data->GetTouchRecord();
+        record.head.buttonColour1 = record.head.buttonColour2 = 7;
+        record.head.drawMode = 1;
+        record.textBackground = TOUCHREC_TEXT_OPAQUE;
+        CTCPushBtnOb object;
+        Run(object, *data, [&](win32::DialogPilot&, CTCPps& pps) {
+            win32::DialogPilot general = Shown(pps);
+            ChooseStyle(general, touch::kStyleRound);
+        });
+        EXPECT_EQ(+record.head.subKind, touch::kStyleRound);
+        EXPECT_EQ(+record.style, touch::kStyleRound);
+        EXPECT_EQ(+record.head.buttonColour2, c.on);
+        EXPECT_EQ(+record.head.buttonColour1, c.off);
+        EXPECT_EQ(+record.head.drawMode, 2) << "background opaque";
+        EXPECT_EQ(+record.textBackground, TOUCHREC_TEXT_TRANSPARENT);
+    }
+}
+
+TEST_F(TouchSheetTest, ReselectingTheStoredStyleChangesNothing) {
+    auto data = NewCell<CPushTouchCellData>(touch::kStyleRound);
+    data->GetTouchRecord().head.buttonColour2 = 3;
+    CTCPushBtnOb object;
+    Run(object, *data, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ChooseStyle(general, touch::kStyleRound);
+    });
+    EXPECT_EQ(+data->GetTouchRecord().head.buttonColour2, 3) << "the style rule did not run again";
+}
+
+TEST_F(TouchSheetTest, OnAHighColourPanelOnlyPictureStylesKeepTheTransparentColour) {
+    SetPanel(true, 16, true);
+    for (const auto& [style, kept] : {std::pair{touch::kStyleWindows, false}, std::pair{touch::kStyleCustom, true},
+                                      std::pair{touch::kStyleWindowsCustom, true}}) {
+        SCOPED_TRACE(style);
+        auto data = NewCell<CPushTouchCellData>(touch::kStyle3DRound);
+        data->SetColour5Value(0x00FF00);
+        ApplyTouchStyle(*data, style);
+        EXPECT_EQ(data->GetColour5() != model::kNoColour, kept);
+    }
+}
+
+// ---- the Attributes page --------------------------------------------------------------------
+
+TEST_F(TouchSheetTest, OnATextPanelTheAttributesPageOffersOnlyTheTouchReactions) {
+    env.panel.pixelAddressed = false;
+    auto data = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    CTCPushBtnOb object;
+    std::vector<bool> enabled;
+    Run(object, *data, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(1);
+        win32::DialogPilot attributes = Shown(pps);
+        for (int id : {IDC_ATTR_HIGHLIGHT, IDC_ATTR_VISIBLE, IDC_ATTR_DISABLED, IDC_ATTR_NON_PRINTABLE,
+                       IDC_ATTR_NON_SCROLLABLE, IDC_ATTR_BLINK, IDC_ATTR_REVERSE})
+            enabled.push_back(attributes.isEnabled(id));
+        attributes.check(IDC_ATTR_BLINK, true);
+        attributes.check(IDC_ATTR_REVERSE, true);
+        Picture(sheet, "TouchSheetAttributes453.png");
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, true, true}));
+    EXPECT_TRUE(data->IsBlinkOnTouch());
+    EXPECT_TRUE(data->IsReverseOnTouch());
+}
+
+// ---- the General pages ----------------------------------------------------------------------
+
+TEST_F(TouchSheetTest, AnEmptyKeyOrReferenceKeepsTheSheetOpenWithItsMessage) {
+    auto panelKey = NewCell<CFuncTouchCellData>(touch::kStyleRectangle);
+    panelKey->SetCode(0);
+    auto asciiKey = NewCell<CAsciiTouchCellData>(touch::kStyleRectangle);
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    auto light = NewCell<CLightTouchCellData>(touch::kStyleRectangle);
+    CTCPanelKeyOb panelKeyOb;
+    CTCAsciiKeyOb asciiKeyOb;
+    CTCPushBtnOb pushOb;
+    CTCLightOb lightOb;
+    struct Case {
+        const char* kind;
+        CTCMultiStyleOb& object;
+        CTouchCellData& data;
+        const char* message;
+    } cases[] = {
+        {"panel key", panelKeyOb, *panelKey, "Please enter a key value."},
+        {"ascii key", asciiKeyOb, *asciiKey, "Please enter a key value."},
+        {"push button", pushOb, *push, "Please enter a reference value."},
+        {"light", lightOb, *light, "Please enter a reference value."},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        shown.clear();
+        bool stayedOpen = false;
+        const int result = Run(c.object, c.data, [&](win32::DialogPilot& sheet, CTCPps&) {
+            sheet.press(IDOK);
+            stayedOpen = !sheet.ended();
+        }, IDCANCEL);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), c.message);
+    }
+}
+
+TEST_F(TouchSheetTest, TheReferenceDialogsGetTheirUsageBits) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    auto illum = NewCell<CIllumTouchCellData>(touch::kStyleRectangle);
+    CTCPushBtnOb pushOb;
+    CTCIllumBtnOb illumOb;
+    std::string pushText;
+    EXPECT_EQ(Run(pushOb, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_TC_REFERENCE_BROWSE);
+        pushText = general.text(IDC_TC_REFERENCE);
+    }), IDOK);
+    EXPECT_FALSE(pushText.empty()) << "the edit shows the chosen address";
+    Run(illumOb, *illum, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_TC_REFERENCE_BROWSE);
+        general.press(IDC_TC_LIGHT_REFERENCE_BROWSE);
+    });
+    ASSERT_EQ(references.kindFlags.size(), 3u);
+    EXPECT_EQ(references.kindFlags[0] & (kFieldUsageWritten | kFieldUsagePushButton),
+              kFieldUsageWritten | kFieldUsagePushButton);
+    EXPECT_EQ(references.kindFlags[1] & (kFieldUsageWritten | kFieldUsagePushButton), kFieldUsageWritten);
+    EXPECT_EQ(references.kindFlags[2] & kFieldUsageWritten, 0u) << "the lamp is read";
+}
+
+TEST_F(TouchSheetTest, ALightOnABitHasTwoStatesWhateverIsTyped) {
+    bitReferences = true;
+    auto light = NewCell<CLightTouchCellData>(touch::kStyleRectangle);
+    light->GetLightRecord().stateCount = 4;
+    CTCLightOb object;
+    std::vector<std::string> typed;
+    int tabs = 0;
+    Run(object, *light, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_TC_REFERENCE_BROWSE);
+        typed.push_back(general.text(IDC_TC_STATES));
+        general.setText(IDC_TC_STATES, "3");
+        typed.push_back(general.text(IDC_TC_STATES));
+        tabs = static_cast<int>(::SendMessage(general.control(IDC_TC_STATE_TABS), TCM_GETITEMCOUNT, 0, 0));
+        Picture(sheet, "TouchSheetLight388.png");
+    });
+    EXPECT_EQ(typed, (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(tabs, 2);
+    EXPECT_EQ(+light->GetLightRecord().stateCount, 2);
+}
+
+TEST_F(TouchSheetTest, ASwitchHoldsItsPositionsToTwoToFourAndAsksForEachReference) {
+    auto selector = NewCell<CSwitchTouchCellData>(touch::kStyleRectangle);
+    selector->GetSwitchRecord().stateCount = 2;
+    CTCSwitchOb object;
+    std::vector<std::string> shownCounts;
+    std::vector<int> storedCounts;
+    int tabAfterRefusal = -1;
+    Run(object, *selector, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        for (const char* count : {"7", "1", "3"}) {
+            general.setText(IDC_TC_STATES, count);
+            shownCounts.push_back(general.text(IDC_TC_STATES));
+            storedCounts.push_back(+selector->GetSwitchRecord().stateCount);
+        }
+        // Position 1 gets a reference; 2 and 3 have none.
+        general.press(IDC_TC_REFERENCE_BROWSE);
+        sheet.press(IDOK);
+        tabAfterRefusal = static_cast<int>(::SendMessage(general.control(IDC_TC_STATE_TABS), TCM_GETCURSEL, 0, 0));
+        Picture(sheet, "TouchSheetSwitch393.png");
+    }, IDCANCEL);
+    EXPECT_EQ(shownCounts, (std::vector<std::string>{"4", "2", "3"}));
+    EXPECT_EQ(storedCounts, (std::vector<int>{4, 2, 3}));
+    EXPECT_EQ(tabAfterRefusal, 1) << "the first position without a reference";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Please enter a reference value.");
+}
+
+TEST_F(TouchSheetTest, APanelKeyChosenBecomesItsLabelAndItsDescription) {
+    auto key = NewCell<CFuncTouchCellData>(touch::kStyleRectangle);
+    key->SetCode(40);
+    CTCPanelKeyOb object;
+    object.AttachData(key.get());
+    CString description;
+    object.GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()), " Panel Key \r\n Key : F 8");
+
+    std::string keyShown;
+    Run(object, *key, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        keyShown = general.text(IDC_TC_KEY);
+        Picture(sheet, "TouchSheetPanelKey391.png");
+    });
+    EXPECT_EQ(keyShown, "F 8");
+}
+
+TEST_F(TouchSheetTest, AnAsciiKeyTakesTheTypedCharacterAndLabelsAnEmptyLegendWithIt) {
+    auto key = NewCell<CAsciiTouchCellData>(touch::kStyleRectangle);
+    key->SetPlainText("");
+    CTCAsciiKeyOb object;
+    Run(object, *key, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.setText(IDC_TC_KEY, "x");
+        Picture(sheet, "TouchSheetAsciiKey392.png");
+    });
+    EXPECT_EQ(key->GetCode(), 'x');
+    EXPECT_EQ(key->GetText(0), "x");
+    EXPECT_EQ(touch::LastSelectedKey(), 'x' | kCharacterKeyMarker);
+}
+
+TEST_F(TouchSheetTest, AMaintainedPushButtonMayDisableCyclicRefresh) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    push->GetPushRecord().mode = 1;
+    CTCPushBtnOb object;
+    std::vector<bool> offered;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        offered.push_back(general.isEnabled(IDC_TC_NO_CYCLIC_REFRESH));
+        general.check(IDC_TC_MAINTAINED, true);
+        offered.push_back(general.isEnabled(IDC_TC_NO_CYCLIC_REFRESH));
+        general.check(IDC_TC_NO_CYCLIC_REFRESH, true);
+        general.press(IDC_TC_REFERENCE_BROWSE);
+    });
+    EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+    EXPECT_EQ(+push->GetPushRecord().mode, 4);
+    EXPECT_TRUE(push->IsCyclicRefreshDisabled());
+}
+
+// ---- the generic button -----------------------------------------------------------------------
+
+TEST_F(TouchSheetTest, NoGraphicsClearsTheGenericButtonsIndicator) {
+    auto button = NewCell<COldTouchCellData>(touch::kStyleWindows);
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    CTCGenericBtnOb object;
+    bool indicatorShown = false, indicatorShownAfter = true;
+    Run(object, *button, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.check(IDC_TC_ENABLE_INDICATOR, true);
+        indicatorShown = general.isVisible(IDC_TC_LIGHT_REFERENCE);
+        EXPECT_NE(+button->GetButtonRecord().light, 0);
+        Picture(sheet, "TouchSheetGeneric398.png");
+        ChooseStyle(general, touch::kStyleNoGraphics);
+        indicatorShownAfter = general.isVisible(IDC_TC_LIGHT_REFERENCE);
+    });
+    EXPECT_TRUE(indicatorShown);
+    EXPECT_FALSE(indicatorShownAfter);
+    EXPECT_EQ(+button->GetButtonRecord().light, 0);
+    EXPECT_EQ(+button->GetTouchRecord().head.subKind, touch::kStyleNoGraphics);
+}
+
+TEST_F(TouchSheetTest, AMacroKeyIsRefusedWhenThePageHasNoneLeft) {
+    CMacroKeyDataVector pageKeys;
+    // Every user key code up to 254 is taken.
+    for (int code = 1; code <= 254; ++code) pageKeys.Append(new CMacroKeyData(static_cast<WORD>(code | KEY_CODE_USER_BASE)));
+    auto button = NewCell<COldTouchCellData>(touch::kStyleRectangle);
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    button->SetOwningKeyList(&pageKeys);
+    CTCGenericBtnOb object;
+    Run(object, *button, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.check(IDC_TC_KIND_MACRO, true);
+    }, IDCANCEL);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Touch Key Limit Exceeded !!");
+    EXPECT_EQ(+button->GetButtonRecord().action, 1) << "the button keeps its action";
+}
+
+TEST_F(TouchSheetTest, AGenericButtonsNewMacroGoesToThePageOnOK) {
+    CMacroKeyDataVector pageKeys;
+    auto button = NewCell<COldTouchCellData>(touch::kStyleRectangle);
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    button->SetOwningKeyList(&pageKeys);
+    CTCGenericBtnOb object;
+    EXPECT_EQ(Run(object, *button, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.check(IDC_TC_KIND_MACRO, true);
+        EXPECT_FALSE(general.isVisible(IDC_TC_GENERIC_CHARACTER));
+        EXPECT_TRUE(general.isVisible(IDC_TC_MACRO));
+    }), IDOK);
+    const sOLDTOUCHREC& record = button->GetButtonRecord();
+    EXPECT_EQ(+record.action, 3);
+    ASSERT_NE(+record.keyCode, 0);
+    EXPECT_NE(pageKeys.FindKey(static_cast<WORD>(record.keyCode | KEY_CODE_USER_BASE), FALSE), nullptr);
+    object.AttachData(button.get());
+    CString description;
+    object.GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()), " Generic Button \r\n Macro :  No Macros ");
+}
+
+}  // namespace
