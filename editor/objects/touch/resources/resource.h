@@ -25,6 +25,7 @@
 #define IDS_TC_LIGHT_DESCRIPTION 10068
 #define IDS_TC_SWITCH_DESCRIPTION 10069
 #define IDS_TC_NODE 10085
+#define IDS_TC_NEW_BITMAP_NAME 9106
 
 // Style list pictures of the General pages.
 #define IDB_TC_STYLES_PUSH 297

@@ -73,15 +73,8 @@ CString DlgText(CWnd* page, UINT id) {
     return text;
 }
 
-PageEditHost* SheetHost(const CWnd* page) {
-    HWND sheet = page && page->GetSafeHwnd() ? ::GetParent(page->GetSafeHwnd()) : nullptr;
-    auto* owner = dynamic_cast<SheetOrigin*>(CWnd::FromHandlePermanent(sheet));
-    auto* view = owner ? dynamic_cast<CPageViewBase*>(owner->GetOpenedFrom()) : nullptr;
-    return view ? view->GetEditHost() : nullptr;
-}
-
 int CurrentPageNumber(const CWnd* page) {
-    PageEditHost* host = SheetHost(page);
+    PageEditHost* host = SheetEditHost(page);
     return host ? host->GetCurrentPageNumber() : 0;
 }
 
@@ -523,7 +516,7 @@ int CTCGenericBtnGenPpg::ShownStyle(int style) const { return style == kStyleOld
 
 CMacroKeyDataVector* CTCGenericBtnGenPpg::PageKeyList() const {
     if (CMacroKeyDataVector* own = m_pButton->GetOwningKeyList()) return own;
-    PageEditHost* host = SheetHost(this);
+    PageEditHost* host = SheetEditHost(this);
     return host ? host->GetPageKeyMacros(host->GetCurrentPageNumber()) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
+#include "pageview/PageViewBase.h"
 #include "pageview/PavOb.h"
 #include "touch/ButtonLooks.h"
 
@@ -27,6 +28,17 @@ int StyleOf(const CObDataChunk* data) {
 }
 
 }  // namespace
+
+namespace touch {
+
+PageEditHost* SheetEditHost(const CWnd* page) {
+    HWND sheet = page && page->GetSafeHwnd() ? ::GetParent(page->GetSafeHwnd()) : nullptr;
+    auto* owner = dynamic_cast<SheetOrigin*>(CWnd::FromHandlePermanent(sheet));
+    auto* view = owner ? dynamic_cast<CPageViewBase*>(owner->GetOpenedFrom()) : nullptr;
+    return view ? view->GetEditHost() : nullptr;
+}
+
+}  // namespace touch
 
 bool StyleShowsPictures(int style) { return style == kStyleCustom || style == kStyleWindowsCustom; }
 

@@ -19,6 +19,7 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "objbase/ObAttribPpg.h"
 #include "resource.h"
+#include "touch/TCCustomBmpPpg.h"
 #include "touch/TCGenPages.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
@@ -87,8 +88,11 @@ int CTCMultiStyleOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     std::unique_ptr<CPropertyPage> attributes;
     if (UsesObjectAttributes()) attributes = std::make_unique<CObAttribPpg>(copy, PanelOffersFullAttributes());
     else attributes = std::make_unique<CTCAttribPpg>(copy);
+    CTCCustomBmpPpg custom(ChunkAs<CTouchCellData>(copy));
     sheet.AddPage(general.get());
     sheet.AddPage(attributes.get());
+    sheet.AddPage(&custom);
+    sheet.SetCustomTabIndex(sheet.GetPageCount() - 1);
     const int result = static_cast<int>(sheet.DoModal());
     return result == IDOK ? IDOK : IDCANCEL;
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -20,6 +22,8 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/services/PanelPalette.h"
 #include "testsupport/DialogPictures.h"
+#include "DibFunctions.h"
+#include "touch/TCCustomBmpPpg.h"
 #include "touch/TCGenPages.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
@@ -455,3 +459,179 @@ TEST_F(TouchSheetTest, AGenericButtonsNewMacroGoesToThePageOnOK) {
 }
 
 }  // namespace
+
+// ---- the custom-bitmap page ---------------------------------------------------------------------
+
+namespace {
+
+// The graphics library double: hands out the picture and the name it holds.
+class LibraryDouble : public touch::GraphicsLibrary {
+public:
+    bool ChoosePicture(CWnd*, HGLOBAL& dib, std::string& chosenName) override {
+        ++asked;
+        dib = picture;
+        picture = 0;
+        chosenName = name;
+        return dib != 0;
+    }
+    HGLOBAL picture = 0;
+    std::string name = "PUMPON";
+    int asked = 0;
+};
+
+struct BitFields {
+    DWORD red, green, blue;
+};
+
+BitFields MasksOf(HGLOBAL dib) {
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    BitFields masks{};
+    std::memcpy(&masks, bytes + sizeof(BITMAPINFOHEADER), sizeof masks);
+    GlobalUnlock(dib);
+    return masks;
+}
+
+BITMAPINFOHEADER HeaderOf(HGLOBAL dib) {
+    BITMAPINFOHEADER header{};
+    if (const void* bytes = dib ? GlobalLock(dib) : nullptr) {
+        std::memcpy(&header, bytes, sizeof header);
+        GlobalUnlock(dib);
+    }
+    return header;
+}
+
+class CustomPageTest : public TouchSheetTest {
+protected:
+    CustomPageTest() { touch::SetGraphicsLibrary(&library); }
+    ~CustomPageTest() override {
+        touch::SetGraphicsLibrary(nullptr);
+        if (library.picture) GlobalFree(library.picture);
+    }
+    LibraryDouble library;
+};
+
+}  // namespace
+
+TEST_F(CustomPageTest, OnlyThePictureStylesEnableTheCustomTabAndAtOnce) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    CTCPushBtnOb object;
+    std::vector<bool> enabled;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        const int tab = pps.GetCustomTabIndex();
+        enabled.push_back(pps.IsTabEnabled(tab));
+        win32::DialogPilot general = Shown(pps);
+        for (int style : {touch::kStyleCustom, touch::kStyleWindows, touch::kStyleCustom, touch::kStyleRound}) {
+            ChooseStyle(general, style);
+            enabled.push_back(pps.IsTabEnabled(tab));
+        }
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, true, false}));
+
+    auto generic = NewCell<COldTouchCellData>(touch::kStyleRectangle);
+    generic->GetButtonRecord().action = 1;
+    generic->GetButtonRecord().keyCode = 'A';
+    CTCGenericBtnOb genericOb;
+    bool windowsCustom = false;
+    Run(genericOb, *generic, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ChooseStyle(general, touch::kStyleWindowsCustom);
+        windowsCustom = pps.IsTabEnabled(pps.GetCustomTabIndex());
+    });
+    EXPECT_TRUE(windowsCustom);
+}
+
+TEST_F(CustomPageTest, TheStateListFollowsTheStyle) {
+    for (const auto& [style, states] :
+         {std::pair{touch::kStyleCustom, std::vector<std::string>{"Off", "On"}},
+          std::pair{touch::kStyleWindowsCustom, std::vector<std::string>{"Button face"}}}) {
+        SCOPED_TRACE(style);
+        auto push = NewCell<CPushTouchCellData>(style);
+        CTCPushBtnOb object;
+        std::vector<std::string> listed;
+        Run(object, *push, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+            pps.SetActivePage(pps.GetCustomTabIndex());
+            listed = Shown(pps).items(IDC_TC_CUSTOM_STATES);
+            if (style == touch::kStyleCustom) Picture(sheet, "TouchSheetCustom389.png");
+        });
+        EXPECT_EQ(listed, states);
+    }
+}
+
+TEST_F(CustomPageTest, ATrueColourLibraryPictureIsStored565OnAHighColourPanel) {
+    SetPanel(true, 16, true);
+    library.picture = CreateDIB(8, 8, 24);
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleCustom);
+    CTCPushBtnOb object;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(pps.GetCustomTabIndex());
+        win32::DialogPilot custom = Shown(pps);
+        custom.choose(IDC_TC_CUSTOM_STATES, 1);
+        custom.press(IDC_TC_CUSTOM_LOAD);
+    });
+    EXPECT_EQ(library.asked, 1);
+    EXPECT_EQ(push->GetStateDib(0), HGLOBAL{0}) << "the selected state, On, took it";
+    const HGLOBAL stored = push->GetStateDib(1);
+    ASSERT_NE(stored, HGLOBAL{0});
+    const BITMAPINFOHEADER header = HeaderOf(stored);
+    EXPECT_EQ(header.biBitCount, 16);
+    EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+    const BitFields masks = MasksOf(stored);
+    EXPECT_EQ(masks.red, 0xF800u);
+    EXPECT_EQ(masks.green, 0x07E0u);
+    EXPECT_EQ(masks.blue, 0x001Fu);
+    EXPECT_EQ(push->GetPictureName(1), "PUMPON");
+}
+
+TEST_F(CustomPageTest, APictureThatDoesNotDescribeItselfIsRefused) {
+    // A header that claims 64 x 64 pixels in a block of 48 bytes.
+    library.picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 48);
+    BITMAPINFOHEADER lie{};
+    lie.biSize = sizeof lie;
+    lie.biWidth = lie.biHeight = 64;
+    lie.biPlanes = 1;
+    lie.biBitCount = 24;
+    std::memcpy(GlobalLock(library.picture), &lie, sizeof lie);
+    GlobalUnlock(library.picture);
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleCustom);
+    HGLOBAL kept = CreateDIB(4, 4, 24);
+    push->GetStateBitmap(0)->SetDibHandle(kept);
+    CTCPushBtnOb object;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(pps.GetCustomTabIndex());
+        Shown(pps).press(IDC_TC_CUSTOM_LOAD);
+    });
+    EXPECT_EQ(push->GetStateDib(0), kept) << "the state keeps its picture";
+    EXPECT_EQ(HeaderOf(kept).biWidth, 4);
+}
+
+TEST_F(CustomPageTest, EditingAStateWithoutPictureStartsFromABlankOfTheObjectsSize) {
+    SetPanel(true, 16, true);
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleCustom);
+    CTCPushBtnOb object;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(pps.GetCustomTabIndex());
+        win32::scriptNextDialog([](win32::DialogPilot& editor) { editor.press(IDOK); });
+        Shown(pps).press(IDC_TC_CUSTOM_EDIT);
+    });
+    const HGLOBAL stored = push->GetStateDib(0);
+    ASSERT_NE(stored, HGLOBAL{0});
+    EXPECT_EQ(HeaderOf(stored).biWidth, 80);
+    EXPECT_EQ(std::abs(HeaderOf(stored).biHeight), 40);
+    EXPECT_EQ(push->GetPictureName(0).rfind("B_", 0), 0u) << push->GetPictureName(0);
+}
+
+TEST(CustomFrame, TheFrameIsThreeObjectPixelsInBitmapPixels) {
+    struct Case {
+        SIZE bitmap, object, border;
+    } const cases[] = {
+        {{80, 40}, {80, 40}, {3, 3}},
+        {{160, 40}, {80, 80}, {6, 2}},  // 1.5 rounds to 2
+        {{50, 50}, {100, 100}, {2, 2}},
+        {{10, 10}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SIZE border = touch::ComputeFrameBorder(c.bitmap, c.object);
+        EXPECT_EQ(border.cx, c.border.cx) << c.bitmap.cx << " over " << c.object.cx;
+        EXPECT_EQ(border.cy, c.border.cy) << c.bitmap.cy << " over " << c.object.cy;
+    }
+}

@@ -40,6 +40,13 @@ private:
     int m_nLastStyle = -1;
 };
 
+class PageEditHost;
+namespace touch {
+// The document of the page view a page's sheet was opened from; null when
+// the sheet has no view.
+PageEditHost* SheetEditHost(const CWnd* page);
+}  // namespace touch
+
 // Styles of the touch cells whose looks show pictures.
 bool StyleShowsPictures(int style);
 
