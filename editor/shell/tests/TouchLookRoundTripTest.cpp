@@ -131,7 +131,7 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
         round.stateMask = round.state = LVIS_SELECTED | LVIS_FOCUSED;
         ::SendMessage(general.control(IDC_TC_STYLE_LIST), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&round));
         win32::DialogPilot::settle();
-        pps->SetActivePage(1);
+        pps->SetActivePage(2);
         win32::DialogPilot attributes(pps->GetActivePage()->GetSafeHwnd());
         attributes.check(IDC_ATTR_BLINK, true);
         sheet.press(IDOK);

@@ -19,6 +19,7 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "objbase/ObAttribPpg.h"
 #include "resource.h"
+#include "touch/TCColorPpg.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "touch/TCGenPages.h"
 #include "touch/TCMultiStyleOb.h"
@@ -79,6 +80,18 @@ std::string MacroSummary(CMacroKeyData* macro) {
 
 // ---- the sheet ----------------------------------------------------------------------
 
+std::unique_ptr<CTCColorPpg> CTCMultiStyleOb::MakeLayoutPage(CTouchCellData* copy) const {
+    auto page = std::make_unique<CTCColorPpg>(copy);
+    page->SetShowOnOffColours(ShowsOnOffColours());
+    return page;
+}
+
+std::unique_ptr<CTCColorPpg> CTCSwitchOb::MakeLayoutPage(CTouchCellData* copy) const {
+    auto* data = ChunkAs<CSwitchTouchCellData>(copy);
+    if (!data) return CTCMultiStyleOb::MakeLayoutPage(copy);
+    return std::make_unique<CTCSwitchColorPpg>(data);
+}
+
 int CTCMultiStyleOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     std::unique_ptr<CPropertyPage> general = MakeGeneralPage(copy);
     if (!general) return IDCANCEL;
@@ -89,7 +102,9 @@ int CTCMultiStyleOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     if (UsesObjectAttributes()) attributes = std::make_unique<CObAttribPpg>(copy, PanelOffersFullAttributes());
     else attributes = std::make_unique<CTCAttribPpg>(copy);
     CTCCustomBmpPpg custom(ChunkAs<CTouchCellData>(copy));
+    std::unique_ptr<CTCColorPpg> layout = MakeLayoutPage(ChunkAs<CTouchCellData>(copy));
     sheet.AddPage(general.get());
+    sheet.AddPage(layout.get());
     sheet.AddPage(attributes.get());
     sheet.AddPage(&custom);
     sheet.SetCustomTabIndex(sheet.GetPageCount() - 1);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -24,7 +25,12 @@
 #include "testsupport/DialogPictures.h"
 #include "DibFunctions.h"
 #include "touch/TCCustomBmpPpg.h"
+#include "CLightMLStringBasic.h"
+#include "draw/PanelColours.h"
+#include "pageview/PanelWindow.h"
+#include "touch/TCColorPpg.h"
 #include "touch/TCGenPages.h"
+#include "win32ui/fontdialog.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "win32ui/commctrl.h"
@@ -220,7 +226,7 @@ TEST_F(TouchSheetTest, OnATextPanelTheAttributesPageOffersOnlyTheTouchReactions)
     CTCPushBtnOb object;
     std::vector<bool> enabled;
     Run(object, *data, [&](win32::DialogPilot& sheet, CTCPps& pps) {
-        pps.SetActivePage(1);
+        pps.SetActivePage(2);
         win32::DialogPilot attributes = Shown(pps);
         for (int id : {IDC_ATTR_HIGHLIGHT, IDC_ATTR_VISIBLE, IDC_ATTR_DISABLED, IDC_ATTR_NON_PRINTABLE,
                        IDC_ATTR_NON_SCROLLABLE, IDC_ATTR_BLINK, IDC_ATTR_REVERSE})
@@ -635,3 +641,141 @@ TEST(CustomFrame, TheFrameIsThreeObjectPixelsInBitmapPixels) {
         EXPECT_EQ(border.cy, c.border.cy) << c.bitmap.cy << " over " << c.object.cy;
     }
 }
+
+// ---- the Layout page --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kLayoutPage = 1;
+
+TEST_F(TouchSheetTest, ACellNotTallerThanACharacterCellCannotTakeTheFixedFont) {
+    for (const auto& [height, offered] : {std::pair{8, false}, std::pair{9, true}}) {
+        SCOPED_TRACE(height);
+        auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+        push->SetRectExact({16, 16, 96, 16 + height});
+        CTCPushBtnOb object;
+        bool fixedEnabled = !offered;
+        Run(object, *push, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+            pps.SetActivePage(kLayoutPage);
+            fixedEnabled = Shown(pps).isEnabled(IDC_TC_FONT_FIXED);
+            if (offered) Picture(sheet, "TouchSheetLayout541.png");
+        });
+        EXPECT_EQ(fixedEnabled, offered);
+    }
+}
+
+TEST_F(TouchSheetTest, AnEmptiedLabelIsNoLabel) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    ASSERT_TRUE(push->HasText());
+    CTCPushBtnOb object;
+    std::string shown;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        win32::DialogPilot layout = Shown(pps);
+        shown = layout.text(IDC_TC_LABEL);
+        layout.setText(IDC_TC_LABEL, "");
+    });
+    EXPECT_EQ(shown, "Go");
+    EXPECT_EQ(VADDR{push->GetTouchRecord().text}, VADDR{0});
+}
+
+TEST_F(TouchSheetTest, TheFixedFontOnAMonochromeTextPanelTakesThePanelsColours) {
+    SetPanel(false, 1);
+    env.panel.pixelAddressed = false;
+    PanelWindow().display.capabilities &= static_cast<WORD>(~SETUP_GRAPHIC_PANEL);
+    draw::SetDisplayColours({0x000000, 0, 0, 0, 0xFFFFFF, 0, 0});
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    push->GetTouchRecord().verticalAlign = touch::kCentreLegend;
+    push->GetTouchRecord().head.paletteKind = 1;
+    // Text and text background the other way round than the panel shows them.
+    push->GetTouchRecord().head.colour3 = static_cast<BYTE>(draw::GetPaletteIndex(0xFFFFFF, 1));
+    push->GetTouchRecord().head.colour4 = static_cast<BYTE>(draw::GetPaletteIndex(0x000000, 1));
+    CTCPushBtnOb object;
+    std::vector<bool> enabled;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        win32::DialogPilot layout = Shown(pps);
+        layout.check(IDC_TC_FONT_FIXED, true);
+        for (int id : {IDC_TC_TEXT_COLOUR, IDC_TC_TEXT_BACK_COLOUR, IDC_TC_TEXT_TRANSPARENT, IDC_TC_FONT_BUTTON})
+            enabled.push_back(layout.isEnabled(id));
+    });
+    const int text = draw::GetPaletteIndex(0x000000, 1), background = draw::GetPaletteIndex(0xFFFFFF, 1);
+    draw::SetDisplayColours({});
+    EXPECT_NE(text, background);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
+    const sTOUCHREC& record = push->GetTouchRecord();
+    EXPECT_EQ(+record.verticalAlign, touch::kFixedFontLegend);
+    EXPECT_EQ(+record.head.colour3, text);
+    EXPECT_EQ(+record.head.colour4, background);
+}
+
+TEST_F(TouchSheetTest, WithASimpleStyleOnlyASwitchChoosesItsTextColour) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRound);
+    auto selector = NewCell<CSwitchTouchCellData>(touch::kStyleRectangle);
+    auto framed = NewCell<CPushTouchCellData>(touch::kStyle3DRound);
+    CTCPushBtnOb pushOb, framedOb;
+    CTCSwitchOb switchOb;
+    const auto textColourOffered = [&](CTCMultiStyleOb& object, CTouchCellData& data) {
+        bool offered = false;
+        Run(object, data, [&](win32::DialogPilot&, CTCPps& pps) {
+            pps.SetActivePage(kLayoutPage);
+            offered = Shown(pps).isEnabled(IDC_TC_TEXT_COLOUR);
+        });
+        return offered;
+    };
+    EXPECT_FALSE(textColourOffered(pushOb, *push));
+    EXPECT_TRUE(textColourOffered(switchOb, *selector));
+    EXPECT_TRUE(textColourOffered(framedOb, *framed)) << "a 3-D look colours its text";
+}
+
+TEST_F(TouchSheetTest, AChosenFontIsTheCellsAndTheNextCellsFont) {
+    const auto previous = win32::setFontDialogPresenter([](const win32::FontDialogRequest& request) {
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Courier New");
+        return answer;
+    });
+    const PanelLogFont savedFont = PanelWindow().touchFont;
+    const BOOL savedValid = PanelWindow().touchFontValid;
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    CTCPushBtnOb object;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        Shown(pps).press(IDC_TC_FONT_BUTTON);
+    });
+    win32::setFontDialogPresenter(previous);
+    LOGFONT stored{};
+    std::memcpy(&stored, push->GetTouchRecord().logFont, sizeof stored);
+    EXPECT_STREQ(stored.lfFaceName, "Courier New");
+    EXPECT_TRUE(PanelWindow().touchFontValid);
+    EXPECT_STREQ(ToLogFont(PanelWindow().touchFont).lfFaceName, "Courier New");
+    PanelWindow().touchFont = savedFont;
+    PanelWindow().touchFontValid = savedValid;
+}
+
+TEST_F(TouchSheetTest, ASwitchLabelsEachPosition) {
+    auto selector = NewCell<CSwitchTouchCellData>(touch::kStyle3DRectangle);
+    selector->GetSwitchRecord().stateCount = 3;
+    CTCSwitchOb object;
+    Run(object, *selector, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        win32::DialogPilot layout = Shown(pps);
+        const HWND tabs = layout.control(IDC_TC_LABEL_TABS);
+        EXPECT_EQ(::SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+        layout.setText(IDC_TC_LABEL, "Auto");
+        ::SendMessage(tabs, TCM_SETCURSEL, 2, 0);
+        NMHDR change{tabs, IDC_TC_LABEL_TABS, TCN_SELCHANGE};
+        ::SendMessage(layout.dialog(), WM_NOTIFY, IDC_TC_LABEL_TABS, reinterpret_cast<LPARAM>(&change));
+        layout.setText(IDC_TC_LABEL, "Hand");
+        Picture(sheet, "TouchSheetSwitchLayout541.png");
+    }, IDCANCEL);
+    CLightMLStringBasic first, third;
+    first.PutNormalized(CString(selector->GetStateText(0).c_str()));
+    third.PutNormalized(CString(selector->GetStateText(2).c_str()));
+    EXPECT_EQ(std::string(first.GetLanguage(0).GetString()), "Auto");
+    EXPECT_EQ(std::string(third.GetLanguage(0).GetString()), "Hand");
+    EXPECT_TRUE(selector->GetStateText(1).empty());
+}
+
+}  // namespace

@@ -7,6 +7,9 @@
 #include "afxui/CPropertySheet.h"
 #include "touch/BtnBaseOb.h"
 
+class CTCColorPpg;
+class CTouchCellData;
+
 class CTCMultiStyleOb : public CTouchOb {
 public:
     CTCMultiStyleOb() = default;
@@ -42,6 +45,9 @@ protected:
     virtual std::unique_ptr<CPropertyPage> MakeGeneralPage(CObDataChunk* copy) const = 0;
     // The page view (or none) that owns the sheet.
     virtual CWnd* SheetParent(CWnd* parent) const { return parent; }
+    // The Layout page; the kinds whose looks take on and off colours show them.
+    virtual std::unique_ptr<CTCColorPpg> MakeLayoutPage(CTouchCellData* copy) const;
+    virtual bool ShowsOnOffColours() const { return true; }
     // Indicator light and selector switch use the object Attributes page.
     virtual bool UsesObjectAttributes() const { return false; }
 
@@ -92,6 +98,8 @@ public:
 
 protected:
     CWnd* SheetParent(CWnd* parent) const override { return parent; }
+    // Its lamp colours are on its General page.
+    bool ShowsOnOffColours() const override { return false; }
 };
 
 class CTCSwitchOb : public CTCMultiStyleOb {
@@ -103,6 +111,8 @@ public:
 protected:
     CWnd* SheetParent(CWnd*) const override { return nullptr; }
     bool UsesObjectAttributes() const override { return true; }
+    bool ShowsOnOffColours() const override { return false; }
+    std::unique_ptr<CTCColorPpg> MakeLayoutPage(CTouchCellData* copy) const override;
 };
 
 class CTCLightOb : public CTCMultiStyleOb {
@@ -113,6 +123,7 @@ public:
 
 protected:
     bool UsesObjectAttributes() const override { return true; }
+    bool ShowsOnOffColours() const override { return false; }
 };
 
 class CTCGenericBtnOb : public CTCMultiStyleOb {
