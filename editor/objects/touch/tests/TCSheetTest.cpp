@@ -28,6 +28,7 @@
 #include "CLightMLStringBasic.h"
 #include "draw/PanelColours.h"
 #include "pageview/PanelWindow.h"
+#include "touch/TCBitmapOb.h"
 #include "touch/TCColorPpg.h"
 #include "touch/TCGenPages.h"
 #include "win32ui/fontdialog.h"
@@ -776,6 +777,139 @@ TEST_F(TouchSheetTest, ASwitchLabelsEachPosition) {
     EXPECT_EQ(std::string(first.GetLanguage(0).GetString()), "Auto");
     EXPECT_EQ(std::string(third.GetLanguage(0).GetString()), "Hand");
     EXPECT_TRUE(selector->GetStateText(1).empty());
+}
+
+}  // namespace
+
+// ---- every kind's sheet, descriptions, and the cells on a page ----------------------------------
+
+namespace {
+
+struct KindCase {
+    const char* name;
+    std::function<std::unique_ptr<CTouchCellData>()> make;
+    std::function<std::unique_ptr<CTCMultiStyleOb>()> object;
+};
+
+template <class Data, class Object>
+KindCase Kind(const char* name) {
+    return {name, [] { return std::unique_ptr<CTouchCellData>(std::make_unique<Data>()); },
+            [] { return std::unique_ptr<CTCMultiStyleOb>(std::make_unique<Object>()); }};
+}
+
+const std::vector<KindCase>& Kinds() {
+    static const std::vector<KindCase> kinds = {
+        Kind<CFuncTouchCellData, CTCPanelKeyOb>("PanelKey"),     Kind<CAsciiTouchCellData, CTCAsciiKeyOb>("AsciiKey"),
+        Kind<CPushTouchCellData, CTCPushBtnOb>("PushButton"),    Kind<CIllumTouchCellData, CTCIllumBtnOb>("Illuminated"),
+        Kind<CSwitchTouchCellData, CTCSwitchOb>("Switch"),       Kind<CLightTouchCellData, CTCLightOb>("Light"),
+        Kind<COldTouchCellData, CTCGenericBtnOb>("GenericButton"),
+    };
+    return kinds;
+}
+
+// Every kind's sheet has its General, Layout, Attributes and Custom pages;
+// each page is drawn for the reviewer.
+TEST_F(CustomPageTest, EveryKindsSheetShowsItsFourPages) {
+    for (const KindCase& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<CTouchCellData> data = kind.make();
+        sTOUCHREC& record = data->GetTouchRecord();
+        record.head.subKind = record.style = touch::kStyleCustom;
+        data->SetRectExact({16, 16, 96, 56});
+        data->SetText(0, "Go");
+        std::unique_ptr<CTCMultiStyleOb> object = kind.object();
+        std::vector<std::string> captions;
+        Run(*object, *data, [&](win32::DialogPilot& sheet, CTCPps& pps) {
+            for (int page = 0; page < pps.GetPageCount(); ++page) {
+                pps.SetActivePage(page);
+                captions.push_back(win32::DialogPilot(pps.GetActivePage()->GetSafeHwnd()).caption());
+                Picture(sheet, std::string("TouchSheet") + kind.name + std::to_string(page) + ".png");
+            }
+        }, IDCANCEL);
+        EXPECT_EQ(captions, (std::vector<std::string>{"General", "Layout", "Attributes", "&Custom"}));
+    }
+}
+
+TEST_F(TouchSheetTest, TheCellsDescribeWhatTheyDo) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    push->GetPushRecord().mode = 4;
+    auto light = NewCell<CLightTouchCellData>(touch::kStyleRectangle);
+    light->GetLightRecord().stateCount = 3;
+    auto selector = NewCell<CSwitchTouchCellData>(touch::kStyleRectangle);
+    selector->GetSwitchRecord().stateCount = 2;
+    auto illum = NewCell<CIllumTouchCellData>(touch::kStyleRectangle);
+    illum->GetIllumRecord().mode = 2;
+    auto ascii = NewCell<CAsciiTouchCellData>(touch::kStyleRectangle);
+    ascii->SetCode('Q');
+    auto generic = NewCell<COldTouchCellData>(touch::kStyleWindows);
+    generic->GetButtonRecord().action = 1;
+    generic->GetButtonRecord().keyCode = 'Z';
+    generic->GetButtonRecord().light = 1;
+    CTCPushBtnOb pushOb;
+    CTCLightOb lightOb;
+    CTCSwitchOb switchOb;
+    CTCIllumBtnOb illumOb;
+    CTCAsciiKeyOb asciiOb;
+    CTCGenericBtnOb genericOb;
+    struct Case {
+        CTCMultiStyleOb& object;
+        CTouchCellData& data;
+        const char* text;
+    } cases[] = {
+        {pushOb, *push, " Push Button   \r\n Action : Maintained \r\n Btn Ref : "},
+        {lightOb, *light, " Indicator Light \r\n Action States : 3 \r\n Plc Ref : "},
+        {switchOb, *selector, " Selector Switch\nRef:1\nRef:2 "},
+        {illumOb, *illum, " Illuminated Button\r\n Action : On\r\n Btn Ref :  \r\n Light Ref :  "},
+        {asciiOb, *ascii, " Ascii Key \r\n Key : Q"},
+        {genericOb, *generic, " Generic Button \r\n Ascii Key : Z\r\n Ref : "},
+    };
+    for (Case& c : cases) {
+        c.object.AttachData(&c.data);
+        CString text;
+        c.object.GetDescription(text);
+        EXPECT_EQ(std::string(text.GetString()), c.text);
+    }
+}
+
+TEST_F(TouchSheetTest, TouchGalleryPage) {
+    RegisterTouchObjectClasses();
+    env.panel.touchScreen = true;
+    // A page tall enough for the seven kinds.
+    PanelWindow().display.rows = 40;
+    env.panel.rows = 40;
+    const BYTE styles[] = {touch::kStyleRound, touch::kStyle3DRound, touch::kStyleWindows, touch::kStyleRectangle,
+                           touch::kStyle3DRectangle};
+    const BYTE paletteColours[][2] = {{12, 10}, {4, 2}, {9, 14}, {1, 11}, {5, 13}};
+    LONG top = 8;
+    for (const KindCase& kind : Kinds()) {
+        LONG left = 8;
+        int column = 0;
+        for (BYTE style : styles) {
+            CTouchCellData* data = kind.make().release();
+            sTOUCHREC& record = data->GetTouchRecord();
+            data->SetDefaults();
+            record.head.subKind = record.style = style;
+            record.head.paletteKind = 0;
+            record.head.colour1 = 0, record.head.colour2 = 7, record.head.colour3 = 0, record.head.colour4 = 15;
+            record.head.buttonColour1 = paletteColours[column][0];
+            record.head.buttonColour2 = paletteColours[column][1];
+            record.verticalAlign = touch::kCentreLegend;
+            data->SetRectExact({left, top, left + 56, top + 32});
+            data->SetText(0, std::string(kind.name).substr(0, 5));
+            EXPECT_TRUE(Page().AddObject(&host.services, data, false, true)) << kind.name;
+            left += 64;
+            ++column;
+        }
+        top += 40;
+    }
+    Page().RebuildDrawList();
+    CPageView& page = Open(360, 400);
+    int cells = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects()) cells += dynamic_cast<CTCMultiStyleOb*>(object) != nullptr;
+    EXPECT_EQ(cells, 35);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "TouchGalleryPage.png").string()));
 }
 
 }  // namespace
