@@ -736,6 +736,13 @@ void CTCGenericBtnGenPpg::BeforeStyleChange(int style) {
 
 void CTCGenericBtnGenPpg::AfterStyleChange() { ShowIndicatorControls(); }
 
+CString CTCGenericBtnGenPpg::TooltipOf(UINT control) {
+    const sOLDTOUCHREC& record = m_pButton->GetButtonRecord();
+    if (control == IDC_TC_LIGHT_REFERENCE && !(record.light && StyleHasIndicator(record.touch.head.subKind)))
+        return CString();
+    return CTCGenPpg::TooltipOf(control);
+}
+
 BOOL CTCGenericBtnGenPpg::OnApply() {
     sOLDTOUCHREC& record = m_pButton->GetButtonRecord();
     if (record.action == kGenericAscii && DlgText(this, IDC_TC_GENERIC_CHARACTER).IsEmpty())

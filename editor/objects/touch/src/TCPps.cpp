@@ -6,6 +6,7 @@
 
 #include "TouchModule.h"
 #include "controls/ListFromCombo.h"
+#include "fields/FieldPps.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
@@ -123,6 +124,8 @@ void ApplyTouchStyle(CTouchCellData& data, int style) {
 
 BEGIN_MESSAGE_MAP(CTCGenPpg, CPropertyPageExt)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_TC_STYLE_LIST, OnStyleChanged)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_TC_REFERENCE, OnToolTipText)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_TC_LIGHT_REFERENCE, OnToolTipText)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -148,6 +151,17 @@ BOOL CTCGenPpg::OnInitDialog() {
     FillStyleList(IDC_TC_STYLE_LIST, IDC_TC_STYLE_COMBO);
     SelectStyle(ShownStyle(m_pData->GetTouchRecord().head.subKind));
     return TRUE;
+}
+
+CString CTCGenPpg::TooltipOf(UINT control) {
+    CString text;
+    GetDlgItemText(control, text);
+    return text;
+}
+
+void CTCGenPpg::OnToolTipText(NMHDR* header, LRESULT* result) {
+    if (header) fields::FillTooltip(header, TooltipOf(static_cast<UINT>(header->idFrom)));
+    if (result) *result = 0;
 }
 
 void CTCGenPpg::FillStyleList(UINT, UINT comboId) {

@@ -913,3 +913,68 @@ TEST_F(TouchSheetTest, TouchGalleryPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reference edits' tooltips show the whole text, held to 79 characters;
+// the generic button's indicator tooltip is empty while the indicator is off.
+TEST_F(TouchSheetTest, AReferenceTooltipShowsAtMost79Characters) {
+    const auto tooltip = [](win32::DialogPilot& page, int control) {
+        NMTTDISPINFO tip{};
+        std::memset(tip.szText, 'x', sizeof tip.szText);
+        tip.hdr.hwndFrom = page.control(control);
+        tip.hdr.idFrom = static_cast<UINT_PTR>(control);
+        tip.hdr.code = TTN_NEEDTEXT;
+        ::SendMessage(page.dialog(), WM_NOTIFY, static_cast<WPARAM>(control), reinterpret_cast<LPARAM>(&tip));
+        return std::string(tip.szText, strnlen(tip.szText, sizeof tip.szText));
+    };
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleRectangle);
+    CTCPushBtnOb pushOb;
+    std::string pushTip;
+    Run(pushOb, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ::SetDlgItemText(general.dialog(), IDC_TC_REFERENCE, std::string(120, 'D').c_str());
+        pushTip = tooltip(general, IDC_TC_REFERENCE);
+    }, IDCANCEL);
+    EXPECT_EQ(pushTip, std::string(79, 'D'));
+
+    auto generic = NewCell<COldTouchCellData>(touch::kStyleWindows);
+    generic->GetButtonRecord().action = 1;
+    generic->GetButtonRecord().keyCode = 'A';
+    CTCGenericBtnOb genericOb;
+    std::vector<std::string> tips;
+    Run(genericOb, *generic, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ::SetDlgItemText(general.dialog(), IDC_TC_LIGHT_REFERENCE, "D100");
+        tips.push_back(tooltip(general, IDC_TC_LIGHT_REFERENCE));
+        general.check(IDC_TC_ENABLE_INDICATOR, true);
+        ::SetDlgItemText(general.dialog(), IDC_TC_LIGHT_REFERENCE, "D100");
+        tips.push_back(tooltip(general, IDC_TC_LIGHT_REFERENCE));
+    }, IDCANCEL);
+    EXPECT_EQ(tips, (std::vector<std::string>{"", "D100"}));
+}
+
+TEST_F(TouchSheetTest, OnThePasswordPageAGenericButtonOffersNoMacro) {
+    CPageView& view = Open();
+    for (const auto& [page, offered] : {std::pair{1, true}, std::pair{32815, false}}) {
+        SCOPED_TRACE(page);
+        host.currentPage = page;
+        auto button = NewCell<COldTouchCellData>(touch::kStyleRectangle);
+        button->GetButtonRecord().action = 1;
+        button->GetButtonRecord().keyCode = 'A';
+        CTCGenericBtnOb object;
+        object.AttachData(button.get());
+        bool macroShown = !offered;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            ASSERT_NE(pps, nullptr);
+            macroShown = Shown(*pps).isVisible(IDC_TC_KIND_MACRO);
+            sheet.press(IDCANCEL);
+        });
+        object.EditProperties(&view, button.get());
+        EXPECT_EQ(macroShown, offered);
+    }
+    host.currentPage = 1;
+}
+
+}  // namespace

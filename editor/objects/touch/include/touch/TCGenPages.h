@@ -217,6 +217,8 @@ protected:
     void BeforeStyleChange(int style) override;
     void AfterStyleChange() override;
     int ShownStyle(int style) const override;
+    // The indicator's tooltip is empty while the indicator is off.
+    CString TooltipOf(UINT control) override;
 
 private:
     void ShowKindControls(int kind);

@@ -73,6 +73,8 @@ public:
     // stored one is stored with the defaults it brings.
     void OnStyleChanged(NMHDR* header, LRESULT* result);
     void NotifyChanged();
+    // A reference edit's tooltip: its whole text, held to the tooltip's room.
+    void OnToolTipText(NMHDR* header, LRESULT* result);
 
     CListCtrl& StyleList() { return m_styles; }
     CTouchCellData* Data() const { return m_pData; }
@@ -84,6 +86,8 @@ protected:
     virtual void BeforeStyleChange(int style) {}
     // The kind's own controls follow a style change.
     virtual void AfterStyleChange() {}
+    // The text of a reference edit's tooltip.
+    virtual CString TooltipOf(UINT control);
     // The list entry selected at start for the stored style.
     virtual int ShownStyle(int style) const { return style; }
     // Shows a message box over the page and puts the focus on a control
