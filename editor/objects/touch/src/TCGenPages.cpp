@@ -753,5 +753,8 @@ BOOL CTCGenericBtnGenPpg::OnApply() {
     if (record.light && StyleHasIndicator(record.touch.head.subKind) &&
         DlgText(this, IDC_TC_LIGHT_REFERENCE).IsEmpty())
         return Refuse(IDS_TC_ENTER_REFERENCE, IDC_TC_LIGHT_REFERENCE);
+    // Without graphics the button may stand where others may not: the page
+    // view checks where it now stands.
+    if (!fields::CheckPlacementOnPage(this, m_pButton, TRUE)) return FALSE;
     return CTCGenPpg::OnApply();
 }

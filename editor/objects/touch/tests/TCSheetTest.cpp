@@ -978,3 +978,45 @@ TEST_F(TouchSheetTest, OnThePasswordPageAGenericButtonOffersNoMacro) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generic button's sheet asks the page view whether the button may
+// stand where it is; a place the view refuses (past the page's edge) keeps
+// the sheet open.
+TEST_F(TouchSheetTest, AGenericButtonTheViewRefusesKeepsItsSheetOpen) {
+    RegisterTouchObjectClasses();
+    env.panel.touchScreen = true;
+    auto* other = new CAsciiTouchCellData;
+    other->SetDefaults();
+    other->SetRectExact({16, 16, 96, 56});
+    ASSERT_TRUE(Page().AddObject(&host.services, other, false, true));
+    auto* button = new COldTouchCellData;
+    button->SetDefaults();
+    button->SetRectExact({120, 16, 200, 56});
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    ASSERT_TRUE(Page().AddObject(&host.services, button, false, true));
+    Page().RebuildDrawList();
+    CPageView& view = Open();
+    CPavOb* buttonOb = nullptr;
+    for (CPavOb* object : view.GetPageObjects().GetObjects())
+        if (dynamic_cast<CTCGenericBtnOb*>(object)) buttonOb = object;
+    ASSERT_NE(buttonOb, nullptr);
+    view.SelectOb(buttonOb, 0);
+    for (const auto& [rect, stays] : {std::pair{model::Rect{120, 16, 200, 56}, false},
+                                      std::pair{model::Rect{280, 100, 360, 140}, true}}) {
+        SCOPED_TRACE(rect.left);
+        COldTouchCellData copy(*button);
+        copy.SetRectExact(rect);
+        bool stayedOpen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            sheet.press(IDOK);
+            stayedOpen = !sheet.ended();
+        }, IDCANCEL);
+        buttonOb->EditProperties(&view, &copy);
+        EXPECT_EQ(stayedOpen, stays) << (shown.empty() ? std::string() : shown.back());
+    }
+}
+
+}  // namespace
