@@ -14,6 +14,7 @@
 #include "controls/CProjLangSelectedMsg.h"
 #include "controls/CXFontDialog.h"
 #include "draw/PanelColours.h"
+#include "fields/FieldPps.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
@@ -76,6 +77,7 @@ BOOL CTCColorPpg::OnInitDialog() {
         m_toolBar.HideButton(ID_TEXT_FONT_SIZE, TRUE);
         for (UINT command : {ID_TEXT_SPECIAL_CHARACTERS, ID_TEXT_SELECT_LANGUAGE, ID_TC_TOP_LEGEND, ID_TC_CENTRE_LEGEND})
             m_toolBar.HideButton(command, FALSE);
+        m_toolBar.SetLanguageNames(fields::ProjectLanguageNames());
     }
     // A cell no taller than one character cell has no room for the fixed font.
     const sTOUCHREC& record = m_pData->GetTouchRecord();
@@ -91,6 +93,7 @@ BOOL CTCColorPpg::OnInitDialog() {
     EnableDlgItem(IDC_TC_FONT_BUTTON, !Fixed());
     EnableDlgItem(IDC_TC_TEXT_TRANSPARENT, !Fixed());
     m_nLanguage = model::CurrentLanguageGlobals().current;
+    m_toolBar.SetCurrentLanguage(m_nLanguage);
 
     m_colours = PanelPickerColours(record.head.paletteKind);
     for (auto [picker, id] : {std::pair{&m_textBack, IDC_TC_TEXT_BACK_COLOUR}, std::pair{&m_textColour, IDC_TC_TEXT_COLOUR},

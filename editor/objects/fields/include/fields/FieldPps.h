@@ -123,6 +123,9 @@ private:
     DWORD numerator_, denominator_, offset_;
 };
 
+// The names of the project's languages, "Language n" where one has none.
+std::vector<std::string> ProjectLanguageNames();
+
 // The tooltip text of a reference edit: at most kTooltipChars characters.
 std::string TooltipText(const CString& text);
 // Puts the text into a tooltip request's buffer, cut to fit with its zero.
