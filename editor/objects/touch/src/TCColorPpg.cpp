@@ -13,6 +13,8 @@
 #include "model/SVGDataChunk.h"
 #include "controls/CProjLangSelectedMsg.h"
 #include "controls/CXFontDialog.h"
+#include "controls/SpecialCharacterPicker.h"
+#include "pageview/PageView.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "model/services/LanguageHost.h"
@@ -51,6 +53,8 @@ BEGIN_MESSAGE_MAP(CTCColorPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_TC_TEXT_TRANSPARENT, OnTextTransparent)
     ON_BN_CLICKED(IDC_TC_BACK_TRANSPARENT, OnBackgroundTransparent)
     ON_BN_CLICKED(IDC_TC_FONT_BUTTON, OnFont)
+    ON_COMMAND(ID_TEXT_SPECIAL_CHARACTERS, OnSpecialCharacters)
+    ON_COMMAND(ID_TEXT_SELECT_LANGUAGE, OnSelectLanguage)
     ON_COMMAND(ID_TC_TOP_LEGEND, OnTopLegend)
     ON_COMMAND(ID_TC_CENTRE_LEGEND, OnCentreLegend)
     ON_NOTIFY(CPN_SELECTED, IDC_TC_TEXT_COLOUR, OnPicker)
@@ -172,6 +176,33 @@ BOOL CTCColorPpg::OnSetActive() {
     SetPickers();
     m_bInitialised = true;
     return CPropertyPageExt::OnSetActive();
+}
+
+BOOL CTCColorPpg::OnKillActive() {
+    ReleaseCharacterPicker();
+    return CPropertyPageExt::OnKillActive();
+}
+
+void CTCColorPpg::OnCancel() {
+    ReleaseCharacterPicker();
+    CPropertyPageExt::OnCancel();
+}
+
+void CTCColorPpg::OnSpecialCharacters() {
+    auto* picker = controls::CurrentSpecialCharacterPicker();
+    if (!picker) return;
+    picker->ShowFor(&m_label);
+    m_bPickerShown = true;
+}
+
+void CTCColorPpg::ReleaseCharacterPicker() {
+    if (!m_bPickerShown) return;
+    m_bPickerShown = false;
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+}
+
+void CTCColorPpg::OnSelectLanguage() {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowLanguageMenu();
 }
 
 void CTCColorPpg::ShowLabel() {
@@ -303,6 +334,7 @@ LRESULT CTCColorPpg::OnLanguageSelected(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTCColorPpg::OnOK() {
+    ReleaseCharacterPicker();
     const int style = m_pData->GetTouchRecord().head.subKind;
     if (style == kStyleRound || style == kStyleRectangle) m_pData->GetTouchRecord().head.drawMode = kOpaque;
     CPropertyPageExt::OnOK();

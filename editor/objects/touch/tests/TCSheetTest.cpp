@@ -26,6 +26,7 @@
 #include "DibFunctions.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "CLightMLStringBasic.h"
+#include "controls/SpecialCharacterPicker.h"
 #include "draw/PanelColours.h"
 #include "pageview/PanelWindow.h"
 #include "touch/TCBitmapOb.h"
@@ -1017,6 +1018,39 @@ TEST_F(TouchSheetTest, AGenericButtonTheViewRefusesKeepsItsSheetOpen) {
         buttonOb->EditProperties(&view, &copy);
         EXPECT_EQ(stayedOpen, stays) << (shown.empty() ? std::string() : shown.back());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The special-character picker inserts into the label while the Layout
+// page asks it to, and into the page view again once the page is left.
+class PickerDouble : public controls::SpecialCharacterPicker {
+public:
+    void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    std::vector<ICharInsertTarget*> targets;
+};
+
+TEST_F(TouchSheetTest, TheSpecialCharactersGoIntoTheLabelWhileTheLayoutPageIsShown) {
+    PickerDouble picker;
+    controls::SetCurrentSpecialCharacterPicker(&picker);
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    push->GetTouchRecord().verticalAlign = touch::kFixedFontLegend;
+    CTCPushBtnOb object;
+    ICharInsertTarget* label = nullptr;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        win32::DialogPilot layout = Shown(pps);
+        label = dynamic_cast<ICharInsertTarget*>(CWnd::FromHandlePermanent(layout.control(IDC_TC_LABEL)));
+        layout.pressToolbarButton(131, ID_TEXT_SPECIAL_CHARACTERS);
+        pps.SetActivePage(0);
+    }, IDCANCEL);
+    controls::SetCurrentSpecialCharacterPicker(nullptr);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(picker.targets.size(), 2u);
+    EXPECT_EQ(picker.targets[0], label);
+    EXPECT_EQ(picker.targets[1], static_cast<ICharInsertTarget*>(CPageView::GetCharInsertView()));
 }
 
 }  // namespace

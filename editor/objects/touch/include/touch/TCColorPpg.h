@@ -25,7 +25,13 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
     void OnOK() override;
+    void OnCancel() override;
+
+    // The special-character picker inserts into the label edit.
+    void OnSpecialCharacters();
+    void OnSelectLanguage();
 
     void OnLabelChanged();
     void OnTopLegend();
@@ -53,6 +59,8 @@ protected:
     void CheckLegend(bool top);
     void SetPickers();
     bool Fixed() const;
+    // The picker's insertions go back to the page view.
+    void ReleaseCharacterPicker();
 
     CTouchCellData* m_pData;
     CDropEdit m_label;
@@ -64,6 +72,7 @@ protected:
     bool m_bCentreAllowed = true;
     bool m_bInitialised = false;
     bool m_bBusy = false;
+    bool m_bPickerShown = false;
 };
 
 class CSwitchTouchCellData;
