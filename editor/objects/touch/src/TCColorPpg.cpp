@@ -17,6 +17,7 @@
 #include "pageview/PageView.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldPps.h"
+#include "model/services/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr BYTE kTransparent = 1, kOpaque = 2;
 // The panel's display colours of text and text background.
 constexpr int kDisplayText = 0, kDisplayTextBackground = 4;
+constexpr LONG kLabelFontHeight = 16;
 
 const model::PanelDescription& Panel() { return model::CurrentPanelDescription(); }
 bool ColourPanel() { return Panel().HasColour(); }
@@ -69,7 +71,7 @@ END_MESSAGE_MAP()
 
 CTCColorPpg::CTCColorPpg(CTouchCellData* data, UINT templateId) : CPropertyPageExt(templateId, 0), m_pData(data) {}
 
-CTCColorPpg::~CTCColorPpg() = default;
+CTCColorPpg::~CTCColorPpg() { DeleteLabelFont(); }
 
 bool CTCColorPpg::Fixed() const { return (m_pData->GetTouchRecord().verticalAlign & kFixedFontLegend) != 0; }
 
@@ -77,6 +79,7 @@ BOOL CTCColorPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     CDlgCtrlUtils::Attach(this);
     m_label.SubclassDlgItem(IDC_TC_LABEL, this);
+    m_hControlFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     if (objbase::CreateTextToolBar(this, m_toolBar)) {
         m_toolBar.HideButton(ID_TEXT_FONT_SIZE, TRUE);
         for (UINT command : {ID_TEXT_SPECIAL_CHARACTERS, ID_TEXT_SELECT_LANGUAGE, ID_TC_TOP_LEGEND, ID_TC_CENTRE_LEGEND})
@@ -174,6 +177,7 @@ BOOL CTCColorPpg::OnSetActive() {
     CheckDlgButton(IDC_TC_TEXT_TRANSPARENT,
                    m_pData->GetTouchRecord().textBackground == kTransparent && !Fixed() ? BST_CHECKED : BST_UNCHECKED);
     SetPickers();
+    UpdateLabelFont();
     m_bInitialised = true;
     return CPropertyPageExt::OnSetActive();
 }
@@ -185,6 +189,8 @@ BOOL CTCColorPpg::OnKillActive() {
 
 void CTCColorPpg::OnCancel() {
     ReleaseCharacterPicker();
+    if (m_label.GetSafeHwnd()) m_label.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
+    DeleteLabelFont();
     CPropertyPageExt::OnCancel();
 }
 
@@ -203,6 +209,30 @@ void CTCColorPpg::ReleaseCharacterPicker() {
 
 void CTCColorPpg::OnSelectLanguage() {
     if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowLanguageMenu();
+}
+
+void CTCColorPpg::DeleteLabelFont() {
+    if (m_hLabelFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hLabelFont));
+    m_hLabelFont = nullptr;
+}
+
+void CTCColorPpg::UpdateLabelFont() {
+    DeleteLabelFont();
+    if (!Fixed()) {
+        model::LogFontBytes bytes{};
+        std::memcpy(bytes.data(), m_pData->GetTouchRecord().logFont, bytes.size());
+        bytes = model::LanguageLogFont(bytes, m_pData->GetFontKind(), m_nLanguage);
+        LOGFONT font{};
+        static_assert(sizeof font == TOUCHREC_LOGFONT_SIZE);
+        std::memcpy(&font, bytes.data(), sizeof font);
+        font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
+        font.lfHeight = kLabelFontHeight;
+        m_hLabelFont = ::CreateFontIndirect(&font);
+    }
+    if (m_label.GetSafeHwnd()) {
+        m_label.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetLabelFont()), TRUE);
+        m_label.Invalidate(TRUE);
+    }
 }
 
 void CTCColorPpg::ShowLabel() {
@@ -289,6 +319,7 @@ void CTCColorPpg::OnFixed() {
     m_pData->SetFontKind(CHUNK_FONT_PANEL);
     CheckLegend(true);
     ApplyEnableRules();
+    UpdateLabelFont();
     NotifyObSheet(this);
 }
 
@@ -304,6 +335,7 @@ void CTCColorPpg::ChooseTrueType(bool multilanguage) {
     m_pData->SetUseFontTable(multilanguage);
     CheckLegend(wasTop);
     ApplyEnableRules();
+    UpdateLabelFont();
     NotifyObSheet(this);
 }
 
@@ -320,6 +352,7 @@ void CTCColorPpg::OnFont() {
         // The next new touch cell starts with this font.
         PanelWindow().touchFont = FromLogFont(chosen);
         PanelWindow().touchFontValid = TRUE;
+        UpdateLabelFont();
     }
     NotifyObSheet(this);
 }
@@ -329,12 +362,15 @@ LRESULT CTCColorPpg::OnLanguageSelected(WPARAM wParam, LPARAM lParam) {
     if (!selected) return 0;
     m_nLanguage = selected->m_nLanguage;
     ShowLabel();
+    UpdateLabelFont();
     if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_PROJ_LANG_SELECTED, wParam, lParam);
     return 0;
 }
 
 void CTCColorPpg::OnOK() {
     ReleaseCharacterPicker();
+    if (m_label.GetSafeHwnd()) m_label.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
+    DeleteLabelFont();
     const int style = m_pData->GetTouchRecord().head.subKind;
     if (style == kStyleRound || style == kStyleRectangle) m_pData->GetTouchRecord().head.drawMode = kOpaque;
     CPropertyPageExt::OnOK();

@@ -1054,3 +1054,36 @@ TEST_F(TouchSheetTest, TheSpecialCharactersGoIntoTheLabelWhileTheLayoutPageIsSho
 }
 
 }  // namespace
+
+namespace {
+
+// The label edit shows the cell's own font, 16 pixels high, and the dialog's
+// font once the fixed panel font is chosen.
+TEST_F(TouchSheetTest, TheLabelIsShownInTheCellsFont) {
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    LOGFONT font{};
+    font.lfHeight = -30;
+    std::strcpy(font.lfFaceName, "Courier New");
+    std::memcpy(push->GetTouchRecord().logFont, &font, sizeof font);
+    push->SetFontKind(CHUNK_FONT_TRUETYPE);
+    CTCPushBtnOb object;
+    const auto shownFont = [](win32::DialogPilot& page) {
+        LOGFONT shown{};
+        const auto handle = reinterpret_cast<HGDIOBJ>(::SendMessage(page.control(IDC_TC_LABEL), WM_GETFONT, 0, 0));
+        if (handle) ::GetObject(handle, sizeof shown, &shown);
+        return shown;
+    };
+    LOGFONT custom{}, fixed{};
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        win32::DialogPilot layout = Shown(pps);
+        custom = shownFont(layout);
+        layout.check(IDC_TC_FONT_FIXED, true);
+        fixed = shownFont(layout);
+    }, IDCANCEL);
+    EXPECT_STREQ(custom.lfFaceName, "Courier New");
+    EXPECT_EQ(custom.lfHeight, 16);
+    EXPECT_STRNE(fixed.lfFaceName, "Courier New");
+}
+
+}  // namespace

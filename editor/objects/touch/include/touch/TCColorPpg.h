@@ -20,6 +20,7 @@ public:
     explicit CTCColorPpg(CTouchCellData* data, UINT templateId = IDD_TC_LAYOUT);
     ~CTCColorPpg() override;
 
+    HFONT GetLabelFont() const { return m_hLabelFont ? m_hLabelFont : m_hControlFont; }
     // The kinds with on and off colours show their pickers.
     void SetShowOnOffColours(bool show) { m_bShowOnOff = show; }
 
@@ -61,6 +62,10 @@ protected:
     bool Fixed() const;
     // The picker's insertions go back to the page view.
     void ReleaseCharacterPicker();
+    // The edit shows the label in the panel's control font (fixed font) or
+    // in the cell's font for the page language, 16 pixels high.
+    void UpdateLabelFont();
+    void DeleteLabelFont();
 
     CTouchCellData* m_pData;
     CDropEdit m_label;
@@ -73,6 +78,8 @@ protected:
     bool m_bInitialised = false;
     bool m_bBusy = false;
     bool m_bPickerShown = false;
+    HFONT m_hControlFont = nullptr;
+    HFONT m_hLabelFont = nullptr;
 };
 
 class CSwitchTouchCellData;
