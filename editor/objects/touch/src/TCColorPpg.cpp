@@ -340,14 +340,29 @@ void CTCColorPpg::ChooseTrueType(bool multilanguage) {
 }
 
 void CTCColorPpg::OnFont() {
-    LOGFONT font{};
     sTOUCHREC& record = m_pData->GetTouchRecord();
-    std::memcpy(&font, record.logFont, sizeof font);
-    if (font.lfFaceName[0] == '\0') std::strcpy(font.lfFaceName, "Arial");
+    LOGFONT own{};
+    std::memcpy(&own, record.logFont, sizeof own);
+    if (own.lfFaceName[0] == '\0') std::strcpy(own.lfFaceName, "Arial");
+    // A label of one text per language starts from the page language's
+    // face of the project font table.
+    LOGFONT font = own;
+    if (m_pData->UsesFontTable()) {
+        model::LogFontBytes bytes{};
+        std::memcpy(bytes.data(), &own, bytes.size());
+        bytes = model::LanguageLogFont(bytes, CHUNK_FONT_LANGUAGE, m_nLanguage);
+        std::memcpy(&font, bytes.data(), sizeof font);
+        font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
+    }
     CXFontDialog dialog(&font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, this);
     if (dialog.DoModal() == IDOK) {
         LOGFONT chosen = font;
         dialog.GetCurrentFont(&chosen);
+        if (m_pData->UsesFontTable()) {
+            // The table chooses the face of each language; the cell keeps its own.
+            std::memcpy(chosen.lfFaceName, own.lfFaceName, sizeof chosen.lfFaceName);
+            chosen.lfCharSet = own.lfCharSet;
+        }
         std::memcpy(record.logFont, &chosen, sizeof chosen);
         // The next new touch cell starts with this font.
         PanelWindow().touchFont = FromLogFont(chosen);

@@ -1087,3 +1087,45 @@ TEST_F(TouchSheetTest, TheLabelIsShownInTheCellsFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label of one text per language: the font dialog starts from the font
+// table's face of the page language, and the cell keeps its own face.
+TEST_F(TouchSheetTest, AMultilanguageLabelsFontKeepsItsOwnFace) {
+    env.document.faces = {{0, {"Courier New", GREEK_CHARSET}}};
+    std::string offered;
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        offered = request.font.lfFaceName;
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        answer.font.lfHeight = -20;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Times New Roman");
+        return answer;
+    });
+    const PanelLogFont savedFont = PanelWindow().touchFont;
+    const BOOL savedValid = PanelWindow().touchFontValid;
+    auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
+    LOGFONT font{};
+    font.lfHeight = -12;
+    std::strcpy(font.lfFaceName, "Arial");
+    std::memcpy(push->GetTouchRecord().logFont, &font, sizeof font);
+    push->SetUseFontTable(true);
+    CTCPushBtnOb object;
+    Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(kLayoutPage);
+        Shown(pps).press(IDC_TC_FONT_BUTTON);
+    });
+    win32::setFontDialogPresenter(previous);
+    PanelWindow().touchFont = savedFont;
+    PanelWindow().touchFontValid = savedValid;
+    LOGFONT stored{};
+    std::memcpy(&stored, push->GetTouchRecord().logFont, sizeof stored);
+    EXPECT_EQ(offered, "Courier New");
+    EXPECT_STREQ(stored.lfFaceName, "Arial");
+    EXPECT_EQ(stored.lfCharSet, 0);
+    EXPECT_EQ(stored.lfHeight, -20) << "the other settings are the chosen ones";
+}
+
+}  // namespace
