@@ -80,6 +80,8 @@ BOOL CTCColorPpg::OnInitDialog() {
     CDlgCtrlUtils::Attach(this);
     m_label.SubclassDlgItem(IDC_TC_LABEL, this);
     m_hControlFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    // Text dragged onto the label goes into it.
+    m_dropTarget.Register(&m_label);
     if (objbase::CreateTextToolBar(this, m_toolBar)) {
         m_toolBar.HideButton(ID_TEXT_FONT_SIZE, TRUE);
         for (UINT command : {ID_TEXT_SPECIAL_CHARACTERS, ID_TEXT_SELECT_LANGUAGE, ID_TC_TOP_LEGEND, ID_TC_CENTRE_LEGEND})

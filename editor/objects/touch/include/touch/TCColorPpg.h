@@ -69,6 +69,7 @@ protected:
 
     CTouchCellData* m_pData;
     CDropEdit m_label;
+    CEditDropTarget m_dropTarget;
     CTextToolBarCtrl m_toolBar;
     CColourPicker m_textBack, m_textColour, m_background, m_line, m_off, m_on;
     PickerColours m_colours;
