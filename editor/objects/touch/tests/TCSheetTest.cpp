@@ -27,6 +27,7 @@
 #include "touch/TCCustomBmpPpg.h"
 #include "CLightMLStringBasic.h"
 #include "controls/SpecialCharacterPicker.h"
+#include "macrodlg/KeySelect.h"
 #include "draw/PanelColours.h"
 #include "pageview/PanelWindow.h"
 #include "touch/TCBitmapOb.h"
@@ -1126,6 +1127,35 @@ TEST_F(TouchSheetTest, AMultilanguageLabelsFontKeepsItsOwnFace) {
     EXPECT_STREQ(stored.lfFaceName, "Arial");
     EXPECT_EQ(stored.lfCharSet, 0);
     EXPECT_EQ(stored.lfHeight, -20) << "the other settings are the chosen ones";
+}
+
+}  // namespace
+
+namespace {
+
+// "..." opens the panel key selection at F1 for a key without code; its OK
+// stores the key, which also becomes the label, and is remembered.
+TEST_F(TouchSheetTest, ThePanelKeySelectionStartsAtF1AndLabelsTheKey) {
+    macrodlg::RegisterKeySelectClass();
+    auto key = NewCell<CFuncTouchCellData>(touch::kStyleRectangle);
+    key->SetCode(0);
+    CTCPanelKeyOb object;
+    std::string shown;
+    std::string caption;
+    Run(object, *key, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        win32::scriptNextDialog([&](win32::DialogPilot& selection) {
+            caption = selection.caption();
+            selection.press(IDOK);
+        });
+        general.press(IDC_TC_KEY_BROWSE);
+        shown = general.text(IDC_TC_KEY);
+    });
+    EXPECT_EQ(caption, "Change/View Panel Key Assignment");
+    EXPECT_EQ(key->GetCode(), 33);
+    EXPECT_EQ(shown, "F 1");
+    EXPECT_EQ(key->GetText(0), "F 1");
+    EXPECT_EQ(touch::LastSelectedKey(), 33);
 }
 
 }  // namespace
