@@ -1159,3 +1159,33 @@ TEST_F(TouchSheetTest, ThePanelKeySelectionStartsAtF1AndLabelsTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Macro..." edits the button's own macro in the macro editor; what the
+// editor confirms is the macro the page's list receives on OK.
+TEST_F(TouchSheetTest, TheMacroEditorEditsTheButtonsOwnMacro) {
+    CMacroKeyDataVector pageKeys;
+    auto button = NewCell<COldTouchCellData>(touch::kStyleRectangle);
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    button->SetOwningKeyList(&pageKeys);
+    CTCGenericBtnOb object;
+    std::string editorCaption;
+    EXPECT_EQ(Run(object, *button, [&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.check(IDC_TC_KIND_MACRO, true);
+        win32::scriptNextDialog([&](win32::DialogPilot& editor) {
+            editorCaption = editor.caption();
+            editor.press(IDOK);
+        });
+        general.press(IDC_TC_MACRO);
+        EXPECT_TRUE(pageKeys.Keys().empty()) << "the macro stays the button's own until OK";
+    }), IDOK);
+    EXPECT_FALSE(editorCaption.empty());
+    ASSERT_EQ(pageKeys.Keys().size(), 1u);
+    EXPECT_EQ(pageKeys.Keys().front()->GetKeyCode(),
+              static_cast<WORD>(button->GetButtonRecord().keyCode | KEY_CODE_USER_BASE));
+}
+
+}  // namespace
