@@ -64,14 +64,32 @@ int BitsOf(HGLOBAL dib) {
     return layout ? layout->bitCount : 0;
 }
 
-// The inside of a picture of 8 bits or more, `border` left out on every
-// side; 0 for shallower pictures or a border that leaves nothing.
+// Copies `width` pixels of `bits` bits each from pixel `from` of a source
+// row to the start of a target row.
+void CopyPixels(const BYTE* source, LONG from, BYTE* target, LONG width, WORD bits) {
+    if (bits >= 8) {
+        const std::size_t bytes = bits / 8u;
+        std::memcpy(target, source + bytes * static_cast<std::size_t>(from), bytes * static_cast<std::size_t>(width));
+        return;
+    }
+    const unsigned mask = (1u << bits) - 1u;
+    for (LONG x = 0; x < width; ++x) {
+        const std::size_t in = static_cast<std::size_t>(from + x) * bits, out = static_cast<std::size_t>(x) * bits;
+        const unsigned value = (source[in / 8] >> (8 - bits - in % 8)) & mask;
+        const unsigned shift = 8 - bits - static_cast<unsigned>(out % 8);
+        target[out / 8] = static_cast<BYTE>((target[out / 8] & ~(mask << shift)) | (value << shift));
+    }
+}
+
+// The inside of a picture, `border` left out on every side; 0 for a border
+// that leaves nothing or a depth that is not a whole number of pixels a byte.
 HGLOBAL TrimmedDib(HGLOBAL dib, SIZE border) {
     const auto layout = WholeLayout(dib);
-    if (!layout || layout->bitCount < 8) return 0;
+    if (!layout || layout->headerSize < sizeof(BITMAPINFOHEADER) || (layout->bitCount < 8 && 8 % layout->bitCount != 0) ||
+        (layout->bitCount > 8 && layout->bitCount % 8))
+        return 0;
     const LONG width = layout->width - 2 * border.cx, height = layout->height - 2 * border.cy;
     if (width <= 0 || height <= 0) return 0;
-    const DWORD bytesPerPixel = layout->bitCount / 8u;
     const DWORD rowSize = ((static_cast<DWORD>(width) * layout->bitCount + 31) / 32) * 4;
     const DWORD head = layout->headerSize + layout->paletteSize;
     HGLOBAL trimmed = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, head + rowSize * static_cast<DWORD>(height));
@@ -84,10 +102,8 @@ HGLOBAL TrimmedDib(HGLOBAL dib, SIZE border) {
     info->biHeight = info->biHeight < 0 ? -height : height;
     info->biSizeImage = rowSize * static_cast<DWORD>(height);
     for (LONG row = 0; row < height; ++row)
-        std::memcpy(to.data() + head + rowSize * static_cast<DWORD>(row),
-                    from.data() + head + layout->rowSize * static_cast<DWORD>(row + border.cy) +
-                        bytesPerPixel * static_cast<DWORD>(border.cx),
-                    bytesPerPixel * static_cast<DWORD>(width));
+        CopyPixels(from.data() + head + layout->rowSize * static_cast<DWORD>(row + border.cy), border.cx,
+                   to.data() + head + rowSize * static_cast<DWORD>(row), width, layout->bitCount);
     return trimmed;
 }
 
@@ -305,10 +321,10 @@ void CTCCustomBmpPpg::OnEdit() {
         request.height = full.cy;
         request.marginX = border.cx;
         request.marginY = border.cy;
-        if (HGLOBAL combined = draw::CombineImages(request)) {
-            GlobalFree(edited);
-            edited = combined;
-        }
+        HGLOBAL combined = draw::CombineImages(request);
+        GlobalFree(edited);
+        // Without its frame the picture would shrink: the state keeps its own.
+        edited = combined;
     }
     if (framedSource) GlobalFree(framedSource);
     if (!StorePicture(state, edited, {})) return;

@@ -28,6 +28,9 @@
 #include "CLightMLStringBasic.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "macrodlg/KeySelect.h"
+#include "mdutil/CDib.h"
+#include "paint/CPavBmpEditDlg.h"
+#include "touch/BtnBaseOb.h"
 #include "draw/PanelColours.h"
 #include "pageview/PanelWindow.h"
 #include "touch/TCBitmapOb.h"
@@ -1186,6 +1189,45 @@ TEST_F(TouchSheetTest, TheMacroEditorEditsTheButtonsOwnMacro) {
     ASSERT_EQ(pageKeys.Keys().size(), 1u);
     EXPECT_EQ(pageKeys.Keys().front()->GetKeyCode(),
               static_cast<WORD>(button->GetButtonRecord().keyCode | KEY_CODE_USER_BASE));
+}
+
+}  // namespace
+
+namespace {
+
+// A Windows Custom generic button with the shading inside its picture: the
+// editor gets the picture without its frame, and the frame comes back
+// around what was edited.
+TEST_F(CustomPageTest, TheBitmapEditorEditsAFramedPictureInsideItsFrame) {
+    SetPanel(true, 16, true);
+    touch::SetButtonShadeInsideSource([] { return true; });
+    for (WORD bits : {WORD{24}, WORD{4}}) {
+        SCOPED_TRACE(bits);
+        auto button = NewCell<COldTouchCellData>(touch::kStyleWindowsCustom);
+        button->GetButtonRecord().action = 1;
+        button->GetButtonRecord().keyCode = 'A';
+        button->GetStateBitmap(0)->SetDibHandle(CreateDIB(160, 40, bits));
+        CTCGenericBtnOb object;
+        CSize canvas;
+        Run(object, *button, [&](win32::DialogPilot&, CTCPps& pps) {
+            pps.SetActivePage(pps.GetCustomTabIndex());
+            win32::scriptNextDialog([&](win32::DialogPilot& editor) {
+                if (auto* dialog = dynamic_cast<CPavBmpEditDlg*>(CWnd::FromHandlePermanent(editor.dialog()))) {
+                    CDib picture;
+                    if (dialog->GetCDibFromBitmap(&picture)) canvas = CSize(picture.GetWidth(), picture.GetHeight());
+                }
+                editor.press(IDOK);
+            });
+            Shown(pps).press(IDC_TC_CUSTOM_EDIT);
+        });
+        // Object 80 x 40, picture 160 x 40: the frame is 6 x 3 picture pixels.
+        EXPECT_EQ(canvas.cx, 160 - 12);
+        EXPECT_EQ(std::abs(canvas.cy), 40 - 6);
+        const BITMAPINFOHEADER stored = HeaderOf(button->GetStateDib(0));
+        EXPECT_EQ(stored.biWidth, 160) << "the frame is back around the inside";
+        EXPECT_EQ(std::abs(stored.biHeight), 40);
+    }
+    touch::SetButtonShadeInsideSource({});
 }
 
 }  // namespace
