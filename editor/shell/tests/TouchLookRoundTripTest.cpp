@@ -160,11 +160,12 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     ASSERT_NE(code, 0);
     CMacroKeyDataVector* keys = doc->GetPageKeyMacros(1);
     ASSERT_NE(keys, nullptr);
-    EXPECT_NE(keys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE), nullptr)
-        << "the page keeps the button's macro";
+    CMacroKeyData* macro = keys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
+    ASSERT_NE(macro, nullptr) << "the page keeps the button's macro";
     CString description;
     buttonOb->GetDescription(description);
     EXPECT_EQ(std::string(description.GetString()), " Generic Button \r\n Macro :  No Macros ");
+
 
     doc = SaveCloseAndOpen(doc, "Sheets.ppr");
     ASSERT_NE(doc, nullptr);
@@ -177,6 +178,14 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     EXPECT_TRUE(reopenedKey->IsBlinkOnTouch());
     EXPECT_EQ(+reopenedKey->GetTouchRecord().head.subKind, touch::kStyleRound);
     EXPECT_EQ(+reopenedKey->GetTouchRecord().style, touch::kStyleRound);
+
+    // The generic button is there again, still starting a macro of its own.
+    buttonOb = ButtonOnPage<CTCGenericBtnOb>(doc);
+    ASSERT_NE(buttonOb, nullptr) << "the generic button survives the save";
+    auto* reopenedButton = dynamic_cast<COldTouchCellData*>(buttonOb->GetChunk());
+    ASSERT_NE(reopenedButton, nullptr);
+    EXPECT_EQ(+reopenedButton->GetButtonRecord().action, 3);
+    EXPECT_EQ(reopenedButton->GetButtonRecord().keyCode, code);
 }
 
 }  // namespace
