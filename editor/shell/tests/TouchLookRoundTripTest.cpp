@@ -18,6 +18,8 @@
 #include "shell/PavimoDoc.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/ParameterlessPrimitives.h"
+#include "model/macros/PrimitiveDataVector.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
@@ -165,6 +167,8 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     CString description;
     buttonOb->GetDescription(description);
     EXPECT_EQ(std::string(description.GetString()), " Generic Button \r\n Macro :  No Macros ");
+    // The macro gets an action, as the macro editor would give it.
+    macro->GetPrimitiveList(2)->Append(new CPrimitiveEnterTimeDate);
 
 
     doc = SaveCloseAndOpen(doc, "Sheets.ppr");
@@ -186,6 +190,11 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     ASSERT_NE(reopenedButton, nullptr);
     EXPECT_EQ(+reopenedButton->GetButtonRecord().action, 3);
     EXPECT_EQ(reopenedButton->GetButtonRecord().keyCode, code);
+    CMacroKeyDataVector* reopenedKeys = doc->GetPageKeyMacros(1);
+    ASSERT_NE(reopenedKeys, nullptr);
+    CMacroKeyData* reopenedMacro = reopenedKeys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
+    ASSERT_NE(reopenedMacro, nullptr) << "the page keeps the button's macro";
+    EXPECT_EQ(reopenedMacro->GetPrimitiveList(2)->GetCount(), 1);
 }
 
 }  // namespace
