@@ -495,7 +495,27 @@ void COldTouchCellData::SerializeTexts(CArchive& ar, std::size_t arrayOffset) {
     }
 }
 
+namespace {
+
+CMacroKeyDataVector*& ArchiveKeyList() {
+    static CMacroKeyDataVector* list = nullptr;
+    return list;
+}
+
+}  // namespace
+
+CArchiveKeyListScope::CArchiveKeyListScope(CMacroKeyDataVector* list) : previous_(ArchiveKeyList()) {
+    ArchiveKeyList() = list;
+}
+
+CArchiveKeyListScope::~CArchiveKeyListScope() { ArchiveKeyList() = previous_; }
+
+CMacroKeyDataVector* CArchiveKeyListScope::Current() { return ArchiveKeyList(); }
+
 void COldTouchCellData::Serialize(CArchive& ar) {
+    // A button made by the archive knows its page's list only through the
+    // reader's scope; without it the macro it carries would be dropped.
+    if (ar.IsLoading() && !keyList_) keyList_ = CArchiveKeyListScope::Current();
     CTouchCellData::Serialize(ar);
     sOLDTOUCHARCHIVE block{};
     if (ar.IsStoring()) {

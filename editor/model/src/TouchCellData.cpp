@@ -364,6 +364,12 @@ void CTouchCellData::SetText(int language, const std::string& text) {
     own.text = WithLanguageEntry(own.text, language, text);
 }
 
+void CTouchCellData::SetPlainText(const std::string& text) {
+    sTOUCHREC& own = GetTouchRecord();
+    own.text = FreeText(own.text);
+    if (!text.empty()) own.text = HeapCopy(text);
+}
+
 int CTouchCellData::GetTextRows() const {
     const sTOUCHREC& own = GetTouchRecord();
     return own.head.type != model::kTouchTextBox && (own.verticalAlign & TOUCHREC_FIXED_FONT) ? 1 : 0;

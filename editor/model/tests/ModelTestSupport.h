@@ -94,6 +94,7 @@ public:
     bool TrueTypeNumericFields() const override { return trueTypeNumericFields; }
     bool OffersDynamicVisibility() const override { return dynamicVisibility; }
     bool OffersMaskedFields() const override { return maskedFields; }
+    bool HasTouchScreen() const override { return touchScreen; }
 
     bool attributes = false;
     bool fontDescriptor = false;
@@ -104,6 +105,7 @@ public:
     bool trueTypeNumericFields = false;
     bool dynamicVisibility = false;
     bool maskedFields = false;
+    bool touchScreen = false;
     int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
     bool colour = false;
     int colourBits = 1;

@@ -1,5 +1,9 @@
 #include "pageview/ObjectPaste.h"
 
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/touch/OldTouchCellData.h"
+
 #include <algorithm>
 
 #include "afx/CString.h"
@@ -192,7 +196,19 @@ model::Point PastePoint(const PasteTarget& target, model::Point point) {
 BOOL PasteObjectArchive(const PasteTarget& target, std::span<const BYTE> archive, model::Point point) {
     ChunkArchiveContent content;
     const int onPage = static_cast<int>(target.placement.objects.size());
-    switch (ReadChunkArchive(archive, onPage, content, target.document->GetServices())) {
+    // Generic buttons bring their macros: they are filed in the page's list
+    // under new key codes as the archive is read.
+    CMacroKeyDataVector* pageKeys = target.document->GetPageKeyMacros(target.pageNumber);
+    ArchiveReadResult read;
+    {
+        const CArchiveKeyListScope scope(pageKeys);
+        read = ReadChunkArchive(archive, onPage, content, target.document->GetServices());
+    }
+    std::vector<WORD> adopted;
+    for (CObDataChunk* chunk : content.chunks)
+        if (auto* button = dynamic_cast<COldTouchCellData*>(chunk))
+            if (CMacroKeyData* macro = button->GetKeyMacro()) adopted.push_back(macro->GetKeyCode());
+    switch (read) {
         case ArchiveReadResult::TooManyObjects:
             Ask(IDS_PAGE_OBJECT_LIMIT, MB_OK, kMaxObjectsPerPage);
             return FALSE;
@@ -201,5 +217,9 @@ BOOL PasteObjectArchive(const PasteTarget& target, std::span<const BYTE> archive
         case ArchiveReadResult::Ok:
             break;
     }
-    return ArchivePaste(target, content).Run(PastePoint(target, point));
+    const BOOL pasted = ArchivePaste(target, content).Run(PastePoint(target, point));
+    // A refused paste leaves no macro behind.
+    if (!pasted && pageKeys)
+        for (WORD code : adopted) pageKeys->RemoveKey(code);
+    return pasted;
 }

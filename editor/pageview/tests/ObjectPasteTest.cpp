@@ -1,4 +1,11 @@
+#include "model/touch/OldTouchCellData.h"
+
 #include <gtest/gtest.h>
+
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/ParameterlessPrimitives.h"
+#include "model/macros/PrimitiveDataVector.h"
 
 #include "PageEditFixture.h"
 #include "pageview/ObjectCmds.h"
@@ -129,6 +136,46 @@ TEST_F(ObjectPasteTest, PastePointsSnapDownOrToCells) {
     target.snapToGrid = true;
     EXPECT_EQ(PastePoint(target, {13, 21}), (model::Point{8, 16}));
     EXPECT_EQ(PastePoint(Target(false), {13, 21}), (model::Point{8, 16}));
+}
+
+}  // namespace
+
+namespace {
+
+// A generic button copied from the page and pasted onto it again takes its
+// macro along, under a key code of its own; a refused paste leaves none.
+TEST_F(ObjectPasteTest, APastedGenericButtonKeepsItsMacroUnderANewKeyCode) {
+    env.panel.touchScreen = true;
+    CMacroKeyDataVector& keys = *host.GetPageKeyMacros(1);
+    auto* original = new COldTouchCellData;
+    original->SetDefaults();
+    original->SetRectExact({0, 0, 16, 16});
+    original->GetButtonRecord().action = OLDTOUCH_ACTION_MACRO;
+    original->GetButtonRecord().keyCode = 3;
+    original->SetOwningKeyList(&keys);
+    auto* macro = new CMacroKeyData(3 | KEY_CODE_USER_BASE);
+    macro->GetPrimitiveList(2)->Append(new CPrimitiveEnterTimeDate);
+    keys.Append(macro);
+    ASSERT_TRUE(Page().AddObject(&host.services, original, false, true));
+
+    const std::vector<BYTE> archive = WriteChunkArchive(CObDataChunkVector{original}, {8, 16, true});
+    ASSERT_TRUE(PasteObjectArchive(Target(), archive, {64, 64}));
+    CObDataChunkVector all;
+    Page().CollectObjects(all);
+    ASSERT_EQ(all.size(), 2u);
+    auto* pasted = dynamic_cast<COldTouchCellData*>(all[0] == original ? all[1] : all[0]);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted->GetButtonRecord().keyCode, original->GetButtonRecord().keyCode + 0);
+    CMacroKeyData* copied = pasted->GetKeyMacro();
+    ASSERT_NE(copied, nullptr) << "the macro came along";
+    EXPECT_NE(copied, macro);
+    EXPECT_EQ(copied->GetPrimitiveList(2)->GetCount(), 1);
+
+    // Past the page's edge, and the user cancels: its macro goes again.
+    const std::size_t before = keys.Keys().size();
+    answer = IDCANCEL;
+    EXPECT_FALSE(PasteObjectArchive(Target(), archive, {232, 0}));
+    EXPECT_EQ(keys.Keys().size(), before);
 }
 
 }  // namespace

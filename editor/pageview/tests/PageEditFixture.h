@@ -69,7 +69,7 @@ public:
         if (result) ran.emplace_back(command);
         return result;
     }
-    int GetCurrentPageNumber() override { return 1; }
+    int GetCurrentPageNumber() override { return currentPage; }
     void AddModelObserver(IMvcObserver* observer) override { observers.push_back(observer); }
     void RemoveModelObserver(IMvcObserver* observer) override { std::erase(observers, observer); }
     void BroadcastCommand(CPavCmd* command) override {
@@ -110,6 +110,8 @@ public:
     bool svgPictures = false;
     int trendBufferDialogs = 0;
     std::vector<std::string> touchFonts;
+    // The page the editor shows.
+    int currentPage = 1;
     std::vector<bool> panelFontRebuilds;
 };
 

@@ -21,9 +21,11 @@
 namespace {
 
 // Touch objects keep their kind in the type code of their record; the time
-// box shares its code with the page object table.
+// box shares its code with the page object table. Generic command buttons
+// are touch objects too: without them here a graphic page dropped its
+// buttons when the project was opened again.
 bool IsTouchObjectType(BYTE type) {
-    return type <= model::kTouchIndicatorLight || type == model::kTouchBitmap;
+    return type <= model::kTouchIndicatorLight || type == model::kTouchGenericButton || type == model::kTouchBitmap;
 }
 
 // The touch folder of the image in the layout of touch lists per page;

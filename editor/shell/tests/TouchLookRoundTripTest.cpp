@@ -1,10 +1,13 @@
 // A touch button placed on a page of the editor looks the same after the
-// project was saved, closed and opened again.
+// project was saved, closed and opened again, and what its sheet changed
+// is still there.
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 // Before the window layer, whose Qt headers define "slots".
+#include "model/touch/KeyTouchData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 
 #include "TouchProjectFixture.h"
@@ -13,19 +16,39 @@
 #include "pageview/PageView.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/ParameterlessPrimitives.h"
+#include "model/macros/PrimitiveDataVector.h"
 #include "touch/TCMultiStyleOb.h"
+#include "touch/TCPps.h"
+#include "win32ui/testing.h"
 #include "win32/memory.h"
 
 namespace {
 
 class TouchLookRoundTripTest : public shelltest::TouchProjectFixture {
 protected:
-    CTCPushBtnOb* ButtonOnPage(CPavimoDoc* doc) {
-        auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    template <class Object = CTCPushBtnOb>
+    Object* ButtonOnPage(CPavimoDoc* doc) {
+        CPageView* view = ViewOf(doc);
         if (!view) return nullptr;
         for (CPavOb* object : view->GetPageObjects().GetObjects())
-            if (auto* button = dynamic_cast<CTCPushBtnOb*>(object)) return button;
+            if (auto* button = dynamic_cast<Object*>(object)) return button;
         return nullptr;
+    }
+    static CPageView* ViewOf(CPavimoDoc* doc) {
+        return doc && !doc->GetViews().empty() ? dynamic_cast<CPageView*>(doc->GetViews().front()) : nullptr;
+    }
+    // Saves the project under the name, closes it and opens it again.
+    CPavimoDoc* SaveCloseAndOpen(CPavimoDoc* doc, const char* name) {
+        const std::filesystem::path project = folder.path() / "projects" / name;
+        files.answer = project.string();
+        doc->OnFileSaveAs();
+        files.answer.clear();
+        doc->OnCloseDocument();
+        app->OpenDocumentFile(project.string().c_str());
+        return app->GetCurrentDoc();
     }
     // The button drawn for the panel image, as bytes.
     static std::vector<BYTE> Rendered(CPavOb& object, int state) {
@@ -73,6 +96,105 @@ TEST_F(TouchLookRoundTripTest, APlacedButtonLooksTheSameAfterSaveAndOpen) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(Rendered(*button, 0), released);
     EXPECT_EQ(Rendered(*button, 1), pressed);
+}
+
+// Cells placed on a page are edited in their sheets as a user would; what
+// the sheets changed survives saving, closing and opening the project.
+TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    auto* key = new CAsciiTouchCellData;
+    key->SetRectExact({16, 16, 96, 56});
+    key->GetTouchRecord().head.subKind = key->GetTouchRecord().style = touch::kStyleRectangle;
+    auto* button = new COldTouchCellData;
+    button->SetDefaults();
+    button->SetRectExact({112, 16, 192, 56});
+    button->GetTouchRecord().head.subKind = button->GetTouchRecord().style = touch::kStyleRectangle;
+    button->GetButtonRecord().action = 1;
+    button->GetButtonRecord().keyCode = 'A';
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, key, 1)), 0);
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, button, 1)), 0);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+
+    // The ASCII key: Round, the character "7", blink on touch.
+    CTCAsciiKeyOb* keyOb = ButtonOnPage<CTCAsciiKeyOb>(doc);
+    ASSERT_NE(keyOb, nullptr);
+    view->SelectOb(keyOb, 0);
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        caption = sheet.caption();
+        win32::DialogPilot general(pps->GetActivePage()->GetSafeHwnd());
+        general.setText(IDC_TC_KEY, "7");
+        // The first style of the list, Round.
+        LVITEM round{};
+        round.stateMask = round.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(general.control(IDC_TC_STYLE_LIST), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&round));
+        win32::DialogPilot::settle();
+        pps->SetActivePage(2);
+        win32::DialogPilot attributes(pps->GetActivePage()->GetSafeHwnd());
+        attributes.check(IDC_ATTR_BLINK, true);
+        sheet.press(IDOK);
+    });
+    EXPECT_TRUE(view->EditObProperties(keyOb, CPoint(40, 30)));
+    EXPECT_EQ(caption, "ASCII Key Button Properties");
+
+    // The generic button: a macro of its own instead of the key.
+    CTCGenericBtnOb* buttonOb = ButtonOnPage<CTCGenericBtnOb>(doc);
+    ASSERT_NE(buttonOb, nullptr);
+    view->SelectOb(buttonOb, 0);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        win32::DialogPilot general(pps->GetActivePage()->GetSafeHwnd());
+        general.check(IDC_TC_KIND_MACRO, true);
+        sheet.press(IDOK);
+    });
+    EXPECT_TRUE(view->EditObProperties(buttonOb, CPoint(140, 30)));
+    buttonOb = ButtonOnPage<CTCGenericBtnOb>(doc);
+    ASSERT_NE(buttonOb, nullptr);
+    auto* editedButton = dynamic_cast<COldTouchCellData*>(buttonOb->GetChunk());
+    ASSERT_NE(editedButton, nullptr);
+    const WORD code = editedButton->GetButtonRecord().keyCode;
+    EXPECT_EQ(+editedButton->GetButtonRecord().action, 3);
+    ASSERT_NE(code, 0);
+    CMacroKeyDataVector* keys = doc->GetPageKeyMacros(1);
+    ASSERT_NE(keys, nullptr);
+    CMacroKeyData* macro = keys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
+    ASSERT_NE(macro, nullptr) << "the page keeps the button's macro";
+    CString description;
+    buttonOb->GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()), " Generic Button \r\n Macro :  No Macros ");
+    // The macro gets an action, as the macro editor would give it.
+    macro->GetPrimitiveList(2)->Append(new CPrimitiveEnterTimeDate);
+
+
+    doc = SaveCloseAndOpen(doc, "Sheets.ppr");
+    ASSERT_NE(doc, nullptr);
+    keyOb = ButtonOnPage<CTCAsciiKeyOb>(doc);
+    ASSERT_NE(keyOb, nullptr);
+    auto* reopenedKey = dynamic_cast<CAsciiTouchCellData*>(keyOb->GetChunk());
+    ASSERT_NE(reopenedKey, nullptr);
+    EXPECT_EQ(reopenedKey->GetCode(), '7');
+    EXPECT_EQ(reopenedKey->GetText(0), "7") << "an empty legend took the character";
+    EXPECT_TRUE(reopenedKey->IsBlinkOnTouch());
+    EXPECT_EQ(+reopenedKey->GetTouchRecord().head.subKind, touch::kStyleRound);
+    EXPECT_EQ(+reopenedKey->GetTouchRecord().style, touch::kStyleRound);
+
+    // The generic button is there again, still starting a macro of its own.
+    buttonOb = ButtonOnPage<CTCGenericBtnOb>(doc);
+    ASSERT_NE(buttonOb, nullptr) << "the generic button survives the save";
+    auto* reopenedButton = dynamic_cast<COldTouchCellData*>(buttonOb->GetChunk());
+    ASSERT_NE(reopenedButton, nullptr);
+    EXPECT_EQ(+reopenedButton->GetButtonRecord().action, 3);
+    EXPECT_EQ(reopenedButton->GetButtonRecord().keyCode, code);
+    CMacroKeyDataVector* reopenedKeys = doc->GetPageKeyMacros(1);
+    ASSERT_NE(reopenedKeys, nullptr);
+    CMacroKeyData* reopenedMacro = reopenedKeys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
+    ASSERT_NE(reopenedMacro, nullptr) << "the page keeps the button's macro";
+    EXPECT_EQ(reopenedMacro->GetPrimitiveList(2)->GetCount(), 1);
 }
 
 }  // namespace

@@ -408,9 +408,9 @@ void CFieldGenPpg::OnHeightChanged() {
 // Only the page view knows the page; a sheet without one places anywhere.
 // The object being edited is selected on the page: it is no obstacle to its
 // own working copy.
-BOOL fields::CheckPlacementOnPage(CWnd* pageWnd, CFieldRec* data, BOOL messages) {
-    auto* sheet = pageWnd ? dynamic_cast<CFieldPps*>(pageWnd->GetParent()) : nullptr;
-    auto* view = sheet ? dynamic_cast<CPageViewBase*>(sheet->GetOwnerWindow()) : nullptr;
+BOOL fields::CheckPlacementOnPage(CWnd* pageWnd, CObDataChunk* data, BOOL messages) {
+    auto* sheet = pageWnd ? dynamic_cast<SheetOrigin*>(pageWnd->GetParent()) : nullptr;
+    auto* view = sheet ? dynamic_cast<CPageViewBase*>(sheet->GetOpenedFrom()) : nullptr;
     if (!view || !data) return TRUE;
     PageEditHost* host = view->GetEditHost();
     model::PavimoDocServices* services = host ? host->GetServices() : nullptr;

@@ -31,18 +31,6 @@ constexpr UINT kSpecialCharacters = ID_TEXT_SPECIAL_CHARACTERS;
 constexpr int kStoredTextLimit = 255;
 constexpr LONG kEditorFontHeight = 16;
 
-std::vector<std::string> LanguageNames() {
-    std::vector<std::string> names;
-    model::PavimoDocServices* document = model::GetCurrentDoc();
-    if (sPROJECT* project = document ? document->GetProject() : nullptr) {
-        CMLImp languages;
-        if (languages.LoadFromImage(project)) names = languages.GetLanguageNames();
-    }
-    names.resize(static_cast<std::size_t>(std::max(model::ProjectLanguageCount(), 1)));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i].empty()) names[i] = "Language " + std::to_string(i + 1);
-    return names;
-}
 
 bool ClipboardHasText() {
     return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT);
@@ -125,7 +113,7 @@ void CFieldMessagesPpg::CreateTextToolBar(std::initializer_list<int> buttons) {
         !m_toolBar.CreateButtons())
         return;
     for (int id : buttons) m_toolBar.HideButton(static_cast<UINT>(id), FALSE);
-    m_toolBar.SetLanguageNames(LanguageNames());
+    m_toolBar.SetLanguageNames(fields::ProjectLanguageNames());
     m_toolBar.SetCurrentLanguage(m_nLanguage);
     if (m_toolBar.GetLanguageNames().size() < 2) m_toolBar.SendMessage(TB_ENABLEBUTTON, kSelectLanguage, FALSE);
 }
@@ -683,3 +671,20 @@ LRESULT CFieldMultilineMsgPpg::OnReload(WPARAM, LPARAM) {
     ReloadFromField();
     return 1;
 }
+
+namespace fields {
+
+std::vector<std::string> ProjectLanguageNames() {
+    std::vector<std::string> names;
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    if (sPROJECT* project = document ? document->GetProject() : nullptr) {
+        CMLImp languages;
+        if (languages.LoadFromImage(project)) names = languages.GetLanguageNames();
+    }
+    names.resize(static_cast<std::size_t>(std::max(model::ProjectLanguageCount(), 1)));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].empty()) names[i] = "Language " + std::to_string(i + 1);
+    return names;
+}
+
+}  // namespace fields

@@ -1,4 +1,5 @@
 #include "graphics/BitmapOb.h"
+#include "graphics/BitmapEditing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -419,3 +420,16 @@ void CBmpPpg::DoDataExchange(CDataExchange* exchange) {
     DDX_Text(exchange, IDC_BITMAP_COLOURS, m_strColours);
     DDX_Check(exchange, IDC_BITMAP_RESAMPLE, m_bResample);
 }
+
+namespace graphics {
+
+bool LoadPictureIntoEditor(HGLOBAL dib, CPavBmpEditDlg& editor) {
+    CDib picture;
+    return dib && LoadIntoCDib(dib, picture) && editor.SetBitmapFromCDib(&picture);
+}
+
+void OfferEditorColours(CPavBmpEditDlg& editor, int depth) { OfferColours(editor, depth); }
+
+HGLOBAL PictureOfEditor(CPavBmpEditDlg& editor) { return EditedPicture(editor); }
+
+}  // namespace graphics

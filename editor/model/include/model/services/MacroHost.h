@@ -33,8 +33,9 @@ public:
     virtual void ChunkRemoved(PavimoDocServices* document, CDataChunk& chunk) {}
 
     // The page (or special screen) has a touch object of the key kind
-    // carrying the key code.
-    virtual bool PageHasTouchKey(const CPageData& page, WORD keyCode) const { return false; }
+    // carrying the key code: by default, one of its objects starts the key
+    // macro of that code.
+    virtual bool PageHasTouchKey(const CPageData& page, WORD keyCode) const;
     // The highest toggle number of the system page's set-toggle-key actions.
     virtual int SystemMaxToggleKeyNumber() const { return 0; }
 

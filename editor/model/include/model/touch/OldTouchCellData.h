@@ -24,6 +24,22 @@ class CMacroKeyData;
 class CTagVector;
 class CMacroKeyDataVector;
 
+// While one lives, generic buttons read from an archive that know no
+// key-macro list yet file their macros in the given list: the list of the
+// page they are pasted or dropped on. Scopes nest.
+class CArchiveKeyListScope {
+public:
+    explicit CArchiveKeyListScope(CMacroKeyDataVector* list);
+    ~CArchiveKeyListScope();
+    CArchiveKeyListScope(const CArchiveKeyListScope&) = delete;
+    CArchiveKeyListScope& operator=(const CArchiveKeyListScope&) = delete;
+    // The list of the innermost scope; null outside every scope.
+    static CMacroKeyDataVector* Current();
+
+private:
+    CMacroKeyDataVector* previous_;
+};
+
 class COldTouchCellData : public CTouchCellData {
     DECLARE_SERIAL(COldTouchCellData)
 

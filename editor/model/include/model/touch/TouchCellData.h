@@ -200,6 +200,9 @@ public:
     // the project's languages).
     std::string GetText(int language) const;
     void SetText(int language, const std::string& text);
+    // Replaces the whole label by one plain text, shown in every language;
+    // an empty text leaves no label.
+    void SetPlainText(const std::string& text);
     bool HasText() const { return GetTouchRecord().text != 0; }
     // Rows the text takes on a text panel's screen: 1 with the fixed font.
     virtual int GetTextRows() const;

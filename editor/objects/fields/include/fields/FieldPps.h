@@ -123,16 +123,19 @@ private:
     DWORD numerator_, denominator_, offset_;
 };
 
+// The names of the project's languages, "Language n" where one has none.
+std::vector<std::string> ProjectLanguageNames();
+
 // The tooltip text of a reference edit: at most kTooltipChars characters.
 std::string TooltipText(const CString& text);
 // Puts the text into a tooltip request's buffer, cut to fit with its zero.
 void FillTooltip(NMHDR* header, const CString& text);
 
-// Whether the field may stand at its rectangle on the page view the page's
+// Whether the object may stand at its rectangle on the page view the page's
 // sheet was opened from (anywhere without one); `messages` lets the view
-// tell why not. The selected objects, the field's original among them, are
+// tell why not. The selected objects, the object's original among them, are
 // no obstacles.
-BOOL CheckPlacementOnPage(CWnd* page, CFieldRec* data, BOOL messages);
+BOOL CheckPlacementOnPage(CWnd* page, CObDataChunk* data, BOOL messages);
 
 }  // namespace fields
 

@@ -4,7 +4,11 @@
 
 #include <memory>
 
+#include "afxui/CPropertySheet.h"
 #include "touch/BtnBaseOb.h"
+
+class CTCColorPpg;
+class CTouchCellData;
 
 class CTCMultiStyleOb : public CTouchOb {
 public:
@@ -25,65 +29,112 @@ public:
     BOOL OnLButtonUp(UINT flags, int x, int y) override;
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
     BOOL OnRButtonUp(UINT flags, int x, int y) override;
-    // The cell's property sheet is not built yet: a new cell is placed with
-    // its defaults, and nothing is ever changed through it.
-    BOOL InitNew(CPageViewBase* view) override { return TRUE; }
-    int EditProperties(CWnd* parent, CObDataChunk* copy) override { return 0; }
+    // The cell's sheet on the working copy: the kind's General page, the
+    // Layout page, the Attributes page and the custom-bitmap page.
+    int EditProperties(CWnd* parent, CObDataChunk* copy) override;
 
     // Replaces the look by the style's (none for a style without one).
     virtual void CreateStyleObject(int style);
     CBtnBaseOb* GetLook() const { return m_look.get(); }
 
 protected:
+    // A second object of the own class, for the sheet's preview.
+    virtual std::unique_ptr<CTCMultiStyleOb> MakePreview() const = 0;
+    // The kind's General page on the working copy; null when the copy is
+    // not the kind's chunk.
+    virtual std::unique_ptr<CPropertyPage> MakeGeneralPage(CObDataChunk* copy) const = 0;
+    // The page view (or none) that owns the sheet.
+    virtual CWnd* SheetParent(CWnd* parent) const { return parent; }
+    // The Layout page; the kinds whose looks take on and off colours show them.
+    virtual std::unique_ptr<CTCColorPpg> MakeLayoutPage(CTouchCellData* copy) const;
+    virtual bool ShowsOnOffColours() const { return true; }
+    // Indicator light and selector switch use the object Attributes page.
+    virtual bool UsesObjectAttributes() const { return false; }
+
     std::unique_ptr<CBtnBaseOb> m_look;
     int m_nStyle = -1;
 };
 
-#define TOUCH_CELL_KIND(Class, Tool)                     \
-    class Class : public CTCMultiStyleOb {               \
-    public:                                              \
-        UINT GetKind() const override { return Tool; }   \
-    };
+#define TOUCH_CELL_SHEET(Class)                                                          \
+    void GetDescription(CString& text) const override;                                   \
+                                                                                         \
+protected:                                                                               \
+    std::unique_ptr<CTCMultiStyleOb> MakePreview() const override { return std::make_unique<Class>(); } \
+    std::unique_ptr<CPropertyPage> MakeGeneralPage(CObDataChunk* copy) const override;   \
+                                                                                         \
+public:
 
-TOUCH_CELL_KIND(CTCPanelKeyOb, 32827)
-TOUCH_CELL_KIND(CTCAsciiKeyOb, 32828)
+class CTCPanelKeyOb : public CTCMultiStyleOb {
+public:
+    UINT GetKind() const override { return 32827; }
+    TOUCH_CELL_SHEET(CTCPanelKeyOb)
+};
+
+class CTCAsciiKeyOb : public CTCMultiStyleOb {
+public:
+    UINT GetKind() const override { return 32828; }
+    TOUCH_CELL_SHEET(CTCAsciiKeyOb)
+};
 
 class CTCPushBtnOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32829; }
+    TOUCH_CELL_SHEET(CTCPushBtnOb)
     // A maintained button toggles its pressed look and stays so on release.
     BOOL OnLButtonDown(UINT flags, int x, int y) override;
     BOOL OnLButtonUp(UINT flags, int x, int y) override;
+
+protected:
+    CWnd* SheetParent(CWnd*) const override { return nullptr; }
 };
 
 class CTCIllumBtnOb : public CTCPushBtnOb {
 public:
     UINT GetKind() const override { return 32830; }
+    TOUCH_CELL_SHEET(CTCIllumBtnOb)
     // Steps the preview's lamp on and off.
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
     BOOL OnRButtonUp(UINT flags, int x, int y) override { return TRUE; }
+
+protected:
+    CWnd* SheetParent(CWnd* parent) const override { return parent; }
+    // Its lamp colours are on its General page.
+    bool ShowsOnOffColours() const override { return false; }
 };
 
 class CTCSwitchOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32831; }
     void CreateStyleObject(int style) override;
+    TOUCH_CELL_SHEET(CTCSwitchOb)
+
+protected:
+    CWnd* SheetParent(CWnd*) const override { return nullptr; }
+    bool UsesObjectAttributes() const override { return true; }
+    bool ShowsOnOffColours() const override { return false; }
+    std::unique_ptr<CTCColorPpg> MakeLayoutPage(CTouchCellData* copy) const override;
 };
 
 class CTCLightOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32832; }
     void CreateStyleObject(int style) override;
+    TOUCH_CELL_SHEET(CTCLightOb)
+
+protected:
+    bool UsesObjectAttributes() const override { return true; }
+    bool ShowsOnOffColours() const override { return false; }
 };
 
 class CTCGenericBtnOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32833; }
     void CreateStyleObject(int style) override;
+    TOUCH_CELL_SHEET(CTCGenericBtnOb)
     // Without graphics the colours have nothing to colour, and only a band
     // along the outline takes the mouse.
     BOOL CanApplyCommand(UINT command) const override;
     BOOL HitTest(model::Point point) const override;
 };
 
-#undef TOUCH_CELL_KIND
+#undef TOUCH_CELL_SHEET
