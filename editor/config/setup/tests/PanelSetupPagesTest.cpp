@@ -1,0 +1,272 @@
+// The pages of the panel setup sheet, driven through the sheet as a user
+// would drive them.
+#include "PanelSetupFixture.h"
+
+#include "../resources/resource.h"
+#include "setup/PanelModelPpg.h"
+#include "setup/PanelRPTPpg.h"
+#include "setup/PanelSetupContext.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
+
+namespace setuptest {
+namespace {
+
+using PagesTest = PanelSetupFixture;
+using setup::CPanelModelPpg;
+using setup::CPanelRPTPpg;
+
+// Runs the sheet with the script on the page of `pageIndex`, then OK.
+INT_PTR runOnPage(setup::CPanelSetupDlg& sheet, int pageIndex, const std::function<void(win32::DialogPilot&)>& script,
+                  bool pressOk = true) {
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        sheet.SetActivePage(pageIndex);
+        win32::DialogPilot::settle();
+        win32::DialogPilot page(sheet.GetPage(pageIndex)->m_hWnd);
+        script(page);
+        if (pressOk) pilot.press(IDOK);
+    });
+    return sheet.DoModal();
+}
+
+// The layout is the page's (or the dialog's); the picture shows the sheet
+// around a page.
+void picture(HWND window, const char* name, HWND shown = nullptr) {
+    for (const auto& problem : win32::findLayoutProblems(window)) ADD_FAILURE() << name << ": " << problem;
+    EXPECT_TRUE(win32::renderWindowToPng(shown ? shown : window, (testsupport::dialogPictureFolder() / name).string()));
+}
+
+// ---- panel model page ----
+
+TEST_F(PagesTest, TheModelPageShowsTheModelItsMemoryAndFirmware) {
+    writePicture("alpha.bmp", 200);
+    targetSetup.GetRecord()->memoryCardCode = 3;
+    auto sheet = makeSheet();
+    std::vector<std::string> models, firmware;
+    std::string memory, description;
+    bool pictureShown = false;
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+        models = page.items(IDC_MODEL_COMBO);
+        firmware = page.items(IDC_FIRMWARE_COMBO);
+        memory = page.items(IDC_MEMORY_COMBO).at(page.selection(IDC_MEMORY_COMBO));
+        description = page.text(IDC_MODEL_DESCRIPTION);
+        pictureShown = page.isVisible(IDC_PANEL_IMAGE);
+        EXPECT_FALSE(page.isVisible(IDC_DISPLAY_TYPE_COMBO)) << "only for the generic model";
+        picture(page.dialog(), "PanelSetup-372.png", GetParent(page.dialog()));
+    });
+    EXPECT_EQ(models, (std::vector<std::string>{"Alpha", "Beta", "Generic"})) << "sorted by name";
+    EXPECT_EQ(firmware, (std::vector<std::string>{"All", "4.00", "4.50"}));
+    EXPECT_EQ(memory, "256 KB") << "card size code 3 is 32 x 8 - 1";
+    EXPECT_EQ(description, "Alpha panel\r\nsecond line");
+    EXPECT_TRUE(pictureShown);
+    EXPECT_EQ(sheet->GetTablePage(0)->IsKindOf(RUNTIME_CLASS(CPanelModelPpg)), TRUE);
+}
+
+TEST_F(PagesTest, UseDisplayOrderKeepsTheModelListsOrder) {
+    writeMainIni("[Panel Setup]\nUseDisplayOrder=1\n");
+    auto sheet = makeSheet();
+    std::vector<std::string> models;
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) { models = page.items(IDC_MODEL_COMBO); });
+    EXPECT_EQ(models, (std::vector<std::string>{"Beta", "Alpha", "Generic"}));
+}
+
+TEST_F(PagesTest, ShowOnlyVersionsLimitsTheFirmwareList) {
+    panelModel.GetRecord()->mfgCode = 11;
+    panelModel.GetRecord()->displayType = 9;
+    auto sheet = makeSheet();
+    std::vector<std::string> firmware;
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) { firmware = page.items(IDC_FIRMWARE_COMBO); });
+    EXPECT_EQ(firmware, (std::vector<std::string>{"All", "4.50"}));
+}
+
+TEST_F(PagesTest, ChoosingAModelFromTheListChangesItAndStoresItsName) {
+    auto sheet = makeSheet();
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDYES);  // Beta has 20 columns
+    bool genericControls = false;
+    ASSERT_EQ(runOnPage(*sheet, 0,
+                        [&](win32::DialogPilot& page) {
+                            page.chooseText(IDC_MODEL_COMBO, "Generic");
+                            genericControls = page.isVisible(IDC_DISPLAY_TYPE_COMBO) &&
+                                              !page.isVisible(IDC_MODEL_DESCRIPTION);
+                            page.chooseText(IDC_MODEL_COMBO, "Beta");
+                        }),
+              IDOK);
+    EXPECT_TRUE(genericControls);
+    EXPECT_STREQ(panelModel.GetRecord()->modelName, "Beta");
+    EXPECT_EQ(panelModel.GetRecord()->mfgCode, 11);
+    EXPECT_TRUE(sheet->IsPanelModelModified());
+    // Beta's default memory entry (index 1): internal memory 40 leaves the
+    // driver outside, so all 41 units are the project's.
+    EXPECT_EQ(targetSetup.GetRecord()->projectMemory, 41);
+}
+
+TEST_F(PagesTest, AFirmwareChangeAsksFirstAndCancelKeepsTheVersion) {
+    for (int answer : {IDCANCEL, IDOK}) {
+        panelModel.GetRecord()->firmwareMajor = 4;
+        panelModel.GetRecord()->firmwareMinor = 50;
+        auto sheet = makeSheet();
+        win32::MessageBoxSink boxes;
+        boxes.queueAnswer(answer);
+        std::string shown;
+        runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+            page.chooseText(IDC_FIRMWARE_COMBO, "4.00");
+            shown = page.items(IDC_FIRMWARE_COMBO).at(page.selection(IDC_FIRMWARE_COMBO));
+        });
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_NE(boxes.shown()[0].text.find("You are changing the panel firmware version number."), std::string::npos);
+        EXPECT_EQ(shown, answer == IDOK ? "4.00" : "4.50");
+        EXPECT_EQ(panelModel.GetRecord()->firmwareMinor, answer == IDOK ? 0 : 50);
+    }
+}
+
+TEST_F(PagesTest, SwitchingToMonochromeWithBitmapsAsksAndNoKeepsTheSheetOpen) {
+    // Beta has no "Colors": a change to it leaves a monochrome display.
+    auto sheet = std::make_unique<setup::CPanelSetupDlg>(&targetSetup, &panelModel, &passthrough, &ethernet,
+                                                         &nodeDrivers, &projectWord, &uploadPassword, TRUE);
+    sheet->SetPanelsFolder(programFolder);
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDYES);  // columns 40 to 20
+    boxes.queueAnswer(IDNO);   // monochrome
+    bool open = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot page(sheet->GetPage(0)->m_hWnd);
+        page.chooseText(IDC_MODEL_COMBO, "Beta");
+        pilot.press(IDOK);
+        open = !pilot.ended();
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    EXPECT_TRUE(open);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "You are changing from 40 to 20 columns display. Some data may be lost. Proceed with reformatting ?");
+    EXPECT_NE(boxes.shown()[1].text.find("You are switching to monochrome display."), std::string::npos);
+}
+
+TEST_F(PagesTest, APictureThatIsNoBitmapOrNamesAnotherFolderIsHidden) {
+    const struct Case {
+        const char* value;
+        std::size_t size;
+        bool bitmap;
+        bool shown;
+    } cases[] = {
+        {"alpha.bmp", 200, true, true},
+        {"alpha.bmp", 200, false, false},
+        {"alpha.bmp", 20, true, false},
+        {"../alpha.bmp", 200, true, false},
+        {"al*.bmp", 200, true, false},
+    };
+    for (const Case& c : cases) {
+        writePicture("alpha.bmp", c.size, c.bitmap);
+        writeModel("Alpha.dat", std::string("[Model]\nModelName=Alpha\nMfgCode=10\nPictureFile=") + c.value +
+                                    "\n[Display]\nDisplayCode=7\n[Attributes]\nVersions=450\n");
+        auto sheet = makeSheet();
+        bool shown = false;
+        runOnPage(*sheet, 0, [&](win32::DialogPilot& page) { shown = page.isVisible(IDC_PANEL_IMAGE); });
+        EXPECT_EQ(shown, c.shown) << c.value << " " << c.size << " " << c.bitmap;
+    }
+}
+
+TEST_F(PagesTest, ChooseModelIsShownOnlyForSeveralModelsOfTheCode) {
+    writeModel("Twin3.dat", "[Model]\nModelName=Twin Three\nMfgCode=20\nBrand=3\n");
+    setup::CChooseModelDlg single(nullptr, (folder.path() / "Panels").string());
+    single.m_nModelCode = 20;
+    bool shown = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        shown = true;
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(single.DoModal(), IDOK);
+    EXPECT_EQ(single.m_nBrand, 3);
+    win32::clearDialogScripts();
+    EXPECT_FALSE(shown);
+
+    writeModel("Twin5.dat", "[Model]\nModelName=Twin Five\nMfgCode=20\nBrand=5\n");
+    setup::CChooseModelDlg choice(nullptr, (folder.path() / "Panels").string());
+    choice.m_nModelCode = 20;
+    std::vector<std::string> listed;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        listed = pilot.items(IDC_CHOOSE_MODEL_LIST);
+        EXPECT_EQ(pilot.caption(), "Choose panel");
+        picture(pilot.dialog(), "PanelSetup-553.png");
+        pilot.choose(IDC_CHOOSE_MODEL_LIST, 1);
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(choice.DoModal(), IDOK);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Twin Three", "Twin Five"}));
+    EXPECT_EQ(choice.m_nBrand, 5);
+}
+
+// ---- passthrough page ----
+
+int rptPageIndex(setup::CPanelSetupDlg& sheet) {
+    sheet.CreatePages();
+    for (int i = 0; i < sheet.GetPageTableCount(); ++i)
+        if (sheet.GetTablePage(i)->IsKindOf(RUNTIME_CLASS(CPanelRPTPpg))) return i;
+    return -1;
+}
+
+TEST_F(PagesTest, TypedCommandsAreStoredWithCarriageReturns) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nRemoteHWPassthroughSupport=1\nHWPassthroughSupport=1\n");
+    passthrough.GetRecord()->mode = 1;
+    auto sheet = makeSheet();
+    const int index = rptPageIndex(*sheet);
+    ASSERT_GE(index, 0);
+    runOnPage(*sheet, index, [&](win32::DialogPilot& page) {
+        EXPECT_TRUE(page.isEnabled(IDC_RPT_START_REQUEST));
+        page.setText(IDC_RPT_START_REQUEST, "AT^MZ");
+        picture(page.dialog(), "PanelSetup-377.png", GetParent(page.dialog()));
+    });
+    const char* stored = passthrough.GetRecord()->texts[4];
+    EXPECT_EQ(std::vector<char>(stored, stored + 5), (std::vector<char>{'A', 'T', 13, 'Z', 0}));
+    EXPECT_TRUE(sheet->IsPassthroughModified());
+}
+
+TEST_F(PagesTest, HardwareModeEmptiesTheCommandStrings) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nRemoteHWPassthroughSupport=1\nHWPassthroughSupport=1\n");
+    sPASSTHROUGH& record = *passthrough.GetRecord();
+    record.mode = 1;
+    for (int text = 3; text < 9; ++text) std::snprintf(record.texts[text], kPassThroughTextSize, "cmd%d", text);
+    std::snprintf(record.texts[0], kPassThroughTextSize, "ATDT");
+    auto sheet = makeSheet();
+    runOnPage(*sheet, rptPageIndex(*sheet), [&](win32::DialogPilot& page) {
+        page.check(IDC_RPT_HARDWARE, true);
+        EXPECT_FALSE(page.isEnabled(IDC_RPT_CFG_RESPONSE));
+    });
+    EXPECT_EQ(record.mode, 0);
+    for (int text = 3; text < 9; ++text) EXPECT_STREQ(record.texts[text], "") << text;
+    EXPECT_STREQ(record.texts[0], "ATDT") << "the dial string is not the page's";
+}
+
+TEST_F(PagesTest, PortSettingsAndModesFollowTheRecordAndTheModel) {
+    sPASSTHROUGH& record = *passthrough.GetRecord();
+    record.mode = 1;
+    record.baudRate = 57600;
+    record.parity = 9;
+    record.dataBits = 7;
+    record.stopBits = 2;
+    auto sheet = makeSheet();  // Alpha: "RemoteHWPassthroughSupport" 0
+    std::string baud, parity;
+    bool remoteEnabled = true, remoteChecked = true;
+    runOnPage(*sheet, rptPageIndex(*sheet), [&](win32::DialogPilot& page) {
+        baud = page.text(IDC_RPT_BAUD);
+        parity = page.text(IDC_RPT_PARITY);
+        remoteEnabled = page.isEnabled(IDC_RPT_REMOTE);
+        remoteChecked = page.isChecked(IDC_RPT_REMOTE);
+        page.choose(IDC_RPT_DATA_BITS, 1);
+    });
+    EXPECT_EQ(baud, "38400");
+    EXPECT_EQ(parity, "None");
+    EXPECT_FALSE(remoteEnabled);
+    EXPECT_FALSE(remoteChecked);
+    EXPECT_EQ(record.baudRate, 57600) << "a rate the list lacks is kept unless another is picked";
+    EXPECT_EQ(record.parity, 0) << "the shown choice differs from the loaded value";
+    EXPECT_EQ(record.dataBits, 8);
+    EXPECT_EQ(record.stopBits, 2);
+}
+
+}  // namespace
+}  // namespace setuptest
