@@ -4,6 +4,7 @@
 
 #include "model/PanelFile.h"
 #include "panelfiles/PanelMap.h"
+#include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelModelPpg.h"
 #include "setup/PanelRPTPpg.h"
 #include "setup/PanelSetupContext.h"
@@ -82,6 +83,7 @@ void CPanelSetupDlg::AddTablePage(CPanelSetupPpg* page) {
 void CPanelSetupDlg::CreatePages() {
     if (pageCount_ != 0) return;
     AddTablePage(new CPanelModelPpg(targetSetup_, panelModel_, hasBitmaps_));
+    if (featureMask_ & kFeatureExternalDevices) AddTablePage(new CPanelExtDevicesPpg(targetSetup_, ethernet_, panelModel_));
     AddTablePage(new CPanelRPTPpg(passthrough_));
 }
 

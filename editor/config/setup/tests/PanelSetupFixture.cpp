@@ -28,7 +28,7 @@ const char* const kAlpha =
 const char* const kBeta =
     "[Model]\nModelName=Beta\nMfgCode=11\nDisplayOrder=1\nDescription=Beta panel\n"
     "[Display]\nDisplayCode=9\n"
-    "[Attributes]\nVersions=300,400,450\nShowOnlyVersions=450\nGatewaySupport=1\nTcpIpSupport=1\n"
+    "[Attributes]\nVersions=300,400,450\nShowOnlyVersions=450\nGatewaySupport=1\nTcpIpSupport=0|1:0\n"
     "PanelMemory=128 KB;127|256 KB;255:1\nBlockSize=0|0\nInternalProjectMemory=22|40\nDProtoSupport=0|1:0\n"
     "[Attributes.v0300]\nHardwareClock=0\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
 const char* const kGeneric =

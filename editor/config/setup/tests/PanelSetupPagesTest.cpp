@@ -3,6 +3,7 @@
 #include "PanelSetupFixture.h"
 
 #include "../resources/resource.h"
+#include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelModelPpg.h"
 #include "setup/PanelRPTPpg.h"
 #include "setup/PanelSetupContext.h"
@@ -266,6 +267,100 @@ TEST_F(PagesTest, PortSettingsAndModesFollowTheRecordAndTheModel) {
     EXPECT_EQ(record.parity, 0) << "the shown choice differs from the loaded value";
     EXPECT_EQ(record.dataBits, 8);
     EXPECT_EQ(record.stopBits, 2);
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+using setup::CPanelExtDevicesPpg;
+
+int pageIndexOf(setup::CPanelSetupDlg& sheet, const CRuntimeClass* pageClass) {
+    sheet.CreatePages();
+    for (int i = 0; i < sheet.GetPageTableCount(); ++i)
+        if (sheet.GetTablePage(i)->IsKindOf(pageClass)) return i;
+    return -1;
+}
+
+// ---- external devices page ----
+
+TEST_F(PagesTest, TheExternalDevicesPageFollowsTheFeatureMask) {
+    auto withPage = makeSheet();
+    EXPECT_EQ(pageIndexOf(*withPage, RUNTIME_CLASS(CPanelExtDevicesPpg)), 1);
+    EXPECT_EQ(withPage->FindPage(RUNTIME_CLASS(CPanelRPTPpg)), withPage->GetTablePage(2));
+    auto without = makeSheet();
+    without->SetFeatureMask(setup::kDefaultFeatureMask & ~setup::kFeatureExternalDevices);
+    EXPECT_EQ(pageIndexOf(*without, RUNTIME_CLASS(CPanelExtDevicesPpg)), -1);
+    EXPECT_EQ(pageIndexOf(*without, RUNTIME_CLASS(CPanelRPTPpg)), 1);
+    EXPECT_EQ(without->GetTablePage(without->GetPageTableCount()), nullptr) << "the table ends with a null page";
+}
+
+TEST_F(PagesTest, WithoutTcpIpSupportTheEthernetBoxIsDisabledAndShowsTheBlock) {
+    ethernet[setup::kEthernetInUse] = 1;
+    auto sheet = makeSheet();  // Alpha names no "TcpIpSupport"
+    bool enabled = true, checked = false;
+    runOnPage(*sheet, pageIndexOf(*sheet, RUNTIME_CLASS(CPanelExtDevicesPpg)), [&](win32::DialogPilot& page) {
+        enabled = page.isEnabled(IDC_EXT_ETHERNET);
+        checked = page.isChecked(IDC_EXT_ETHERNET);
+    });
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(PagesTest, InTheNetworkCaseTheBoardDoesNotCountAsInUse) {
+    panelModel.GetRecord()->mfgCode = 11;  // Beta: TCP/IP and gateway
+    panelModel.GetRecord()->columns = 20;
+    targetSetup.GetRecord()->networkKind = 1;
+    projectWord = 1;
+    auto sheet = makeSheet();
+    std::string shown;
+    bool addressShown = true;
+    runOnPage(*sheet, pageIndexOf(*sheet, RUNTIME_CLASS(CPanelExtDevicesPpg)), [&](win32::DialogPilot& page) {
+        page.check(IDC_EXT_ETHERNET, true);
+        EXPECT_TRUE(page.isChecked(IDC_EXT_ETHERNET)) << "the box can be ticked";
+        shown = page.text(IDC_EXT_IP_TEXT);
+        addressShown = page.isVisible(IDC_EXT_IP);
+    });
+    EXPECT_EQ(ethernet[setup::kEthernetInUse], 0);
+    EXPECT_EQ(ethernet[setup::kEthernetUseGateway], 0);
+    EXPECT_EQ(shown, "Network IP Address");
+    EXPECT_FALSE(addressShown);
+}
+
+TEST_F(PagesTest, TheEthernetSettingsSwitchTheGatewayOnAndThePortsAreStored) {
+    panelModel.GetRecord()->mfgCode = 11;
+    panelModel.GetRecord()->columns = 20;
+    const BYTE ip[4] = {192, 168, 1, 20}, subnet[4] = {255, 255, 255, 0};
+    std::copy_n(ip, 4, ethernet.begin() + setup::kEthernetIp);
+    std::copy_n(subnet, 4, ethernet.begin() + setup::kEthernetSubnet);
+    ethernet[20] = 0x5A;  // not the sheet's
+    auto sheet = makeSheet();
+    std::string ipText;
+    runOnPage(*sheet, pageIndexOf(*sheet, RUNTIME_CLASS(CPanelExtDevicesPpg)), [&](win32::DialogPilot& page) {
+        ipText = page.text(IDC_EXT_IP_TEXT);
+        page.check(IDC_EXT_ETHERNET, true);
+        EXPECT_EQ(ethernet[setup::kEthernetInUse], 1);
+        EXPECT_EQ(ethernet[setup::kEthernetUseGateway], 1) << "Beta supports a gateway";
+        ethernet[setup::kEthernetUseGateway] = 0;
+        page.choose(IDC_EXT_PLC_PORT, 2);
+        page.choose(IDC_EXT_PC_PORT, 3);
+        picture(page.dialog(), "PanelSetup-380.png", GetParent(page.dialog()));
+        win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+            EXPECT_EQ(dialog.caption(), "Ethernet Settings");
+            EXPECT_TRUE(dialog.isVisible(IDC_ETH_IP));
+            picture(dialog.dialog(), "PanelSetup-381.png");
+            dialog.press(IDOK);
+        });
+        page.press(IDC_EXT_ETHERNET_BUTTON);
+    });
+    EXPECT_EQ(ipText, "192 . 168 .   1 .  20 ");
+    EXPECT_EQ(ethernet[setup::kEthernetUseGateway], 1) << "even with the gateway 0.0.0.0";
+    EXPECT_EQ(std::vector<BYTE>(ethernet.begin() + 1, ethernet.begin() + 5), std::vector<BYTE>(ip, ip + 4));
+    EXPECT_EQ(std::vector<BYTE>(ethernet.begin() + 10, ethernet.begin() + 14), std::vector<BYTE>(subnet, subnet + 4));
+    EXPECT_EQ(ethernet[20], 0x5A);
+    EXPECT_EQ(targetSetup.GetRecord()->serialInterface, 0x32);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ public:
     void MarkPagesForReload();
     void NotifyPages(int code);
     CPanelSetupPpg* FindPage(const CRuntimeClass* pageClass) const;
+    // Whether the external devices page offers the serial port kinds: only
+    // the display settings page can tell, and without it they are offered.
+    BOOL SerialInterfaceOffered() const { return TRUE; }
     int GetPageTableCount() const { return pageCount_; }
     CPanelSetupPpg* GetTablePage(int index) const { return index < pageCount_ ? pages_[index] : nullptr; }
     // Builds the page table; DoModal does it, tests of the table may too.

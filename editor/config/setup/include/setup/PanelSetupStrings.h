@@ -19,6 +19,7 @@ inline constexpr const char* kProceedReformatting = " Proceed with reformatting 
 inline constexpr const char* kMonochromeQuestion =
     "You are switching to monochrome display. Some color graphics will lose in quality and resolution. Continue?";
 inline constexpr const char* kAllVersions = "All";
+inline constexpr const char* kNetworkIpAddress = "Network IP Address";
 inline constexpr const char* kChooseModelText = "Models with same model code detected. Choose the right one:";
 
 }  // namespace setup
