@@ -5,6 +5,7 @@
 #include "model/PanelFile.h"
 #include "panelfiles/PanelMap.h"
 #include "setup/PanelExtDevicesPpg.h"
+#include "setup/PanelMiscPpg.h"
 #include "setup/PanelModelPpg.h"
 #include "setup/PanelRPTPpg.h"
 #include "setup/PanelSetupContext.h"
@@ -85,6 +86,7 @@ void CPanelSetupDlg::CreatePages() {
     AddTablePage(new CPanelModelPpg(targetSetup_, panelModel_, hasBitmaps_));
     if (featureMask_ & kFeatureExternalDevices) AddTablePage(new CPanelExtDevicesPpg(targetSetup_, ethernet_, panelModel_));
     AddTablePage(new CPanelRPTPpg(passthrough_));
+    AddTablePage(new CPanelMiscPpg(targetSetup_, uploadPassword_));
 }
 
 INT_PTR CPanelSetupDlg::DoModal() {

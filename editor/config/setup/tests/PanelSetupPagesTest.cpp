@@ -4,6 +4,7 @@
 
 #include "../resources/resource.h"
 #include "setup/PanelExtDevicesPpg.h"
+#include "setup/PanelMiscPpg.h"
 #include "setup/PanelModelPpg.h"
 #include "setup/PanelRPTPpg.h"
 #include "setup/PanelSetupContext.h"
@@ -361,6 +362,98 @@ TEST_F(PagesTest, TheEthernetSettingsSwitchTheGatewayOnAndThePortsAreStored) {
     EXPECT_EQ(std::vector<BYTE>(ethernet.begin() + 10, ethernet.begin() + 14), std::vector<BYTE>(subnet, subnet + 4));
     EXPECT_EQ(ethernet[20], 0x5A);
     EXPECT_EQ(targetSetup.GetRecord()->serialInterface, 0x32);
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+using setup::CPanelMiscPpg;
+
+// ---- miscellaneous page ----
+
+int miscIndex(setup::CPanelSetupDlg& sheet) {
+    sheet.CreatePages();
+    for (int i = 0; i < sheet.GetPageTableCount(); ++i)
+        if (sheet.GetTablePage(i)->IsKindOf(RUNTIME_CLASS(CPanelMiscPpg))) return i;
+    return -1;
+}
+
+TEST_F(PagesTest, TickingTheCommErrorPageWritesPageOneAtOnce) {
+    auto sheet = makeSheet();
+    const int index = miscIndex(*sheet);
+    ASSERT_EQ(index, sheet->GetPageTableCount() - 1) << "the last page";
+    std::string shown;
+    WORD atOnce = 0;
+    runOnPage(*sheet, index, [&](win32::DialogPilot& page) {
+        EXPECT_FALSE(page.isEnabled(IDC_MISC_COMM_PAGE_EDIT));
+        page.check(IDC_MISC_COMM_PAGE, true);
+        shown = page.text(IDC_MISC_COMM_PAGE_EDIT);
+        atOnce = targetSetup.GetRecord()->commErrorPage;
+        picture(page.dialog(), "PanelSetup-646.png", GetParent(page.dialog()));
+    });
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(atOnce, 1);
+    EXPECT_EQ(targetSetup.GetRecord()->commErrorPage, 1);
+}
+
+TEST_F(PagesTest, UntickingTheCommErrorPageAgainStoresNoPage) {
+    auto sheet = makeSheet();
+    runOnPage(*sheet, miscIndex(*sheet), [&](win32::DialogPilot& page) {
+        page.check(IDC_MISC_COMM_PAGE, true);
+        page.check(IDC_MISC_COMM_PAGE, false);
+    });
+    EXPECT_EQ(targetSetup.GetRecord()->commErrorPage, 0);
+}
+
+TEST_F(PagesTest, TimeOutsKeepTheirStateAndTicksStoreTheSeconds) {
+    sTARGSETUP& setup = *targetSetup.GetRecord();
+    setup.commandMenuTimeout = 0;
+    setup.dataEntryTimeout = 0x80 | 20;
+    auto sheet = makeSheet();
+    bool menuChecked = true, dataEnabled = true, dataChecked = false;
+    runOnPage(*sheet, miscIndex(*sheet), [&](win32::DialogPilot& page) {
+        menuChecked = page.isChecked(IDC_MISC_MENU_TIMEOUT);
+        dataEnabled = page.isEnabled(IDC_MISC_DATA_TIMEOUT);
+        dataChecked = page.isChecked(IDC_MISC_DATA_TIMEOUT);
+        page.setText(IDC_MISC_PASSWORD, "secret12");
+        page.setText(IDC_MISC_FILL_CHAR, "#");
+    });
+    EXPECT_FALSE(menuChecked);
+    EXPECT_EQ(setup.commandMenuTimeout, 0) << "a time-out of 0 stays 0";
+    EXPECT_FALSE(dataEnabled) << "a plain 1 fixes the choice";
+    EXPECT_TRUE(dataChecked);
+    EXPECT_EQ(setup.dataEntryTimeout, 0x80 | 20);
+    EXPECT_EQ(uploadPassword, "secret12");
+    EXPECT_EQ(sheet->FillingCharacter(), '#');
+}
+
+TEST_F(PagesTest, TheCommandMenuAccessFollowsTheModelsMacroOption) {
+    const struct Case {
+        const char* value;  // "CmdMenuMacroSupport"; null: absent
+        bool pickMacroOnly;
+        BYTE stored;
+    } cases[] = {
+        {"1", true, 0x01 | setup::kMenuMacroOnly | (7 << 3)},
+        {"0|1:1", true, 0x01 | (2 << 3)},
+        {nullptr, true, 0x01 | (2 << 3)},
+    };
+    for (const Case& c : cases) {
+        std::string text = "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n[Attributes]\nVersions=450\n";
+        if (c.value) text += std::string("CmdMenuMacroSupport=") + c.value + "\n";
+        writeModel("Alpha.dat", text);
+        auto sheet = makeSheet();
+        sheet->SetCommandMenuByte(0x01 | (7 << 3));
+        bool radiosEnabled = false;
+        runOnPage(*sheet, miscIndex(*sheet), [&](win32::DialogPilot& page) {
+            radiosEnabled = page.isEnabled(IDC_MISC_MACRO_ONLY);
+            if (c.pickMacroOnly) page.check(IDC_MISC_MACRO_ONLY, true);
+        });
+        EXPECT_EQ(radiosEnabled, c.value && std::string(c.value) == "1") << (c.value ? c.value : "absent");
+        EXPECT_EQ(sheet->CommandMenuByte(), c.stored) << (c.value ? c.value : "absent");
+    }
 }
 
 }  // namespace

@@ -102,6 +102,15 @@ public:
     WORD* ProjectWord() const { return projectWord_; }
     std::string* UploadPassword() const { return uploadPassword_; }
 
+    // Two project values the sheet edits beside the chunks: the command menu
+    // byte and the filling character of numeric fields. The caller puts them
+    // in and takes them back with the panel setup command, so Cancel and Undo
+    // cover them too.
+    void SetCommandMenuByte(BYTE value) { commandMenu_ = value; }
+    BYTE CommandMenuByte() const { return commandMenu_; }
+    void SetFillingCharacter(char value) { fillingCharacter_ = value; }
+    char FillingCharacter() const { return fillingCharacter_; }
+
     // Which working copies the sheet or its pages changed.
     void MarkTargetSetupModified() { targetSetupModified_ = true; }
     void MarkPanelModelModified() { panelModelModified_ = true; }
@@ -136,6 +145,8 @@ private:
     DWORD featureMask_ = kDefaultFeatureMask;
     CPanelSetupPpg* pages_[kMaxPages + 1] = {};
     int pageCount_ = 0;
+    BYTE commandMenu_ = 0;
+    char fillingCharacter_ = '\0';
     bool targetSetupModified_ = false;
     bool panelModelModified_ = false;
     bool passthroughModified_ = false;
