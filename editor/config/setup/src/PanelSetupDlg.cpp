@@ -4,6 +4,7 @@
 
 #include "model/PanelFile.h"
 #include "panelfiles/PanelMap.h"
+#include "setup/PanelDisplayPpg.h"
 #include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelMiscPpg.h"
 #include "setup/PanelModelPpg.h"
@@ -84,6 +85,9 @@ void CPanelSetupDlg::AddTablePage(CPanelSetupPpg* page) {
 void CPanelSetupDlg::CreatePages() {
     if (pageCount_ != 0) return;
     AddTablePage(new CPanelModelPpg(targetSetup_, panelModel_, hasBitmaps_));
+    auto* display = new CPanelDisplayPpg(panelModel_, targetSetup_);
+    display->SetForthItemOption(displayPageOption_);
+    AddTablePage(display);
     if (featureMask_ & kFeatureExternalDevices) AddTablePage(new CPanelExtDevicesPpg(targetSetup_, ethernet_, panelModel_));
     AddTablePage(new CPanelRPTPpg(passthrough_));
     AddTablePage(new CPanelMiscPpg(targetSetup_, uploadPassword_));
@@ -255,6 +259,11 @@ CPanelSetupPpg* CPanelSetupDlg::FindPage(const CRuntimeClass* pageClass) const {
     for (int i = 0; i < pageCount_; ++i)
         if (pages_[i]->IsKindOf(pageClass)) return pages_[i];
     return nullptr;
+}
+
+BOOL CPanelSetupDlg::SerialInterfaceOffered() const {
+    auto* display = static_cast<CPanelDisplayPpg*>(FindPage(RUNTIME_CLASS(CPanelDisplayPpg)));
+    return display == nullptr || display->IsTca11On(TRUE) || display->IsProgrammableInterfaceOn(TRUE);
 }
 
 }  // namespace setup

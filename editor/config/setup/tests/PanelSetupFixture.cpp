@@ -24,12 +24,13 @@ const char* const kAlpha =
     "PanelMemory=64 KB;63|128 KB;127|256 KB;255:0\nBlockSize=0|0|1\nInternalProjectMemory=10|22|32\n"
     "RecipeBackupMemory=8 kbyte\nEventBackupMemory=4 kbyte\nRemoteHWPassthroughSupport=0\n"
     "HWPassthroughSupport=1\nDProtoSupport=0|1:0\nCommErrorPageSupport=0|1:0\nCmdTimeOutSupport=0|1:0\n"
-    "DataTimeOutSupport=1\nCmdMenuMacroSupport=1\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
+    "DataTimeOutSupport=1\nCmdMenuMacroSupport=1\nBuzzer=1\nRecipeBackupSupport=0|1:0\n"
+    "EventBackupSupport=0|1:0\nRecipeEventBackupTied=1\nTCA11Support=1\nMultiLanguageSupport=0|1:0\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
 // Beta: a text model with a gateway, shown versions limited to 4.50.
 const char* const kBeta =
     "[Model]\nModelName=Beta\nMfgCode=11\nDisplayOrder=1\nDescription=Beta panel\n"
     "[Display]\nDisplayCode=9\n"
-    "[Attributes]\nVersions=300,400,450\nShowOnlyVersions=450\nGatewaySupport=1\nTcpIpSupport=0|1:0\n"
+    "[Attributes]\nVersions=300,400,450\nShowOnlyVersions=450\nGatewaySupport=1\nTcpIpSupport=0|1:0\nProgramableInterfaceSupport=1\n"
     "PanelMemory=128 KB;127|256 KB;255:1\nBlockSize=0|0\nInternalProjectMemory=22|40\nDProtoSupport=0|1:0\n"
     "[Attributes.v0300]\nHardwareClock=0\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
 const char* const kGeneric =

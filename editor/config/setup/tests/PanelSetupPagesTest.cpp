@@ -3,6 +3,7 @@
 #include "PanelSetupFixture.h"
 
 #include "../resources/resource.h"
+#include "setup/PanelDisplayPpg.h"
 #include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelMiscPpg.h"
 #include "setup/PanelModelPpg.h"
@@ -33,8 +34,14 @@ INT_PTR runOnPage(setup::CPanelSetupDlg& sheet, int pageIndex, const std::functi
 
 // The layout is the page's (or the dialog's); the picture shows the sheet
 // around a page.
-void picture(HWND window, const char* name, HWND shown = nullptr) {
-    for (const auto& problem : win32::findLayoutProblems(window)) ADD_FAILURE() << name << ": " << problem;
+// `hiddenAside` names the controls the template keeps outside the visible area.
+void picture(HWND window, const char* name, HWND shown = nullptr, std::vector<std::string> hiddenAside = {}) {
+    for (const auto& problem : win32::findLayoutProblems(window)) {
+        bool aside = false;
+        for (const std::string& control : hiddenAside)
+            aside |= problem.find("lies outside the dialog") != std::string::npos && problem.find(control) != std::string::npos;
+        if (!aside) ADD_FAILURE() << name << ": " << problem;
+    }
     EXPECT_TRUE(win32::renderWindowToPng(shown ? shown : window, (testsupport::dialogPictureFolder() / name).string()));
 }
 
@@ -289,12 +296,14 @@ int pageIndexOf(setup::CPanelSetupDlg& sheet, const CRuntimeClass* pageClass) {
 
 TEST_F(PagesTest, TheExternalDevicesPageFollowsTheFeatureMask) {
     auto withPage = makeSheet();
-    EXPECT_EQ(pageIndexOf(*withPage, RUNTIME_CLASS(CPanelExtDevicesPpg)), 1);
-    EXPECT_EQ(withPage->FindPage(RUNTIME_CLASS(CPanelRPTPpg)), withPage->GetTablePage(2));
+    EXPECT_EQ(pageIndexOf(*withPage, RUNTIME_CLASS(CPanelExtDevicesPpg)), 2);
+    EXPECT_EQ(withPage->FindPage(RUNTIME_CLASS(CPanelRPTPpg)), withPage->GetTablePage(3));
+    EXPECT_EQ(withPage->GetPageTableCount(), 5);
     auto without = makeSheet();
     without->SetFeatureMask(setup::kDefaultFeatureMask & ~setup::kFeatureExternalDevices);
     EXPECT_EQ(pageIndexOf(*without, RUNTIME_CLASS(CPanelExtDevicesPpg)), -1);
-    EXPECT_EQ(pageIndexOf(*without, RUNTIME_CLASS(CPanelRPTPpg)), 1);
+    EXPECT_EQ(without->GetPageTableCount(), 4);
+    EXPECT_EQ(pageIndexOf(*without, RUNTIME_CLASS(CPanelRPTPpg)), 2) << "the third page";
     EXPECT_EQ(without->GetTablePage(without->GetPageTableCount()), nullptr) << "the table ends with a null page";
 }
 
@@ -454,6 +463,105 @@ TEST_F(PagesTest, TheCommandMenuAccessFollowsTheModelsMacroOption) {
         EXPECT_EQ(radiosEnabled, c.value && std::string(c.value) == "1") << (c.value ? c.value : "absent");
         EXPECT_EQ(sheet->CommandMenuByte(), c.stored) << (c.value ? c.value : "absent");
     }
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+using setup::CPanelDisplayPpg;
+
+// ---- display settings page ----
+
+struct ListLine {
+    std::string text;
+    bool checked;
+    bool enabled;
+};
+
+std::vector<ListLine> listLines(setup::CPanelSetupDlg& sheet) {
+    auto* page = static_cast<CPanelDisplayPpg*>(sheet.FindPage(RUNTIME_CLASS(CPanelDisplayPpg)));
+    std::vector<ListLine> lines;
+    setup::CSettingsListCtrl& list = page->SettingsList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        lines.push_back({std::string(list.GetItemText(i, 0)), list.IsItemChecked(i), list.IsItemEnabled(i)});
+    return lines;
+}
+
+const ListLine* lineOf(const std::vector<ListLine>& lines, const std::string& text) {
+    for (const ListLine& line : lines)
+        if (line.text == text) return &line;
+    return nullptr;
+}
+
+// Clicks the line of the list as the mouse would.
+void clickLine(HWND page, const std::string& text) {
+    const HWND list = GetDlgItem(page, IDC_DISP_LIST);
+    auto* sheetPage = dynamic_cast<CPanelDisplayPpg*>(CWnd::FromHandlePermanent(page));
+    ASSERT_NE(sheetPage, nullptr);
+    setup::CSettingsListCtrl& lines = sheetPage->SettingsList();
+    for (int i = 0; i < lines.GetItemCount(); ++i) {
+        if (std::string(lines.GetItemText(i, 0)) != text) continue;
+        RECT rect{};
+        rect.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect));
+        SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2));
+        win32::DialogPilot::settle();
+        return;
+    }
+    ADD_FAILURE() << "no line " << text;
+}
+
+TEST_F(PagesTest, TheSettingsListShowsWhatTheModelOffersOrForces) {
+    targetSetup.GetRecord()->panelBlockFlags &= static_cast<BYTE>(~0x10);
+    panelModel.GetRecord()->colourCode = 0;
+    auto sheet = makeSheet();
+    std::vector<ListLine> lines;
+    std::string colours;
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+        lines = listLines(*sheet);
+        colours = page.text(IDC_DISP_COLOURS);
+        // The memory type is kept outside the page: its label and its fixed text.
+        picture(page.dialog(), "PanelSetup-374.png", GetParent(page.dialog()), {"\"Memory Type:\"", "\"SSFDC\""});
+    });
+    EXPECT_EQ(lineOf(lines, "TCA11 support"), nullptr) << "never listed, whatever the model says";
+    ASSERT_NE(lineOf(lines, "Disable Buzzer"), nullptr);
+    EXPECT_TRUE(lineOf(lines, "Disable Buzzer")->checked) << "a plain 1 forces it";
+    EXPECT_FALSE(lineOf(lines, "Disable Buzzer")->enabled);
+    ASSERT_NE(lineOf(lines, "Multi-Language"), nullptr);
+    EXPECT_TRUE(lineOf(lines, "Multi-Language")->enabled) << "a list is a choice";
+    EXPECT_FALSE(lineOf(lines, "Trends")->enabled) << "absent on a plain model";
+    EXPECT_EQ(colours, "16 Colors") << "a colour count of 0 shows as 4";
+    EXPECT_EQ(targetSetup.GetRecord()->panelBlockFlags & 0x10, 0) << "an untouched list writes nothing";
+}
+
+TEST_F(PagesTest, AChangedListWritesEveryItemAsShown) {
+    targetSetup.GetRecord()->panelBlockFlags &= static_cast<BYTE>(~0x10);
+    targetSetup.GetRecord()->features1 &= static_cast<BYTE>(~0x10);
+    auto sheet = makeSheet();
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) { clickLine(page.dialog(), "Multi-Language"); });
+    EXPECT_NE(targetSetup.GetRecord()->features1 & 0x10, 0);
+    EXPECT_NE(targetSetup.GetRecord()->panelBlockFlags & 0x10, 0) << "the forced buzzer bit comes with the change";
+}
+
+TEST_F(PagesTest, TiedBackupsFollowEachOtherAndFreeTheirMemory) {
+    targetSetup.GetRecord()->panelBlockFlags |= 0xC0;
+    auto sheet = makeSheet();
+    LONG before = 0, after = -1;
+    std::vector<ListLine> lines;
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+        before = sheet->Memory().backupMemory;
+        clickLine(page.dialog(), "Recipe Backup");
+        lines = listLines(*sheet);
+        after = sheet->Memory().backupMemory;
+    });
+    EXPECT_EQ(before, 8192 + 4096);
+    EXPECT_FALSE(lineOf(lines, "Recipe Backup")->checked);
+    EXPECT_FALSE(lineOf(lines, "Events Backup")->checked);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(targetSetup.GetRecord()->panelBlockFlags & 0xC0, 0);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ public:
     CPanelSetupPpg* FindPage(const CRuntimeClass* pageClass) const;
     // Whether the external devices page offers the serial port kinds: only
     // the display settings page can tell, and without it they are offered.
-    BOOL SerialInterfaceOffered() const { return TRUE; }
+    BOOL SerialInterfaceOffered() const;
     int GetPageTableCount() const { return pageCount_; }
     CPanelSetupPpg* GetTablePage(int index) const { return index < pageCount_ ? pages_[index] : nullptr; }
     // Builds the page table; DoModal does it, tests of the table may too.
