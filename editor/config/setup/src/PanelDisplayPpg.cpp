@@ -139,6 +139,8 @@ BOOL CSettingsListCtrl::SubclassDlgItem(UINT id, CWnd* parent) {
     images_ = ImageList_LoadImage(AfxFindResourceHandle(name, RT_BITMAP), name, kStateImageSize, 0, kMaskGreen,
                                   IMAGE_BITMAP, 0);
     ::SendMessage(m_hWnd, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(images_));
+    // The same pictures as item images, for list views that draw no state images.
+    ::SendMessage(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     InsertColumn(0, "", LVCFMT_LEFT, client.right - client.left - 16);
@@ -146,10 +148,16 @@ BOOL CSettingsListCtrl::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 void CSettingsListCtrl::SetItemLook(int index, bool checked, bool enabled) {
+    const int image = (enabled ? 2 : 0) + (checked ? 1 : 0);
     LVITEM item{};
     item.stateMask = LVIS_STATEIMAGEMASK | kEnabledState;
-    item.state = stateImageMask((enabled ? 2 : 0) + (checked ? 1 : 0)) | (enabled ? kEnabledState : 0);
+    item.state = stateImageMask(image) | (enabled ? kEnabledState : 0);
     ::SendMessage(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    LVITEM picture{};
+    picture.mask = LVIF_IMAGE;
+    picture.iItem = index;
+    picture.iImage = image;
+    ::SendMessage(m_hWnd, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&picture));
 }
 
 int CSettingsListCtrl::AddSetting(const std::string& text, int setting, bool checked, bool enabled) {

@@ -1,5 +1,6 @@
 #include "PanelSetupFixture.h"
 
+#include <cstdint>
 #include <fstream>
 
 #include "model/PanelFile.h"
@@ -78,6 +79,32 @@ void PanelSetupFixture::writePicture(const std::string& file, std::size_t size, 
     std::string bytes(size, '\0');
     if (bitmap && size >= 2) bytes[0] = 'B', bytes[1] = 'M';
     if (size > 18) bytes[14] = 40;  // the info header's size
+    folder.write("Panels/" + file, bytes);
+}
+
+void PanelSetupFixture::writePanelPicture(const std::string& file) {
+    // A 24-bit picture of a panel: a dark frame around a blue screen.
+    constexpr int kWidth = 40, kHeight = 60, kStride = kWidth * 3;
+    std::string bytes(54 + kStride * kHeight, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    bytes[0] = 'B', bytes[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kWidth);
+    put32(22, kHeight);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool screen = x >= 4 && x < kWidth - 4 && y >= 16 && y < kHeight - 4;
+            const std::size_t at = 54 + static_cast<std::size_t>(y * kStride + x * 3);
+            bytes[at] = static_cast<char>(screen ? 200 : 60);
+            bytes[at + 1] = static_cast<char>(screen ? 120 : 60);
+            bytes[at + 2] = static_cast<char>(screen ? 40 : 70);
+        }
     folder.write("Panels/" + file, bytes);
 }
 

@@ -26,6 +26,7 @@ protected:
     std::unique_ptr<setup::CPanelSetupDlg> makeSheet();
     // A bitmap file of the given size that starts with "BM".
     void writePicture(const std::string& file, std::size_t size, bool bitmap = true);
+    void writePanelPicture(const std::string& file);
 
     testsupport::TempFolder folder;
     std::string programFolder;

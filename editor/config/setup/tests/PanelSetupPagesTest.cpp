@@ -48,7 +48,7 @@ void picture(HWND window, const char* name, HWND shown = nullptr, std::vector<st
 // ---- panel model page ----
 
 TEST_F(PagesTest, TheModelPageShowsTheModelItsMemoryAndFirmware) {
-    writePicture("alpha.bmp", 200);
+    writePanelPicture("alpha.bmp");
     targetSetup.GetRecord()->memoryCardCode = 3;
     auto sheet = makeSheet();
     std::vector<std::string> models, firmware;
