@@ -566,3 +566,35 @@ TEST_F(PagesTest, TiedBackupsFollowEachOtherAndFreeTheirMemory) {
 
 }  // namespace
 }  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// ---- printer page ----
+
+TEST_F(PagesTest, ThePrinterPageIsMadeByNameAndStoresNothing) {
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CPanelPrinterPpg"));
+    auto* page = dynamic_cast<setup::CPanelSetupPpg*>(made.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->IsKindOf(RUNTIME_CLASS(CPanelRPTPpg)), FALSE);
+    auto sheet = makeSheet();
+    sheet->CreatePages();
+    for (int i = 0; i < sheet->GetPageTableCount(); ++i)
+        EXPECT_EQ(std::string(sheet->GetTablePage(i)->GetRuntimeClass()->m_lpszClassName) == "CPanelPrinterPpg", false);
+    const CTargetSetupData before(targetSetup);
+    CPropertySheetExt printer("Printer");
+    printer.AddPage(page);
+    std::vector<std::string> parity;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot pagePilot(page->m_hWnd);
+        parity = pagePilot.items(IDC_PRN_PARITY);
+        picture(page->m_hWnd, "PanelSetup-376.png", pilot.dialog());
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(printer.DoModal(), IDOK);
+    EXPECT_EQ(parity, (std::vector<std::string>{"None", "Odd", "Even"}));
+    EXPECT_TRUE(bytesOf(*targetSetup.GetRecord()) == bytesOf(*before.GetRecord()));
+}
+
+}  // namespace
+}  // namespace setuptest
