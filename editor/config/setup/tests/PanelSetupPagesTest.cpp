@@ -598,3 +598,42 @@ TEST_F(PagesTest, ThePrinterPageIsMadeByNameAndStoresNothing) {
 
 }  // namespace
 }  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// A single item is a fixed value shown as text; a list is a choice.
+TEST_F(PagesTest, FixedValuesShowAsTextAndListsAsChoices) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nAvailableAlarms=\"256 Alarms\";256\n"
+                            "RecipeSize=\"8 KB\";8|\"16 KB\";16:1\nEventListSize=\"  500 events\"\n");
+    auto sheet = makeSheet();
+    std::string alarms, recipe, events;
+    bool alarmsEnabled = true, recipeEnabled = false, companionShown = false;
+    std::vector<std::string> recipeItems;
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+        alarms = page.text(IDC_DISP_ALARMS);
+        alarmsEnabled = page.isEnabled(IDC_DISP_ALARMS);
+        recipe = page.text(IDC_DISP_RECIPE_SIZE);
+        recipeEnabled = page.isEnabled(IDC_DISP_RECIPE_SIZE);
+        recipeItems = page.items(IDC_DISP_RECIPE_SIZE);
+        events = page.text(IDC_DISP_EVENT_LIST);
+        companionShown = false;
+        for (HWND child = GetWindow(page.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char text[64] = {};
+            GetWindowText(child, text, sizeof text);
+            if (std::string(text) == "256 Alarms" && child != page.control(IDC_DISP_ALARMS))
+                companionShown = IsWindowVisible(child) && !IsWindowVisible(page.control(IDC_DISP_ALARMS));
+        }
+    });
+    EXPECT_TRUE(companionShown);
+    EXPECT_EQ(alarms, "256 Alarms");
+    EXPECT_FALSE(alarmsEnabled) << "shown by its static companion";
+    EXPECT_EQ(recipeItems, (std::vector<std::string>{"8 KB", "16 KB"}));
+    EXPECT_EQ(recipe, "16 KB") << "the list's default";
+    EXPECT_TRUE(recipeEnabled);
+    EXPECT_EQ(events, "500 events");
+}
+
+}  // namespace
+}  // namespace setuptest
