@@ -307,6 +307,11 @@ int CPanelDisplayPpg::TrendDefaultKb() const {
     return static_cast<int>(file->GetSize("MemoryForTrends", CurrentPanelSetup().firmwareVersion).value_or(0) / 1024);
 }
 
+int CPanelDisplayPpg::TrendKb() const {
+    const int position = trendMemory_.GetMemValue();
+    return position != 0 ? position : TrendDefaultKb();
+}
+
 bool CPanelDisplayPpg::TrendsOn() const { return (targetSetup_->GetRecord()->features1 & 0x80) != 0; }
 
 void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
@@ -315,15 +320,13 @@ void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
     ::SetWindowText(control(IDC_DISP_PROJECT_MEMORY), text);
 }
 
-// One rule in every place: the trend memory is the chosen amount, or the
-// model's default while none is chosen (0).
 void CPanelDisplayPpg::SetUpTrendControl() {
     const int defaultKb = TrendDefaultKb();
     trendMemory_.Enable(TRUE);
     trendMemory_.InitDefaultDatFileValue(defaultKb);
     trendMemory_.SetRangeStep(0, std::max(0, AvailableKb() - 32), 32);
     trendMemory_.SetMemPos(static_cast<int>(panelModel_->trendMemoryKb));
-    ShowProjectMemory(panelModel_->trendMemoryKb != 0 ? static_cast<int>(panelModel_->trendMemoryKb) : defaultKb);
+    ShowProjectMemory(TrendKb());
 }
 
 void CPanelDisplayPpg::FillColours() {
@@ -380,12 +383,7 @@ void CPanelDisplayPpg::LoadPage() {
 
 void CPanelDisplayPpg::OnSetupChanged(int code) {
     if (code != CPanelSetupDlg::kMemoryChanged) return;
-    if (TrendsOn()) {
-        const int position = trendMemory_.GetMemValue();
-        ShowProjectMemory(position != 0 ? position : TrendDefaultKb());
-    } else {
-        ShowProjectMemory(0);
-    }
+    ShowProjectMemory(TrendsOn() ? TrendKb() : 0);
     SetUpMemoryType();
 }
 
@@ -445,8 +443,7 @@ void CPanelDisplayPpg::UpdateBackupMemory(int clicked) {
 
 BOOL CPanelDisplayPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const BOOL handled = CPanelSetupPpg::OnCommand(wParam, lParam);
-    if (LOWORD(wParam) == IDC_DISP_TREND_EDIT && HIWORD(wParam) == EN_CHANGE && TrendsOn())
-        ShowProjectMemory(trendMemory_.GetMemValue());
+    if (LOWORD(wParam) == IDC_DISP_TREND_EDIT && HIWORD(wParam) == EN_CHANGE && TrendsOn()) ShowProjectMemory(TrendKb());
     return handled;
 }
 

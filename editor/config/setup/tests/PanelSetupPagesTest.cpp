@@ -637,3 +637,53 @@ TEST_F(PagesTest, FixedValuesShowAsTextAndListsAsChoices) {
 
 }  // namespace
 }  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// The project memory shown is the available memory less the trend memory,
+// or less the model's default while none is chosen.
+TEST_F(PagesTest, TrendMemoryComesOffTheProjectMemory) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nTrendSupport=0|1:1\nMemoryForTrends=64 kbyte\n"
+                            "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n");
+    // The trend control shows the default for 0 and hands it back at OK.
+    const struct Case {
+        LONG chosenKb;
+        const char* shown;
+        LONG storedKb;
+        BYTE projectMemory;  // 32 KB units at OK
+    } cases[] = {{0, "256K", 64, 8}, {96, "224K", 96, 7}};
+    for (const Case& c : cases) {
+        targetSetup.GetRecord()->features1 |= 0x80;
+        panelModel.trendMemoryKb = c.chosenKb;
+        auto sheet = makeSheet();
+        std::string shown;
+        bool trendEnabled = false;
+        runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+            shown = page.text(IDC_DISP_PROJECT_MEMORY);
+            trendEnabled = page.isEnabled(IDC_DISP_TREND_EDIT);
+        });
+        EXPECT_EQ(shown, c.shown) << c.chosenKb;
+        EXPECT_TRUE(trendEnabled);
+        EXPECT_EQ(panelModel.trendMemoryKb, c.storedKb);
+        EXPECT_EQ(targetSetup.GetRecord()->projectMemory, c.projectMemory) << c.chosenKb;
+    }
+}
+
+TEST_F(PagesTest, TheGenericModelsDisplayTypeIsChosenOnThePage) {
+    auto sheet = makeSheet();
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDYES);  // 20 columns
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+        page.chooseText(IDC_MODEL_COMBO, "Generic");
+        EXPECT_EQ(page.items(IDC_DISPLAY_TYPE_COMBO), (std::vector<std::string>{"Graphic 40x16", "Text 20x8"}));
+        page.chooseText(IDC_DISPLAY_TYPE_COMBO, "Text 20x8");
+    });
+    EXPECT_EQ(panelModel.GetRecord()->displayType, 9);
+    EXPECT_EQ(panelModel.GetRecord()->columns, 20);
+    EXPECT_STREQ(panelModel.GetRecord()->modelName, "Generic") << "the generic model keeps the file's name";
+}
+
+}  // namespace
+}  // namespace setuptest

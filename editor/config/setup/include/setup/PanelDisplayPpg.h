@@ -70,6 +70,9 @@ private:
     int AvailableKb() const;
     int TrendDefaultKb() const;
     bool TrendsOn() const;
+    // One rule wherever the project memory is shown: the trend memory is the
+    // chosen amount, or the model's default while none is chosen (0).
+    int TrendKb() const;
     void SetUpTrendControl();
     void ShowProjectMemory(int lessKb);
     void SetUpMemoryType();
