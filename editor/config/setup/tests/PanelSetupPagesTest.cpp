@@ -54,7 +54,10 @@ TEST_F(PagesTest, TheModelPageShowsTheModelItsMemoryAndFirmware) {
     std::vector<std::string> models, firmware;
     std::string memory, description;
     bool pictureShown = false;
+    bool settingsMade = false, systemMenu = false;
     runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+        settingsMade = sheet->GetPage(1)->m_hWnd != nullptr;
+        systemMenu = (GetWindowLong(GetParent(page.dialog()), GWL_STYLE) & WS_SYSMENU) != 0;
         models = page.items(IDC_MODEL_COMBO);
         firmware = page.items(IDC_FIRMWARE_COMBO);
         memory = page.items(IDC_MEMORY_COMBO).at(page.selection(IDC_MEMORY_COMBO));
@@ -63,6 +66,8 @@ TEST_F(PagesTest, TheModelPageShowsTheModelItsMemoryAndFirmware) {
         EXPECT_FALSE(page.isVisible(IDC_DISPLAY_TYPE_COMBO)) << "only for the generic model";
         picture(page.dialog(), "PanelSetup-372.png", GetParent(page.dialog()));
     });
+    EXPECT_TRUE(settingsMade) << "the settings page exists before the model page is seen";
+    EXPECT_TRUE(systemMenu);
     EXPECT_EQ(models, (std::vector<std::string>{"Alpha", "Beta", "Generic"})) << "sorted by name";
     EXPECT_EQ(firmware, (std::vector<std::string>{"All", "4.00", "4.50"}));
     EXPECT_EQ(memory, "256 KB") << "card size code 3 is 32 x 8 - 1";

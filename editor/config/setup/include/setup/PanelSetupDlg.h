@@ -121,6 +121,7 @@ public:
 
 private:
     void AddTablePage(CPanelSetupPpg* page);
+    void CentreOnFirstShow();
     void PublishCurrent(const std::string& name);
     void UpdateGatewayByte();
     std::unique_ptr<model::CPanelFile> OpenModelByName(const std::string& name);
