@@ -42,6 +42,7 @@
 #define IDC_RPT_CFG_RESPONSE 1247
 
 // External devices page.
+#define IDB_DEVICE_BUTTON 231
 #define IDC_EXT_ETHERNET 1226
 #define IDC_EXT_KEYBOARD 1227
 #define IDC_EXT_TCM 1228

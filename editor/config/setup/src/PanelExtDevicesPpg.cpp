@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "afxui/ResourceChain.h"
 #include "model/PanelFile.h"
 #include "resource.h"
 #include "setup/PanelSetupContext.h"
@@ -78,6 +79,10 @@ CPanelExtDevicesPpg::CPanelExtDevicesPpg(CTargetSetupData* targetSetup, Ethernet
                                          CPanelDisplayData* panelModel)
     : CPanelSetupPpg(IDD_PANEL_EXT_DEVICES), targetSetup_(targetSetup), ethernet_(ethernet), panelModel_(panelModel) {}
 
+CPanelExtDevicesPpg::~CPanelExtDevicesPpg() {
+    if (buttonPicture_ != nullptr) ::DeleteObject(reinterpret_cast<HGDIOBJ>(buttonPicture_));
+}
+
 bool CPanelExtDevicesPpg::NetworkCase() const {
     const WORD* projectNetwork = SetupSheet() != nullptr ? SetupSheet()->ProjectWord() : nullptr;
     return targetSetup_->GetRecord()->networkKind != 0 && projectNetwork != nullptr && *projectNetwork != 0;
@@ -87,6 +92,10 @@ BOOL CPanelExtDevicesPpg::OnInitDialog() {
     CPanelSetupPpg::OnInitDialog();
     LoadPage();
     m_bReload = FALSE;
+    const LPCSTR picture = MAKEINTRESOURCE(IDB_DEVICE_BUTTON);
+    buttonPicture_ = ::LoadBitmap(AfxFindResourceHandle(picture, RT_BITMAP), picture);
+    for (UINT button : {IDC_EXT_KEYBOARD_BUTTON, IDC_EXT_TCM_BUTTON, IDC_EXT_REMOTE_IO_BUTTON, IDC_EXT_ETHERNET_BUTTON})
+        ::SendMessage(control(button), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(buttonPicture_));
     ShowByKey(CurrentPanelSetup().firmwareVersion, IDC_EXT_ETHERNET_BUTTON, "GatewaySupport");
     const BYTE serial = targetSetup_->GetRecord()->serialInterface;
     for (UINT combo : {IDC_EXT_PLC_PORT, IDC_EXT_PC_PORT}) {

@@ -34,6 +34,7 @@ class CPanelExtDevicesPpg : public CPanelSetupPpg {
 
 public:
     CPanelExtDevicesPpg(CTargetSetupData* targetSetup, EthernetBlock* ethernet, CPanelDisplayData* panelModel);
+    ~CPanelExtDevicesPpg() override;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -52,6 +53,7 @@ private:
     CTargetSetupData* targetSetup_;
     EthernetBlock* ethernet_;
     CPanelDisplayData* panelModel_;
+    HBITMAP buttonPicture_ = nullptr;
 };
 
 }  // namespace setup
