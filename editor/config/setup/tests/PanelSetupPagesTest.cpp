@@ -692,3 +692,32 @@ TEST_F(PagesTest, TheGenericModelsDisplayTypeIsChosenOnThePage) {
 
 }  // namespace
 }  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// Turning the touch screen off warns that the touch cells go; Cancel keeps it.
+TEST_F(PagesTest, TurningTheTouchScreenOffAsksFirst) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\nTouchscreenSupport=0|1:1\n"
+                            "[Attributes]\nVersions=450\n");
+    for (int answer : {IDCANCEL, IDOK}) {
+        panelModel.GetRecord()->displayFlags |= DISPLAY_FLAG_TOUCH;
+        auto sheet = makeSheet();
+        win32::MessageBoxSink boxes;
+        boxes.queueAnswer(answer);
+        bool checked = false;
+        runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+            clickLine(page.dialog(), "Touch Screen");
+            checked = lineOf(listLines(*sheet), "Touch Screen")->checked;
+        });
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "All touch cells in this project, along with the associated graphics and commands, will be deleted "
+                  "if this option is turned off.");
+        EXPECT_EQ(checked, answer == IDCANCEL);
+        EXPECT_EQ((panelModel.GetRecord()->displayFlags & DISPLAY_FLAG_TOUCH) != 0, answer == IDCANCEL);
+    }
+}
+
+}  // namespace
+}  // namespace setuptest
