@@ -88,7 +88,7 @@ struct sTARGSETUP {
     BYTE alarmPopupDelay;        // 422
     WORD screenSaverSeconds;     // 423
     BYTE syncedColourCode;       // 425
-    BYTE carried426;             // 426
+    BYTE serialInterface;        // 426: bits 0-3 PLC port kind, 4-7 PC/printer port kind
 };
 
 #pragma pack(pop)
@@ -101,4 +101,4 @@ static_assert(offsetof(sTARGSETUP, keysAreaOff) == 395);
 static_assert(offsetof(sTARGSETUP, networkKind) == 411);
 static_assert(offsetof(sTARGSETUP, alarmPopupMode) == 421);
 static_assert(offsetof(sTARGSETUP, screenSaverSeconds) == 423);
-static_assert(offsetof(sTARGSETUP, carried426) == 426);
+static_assert(offsetof(sTARGSETUP, serialInterface) == 426);

@@ -133,6 +133,7 @@ CPanelDisplayData& CPanelDisplayData::operator=(const CPanelDisplayData& other) 
     selectionByObjectId = other.selectionByObjectId;
     videoChannels = other.videoChannels;
     videoWindows = other.videoWindows;
+    trendMemoryKb = other.trendMemoryKb;
     only256Colours = other.only256Colours;
     programmableInterface = other.programmableInterface;
     internalMemory = other.internalMemory;

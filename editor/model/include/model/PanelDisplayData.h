@@ -78,6 +78,9 @@ public:
     LONG only256Colours = 0, programmableInterface = 0;
     LONG internalMemory = 0;
     LONG onOffButton = 0;
+    // Trend buffer memory in KB chosen in the panel setup; 0 is the model's
+    // default.
+    LONG trendMemoryKb = 0;
 
 private:
     void AdoptCurrentPanelForOlderProject(sTARGSETUP& setup);
