@@ -132,6 +132,11 @@ void CSpecialMirPGPage::DoDataExchange(CDataExchange* exchange) {
 
 void CSpecialMirPGPage::OnAllClicked() { enablePages(); }
 
+bool CSpecialMirPGPage::PrintsSpecialPage(int n) const {
+    if (n < 1 || n > kSpecialPageCount || m_pProject == nullptr) return false;
+    return (m_nAllPages != 0 || m_nPages[n - 1] != 0) && m_pProject->IsSpecialPageDefined(0x8000 | n);
+}
+
 void CSpecialMirPGPage::enablePages() {
     const bool all = IsControlChecked(*this, IDC_SPECIAL_ALL);
     const bool loaded = m_pProject != nullptr && m_pProject->IsProjectLoaded();

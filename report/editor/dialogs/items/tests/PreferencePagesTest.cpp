@@ -207,6 +207,27 @@ TEST_F(PreferencePagesTest, ThePaperPageShowsTheSizeInTheOrientation) {
     EXPECT_EQ(CPrefDlgPaper::FormatSize(5.0f, 0), "  5.0 mm");
 }
 
+TEST_F(PreferencePagesTest, PrinterSetupAsksInSetupModeAndCancelChangesNothing) {
+    std::vector<DWORD> flags;
+    const auto previous = win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+        flags.push_back(request.flags);
+        return win32::PrintDialogAnswer{};  // cancelled
+    });
+    CDeviceInfo& device = GetDeviceInfo();
+    CPrefDlgPaper page;
+    page.SetDeviceInfo(&device);
+    runPage(page, [&](win32::DialogPilot& sheet, win32::DialogPilot& paper) {
+        paper.press(IDC_PAPER_PRINTER_SETUP);
+        EXPECT_EQ(paper.text(IDC_PAPER_HEIGHT), "297.0 mm");
+        sheet.press(IDCANCEL);
+    });
+    win32::setPrintDialogPresenter(previous);
+    ASSERT_EQ(flags.size(), 1u);
+    const DWORD asked = PD_PRINTSETUP | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION;
+    EXPECT_EQ(flags[0] & asked, asked);
+    EXPECT_EQ(device.GetOrientation(), DMORIENT_PORTRAIT);
+}
+
 TEST_F(PreferencePagesTest, AUserDefinedPaperSelectsTheLastEntry) {
     CDeviceInfo& device = GetDeviceInfo();
     device.SetPaperSizeCode(0);

@@ -144,6 +144,14 @@ TEST_F(SpecialPagesTest, PagesTheProjectLacksCannotBeChosen) {
     EXPECT_EQ(page.m_nPages[0], 1);
     EXPECT_EQ(page.m_nPages[7], 1);
     EXPECT_EQ(page.m_nPages[8], 0);
+    const struct {
+        int page;
+        bool printed;
+    } printed[] = {{1, true}, {8, true}, {2, false}, {9, false}, {0, false}, {10, false}};
+    for (const auto& c : printed) EXPECT_EQ(page.PrintsSpecialPage(c.page), c.printed) << c.page;
+    page.m_nAllPages = 1;
+    EXPECT_TRUE(page.PrintsSpecialPage(2));
+    EXPECT_FALSE(page.PrintsSpecialPage(9)) << "all pages, but the project has no events page";
 
     // Without a project every box follows "All special pages" alone.
     CSpecialMirPGPage unbound;

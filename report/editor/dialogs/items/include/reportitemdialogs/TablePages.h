@@ -80,6 +80,9 @@ public:
     void SetProject(CProject* project) { m_pProject = project; }
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* exchange) override;
+    // Whether the table prints special page n (1 to 9): its box or "All
+    // special pages" is set, and the project defines the page.
+    bool PrintsSpecialPage(int n) const;
 
     // Special page n (1 to 9) at n - 1.
     int m_nPages[kSpecialPageCount] = {};
