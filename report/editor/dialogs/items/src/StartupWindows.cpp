@@ -232,6 +232,48 @@ BOOL CLoadingProgressDlg::CreateProgress(CWnd* parent) {
     return TRUE;
 }
 
+namespace {
+
+struct BuildProgress {
+    std::unique_ptr<CLoadingProgressDlg> window;
+    HCURSOR previousCursor = nullptr;
+};
+
+BuildProgress& buildProgress() {
+    static BuildProgress progress;
+    return progress;
+}
+
+}  // namespace
+
+void CLoadingProgressDlg::OpenForBuild(CWnd* parent, bool contents) {
+    BuildProgress& progress = buildProgress();
+    if (progress.window) CloseForBuild();
+    auto window = std::make_unique<CLoadingProgressDlg>(parent);
+    if (!window->CreateProgress(parent)) return;
+    progress.previousCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    progress.window = std::move(window);
+    ::SendMessage(progress.window->m_hWnd, kBuildStarted, 0, contents ? 1 : 0);
+}
+
+void CLoadingProgressDlg::ShowBuildStep(const CString& text) {
+    if (const HWND window = BuildWindow())
+        ::SendMessage(window, kStepText, 0, reinterpret_cast<LPARAM>(text.GetString()));
+}
+
+void CLoadingProgressDlg::CloseForBuild() {
+    BuildProgress& progress = buildProgress();
+    if (!progress.window) return;
+    ::SetCursor(progress.previousCursor);
+    progress.window->DestroyWindow();
+    progress.window.reset();
+}
+
+HWND CLoadingProgressDlg::BuildWindow() {
+    const BuildProgress& progress = buildProgress();
+    return progress.window ? progress.window->m_hWnd : nullptr;
+}
+
 LRESULT CLoadingProgressDlg::OnPleaseWait(WPARAM, LPARAM) {
     SetDlgItemText(IDC_PROGRESS_LINE_1, Text(IDS_PLEASE_WAIT).GetString());
     return 0;

@@ -151,4 +151,20 @@ TEST_F(LoadingProgressTest, TheLinesFollowTheBuildersMessages) {
     progress.DestroyWindow();
 }
 
+TEST_F(LoadingProgressTest, ABuildOpensOneWindowAndStepsWithoutItSendNothing) {
+    CLoadingProgressDlg::ShowBuildStep("Section 1, page 1");  // no window: nothing happens
+    EXPECT_EQ(CLoadingProgressDlg::BuildWindow(), nullptr);
+    CLoadingProgressDlg::OpenForBuild(nullptr, false);
+    const HWND window = CLoadingProgressDlg::BuildWindow();
+    ASSERT_NE(window, nullptr);
+    win32::DialogPilot lines(window);
+    EXPECT_EQ(lines.text(IDC_PROGRESS_LINE_2), "Repaginating report");
+    CLoadingProgressDlg::ShowBuildStep("Report ready.");
+    EXPECT_EQ(lines.text(IDC_PROGRESS_LINE_3), "Report ready.");
+    CLoadingProgressDlg::CloseForBuild();
+    EXPECT_EQ(CLoadingProgressDlg::BuildWindow(), nullptr);
+    EXPECT_FALSE(::IsWindow(window));
+    CLoadingProgressDlg::CloseForBuild();  // twice is harmless
+}
+
 }  // namespace

@@ -84,6 +84,15 @@ public:
     // Modeless, centred and on top.
     BOOL CreateProgress(CWnd* parent = nullptr);
 
+    // The one window of a report build, for the builder's steps: opened
+    // with the wait cursor and told what the build does, each step's text,
+    // then closed with the cursor put back. Without an open window the
+    // steps send nothing.
+    static void OpenForBuild(CWnd* parent, bool contents);
+    static void ShowBuildStep(const CString& text);
+    static void CloseForBuild();
+    static HWND BuildWindow();
+
 protected:
     LRESULT OnPleaseWait(WPARAM, LPARAM);
     LRESULT OnBuildStarted(WPARAM, LPARAM);
