@@ -29,11 +29,13 @@ FolderDialogPresenter setFolderDialogPresenter(FolderDialogPresenter replacement
     return previous;
 }
 
+std::optional<std::string> AskForFolder(const std::string& initialFolder) { return presenter()(initialFolder); }
+
 }  // namespace grid
 
 void CBrowseDirEdit::OnBrowse() {
     CString current;
     GetWindowText(current);
-    const std::optional<std::string> chosen = grid::presenter()(current.str());
+    const std::optional<std::string> chosen = grid::AskForFolder(current.str());
     if (chosen) SetWindowText(chosen->c_str());
 }

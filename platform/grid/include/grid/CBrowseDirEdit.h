@@ -18,6 +18,10 @@ using FolderDialogPresenter = std::function<std::optional<std::string>(const std
 // restores the Qt folder dialog. Returns the presenter in place.
 FolderDialogPresenter setFolderDialogPresenter(FolderDialogPresenter presenter);
 
+// Asks for a folder through the presenter in place, starting in the folder
+// given; nothing when cancelled.
+std::optional<std::string> AskForFolder(const std::string& initialFolder);
+
 }  // namespace grid
 
 class CBrowseDirEdit : public CBrowseFileEdit {

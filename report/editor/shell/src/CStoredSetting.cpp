@@ -94,7 +94,11 @@ CString makerText(LPCSTR aboutLibrary) {
     return buffer;
 }
 
-CString programFolder() {
+}  // namespace
+
+int HideEmptyTablesFlag = 1;
+
+CString GetProgramFolder() {
     char path[1024] = {};
     const DWORD length = GetModuleFileName(nullptr, path, sizeof path);
     std::string folder(path, length < sizeof path ? length : 0);
@@ -103,7 +107,6 @@ CString programFolder() {
     return folder.c_str();
 }
 
-}  // namespace
 
 struct CStoredSetting::Number {
     LPCSTR group;
@@ -158,7 +161,7 @@ bool CStoredSetting::readText(const Text& setting, CString& text) {
         return true;
     }
     if (setting.programFolderDefault) {
-        text = programFolder();
+        text = GetProgramFolder();
         writeText(setting, text);
     } else {
         text = "c:\\";

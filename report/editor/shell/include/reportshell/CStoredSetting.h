@@ -116,3 +116,10 @@ private:
 };
 
 extern CStoredSetting* g_pStoredSetting;
+
+// The folder of the program file, ending with a separator.
+CString GetProgramFolder();
+
+// The program-wide copy of the stored "hide empty tables" choice, which the
+// print code reads; the print dialog and the general preferences set it.
+extern int HideEmptyTablesFlag;
