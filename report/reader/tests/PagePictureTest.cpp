@@ -551,4 +551,185 @@ TEST(PagePicture, AnOldTouchCellIsDrawnAsAGenericCommandButton) {
     EXPECT_EQ(desc->touchKind, 6);
 }
 
+// ---- page objects
+
+namespace objects {
+
+using rptest::TouchRecord;
+
+// A page object of 167 bytes at (left, top), width x height pixels.
+TouchRecord pageObject(int kind, int left, int top, int width, int height) {
+    TouchRecord r(kind, 0);
+    r.set16(152, 0);
+    r.set32(10, static_cast<DWORD>(left)).set32(14, static_cast<DWORD>(top));
+    r.set32(18, static_cast<DWORD>(width)).set32(22, static_cast<DWORD>(height));
+    return r;
+}
+
+class ObjectScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FonFontSpec spec;
+        spec.width = W;
+        spec.height = H;
+        const auto path = folder.write("objects.fon", glyphs::testing::writeFon(FonFileSpec{{spec}}).bytes);
+        font = std::make_unique<CRPFont>(path.string().c_str());
+        ASSERT_TRUE(font->IsFound());
+    }
+    // Draws a page object of the given class at (0, 0) on a white canvas.
+    template <typename Object>
+    QImage drawObject(PageScene& scene, TouchRecord& record, int width = 120, int height = 80) {
+        Object object;
+        object.SetRecord(record.bytes().data(), record.bytes().size());
+        object.project = &scene.project;
+        object.panelFont = font.get();
+        rpproject::testing::DrawingCanvas canvas(width, height);
+        object.Draw(CDC::FromHandle(canvas.dc()), 0, 0);
+        return canvas.image();
+    }
+    void paintText(QImage& picture, const std::string& text, int left, int top, COLORREF colour, int scale = 1) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ') continue;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (patternByte(static_cast<unsigned char>(text[i]), 0, y, W) & (0x80 >> x))
+                        Painter(picture).fill(left + (static_cast<int>(i) * W + x) * scale, top + y * scale,
+                                              left + (static_cast<int>(i) * W + x + 1) * scale,
+                                              top + (y + 1) * scale, colour);
+        }
+    }
+    testsupport::TempFolder folder;
+    std::unique_ptr<CRPFont> font;
+};
+
+QImage white(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    return picture;
+}
+
+TEST_F(ObjectScene, TextObjectsShowTheirPlaceholdersInTheForegroundColour) {
+    struct Case {
+        const char* name;
+        int kind;
+        int sizeCode;
+        std::string shown;
+        int scale;
+    };
+    const Case cases[] = {
+        {"recipe numeric field of 40 pixels", 29, 0, "RR.RR", 1},
+        {"time box with AM/PM", 11, 0, "hh:mm AM", 1},
+        {"date field", 23, 0, "DD/MM/YY", 1},
+        {"time field", 24, 0, "24:00:00", 1},
+        {"text at size code 4", 10, 4, "AB", 2},
+    };
+    for (const Case& c : cases) {
+        PageScene scene(true);
+        auto field = fieldRecord(0, 0, 5, 2, 0);
+        field[7] = 1;  // decimal point
+        field[8] = 2;
+        field[95] = 2;  // from a recipe
+        scene.fields({field});
+        scene.attach();
+        TouchRecord r = pageObject(c.kind, 0, 0, c.kind == 29 ? 40 : 100, 64);
+        r.set8(32, 1).set8(38, 9).set8(30, static_cast<BYTE>(c.sizeCode)).set16(44, 0);
+        if (c.kind == 11) r.set32(177, 0).set16(181, 0x46);  // hours, minutes, AM/PM on one line
+        if (c.kind == 10) r.set32(177, scene.blockOf(std::vector<BYTE>{'A', 'B', 0}));
+        const QImage drawn = drawObject<CTextBasedFieldObject>(scene, r);
+        QImage expected = white(120, 80);
+        paintText(expected, c.shown, 0, 0, rptest::kPanel[9], c.scale);
+        EXPECT_TRUE(samePicture(drawn, expected, std::string("object-") + c.name)) << c.name;
+    }
+}
+
+TEST_F(ObjectScene, ABarGraphIsAQuarterShorterThanItsObject) {
+    struct Case {
+        int format, width, height;
+        QRect bar;  // the bar's Rectangle, right and bottom inclusive
+    };
+    for (const Case c : {Case{3, 100, 20, QRect(QPoint(0, 0), QPoint(74, 19))},
+                         Case{4, 20, 100, QRect(QPoint(0, 25), QPoint(19, 99))}}) {
+        PageScene scene(true);
+        scene.fields({fieldRecord(0, 0, 5, 2, c.format)});
+        scene.attach();
+        TouchRecord r = pageObject(27, 0, 0, c.width, c.height);
+        r.set8(37, 12).set8(38, 10).set16(44, 0);
+        QImage expected = white(120, 80 > c.height ? 80 : c.height);
+        // Background Rectangle in colour 12 with a dotted grey outline; the
+        // outline is checked apart from its dots.
+        Painter p(expected);
+        p.fill(1, 1, c.width - 1, c.height - 1, rptest::kPanel[12]);
+        p.rectangle(c.bar.left(), c.bar.top(), c.bar.right() + 1, c.bar.bottom() + 1, RGB(210, 210, 210),
+                    rptest::kPanel[10]);
+        const QImage canvas = drawObject<CAreaBasedFieldObject>(scene, r, 120, expected.height());
+        for (int y = 1; y < c.height - 1; ++y)
+            for (int x = 1; x < c.width - 1; ++x)
+                ASSERT_EQ(canvas.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF)
+                    << "format " << c.format << " at " << x << "," << y;
+    }
+}
+
+TEST_F(ObjectScene, AttributeHatchingAndShapeLines) {
+    PageScene scene(true);
+    scene.attach();
+    TouchRecord hatch = pageObject(26, 0, 0, 12, 10);
+    const QImage hatched = drawObject<CAreaBasedFieldObject>(scene, hatch);
+    for (int y = 1; y < 9; ++y)
+        for (int x = 1; x < 11; ++x)
+            EXPECT_EQ(hatched.pixel(x, y) & 0xFFFFFF, ((x + y) % 2) ? 0xB4F694u : 0xFFFFFFu) << x << "," << y;
+
+    // A width-3 line, direction bits 0 and 1, runs (1, 1) to (28, 18) in (0, 0, 30, 20).
+    TouchRecord line = pageObject(33, 0, 0, 30, 20);
+    line.set8(1, 4).set8(30, 3).set8(31, 3).set8(36, 12).set8(40, 9);
+    const QImage drawn = drawObject<CObjectShape>(scene, line);
+    const QRgb blue = rpproject::testing::rgbOf(rptest::kPanel[12]) & 0xFFFFFF;
+    EXPECT_EQ(drawn.pixel(2, 2) & 0xFFFFFF, blue);
+    EXPECT_EQ(drawn.pixel(15, 10) & 0xFFFFFF, blue);
+    EXPECT_EQ(drawn.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);   // the flat cap stops at the start
+    EXPECT_EQ(drawn.pixel(29, 19) & 0xFFFFFF, 0xFFFFFFu);  // and at the end
+    EXPECT_EQ(drawn.pixel(28, 3) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Page objects of a page-object project are painted by layer from panel software x.40 on.
+TEST(PageObjects, ALowerLayerIsPaintedFirst) {
+    for (const BYTE minor : {BYTE(40), BYTE(39)}) {
+        PageScene scene(true);
+        const VADDR folder = scene.image.block(kPanelFolderSize);
+        BYTE* f = scene.image.bytes(folder);
+        f[7] = minor;
+        const WORD model = 30, options = 0x0008;
+        std::memcpy(f + 100, &model, 2);
+        std::memcpy(f + 112, &options, 2);
+        scene.image.setDword(kPanelInfo, folder);
+        // In image order: a blue filled rectangle (layer 5), then a red colour box (layer 1) on the same place.
+        TouchRecord shape = pageObject(33, 10, 10, 20, 20);
+        shape.set8(1, 2).set8(30, 1).set8(36, 12).set8(40, 12);
+        TouchRecord box = pageObject(28, 10, 10, 20, 20);
+        box.set8(37, 9);
+        std::vector<BYTE> pointers(8, 0);
+        const VADDR a = scene.blockOf(shape.bytes()), b = scene.blockOf(box.bytes());
+        std::memcpy(pointers.data(), &a, 4);
+        std::memcpy(pointers.data() + 4, &b, 4);
+        std::vector<BYTE> entry(10, 0);
+        const WORD two = 2, one = 1, version = 4;
+        const VADDR list = scene.blockOf(pointers);
+        std::memcpy(entry.data() + 4, &two, 2);
+        std::memcpy(entry.data() + 6, &list, 4);
+        const VADDR entryBlock = scene.blockOf(entry);
+        std::vector<BYTE> block(66, 0);
+        std::memcpy(block.data() + 6, &version, 2);
+        std::memcpy(block.data() + 56, &one, 2);
+        std::memcpy(block.data() + 58, &entryBlock, 4);
+        scene.image.setDword(kObjectFlags, 1);
+        scene.image.setDword(kTouchDescriptor, scene.blockOf(block));
+        scene.attach();
+        const QImage drawn = scene.draw();
+        const COLORREF top = minor == 40 ? rptest::kPanel[12] : rptest::kPanel[9];
+        EXPECT_EQ(drawn.pixel(27 + 20, 27 + 20) & 0xFFFFFF, rpproject::testing::rgbOf(top) & 0xFFFFFF)
+            << "software x." << int(minor);
+    }
+}
+
+}  // namespace objects
+
 }  // namespace
