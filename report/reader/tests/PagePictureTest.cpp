@@ -257,7 +257,9 @@ TEST(PagePicture, RulerNumbersEveryFifthColumnWithinTheirBoxes) {
             if (box.top() < 20 && inkIn(drawn, box)) ++columnsWithInk;
         EXPECT_EQ(columnsWithInk, c.numbers) << c.columns << " columns";
         // Without numbers nothing is written above the ticks.
-        if (c.numbers == 0) EXPECT_FALSE(inkIn(drawn, QRect(0, 0, drawn.width(), 19)));
+        if (c.numbers == 0) {
+            EXPECT_FALSE(inkIn(drawn, QRect(0, 0, drawn.width(), 19)));
+        }
     }
 }
 
