@@ -1,7 +1,9 @@
 // The time to draw one page picture of a synthetic project of 1,000 pages of
 // 80 x 32 cells, each with 10 pictures, 40 data fields and 20 touch objects.
 // Run the release build: build/release/bin/rpproject_PagePictureBench
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -150,7 +152,9 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Fewer pages to draw may be named; the project always has 1,000.
+    const int drawn = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, kPageTotal) : kPageTotal;
     win32::ensureGuiApplication();
     win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return 1; });
     testsupport::TempFolder folder;
@@ -176,12 +180,12 @@ int main() {
     project.setProjectHandle(image.get());
 
     const auto start = std::chrono::steady_clock::now();
-    for (int page = 0; page < kPageTotal; ++page) {
+    for (int page = 0; page < drawn; ++page) {
         CBitmap target;
         project.CreatePage(page, &target, static_cast<HDC>(nullptr), 0, true);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d pages of %d x %d cells, %d pictures, %d fields, %d touch objects each: %.2f ms a page\n", kPageTotal,
-                kColumns, kRows, kPicturesPerPage, kFields, kTouches, seconds * 1000.0 / kPageTotal);
+    std::printf("%d of %d pages of %d x %d cells, %d pictures, %d fields, %d touch objects each: %.2f ms a page\n",
+                drawn, kPageTotal, kColumns, kRows, kPicturesPerPage, kFields, kTouches, seconds * 1000.0 / drawn);
     return 0;
 }
