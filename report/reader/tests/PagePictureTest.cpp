@@ -406,6 +406,35 @@ TEST(PagePicture, ASpecialPageDrawsNoFieldsNorInversionAfterAnOrdinaryPage) {
     EXPECT_TRUE(samePicture(withoutNumbers(special, expected), expected.picture(), "special-page"));
 }
 
+TEST(PagePicture, AMultiLanguagePageTakesItsTextFromTheLanguageAndItsColoursFromThePage) {
+    PageScene scene(true);
+    std::vector<int> colours{0x9C, 0x9C};
+    scene.colours(rleOf(colours));
+    scene.text(rle({'P', 'P'}));  // the page record's own text is not used
+    // Two languages; language 1's page text entry 0 holds "LX", language 0 has none.
+    std::vector<BYTE> pageTexts(20, 0);
+    const VADDR text = scene.blockOf(rle({'L', 'X'}));
+    std::memcpy(pageTexts.data() + 12, &text, 4);
+    const VADDR textsBlock = scene.blockOf(pageTexts);
+    std::vector<BYTE> languages(22, 0);
+    std::memcpy(languages.data() + 11 + 3, &textsBlock, 4);
+    scene.image.setByte(kLanguageCount, 2);
+    scene.image.setDword(kLanguages, scene.blockOf(languages));
+    scene.attach();
+    PagePainter expected(16, 16);
+    expected.cell(0, 0, 'L', rptest::kPanel[9], rptest::kPanel[12]);
+    expected.cell(0, 1, 'X', rptest::kPanel[9], rptest::kPanel[12]);
+    expected.frame();
+    CBitmap target;
+    ASSERT_EQ(scene.project.CreatePage(0, &target, static_cast<HDC>(nullptr), 1, true), 1);
+    const QImage drawn = win32::imageOfBitmap(static_cast<HBITMAP>(target))->convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(samePicture(withoutNumbers(drawn, expected), expected.picture(), "page-language-1"));
+    // Language 0 has no page text: only the frame.
+    PagePainter empty(16, 16);
+    empty.frame();
+    EXPECT_TRUE(samePicture(withoutNumbers(scene.draw(0), empty), empty.picture(), "page-language-0"));
+}
+
 // A packed 1 x 1 DIB of one colour.
 std::vector<BYTE> solidDib(COLORREF colour) {
     std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 4, 0);
