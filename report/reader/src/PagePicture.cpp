@@ -522,6 +522,43 @@ void CProject::drawTouchObjects(HDC dc, int page, int language) {
 
 void CProject::drawTouchFrameMark(HDC dc, int x, int y, int size) { Rectangle(dc, x, y, x + size, y + size); }
 
+namespace {
+
+// The raised button of 64 x 64 pixels: a light grey face, a 4-pixel white
+// bevel along the top and left edges and a dark grey one along the right and
+// bottom, meeting diagonally in the top-right and bottom-left corners.
+const std::vector<BYTE>& touchPicture() {
+    static const std::vector<BYTE> dib = [] {
+        constexpr int kSide = 64, kBevel = 4, kStride = kSide * 3;
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = kSide;
+        header.biHeight = -kSide;  // top-down
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        std::vector<BYTE> bytes(sizeof header + kStride * kSide);
+        std::memcpy(bytes.data(), &header, sizeof header);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool light = x < kBevel || y < kBevel, dark = x >= kSide - kBevel || y >= kSide - kBevel;
+                BYTE value = 192;
+                if (light && dark) value = x + y < kSide - 1 ? 255 : 128;  // the corners split on the diagonal
+                else if (light) value = 255;
+                else if (dark) value = 128;
+                std::memset(bytes.data() + sizeof header + y * kStride + x * 3, value, 3);
+            }
+        return bytes;
+    }();
+    return dib;
+}
+
+}  // namespace
+
+void CProject::DrawTouch(HDC dc, CSize size, CPoint at) {
+    const int x = at.x + pictureOrigin_, y = at.y + pictureOrigin_;
+    rpproject::stretchPackedDib(dc, RECT{x, y, x + size.cx, y + size.cy}, touchPicture(), true, 0, 0);
+}
+
 // ---- frame
 
 CString CProject::getDisplayFontName() {

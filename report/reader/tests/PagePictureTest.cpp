@@ -435,6 +435,26 @@ TEST(PagePicture, AMultiLanguagePageTakesItsTextFromTheLanguageAndItsColoursFrom
     EXPECT_TRUE(samePicture(withoutNumbers(scene.draw(0), empty), empty.picture(), "page-language-0"));
 }
 
+TEST(PagePicture, TheTouchPictureIsARaisedButtonWithDiagonalCorners) {
+    PageScene scene(true);
+    scene.attach();
+    scene.project.SetPictureOrigin(3);
+    rpproject::testing::DrawingCanvas canvas(80, 80);
+    scene.project.DrawTouch(canvas.dc(), CSize(64, 64), CPoint(2, 1));
+    QImage expected = canvas.blank();
+    Painter p(expected);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool light = x < 4 || y < 4, dark = x >= 60 || y >= 60;
+            COLORREF c = RGB(192, 192, 192);
+            if (light && dark) c = x + y < 63 ? RGB(255, 255, 255) : RGB(128, 128, 128);
+            else if (light) c = RGB(255, 255, 255);
+            else if (dark) c = RGB(128, 128, 128);
+            p.pixel(5 + x, 4 + y, c);
+        }
+    EXPECT_TRUE(samePicture(canvas.image(), expected, "touch-picture"));
+}
+
 // A packed 1 x 1 DIB of one colour.
 std::vector<BYTE> solidDib(COLORREF colour) {
     std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 4, 0);

@@ -636,6 +636,8 @@ public:
     void drawObjectFrame(HDC, CPoint, CSize) {}
     void drawTouchFrame(HDC, CPoint, CSize) {}
     void drawTouchFrameMark(HDC dc, int x, int y, int size);
+    // The library's picture of a raised touch button stretched into (at moved by the picture origin, size).
+    void DrawTouch(HDC dc, CSize size, CPoint at);
     // Stretches a packed DIB (a picture block of the image) into a rectangle;
     // false when the block holds no valid DIB. The image is never changed.
     bool PutBitmap(HDC dc, CPoint at, CSize size, HGLOBAL dib);
