@@ -609,6 +609,19 @@ void CProject::DrawFrame(HDC dc) {
     DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }
 
+CString CProject::noticeText(bool fontFound) const {
+    char text[1024];
+    if (fontFound) {
+        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_PANEL_MODEL), GPIDisplayType(),
+                      static_cast<const char*>(CIniFile::getDisplaysIni()));
+    } else {
+        char font[9] = {};
+        for (int i = 0; i < 8; ++i) font[i] = static_cast<char>(image_.byte(kPanelFontName + static_cast<std::size_t>(i)));
+        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_FONT_FILE), font);
+    }
+    return CString(text);
+}
+
 void CProject::DrawEmptyFrame(HDC dc) {
     const RPSize display = GetDisplaySize();
     const int left = pictureOrigin_ - frameGap_, top = pictureOrigin_ - frameGap_;
@@ -620,15 +633,7 @@ void CProject::DrawEmptyFrame(HDC dc) {
     const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
     const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
     outline(dc, frame);
-    char text[1024];
-    if (currentFont_ && currentFont_->IsFound())
-        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_PANEL_MODEL), GPIDisplayType(),
-                      static_cast<const char*>(CIniFile::getDisplaysIni()));
-    else {
-        char font8[9] = {};
-        for (int i = 0; i < 8; ++i) font8[i] = static_cast<char>(image_.byte(kPanelFontName + static_cast<std::size_t>(i)));
-        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_FONT_FILE), font8);
-    }
+    const CString text = noticeText(currentFont_ && currentFont_->IsFound());
     DrawText(dc, text, -1, &frame, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SetTextColor(dc, oldText);
     SelectObject(dc, oldFont);

@@ -558,6 +558,12 @@ TEST(PagePicture, NoticesAndFailures) {
         EXPECT_EQ(drawn.width(), (c.model ? 31 : 7) + (c.model ? 16 : 80) * 8) << c.name;
         EXPECT_EQ(drawn.pixel(origin - 3, origin + 10) & 0xFFFFFF, 0u) << c.name;
     }
+    PageScene scene(true, 16, 16, false);
+    scene.attach();
+    const std::string model = static_cast<const char*>(scene.project.noticeText(true));
+    EXPECT_EQ(model.rfind("Definition of the display with code 99 can not be found in ", 0), 0u) << model;
+    EXPECT_NE(model.find("Displays"), std::string::npos) << model;
+    EXPECT_STREQ(scene.project.noticeText(false), "Font file PANEL.FON can not be found in the application directory.");
 }
 
 TEST(PagePicture, AnOldTouchCellIsDrawnAsAGenericCommandButton) {

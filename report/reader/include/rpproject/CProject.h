@@ -633,6 +633,9 @@ public:
     CString getDisplayFontName();
     void DrawFrame(HDC dc);
     void DrawEmptyFrame(HDC dc);
+    // The notice of a picture that cannot be drawn: the missing panel model
+    // when the font was found, else the missing font file.
+    CString noticeText(bool fontFound) const;
     void drawObjectFrame(HDC, CPoint, CSize) {}
     void drawTouchFrame(HDC, CPoint, CSize) {}
     void drawTouchFrameMark(HDC dc, int x, int y, int size);
