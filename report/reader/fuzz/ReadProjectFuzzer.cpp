@@ -2,27 +2,85 @@
 // decoder; every accessor of the reader then runs on the project that comes
 // out, and once more with the input's first bytes laid over the root record,
 // so that counts, pointers and handles name blocks that are not there.
+// Every page picture of both is drawn.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "Bytes.h"
 #include "ProjectBody.h"
 #include "UtilityFrame.h"
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
+#include "testsupport/FonWriter.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 #include "win32ui/windows.h"
 
+// Page pictures draw text through the window layer's fonts; the third-party
+// leak suppressions of the tests apply here too.
+#include "SanitizerDefaults.inc"
+
 namespace {
+
+// Panel models of display types 0 to 31 and their panel font, so that page
+// pictures of any decoded project are drawn in full.
+std::string pictureFolder() {
+    static const std::string folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("rpproject-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        std::ofstream ini(path / "Displays32.ini");
+        ini << "[Panel Model]\n";
+        for (int type = 0; type < 32; ++type) ini << (type % 2 ? "Color " : "Mono ") << type << "=DTYPE" << type << "\n";
+        for (int type = 0; type < 32; ++type)
+            ini << "[DTYPE" << type << "]\nColumns=" << 8 + type << "\nRows=" << 4 + type / 2
+                << "\nCharWidth=6\nCharHeight=8\nFont=FUZZ\n";
+        glyphs::testing::FonFontSpec font;
+        font.width = 6;
+        font.height = 8;
+        font.first = 0;
+        font.last = 255;
+        std::ofstream(path / "FUZZ.FON", std::ios::binary) << glyphs::testing::writeFon({{font}}).bytes;
+        static const std::filesystem::path removed = path;
+        std::atexit([] { std::filesystem::remove_all(removed); });
+        return path.string() + "/";
+    }();
+    return folder;
+}
 
 bool prepare() {
     SetAppFmalloc(&AppFmallocExport);
     win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return 1; });
+    win32::ensureGuiApplication();
     return true;
+}
+
+// Every page picture (the first 16 pages and the special pages), in every language.
+void drawPages(CProject& project) {
+    // A project object starts with the program folder's models; these replace them.
+    CDisplaysInfo::SetDisplaysIniPath((pictureFolder() + "Displays32.ini").c_str());
+    project.GetDisplayInfo()->LoadModels();
+    project.displayFontFolder = pictureFolder().c_str();
+    const int pages = std::min(project.GetNumOfPages(), 16);
+    const int languages = std::clamp(project.GetNumLanguages(), 1, 3);
+    for (int language = 0; language < languages; ++language) {
+        for (int page = 0; page < pages; ++page) {
+            CBitmap target;
+            project.CreatePage(page, &target, static_cast<HDC>(nullptr), language, page % 2 == 0);
+        }
+        for (int special = 1; special <= 9; ++special) {
+            CBitmap target;
+            project.CreatePage(0x8000 | special, &target, static_cast<HDC>(nullptr), language, true);
+        }
+    }
 }
 
 void readEverything(CProject& project, sPROJECT* record) {
@@ -270,6 +328,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
+        drawPages(project);
     }
     // The same with the root's bytes taken from the input; the original
     // root comes back before the project is freed.
@@ -281,6 +340,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
+        drawPages(project);
     }
     std::memcpy(record, saved, sizeof saved);
     mprj::ReleaseStringTable(record);

@@ -240,13 +240,25 @@ void CRPFont::DrawCharacter(HDC dc, const RECT& cell, unsigned char character, D
 }
 
 // Each byte is one row of an 8-pixel column, the leftmost pixel in bit 7.
+// Each run of set pixels in a row is one fill: a page picture draws thousands
+// of characters, and a fill per run costs a fraction of a write per pixel.
 void CRPFont::drawColumns(HDC dc, const RECT& cell, const unsigned char* glyph, const FontEntry& font, DWORD colour) {
     const int rows = std::min<int>(cell.bottom - cell.top, font.height);
+    const HBRUSH brush = CreateSolidBrush(colour);
+    auto set = [&](int x, int row) { return (glyph[(x / 8) * font.height + row] & (0x80 >> (x % 8))) != 0; };
     for (int row = 0; row < rows; ++row)
-        for (int x = 0; x < font.width; ++x) {
-            const unsigned char bits = glyph[(x / 8) * font.height + row];
-            if (bits & (0x80 >> (x % 8))) SetPixelV(dc, cell.left + x, cell.top + row, colour);
+        for (int x = 0; x < font.width;) {
+            if (!set(x, row)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < font.width && set(end, row)) ++end;
+            const RECT run{cell.left + x, cell.top + row, cell.left + end, cell.top + row + 1};
+            FillRect(dc, &run, brush);
+            x = end;
         }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
 }
 
 // Every set pixel becomes a square of `scale` pixels.

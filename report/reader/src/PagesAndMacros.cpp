@@ -439,7 +439,7 @@ void CProject::RemoveTcTitleFromEditbuffer(int page) {
             for (long long c = at.x; c < static_cast<long long>(at.x) + size.cx; ++c) {
                 if (r < 0 || c < 0 || c >= columns) continue;
                 const long long cell = r * columns + c;
-                if (cell >= 0 && cell < static_cast<long long>(kEditBufferCells)) editBuffer_[cell] = 0x20;
+                if (cell >= 0 && cell < static_cast<long long>(kEditBufferCells)) editBuffer_[cell].character = 0x20;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "rpproject/CTouchDesc.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
+#include "PackedDib.h"
 
 namespace tr = touchreader;
 using rpproject::BlockView;
@@ -899,34 +900,11 @@ void drawCustomBitmap(TouchDrawContext& c) {
         c.rect = saved;
         return;
     }
-    // A copy of the picture, so a monochrome panel's colours never reach the project's.
-    std::vector<BYTE> copy(bytes.begin(), bytes.end());
-    if (!c.coloured && copy.size() >= sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD)) {
-        DWORD headerSize = 0;
-        std::memcpy(&headerSize, copy.data(), sizeof headerSize);
-        const COLORREF colours[2] = {displayColour(c, 0), displayColour(c, 2)};
-        if (headerSize == sizeof(BITMAPINFOHEADER) && copy.size() >= headerSize + 2 * sizeof(RGBQUAD))
-            for (int i = 0; i < 2; ++i) {
-                RGBQUAD entry{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
-                std::memcpy(copy.data() + headerSize + i * sizeof entry, &entry, sizeof entry);
-            }
-    }
-    const HBITMAP image = win32::bitmapFromPackedDib(copy.data(), copy.size());
-    if (!image) {
+    // The picture is drawn from a copy, so a monochrome panel's colours never reach the project's.
+    if (!rpproject::stretchPackedDib(c.dc, c.rect, bytes, c.coloured, displayColour(c, 0), displayColour(c, 2))) {
         c.rect = saved;
         return;
     }
-    BITMAP info{};
-    GetObject(reinterpret_cast<HGDIOBJ>(image), sizeof info, &info);
-    const HDC memory = CreateCompatibleDC(c.dc);
-    const HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(image));
-    const int oldMode = SetStretchBltMode(c.dc, c.coloured ? COLORONCOLOR : WHITEONBLACK);
-    StretchBlt(c.dc, c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, memory, 0, 0,
-               info.bmWidth, info.bmHeight, SRCCOPY);
-    SetStretchBltMode(c.dc, oldMode);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(image));
     labelInsideOf(c, c.rect);
     if (c.object->style == kWindows95Bitmap) drawMark(c);
 }

@@ -17,6 +17,14 @@
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "DrawingCanvas.h"
+#include "testsupport/DialogPictures.h"
+#include "testsupport/FonWriter.h"
+#include "testsupport/TempFolder.h"
+#include "win32ui/application.h"
+
+#include <QImage>
+#include <fstream>
 
 namespace {
 
@@ -109,6 +117,55 @@ TEST_F(QuietBoxes, PanelImageReadBack) {
     ASSERT_NE(uploaded, 0u);
     expectAddressesAsThePluginWrites(uploaded);
     testsupport::ReleaseProject(uploaded);
+}
+
+// Every page of a model project read back through the disk codec becomes a
+// PNG, drawn with a panel model of its display type and a panel font.
+TEST_F(QuietBoxes, EveryPageOfAModelProjectBecomesAPicture) {
+    win32::ensureGuiApplication();
+    mprjtest::Codec codec;
+    ASSERT_NE(codec.saveProject, nullptr);
+    const HGLOBAL built = buildProject();
+    const std::vector<BYTE> body = mprjtest::Save(codec, built);
+    testsupport::ReleaseProject(built);
+    const HGLOBAL loaded = mprjtest::Load(codec, body);
+    ASSERT_NE(loaded, 0u);
+    auto* root = static_cast<sPROJECT*>(GlobalLock(loaded));
+    const rpproject::ImageView image(root);
+
+    testsupport::TempFolder folder;
+    const CString savedIni = CDisplaysInfo::GetDisplaysIniPath();
+    {
+        CProject project;
+        project.setProjectHandle(root);
+        const std::string ini = (folder.path() / "Displays32.ini").string();
+        std::ofstream(ini) << "[Panel Model]\nColor model=DTYPE" << project.GPIDisplayType() << "\n[DTYPE"
+                           << project.GPIDisplayType()
+                           << "]\nColumns=40\nRows=16\nCharWidth=8\nCharHeight=16\nFont=MODEL\n";
+        std::string fontName = image.root().text(kPanelFontName, 8);
+        if (fontName.empty()) fontName = "MODEL";
+        glyphs::testing::FonFontSpec font;
+        font.width = 8;
+        font.height = 16;
+        folder.write(fontName + ".FON", glyphs::testing::writeFon({{font}}).bytes);
+        CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
+        project.GetDisplayInfo()->LoadModels();
+        project.displayFontFolder = (folder.path().string() + "/").c_str();
+        ASSERT_GT(project.GetNumOfPages(), 0);
+        for (int page = 0; page < project.GetNumOfPages(); ++page) {
+            CBitmap target;
+            ASSERT_EQ(project.CreatePage(page, &target, static_cast<HDC>(nullptr), 0, true), 1);
+            const QImage* picture = win32::imageOfBitmap(static_cast<HBITMAP>(target));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->width(), 40 * 8 + 31);
+            const std::string name = "rpproject-model-page-" + std::to_string(page) + ".png";
+            const auto path = testsupport::dialogPictureFolder() / name;
+            ASSERT_TRUE(picture->save(QString::fromStdString(path.string()))) << name;
+        }
+    }
+    CDisplaysInfo::SetDisplaysIniPath(savedIni);
+    GlobalUnlock(loaded);
+    testsupport::ReleaseProject(loaded);
 }
 
 }  // namespace

@@ -210,11 +210,12 @@ TEST_F(MacrosTest, TouchTitlesBlankOnlyTheirCells) {
     image_.setDword(kTouchDescriptor, block);
     image_.setWord(kPageCount, 1);
     project_.setProjectHandle(image_.get());
-    std::memset(project_.editBuffer(), 'x', CProject::kEditBufferCells);
+    for (std::size_t i = 0; i < CProject::kEditBufferCells; ++i) project_.editBuffer()[i].character = 'x';
     const int columns = project_.GetDisplaySize().second;
     ASSERT_EQ(columns, 80);
     project_.RemoveTcTitleFromEditbuffer(0);
-    BYTE* cells = project_.editBuffer();
+    BYTE cells[CProject::kEditBufferCells];
+    for (std::size_t i = 0; i < CProject::kEditBufferCells; ++i) cells[i] = project_.editBuffer()[i].character;
     EXPECT_EQ(cells[248 * 80 + 78], ' ');
     EXPECT_EQ(cells[248 * 80 + 79], ' ');
     EXPECT_EQ(cells[249 * 80 + 0], 'x');  // not wrapped onto the next row

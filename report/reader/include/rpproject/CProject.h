@@ -65,11 +65,52 @@ struct RPSize {
     int second = 0;
 };
 
-// Page objects of page-object projects, by how the drawers treat them.
-class CGraphicObject : public CTouchDesc {};
-class CTextBasedFieldObject : public CGraphicObject {};
-class CAreaBasedFieldObject : public CGraphicObject {};
-class CObjectShape : public CGraphicObject {};
+class CRPFont;
+
+// One character cell of a page as the page picture decodes it.
+struct MirakPageObject {
+    WORD kind = 0;          // 4: part of a double-size character
+    BYTE character = 0x20;
+    BYTE attribute = 0x20;  // bits 4-6: the size part code
+    WORD reserved = 0;
+    BYTE colour = 0;        // low nibble background, high nibble foreground
+};
+
+// Page objects of page-object projects, by how the drawers treat them. Each
+// draws itself into a page picture at its pixel position.
+class CGraphicObject : public CTouchDesc {
+public:
+    // Set anew before every drawing.
+    int language = 0;
+    int page = 0;
+    CProject* project = nullptr;
+    CRPFont* panelFont = nullptr;
+    // The object rectangle with the current pen and brush.
+    virtual void Draw(CDC* dc, int x, int y);
+
+protected:
+    // A text in the object rectangle at (x, y), one panel-font cell per character.
+    void drawObjectText(HDC dc, int x, int y, CString text, bool multiLanguage, int size, int cellWidth,
+                        int cellHeight);
+    COLORREF objectColour(int number) const;
+    RECT objectRect(int x, int y) const;
+};
+class CTextBasedFieldObject : public CGraphicObject {
+public:
+    int textSize = 0;
+    int scale = 1;
+    BYTE scaledWidth = 0;
+    BYTE scaledHeight = 0;
+    void Draw(CDC* dc, int x, int y) override;
+};
+class CAreaBasedFieldObject : public CGraphicObject {
+public:
+    void Draw(CDC* dc, int x, int y) override;
+};
+class CObjectShape : public CGraphicObject {
+public:
+    void Draw(CDC* dc, int x, int y) override;
+};
 
 // One use of a picture variant; the report editor reads the members in order.
 class bmp_desc : public CObject {
@@ -573,8 +614,45 @@ public:
 
     // The page's character cells as the page drawing fills them.
     static constexpr std::size_t kEditBufferCells = 20000;
-    BYTE* editBuffer() { return editBuffer_; }
+    MirakPageObject* editBuffer() { return editBuffer_; }
+    void ErasePageObjectsArray();
     void RemoveTcTitleFromEditbuffer(int page);
+
+    // Page pictures. The host writes the folder of the panel font files.
+    CString displayFontFolder;
+    // Draws a page (0-based, or a special page 1-9 with bit 15 set) into a new
+    // bitmap of `target`; 0 without a project, else 1.
+    int CreatePage(int page, CBitmap* target, CDC* reference, int language, int unused, bool withRuler);
+    int CreatePage(int page, CBitmap* target, HDC reference, int language, bool withRuler);
+    // Decodes one run-length string into the page cells from row `firstRow`:
+    // kind 0 glyph mask, 1 text image, 2 colour image. 0 for no string.
+    int ExplodeRLEString(const rpproject::BlockView& string, int kind, int firstRow);
+    int GetTextImage(int page, int language);
+    int GetColorImage(int page, int language);
+    int GetGlyphsMask(int page, int language);
+    CString getDisplayFontName();
+    void DrawFrame(HDC dc);
+    void DrawEmptyFrame(HDC dc);
+    // The notice of a picture that cannot be drawn: the missing panel model
+    // when the font was found, else the missing font file.
+    CString noticeText(bool fontFound) const;
+    void drawObjectFrame(HDC, CPoint, CSize) {}
+    void drawTouchFrame(HDC, CPoint, CSize) {}
+    void drawTouchFrameMark(HDC dc, int x, int y, int size);
+    // The library's picture of a raised touch button stretched into (at moved by the picture origin, size).
+    void DrawTouch(HDC dc, CSize size, CPoint at);
+    // Stretches a packed DIB (a picture block of the image) into a rectangle;
+    // false when the block holds no valid DIB. The image is never changed.
+    bool PutBitmap(HDC dc, CPoint at, CSize size, HGLOBAL dib);
+    bool GetBitmapSize(HGLOBAL dib, int& width, int& height) const;
+    void GetOldTouchFont(LOGFONT* out) const;
+    int GetPictureMargin() const { return pictureMargin_; }
+    // The attribute-field rectangles of the picture being drawn.
+    const std::vector<RECT>& attributeAreas() const { return attributeAreas_; }
+    // One cell of page text, and one character of a data field.
+    void DrawCharacter(CPoint at, const MirakPageObject& cell, HDC dc, bool fieldColour, const char* character);
+    void DrawCharacter(CPoint at, const MirakPageObject& cell, HDC dc, char character, int index, int sizeCode,
+                       bool fieldColour);
 
     // The report editor saves and restores the touch list cursor around a trend buffer preparation.
     std::size_t touchCursor = 0;
@@ -647,7 +725,19 @@ private:
         std::vector<CString> variables;
     };
     std::vector<KeyState> stateNames_;
-    BYTE editBuffer_[kEditBufferCells] = {};
+    MirakPageObject editBuffer_[kEditBufferCells] = {};
+    int pictureMargin_ = 0;
+    int frameGap_ = 3;
+    std::vector<RECT> attributeAreas_;
+    CRPFont* currentFont_ = nullptr;
+    bool decodeRle(const rpproject::BlockView& string, int kind, int firstRow);
+    void drawTextPass(HDC dc, bool spaces);
+    void drawPagePictures(HDC dc, int page);
+    void drawFields(HDC dc, int page);
+    void drawField(HDC dc, const CVariableDesc& field);
+    void drawTouchObjects(HDC dc, int page, int language);
+    void collectAttributeAreas(int page);
+    COLORREF paletteColour(int index) const;
     LOGFONT alarmFont_{};
     std::map<int, LOGFONT> languageFonts_;  // node-based: the pointers handed out stay valid
     CObArray variableList_;  // CVarPagesList entries

@@ -1,0 +1,38 @@
+// The fontconfig file the build puts into the program folder resolves the
+// report fonts to their metric-compatible faces.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <string>
+
+namespace {
+
+std::string matchedFamily(FcConfig* config, const char* family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string found;
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        found = reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+TEST(ReportFonts, HelveticaAndArialResolveToMetricCompatibleFaces) {
+    FcConfig* config = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(PAV_FONTS_CONF), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(config));
+    const struct {
+        const char* asked;
+        const char* face;
+    } cases[] = {{"Helvetica", "Nimbus Sans"}, {"Arial", "Liberation Sans"}, {"Helvetica:bold", "Nimbus Sans"}};
+    for (const auto& c : cases) EXPECT_EQ(matchedFamily(config, c.asked), c.face) << c.asked;
+    FcConfigDestroy(config);
+}
+
+}  // namespace
