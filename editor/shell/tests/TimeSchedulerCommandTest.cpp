@@ -72,7 +72,8 @@ TEST_F(TimeSchedulerCommandTest, TriggersPlacedInTheDialogAreSavedWithTheProject
         time.setText(kHour, "12");
         pilot.press(IDOK);
     }, IDCANCEL);
-    command(ID_TIME_SCHEDULER_TRIGGERS);
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->m_hWnd, ID_TIME_SCHEDULER_TRIGGERS));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(ReadSchedulerTable(*doc->GetProject()).size(), 2u);
 

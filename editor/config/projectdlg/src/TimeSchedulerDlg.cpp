@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "afxui/CPropertySheet.h"
 #include "model/macros/MacroKeyData.h"
 #include "resource.h"
 #include "win32/messagebox.h"
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CTSTDlg, CDialog)
     ON_COMMAND(ID_TSCHED_DELETE, OnDeleteTrigger)
     ON_BN_CLICKED(IDC_TSCHED_EDIT_MACRO, OnEditMacro)
     ON_BN_CLICKED(IDC_TSCHED_HELP, OnHelp)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_TSCHED_LIST, OnItemChanged)
     ON_NOTIFY(LVN_ENDLABELEDIT, IDC_TSCHED_LIST, OnEndLabelEdit)
 END_MESSAGE_MAP()
@@ -193,6 +195,11 @@ void CTSTDlg::OnEditMacro() {
 
 void CTSTDlg::OnHelp() {
     if (CWnd* main = AfxGetMainWnd()) main->WinHelp(kHelpContextBase + ID_TSCHED_ADD, kHelpCommand);
+}
+
+LRESULT CTSTDlg::OnCommandHelp(WPARAM, LPARAM) {
+    OnHelp();
+    return TRUE;
 }
 
 bool CTSTDlg::validate() {

@@ -378,6 +378,45 @@ TEST_F(TimeSchedulerDlgTest, EditMacroGivesTheTriggerTheNextFreeTouchKey) {
     EXPECT_EQ(KeyCodes(), (std::vector<WORD>{0x201, 0x202}));
 }
 
+TEST_F(TimeSchedulerDlgTest, PastTheLastTouchKeyNoMacroIsMade) {
+    for (int number = 1; number <= 254; ++number) keys.Append(new CMacroKeyData(static_cast<WORD>(0x200 + number)));
+    CTSTDlg dialog(Services());
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.pressToolbarButton(kToolBar, kAdd);
+        pilot.press(kEditMacro);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Touch Key Limit Exceeded !!");
+        EXPECT_EQ(dialog.WorkingKeyMacros().Keys().size(), 254u);
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(editedKeys.empty());
+    EXPECT_EQ(+table.Entry(0).macroKey, 0xFFFF);
+}
+
+TEST_F(TimeSchedulerDlgTest, AFinishedLabelEditNamesTheTrigger) {
+    CTSTDlg dialog(Services());
+    auto finishEdit = [](HWND window, const char* text) {
+        NMLVDISPINFO info{};
+        info.hdr.hwndFrom = ::GetDlgItem(window, kList);
+        info.hdr.idFrom = kList;
+        info.hdr.code = LVN_ENDLABELEDIT;
+        info.item.iItem = 0;
+        info.item.pszText = const_cast<char*>(text);
+        ::SendMessage(window, WM_NOTIFY, kList, reinterpret_cast<LPARAM>(&info));
+    };
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.pressToolbarButton(kToolBar, kAdd);
+        finishEdit(pilot.dialog(), "Night shift");
+        finishEdit(pilot.dialog(), "");  // an emptied label keeps the name
+        finishEdit(pilot.dialog(), nullptr);  // an edit given up
+        EXPECT_EQ(pilot.items(kList), std::vector<std::string>{"Night shift"});
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ReadSchedulerTable(table.project).at(0)->m_strName, "Night shift");
+}
+
 TEST_F(TimeSchedulerDlgTest, CancelKeepsTheTableAndTheKeys) {
     CTSTTrigger stored;
     stored.m_strName = "Keep";

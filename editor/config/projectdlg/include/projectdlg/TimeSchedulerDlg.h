@@ -116,6 +116,7 @@ protected:
     void OnDeleteTrigger();
     void OnEditMacro();
     void OnHelp();
+    LRESULT OnCommandHelp(WPARAM, LPARAM);
     void OnItemChanged(NMHDR* header, LRESULT* result);
     void OnEndLabelEdit(NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
