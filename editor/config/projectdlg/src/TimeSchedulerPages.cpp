@@ -143,10 +143,11 @@ void CTSTDlgPg1::Refresh(CTSTTrigger* trigger) {
     applyKindRule();
 }
 
+// A kind a damaged table gave that no radio shows reads as yearly.
 int CTSTDlgPg1::readKind() const {
     for (int kind = 0; kind < 6; ++kind)
         if (IsDlgButtonChecked(kKindRadios[kind]) == BST_CHECKED) return kind;
-    return m_nKind;
+    return m_nKind >= 0 && m_nKind < 6 ? m_nKind : SCHED_YEARLY;
 }
 
 void CTSTDlgPg1::showNumber(int id, int value) { SetDlgItemInt(id, static_cast<UINT>(value), FALSE); }
