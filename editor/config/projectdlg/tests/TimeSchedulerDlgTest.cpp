@@ -38,6 +38,17 @@ LONG LocalTime(int year, int month, int day, int hour = 0, int minute = 0) {
     return static_cast<LONG>(std::mktime(&t));
 }
 
+// Clicks a tab of the dialog's tab control as a person would.
+void ClickTab(HWND dialog, int tab) {
+    const HWND tabs = ::GetDlgItem(dialog, kTabs);
+    RECT r{};
+    ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ::SendMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessage(tabs, WM_LBUTTONUP, 0, at);
+    win32::DialogPilot::settle();
+}
+
 CTSTTrigger Timing(int kind, int day, int month, int year, int hour, int minute) {
     CTSTTrigger t;
     t.m_nKind = kind;
@@ -257,7 +268,8 @@ TEST_F(TimeSchedulerDlgTest, AnImpossibleDateKeepsTheDialogOpenWithTheFocusOnThe
         EXPECT_EQ(pilot.selection(kList), 0);
         time.setText(kDay, "31");
         time.setText(kMonth, "4");
-        pilot.choose(kTabs, 1);
+        ClickTab(pilot.dialog(), 1);
+        ASSERT_FALSE(::IsWindowVisible(dialog.TimePage().m_hWnd));
         pilot.press(IDOK);
         EXPECT_FALSE(pilot.ended());
         ASSERT_EQ(boxes.shown().size(), 1u);
@@ -309,15 +321,20 @@ TEST_F(TimeSchedulerDlgTest, APeriodWithoutBoundsFallsBackToAlwaysWithItsMessage
         enable.check(kPeriodOnly, true);
         EXPECT_TRUE(enable.isChecked(kAfterDate)) << "the after date is offered first";
         EXPECT_TRUE(enable.isEnabled(kAfterDatePicker));
+        ClickTab(pilot.dialog(), 1);
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "Pavimo_TimeSchedulerEnable.png").string());
         enable.check(kAfterDate, false);
         EXPECT_FALSE(enable.isEnabled(kAfterDatePicker));
+        ClickTab(pilot.dialog(), 0);
+        ASSERT_FALSE(::IsWindowVisible(dialog.EnablePage().m_hWnd));
         pilot.press(IDOK);
         EXPECT_FALSE(pilot.ended());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text,
                   "At least one time period must be specified when using the 'Enable only for a specific time' option.");
         EXPECT_TRUE(enable.isChecked(kAlways));
-        EXPECT_TRUE(::IsWindowVisible(dialog.EnablePage().m_hWnd));
+        EXPECT_TRUE(::IsWindowVisible(dialog.EnablePage().m_hWnd)) << "the Enable tab is shown";
         pilot.press(IDOK);
     }, IDCANCEL);
     ASSERT_EQ(dialog.DoModal(), IDOK);
