@@ -341,6 +341,27 @@ TEST_F(TimeSchedulerDlgTest, APeriodWithoutBoundsFallsBackToAlwaysWithItsMessage
     EXPECT_EQ(+table.Entry(0).periodOnly, 0);
 }
 
+TEST_F(TimeSchedulerDlgTest, ABeforeDateEarlierThanTheAfterDateStopsOkOnItsTrigger) {
+    CTSTTrigger fine, reversed;
+    reversed.m_nPeriod = 1;
+    reversed.m_bFlags[PERIOD_AFTER_DATE] = reversed.m_bFlags[PERIOD_BEFORE_DATE] = 1;
+    reversed.m_times[PERIOD_AFTER_DATE] = LocalTime(2025, 3, 2);
+    reversed.m_times[PERIOD_BEFORE_DATE] = LocalTime(2025, 3, 1);
+    ASSERT_TRUE(WriteSchedulerTable(table.project, {&fine, &reversed}));
+    CTSTDlg dialog(Services());
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.selection(kList), 0);
+        pilot.press(IDOK);
+        EXPECT_FALSE(pilot.ended());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Invalid Before date and/or time !!!\nCan't be smaller than 'After' time");
+        EXPECT_EQ(pilot.selection(kList), 1) << "the failing trigger is chosen";
+        EXPECT_TRUE(::IsWindowVisible(dialog.EnablePage().m_hWnd));
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(TimeSchedulerDlgTest, ATriggerInUseIsNotDeletedAndTheLastDeleteLeavesNoTable) {
     CTSTTrigger first, second;
     first.m_strName = "Used";
