@@ -57,3 +57,14 @@ void CPageVector::SwapAllAddressDirections() {
                                if (header && (header->refFlags & OBHDR_REF_PRESENT)) object.SwapRefAddressDirection();
                            }});
 }
+
+bool CPageVector::AnyField(const std::function<bool(CFieldRec&)>& test) const {
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        CObDataChunkVector objects;
+        page->CollectObjects(objects);
+        for (CObDataChunk* object : objects)
+            if (auto* field = dynamic_cast<CFieldRec*>(object); field && test(*field)) return true;
+    }
+    return false;
+}

@@ -3,6 +3,13 @@
 // whose availability follows the project and the product's features.
 #include <cstring>
 
+#include "macrodlg/CMacroDlgAddMacro.h"
+#include "mec/MECPlcDriver.h"
+#include "model/fields/FieldRec.h"
+#include "model/fields/FieldRecord.h"
+#include "projectdlg/TimeSchedulerDlg.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
@@ -18,6 +25,30 @@ constexpr std::size_t kFirmwareFlagsOffset = 406;
 constexpr BYTE kFirmwareCheckBit = 0x40;
 // Feature bit 0: time scheduler triggers.
 constexpr DWORD kFeatureTimeScheduler = 0x01;
+
+// The scheduler's trigger macros are edited as touch keys of the system
+// screen; the views learn of a changed table by this hint.
+constexpr int kTriggerMacroListKind = 15;
+constexpr int kTriggerMacroContext = 32814;
+constexpr LPARAM kSchedulerChangedHint = 114;
+
+// Whether a field of the project reads the scheduler at a list position, as
+// the system-variable plug-in tells it.
+bool IsTriggerUsed(CPavimoDoc& doc, int position) {
+    if (g_pControllerMgr == nullptr || doc.GetChunks() == nullptr) return false;
+    MECPlcDriver driver;
+    if (g_pControllerMgr->LoadSysVarDriver(&doc, driver) == 0) {
+        driver.FreeDrivers();
+        return false;
+    }
+    const bool used = doc.GetChunks()->chunks.pages.AnyField([&](CFieldRec& field) {
+        tagFIELDREC* record = field.GetFieldRecord();
+        return record != nullptr && record->usage == model::kSourcePanelVariable &&
+               driver.IsTimeSchdulerFieldUsed(&record->address, position) != FALSE;
+    });
+    driver.FreeDrivers();
+    return used;
+}
 
 // The item leaves the menu it is shown in.
 void RemoveItem(CCmdUI* ui) {
@@ -41,6 +72,29 @@ void CPavimoDoc::OnUpdateTimeSchedulerTriggers(CCmdUI* ui) {
         ui->Enable(HasProject());
     else
         RemoveItem(ui);
+}
+
+void CPavimoDoc::OnTimeSchedulerTriggers() {
+    if (!HasProject() || GetChunks() == nullptr) return;
+    CWnd* parent = PavGetApp() != nullptr ? PavGetApp()->m_pMainWnd : nullptr;
+    CMacroKeyDataVector& keys = GetChunks()->KeyMacros().ExtendedKeys();
+    CTSTDlg::Services services;
+    services.project = m_pProject;
+    services.keyMacros = &keys;
+    services.commitPendingEdits = [this] { CommitPendingEdits(); };
+    services.isTriggerUsed = [this](int position) { return IsTriggerUsed(*this, position); };
+    services.editMacro = [parent](CPrimitiveDataVector& macro, int keyCode) {
+        CMacroDlgAddMacro editor(&macro, kTriggerMacroListKind, kTriggerMacroContext, keyCode, KEY_EVENT_PRESSED, parent);
+        return editor.DoModal() == IDOK;
+    };
+    services.renumberTriggerKeys = [&keys] { keys.CompactTouchKeys(); };
+    services.markModified = [this] {
+        SetModifiedFlag(TRUE);
+        SetDataChanged(TRUE);
+    };
+    services.updateViews = [this] { UpdateAllViews(nullptr, kSchedulerChangedHint, nullptr); };
+    CTSTDlg dialog(std::move(services), parent);
+    dialog.DoModal();
 }
 
 void CPavimoDoc::OnUpdateConfigureCameraChannels(CCmdUI* ui) { RemoveItem(ui); }

@@ -31,3 +31,6 @@
 #define IDC_INTERNAL_PLC_LIST 1164
 #define IDC_INTERNAL_PLC_SETUP 1270
 #define IDS_CHANGE_INTERNAL_MODEL 59470
+
+// Time scheduler
+#include "TimeSchedulerRes.h"

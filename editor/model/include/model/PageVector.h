@@ -4,6 +4,7 @@
 // must pass before an image is written. It owns its pages.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "model/PageData.h"
 #include "model/services/PageListHost.h"
 #include "sPROJECT.h"
+
+class CFieldRec;
 
 namespace model {
 
@@ -126,6 +129,8 @@ public:
     // The first and the second protocol changed places: every address of
     // those objects that names one of them names the other.
     void SwapAllAddressDirections();
+    // Whether any data field of any page passes the test.
+    bool AnyField(const std::function<bool(CFieldRec&)>& test) const;
 
     // The per-page extras table of the image (root offset 979): layer,
     // group and number of each object that takes extras, in placement order.

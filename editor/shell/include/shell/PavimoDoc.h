@@ -212,6 +212,7 @@ public:
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateCheckFirmwareVersions(CCmdUI* ui);
     void OnMemoryUse();
+    void OnTimeSchedulerTriggers();
     void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);
     void OnUpdateConfigureCameraChannels(CCmdUI* ui);
 
