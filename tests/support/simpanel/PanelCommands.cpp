@@ -152,6 +152,7 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
     std::lock_guard lock(mutex);
     requests.push_back({command, request});
     noteChange();
+    if (oldConfiguration) return oldPanelAnswer(command, request);
     switch (command) {
         case 64: return withSum(identification);
         case 65: return withSum(applicationResource);
@@ -170,6 +171,26 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         // empty reply.
         default: return Bytes{};
     }
+}
+
+// An old panel knows its configuration check, the window download and the
+// start command; a window block is {window, offset (16 bits), length, data,
+// checksum}. The caller holds the lock.
+std::optional<Bytes> SimPanel::Impl::oldPanelAnswer(std::uint8_t command, const Bytes& request) {
+    if (command == oldCommands.check) {
+        Bytes answer = *oldConfiguration;
+        answer.resize(10, 0);
+        return withSum(answer);
+    }
+    if (command == oldCommands.start) return Bytes{0, 0, 0};
+    if (command != oldCommands.window) return std::nullopt;
+    if (request.size() < 5 || !requestIntact(request)) return kRejected;
+    const std::size_t length = request[3];
+    if (request.size() != 5 + length || request[0] == 0) return kRejected;
+    const std::size_t at = (request[0] - 1) * std::size_t(32768) + (request[1] | (request[2] << 8));
+    if (oldMemory.size() < at + length) oldMemory.resize(at + length, 0);
+    std::copy(request.begin() + 4, request.begin() + 4 + length, oldMemory.begin() + at);
+    return Bytes{0, 0};
 }
 
 void SimPanel::Impl::spoil(Bytes& reply) {

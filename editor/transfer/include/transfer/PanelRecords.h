@@ -22,7 +22,7 @@ namespace transfer {
 
 // Sizes of the panel's answers as the link hands them over.
 constexpr std::size_t kSystemIdentificationSize = 65;  // 64 bytes and one status byte
-constexpr std::size_t kApplicationResourceSize = 64;
+constexpr std::size_t kApplicationResourceSize = 65;  // 64 bytes and one status byte
 constexpr std::size_t kConfigurationAnswerSize = 10;
 
 constexpr DWORD kSixteenKb = 16384;
