@@ -12,7 +12,9 @@
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/DownloadWorker.h"
+#include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
+#include "testsupport/DialogPictures.h"
 #include "win32/messagebox.h"
 #include "win32ui/messages.h"
 #include "win32ui/testing.h"
@@ -304,4 +306,55 @@ TEST(OldPanelBlockTest, BlocksStayWithinTheLinksLimit) {
     EXPECT_EQ(SerialSettingsFor(9600), 6);
     EXPECT_EQ(SerialSettingsFor(38400), 8);
     EXPECT_EQ(SerialSettingsFor(12345), 6);
+}
+
+namespace {
+
+constexpr int kStartText = 3100;
+
+// Runs the start dialog until its worker has said its outcome.
+std::string RunStart(const char* picture = nullptr) {
+    std::string shown;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Start panel");
+        EXPECT_TRUE(Until([&] { return pilot.text(kStartText) != "Accessing panel...."; }));
+        shown = pilot.text(kStartText);
+        EXPECT_EQ(pilot.text(IDOK), "OK");
+        if (picture) {
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                                 (testsupport::dialogPictureFolder() / picture).string()));
+        }
+        pilot.press(IDOK);
+    });
+    transferui::CStartDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(DownloadWorkerTest, TheStartCommandShowsWhatThePanelSays) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(0);
+    EXPECT_EQ(RunStart("Transfer-3377.png"), "Start command failed - No valid Project in the selected memory location");
+    EXPECT_EQ(link.panel.mode(), 0);
+
+    Bytes resource(64, 0);
+    resource[6] = 14;      // location 2: protocol 14
+    resource[6 + 3] = 14;  // and a project for it
+    link.panel.setApplicationResource(resource);
+    EXPECT_EQ(RunStart(), "Start command successfull");
+    EXPECT_EQ(link.panel.mode(), 1);
+}
+
+TEST_F(DownloadWorkerTest, AnOldPanelStartsWithItsStartCommand) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    link.panel.actAsOldPanel(OldPanelAnswer(5), {kCheck, kWindow, kStart});
+    EXPECT_EQ(RunStart(), "Start command successfull");
+    bool sent = false;
+    for (const auto& taken : link.panel.requests()) sent = sent || taken.command == kStart;
+    EXPECT_TRUE(sent);
 }

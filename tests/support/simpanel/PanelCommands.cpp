@@ -1,6 +1,7 @@
 // What the panel does with each command of the serial protocol (the UDP
 // data link carries the same requests).
 #include <algorithm>
+#include <array>
 
 #include "PanelImpl.h"
 
@@ -156,9 +157,7 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
     switch (command) {
         case 64: return withSum(identification);
         case 65: return withSum(applicationResource);
-        case 66:
-            mode = 1;
-            return withSum(Bytes(17, 0));
+        case 66: return startCommand(request);
         case 67: return blockDownload(request);
         case 68: return blockUpload(request);
         case 69: return withSum(Bytes{0, 0, 0});
@@ -171,6 +170,28 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         // empty reply.
         default: return Bytes{};
     }
+}
+
+// The start command names the protocol location at 1 and the project
+// location at 3; the panel refuses with the code of what the application
+// resource record says of them: 2 no project, 1 no protocol, 3 a project
+// for another protocol. The caller holds the lock.
+Bytes SimPanel::Impl::startCommand(const Bytes& request) {
+    const auto descriptor = [&](std::uint8_t location) {
+        const std::size_t at = location == 1 ? 1 : location == 3 ? 11 : 6;
+        return std::array<std::uint8_t, 4>{applicationResource[at], applicationResource[at + 1],
+                                           applicationResource[at + 2], applicationResource[at + 3]};
+    };
+    Bytes reply(17, 0);
+    if (request.size() >= 4) {
+        const auto protocol = descriptor(request[1]);
+        const auto project = descriptor(request[3]);
+        if (project[3] == 0) reply[1] = 2;
+        else if (protocol[0] == 0) reply[1] = 1;
+        else if (project[3] != protocol[0]) reply[1] = 3;
+    }
+    if (reply[1] == 0) mode = 1;
+    return withSum(reply);
 }
 
 // An old panel knows its configuration check, the window download and the

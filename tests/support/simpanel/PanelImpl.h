@@ -42,6 +42,7 @@ struct SimPanel::Impl {
     std::optional<Bytes> oldConfiguration;
     OldPanelCommands oldCommands;
     Bytes oldMemory;
+    Bytes startCommand(const Bytes& request);
     std::optional<Bytes> oldPanelAnswer(std::uint8_t command, const Bytes& request);
     Misbehaviour faults;
     std::vector<ReceivedRequest> requests;

@@ -122,6 +122,11 @@ void SetDownloadSource(std::shared_ptr<DownloadSource> source) {
     Source() = std::move(source);
 }
 
+std::shared_ptr<DownloadSource> CurrentDownloadSource() {
+    std::lock_guard guard(Lock());
+    return Source();
+}
+
 void SetDownloadOptions(const DownloadOptions& options) {
     std::lock_guard guard(Lock());
     Options() = options;
@@ -339,13 +344,16 @@ bool PanelSupportsProtocol(const DownloadProject& project) {
     return (map[2 + project.firstProtocol / 8] >> (project.firstProtocol % 8)) & 1;
 }
 
-// Starts the panel on the locations the download chose; 0 when it started.
-DWORD SendStartCommand(const StartSelection& start) {
-    BYTE error = 0;
-    return StartOpMode(start.record.data(), &error) == 0 ? 0 : 1;
-}
-
 }  // namespace
+
+DWORD SendStartCommand(const StartSelection& start, int& refusal) {
+    refusal = 0;
+    BYTE error = 0;
+    const DWORD result = StartOpMode(start.record.data(), &error);
+    if (result == 0) return 0;
+    if (result == 3 && error >= 1 && error <= 4) refusal = error;
+    return 1;
+}
 
 DWORD DownloadNewerPanel(DownloadSource& source) {
     CurrentMemoryCheck().excess = false;
@@ -382,7 +390,8 @@ DWORD DownloadNewerPanel(DownloadSource& source) {
         Send(firmwareCount != 0 ? kCmdUpgradeOnPanel : kCmdSuccess);
         if (options.startAfterDownload) {
             if (link.route == kRouteSerial) {
-                if (SendStartCommand(start) != 0) {
+                int refusal = 0;
+                if (SendStartCommand(start, refusal) != 0) {
                     Post(kCmdStartNotAcknowledged);
                 } else {
                     started = true;
@@ -476,5 +485,11 @@ DWORD DownloadThreadProc(LPVOID) {
     if (failed && !reported) Post(Stopped() ? UINT(kCmdStoppedByUser) : UINT(kCmdCommFailure));
     return failed ? 1 : 0;
 }
+
+}  // namespace transfer
+
+namespace transfer {
+
+std::string PortName(int index) { return "COM" + std::to_string(index + 1); }
 
 }  // namespace transfer

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DialogWindowPlacement.h"
+#include "WorkerWait.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "resource.h"
@@ -189,9 +190,11 @@ void CTransDlg::StartWorker() {
 
 // Waits until the worker has ended while answering what it sends meanwhile:
 // the link sends its progress from the worker and waits for the answer.
-void CTransDlg::WaitForWorker() {
-    if (thread_ == nullptr) return;
-    while (WaitForSingleObject(thread_, 0) != WAIT_OBJECT_0) {
+void CTransDlg::WaitForWorker() { WaitForWorkerDispatching(thread_); }
+
+void WaitForWorkerDispatching(HANDLE thread) {
+    if (thread == nullptr) return;
+    while (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) {
         DispatchPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -58,6 +58,7 @@ struct DownloadOptions {
 };
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source);
+std::shared_ptr<DownloadSource> CurrentDownloadSource();
 void SetDownloadOptions(const DownloadOptions& options);
 DownloadOptions CurrentDownloadOptions();
 
@@ -74,6 +75,12 @@ DWORD DownloadWindows(DownloadSource& source);
 DWORD DownloadNewerPanel(DownloadSource& source);
 // The bank download over the open link; 0 on success.
 DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start);
+
+// Starts the panel on the locations of `start`: 0 when it started, else 1
+// with the panel's refusal code (1 to 4) when it named one.
+DWORD SendStartCommand(const StartSelection& start, int& refusal);
+// The link's name of a serial port index: "COM1" for 0.
+std::string PortName(int index);
 
 // The serial settings byte of a rate: the rate's code in bits 0-3.
 BYTE SerialSettingsFor(int baudRate);
