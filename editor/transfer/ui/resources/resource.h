@@ -60,3 +60,13 @@
 // The start dialog.
 #define IDD_START_PANEL 3377
 #define IDC_START_TEXT 3100
+
+// The mode switching dialog.
+#define IDD_MODE_SWITCH 517
+#define IDC_MODE_ANIMATION 6185
+#define IDC_MODE_STATUS 1703
+#define IDS_MODE_ETH_CONNECTING 4130
+#define IDS_MODE_MPI_CONNECTING 4131
+#define IDS_MODE_MPI_TITLE 4132
+#define IDS_MODE_TO_CONFIG 4133
+#define IDS_MODE_TO_OPER 4134
