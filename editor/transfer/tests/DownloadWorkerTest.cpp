@@ -358,3 +358,40 @@ TEST_F(DownloadWorkerTest, AnOldPanelStartsWithItsStartCommand) {
     for (const auto& taken : link.panel.requests()) sent = sent || taken.command == kStart;
     EXPECT_TRUE(sent);
 }
+
+TEST_F(DownloadWorkerTest, AnEthernetPanelInOperationModeIsSwitchedAndDownloaded) {
+    LinkFixture link(Route::kEthernet);
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteEthernet;
+    SetLinkOptions(options);
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(1);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 39;
+    source->fields.firstProtocol = 14;
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    ASSERT_EQ(source->asked().size(), 1u) << "the switch to configuration mode is asked";
+    EXPECT_EQ(source->asked()[0].rfind("Panel at IP Address ", 0), 0u);
+    EXPECT_EQ(link.panel.mode(), 0);
+    EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image);
+    EXPECT_EQ(dialog.valuesOf(10314).size(), 1u);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+}
+
+TEST_F(DownloadWorkerTest, AnEthernetPanelLeftInOperationModeGetsNothing) {
+    LinkFixture link(Route::kEthernet);
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteEthernet;
+    SetLinkOptions(options);
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(1);
+    source->queueAnswer(IDNO);
+    RecordingDlg dialog;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended(); })) << "the worker closes the dialog";
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(link.panel.mode(), 1);
+    EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
