@@ -395,3 +395,11 @@ TEST_F(DownloadWorkerTest, AnEthernetPanelLeftInOperationModeGetsNothing) {
     EXPECT_EQ(link.panel.mode(), 1);
     EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
 }
+
+TEST_F(DownloadWorkerTest, AStartOverAnMpiLinkThatDoesNotOpenSaysSo) {
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteMpi;
+    options.mpiAddress = 2;
+    SetLinkOptions(options);
+    EXPECT_EQ(RunStart(), "Unable to communicate with panel at  MPI node 2");
+}

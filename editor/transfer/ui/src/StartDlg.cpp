@@ -103,7 +103,12 @@ DWORD StartPanelThreadProc(LPVOID) {
         Tell("Cannot open " + PortName(link.commPort) + ".");
         return 0;
     }
-    if (link.route == kRouteMpi && MPI_OpenLink() != 0) return 0;
+    if (link.route == kRouteMpi && MPI_OpenLink() != 0) {
+        // The user learns why nothing happened instead of a dialog left at
+        // its first text.
+        Tell("Unable to communicate with panel at  MPI node " + std::to_string(link.mpiAddress));
+        return 0;
+    }
     BYTE result = 0;
     const DownloadOptions options = CurrentDownloadOptions();
     const BYTE command = options.memory.externalMemory ? options.memory.externalMemoryDescription.startCommand
