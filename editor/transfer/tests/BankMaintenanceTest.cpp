@@ -5,7 +5,9 @@
 #include <string>
 
 #include "LinkFixture.h"
+#include "panellink/P32PANLINK.h"
 #include "transfer/PanelRecords.h"
+#include "transfer/TransferState.h"
 
 using simpanel::Bytes;
 
@@ -71,3 +73,58 @@ TEST_P(BankMaintenance, ASilentPanelDeletesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, BankMaintenance, testing::Values(Route::kSerial, Route::kEthernet), routeName);
+
+namespace {
+
+// The erase commands open the link themselves, on the fixture's port.
+class EraseCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        transfer::LinkOptions options;
+        options.commPort = 6;
+        transfer::SetLinkOptions(options);
+    }
+    void TearDown() override { transfer::SetLinkOptions({}); }
+};
+
+}  // namespace
+
+TEST_F(EraseCommands, TheProtocolBankIsClearedWhenItIsWritable) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Bytes identification(65, 0);
+    identification[15] = 'x';
+    identification[17] = 23;
+    link.panel.setIdentification(identification);
+    link.panel.setApplicationResource(Bytes(64, 0));
+    link.panel.setBank(1, 2, 32768, Bytes(40, 0xAA));
+    EXPECT_EQ(transfer::EraseProtocolsInPanel({}), 0u);
+    Bytes bank = link.panel.bank(1, 2, 32768);
+    EXPECT_EQ(Bytes(bank.begin(), bank.begin() + 20), Bytes(20, 0));
+    EXPECT_EQ(bank[20], 0xAA);
+
+    // A read-only location is not touched.
+    identification[17] = 0;
+    link.panel.setIdentification(identification);
+    link.panel.setBank(1, 2, 32768, Bytes(40, 0xAA));
+    EXPECT_EQ(transfer::EraseProtocolsInPanel({}), 1u);
+    EXPECT_EQ(link.panel.bank(1, 2, 32768), Bytes(40, 0xAA));
+}
+
+TEST_F(EraseCommands, SmoothFontsAreDeletedFromTheCard) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    EXPECT_EQ(transfer::EraseSmoothFontsInPanel(), 0u);
+    const std::vector<std::pair<BYTE, BYTE>> expected = {{2, 2}, {2, 3}, {2, 4}};
+    EXPECT_EQ(CardDeletions(link.panel), expected);
+}
+
+TEST_F(EraseCommands, ASilentPanelFailsTheCommands) {
+    LinkFixture link(Route::kSerial, 1, kUnansweredDivisor);
+    EndComm();
+    simpanel::Misbehaviour faults;
+    faults.alwaysSilent = true;
+    link.panel.misbehave(faults);
+    EXPECT_EQ(transfer::EraseProtocolsInPanel({}), 1u);
+    EXPECT_EQ(transfer::EraseSmoothFontsInPanel(), 1u);
+}

@@ -247,6 +247,12 @@ DWORD DeleteCardFile(BYTE type, BYTE subtype);
 int DeleteCardFilesByExtension(const std::string& extension);
 int DeleteCardDataFiles();
 
+// The transfer manager's erase commands: each opens the link of the current
+// link options itself (serial at 9600), reads the panel and closes the link
+// on every path. 0 on success, 1 on failure.
+DWORD EraseProtocolsInPanel(const TransferMemoryOptions& options);
+DWORD EraseSmoothFontsInPanel();
+
 // One entry of the memory card's listing.
 struct CardListingEntry {
     BYTE type = 0;
