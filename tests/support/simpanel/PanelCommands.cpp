@@ -1,6 +1,7 @@
 // What the panel does with each command of the serial protocol (the UDP
 // data link carries the same requests).
 #include <algorithm>
+#include <array>
 
 #include "PanelImpl.h"
 
@@ -152,12 +153,11 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
     std::lock_guard lock(mutex);
     requests.push_back({command, request});
     noteChange();
+    if (oldConfiguration) return oldPanelAnswer(command, request);
     switch (command) {
         case 64: return withSum(identification);
         case 65: return withSum(applicationResource);
-        case 66:
-            mode = 1;
-            return withSum(Bytes(17, 0));
+        case 66: return startCommand(request);
         case 67: return blockDownload(request);
         case 68: return blockUpload(request);
         case 69: return withSum(Bytes{0, 0, 0});
@@ -170,6 +170,48 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         // empty reply.
         default: return Bytes{};
     }
+}
+
+// The start command names the protocol location at 1 and the project
+// location at 3; the panel refuses with the code of what the application
+// resource record says of them: 2 no project, 1 no protocol, 3 a project
+// for another protocol. The caller holds the lock.
+Bytes SimPanel::Impl::startCommand(const Bytes& request) {
+    const auto descriptor = [&](std::uint8_t location) {
+        const std::size_t at = location == 1 ? 1 : location == 3 ? 11 : 6;
+        return std::array<std::uint8_t, 4>{applicationResource[at], applicationResource[at + 1],
+                                           applicationResource[at + 2], applicationResource[at + 3]};
+    };
+    Bytes reply(17, 0);
+    if (request.size() >= 4) {
+        const auto protocol = descriptor(request[1]);
+        const auto project = descriptor(request[3]);
+        if (project[3] == 0) reply[1] = 2;
+        else if (protocol[0] == 0) reply[1] = 1;
+        else if (project[3] != protocol[0]) reply[1] = 3;
+    }
+    if (reply[1] == 0) mode = 1;
+    return withSum(reply);
+}
+
+// An old panel knows its configuration check, the window download and the
+// start command; a window block is {window, offset (16 bits), length, data,
+// checksum}. The caller holds the lock.
+std::optional<Bytes> SimPanel::Impl::oldPanelAnswer(std::uint8_t command, const Bytes& request) {
+    if (command == oldCommands.check) {
+        Bytes answer = *oldConfiguration;
+        answer.resize(10, 0);
+        return withSum(answer);
+    }
+    if (command == oldCommands.start) return Bytes{0, 0, 0};
+    if (command != oldCommands.window) return std::nullopt;
+    if (request.size() < 5 || !requestIntact(request)) return kRejected;
+    const std::size_t length = request[3];
+    if (request.size() != 5 + length || request[0] == 0) return kRejected;
+    const std::size_t at = (request[0] - 1) * std::size_t(32768) + (request[1] | (request[2] << 8));
+    if (oldMemory.size() < at + length) oldMemory.resize(at + length, 0);
+    std::copy(request.begin() + 4, request.begin() + 4 + length, oldMemory.begin() + at);
+    return Bytes{0, 0};
 }
 
 void SimPanel::Impl::spoil(Bytes& reply) {

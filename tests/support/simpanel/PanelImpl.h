@@ -38,6 +38,12 @@ struct SimPanel::Impl {
     Bytes cardProperties = Bytes(30, 0);
     Bytes cardStatus = Bytes(29, 0);
     Bytes recipeDescription;  // bank 13
+    // Old-panel mode: the configuration answer and the commands it takes.
+    std::optional<Bytes> oldConfiguration;
+    OldPanelCommands oldCommands;
+    Bytes oldMemory;
+    Bytes startCommand(const Bytes& request);
+    std::optional<Bytes> oldPanelAnswer(std::uint8_t command, const Bytes& request);
     Misbehaviour faults;
     std::vector<ReceivedRequest> requests;
     std::vector<Bytes> datagrams;

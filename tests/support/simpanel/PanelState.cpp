@@ -102,6 +102,30 @@ void SimPanel::setApplicationResource(const Bytes& record) {
     impl_->applicationResource.resize(65, 0);
 }
 
+void SimPanel::setConfigurationBlock(std::uint8_t area, std::size_t offset, const Bytes& bytes) {
+    std::lock_guard lock(impl_->mutex);
+    Bytes& window = impl_->windows[{area, 4, 0}];
+    if (window.size() < offset + bytes.size()) window.resize(offset + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), window.begin() + offset);
+}
+
+Bytes SimPanel::configurationBlock(std::uint8_t area) const {
+    std::lock_guard lock(impl_->mutex);
+    auto found = impl_->windows.find({area, 4, 0});
+    return found == impl_->windows.end() ? Bytes{} : found->second;
+}
+
+void SimPanel::actAsOldPanel(const Bytes& configuration, OldPanelCommands commands) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->oldConfiguration = configuration;
+    impl_->oldCommands = commands;
+}
+
+Bytes SimPanel::oldPanelMemory() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->oldMemory;
+}
+
 void SimPanel::setRecipeDescription(const Bytes& description) {
     std::lock_guard lock(impl_->mutex);
     impl_->recipeDescription = description;

@@ -52,6 +52,13 @@ struct ModemAnswers {
     std::size_t noiseBeforeDialAnswer = 0;
 };
 
+// The command bytes an old panel answers (the transfer options give them).
+struct OldPanelCommands {
+    std::uint8_t check = 0x31;
+    std::uint8_t window = 0x32;
+    std::uint8_t start = 0x33;
+};
+
 struct ReceivedRequest {
     std::uint8_t command;
     Bytes request;
@@ -96,6 +103,18 @@ public:
     // byte carries its length as end mark (the 16-bit one after 0xFF when
     // the identification allows 512-byte blocks).
     void setRecipeDescription(const Bytes& description);
+
+    // Bytes of a configuration area (bank type 4, window 0) from `offset` on:
+    // the protected-area file at 64, the start-up language at 140.
+    void setConfigurationBlock(std::uint8_t area, std::size_t offset, const Bytes& bytes);
+    Bytes configurationBlock(std::uint8_t area) const;
+    // Acts as an old panel: it answers no identification or resource
+    // request, answers the configuration check with `configuration` (10
+    // bytes), stores window downloads and takes the start command.
+    void actAsOldPanel(const Bytes& configuration, OldPanelCommands commands = {});
+    // What the old panel's window downloads wrote: window w, offset o at
+    // (w - 1) * 32768 + o.
+    Bytes oldPanelMemory() const;
 
     // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
     // data, stop): a byte the link writes reaches the panel no sooner than

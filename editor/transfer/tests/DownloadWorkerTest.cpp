@@ -1,0 +1,405 @@
+// The download worker in the transfer progress dialog against the simulated
+// panel on a pseudo-terminal: the windowed download of an old panel, its
+// retry budget, and the bank download of a newer panel.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "LinkFixture.h"
+#include "panellink/P32PANLINK.h"
+#include "transferui/DownloadWorker.h"
+#include "transferui/StartDlg.h"
+#include "transferui/TransDlg.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/messagebox.h"
+#include "win32ui/messages.h"
+#include "win32ui/testing.h"
+
+using simpanel::Bytes;
+using namespace transfer;
+
+namespace {
+
+Bytes Pattern(std::size_t size, unsigned seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(i * 7 + seed);
+    return bytes;
+}
+
+class FakeSource : public DownloadSource {
+public:
+    DownloadProject fields;
+    Bytes image = Pattern(1000, 1);
+    Bytes driverBytes = Pattern(32768, 3);
+    BYTE driverProtocol = 14;
+    bool driverKnown = true;
+
+    DownloadProject project() const override { return fields; }
+    std::vector<BYTE> encodeImage(const SystemIdentification*) override { return image; }
+    bool hasDriverFor(BYTE) override { return driverKnown; }
+    DriverIdentity driver() override { return {driverProtocol, 0x21, static_cast<DWORD>(driverBytes.size())}; }
+    std::vector<BYTE> driverImage() override { return driverBytes; }
+    int ask(const std::string& text, UINT type) override {
+        std::lock_guard guard(lock_);
+        asked_.push_back(text);
+        if (!answers_.empty()) {
+            const int answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        }
+        return (type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+    }
+    void queueAnswer(int answer) {
+        std::lock_guard guard(lock_);
+        answers_.push_back(answer);
+    }
+    std::vector<std::string> asked() const {
+        std::lock_guard guard(lock_);
+        return asked_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::string> asked_;
+    std::deque<int> answers_;
+};
+
+// The progress dialog, recording what the worker told it.
+class RecordingDlg : public transferui::CTransDlg {
+public:
+    RecordingDlg() : CTransDlg(transferui::kModeDownload, nullptr) {}
+    std::vector<std::pair<UINT, LPARAM>> commands;
+    std::vector<WPARAM> phases;
+    std::vector<LPARAM> valuesOf(UINT id) const {
+        std::vector<LPARAM> values;
+        for (const auto& [command, value] : commands)
+            if (command == id) values.push_back(value);
+        return values;
+    }
+    UINT lastResult() const {
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it)
+            if (it->first >= 1518 && it->first != kCmdPercent) return it->first;
+        return 0;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.emplace_back(LOWORD(wParam), lParam);
+        return CTransDlg::OnCommand(wParam, lParam);
+    }
+    LRESULT OnTransferProgress(WPARAM code, LPARAM value) override {
+        phases.push_back(code);
+        return CTransDlg::OnTransferProgress(code, value);
+    }
+};
+
+bool Until(const std::function<bool()>& condition) {
+    for (int round = 0; round < 60000 && !condition(); ++round) {
+        win32::DialogPilot::settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+// Runs one download in the dialog until its result shows, then closes it.
+void RunDownload(RecordingDlg& dialog) {
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (!pilot.ended()) pilot.press(IDOK);
+    });
+    dialog.DoModal();
+}
+
+constexpr BYTE kCheck = 0x31, kWindow = 0x32, kStart = 0x33;
+
+class DownloadWorkerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        transferui::SetTransferWorker(transferui::kModeDownload, DownloadThreadProc);
+        LinkOptions link;
+        link.commPort = 6;  // the fixture's pseudo-terminal
+        link.baudRate = 9600;
+        SetLinkOptions(link);
+        DownloadOptions options;
+        options.memory.internalMemory.checkCommand = kCheck;
+        options.memory.internalMemory.windowDownloadCommand = kWindow;
+        options.memory.internalMemory.startCommand = kStart;
+        SetDownloadOptions(options);
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        SetDownloadSource(source);
+        win32::clearDialogScripts();
+    }
+    void TearDown() override {
+        SetDownloadSource(nullptr);
+        transferui::SetTransferWorker(transferui::kModeDownload, nullptr);
+        SetLinkOptions({});
+        SetDownloadOptions({});
+    }
+    std::shared_ptr<FakeSource> source;
+};
+
+Bytes OldPanelAnswer(BYTE displayType) {
+    Bytes answer(10, 0);
+    answer[1] = 14;
+    answer[4] = displayType;
+    return answer;
+}
+
+std::vector<int> WindowBlockLengths(const simpanel::SimPanel& panel) {
+    std::vector<int> lengths;
+    for (const auto& taken : panel.requests())
+        if (taken.command == kWindow && taken.request.size() > 3) lengths.push_back(taken.request[3]);
+    return lengths;
+}
+
+}  // namespace
+
+TEST_F(DownloadWorkerTest, AnOldPanelTakesTheImageInWindowBlocks) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    link.panel.actAsOldPanel(OldPanelAnswer(5), {kCheck, kWindow, kStart});
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(link.panel.oldPanelMemory(), source->image);
+    EXPECT_EQ(WindowBlockLengths(link.panel), (std::vector<int>{240, 240, 240, 240, 40}));
+    EXPECT_EQ(dialog.valuesOf(kCmdPercent), (std::vector<LPARAM>{0, 24, 48, 72, 96, 100}));
+    EXPECT_EQ(dialog.valuesOf(kCmdByteCount), (std::vector<LPARAM>{1000}));
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+}
+
+TEST_F(DownloadWorkerTest, AnOldPanelOfAnotherDisplayIsRefusedAndRetried) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    link.panel.actAsOldPanel(OldPanelAnswer(9), {kCheck, kWindow, kStart});
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_TRUE(link.panel.oldPanelMemory().empty());
+    ASSERT_FALSE(source->asked().empty());
+    EXPECT_EQ(source->asked().front(), "The target panel and current project have different display types.");
+    EXPECT_EQ(dialog.valuesOf(kCmdPreparing).size(), 5u) << "the retry budget of 5";
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+}
+
+TEST_F(DownloadWorkerTest, ASilentPanelWithTheOldPanelDriverIsTriedFiveTimes) {
+    LinkFixture link(Route::kSerial, 1, kUnansweredDivisor);
+    EndComm();
+    LinkOptions options = CurrentLinkOptions();
+    options.commRetries = 5;
+    SetLinkOptions(options);
+    source->fields.legacyPanelDriver = true;
+    simpanel::Misbehaviour faults;
+    faults.alwaysSilent = true;
+    link.panel.misbehave(faults);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.valuesOf(kCmdPreparing).size(), 5u);
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+    EXPECT_TRUE(CurrentTransferState().legacyPanelDriver.load());
+}
+
+TEST_F(DownloadWorkerTest, ASilentPanelFailsAtOnceWithoutTheOldPanelDriver) {
+    LinkFixture link(Route::kSerial, 1, kUnansweredDivisor);
+    EndComm();
+    simpanel::Misbehaviour faults;
+    faults.alwaysSilent = true;
+    link.panel.misbehave(faults);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_TRUE(dialog.valuesOf(kCmdPreparing).empty());
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+}
+
+namespace {
+
+// A card-based panel of firmware 4.39 with one card, colours and several
+// languages; the protected-area map allows protocol 14.
+void NewerCardPanel(simpanel::SimPanel& panel, BYTE major, BYTE minor) {
+    Bytes identification(65, 0);
+    identification[1] = major;
+    identification[2] = minor;
+    identification[15] = 'p';
+    identification[16] = 128;   // a 2 MB card
+    identification[17] = 23;    // 512-byte packets in location 2
+    identification[18] = 64;    // 1 MB
+    identification[31] = 5;     // display type
+    identification[56] = 1;     // languages
+    panel.setIdentification(identification);
+    panel.setApplicationResource(Bytes(64, 0));
+    Bytes map(35, 0);
+    map[2 + 14 / 8] = 1 << (14 % 8);
+    unsigned sum = 0;
+    for (int i = 2; i <= 33; ++i) sum += map[i];
+    map[34] = static_cast<BYTE>(sum);
+    panel.setConfigurationBlock(19, 64, map);
+}
+
+}  // namespace
+
+TEST_F(DownloadWorkerTest, ANewerCardPanelGetsProjectProtocolAndLanguage) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 31;  // same tens: no question
+    source->fields.languageCount = 2;
+    source->fields.startupLanguage = 1;
+    source->fields.firstProtocol = 14;
+    source->image = Pattern(40000, 5);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_TRUE(source->asked().empty());
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image);
+    Bytes protocol = link.panel.bank(1, kLocationCard, 16384);
+    ASSERT_EQ(protocol.size(), kCardDriverHeaderSize + 32768);
+    EXPECT_EQ(protocol[0], 1);
+    EXPECT_EQ(protocol[8] | (protocol[9] << 8) | (protocol[10] << 16) | (protocol[11] << 24), 32768);
+    EXPECT_EQ(Bytes(protocol.begin() + kCardDriverHeaderSize, protocol.end()), source->driverBytes);
+    const Bytes area = link.panel.configurationBlock(19);
+    ASSERT_GT(area.size(), 140u);
+    EXPECT_EQ(area[140], 2) << "the start-up language goes as index + 1";
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProject), dialog.phases.end());
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProtocol), dialog.phases.end());
+}
+
+TEST_F(DownloadWorkerTest, AnotherFirmwareGenerationIsAskedAbout) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 40);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 39;
+    source->fields.firstProtocol = 14;
+    source->queueAnswer(IDNO);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    ASSERT_EQ(source->asked().size(), 1u);
+    EXPECT_EQ(source->asked()[0], "FW version in the panel is\" 4.40\" different from the FW version in the project "
+                                  "\"4.39\". Do you want to continue?.");
+    EXPECT_EQ(dialog.lastResult(), kCmdIncompatibleOptions);
+    EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
+
+TEST_F(DownloadWorkerTest, APanelThatMayNotRunTheProtocolGetsNothing) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 39;
+    source->fields.firstProtocol = 15;
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    ASSERT_EQ(source->asked().size(), 1u);
+    EXPECT_EQ(source->asked()[0], "The attached panel can not run this protocol type");
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+    EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
+
+TEST(OldPanelBlockTest, BlocksStayWithinTheLinksLimit) {
+    EXPECT_EQ(OldPanelBlockSize(0), 240u);
+    EXPECT_EQ(OldPanelBlockSize(100), 100u);
+    EXPECT_EQ(OldPanelBlockSize(255), 240u);
+    EXPECT_EQ(SerialSettingsFor(9600), 6);
+    EXPECT_EQ(SerialSettingsFor(38400), 8);
+    EXPECT_EQ(SerialSettingsFor(12345), 6);
+}
+
+namespace {
+
+constexpr int kStartText = 3100;
+
+// Runs the start dialog until its worker has said its outcome.
+std::string RunStart(const char* picture = nullptr) {
+    std::string shown;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Start panel");
+        EXPECT_TRUE(Until([&] { return pilot.text(kStartText) != "Accessing panel...."; }));
+        shown = pilot.text(kStartText);
+        EXPECT_EQ(pilot.text(IDOK), "OK");
+        if (picture) {
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                                 (testsupport::dialogPictureFolder() / picture).string()));
+        }
+        pilot.press(IDOK);
+    });
+    transferui::CStartDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(DownloadWorkerTest, TheStartCommandShowsWhatThePanelSays) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(0);
+    EXPECT_EQ(RunStart("Transfer-3377.png"), "Start command failed - No valid Project in the selected memory location");
+    EXPECT_EQ(link.panel.mode(), 0);
+
+    Bytes resource(64, 0);
+    resource[6] = 14;      // location 2: protocol 14
+    resource[6 + 3] = 14;  // and a project for it
+    link.panel.setApplicationResource(resource);
+    EXPECT_EQ(RunStart(), "Start command successfull");
+    EXPECT_EQ(link.panel.mode(), 1);
+}
+
+TEST_F(DownloadWorkerTest, AnOldPanelStartsWithItsStartCommand) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    link.panel.actAsOldPanel(OldPanelAnswer(5), {kCheck, kWindow, kStart});
+    EXPECT_EQ(RunStart(), "Start command successfull");
+    bool sent = false;
+    for (const auto& taken : link.panel.requests()) sent = sent || taken.command == kStart;
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(DownloadWorkerTest, AnEthernetPanelInOperationModeIsSwitchedAndDownloaded) {
+    LinkFixture link(Route::kEthernet);
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteEthernet;
+    SetLinkOptions(options);
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(1);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 39;
+    source->fields.firstProtocol = 14;
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    ASSERT_EQ(source->asked().size(), 1u) << "the switch to configuration mode is asked";
+    EXPECT_EQ(source->asked()[0].rfind("Panel at IP Address ", 0), 0u);
+    EXPECT_EQ(link.panel.mode(), 0);
+    EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image);
+    EXPECT_EQ(dialog.valuesOf(10314).size(), 1u);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+}
+
+TEST_F(DownloadWorkerTest, AnEthernetPanelLeftInOperationModeGetsNothing) {
+    LinkFixture link(Route::kEthernet);
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteEthernet;
+    SetLinkOptions(options);
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.setMode(1);
+    source->queueAnswer(IDNO);
+    RecordingDlg dialog;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended(); })) << "the worker closes the dialog";
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(link.panel.mode(), 1);
+    EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
+
+TEST_F(DownloadWorkerTest, AStartOverAnMpiLinkThatDoesNotOpenSaysSo) {
+    LinkOptions options = CurrentLinkOptions();
+    options.route = kRouteMpi;
+    options.mpiAddress = 2;
+    SetLinkOptions(options);
+    EXPECT_EQ(RunStart(), "Unable to communicate with panel at  MPI node 2");
+}
