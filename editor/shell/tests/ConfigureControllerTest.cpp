@@ -8,6 +8,9 @@
 
 #include "TouchProjectFixture.h"
 #include "controllers/KeptProtocolModule.h"
+#include "NetworkFolder.h"
+#include "model/PanelDisplayData.h"
+#include "model/fields/FieldRec.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
@@ -100,6 +103,59 @@ TEST_F(ConfigureControllerTest, TheChosenProtocolBecomesTheProjectsFirstProtocol
     char path[512] = {};
     GetModuleFileName(kept, path, sizeof path);
     EXPECT_NE(std::string(path).find("P32MPLC014"), std::string::npos) << path;
+}
+
+TEST_F(ConfigureControllerTest, ANetworkProjectRewritesThePanelsOwnNodeFromTheConfirmedSetup) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    sTARGSETUP& setup = g_pProject->targetSetup;
+    setup.protocolNumber = 30;
+    setup.networkKind = 1;
+    setup.networkNode = 5;
+    for (std::size_t i = 0; i < 34; ++i) setup.plcSetup[i] = static_cast<BYTE>(0x40 + i);
+    sNETNODEREC own{};
+    own.nodeId = 5;
+    ASSERT_TRUE(ExpRegisterNetNodeData(&g_pProject->network, &own));
+    // The plug-in's own setup dialog, confirmed.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); }, IDOK);
+    configure();
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    win32::clearDialogScripts();
+    sNETNODEREC node{};
+    ASSERT_TRUE(ExpGetNetNodeData(&g_pProject->network, TRUE, 5, &node));
+    EXPECT_EQ(std::memcmp(&node, setup.plcSetup, 34), 0) << "the node holds the first protocol's setup";
+    EXPECT_EQ(node.nodeId, 5);
+}
+
+TEST_F(ConfigureControllerTest, UntickingDoubleProtocolWhileAFieldUsesTheSecondAsksAndNoKeepsIt) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks& chunks = *doc->GetChunks();
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_DOUBLE_PROTOCOL;
+    chunks.secondProtocol.used = 1;
+    chunks.secondProtocol.controllerType = 48;
+    CFieldRec* field = CreateFieldForRecord(2, 0);
+    ASSERT_NE(field, nullptr);
+    field->Init();
+    field->GetFieldRecord()->address.record.protocolCode = 0x2000;
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+    boxes.clear();
+    boxes.queueAnswer(IDNO);
+    bool kept = false;
+    win32::scriptNextDialog([&kept](win32::DialogPilot& pilot) {
+        pilot.check(43835, false);
+        kept = pilot.isChecked(43835);
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    configure();
+    EXPECT_TRUE(kept);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text,
+              "Some fields in this project refer to secondary node. Are you sure to remove Double protocol support?.");
+    EXPECT_EQ(chunks.secondProtocol.used, 1) << "Cancel keeps the project's second protocol";
 }
 
 }  // namespace
