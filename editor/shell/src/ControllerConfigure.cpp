@@ -54,6 +54,8 @@ constexpr BYTE kInternalKindMask = 0x06;
 constexpr DWORD kSingleRuntimeFeature = 0x100;
 constexpr WORD kMemoryBufferCode = CControllerCfgDlg::kMemoryBufferCode;
 constexpr unsigned short kInternalControllerDll = 89;
+// What a plug-in's setup dialog is told of the project: one is open.
+constexpr int kProjectOpen = 1;
 
 sNETNODEREC* AsFolder(void* setup) { return reinterpret_cast<sNETNODEREC*>(setup); }
 
@@ -154,7 +156,7 @@ void RunInternalControllerSetup(HWND owner, sPROJECT& project, sTARGSETUP& targe
     services.proxyToDll = [&driver](int request) { return driver.ProxyToDll(request); };
     services.initDefaults = [&driver, &target](uPLCSETUP& setup) { driver.InitPlcDefaults(&target, &setup, &setup, nullptr, 0); };
     services.runSetup = [&driver, &target](HWND parent, uPLCSETUP& setup) {
-        driver.DoPlc(parent, 0, &target, &setup, &GetDefaultFieldRecord(), 0, 0);
+        driver.DoPlc(parent, 0, &target, &setup, &GetDefaultFieldRecord(), kProjectOpen, 0);
     };
     services.findRecord = [&project] { return FindInternalRecord(project); };
     services.createRecord = [&project] { return CreateInternalRecord(project); };
@@ -188,7 +190,9 @@ CSelectControllerDlg::Services SelectServices(sPROJECT* project) {
         bool confirmed = false;
         if (driver.LoadDriver(code)) {
             const int networkDisabled = project == nullptr || project->targetSetup.networkKind == 0 ? 1 : 0;
-            confirmed = driver.DoPlc(owner, networkDisabled, &target, &setup, &GetDefaultFieldRecord(), 0, second) != FALSE;
+            const int projectValue = project != nullptr ? kProjectOpen : 0;
+            confirmed =
+                driver.DoPlc(owner, networkDisabled, &target, &setup, &GetDefaultFieldRecord(), projectValue, second) != FALSE;
         }
         driver.FreeDrivers();
         return confirmed;
@@ -230,7 +234,7 @@ void CControllerMgr::ConfigureNetworkProject(CPavimoDoc& document) {
     MECPlcDriver driver;
     driver.LoadDriver(target.protocolNumber);
     const WORD ownNode = target.networkNode;
-    const int projectValue = 0;
+    const int projectValue = kProjectOpen;
     bool stopped = false;
     if (driver.DoPlc(GetOwnerHwnd(), 0, &target, reinterpret_cast<uPLCSETUP*>(target.plcSetup), &GetDefaultFieldRecord(),
                      projectValue, secondBefore ? 1 : 0))
