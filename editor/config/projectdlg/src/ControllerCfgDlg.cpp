@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "NetworkFolder.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "resource.h"
@@ -28,6 +29,15 @@ constexpr BYTE kSecondOnAllPorts = 3;
 constexpr int kModeExternal = 0;
 constexpr int kModeInternal = 1;
 constexpr int kModeBoth = 2;
+
+// The working copy takes a setup from the selection dialog; the node tree it
+// held goes unless the new setup still holds it.
+void TakeSetup(void* working, const uPLCSETUP& chosen) {
+    auto* held = static_cast<sNETNODEREC*>(working);
+    const auto& incoming = reinterpret_cast<const sNETNODEREC&>(chosen);
+    if (held->children != 0 && held->children != incoming.children) ExpDeleteNetworkFolder(held);
+    std::memcpy(working, &chosen, sizeof chosen);
+}
 
 }  // namespace
 
@@ -219,8 +229,12 @@ void CControllerCfgDlg::OnSelectController1() {
     if (dialog.DoModal() != IDOK || dialog.GetChosenCode() == 0) return;
     m_nCode1 = dialog.GetChosenCode();
     if (!driverFileName(m_nCode1).IsEmpty()) {
+        // The target setup copy carries the setup as it was: the working
+        // copy's own stays in place until the chosen one replaces it.
+        std::memcpy(&setup, m_target.plcSetup, sizeof setup);
         m_target = dialog.GetTargetSetup();
-        std::memcpy(m_target.plcSetup, &dialog.GetWorkingSetup(), sizeof m_target.plcSetup);
+        std::memcpy(m_target.plcSetup, &setup, sizeof setup);
+        TakeSetup(m_target.plcSetup, dialog.GetWorkingSetup());
     }
     refresh();
 }
@@ -231,7 +245,7 @@ void CControllerCfgDlg::OnSelectController2() {
     dialog.HideNetworkClient(true);
     if (dialog.DoModal() != IDOK || dialog.GetChosenCode() == 0) return;
     m_nCode2 = dialog.GetChosenCode();
-    if (!driverFileName(m_nCode2).IsEmpty()) m_second.setup = dialog.GetWorkingSetup();
+    if (!driverFileName(m_nCode2).IsEmpty()) TakeSetup(&m_second.setup, dialog.GetWorkingSetup());
     m_second.controllerType = m_nCode2;
     m_second.multiPort = kSecondOnAllPorts;
     refresh();
