@@ -127,6 +127,21 @@ TEST_F(ConfigureControllerTest, ANetworkProjectRewritesThePanelsOwnNodeFromTheCo
     EXPECT_EQ(node.nodeId, 5);
 }
 
+TEST_F(ConfigureControllerTest, ANetworkProjectWithoutItsOwnNodeStopsAfterTheSetupDialog) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    sTARGSETUP& setup = g_pProject->targetSetup;
+    setup.protocolNumber = 30;
+    setup.networkKind = 1;
+    setup.networkNode = 6;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); }, IDOK);
+    configure();
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the plug-in's setup ran";
+    win32::clearDialogScripts();
+    sNETNODEREC node{};
+    EXPECT_FALSE(ExpGetNetNodeData(&g_pProject->network, TRUE, 6, &node)) << "no node is made up";
+}
+
 TEST_F(ConfigureControllerTest, UntickingDoubleProtocolWhileAFieldUsesTheSecondAsksAndNoKeepsIt) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
