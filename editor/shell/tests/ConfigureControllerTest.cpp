@@ -74,6 +74,7 @@ TEST_F(ConfigureControllerTest, TheChosenProtocolBecomesTheProjectsFirstProtocol
     ASSERT_NE(doc, nullptr);
     // P32MPLC030 serves project code 48, P32MPLC014 code 30.
     g_pProject->targetSetup.protocolNumber = 48;
+    doc->SetModifiedFlag(FALSE);
     std::string shownBefore, shownAfter;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Configure Controllers");
@@ -98,6 +99,7 @@ TEST_F(ConfigureControllerTest, TheChosenProtocolBecomesTheProjectsFirstProtocol
     EXPECT_EQ(shownAfter, "P32MPLC014.dll");
     const WORD first = g_pProject->targetSetup.protocolNumber;
     EXPECT_EQ(first, 30);
+    EXPECT_TRUE(doc->IsModified()) << "a changed protocol asks to be saved";
     HMODULE kept = controllers::KeptFirstProtocolModule().Get();
     ASSERT_NE(kept, nullptr);
     char path[512] = {};
