@@ -8,6 +8,7 @@
 #include "controllers/FirstProtocolModule.h"
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/MecPreparedDriver.h"
+#include "controllers/NodeSetups.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mdb/MDCTagItem.h"
@@ -256,6 +257,15 @@ int CControllerMgr::ReloadFirstProtocolModule() {
     if (info != nullptr && !info->GetDLLName().IsEmpty()) LoadFirstProtocolModule(info->GetDLLName(), working);
     OnControllerChanged();
     return 1;
+}
+
+void CControllerMgr::UpdateDefaultFieldNode(tagFIELDREC& field) {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
+    if (project == nullptr) return;
+    DocumentDriverProject view(*chunks, *project);
+    controllers::UpdateDefaultFieldNode(view, field);
 }
 
 void CControllerMgr::OnControllerChanged() {

@@ -27,6 +27,7 @@
 #include "win32/messagebox.h"
 
 BEGIN_MESSAGE_MAP(CControllerMgr, CPavMgr)
+    ON_COMMAND(ID_CONFIGURE_CONTROLLER, OnConfigureController)
     ON_COMMAND(ID_CONFIGURE_TAG_DICTIONARIES, OnConfigureTagDictionaries)
     ON_COMMAND(ID_TAG_VALIDATION, OnTagValidation)
     ON_UPDATE_COMMAND_UI(ID_TAG_VALIDATION, OnUpdateTagValidation)

@@ -116,6 +116,8 @@ CProjectMgr::~CProjectMgr() {
 BOOL CProjectMgr::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CPavMgr::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     if (m_pPageMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // "&Configure Controller..." also lists the drivers with no project open.
+    if (nID == ID_CONFIGURE_CONTROLLER) return m_pControllerMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     CPavimoApp* app = PavGetApp();
     if (app == nullptr || app->GetCurrentDoc() == nullptr) return FALSE;
     if (m_pPanelMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

@@ -157,6 +157,16 @@ public:
     void ConnectAllToTags();
     void ConnectReservedAreaTags();
 
+    // "&Configure Controller...": with no project the installed drivers are
+    // only listed; a network project runs the setup dialogs of its
+    // protocols and rewrites the panel's own nodes; any other project
+    // chooses its controller mode and protocols in "Configure Controllers".
+    void ConfigureController();
+    void OnConfigureController() { ConfigureController(); }
+    // The default field record's node code names a node of its protocol's
+    // setup.
+    void UpdateDefaultFieldNode(tagFIELDREC& field);
+
     // "Configure &Tag Dictionaries...", "Tag &Validation", "Connect to Tags"
     // and "Personal Computer &Bridge Setup ...".
     void OnConfigureTagDictionaries();
@@ -172,6 +182,10 @@ public:
                                                                 const tagFIELDREC& field) override;
 
 private:
+    void ViewControllers();
+    void ConfigureNetworkProject(CPavimoDoc& document);
+    void ConfigureProjectControllers(CPavimoDoc& document);
+
     std::unique_ptr<CPlcInfoList> m_pPlcInfoList;
     int m_nInternalControllerEnabled = 0;
     BOOL m_bInternalControllerAvailable = FALSE;
