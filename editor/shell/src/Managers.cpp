@@ -7,6 +7,8 @@
 #include "projectdlg/NewPasswordDlg.h"
 #include "projectdlg/SwapProtocolDlg.h"
 #include "mec/CPlcInfo.h"
+#include "model/MLImp.h"
+#include "pageview/PageCmds.h"
 #include "model/services/ProtocolHost.h"
 #include "shell/SwapProtocolCmd.h"
 #include "shell/DocumentChunks.h"
@@ -38,6 +40,10 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_CONFIGURE_FORTH, OnUpdateConfigureForth)
     ON_COMMAND(ID_SWAP_PROTOCOLS, OnSwapProtocols)
     ON_UPDATE_COMMAND_UI(ID_SWAP_PROTOCOLS, OnUpdateSwapProtocols)
+    ON_COMMAND(ID_NEXT_LANGUAGE, OnNextLanguage)
+    ON_UPDATE_COMMAND_UI(ID_NEXT_LANGUAGE, OnUpdateNextLanguage)
+    ON_COMMAND(ID_REPLACE_IMAGES, OnReplaceImages)
+    ON_UPDATE_COMMAND_UI(ID_REPLACE_IMAGES, OnUpdateReplaceImages)
 END_MESSAGE_MAP()
 
 void CPanelMgr::OnPanelFont() {
@@ -206,4 +212,42 @@ void CProjectMgr::OnUpdateSwapProtocols(CCmdUI* ui) {
     const sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
     ui->Enable(project != nullptr && chunks->secondProtocol.IsInUse() &&
                reinterpret_cast<const BYTE*>(project)[kNetworkEnabled] == 0);
+}
+
+namespace {
+
+int LanguageCount(CPavimoDoc* doc) {
+    CMLImp* languages = doc != nullptr ? doc->GetTextTable() : nullptr;
+    return languages != nullptr ? languages->GetLanguageCount() : 0;
+}
+
+}  // namespace
+
+void CProjectMgr::OnNextLanguage() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    const int count = LanguageCount(doc);
+    if (count < 2) return;
+    const int next = doc->GetTextTable()->GetCurrentLanguage() + 1;
+    // The document keeps it for undo.
+    auto* command = new CChangeLangCmd(doc, next >= count ? 0 : next);
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateNextLanguage(CCmdUI* ui) { ui->Enable(LanguageCount(PavGetCurrentDoc()) > 1); }
+
+void CProjectMgr::OnReplaceImages() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr || !m_replaceImageChooser) return;
+    doc->CommitPendingEdits();
+    CReplaceBmpDataVector records;
+    if (!m_replaceImageChooser(doc, records) || records.empty()) return;
+    auto* command = new CReplaceBmpListCmd(doc, std::move(records));
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateReplaceImages(CCmdUI* ui) {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CDocumentChunks* chunks = doc != nullptr ? doc->GetChunks() : nullptr;
+    const CBitmapDB* bitmaps = chunks != nullptr ? chunks->GetBitmapDB() : nullptr;
+    ui->Enable(m_replaceImageChooser && bitmaps != nullptr && !bitmaps->empty());
 }

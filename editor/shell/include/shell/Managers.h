@@ -3,11 +3,13 @@
 // page, panel and controller managers grow with the commands they carry.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
 #include "model/services/ControllerMgr.h"
+#include "pageview/ProjectSettingsCmds.h"
 #include "shell/EditorControllerCommandHost.h"
 #include "shell/EditorTagHost.h"
 #include "sTARGSETUP.h"
@@ -224,6 +226,17 @@ public:
     // in use and no panel network.
     void OnSwapProtocols();
     void OnUpdateSwapProtocols(CCmdUI* ui);
+    // "Ne&xt Language": the language after the current one, the first after
+    // the last; offered with more than one language.
+    void OnNextLanguage();
+    void OnUpdateNextLanguage(CCmdUI* ui);
+    // "ReplaceImage(s)": the chooser fills the replacement records for the
+    // document's bitmap list (FALSE: cancelled); they run as one undoable
+    // command. Offered while the list has a bitmap and a chooser is set.
+    using ReplaceImageChooser = std::function<BOOL(CPavimoDoc*, CReplaceBmpDataVector&)>;
+    void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
+    void OnReplaceImages();
+    void OnUpdateReplaceImages(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
@@ -234,6 +247,7 @@ private:
     CPageMgr* m_pPageMgr = nullptr;
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;
+    ReplaceImageChooser m_replaceImageChooser;
 };
 
 // Process-wide managers, set while the main frame lives.

@@ -30,6 +30,8 @@
 #define ID_MEMORY_USE 32773
 #define ID_TIME_SCHEDULER_TRIGGERS 33114
 #define ID_PROJECT_PASSWORDS 32793
+#define ID_NEXT_LANGUAGE 32770
+#define ID_REPLACE_IMAGES 33173
 #define ID_CONFIGURE_FORTH 32985
 #define ID_SWAP_PROTOCOLS 33238
 // The project's texts to and from a CSV file for translators.
