@@ -3,7 +3,11 @@
 // undoable step that save and reopen keep.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TouchProjectFixture.h"
@@ -17,6 +21,8 @@
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
 #include "testsupport/TestDibs.h"
+#include "win32/registry.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -167,6 +173,118 @@ TEST_F(ProjectManagerReplaceImagesTest, ACancelledChoiceOrAnUnusablePictureChang
     });
     command(ID_REPLACE_IMAGES);
     EXPECT_EQ(uses(), (std::vector<int>{3, 0, 1}));
+}
+
+// A fake report editor in the machine store's Report key writes the
+// arguments it was given, one a line.
+class ProjectManagerReportEditorTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        record = folder.path() / "arguments.txt";
+        const auto program = folder.write("Report Editor", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
+                                                              record.string() + ".part\"\nmv \"" + record.string() +
+                                                              ".part\" \"" + record.string() + "\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Quen\\Report");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Quen\\Report", &key), ERROR_SUCCESS);
+        const std::pair<const char*, std::string> values[] = {
+            {"FullPath", program.string()}, {"Template", "Plant \"A\" 2.rtp"}, {"Option", "-x ; rm"}};
+        for (const auto& [name, text] : values)
+            RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(key);
+        std::string ini = shelltest::shippedFile("Pavimo32.ini");
+        ini.replace(ini.find("[Pavimo]\n"), 9, "[Pavimo]\nUsePrintPavimo=1\n");
+        writeIni("Pavimo32.ini", ini);
+        shipIniFiles();
+        ASSERT_TRUE(start());
+    }
+    void TearDown() override {
+        RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Quen\\Report");
+        EditorFixture::TearDown();
+    }
+
+    void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+    // The arguments the fake editor recorded; empty when it did not run
+    // within a generous wait.
+    std::vector<std::string> recorded() {
+        for (int tries = 0; tries < 500 && !std::filesystem::exists(record); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path record;
+    win32::MessageBoxSink boxes;
+};
+
+TEST_F(ProjectManagerReportEditorTest, PreviewGivesTheEditorTheProjectDataFileAsSeparateArguments) {
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->IsModified());
+    const std::string dataFile = doc->GetDataFileFullPath().GetString();
+    ASSERT_TRUE(std::filesystem::path(dataFile).is_absolute());
+    EXPECT_EQ(std::filesystem::path(dataFile).extension(), ".mpr");
+
+    boxes.clear();
+    command(ID_PRINT_PREVIEW_REPORT);
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "a saved project asks nothing: " << box.text;
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"/t", "Plant \"A\" 2.rtp", "-x ; rm", "/p", dataFile, "/PREVIEW"}));
+
+    std::filesystem::remove(record);
+    command(ID_PRINT_PROJECT);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"/t", "Plant \"A\" 2.rtp", "-x ; rm", "/p", dataFile}));
+}
+
+TEST_F(ProjectManagerReportEditorTest, AnUnsavedProjectAsksFirstAndOnlyYesStartsTheEditor) {
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(TRUE);
+
+    for (int refusal : {IDNO, IDCANCEL}) {
+        boxes.clear();
+        boxes.queueAnswer(refusal);
+        command(ID_PRINT_PREVIEW_REPORT);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_NE(boxes.shown()[0].text.find("unsaved information"), std::string::npos);
+        EXPECT_EQ(boxes.shown()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(record)) << "No and Cancel start nothing";
+
+    boxes.queueAnswer(IDYES);
+    command(ID_PRINT_PREVIEW_REPORT);
+    EXPECT_EQ(recorded().size(), 6u);
+}
+
+TEST_F(ProjectManagerReportEditorTest, AReportEditorThatCannotStartIsReported) {
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = saveCloseReopen(app->GetCurrentDoc());
+    ASSERT_NE(doc, nullptr);
+    std::filesystem::remove(folder.path() / "Report Editor");
+    boxes.clear();
+    command(ID_PRINT_PREVIEW_REPORT);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Report Editor Application Not found in the", 0), 0u) << boxes.shown()[0].text;
+}
+
+TEST_F(ProjectManagerReportEditorTest, PrintingIsOfferedOnlyWithAProject) {
+    CCmdUI ui;
+    ui.m_nID = ID_PRINT_PREVIEW_REPORT;
+    ui.DoUpdate(app->m_pMainWnd, FALSE);
+    EXPECT_FALSE(ui.m_bEnabled);
+    newProjectThroughWizard("Line1");
+    ui.DoUpdate(app->m_pMainWnd, FALSE);
+    EXPECT_TRUE(ui.m_bEnabled);
 }
 
 }  // namespace

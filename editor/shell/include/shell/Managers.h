@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
@@ -21,6 +23,7 @@
 class CCmdUI;
 class CFieldRec;
 class CLayersDlg;
+class CPavimoApp;
 class CPavimoDoc;
 class CPlcAddress;
 class CPlcInfo;
@@ -206,6 +209,24 @@ public:
     // The machine's installation has the SVG key (below the company key),
     // which offers SVG pictures on pages.
     BOOL IsSvgInstalled() const { return m_bSvgInstalled; }
+    // [Pavimo] UsePrintPavimo: printing goes to the external report editor.
+    BOOL UsesReportEditor() const { return m_bUseReportEditor; }
+    // The installation's values below the company key of the machine
+    // store: MirSSFDC FullPath and FWPath, DIVazire FullPath; empty when
+    // missing.
+    CString GetMirSSFDCPath() const { return m_strCardProgramPath; }
+    CString GetFirmwarePath() const { return m_strFirmwarePath; }
+    CString GetFirmwareRescuePath() const { return m_strFirmwareRescuePath; }
+    // The report editor's arguments: "/t", the template, the option, "/p",
+    // the project's data file, and "/PREVIEW" when previewing. Each is one
+    // argument, whatever blanks or quotes it holds.
+    static std::vector<std::string> ReportEditorArguments(const std::string& reportTemplate,
+                                                          const std::string& option,
+                                                          const std::string& dataFile, BOOL preview);
+    // Starts the report editor (Report FullPath) on the current project's
+    // data file; a program that cannot be started is reported with 10045.
+    // Nothing starts without a data file.
+    void LaunchReportEditor(BOOL preview);
     CPageMgr* GetPageMgr() const { return m_pPageMgr; }
     CPanelMgr* GetPanelMgr() const { return m_pPanelMgr; }
     CControllerMgr* GetControllerMgr() const { return m_pControllerMgr; }
@@ -237,6 +258,12 @@ public:
     void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
     void OnReplaceImages();
     void OnUpdateReplaceImages(CCmdUI* ui);
+    // "Print Pre&view" and "&Print..." through the report editor: an
+    // unsaved project asks 10211 first and only Yes goes on. Printing
+    // without the report editor is not offered.
+    void OnPrintPreview();
+    void OnPrint();
+    void OnUpdateReportPrinting(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
@@ -248,6 +275,16 @@ private:
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;
     ReplaceImageChooser m_replaceImageChooser;
+    BOOL m_bUseReportEditor = FALSE;
+    CString m_strCardProgramPath;
+    CString m_strFirmwarePath;
+    CString m_strReportEditorPath;
+    CString m_strReportTemplate;
+    CString m_strReportOption;
+    CString m_strFirmwareRescuePath;
+
+    void readInstallationKeys(const CPavimoApp* app);
+    void printReport(BOOL preview);
 };
 
 // Process-wide managers, set while the main frame lives.

@@ -32,6 +32,8 @@
 #define ID_PROJECT_PASSWORDS 32793
 #define ID_NEXT_LANGUAGE 32770
 #define ID_REPLACE_IMAGES 33173
+#define ID_PRINT_PREVIEW_REPORT 32996
+#define ID_PRINT_PROJECT 57607
 #define ID_CONFIGURE_FORTH 32985
 #define ID_SWAP_PROTOCOLS 33238
 // The project's texts to and from a CSV file for translators.
