@@ -1,6 +1,8 @@
 // Project manager commands as a user runs them from the started editor's
-// menu: the next language, and the pictures of the project replaced as one
-// undoable step that save and reopen keep.
+// menu: the next language, the pictures of the project replaced as one
+// undoable step that save and reopen keep, and printing through the report
+// editor. Then the panel manager's I/O modules and its answers from the
+// panel model file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestDibs.h"
 #include "win32/registry.h"
 #include "win32ui/testing.h"
@@ -285,6 +288,78 @@ TEST_F(ProjectManagerReportEditorTest, PrintingIsOfferedOnlyWithAProject) {
     newProjectThroughWizard("Line1");
     ui.DoUpdate(app->m_pMainWnd, FALSE);
     EXPECT_TRUE(ui.m_bEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelManagerIOModules, EachValueGivesCodeNameAndByteCounts) {
+    struct Case {
+        const char* text;
+        WORD code;
+        const char* name;
+        int inputs, outputs;
+    } cases[] = {
+        {"0012,DIO16,2,2", 12, "DIO16", 2, 2},
+        {"0101,AnalogueInputsAndOutputsModule32,8,4", 101, "AnalogueInputsAndOutputsModule3", 8, 4},
+        {"0007,REL8,,1", 7, "REL8", 0, 1},
+        {"0003,AI4", 3, "AI4", 0, 0},
+        {"abcd,X,y,z", 0, "X", 0, 0},
+        {"", 0, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const sIOMODULE module = CPanelMgr::ParseIOModule(c.text);
+        EXPECT_EQ(module.code, c.code) << c.text;
+        EXPECT_STREQ(module.name, c.name) << c.text;
+        EXPECT_EQ(module.inputBytes, c.inputs) << c.text;
+        EXPECT_EQ(module.outputBytes, c.outputs) << c.text;
+    }
+}
+
+TEST(PanelManagerIOModules, TheSectionListsNumModulesEntries) {
+    testsupport::TempFolder folder;
+    const std::string ini = folder.write("Pavimo32.ini", "[IOModules]\nNumModules=2\n0=0012,DIO16,2,2\n2=0013,X,1,1\n").string();
+    const std::vector<sIOMODULE> modules = CPanelMgr::ReadIOModules(ini);
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_STREQ(modules[0].name, "DIO16");
+    EXPECT_EQ(modules[1].code, 0) << "a missing entry is a module of zeros";
+    EXPECT_STREQ(modules[1].name, "");
+    for (const char* text : {"[Pavimo]\n", "[IOModules]\nNumModules=x\n0=0012,DIO16,2,2\n", "[IOModules]\nNumModules=-3\n"}) {
+        const std::string other = folder.write("Other.ini", text).string();
+        EXPECT_TRUE(CPanelMgr::ReadIOModules(other).empty()) << text;
+    }
+}
+
+// The project of a graphic panel whose model file the test writes.
+class PanelManagerModelFileTest : public shelltest::EditorFixture {
+protected:
+    bool open(const std::string& extraAttributes) {
+        std::string main = shelltest::shippedFile("Pavimo32.ini");
+        main.replace(main.find("[Panel Setup]\n"), 14,
+                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        writeIni("Pavimo32.ini", main);
+        std::string model = shelltest::shippedFile("Panels/MC640.dat");
+        model.replace(model.find("Types=v14"), 9, "Types=532,540");
+        model.replace(model.find("[Attributes]\n"), 13, "[Attributes]\n" + extraAttributes);
+        writeIni("Panels/MC640.dat", model);
+        shipIniFiles();
+        if (!start()) return false;
+        newProjectThroughWizard("Line1");
+        return app->GetCurrentDoc() != nullptr;
+    }
+    CPanelMgr& panels() { return *g_pProjectMgr->GetPanelMgr(); }
+};
+
+TEST_F(PanelManagerModelFileTest, FirmwareTypeAndBlockSizeComeFromTheModelFile) {
+    ASSERT_TRUE(open("BlockSize=\"32 kB\";0|\"64 kB\";1|\"128 kB\";3:2\n"));
+    EXPECT_EQ(panels().GetFirmwareType(), 532);
+    EXPECT_EQ(panels().GetBlockSize(), 4 * 32768);
+}
+
+TEST_F(PanelManagerModelFileTest, AModelFileWithoutBlockSizeGivesNone) {
+    ASSERT_TRUE(open(""));
+    EXPECT_EQ(panels().GetBlockSize(), 0);
 }
 
 }  // namespace

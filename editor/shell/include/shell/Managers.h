@@ -51,12 +51,35 @@ public:
 
 #include "shell/PageMgr.h"
 
+// One panel I/O module of the main INI file's [IOModules] section.
+struct sIOMODULE {
+    WORD code = 0;
+    char name[32] = {};
+    int inputBytes = 0;
+    int outputBytes = 0;
+};
+
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
     DECLARE_MESSAGE_MAP()
 
 public:
-    using CPavMgr::CPavMgr;
+    // Reads the panel I/O modules of the main INI file.
+    explicit CPanelMgr(CWnd* owner = nullptr);
+
+    // "code,name,input bytes,output bytes" (code in four digits, the name
+    // cut to 31 characters); a missing or malformed part stays 0 or empty.
+    static sIOMODULE ParseIOModule(const std::string& text);
+    // NumModules entries named "0", "1", ... of [IOModules] in the file.
+    static std::vector<sIOMODULE> ReadIOModules(const std::string& iniFile);
+    const std::vector<sIOMODULE>& GetIOModules() const { return m_ioModules; }
+    // The first firmware type the current panel model file lists; 0 without
+    // a model file or a listed type.
+    WORD GetFirmwareType() const;
+    // The memory block size of the current panel model: the default item of
+    // its "BlockSize" list for the panel's firmware version, n, gives
+    // (n + 1) x 32768 bytes; 0 without a model file or the key.
+    int GetBlockSize() const;
     // "&Panel Font...": the open edits are finished, then "Select Font" runs.
     void OnPanelFont();
     // The smooth fonts the transfer sends; their blocks go with the manager.
@@ -64,6 +87,7 @@ public:
 
 private:
     std::unique_ptr<text::CNiceFont> m_pNiceFont = std::make_unique<text::CNiceFont>();
+    std::vector<sIOMODULE> m_ioModules;
 
 public:
     // The application's touch level and touch bit, derived from the panel
