@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -360,6 +361,72 @@ TEST_F(PanelManagerModelFileTest, FirmwareTypeAndBlockSizeComeFromTheModelFile) 
 TEST_F(PanelManagerModelFileTest, AModelFileWithoutBlockSizeGivesNone) {
     ASSERT_TRUE(open(""));
     EXPECT_EQ(panels().GetBlockSize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The font files of a machine with Arial in its styles, Tahoma without
+// them, and a TrueType family listed only by its file.
+class ProjectManagerFontFilesTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        g_pProjectMgr->SetFontMaps({{"ARIAL.TTF", "Arial"},
+                                    {"ARIALBD.TTF", "Arial Bold"},
+                                    {"ARIALI.TTF", "Arial Italic"},
+                                    {"arialbi.ttf", "Arial Bold Italic"},
+                                    {"TAHOMA.TTF", "Tahoma"}},
+                                   {{"plant.ttf", "Plant Sans"}});
+    }
+    static LOGFONT Font(const char* face, LONG weight, BYTE italic) {
+        LOGFONT font{};
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face);
+        font.lfWeight = weight;
+        font.lfItalic = italic;
+        return font;
+    }
+    win32::MessageBoxSink boxes;
+};
+
+TEST_F(ProjectManagerFontFilesTest, StyleSuffixesComeFromTheArialFiles) {
+    EXPECT_EQ(g_pProjectMgr->GetBoldSuffix(), " Bold");
+    EXPECT_EQ(g_pProjectMgr->GetItalicSuffix(), " Italic");
+    EXPECT_EQ(g_pProjectMgr->GetBoldItalicSuffix(), " Bold Italic") << "found by its lower-case file name";
+    EXPECT_EQ(CProjectMgr::GetStyleSuffix({{"COURBD.TTF", "Courier New Bold"}}, "COURBD.TTF", "Courier New "), " Bold");
+    EXPECT_EQ(CProjectMgr::GetStyleSuffix({}, "ARIALBD.TTF", "Arial "), "");
+}
+
+TEST_F(ProjectManagerFontFilesTest, AFontDescriptionFindsItsStyledFileOrFallsBackToTheFace) {
+    const struct {
+        const char* face;
+        LONG weight;
+        BYTE italic;
+        const char* listed;
+        const char* file;
+    } cases[] = {
+        {"Arial", 700, 1, "Arial Bold Italic", "arialbi.ttf"},
+        {"arial", 700, 0, "Arial Bold", "ARIALBD.TTF"},
+        {"Arial", 400, 1, "Arial Italic", "ARIALI.TTF"},
+        {"Arial", 600, 0, "Arial", "ARIAL.TTF"},  // only 700 is bold
+        {"Tahoma", 700, 1, "Tahoma", "TAHOMA.TTF"},
+        {"plant sans", 400, 0, "Plant Sans", "plant.ttf"},
+    };
+    for (const auto& c : cases) {
+        std::string listed, file;
+        EXPECT_TRUE(g_pProjectMgr->FindFontFileForLogFont(Font(c.face, c.weight, c.italic), listed, file)) << c.face;
+        EXPECT_EQ(listed, c.listed) << c.face << ' ' << c.weight;
+        EXPECT_EQ(file, c.file) << c.face << ' ' << c.weight;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+
+    std::string listed = "kept", file = "kept";
+    EXPECT_FALSE(g_pProjectMgr->FindFontFileForLogFont(Font("Missing", 400, 0), listed, file));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Font File not Found");
+    EXPECT_EQ(file, "kept");
 }
 
 }  // namespace

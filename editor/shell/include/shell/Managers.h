@@ -17,6 +17,8 @@
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
 #include "text/NiceFont.h"
+#include "text/SystemFonts.h"
+#include "win32ui/gdi.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 
@@ -241,6 +243,31 @@ public:
     CString GetMirSSFDCPath() const { return m_strCardProgramPath; }
     CString GetFirmwarePath() const { return m_strFirmwarePath; }
     CString GetFirmwareRescuePath() const { return m_strFirmwareRescuePath; }
+    // The font file of a face: the first entry of the installed-font map,
+    // then of the TrueType family map, whose face equals `face` ignoring
+    // case gives the face as listed and the file name; FALSE when none does.
+    // The maps are filled on first use.
+    BOOL FindFontFile(const std::string& face, std::string& listedFace, std::string& fileName);
+    // The font file of a font description: the face with the bold style
+    // suffix (weight exactly 700) and the italic one; then, bold and italic,
+    // with the bold suffix alone; then, bold or italic, the bare face. When
+    // every try fails, 59518 "Font File not Found" is shown and FALSE given.
+    BOOL FindFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName);
+    // The style suffix a face has after its family: the face listed for the
+    // file (as given, then in lower case) without the first
+    // familyPrefix.size() - 1 characters (" Bold" for "Arial Bold" and the
+    // prefix "Arial "); "" when the file is not listed.
+    static std::string GetStyleSuffix(const text::FontNameMap& fonts, const std::string& fileName,
+                                      const std::string& familyPrefix);
+    // The bold, italic and bold-italic suffixes, from the Arial files, else
+    // the Courier New ones.
+    const std::string& GetBoldSuffix() { return fontMaps().bold; }
+    const std::string& GetItalicSuffix() { return fontMaps().italic; }
+    const std::string& GetBoldItalicSuffix() { return fontMaps().boldItalic; }
+    // Fills the maps from these instead of the machine's fonts (kept until
+    // the manager goes).
+    void SetFontMaps(text::FontNameMap installed, text::FontNameMap families);
+
     // The report editor's arguments: "/t", the template, the option, "/p",
     // the project's data file, and "/PREVIEW" when previewing. Each is one
     // argument, whatever blanks or quotes it holds.
@@ -306,6 +333,16 @@ private:
     CString m_strReportTemplate;
     CString m_strReportOption;
     CString m_strFirmwareRescuePath;
+
+    struct FontMaps {
+        bool filled = false;
+        text::FontNameMap installed;
+        text::FontNameMap families;
+        std::string bold, italic, boldItalic;
+    };
+    FontMaps m_fonts;
+    FontMaps& fontMaps();
+    void findTrueTypeStyles();
 
     void readInstallationKeys(const CPavimoApp* app);
     void printReport(BOOL preview);
