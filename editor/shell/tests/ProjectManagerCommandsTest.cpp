@@ -430,3 +430,25 @@ TEST_F(ProjectManagerFontFilesTest, AFontDescriptionFindsItsStyledFileOrFallsBac
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the project manager's routing finds a handler for the command
+// (looked up only, not run).
+bool Routed(UINT id) {
+    AFX_CMDHANDLERINFO lookup{};
+    return g_pProjectMgr->OnCmdMsg(id, static_cast<int>(CN_COMMAND), nullptr, &lookup) != FALSE;
+}
+
+TEST_F(ProjectManagerCommandsTest, WithoutAProjectOnlyThePageManagersCommandsAreRouted) {
+    constexpr UINT kInsertPage = 32839, kPanelFont = 32790;
+    EXPECT_TRUE(Routed(kInsertPage)) << "the page manager decides itself";
+    EXPECT_FALSE(Routed(kPanelFont)) << "panel manager";
+    EXPECT_FALSE(Routed(ID_TAG_VALIDATION)) << "controller manager";
+    ASSERT_NE(NewProject(false), nullptr);
+    EXPECT_TRUE(Routed(kInsertPage));
+    EXPECT_TRUE(Routed(kPanelFont));
+    EXPECT_TRUE(Routed(ID_TAG_VALIDATION));
+}
+
+}  // namespace
