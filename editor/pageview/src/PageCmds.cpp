@@ -7,6 +7,7 @@
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PageEditStrings.h"
 #include "pageview/PanelWindow.h"
 
 namespace {
@@ -226,12 +227,31 @@ int CChangeFontCmd::Unexecute() {
     return done;
 }
 
+CChangeLangCmd::CChangeLangCmd(PageCmdHost* document, int language) : m_pDoc(document), m_nLanguage(language) {
+    m_bUndoable = 1;
+    m_nLabelId = IDS_LABEL_SELECT_LANGUAGE;
+    if (CMLImp* languages = m_pDoc != nullptr ? m_pDoc->GetTextTable() : nullptr)
+        m_nPrevious = languages->GetCurrentLanguage();
+}
+
 int CChangeLangCmd::Execute() {
-    CMLImp* languages = m_pDoc->GetTextTable();
-    if (languages == nullptr || !languages->SetCurrentLanguage(m_nLanguage)) return 0;
-    PanelWindow().editLanguage = static_cast<WORD>(m_nLanguage);
-    m_pDoc->RefreshPageNames();
+    if (!apply(m_nLanguage)) return 0;
     m_nState = PAVCMD_EXECUTED;
-    m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
-    return 0;
+    m_pDoc->BroadcastCommand(this);
+    return 1;
+}
+
+int CChangeLangCmd::Unexecute() {
+    if (!apply(m_nPrevious)) return 0;
+    m_nState = PAVCMD_UNDONE;
+    m_pDoc->BroadcastCommand(this);
+    return 1;
+}
+
+int CChangeLangCmd::apply(int language) {
+    CMLImp* languages = m_pDoc != nullptr ? m_pDoc->GetTextTable() : nullptr;
+    if (languages == nullptr || !languages->SetCurrentLanguage(language)) return 0;
+    PanelWindow().editLanguage = static_cast<WORD>(language);
+    m_pDoc->RefreshPageNames();
+    return 1;
 }

@@ -7,8 +7,12 @@
 #include "projectdlg/NewPasswordDlg.h"
 #include "projectdlg/SwapProtocolDlg.h"
 #include "mec/CPlcInfo.h"
+#include "model/MLImp.h"
+#include "pageview/PageCmds.h"
 #include "model/services/ProtocolHost.h"
 #include "shell/SwapProtocolCmd.h"
+#include "shell/SidePrograms.h"
+#include "resource.h"
 #include "shell/DocumentChunks.h"
 #include "shell/ShellCommands.h"
 #include "shell/PavimoApp.h"
@@ -38,6 +42,14 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_CONFIGURE_FORTH, OnUpdateConfigureForth)
     ON_COMMAND(ID_SWAP_PROTOCOLS, OnSwapProtocols)
     ON_UPDATE_COMMAND_UI(ID_SWAP_PROTOCOLS, OnUpdateSwapProtocols)
+    ON_COMMAND(ID_NEXT_LANGUAGE, OnNextLanguage)
+    ON_UPDATE_COMMAND_UI(ID_NEXT_LANGUAGE, OnUpdateNextLanguage)
+    ON_COMMAND(ID_REPLACE_IMAGES, OnReplaceImages)
+    ON_UPDATE_COMMAND_UI(ID_REPLACE_IMAGES, OnUpdateReplaceImages)
+    ON_COMMAND(ID_PRINT_PREVIEW_REPORT, OnPrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_PREVIEW_REPORT, OnUpdateReportPrinting)
+    ON_COMMAND(ID_PRINT_PROJECT, OnPrint)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdateReportPrinting)
 END_MESSAGE_MAP()
 
 void CPanelMgr::OnPanelFont() {
@@ -98,6 +110,8 @@ CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pH
     if (m_nUndoLevels < 0) m_nUndoLevels = 0;
     m_bForthEnabled = GetPrivateProfileInt("Forth", "EnableForth", 0, ini.GetString()) != 0;
     m_bSvgInstalled = InstallationKeyExists(app, "SVG");
+    m_bUseReportEditor = GetPrivateProfileInt("Pavimo", "UsePrintPavimo", 0, ini.GetString()) != 0;
+    readInstallationKeys(app);
     m_pPageMgr = new CPageMgr(owner);
     m_pPanelMgr = new CPanelMgr(owner);
     m_pControllerMgr = new CControllerMgr(owner);
@@ -208,4 +222,129 @@ void CProjectMgr::OnUpdateSwapProtocols(CCmdUI* ui) {
     const sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
     ui->Enable(project != nullptr && chunks->secondProtocol.IsInUse() &&
                reinterpret_cast<const BYTE*>(project)[kNetworkEnabled] == 0);
+}
+
+namespace {
+
+int LanguageCount(CPavimoDoc* doc) {
+    CMLImp* languages = doc != nullptr ? doc->GetTextTable() : nullptr;
+    return languages != nullptr ? languages->GetLanguageCount() : 0;
+}
+
+}  // namespace
+
+void CProjectMgr::OnNextLanguage() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    const int count = LanguageCount(doc);
+    if (count < 2) return;
+    const int next = doc->GetTextTable()->GetCurrentLanguage() + 1;
+    // The document keeps it for undo.
+    auto* command = new CChangeLangCmd(doc, next >= count ? 0 : next);
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateNextLanguage(CCmdUI* ui) { ui->Enable(LanguageCount(PavGetCurrentDoc()) > 1); }
+
+void CProjectMgr::OnReplaceImages() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetChunks() == nullptr || !m_replaceImageChooser) return;
+    doc->CommitPendingEdits();
+    CReplaceBmpDataVector records;
+    if (!m_replaceImageChooser(doc, records) || records.empty()) return;
+    auto* command = new CReplaceBmpListCmd(doc, std::move(records));
+    if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnUpdateReplaceImages(CCmdUI* ui) {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CDocumentChunks* chunks = doc != nullptr ? doc->GetChunks() : nullptr;
+    const CBitmapDB* bitmaps = chunks != nullptr ? chunks->GetBitmapDB() : nullptr;
+    ui->Enable(m_replaceImageChooser && bitmaps != nullptr && !bitmaps->empty());
+}
+
+namespace {
+
+// A string value of an installation key; empty when the key or the value
+// is missing or is no string.
+CString InstallationValue(const CPavimoApp* app, const char* keyName, const char* valueName) {
+    CString path = "Software\\";
+    path += app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
+    path += keyName;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS) return CString();
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer - 1;
+    DWORD type = 0;
+    const bool read = RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+                      ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!read || (type != REG_SZ && type != REG_EXPAND_SZ)) return CString();
+    buffer[std::min<DWORD>(size, sizeof buffer - 1)] = '\0';
+    return CString(buffer);
+}
+
+}  // namespace
+
+void CProjectMgr::readInstallationKeys(const CPavimoApp* app) {
+    m_strCardProgramPath = InstallationValue(app, "MirSSFDC", "FullPath");
+    m_strFirmwarePath = InstallationValue(app, "MirSSFDC", "FWPath");
+    m_strReportEditorPath = InstallationValue(app, "Report", "FullPath");
+    m_strReportTemplate = InstallationValue(app, "Report", "Template");
+    m_strReportOption = InstallationValue(app, "Report", "Option");
+    m_strFirmwareRescuePath = InstallationValue(app, "DIVazire", "FullPath");
+}
+
+std::vector<std::string> CProjectMgr::ReportEditorArguments(const std::string& reportTemplate,
+                                                             const std::string& option, const std::string& dataFile,
+                                                             BOOL preview) {
+    std::vector<std::string> arguments{"/t", reportTemplate, option, "/p", dataFile};
+    if (preview) arguments.emplace_back("/PREVIEW");
+    return arguments;
+}
+
+void CProjectMgr::LaunchReportEditor(BOOL preview) {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    const CString dataFile = doc != nullptr ? doc->GetDataFileFullPath() : CString();
+    if (dataFile.IsEmpty()) return;
+    const std::string program = m_strReportEditorPath.GetString();
+    if (!program.empty() &&
+        shell::startSideProgram(program, ReportEditorArguments(m_strReportTemplate.GetString(),
+                                                               m_strReportOption.GetString(),
+                                                               dataFile.GetString(), preview)))
+        return;
+    CString format, title, message;
+    format.LoadString(IDS_SIDE_PROGRAM_NOT_FOUND);
+    title.LoadString(IDS_APP_TITLE);
+    message.Format(format.GetString(), title.GetString());
+    message = CString("Report Editor ") + message;
+    CWnd* main = AfxGetMainWnd();
+    ::MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, message.GetString(), PavGetCaption(), MB_OK);
+}
+
+void CProjectMgr::printReport(BOOL preview) {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr) return;
+    doc->CommitPendingEdits();
+    if (doc->IsModified()) {
+        CString question;
+        question.LoadString(IDS_UNSAVED_BEFORE_REPORT);
+        CWnd* main = AfxGetMainWnd();
+        if (::MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, question.GetString(), PavGetCaption(),
+                       MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return;
+    }
+    LaunchReportEditor(preview);
+}
+
+void CProjectMgr::OnPrintPreview() {
+    if (m_bUseReportEditor) printReport(TRUE);
+}
+
+void CProjectMgr::OnPrint() {
+    if (m_bUseReportEditor) printReport(FALSE);
+}
+
+void CProjectMgr::OnUpdateReportPrinting(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(m_bUseReportEditor && app != nullptr && app->GetCurrentDoc() != nullptr);
 }

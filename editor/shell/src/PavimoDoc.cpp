@@ -241,6 +241,11 @@ CString CPavimoDoc::resolvedDataFilePath() const {
     return std::filesystem::path(path).lexically_normal().string().c_str();
 }
 
+CString CPavimoDoc::GetDataFileFullPath() const {
+    if (m_strDataFilePath.IsEmpty()) return CString();
+    return std::filesystem::absolute(std::string(resolvedDataFilePath().GetString())).lexically_normal().string().c_str();
+}
+
 void CPavimoDoc::LoadNewProjectDriver() {
     const CString name = GetNewProjectDriverFile(reinterpret_cast<const BYTE*>(g_pProject), iniPath()).c_str();
     controllers::KeptFirstProtocolModule().SetFileName(name.GetString());

@@ -205,9 +205,9 @@ void CPavLangCombo::OnSelectionChanged() {
     CPavimoDoc* doc = document();
     CMLImp* languages = doc != nullptr ? doc->GetTextTable() : nullptr;
     if (chosen < 0 || languages == nullptr || chosen == languages->GetCurrentLanguage()) return;
-    // Its Execute answers 0: the document neither keeps nor deletes it.
-    CChangeLangCmd command(doc, chosen);
-    doc->DoCommand(&command);
+    // The document keeps it for undo.
+    auto* command = new CChangeLangCmd(doc, chosen);
+    if (!doc->DoCommand(command)) delete command;
 }
 
 // ---- CZoomCombo ----

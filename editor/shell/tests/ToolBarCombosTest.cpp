@@ -210,7 +210,7 @@ TEST_F(ToolBarCombosTest, ChoosingALanguageMakesItCurrentAndThePagesFollow) {
     choose(languages, 1);
     EXPECT_EQ(table->GetCurrentLanguage(), 1);
     EXPECT_EQ(PanelWindow().editLanguage, 1);
-    EXPECT_EQ(doc->UndoCount(), steps) << "a language change is kept out of the history";
+    EXPECT_EQ(doc->UndoCount(), steps + 1) << "Select Language is one step of the history";
     EXPECT_EQ(languages->GetCurSel(), 1);
     choose(languages, 1);
     EXPECT_EQ(table->GetCurrentLanguage(), 1) << "the current language chosen again changes nothing";

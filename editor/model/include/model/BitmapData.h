@@ -78,6 +78,12 @@ public:
     // The DIB (owned); a new one sets the record's palette kind.
     void SetDibHandle(HGLOBAL dib);
     HGLOBAL GetDibHandle() const { return dib_; }
+    // Hands the DIB to the caller, who then owns it; the bitmap has none.
+    HGLOBAL ReleaseDibHandle() {
+        const HGLOBAL dib = dib_;
+        dib_ = 0;
+        return dib;
+    }
     void FreeDib();
     // Bits per pixel; a 4-bit DIB of 8 colours counts as 3.
     int GetBitCount() const;

@@ -148,17 +148,23 @@ private:
 };
 
 // Makes a project language current for editing; the page names follow.
-// Like the zoom, it answers 0 from Execute, so the history never keeps it
-// and its creator runs it as a local object. Nothing happens for the
-// current language or an index past the languages.
+// Undoable ("Select Language"): undo makes the language current again that
+// was current when the command was made. It does not mark the project
+// modified; an index past the languages changes nothing and is not kept.
 class CChangeLangCmd : public CPavCmd {
 public:
-    CChangeLangCmd(PageCmdHost* document, int language) : m_pDoc(document), m_nLanguage(language) {}
+    CChangeLangCmd(PageCmdHost* document, int language);
     UINT GetTypeID() const override { return PAVCMD_CHANGE_LANGUAGE; }
     int Execute() override;
-    int GetLanguage() const { return m_nLanguage; }
+    int Unexecute() override;
+    // The language the views are to show: the new one, or the previous one
+    // once the command is undone.
+    int GetLanguage() const { return m_nState == PAVCMD_UNDONE ? m_nPrevious : m_nLanguage; }
 
 private:
+    int apply(int language);
+
     PageCmdHost* m_pDoc;
     int m_nLanguage;
+    int m_nPrevious = 0;
 };

@@ -3,22 +3,29 @@
 // page, panel and controller managers grow with the commands they carry.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
 #include "model/services/ControllerMgr.h"
+#include "pageview/ProjectSettingsCmds.h"
 #include "shell/EditorControllerCommandHost.h"
 #include "shell/EditorTagHost.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
 #include "text/NiceFont.h"
+#include "text/SystemFonts.h"
+#include "win32ui/gdi.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 
 class CCmdUI;
 class CFieldRec;
 class CLayersDlg;
+class CPavimoApp;
 class CPavimoDoc;
 class CPlcAddress;
 class CPlcInfo;
@@ -46,12 +53,35 @@ public:
 
 #include "shell/PageMgr.h"
 
+// One panel I/O module of the main INI file's [IOModules] section.
+struct sIOMODULE {
+    WORD code = 0;
+    char name[32] = {};
+    int inputBytes = 0;
+    int outputBytes = 0;
+};
+
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
     DECLARE_MESSAGE_MAP()
 
 public:
-    using CPavMgr::CPavMgr;
+    // Reads the panel I/O modules of the main INI file.
+    explicit CPanelMgr(CWnd* owner = nullptr);
+
+    // "code,name,input bytes,output bytes" (code in four digits, the name
+    // cut to 31 characters); a missing or malformed part stays 0 or empty.
+    static sIOMODULE ParseIOModule(const std::string& text);
+    // NumModules entries named "0", "1", ... of [IOModules] in the file.
+    static std::vector<sIOMODULE> ReadIOModules(const std::string& iniFile);
+    const std::vector<sIOMODULE>& GetIOModules() const { return m_ioModules; }
+    // The first firmware type the current panel model file lists; 0 without
+    // a model file or a listed type.
+    WORD GetFirmwareType() const;
+    // The memory block size of the current panel model: the default item of
+    // its "BlockSize" list for the panel's firmware version, n, gives
+    // (n + 1) x 32768 bytes; 0 without a model file or the key.
+    int GetBlockSize() const;
     // "&Panel Font...": the open edits are finished, then "Select Font" runs.
     void OnPanelFont();
     // The smooth fonts the transfer sends; their blocks go with the manager.
@@ -59,6 +89,7 @@ public:
 
 private:
     std::unique_ptr<text::CNiceFont> m_pNiceFont = std::make_unique<text::CNiceFont>();
+    std::vector<sIOMODULE> m_ioModules;
 
 public:
     // The application's touch level and touch bit, derived from the panel
@@ -218,6 +249,49 @@ public:
     // The machine's installation has the SVG key (below the company key),
     // which offers SVG pictures on pages.
     BOOL IsSvgInstalled() const { return m_bSvgInstalled; }
+    // [Pavimo] UsePrintPavimo: printing goes to the external report editor.
+    BOOL UsesReportEditor() const { return m_bUseReportEditor; }
+    // The installation's values below the company key of the machine
+    // store: MirSSFDC FullPath and FWPath, DIVazire FullPath; empty when
+    // missing.
+    CString GetMirSSFDCPath() const { return m_strCardProgramPath; }
+    CString GetFirmwarePath() const { return m_strFirmwarePath; }
+    CString GetFirmwareRescuePath() const { return m_strFirmwareRescuePath; }
+    // The font file of a face: the first entry of the installed-font map,
+    // then of the TrueType family map, whose face equals `face` ignoring
+    // case gives the face as listed and the file name; FALSE when none does.
+    // The maps are filled on first use.
+    BOOL FindFontFile(const std::string& face, std::string& listedFace, std::string& fileName);
+    // The font file of a font description: the face with the bold style
+    // suffix (weight exactly 700) and the italic one; then, bold and italic,
+    // with the bold suffix alone; then, bold or italic, the bare face. When
+    // every try fails, 59518 "Font File not Found" is shown and FALSE given.
+    BOOL FindFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName);
+    // The style suffix a face has after its family: the face listed for the
+    // file (as given, then in lower case) without the first
+    // familyPrefix.size() - 1 characters (" Bold" for "Arial Bold" and the
+    // prefix "Arial "); "" when the file is not listed.
+    static std::string GetStyleSuffix(const text::FontNameMap& fonts, const std::string& fileName,
+                                      const std::string& familyPrefix);
+    // The bold, italic and bold-italic suffixes, from the Arial files, else
+    // the Courier New ones.
+    const std::string& GetBoldSuffix() { return fontMaps().bold; }
+    const std::string& GetItalicSuffix() { return fontMaps().italic; }
+    const std::string& GetBoldItalicSuffix() { return fontMaps().boldItalic; }
+    // Fills the maps from these instead of the machine's fonts (kept until
+    // the manager goes).
+    void SetFontMaps(text::FontNameMap installed, text::FontNameMap families);
+
+    // The report editor's arguments: "/t", the template, the option, "/p",
+    // the project's data file, and "/PREVIEW" when previewing. Each is one
+    // argument, whatever blanks or quotes it holds.
+    static std::vector<std::string> ReportEditorArguments(const std::string& reportTemplate,
+                                                          const std::string& option,
+                                                          const std::string& dataFile, BOOL preview);
+    // Starts the report editor (Report FullPath) on the current project's
+    // data file; a program that cannot be started is reported with 10045.
+    // Nothing starts without a data file.
+    void LaunchReportEditor(BOOL preview);
     CPageMgr* GetPageMgr() const { return m_pPageMgr; }
     CPanelMgr* GetPanelMgr() const { return m_pPanelMgr; }
     CControllerMgr* GetControllerMgr() const { return m_pControllerMgr; }
@@ -238,6 +312,23 @@ public:
     // in use and no panel network.
     void OnSwapProtocols();
     void OnUpdateSwapProtocols(CCmdUI* ui);
+    // "Ne&xt Language": the language after the current one, the first after
+    // the last; offered with more than one language.
+    void OnNextLanguage();
+    void OnUpdateNextLanguage(CCmdUI* ui);
+    // "ReplaceImage(s)": the chooser fills the replacement records for the
+    // document's bitmap list (FALSE: cancelled); they run as one undoable
+    // command. Offered while the list has a bitmap and a chooser is set.
+    using ReplaceImageChooser = std::function<BOOL(CPavimoDoc*, CReplaceBmpDataVector&)>;
+    void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
+    void OnReplaceImages();
+    void OnUpdateReplaceImages(CCmdUI* ui);
+    // "Print Pre&view" and "&Print..." through the report editor: an
+    // unsaved project asks 10211 first and only Yes goes on. Printing
+    // without the report editor is not offered.
+    void OnPrintPreview();
+    void OnPrint();
+    void OnUpdateReportPrinting(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
@@ -248,6 +339,27 @@ private:
     CPageMgr* m_pPageMgr = nullptr;
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;
+    ReplaceImageChooser m_replaceImageChooser;
+    BOOL m_bUseReportEditor = FALSE;
+    CString m_strCardProgramPath;
+    CString m_strFirmwarePath;
+    CString m_strReportEditorPath;
+    CString m_strReportTemplate;
+    CString m_strReportOption;
+    CString m_strFirmwareRescuePath;
+
+    struct FontMaps {
+        bool filled = false;
+        text::FontNameMap installed;
+        text::FontNameMap families;
+        std::string bold, italic, boldItalic;
+    };
+    FontMaps m_fonts;
+    FontMaps& fontMaps();
+    void findTrueTypeStyles();
+
+    void readInstallationKeys(const CPavimoApp* app);
+    void printReport(BOOL preview);
 };
 
 // Process-wide managers, set while the main frame lives.

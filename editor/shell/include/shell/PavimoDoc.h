@@ -74,6 +74,9 @@ public:
     // The project's files and editor-side settings.
     const CString& GetProjectFolder() const { return m_strProjectFolder; }
     const CString& GetDataFilePath() const { return m_strDataFilePath; }
+    // The data file's absolute path (relative ones lie in the project
+    // folder); empty while the project has none.
+    CString GetDataFileFullPath() const;
     const std::vector<CLayerData>& GetLayers() const { return m_layers; }
     const HeaderViewSettings& GetViewSettings() const { return m_viewSettings; }
     // The panel display model of the open project; null without one.
