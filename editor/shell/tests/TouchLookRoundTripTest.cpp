@@ -7,11 +7,14 @@
 
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/KeyTouchData.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendWndData.h"
 
 #include "TouchProjectFixture.h"
 #include "model/PageData.h"
+#include "model/PageVector.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageView.h"
 #include "shell/DocumentChunks.h"
@@ -195,6 +198,37 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     CMacroKeyData* reopenedMacro = reopenedKeys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
     ASSERT_NE(reopenedMacro, nullptr) << "the page keeps the button's macro";
     EXPECT_EQ(reopenedMacro->GetPrimitiveList(2)->GetCount(), 1);
+}
+
+// A meter and a trend window on a graphic page are there again after the
+// project was saved, closed and opened, with what their records held.
+TEST_F(TouchLookRoundTripTest, MetersAndTrendWindowsSurviveSaveAndOpen) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->SetRectExact({16, 16, 136, 136});
+    meter->GetMeterRecord().angleRange = 180;
+    const BYTE meterGaugeSize = meter->GetMeterRecord().gaugeSize;
+    auto* trend = new CTrendWndData;
+    trend->SetDefaults();
+    trend->SetRectExact({150, 16, 300, 136});
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, meter, false, false));
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, trend, false, false));
+    ASSERT_EQ(chunks->chunks.pages.FindPage(1)->CountTouchCellsOfKind(model::kTouchMeter), 1);
+
+    doc = SaveCloseAndOpen(doc, "Meters.ppr");
+    ASSERT_NE(doc, nullptr);
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchMeter), 1) << "the meter survives the save";
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchTrendWindow), 1) << "the trend window survives the save";
+    for (CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+        if (auto* reopened = dynamic_cast<CMeterInstrumentData*>(object)) {
+            EXPECT_EQ(reopened->GetMeterRecord().angleRange, 180);
+            EXPECT_EQ(reopened->GetMeterRecord().gaugeSize, meterGaugeSize);
+        }
 }
 
 }  // namespace
