@@ -14,6 +14,7 @@
 
 #include "TouchProjectFixture.h"
 #include "model/PageData.h"
+#include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageView.h"
@@ -23,6 +24,7 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/ParameterlessPrimitives.h"
 #include "model/macros/PrimitiveDataVector.h"
+#include "touch/MeterInstrumentOb.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
@@ -229,6 +231,48 @@ TEST_F(TouchLookRoundTripTest, MetersAndTrendWindowsSurviveSaveAndOpen) {
             EXPECT_EQ(reopened->GetMeterRecord().angleRange, 180);
             EXPECT_EQ(reopened->GetMeterRecord().gaugeSize, meterGaugeSize);
         }
+    CMeterInstrumentOb* shown = ButtonOnPage<CMeterInstrumentOb>(doc);
+    ASSERT_NE(shown, nullptr) << "the page view draws the meter as a meter";
+    CString description;
+    shown->GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()).rfind(" Meter Instrument \r\n PLC Ref : ", 0), 0u);
+}
+
+// A panel model that allows four meters a page: a fifth one drawn with the
+// tool is refused when the tool asks it to start, with the model's limit,
+// and is not inserted.
+TEST_F(TouchLookRoundTripTest, APageWithAsManyMetersAsThePanelAllowsRefusesANewOne) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path model = folder.write("METERS4.INI", "[Attributes]\nMaxInstrumentsOnPage=4\n");
+    CPanelDisplayData panel;
+    ASSERT_TRUE(panel.ReadModelDescriptionFile(model.string(), 600, TRUE));
+    panel.GetRecord()->firmwareMajor = 6;
+    CPanelDisplayData* previous = model::CurrentPanelModel();
+    model::SetCurrentPanelModel(&panel);
+
+    CDocumentChunks* chunks = doc->GetChunks();
+    const auto newMeter = [&](int at) {
+        auto* meter = new CMeterInstrumentData;
+        meter->SetDefaults();
+        meter->SetRectExact({at, 16, at + 60, 76});
+        return meter;
+    };
+    CMeterInstrumentOb fourth(newMeter(16));
+    EXPECT_TRUE(fourth.InitNew(view)) << "below the limit the meter is placed";
+    delete fourth.GetChunk();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, newMeter(16 + 64 * i), false, false));
+    boxes.clear();
+    CMeterInstrumentOb fifth(newMeter(16));
+    EXPECT_FALSE(fifth.InitNew(view));
+    delete fifth.GetChunk();
+    model::SetCurrentPanelModel(previous);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Can not place the Gauge. Panel supports maximum of 4 gauges on a page for this panel.");
+    EXPECT_EQ(chunks->chunks.pages.FindPage(1)->CountTouchCellsOfKind(model::kTouchMeter), 4);
 }
 
 }  // namespace
