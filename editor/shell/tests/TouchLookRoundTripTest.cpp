@@ -260,8 +260,15 @@ TEST_F(TouchLookRoundTripTest, APageWithAsManyMetersAsThePanelAllowsRefusesANewO
         meter->SetRectExact({at, 16, at + 60, 76});
         return meter;
     };
+    // Below the limit the new meter's sheet opens (and is cancelled here).
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        caption = sheet.caption();
+        sheet.press(IDCANCEL);
+    });
     CMeterInstrumentOb fourth(newMeter(16));
-    EXPECT_TRUE(fourth.InitNew(view)) << "below the limit the meter is placed";
+    EXPECT_FALSE(fourth.InitNew(view));
+    EXPECT_EQ(caption, "Meter Instrument Properties");
     delete fourth.GetChunk();
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, newMeter(16 + 64 * i), false, false));

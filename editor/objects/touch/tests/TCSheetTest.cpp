@@ -6,6 +6,7 @@
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
@@ -39,6 +40,8 @@
 #include "win32ui/fontdialog.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
+#include "touch/MeterInstrumentOb.h"
+#include "touch/TCMeterPages.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
@@ -1230,4 +1233,133 @@ TEST_F(CustomPageTest, TheBitmapEditorEditsAFramedPictureInsideItsFrame) {
     touch::SetButtonShadeInsideSource({});
 }
 
+// ---- the meter's sheet ----------------------------------------------------------------
+
+class MeterSheetTest : public TouchSheetTest {
+protected:
+    MeterSheetTest() {
+        meter.SetDefaults();
+        meter.SetRectExact({16, 16, 136, 136});
+        meter.GetTouchRecord().head.paletteKind = 0;
+        // A new meter is a half circle; these start from Custom.
+        meter.GetTouchRecord().head.subKind = meter.GetTouchRecord().style = 0;
+    }
+    // Runs the meter's sheet on its General page; the script ends it with closeWith.
+    int RunMeter(const Script& script, int closeWith = IDOK) {
+        object.AttachData(&meter);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            script(pilot, *sheet);
+            pilot.press(closeWith);
+        });
+        return object.EditProperties(nullptr, &meter);
+    }
+    // Types into an edit and leaves it, as a user tabbing on would.
+    static void TypeAndLeave(win32::DialogPilot& page, int id, const std::string& text) {
+        page.setText(id, text);
+        ::SendMessage(page.dialog(), WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(page.control(id)));
+        win32::DialogPilot::settle();
+    }
+
+    CMeterInstrumentData meter;
+    CMeterInstrumentOb object;
+};
+
+TEST_F(MeterSheetTest, HalfCircleBringsItsGaugeAndCustomOnlyTheStyle) {
+    std::string caption, count;
+    std::vector<std::string> styles;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        caption = sheet.caption();
+        win32::DialogPilot general = Shown(pps);
+        styles = general.items(IDC_TC_STYLE_LIST);
+        Picture(sheet, "MeterGeneral3421.png");
+        ChooseStyle(general, 21);
+        count = general.text(IDC_TC_METER_COUNT);
+    }, IDCANCEL);
+    EXPECT_EQ(caption, "Meter Instrument Properties");
+    EXPECT_EQ(styles, (std::vector<std::string>{"Custom", "Full Circle", "Half Circle", "Quarter Circle",
+                                                "Three-Quarter Circle", "Right Side"}));
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(+r.touch.head.subKind, 21);
+    EXPECT_EQ(LONG{r.origin}, 2) << "West";
+    EXPECT_EQ(SHORT{r.startAngle}, 0);
+    EXPECT_EQ(SHORT{r.angleRange}, 180);
+    EXPECT_EQ(LONG{r.direction}, 0) << "clockwise";
+    EXPECT_EQ(+r.gaugeX, 50);
+    EXPECT_EQ(+r.gaugeY, 70);
+    EXPECT_EQ(+r.gaugeSize, 60);
+    EXPECT_EQ(WORD{r.needleThickness}, 15);
+    EXPECT_EQ(+r.needleCentreSize, 20);
+    EXPECT_EQ(+r.needleLength, 90);
+    EXPECT_EQ(+r.labelCount, 5);
+    EXPECT_EQ(+r.majorTicks, 5);
+    EXPECT_EQ(count, "5");
+
+    const sMETERREC before = meter.GetMeterRecord();
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ChooseStyle(general, 0);
+    }, IDCANCEL);
+    sMETERREC after = meter.GetMeterRecord();
+    EXPECT_EQ(+after.touch.head.subKind, 0);
+    after.touch.head.subKind = before.touch.head.subKind;
+    after.touch.style = before.touch.style;
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "Custom changes only the style";
+}
+
+TEST_F(MeterSheetTest, TheRangeAndTheScalingAreKeptSound) {
+    std::string maximum, minimum, a2;
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        TypeAndLeave(general, IDC_TC_METER_MIN, "10");
+        TypeAndLeave(general, IDC_TC_METER_MAX, "-20");
+        maximum = general.text(IDC_TC_METER_MAX);
+        TypeAndLeave(general, IDC_TC_METER_MAX, "100");
+        TypeAndLeave(general, IDC_TC_METER_MIN, "300");
+        minimum = general.text(IDC_TC_METER_MIN);
+        general.setText(IDC_TC_METER_A2, "0");
+        a2 = general.text(IDC_TC_METER_A2);
+        general.setText(IDC_TC_METER_DECIMALS, "40");
+    }, IDCANCEL);
+    EXPECT_EQ(maximum, "10") << "a maximum below the minimum becomes the minimum";
+    EXPECT_EQ(minimum, "100") << "a minimum above the maximum becomes the maximum";
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(LONG{r.displayMin}, 100);
+    EXPECT_EQ(LONG{r.displayMax}, 100);
+    EXPECT_EQ(a2, "1");
+    EXPECT_EQ(LONG{r.a2}, 1);
+    EXPECT_EQ(+meter.GetMeterRecord().labelDecimals, 9) << "decimals beyond what a label divides by are kept to 9";
+}
+
+TEST_F(MeterSheetTest, AnEmptyReferenceOrVariableKeepsTheSheetOpen) {
+    for (const bool variable : {false, true}) {
+        SCOPED_TRACE(variable ? "variable" : "reference");
+        shown.clear();
+        bool stayedOpen = false;
+        const int result = RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+            win32::DialogPilot general = Shown(pps);
+            general.press(variable ? IDC_TC_METER_VARIABLE : IDC_TC_METER_PLC);
+            EXPECT_EQ(general.isVisible(IDC_TC_METER_VARIABLES), variable);
+            EXPECT_EQ(general.isVisible(IDC_TC_METER_REFERENCE), !variable);
+            sheet.press(IDOK);
+            stayedOpen = !sheet.ended();
+        }, IDCANCEL);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "Please enter a reference value.");
+    }
+    // With a variable chosen the sheet closes and the meter names it.
+    const int result = RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_TC_METER_VARIABLE);
+        general.setText(IDC_TC_METER_VARIABLES, "Speed");
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(meter.GetVariableName(), "Speed");
+}
+
 }  // namespace
+

@@ -70,6 +70,8 @@ public:
     // Refused with message 10128 when the page holds as many meters as the
     // panel model allows; else the sheet opens.
     BOOL InitNew(CPageViewBase* view) override;
+    // The meter sheet over the working copy.
+    int EditProperties(CWnd* parent, CObDataChunk* copy) override;
     void GetDescription(CString& text) const override;
 
 private:

@@ -1,0 +1,60 @@
+// The meter instrument's sheet pages.
+#pragma once
+
+#include "touch/TCPps.h"
+
+class CMeterInstrumentData;
+
+namespace touch {
+
+// The gauge a meter style brings: origin, angles, direction, centre and
+// size, needle and hub, label count and major ticks. Custom (0) brings none.
+struct MeterPreset {
+    int style;
+    LONG origin;
+    SHORT start, range;
+    LONG direction;
+    BYTE gaugeX, gaugeY, gaugeSize;
+    WORD needleThickness;
+    BYTE hubSize, needleLength, labelCount, majorTicks;
+};
+const MeterPreset* FindMeterPreset(int style);
+// The style, and the preset's gauge when the style has one.
+void ApplyMeterStyle(CMeterInstrumentData& meter, int style);
+
+}  // namespace touch
+
+// General: style with its presets, the value's reference or panel variable,
+// the scale's range, label count and decimals, and the scaling.
+class CTCMeterGenPpg : public CTCGenPpg {
+public:
+    explicit CTCMeterGenPpg(CMeterInstrumentData* data);
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    void OnDecimalsChanged();
+    void OnCountChanged();
+    void OnMaximumLeft();
+    void OnMinimumLeft();
+    void OnA1Changed();
+    void OnA2Changed();
+    void OnBChanged();
+    void OnBrowse();
+    void OnPlc();
+    void OnVariable();
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    // The style and its preset; the touch cells' style rule does not apply.
+    void ApplyStyle(int style) override;
+    CString TooltipOf(UINT control) override;
+
+private:
+    LONG Value(UINT control) const;
+    void ShowValue(UINT control, LONG value);
+    void ShowSource();
+    void FillVariables();
+
+    CMeterInstrumentData* m_pMeter;
+    bool m_bInitialised = false;
+};
