@@ -1361,5 +1361,46 @@ TEST_F(MeterSheetTest, AnEmptyReferenceOrVariableKeepsTheSheetOpen) {
     EXPECT_EQ(meter.GetVariableName(), "Speed");
 }
 
+// Each style's gauge as the page shows it, with value ranges and a title.
+TEST_F(MeterSheetTest, MeterGalleryPage) {
+    RegisterTouchObjectClasses();
+    env.panel.touchScreen = true;
+    PanelWindow().display.rows = 40;
+    env.panel.rows = 40;
+    const int styles[] = {0, 20, 21, 22, 23, 24};
+    LONG left = 8, top = 8;
+    for (int style : styles) {
+        auto* data = new CMeterInstrumentData;
+        data->SetDefaults();
+        sMETERREC& r = data->GetMeterRecord();
+        r.touch.head.paletteKind = 0;
+        r.touch.head.colour2 = 15;
+        touch::ApplyMeterStyle(*data, style);
+        r.displayMin = 0;
+        r.displayMax = 100;
+        r.arcCount = 2;
+        r.arcStarts[0] = 0, r.arcEnds[0] = 60, r.arcColours[0] = 10;
+        r.arcStarts[1] = 80, r.arcEnds[1] = 100, r.arcColours[1] = 12;
+        r.majorTicks = r.labelCount;
+        r.minorTicks = 1;
+        r.tickSize = 6;
+        r.tickStyle = 3;
+        r.needleColour = 12;
+        r.needleCentreColour = 0;
+        data->SetRectExact({left, top, left + 110, top + 110});
+        EXPECT_TRUE(Page().AddObject(&host.services, data, false, true)) << style;
+        left += 118;
+        if (left > 300) left = 8, top += 118;
+    }
+    Page().RebuildDrawList();
+    CPageView& page = Open(380, 260);
+    int meters = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects()) meters += dynamic_cast<CMeterInstrumentOb*>(object) != nullptr;
+    EXPECT_EQ(meters, 6);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "MeterGalleryPage.png").string()));
+}
+
 }  // namespace
 
