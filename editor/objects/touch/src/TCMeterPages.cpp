@@ -245,6 +245,208 @@ BOOL CTCMeterGenPpg::OnApply() {
     return CTCGenPpg::OnApply();
 }
 
+// ---- the Gauge page ---------------------------------------------------------------
+
+namespace {
+
+struct ComboEntry {
+    const char* name;
+    LONG value;
+};
+constexpr ComboEntry kDirections[] = {{"Clockwise", 0}, {"Counter Clockwise", 1}};
+constexpr ComboEntry kOrigins[] = {{"East", 0}, {"North", 1}, {"West", 2}, {"South", 3}};
+constexpr ComboEntry kTickStyles[] = {{"Outside", 1}, {"Middle", 2}, {"Inside", 3}};
+constexpr int kMaxAngle = 360;
+
+template <std::size_t N>
+void FillCombo(CWnd& page, UINT id, const ComboEntry (&entries)[N]) {
+    for (const ComboEntry& entry : entries) {
+        const LRESULT at = page.SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name));
+        page.SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(at), entry.value);
+    }
+}
+
+void SelectComboData(CWnd& page, UINT id, LONG value) {
+    const int count = static_cast<int>(page.SendDlgItemMessage(id, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (static_cast<LONG>(page.SendDlgItemMessage(id, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == value) {
+            page.SendDlgItemMessage(id, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            return;
+        }
+}
+
+// The selected item's data; -1 without a selection.
+LONG SelectedComboData(CWnd& page, UINT id) {
+    const LRESULT at = page.SendDlgItemMessage(id, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return -1;
+    return static_cast<LONG>(page.SendDlgItemMessage(id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTCMeterGaugePpg, CPropertyPageExt)
+    ON_EN_CHANGE(IDC_TC_GAUGE_START, OnStartChanged)
+    ON_EN_CHANGE(IDC_TC_GAUGE_RANGE, OnRangeChanged)
+    ON_EN_CHANGE(IDC_TC_GAUGE_MAJOR, OnMajorChanged)
+    ON_EN_CHANGE(IDC_TC_GAUGE_MINOR, OnMinorChanged)
+    ON_EN_CHANGE(IDC_TC_GAUGE_TICK_SIZE, OnTickSizeChanged)
+    ON_CBN_SELCHANGE(IDC_TC_GAUGE_DIRECTION, OnDirection)
+    ON_CBN_SELCHANGE(IDC_TC_GAUGE_ORIGIN, OnOrigin)
+    ON_CBN_SELCHANGE(IDC_TC_GAUGE_TICK_STYLE, OnTickStyle)
+    ON_MESSAGE(WM_HSCROLL, OnHScroll)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+CTCMeterGaugePpg::CTCMeterGaugePpg(CMeterInstrumentData* data) : CPropertyPageExt(IDD_TC_METER_GAUGE, 0), m_pMeter(data) {}
+
+BOOL CTCMeterGaugePpg::OnInitDialog() {
+    CPropertyPageExt::OnInitDialog();
+    FillCombo(*this, IDC_TC_GAUGE_DIRECTION, kDirections);
+    FillCombo(*this, IDC_TC_GAUGE_ORIGIN, kOrigins);
+    FillCombo(*this, IDC_TC_GAUGE_TICK_STYLE, kTickStyles);
+    SendDlgItemMessage(IDC_TC_GAUGE_RANGE, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(IDC_TC_GAUGE_MAJOR, EM_LIMITTEXT, 2, 0);
+    SendDlgItemMessage(IDC_TC_GAUGE_MINOR, EM_LIMITTEXT, 2, 0);
+    SendDlgItemMessage(IDC_TC_GAUGE_TICK_SIZE, EM_LIMITTEXT, 2, 0);
+    SendDlgItemMessage(IDC_TC_GAUGE_START_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxAngle));
+    SendDlgItemMessage(IDC_TC_GAUGE_RANGE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxAngle));
+    SendDlgItemMessage(IDC_TC_GAUGE_TICK_SIZE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    m_bInitialised = true;
+    return TRUE;
+}
+
+BOOL CTCMeterGaugePpg::OnSetActive() {
+    const sMETERREC meter = m_pMeter->GetMeterRecord();
+    const bool initialised = m_bInitialised;
+    m_bInitialised = false;
+    SelectComboData(*this, IDC_TC_GAUGE_DIRECTION, meter.direction);
+    SelectComboData(*this, IDC_TC_GAUGE_ORIGIN, meter.origin);
+    SelectComboData(*this, IDC_TC_GAUGE_TICK_STYLE, meter.tickStyle);
+    ShowNumber(IDC_TC_GAUGE_START, meter.startAngle);
+    MoveSlider(IDC_TC_GAUGE_START_SLIDER, meter.startAngle);
+    ShowNumber(IDC_TC_GAUGE_RANGE, meter.angleRange);
+    MoveSlider(IDC_TC_GAUGE_RANGE_SLIDER, meter.angleRange);
+    ShowNumber(IDC_TC_GAUGE_MAJOR, meter.majorTicks);
+    ShowNumber(IDC_TC_GAUGE_MINOR, meter.minorTicks);
+    ShowNumber(IDC_TC_GAUGE_TICK_SIZE, meter.tickSize);
+    MoveSlider(IDC_TC_GAUGE_TICK_SIZE_SLIDER, meter.tickSize);
+    m_bInitialised = initialised;
+    return CPropertyPageExt::OnSetActive();
+}
+
+long CTCMeterGaugePpg::Number(UINT edit) const {
+    CString text;
+    GetDlgItemText(edit, text);
+    return std::strtol(text.GetString(), nullptr, 10);
+}
+
+void CTCMeterGaugePpg::ShowNumber(UINT edit, long value) {
+    CString text;
+    text.Format("%ld", value);
+    SetDlgItemText(edit, text.GetString());
+}
+
+void CTCMeterGaugePpg::MoveSlider(UINT slider, long value) { SendDlgItemMessage(slider, TBM_SETPOS, TRUE, value); }
+
+SHORT CTCMeterGaugePpg::HeldAngle(UINT edit) {
+    const long typed = Number(edit);
+    const long held = std::clamp<long>(typed, -kMaxAngle, kMaxAngle);
+    if (held != typed) {
+        m_bInitialised = false;
+        ShowNumber(edit, held);
+        m_bInitialised = true;
+    }
+    return static_cast<SHORT>(held);
+}
+
+void CTCMeterGaugePpg::OnStartChanged() {
+    if (!m_bInitialised) return;
+    const SHORT start = HeldAngle(IDC_TC_GAUGE_START);
+    m_pMeter->GetMeterRecord().startAngle = start;
+    m_bInitialised = false;
+    MoveSlider(IDC_TC_GAUGE_START_SLIDER, start);
+    m_bInitialised = true;
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnRangeChanged() {
+    if (!m_bInitialised) return;
+    const SHORT range = HeldAngle(IDC_TC_GAUGE_RANGE);
+    m_pMeter->GetMeterRecord().angleRange = range;
+    m_bInitialised = false;
+    MoveSlider(IDC_TC_GAUGE_RANGE_SLIDER, range);
+    m_bInitialised = true;
+    NotifyObSheet(this);
+}
+
+// The tick counts are stored as typed (in their byte).
+void CTCMeterGaugePpg::OnMajorChanged() {
+    if (!m_bInitialised) return;
+    m_pMeter->GetMeterRecord().majorTicks = static_cast<BYTE>(Number(IDC_TC_GAUGE_MAJOR));
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnMinorChanged() {
+    if (!m_bInitialised) return;
+    m_pMeter->GetMeterRecord().minorTicks = static_cast<BYTE>(Number(IDC_TC_GAUGE_MINOR));
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnTickSizeChanged() {
+    if (!m_bInitialised) return;
+    const BYTE size = static_cast<BYTE>(Number(IDC_TC_GAUGE_TICK_SIZE));
+    m_pMeter->GetMeterRecord().tickSize = size;
+    m_bInitialised = false;
+    MoveSlider(IDC_TC_GAUGE_TICK_SIZE_SLIDER, size);
+    m_bInitialised = true;
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnDirection() {
+    const LONG value = SelectedComboData(*this, IDC_TC_GAUGE_DIRECTION);
+    if (value < 0) return;
+    m_pMeter->GetMeterRecord().direction = value;
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnOrigin() {
+    const LONG value = SelectedComboData(*this, IDC_TC_GAUGE_ORIGIN);
+    if (value < 0) return;
+    m_pMeter->GetMeterRecord().origin = value;
+    NotifyObSheet(this);
+}
+
+void CTCMeterGaugePpg::OnTickStyle() {
+    const LONG value = SelectedComboData(*this, IDC_TC_GAUGE_TICK_STYLE);
+    if (value <= 0) return;
+    m_pMeter->GetMeterRecord().tickStyle = value;
+    NotifyObSheet(this);
+}
+
+LRESULT CTCMeterGaugePpg::OnHScroll(WPARAM, LPARAM slider) {
+    if (!m_bInitialised) return 0;
+    const auto from = reinterpret_cast<HWND>(slider);
+    const auto position = [&](UINT id) { return static_cast<long>(SendDlgItemMessage(id, TBM_GETPOS, 0, 0)); };
+    sMETERREC& meter = m_pMeter->GetMeterRecord();
+    m_bInitialised = false;
+    if (from == ::GetDlgItem(m_hWnd, IDC_TC_GAUGE_TICK_SIZE_SLIDER)) {
+        meter.tickSize = static_cast<BYTE>(position(IDC_TC_GAUGE_TICK_SIZE_SLIDER));
+        ShowNumber(IDC_TC_GAUGE_TICK_SIZE, meter.tickSize);
+    } else if (from == ::GetDlgItem(m_hWnd, IDC_TC_GAUGE_START_SLIDER)) {
+        meter.startAngle = static_cast<SHORT>(position(IDC_TC_GAUGE_START_SLIDER));
+        ShowNumber(IDC_TC_GAUGE_START, meter.startAngle);
+    } else if (from == ::GetDlgItem(m_hWnd, IDC_TC_GAUGE_RANGE_SLIDER)) {
+        meter.angleRange = static_cast<SHORT>(position(IDC_TC_GAUGE_RANGE_SLIDER));
+        ShowNumber(IDC_TC_GAUGE_RANGE, meter.angleRange);
+    } else {
+        m_bInitialised = true;
+        return 0;
+    }
+    m_bInitialised = true;
+    NotifyObSheet(this);
+    return 0;
+}
+
 // ---- the sheet ----------------------------------------------------------------------
 
 int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
@@ -254,7 +456,9 @@ int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CTCPps sheet(&preview, copy, parent);
     CTCMeterGenPpg general(data);
     CObAttribPpg attributes(copy, true);
+    CTCMeterGaugePpg gauge(data);
     sheet.AddPage(&general);
     sheet.AddPage(&attributes);
+    sheet.AddPage(&gauge);
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;
 }

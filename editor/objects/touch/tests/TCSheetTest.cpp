@@ -1402,5 +1402,39 @@ TEST_F(MeterSheetTest, MeterGalleryPage) {
                                          (testsupport::dialogPictureFolder() / "MeterGalleryPage.png").string()));
 }
 
+TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
+    std::vector<std::string> captions, shownStart;
+    std::string range;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        for (int page = 0; page < pps.GetPageCount(); ++page) {
+            pps.SetActivePage(page);
+            captions.push_back(Shown(pps).caption());
+        }
+        pps.SetActivePage(2);
+        win32::DialogPilot gauge = Shown(pps);
+        Picture(sheet, "MeterGauge3423.png");
+        for (const char* typed : {"500", "-500", "45"}) {
+            gauge.setText(IDC_TC_GAUGE_START, typed);
+            shownStart.push_back(gauge.text(IDC_TC_GAUGE_START));
+        }
+        gauge.setText(IDC_TC_GAUGE_RANGE, "999");
+        range = gauge.text(IDC_TC_GAUGE_RANGE);
+        gauge.chooseText(IDC_TC_GAUGE_ORIGIN, "South");
+        gauge.chooseText(IDC_TC_GAUGE_DIRECTION, "Counter Clockwise");
+        gauge.chooseText(IDC_TC_GAUGE_TICK_STYLE, "Middle");
+        gauge.setText(IDC_TC_GAUGE_MAJOR, "7");
+    }, IDCANCEL);
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Attributes", "Gauge"}));
+    EXPECT_EQ(shownStart, (std::vector<std::string>{"360", "-360", "45"}));
+    EXPECT_EQ(range, "360");
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(SHORT{r.startAngle}, 45);
+    EXPECT_EQ(SHORT{r.angleRange}, 360);
+    EXPECT_EQ(LONG{r.origin}, 3);
+    EXPECT_EQ(LONG{r.direction}, 1);
+    EXPECT_EQ(LONG{r.tickStyle}, 2);
+    EXPECT_EQ(+r.majorTicks, 7);
+}
+
 }  // namespace
 

@@ -58,3 +58,32 @@ private:
     CMeterInstrumentData* m_pMeter;
     bool m_bInitialised = false;
 };
+
+// Gauge: the scale's angles, direction and origin, and its ticks.
+class CTCMeterGaugePpg : public CPropertyPageExt {
+public:
+    explicit CTCMeterGaugePpg(CMeterInstrumentData* data);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+
+    void OnStartChanged();
+    void OnRangeChanged();
+    void OnMajorChanged();
+    void OnMinorChanged();
+    void OnTickSizeChanged();
+    void OnDirection();
+    void OnOrigin();
+    void OnTickStyle();
+    LRESULT OnHScroll(WPARAM code, LPARAM slider);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // An angle edit's value held to -360..360, the edit corrected.
+    SHORT HeldAngle(UINT edit);
+    void ShowNumber(UINT edit, long value);
+    void MoveSlider(UINT slider, long value);
+    long Number(UINT edit) const;
+
+    CMeterInstrumentData* m_pMeter;
+    bool m_bInitialised = false;
+};
