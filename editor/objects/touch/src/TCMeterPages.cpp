@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <utility>
+
+#include "draw/PanelColours.h"
 
 #include "TouchModule.h"
 #include "model/services/TouchHost.h"
@@ -447,6 +451,171 @@ LRESULT CTCMeterGaugePpg::OnHScroll(WPARAM, LPARAM slider) {
     return 0;
 }
 
+// ---- the Needle page --------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kNeedleStyles[] = {"Thick", "Triangle", "FilledTriangle"};
+constexpr long kLongestNeedle = 100;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTCMeterNeedlePpg, CPropertyPageExt)
+    ON_EN_CHANGE(IDC_TC_NEEDLE_LENGTH, OnLengthChanged)
+    ON_EN_CHANGE(IDC_TC_NEEDLE_TAIL, OnTailChanged)
+    ON_EN_CHANGE(IDC_TC_NEEDLE_HUB, OnHubChanged)
+    ON_EN_CHANGE(IDC_TC_NEEDLE_THICKNESS, OnThicknessChanged)
+    ON_CBN_SELCHANGE(IDC_TC_NEEDLE_STYLE, OnStyle)
+    ON_NOTIFY(CPN_SELECTED, IDC_TC_NEEDLE_COLOUR, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TC_NEEDLE_HUB_COLOUR, OnPicker)
+    ON_MESSAGE(WM_HSCROLL, OnHScroll)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+CTCMeterNeedlePpg::CTCMeterNeedlePpg(CMeterInstrumentData* data)
+    : CPropertyPageExt(IDD_TC_METER_NEEDLE, 0), m_pMeter(data) {}
+
+BOOL CTCMeterNeedlePpg::OnInitDialog() {
+    CPropertyPageExt::OnInitDialog();
+    for (const char* style : kNeedleStyles)
+        SendDlgItemMessage(IDC_TC_NEEDLE_STYLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+    SendDlgItemMessage(IDC_TC_NEEDLE_THICKNESS, EM_LIMITTEXT, 2, 0);
+    SendDlgItemMessage(IDC_TC_NEEDLE_LENGTH, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(IDC_TC_NEEDLE_TAIL, EM_LIMITTEXT, 2, 0);
+    SendDlgItemMessage(IDC_TC_NEEDLE_HUB, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(IDC_TC_NEEDLE_THICKNESS_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 45));
+    SendDlgItemMessage(IDC_TC_NEEDLE_LENGTH_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(50, 100));
+    SendDlgItemMessage(IDC_TC_NEEDLE_TAIL_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 50));
+    SendDlgItemMessage(IDC_TC_NEEDLE_HUB_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    const sMETERREC& meter = m_pMeter->GetMeterRecord();
+    m_colours = PanelPickerColours(meter.touch.head.paletteKind);
+    for (auto [picker, id] : {std::pair{&m_needle, IDC_TC_NEEDLE_COLOUR}, std::pair{&m_hub, IDC_TC_NEEDLE_HUB_COLOUR}}) {
+        if (!PlaceColourPicker(this, *picker, id, m_colours)) return FALSE;
+        picker->SetFlatMode(FALSE);
+    }
+    const BYTE palette = meter.touch.head.paletteKind;
+    m_needle.SetColour(draw::GetPanelColorRGB(meter.needleColour, palette) & 0xFFFFFFu);
+    m_hub.SetColour(draw::GetPanelColorRGB(meter.needleCentreColour, palette) & 0xFFFFFFu);
+    m_bInitialised = true;
+    return TRUE;
+}
+
+BOOL CTCMeterNeedlePpg::OnSetActive() {
+    const sMETERREC meter = m_pMeter->GetMeterRecord();
+    const bool initialised = m_bInitialised;
+    m_bInitialised = false;
+    SendDlgItemMessage(IDC_TC_NEEDLE_STYLE, CB_SETCURSEL, static_cast<WPARAM>(meter.needleStyle), 0);
+    for (auto [edit, slider, value] : {std::tuple{IDC_TC_NEEDLE_THICKNESS, IDC_TC_NEEDLE_THICKNESS_SLIDER, long{meter.needleThickness}},
+                                       std::tuple{IDC_TC_NEEDLE_LENGTH, IDC_TC_NEEDLE_LENGTH_SLIDER, long{meter.needleLength}},
+                                       std::tuple{IDC_TC_NEEDLE_TAIL, IDC_TC_NEEDLE_TAIL_SLIDER, long{meter.needleTail}},
+                                       std::tuple{IDC_TC_NEEDLE_HUB, IDC_TC_NEEDLE_HUB_SLIDER, long{meter.needleCentreSize}}}) {
+        ShowNumber(edit, value);
+        MoveSlider(slider, value);
+    }
+    m_bInitialised = initialised;
+    return CPropertyPageExt::OnSetActive();
+}
+
+long CTCMeterNeedlePpg::Number(UINT edit) const {
+    CString text;
+    GetDlgItemText(edit, text);
+    return std::strtol(text.GetString(), nullptr, 10);
+}
+
+void CTCMeterNeedlePpg::ShowNumber(UINT edit, long value) {
+    CString text;
+    text.Format("%ld", value);
+    SetDlgItemText(edit, text.GetString());
+}
+
+void CTCMeterNeedlePpg::MoveSlider(UINT slider, long value) {
+    const bool initialised = m_bInitialised;
+    m_bInitialised = false;
+    SendDlgItemMessage(slider, TBM_SETPOS, TRUE, value);
+    m_bInitialised = initialised;
+}
+
+void CTCMeterNeedlePpg::OnLengthChanged() {
+    if (!m_bInitialised) return;
+    long length = Number(IDC_TC_NEEDLE_LENGTH);
+    if (length > kLongestNeedle) {
+        length = kLongestNeedle;
+        m_bInitialised = false;
+        ShowNumber(IDC_TC_NEEDLE_LENGTH, length);
+        m_bInitialised = true;
+    }
+    m_pMeter->GetMeterRecord().needleLength = static_cast<BYTE>(length);
+    MoveSlider(IDC_TC_NEEDLE_LENGTH_SLIDER, length);
+    NotifyObSheet(this);
+}
+
+// Tail, hub and thickness are stored as typed.
+void CTCMeterNeedlePpg::OnTailChanged() {
+    if (!m_bInitialised) return;
+    m_pMeter->GetMeterRecord().needleTail = static_cast<BYTE>(Number(IDC_TC_NEEDLE_TAIL));
+    MoveSlider(IDC_TC_NEEDLE_TAIL_SLIDER, m_pMeter->GetMeterRecord().needleTail);
+    NotifyObSheet(this);
+}
+
+void CTCMeterNeedlePpg::OnHubChanged() {
+    if (!m_bInitialised) return;
+    m_pMeter->GetMeterRecord().needleCentreSize = static_cast<BYTE>(Number(IDC_TC_NEEDLE_HUB));
+    MoveSlider(IDC_TC_NEEDLE_HUB_SLIDER, m_pMeter->GetMeterRecord().needleCentreSize);
+    NotifyObSheet(this);
+}
+
+void CTCMeterNeedlePpg::OnThicknessChanged() {
+    if (!m_bInitialised) return;
+    m_pMeter->GetMeterRecord().needleThickness = static_cast<WORD>(Number(IDC_TC_NEEDLE_THICKNESS));
+    MoveSlider(IDC_TC_NEEDLE_THICKNESS_SLIDER, m_pMeter->GetMeterRecord().needleThickness);
+    NotifyObSheet(this);
+}
+
+void CTCMeterNeedlePpg::OnStyle() {
+    const LRESULT at = SendDlgItemMessage(IDC_TC_NEEDLE_STYLE, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return;
+    m_pMeter->GetMeterRecord().needleStyle = static_cast<LONG>(at);
+    NotifyObSheet(this);
+}
+
+void CTCMeterNeedlePpg::OnPicker(NMHDR* header, LRESULT* result) {
+    if (result) *result = 0;
+    const auto* chosen = reinterpret_cast<const NMCOOLSELECT*>(header);
+    if (!chosen) return;
+    sMETERREC& meter = m_pMeter->GetMeterRecord();
+    const BYTE index = static_cast<BYTE>(draw::GetPaletteIndex(chosen->dwValue, meter.touch.head.paletteKind));
+    if (chosen->hdr.idFrom == IDC_TC_NEEDLE_COLOUR) meter.needleColour = index;
+    else meter.needleCentreColour = index;
+    NotifyObSheet(this);
+}
+
+LRESULT CTCMeterNeedlePpg::OnHScroll(WPARAM, LPARAM slider) {
+    if (!m_bInitialised) return 0;
+    const auto from = reinterpret_cast<HWND>(slider);
+    sMETERREC& meter = m_pMeter->GetMeterRecord();
+    const auto position = [&](UINT id) { return static_cast<long>(SendDlgItemMessage(id, TBM_GETPOS, 0, 0)); };
+    m_bInitialised = false;
+    bool moved = true;
+    if (from == ::GetDlgItem(m_hWnd, IDC_TC_NEEDLE_LENGTH_SLIDER)) {
+        meter.needleLength = static_cast<BYTE>(position(IDC_TC_NEEDLE_LENGTH_SLIDER));
+        ShowNumber(IDC_TC_NEEDLE_LENGTH, meter.needleLength);
+    } else if (from == ::GetDlgItem(m_hWnd, IDC_TC_NEEDLE_TAIL_SLIDER)) {
+        meter.needleTail = static_cast<BYTE>(position(IDC_TC_NEEDLE_TAIL_SLIDER));
+        ShowNumber(IDC_TC_NEEDLE_TAIL, meter.needleTail);
+    } else if (from == ::GetDlgItem(m_hWnd, IDC_TC_NEEDLE_HUB_SLIDER)) {
+        meter.needleCentreSize = static_cast<BYTE>(position(IDC_TC_NEEDLE_HUB_SLIDER));
+        ShowNumber(IDC_TC_NEEDLE_HUB, meter.needleCentreSize);
+    } else if (from == ::GetDlgItem(m_hWnd, IDC_TC_NEEDLE_THICKNESS_SLIDER)) {
+        meter.needleThickness = static_cast<WORD>(position(IDC_TC_NEEDLE_THICKNESS_SLIDER));
+        ShowNumber(IDC_TC_NEEDLE_THICKNESS, meter.needleThickness);
+    } else {
+        moved = false;
+    }
+    m_bInitialised = true;
+    if (moved) NotifyObSheet(this);
+    return 0;
+}
+
 // ---- the sheet ----------------------------------------------------------------------
 
 int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
@@ -457,8 +626,10 @@ int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CTCMeterGenPpg general(data);
     CObAttribPpg attributes(copy, true);
     CTCMeterGaugePpg gauge(data);
+    CTCMeterNeedlePpg needle(data);
     sheet.AddPage(&general);
     sheet.AddPage(&attributes);
     sheet.AddPage(&gauge);
+    sheet.AddPage(&needle);
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;
 }

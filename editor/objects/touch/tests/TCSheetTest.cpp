@@ -1424,7 +1424,7 @@ TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
         gauge.chooseText(IDC_TC_GAUGE_TICK_STYLE, "Middle");
         gauge.setText(IDC_TC_GAUGE_MAJOR, "7");
     }, IDCANCEL);
-    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Attributes", "Gauge"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Attributes", "Gauge", "Needle"}));
     EXPECT_EQ(shownStart, (std::vector<std::string>{"360", "-360", "45"}));
     EXPECT_EQ(range, "360");
     const sMETERREC r = meter.GetMeterRecord();
@@ -1434,6 +1434,49 @@ TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
     EXPECT_EQ(LONG{r.direction}, 1);
     EXPECT_EQ(LONG{r.tickStyle}, 2);
     EXPECT_EQ(+r.majorTicks, 7);
+}
+
+TEST_F(MeterSheetTest, TheNeedlePageHoldsTheLengthAndOffersThePanelsColours) {
+    struct Case {
+        const char* panel;
+        bool colour;
+        int bits;
+        std::size_t colours;
+    } cases[] = {{"monochrome", false, 1, 2}, {"16 colours", true, 4, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        SetPanel(c.colour, c.bits);
+        std::size_t needleColours = 0, hubColours = 0;
+        std::string length;
+        RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+            pps.SetActivePage(3);
+            auto* page = dynamic_cast<CTCMeterNeedlePpg*>(pps.GetActivePage());
+            ASSERT_NE(page, nullptr);
+            win32::DialogPilot needle = Shown(pps);
+            if (c.colour) Picture(sheet, "MeterNeedle3424.png");
+            needleColours = page->NeedlePicker().GetColours().size();
+            hubColours = page->HubPicker().GetColours().size();
+            needle.setText(IDC_TC_NEEDLE_LENGTH, "150");
+            length = needle.text(IDC_TC_NEEDLE_LENGTH);
+            needle.setText(IDC_TC_NEEDLE_TAIL, "70");
+            needle.chooseText(IDC_TC_NEEDLE_STYLE, "Triangle");
+            // The hub's picker reports a colour chosen.
+            NMCOOLSELECT chosen{};
+            chosen.hdr.hwndFrom = page->HubPicker().GetSafeHwnd();
+            chosen.hdr.idFrom = IDC_TC_NEEDLE_HUB_COLOUR;
+            chosen.hdr.code = CPN_SELECTED;
+            chosen.dwValue = draw::GetPanelColorRGB(c.colour ? 12 : 0, 0) & 0xFFFFFF;
+            ::SendMessage(page->GetSafeHwnd(), WM_NOTIFY, IDC_TC_NEEDLE_HUB_COLOUR, reinterpret_cast<LPARAM>(&chosen));
+        }, IDCANCEL);
+        EXPECT_EQ(needleColours, c.colours);
+        EXPECT_EQ(hubColours, c.colours);
+        EXPECT_EQ(length, "100") << "a needle is at most as long as the scale's radius";
+        const sMETERREC r = meter.GetMeterRecord();
+        EXPECT_EQ(+r.needleLength, 100);
+        EXPECT_EQ(+r.needleTail, 70) << "the tail is stored as typed";
+        EXPECT_EQ(LONG{r.needleStyle}, 1);
+        EXPECT_EQ(+r.needleCentreColour, c.colour ? 12 : 0);
+    }
 }
 
 }  // namespace

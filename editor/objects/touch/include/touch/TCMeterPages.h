@@ -1,6 +1,8 @@
 // The meter instrument's sheet pages.
 #pragma once
 
+#include "mdutil/CCoolControls.h"
+#include "objbase/PagePickers.h"
 #include "touch/TCPps.h"
 
 class CMeterInstrumentData;
@@ -84,6 +86,37 @@ private:
     void MoveSlider(UINT slider, long value);
     long Number(UINT edit) const;
 
+    CMeterInstrumentData* m_pMeter;
+    bool m_bInitialised = false;
+};
+
+// Needle: its style, thickness, length and tail, the hub's size, and the
+// colours of both.
+class CTCMeterNeedlePpg : public CPropertyPageExt {
+public:
+    explicit CTCMeterNeedlePpg(CMeterInstrumentData* data);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+
+    void OnLengthChanged();
+    void OnTailChanged();
+    void OnHubChanged();
+    void OnThicknessChanged();
+    void OnStyle();
+    void OnPicker(NMHDR* header, LRESULT* result);
+    LRESULT OnHScroll(WPARAM code, LPARAM slider);
+    CColourPicker& NeedlePicker() { return m_needle; }
+    CColourPicker& HubPicker() { return m_hub; }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    long Number(UINT edit) const;
+    void ShowNumber(UINT edit, long value);
+    // Moves the slider to the value without taking it back as an edit.
+    void MoveSlider(UINT slider, long value);
+
+    CColourPicker m_needle, m_hub;
+    PickerColours m_colours;
     CMeterInstrumentData* m_pMeter;
     bool m_bInitialised = false;
 };
