@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "LookPaint.h"
 #include "TouchModule.h"
@@ -28,8 +29,12 @@ namespace {
 constexpr long double kPi = 3.14159265359L;
 constexpr float kPercent = 0.01f;
 
-// Truncation towards zero, as the panel computes its angles.
-int Truncated(long double value) { return static_cast<int>(value); }
+// Truncation towards zero, as the panel computes its angles; values beyond
+// an int (an arc end far outside a narrow scale) are held to its range.
+int Truncated(long double value) {
+    constexpr long double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(value, kLow, kHigh));
+}
 
 // The range of the scale: maximum - minimum in 64 bits (a 32-bit
 // difference wraps for wide signed ranges), 1 when it is empty.
@@ -129,8 +134,11 @@ DWORD Shown(int index, int paletteMode) { return Rounded(draw::GetDrawColor(inde
 
 // Radial lines between two radii from one angle to another (degrees), close
 // enough at the outer radius to close into a band.
+// More than a full turn draws nothing more: the band is cut to one turn, so
+// a value range far beyond the scale does not keep the drawing busy.
 void DrawRadialBand(HDC dc, int cx, int cy, int r1, int r2, long double from, long double to) {
     if (from > to || r2 <= 0) return;
+    to = std::min(to, from + 360);
     constexpr long double kDegrees = 180 / 3.14159265359L;
     const long double step = 0.5L / r2 * kDegrees;
     for (long double angle = from; angle <= to; angle += step) {

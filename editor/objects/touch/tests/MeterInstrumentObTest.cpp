@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "LookFixture.h"
 #include "touch/MeterInstrumentOb.h"
@@ -204,6 +205,24 @@ TEST_F(MeterDrawing, ValueRangesAndTicksAreDrawnOnTheScale) {
     EXPECT_EQ(canvas.At(x, y), Colour(10));
     const auto [x2, y2] = MeterPoint(frame.cx, frame.cy, 70, frame.radius - 4);
     EXPECT_NE(canvas.At(x2, y2), Colour(10));
+}
+
+// A value range far beyond an empty scale turns the band many times round:
+// it is drawn once round, and the drawing ends.
+TEST_F(MeterDrawing, AValueRangeFarBeyondTheScaleIsDrawnOnceRound) {
+    sMETERREC& meter = data->GetMeterRecord();
+    meter.displayMin = meter.displayMax = 0;
+    meter.angleRange = 360;
+    meter.tickSize = 8;
+    meter.arcCount = 1;
+    meter.arcStarts[0] = -1;
+    meter.arcEnds[0] = 2000000000;
+    meter.arcColours[0] = 10;
+    EXPECT_LE(MeterAngleOf(meter, 2000000000.0L), std::numeric_limits<int>::max()) << "held to an int";
+    object.Draw(&canvas.dc, nullptr, 1);
+    const MeterFrame frame = Frame();
+    const auto [x, y] = MeterPoint(frame.cx, frame.cy, 90, frame.radius - 4);
+    EXPECT_EQ(canvas.At(x, y), Colour(10));
 }
 
 TEST(MeterDescription, NamesTheVariableOrTheControllerReference) {
