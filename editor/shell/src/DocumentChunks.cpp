@@ -21,11 +21,13 @@
 namespace {
 
 // Touch objects keep their kind in the type code of their record; the time
-// box shares its code with the page object table. Generic command buttons
-// are touch objects too: without them here a graphic page dropped its
-// buttons when the project was opened again.
+// box shares its code with the page object table. Generic command buttons,
+// trend windows and meters are touch objects too: no image maker knows their
+// codes, so without them here a graphic page dropped them when the project
+// was opened again.
 bool IsTouchObjectType(BYTE type) {
-    return type <= model::kTouchIndicatorLight || type == model::kTouchGenericButton || type == model::kTouchBitmap;
+    return type <= model::kTouchIndicatorLight || type == model::kTouchGenericButton ||
+           type == model::kTouchTrendWindow || type == model::kTouchMeter || type == model::kTouchBitmap;
 }
 
 // The touch folder of the image in the layout of touch lists per page;

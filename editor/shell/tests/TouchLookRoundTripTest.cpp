@@ -7,11 +7,15 @@
 
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/KeyTouchData.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendWndData.h"
 
 #include "TouchProjectFixture.h"
 #include "model/PageData.h"
+#include "model/PanelDisplayData.h"
+#include "model/PageVector.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageView.h"
 #include "shell/DocumentChunks.h"
@@ -20,6 +24,7 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/ParameterlessPrimitives.h"
 #include "model/macros/PrimitiveDataVector.h"
+#include "touch/MeterInstrumentOb.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
@@ -195,6 +200,86 @@ TEST_F(TouchLookRoundTripTest, WhatTheSheetsChangedIsThereAfterSaveAndOpen) {
     CMacroKeyData* reopenedMacro = reopenedKeys->FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE);
     ASSERT_NE(reopenedMacro, nullptr) << "the page keeps the button's macro";
     EXPECT_EQ(reopenedMacro->GetPrimitiveList(2)->GetCount(), 1);
+}
+
+// A meter and a trend window on a graphic page are there again after the
+// project was saved, closed and opened, with what their records held.
+TEST_F(TouchLookRoundTripTest, MetersAndTrendWindowsSurviveSaveAndOpen) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->SetRectExact({16, 16, 136, 136});
+    meter->GetMeterRecord().angleRange = 180;
+    const BYTE meterGaugeSize = meter->GetMeterRecord().gaugeSize;
+    auto* trend = new CTrendWndData;
+    trend->SetDefaults();
+    trend->SetRectExact({150, 16, 300, 136});
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, meter, false, false));
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, trend, false, false));
+    ASSERT_EQ(chunks->chunks.pages.FindPage(1)->CountTouchCellsOfKind(model::kTouchMeter), 1);
+
+    doc = SaveCloseAndOpen(doc, "Meters.ppr");
+    ASSERT_NE(doc, nullptr);
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchMeter), 1) << "the meter survives the save";
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchTrendWindow), 1) << "the trend window survives the save";
+    for (CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+        if (auto* reopened = dynamic_cast<CMeterInstrumentData*>(object)) {
+            EXPECT_EQ(reopened->GetMeterRecord().angleRange, 180);
+            EXPECT_EQ(reopened->GetMeterRecord().gaugeSize, meterGaugeSize);
+        }
+    CMeterInstrumentOb* shown = ButtonOnPage<CMeterInstrumentOb>(doc);
+    ASSERT_NE(shown, nullptr) << "the page view draws the meter as a meter";
+    CString description;
+    shown->GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()).rfind(" Meter Instrument \r\n PLC Ref : ", 0), 0u);
+}
+
+// A panel model that allows four meters a page: a fifth one drawn with the
+// tool is refused when the tool asks it to start, with the model's limit,
+// and is not inserted.
+TEST_F(TouchLookRoundTripTest, APageWithAsManyMetersAsThePanelAllowsRefusesANewOne) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path model = folder.write("METERS4.INI", "[Attributes]\nMaxInstrumentsOnPage=4\n");
+    CPanelDisplayData panel;
+    ASSERT_TRUE(panel.ReadModelDescriptionFile(model.string(), 600, TRUE));
+    panel.GetRecord()->firmwareMajor = 6;
+    CPanelDisplayData* previous = model::CurrentPanelModel();
+    model::SetCurrentPanelModel(&panel);
+
+    CDocumentChunks* chunks = doc->GetChunks();
+    const auto newMeter = [&](int at) {
+        auto* meter = new CMeterInstrumentData;
+        meter->SetDefaults();
+        meter->SetRectExact({at, 16, at + 60, 76});
+        return meter;
+    };
+    // Below the limit the new meter's sheet opens (and is cancelled here).
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        caption = sheet.caption();
+        sheet.press(IDCANCEL);
+    });
+    CMeterInstrumentOb fourth(newMeter(16));
+    EXPECT_FALSE(fourth.InitNew(view));
+    EXPECT_EQ(caption, "Meter Instrument Properties");
+    delete fourth.GetChunk();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, newMeter(16 + 64 * i), false, false));
+    boxes.clear();
+    CMeterInstrumentOb fifth(newMeter(16));
+    EXPECT_FALSE(fifth.InitNew(view));
+    delete fifth.GetChunk();
+    model::SetCurrentPanelModel(previous);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Can not place the Gauge. Panel supports maximum of 4 gauges on a page for this panel.");
+    EXPECT_EQ(chunks->chunks.pages.FindPage(1)->CountTouchCellsOfKind(model::kTouchMeter), 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "draw/DibConversion.h"
 #include "model/touch/BitmapTCData.h"
 #include "pageview/ObjectKindTable.h"
+#include "touch/MeterInstrumentOb.h"
 
 CTCBitmapOb::CTCBitmapOb(CObDataChunk* chunk) : CTouchOb(nullptr) {
     if (chunk) AttachData(chunk);
@@ -22,4 +23,5 @@ void RegisterTouchObjectClasses() {
     RegisterEditorObjectClass("CTCBitmapOb", [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
         return std::make_unique<CTCBitmapOb>(chunk);
     });
+    RegisterEditorObjectClass("CMeterInstrumentOb", EditorObjectMakerOf<CMeterInstrumentOb>());
 }

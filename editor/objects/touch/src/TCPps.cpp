@@ -192,10 +192,14 @@ void CTCGenPpg::OnStyleChanged(NMHDR* header, LRESULT* result) {
     if (!m_bListFilled || !change || !(change->uNewState & LVIS_SELECTED)) return;
     const int style = static_cast<int>(m_styles.GetItemData(change->iItem));
     if (style == m_pData->GetTouchRecord().head.subKind) return;
+    ApplyStyle(style);
+    NotifyChanged();
+}
+
+void CTCGenPpg::ApplyStyle(int style) {
     BeforeStyleChange(style);
     ApplyTouchStyle(*m_pData, style);
     AfterStyleChange();
-    NotifyChanged();
 }
 
 void CTCGenPpg::NotifyChanged() { NotifyObSheet(this); }

@@ -6,6 +6,7 @@
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
@@ -39,6 +40,8 @@
 #include "win32ui/fontdialog.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
+#include "touch/MeterInstrumentOb.h"
+#include "touch/TCMeterPages.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
@@ -1230,4 +1233,251 @@ TEST_F(CustomPageTest, TheBitmapEditorEditsAFramedPictureInsideItsFrame) {
     touch::SetButtonShadeInsideSource({});
 }
 
+// ---- the meter's sheet ----------------------------------------------------------------
+
+class MeterSheetTest : public TouchSheetTest {
+protected:
+    MeterSheetTest() {
+        meter.SetDefaults();
+        meter.SetRectExact({16, 16, 136, 136});
+        meter.GetTouchRecord().head.paletteKind = 0;
+        // A new meter is a half circle; these start from Custom.
+        meter.GetTouchRecord().head.subKind = meter.GetTouchRecord().style = 0;
+    }
+    // Runs the meter's sheet on its General page; the script ends it with closeWith.
+    int RunMeter(const Script& script, int closeWith = IDOK) {
+        object.AttachData(&meter);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            script(pilot, *sheet);
+            pilot.press(closeWith);
+        });
+        return object.EditProperties(nullptr, &meter);
+    }
+    // Types into an edit and leaves it, as a user tabbing on would.
+    static void TypeAndLeave(win32::DialogPilot& page, int id, const std::string& text) {
+        page.setText(id, text);
+        ::SendMessage(page.dialog(), WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(page.control(id)));
+        win32::DialogPilot::settle();
+    }
+
+    CMeterInstrumentData meter;
+    CMeterInstrumentOb object;
+};
+
+TEST_F(MeterSheetTest, HalfCircleBringsItsGaugeAndCustomOnlyTheStyle) {
+    std::string caption, count;
+    std::vector<std::string> styles;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        caption = sheet.caption();
+        win32::DialogPilot general = Shown(pps);
+        styles = general.items(IDC_TC_STYLE_LIST);
+        Picture(sheet, "MeterGeneral3421.png");
+        ChooseStyle(general, 21);
+        count = general.text(IDC_TC_METER_COUNT);
+    }, IDCANCEL);
+    EXPECT_EQ(caption, "Meter Instrument Properties");
+    EXPECT_EQ(styles, (std::vector<std::string>{"Custom", "Full Circle", "Half Circle", "Quarter Circle",
+                                                "Three-Quarter Circle", "Right Side"}));
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(+r.touch.head.subKind, 21);
+    EXPECT_EQ(LONG{r.origin}, 2) << "West";
+    EXPECT_EQ(SHORT{r.startAngle}, 0);
+    EXPECT_EQ(SHORT{r.angleRange}, 180);
+    EXPECT_EQ(LONG{r.direction}, 0) << "clockwise";
+    EXPECT_EQ(+r.gaugeX, 50);
+    EXPECT_EQ(+r.gaugeY, 70);
+    EXPECT_EQ(+r.gaugeSize, 60);
+    EXPECT_EQ(WORD{r.needleThickness}, 15);
+    EXPECT_EQ(+r.needleCentreSize, 20);
+    EXPECT_EQ(+r.needleLength, 90);
+    EXPECT_EQ(+r.labelCount, 5);
+    EXPECT_EQ(+r.majorTicks, 5);
+    EXPECT_EQ(count, "5");
+
+    const sMETERREC before = meter.GetMeterRecord();
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        ChooseStyle(general, 0);
+    }, IDCANCEL);
+    sMETERREC after = meter.GetMeterRecord();
+    EXPECT_EQ(+after.touch.head.subKind, 0);
+    after.touch.head.subKind = before.touch.head.subKind;
+    after.touch.style = before.touch.style;
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "Custom changes only the style";
+}
+
+TEST_F(MeterSheetTest, TheRangeAndTheScalingAreKeptSound) {
+    std::string maximum, minimum, a2;
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        TypeAndLeave(general, IDC_TC_METER_MIN, "10");
+        TypeAndLeave(general, IDC_TC_METER_MAX, "-20");
+        maximum = general.text(IDC_TC_METER_MAX);
+        TypeAndLeave(general, IDC_TC_METER_MAX, "100");
+        TypeAndLeave(general, IDC_TC_METER_MIN, "300");
+        minimum = general.text(IDC_TC_METER_MIN);
+        general.setText(IDC_TC_METER_A2, "0");
+        a2 = general.text(IDC_TC_METER_A2);
+        general.setText(IDC_TC_METER_DECIMALS, "40");
+    }, IDCANCEL);
+    EXPECT_EQ(maximum, "10") << "a maximum below the minimum becomes the minimum";
+    EXPECT_EQ(minimum, "100") << "a minimum above the maximum becomes the maximum";
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(LONG{r.displayMin}, 100);
+    EXPECT_EQ(LONG{r.displayMax}, 100);
+    EXPECT_EQ(a2, "1");
+    EXPECT_EQ(LONG{r.a2}, 1);
+    EXPECT_EQ(+meter.GetMeterRecord().labelDecimals, 9) << "decimals beyond what a label divides by are kept to 9";
+}
+
+TEST_F(MeterSheetTest, AnEmptyReferenceOrVariableKeepsTheSheetOpen) {
+    for (const bool variable : {false, true}) {
+        SCOPED_TRACE(variable ? "variable" : "reference");
+        shown.clear();
+        bool stayedOpen = false;
+        const int result = RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+            win32::DialogPilot general = Shown(pps);
+            general.press(variable ? IDC_TC_METER_VARIABLE : IDC_TC_METER_PLC);
+            EXPECT_EQ(general.isVisible(IDC_TC_METER_VARIABLES), variable);
+            EXPECT_EQ(general.isVisible(IDC_TC_METER_REFERENCE), !variable);
+            sheet.press(IDOK);
+            stayedOpen = !sheet.ended();
+        }, IDCANCEL);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "Please enter a reference value.");
+    }
+    // With a variable chosen the sheet closes and the meter names it.
+    const int result = RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_TC_METER_VARIABLE);
+        general.setText(IDC_TC_METER_VARIABLES, "Speed");
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(meter.GetVariableName(), "Speed");
+}
+
+// Each style's gauge as the page shows it, with value ranges and a title.
+TEST_F(MeterSheetTest, MeterGalleryPage) {
+    RegisterTouchObjectClasses();
+    env.panel.touchScreen = true;
+    PanelWindow().display.rows = 40;
+    env.panel.rows = 40;
+    const int styles[] = {0, 20, 21, 22, 23, 24};
+    LONG left = 8, top = 8;
+    for (int style : styles) {
+        auto* data = new CMeterInstrumentData;
+        data->SetDefaults();
+        sMETERREC& r = data->GetMeterRecord();
+        r.touch.head.paletteKind = 0;
+        r.touch.head.colour2 = 15;
+        touch::ApplyMeterStyle(*data, style);
+        r.displayMin = 0;
+        r.displayMax = 100;
+        r.arcCount = 2;
+        r.arcStarts[0] = 0, r.arcEnds[0] = 60, r.arcColours[0] = 10;
+        r.arcStarts[1] = 80, r.arcEnds[1] = 100, r.arcColours[1] = 12;
+        r.majorTicks = r.labelCount;
+        r.minorTicks = 1;
+        r.tickSize = 6;
+        r.tickStyle = 3;
+        r.needleColour = 12;
+        r.needleCentreColour = 0;
+        data->SetRectExact({left, top, left + 110, top + 110});
+        EXPECT_TRUE(Page().AddObject(&host.services, data, false, true)) << style;
+        left += 118;
+        if (left > 300) left = 8, top += 118;
+    }
+    Page().RebuildDrawList();
+    CPageView& page = Open(380, 260);
+    int meters = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects()) meters += dynamic_cast<CMeterInstrumentOb*>(object) != nullptr;
+    EXPECT_EQ(meters, 6);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "MeterGalleryPage.png").string()));
+}
+
+TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
+    std::vector<std::string> captions, shownStart;
+    std::string range;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        for (int page = 0; page < pps.GetPageCount(); ++page) {
+            pps.SetActivePage(page);
+            captions.push_back(Shown(pps).caption());
+        }
+        pps.SetActivePage(2);
+        win32::DialogPilot gauge = Shown(pps);
+        Picture(sheet, "MeterGauge3423.png");
+        for (const char* typed : {"500", "-500", "45"}) {
+            gauge.setText(IDC_TC_GAUGE_START, typed);
+            shownStart.push_back(gauge.text(IDC_TC_GAUGE_START));
+        }
+        gauge.setText(IDC_TC_GAUGE_RANGE, "999");
+        range = gauge.text(IDC_TC_GAUGE_RANGE);
+        gauge.chooseText(IDC_TC_GAUGE_ORIGIN, "South");
+        gauge.chooseText(IDC_TC_GAUGE_DIRECTION, "Counter Clockwise");
+        gauge.chooseText(IDC_TC_GAUGE_TICK_STYLE, "Middle");
+        gauge.setText(IDC_TC_GAUGE_MAJOR, "7");
+    }, IDCANCEL);
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Attributes", "Gauge", "Needle"}));
+    EXPECT_EQ(shownStart, (std::vector<std::string>{"360", "-360", "45"}));
+    EXPECT_EQ(range, "360");
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(SHORT{r.startAngle}, 45);
+    EXPECT_EQ(SHORT{r.angleRange}, 360);
+    EXPECT_EQ(LONG{r.origin}, 3);
+    EXPECT_EQ(LONG{r.direction}, 1);
+    EXPECT_EQ(LONG{r.tickStyle}, 2);
+    EXPECT_EQ(+r.majorTicks, 7);
+}
+
+TEST_F(MeterSheetTest, TheNeedlePageHoldsTheLengthAndOffersThePanelsColours) {
+    struct Case {
+        const char* panel;
+        bool colour;
+        int bits;
+        std::size_t colours;
+    } cases[] = {{"monochrome", false, 1, 2}, {"16 colours", true, 4, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        SetPanel(c.colour, c.bits);
+        std::size_t needleColours = 0, hubColours = 0;
+        std::string length;
+        RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+            pps.SetActivePage(3);
+            auto* page = dynamic_cast<CTCMeterNeedlePpg*>(pps.GetActivePage());
+            ASSERT_NE(page, nullptr);
+            win32::DialogPilot needle = Shown(pps);
+            if (c.colour) Picture(sheet, "MeterNeedle3424.png");
+            needleColours = page->NeedlePicker().GetColours().size();
+            hubColours = page->HubPicker().GetColours().size();
+            needle.setText(IDC_TC_NEEDLE_LENGTH, "150");
+            length = needle.text(IDC_TC_NEEDLE_LENGTH);
+            needle.setText(IDC_TC_NEEDLE_TAIL, "70");
+            needle.chooseText(IDC_TC_NEEDLE_STYLE, "Triangle");
+            // The hub's picker reports a colour chosen.
+            NMCOOLSELECT chosen{};
+            chosen.hdr.hwndFrom = page->HubPicker().GetSafeHwnd();
+            chosen.hdr.idFrom = IDC_TC_NEEDLE_HUB_COLOUR;
+            chosen.hdr.code = CPN_SELECTED;
+            chosen.dwValue = draw::GetPanelColorRGB(c.colour ? 12 : 0, 0) & 0xFFFFFF;
+            ::SendMessage(page->GetSafeHwnd(), WM_NOTIFY, IDC_TC_NEEDLE_HUB_COLOUR, reinterpret_cast<LPARAM>(&chosen));
+        }, IDCANCEL);
+        EXPECT_EQ(needleColours, c.colours);
+        EXPECT_EQ(hubColours, c.colours);
+        EXPECT_EQ(length, "100") << "a needle is at most as long as the scale's radius";
+        const sMETERREC r = meter.GetMeterRecord();
+        EXPECT_EQ(+r.needleLength, 100);
+        EXPECT_EQ(+r.needleTail, 70) << "the tail is stored as typed";
+        EXPECT_EQ(LONG{r.needleStyle}, 1);
+        EXPECT_EQ(+r.needleCentreColour, c.colour ? 12 : 0);
+    }
+}
+
 }  // namespace
+

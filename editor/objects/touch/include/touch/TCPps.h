@@ -82,6 +82,9 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // A newly chosen style: the kind's hooks around the shared rule; a kind
+    // whose styles follow another rule replaces it.
+    virtual void ApplyStyle(int style);
     // Kinds act on a newly chosen style before the shared rule does.
     virtual void BeforeStyleChange(int style) {}
     // The kind's own controls follow a style change.
