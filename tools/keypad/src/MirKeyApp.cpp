@@ -24,22 +24,6 @@ constexpr UINT kRecentLast = ID_FILE_MRU_FILE1 + 3;
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CMirKeyView, CView)
-
-CMirKeyDoc* CMirKeyView::GetDocument() const { return dynamic_cast<CMirKeyDoc*>(CView::GetDocument()); }
-
-void CMirKeyView::OnDraw(CDC* dc) {
-    CMirKeyDoc* doc = GetDocument();
-    if (doc == nullptr || dc == nullptr) return;
-    const diagram::CODViewport& viewport = doc->GetViewport();
-    for (CODMirSymbol* symbol : doc->GetModel().GetSymbols()) {
-        const LONG x = symbol->GetPanelX(viewport);
-        const LONG y = symbol->GetPanelY(viewport);
-        const LONG w = symbol->GetPanelWidth(viewport);
-        const LONG h = symbol->GetPanelHeight(viewport);
-        symbol->DrawFace(dc->GetSafeHdc(), RECT{x, y, x + w, y + h});
-    }
-}
 
 BEGIN_MESSAGE_MAP(CMirKeyApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT_KEYPAD, OnAppAbout)

@@ -14,6 +14,8 @@
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyApp.h"
 #include "keypad/MirKeyDoc.h"
+#include "keypad/MirKeyView.h"
+#include "keypad/SymValue.h"
 #include "win32ui/messages.h"
 #include "win32ui/testing.h"
 
@@ -138,6 +140,64 @@ TEST_F(KeypadAppTest, exportToRomFileWritesTheImageWhereTheUserChose) {
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 20), "pad.kbd");
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Keys placed with the Edit menu and the mouse, undone, saved, closed and
+// opened again; the window is written as "pages/KeypadPavimo_Main.png".
+TEST_F(KeypadAppTest, keysPlacedWithTheMouseAreSavedAndComeBackWhereTheyWere) {
+    ASSERT_TRUE(start({}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetViewport(), nullptr);
+    // The canvas covers the default 640 x 400 panel and its last pixels.
+    EXPECT_EQ(view->GetTotalSize().cx, 641);
+    EXPECT_EQ(view->GetTotalSize().cy, 401);
+    auto click = [&](int x, int y) { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); };
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(13, 20);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_VALUE));
+    click(100, 70);  // 12.5 cells round away to 13
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(200, 200);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the third key goes again
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(636, 10);  // no room: refused
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().back().text, "Out of bounds!");
+
+    auto* doc = view->GetDocument();
+    ASSERT_EQ(doc->GetModel().ChildCount(), 2u);
+    EXPECT_TRUE(doc->IsModified());
+    click(20, 20);
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:16 y:16 w:48 h:32");
+    win32::DialogPilot::settle();
+    std::filesystem::create_directories("pages");
+    EXPECT_TRUE(win32::renderWindowToPng(main, "pages/KeypadPavimo_Main.png"));
+
+    const auto path = folder / "placed.kbd";
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = path.string().c_str();
+        return IDOK;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    EXPECT_TRUE(documents().empty());
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    AfxSetFileDialogPresenter(previous);
+
+    const auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    const CMirKeyModel& model = dynamic_cast<CMirKeyDoc*>(docs[0])->GetModel();
+    ASSERT_EQ(model.ChildCount(), 2u);
+    EXPECT_NE(dynamic_cast<CMirButton*>(model.GetChild(0)), nullptr);
+    EXPECT_EQ(model.GetChild(0)->GetBounds(), (diagram::ODRect{16, 16, 64, 48}));
+    EXPECT_NE(dynamic_cast<CSymValue*>(model.GetChild(1)), nullptr);
+    EXPECT_EQ(model.GetChild(1)->GetBounds(), (diagram::ODRect{104, 64, 152, 96}));
+    EXPECT_FALSE(docs[0]->IsModified());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "afxui/CFrameWnd.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CWinApp.h"
+#include "keypad/MirKeyView.h"
 
 namespace keypad {
 
@@ -20,15 +21,6 @@ class CMainFrame : public CMDIFrameWnd {
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
-};
-
-// The canvas of one keypad: the keys and value boxes drawn at panel size.
-class CMirKeyView : public CView {
-    DECLARE_DYNCREATE(CMirKeyView)
-
-public:
-    CMirKeyDoc* GetDocument() const;
-    void OnDraw(CDC* dc) override;
 };
 
 class CMirKeyApp : public CWinApp {
