@@ -6,6 +6,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
 #include "keypad/MirKeyDoc.h"
+#include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
 #include "win32ui/messages.h"
 
@@ -48,6 +49,8 @@ void CMirKeyView::OnInitialUpdate() {
         m_viewport = std::make_unique<CMirKeyViewport>(doc->GetModel());
         m_viewport->OnInitialUpdate();
         m_controller = std::make_unique<CMirKeyController>(*m_viewport);
+        CMirKeyViewport* viewport = m_viewport.get();
+        m_controller->SetModelSheet([viewport](CMirKeyModel& model) { return ShowModelProperties(model, *viewport); });
         doc->GetModel().AddObserver(this);
     }
     CScrollView::OnInitialUpdate();

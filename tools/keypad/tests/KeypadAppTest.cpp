@@ -16,7 +16,11 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyView.h"
 #include "keypad/SymValue.h"
+#include "afxui/CPropertySheet.h"
+#include "keypad/MirKeyController.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/messages.h"
+#include "win32ui/windows.h"
 #include "win32ui/testing.h"
 
 using namespace keypad;
@@ -198,6 +202,44 @@ TEST_F(KeypadAppTest, keysPlacedWithTheMouseAreSavedAndComeBackWhereTheyWere) {
     EXPECT_NE(dynamic_cast<CSymValue*>(model.GetChild(1)), nullptr);
     EXPECT_EQ(model.GetChild(1)->GetBounds(), (diagram::ODRect{104, 64, 152, 96}));
     EXPECT_FALSE(docs[0]->IsModified());
+}
+
+// The grid changed in the keyboard sheet opened from the Edit menu halves
+// every key; undo gives keys and grid back.
+TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestoresThem) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* doc = dynamic_cast<CMirKeyDoc*>(documents().at(0));
+    const diagram::CODComponent* key = doc->GetModel().GetChild(0);
+    win32::scriptNextDialog([](win32::DialogPilot& sheet) {
+        // The Panel tab clicked as a user does.
+        const HWND tab = sheet.control(AFX_IDC_TAB_CONTROL);
+        ASSERT_NE(tab, nullptr);
+        RECT rect{};
+        SendMessage(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(tab, WM_LBUTTONUP, 0, at);
+        win32::DialogPilot::settle();
+        HWND page = nullptr;
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, 1003) != nullptr) page = child;
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot panel(page);
+        panel.setText(1003, "4");
+        panel.setText(1004, "8");
+        sheet.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_KEYBOARD_PROPERTIES));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{8, 16, 32, 32}));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+    EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
