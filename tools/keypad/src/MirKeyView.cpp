@@ -5,6 +5,7 @@
 #include "afxui/CCmdUI.h"
 #include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
+#include "keypad/MirKeyApp.h"
 #include "keypad/MirKeyDoc.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
@@ -50,10 +51,18 @@ void CMirKeyView::OnInitialUpdate() {
         m_viewport->OnInitialUpdate();
         m_controller = std::make_unique<CMirKeyController>(*m_viewport);
         CMirKeyViewport* viewport = m_viewport.get();
+        m_controller->SetStatusSink([this](int pane, const std::string& text) { showStatus(pane, text); });
         m_controller->SetModelSheet([viewport](CMirKeyModel& model) { return ShowModelProperties(model, *viewport); });
         doc->GetModel().AddObserver(this);
     }
     CScrollView::OnInitialUpdate();
+}
+
+void CMirKeyView::showStatus(int pane, const std::string& text) {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (frame != nullptr && frame->GetStatusBar().GetSafeHwnd() != nullptr)
+        frame->GetStatusBar().SetPaneText(pane, text.c_str());
 }
 
 void CMirKeyView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

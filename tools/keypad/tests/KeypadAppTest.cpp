@@ -19,6 +19,7 @@
 #include "afxui/CPropertySheet.h"
 #include "keypad/MirKeyController.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"
 #include "win32ui/testing.h"
@@ -240,6 +241,53 @@ TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestore
     EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
     EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The shell: the status bar follows the mouse and the selection, every help
+// request opens the editor's topic, and the about box shows the version; the
+// about box is written as "pages/100.png".
+TEST_F(KeypadAppTest, theStatusBarHelpAndAboutBoxOfTheMainFrame) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CMirKeyStatusBar& bar = frame->GetStatusBar();
+    ASSERT_EQ(bar.GetCount(), 6);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 40));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(30, 45));
+    EXPECT_STREQ(bar.GetPaneText(1).GetString(), "x:30 y:45");
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "x:16 y:32 w:48 h:32");
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "-  -");
+    bar.ShowSelection(1, 2, -1, -1);
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "-  -");
+    bar.ShowPosition(3, 4);
+    EXPECT_STREQ(bar.GetPaneText(1).GetString(), "x:3 y:4");
+
+    win32::clearHelpRequests();
+    const HWND main = frame->GetSafeHwnd();
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 57667));
+    frame->SendMessage(WM_COMMAND, 57670, 0);  // F1
+    const auto requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.file, frame->GetHelpFile() + "::Reference/Tools_Menu/Keypad_Pavimo/Tools_Keypad_Pavimo.htm");
+        EXPECT_EQ(request.caller, main);
+    }
+    EXPECT_EQ(std::filesystem::path(frame->GetHelpFile()).filename(), "Pavimo.chm");
+
+    std::string about;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        about = dialog.text(1086);
+        std::filesystem::create_directories("pages");
+        win32::renderWindowToPng(dialog.dialog(), "pages/100.png");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 57664));
+    EXPECT_EQ(about, "Keypad Pavimo\nVersion 1.07.00");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "afxui/CFrameWnd.h"
 #include "keypad/MirKeyController.h"
@@ -53,6 +54,8 @@ private:
     void drawSymbols(HDC dc);
     void drawSelection(HDC dc);
     void refreshCanvasSize();
+    // The controller's texts go to the main frame's status bar.
+    void showStatus(int pane, const std::string& text);
 
     std::unique_ptr<CMirKeyViewport> m_viewport;
     std::unique_ptr<CMirKeyController> m_controller;
