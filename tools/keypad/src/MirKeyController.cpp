@@ -194,6 +194,22 @@ std::string CMirKeyController::SelectionText() {
     return text;
 }
 
+void CMirKeyController::OnRButtonDown(int32_t x, int32_t y) {
+    diagram::CODComponent* hit = HitTest(x, y);
+    const auto& selection = GetSelection();
+    if (hit != nullptr && std::find(selection.begin(), selection.end(), hit) != selection.end()) return;
+    Select(hit ? std::vector<diagram::CODComponent*>{hit} : std::vector<diagram::CODComponent*>{});
+}
+
+int CMirKeyController::GetContextMenuPopup() const {
+    constexpr int kSymbolMenu = 0;
+    constexpr int kModelMenu = 2;
+    const auto& selection = GetSelection();
+    if (selection.empty()) return kModelMenu;
+    if (selection.size() == 1 && selection.front()->QueryGuid(IID_IODMirSymbol)) return kSymbolMenu;
+    return -1;
+}
+
 void CMirKeyController::OnSelectionChange() { status(2, SelectionText()); }
 
 void CMirKeyController::OnMouseMove(int32_t x, int32_t y) {

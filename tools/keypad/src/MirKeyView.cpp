@@ -9,7 +9,10 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
+#include "win32/module.h"
+#include "win32ui/menus.h"
 #include "win32ui/messages.h"
+#include "win32ui/windows.h"
 
 namespace keypad {
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr COLORREF kGridDot = RGB(160, 160, 160);
 constexpr COLORREF kSelection = RGB(0, 0, 255);
+constexpr UINT kContextMenus = 133;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -82,7 +86,7 @@ void CMirKeyView::refreshCanvasSize() {
 
 LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
-                       message == WM_MOUSEMOVE;
+                       message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // One logical unit is one client pixel: the canvas starts at the corner.
@@ -93,9 +97,24 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: m_controller->OnComponentProperties(); break;
     case WM_RBUTTONDBLCLK: m_controller->OnToggleState(); break;
     case WM_MOUSEMOVE: m_controller->OnMouseMove(x, y); break;
+    case WM_RBUTTONDOWN: m_controller->OnRButtonDown(x, y); break;
+    case WM_RBUTTONUP: showContextMenu(x, y); break;
     }
     Invalidate(TRUE);
     return 0;
+}
+
+void CMirKeyView::showContextMenu(int32_t x, int32_t y) {
+    const int popup = m_controller->GetContextMenuPopup();
+    if (popup < 0) return;
+    const HMENU menus = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(kContextMenus));
+    if (menus == nullptr) return;
+    POINT at{x, y};
+    ::ClientToScreen(m_hWnd, &at);
+    const UINT command = static_cast<UINT>(TrackPopupMenu(GetSubMenu(menus, popup), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                          at.x, at.y, 0, m_hWnd, nullptr));
+    DestroyMenu(menus);
+    if (command != 0) SendMessage(WM_COMMAND, command, 0);
 }
 
 LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {

@@ -290,4 +290,42 @@ TEST_F(KeypadAppTest, theStatusBarHelpAndAboutBoxOfTheMainFrame) {
     EXPECT_EQ(about, "Keypad Pavimo\nVersion 1.07.00");
 }
 
+// A right click offers the key's menu on a key and the keyboard's menu on
+// the empty canvas, whose "Properties" opens the keyboard sheet.
+TEST_F(KeypadAppTest, aRightClickOffersTheMenuOfWhatIsUnderThePointer) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto rightClick = [&](int x, int y) {
+        view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    win32::PopupMenuSink menus;
+    auto texts = [&](std::size_t index) {
+        std::vector<std::string> shown;
+        for (const auto& item : menus.shown().at(index).items)
+            if (!item.separator) shown.push_back(item.text);
+        return shown;
+    };
+    rightClick(20, 40);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(texts(0), (std::vector<std::string>{"Cut", "Copy", "Paste", "Properties"}));
+    EXPECT_EQ(view->GetController()->GetSelection().size(), 1u);
+
+    bool sheetOpened = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        sheetOpened = sheet.caption() == "Model properies";
+        sheet.press(IDCANCEL);
+    });
+    menus.queueChoice(ID_KEYBOARD_PROPERTIES);
+    rightClick(300, 300);
+    ASSERT_EQ(menus.shown().size(), 2u);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Properties"});
+    EXPECT_TRUE(sheetOpened);
+    EXPECT_TRUE(view->GetController()->GetSelection().empty());
+}
+
 }  // namespace

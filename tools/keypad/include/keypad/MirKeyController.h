@@ -66,6 +66,14 @@ public:
     // with its height.
     bool ScaleComponents(const std::vector<diagram::CODComponent*>& components, double sx, double sy) override;
 
+    // A right click on a component outside the selection selects it; on the
+    // empty canvas it clears the selection.
+    void OnRButtonDown(int32_t x, int32_t y);
+    // The pop-up of context menu resource 133 for the selection: the
+    // symbols' menu for one symbol, the keyboard's with none, and -1 (no
+    // menu) for several.
+    int GetContextMenuPopup() const;
+
     // "x:%d y:%d w:%d h:%d" of the one selected symbol, else "-  -".
     std::string SelectionText();
 

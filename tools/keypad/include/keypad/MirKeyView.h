@@ -54,6 +54,8 @@ private:
     void drawSymbols(HDC dc);
     void drawSelection(HDC dc);
     void refreshCanvasSize();
+    // The context menu of the selection at the client point.
+    void showContextMenu(int32_t x, int32_t y);
     // The controller's texts go to the main frame's status bar.
     void showStatus(int pane, const std::string& text);
 
