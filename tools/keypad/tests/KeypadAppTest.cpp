@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "keypad/SymValue.h"
 #include "afxui/CPropertySheet.h"
 #include "keypad/MirKeyController.h"
+#include "afxui/Gdi.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/gdi.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"
@@ -326,6 +329,46 @@ TEST_F(KeypadAppTest, aRightClickOffersTheMenuOfWhatIsUnderThePointer) {
     EXPECT_EQ(texts(1), std::vector<std::string>{"Properties"});
     EXPECT_TRUE(sheetOpened);
     EXPECT_TRUE(view->GetController()->GetSelection().empty());
+}
+
+// The keypad area between the keys shows the background colour; on a
+// 2-colour panel it is drawn through a one-bit bitmap, so only black and
+// white remain of a grey.
+TEST_F(KeypadAppTest, onATwoColourPanelTheKeypadBackgroundIsBlackAndWhiteOnly) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    for (int x : {16, 128}) {
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({x, 32, x + 48, 64});
+        model.AppendChild(std::move(key));
+    }
+    model.Properties().Set(CMirKeyModel::BackColor, diagram::ODColor{0x808080});
+    auto coloursBetweenTheKeys = [&] {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateBitmap(200, 100, 1, 32, nullptr);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        CDC canvas;
+        canvas.Attach(dc);
+        view->OnDraw(&canvas);
+        canvas.Detach();
+        std::set<COLORREF> colours;
+        for (int y = 36; y < 60; ++y)
+            for (int x = 70; x < 120; ++x) colours.insert(GetPixel(dc, x, y) & 0xFFFFFF);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(dc);
+        return colours;
+    };
+    EXPECT_EQ(coloursBetweenTheKeys(), std::set<COLORREF>{0x808080});
+    model.Properties().Set(CMirKeyModel::NumColors, int32_t{2});
+    model.SetColorCount(2);
+    const std::set<COLORREF> twoColours = coloursBetweenTheKeys();
+    EXPECT_FALSE(twoColours.empty());
+    for (COLORREF colour : twoColours) EXPECT_TRUE(colour == 0 || colour == 0xFFFFFF) << std::hex << colour;
 }
 
 }  // namespace
