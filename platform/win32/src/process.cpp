@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +143,65 @@ DWORD waitForChild(LPVOID parameter) {
     return 0xC0000000u;
 }
 
+// One end of an anonymous pipe. Its descriptor closes on exec, so a started
+// program sees only the ends dup'ed onto its standard streams.
+class PipeEnd final : public HandleObject {
+public:
+    PipeEnd(int fd, bool reading) : fd_(fd), reading_(reading) {}
+    ~PipeEnd() override { closeDescriptor(); }
+    bool close() override { return closeDescriptor(); }
+    bool read(void* buffer, DWORD size, DWORD& done, OVERLAPPED*) override {
+        if (!reading_) return fail(ERROR_ACCESS_DENIED);
+        if (size == 0) return true;
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return fail(ERROR_INVALID_FUNCTION);
+            if (got == 0) return fail(ERROR_BROKEN_PIPE);
+            done = static_cast<DWORD>(got);
+            return true;
+        }
+    }
+    bool write(const void* buffer, DWORD size, DWORD& done, OVERLAPPED*) override {
+        if (reading_) return fail(ERROR_ACCESS_DENIED);
+        const auto* bytes = static_cast<const char*>(buffer);
+        while (done < size) {
+            const ssize_t put = ::write(fd_, bytes + done, size - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return fail(errno == EPIPE ? ERROR_BROKEN_PIPE : ERROR_INVALID_FUNCTION);
+            done += static_cast<DWORD>(put);
+        }
+        return true;
+    }
+    bool flush() override { return true; }
+    int descriptor() const { return fd_; }
+
+private:
+    static bool fail(DWORD error) {
+        SetLastError(error);
+        return false;
+    }
+    bool closeDescriptor() {
+        if (fd_ < 0) return true;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+    int fd_;
+    bool reading_;
+};
+
+// Pipe ends named as standard handles become the program's streams.
+void addStandardHandles(posix_spawn_file_actions_t& actions, const STARTUPINFO* startup) {
+    if (startup == nullptr || (startup->dwFlags & STARTF_USESTDHANDLES) == 0) return;
+    const HANDLE handles[3] = {startup->hStdInput, startup->hStdOutput, startup->hStdError};
+    for (int stream = 0; stream < 3; ++stream) {
+        if (handles[stream] == nullptr) continue;
+        auto end = std::dynamic_pointer_cast<PipeEnd>(findHandle(handles[stream]));
+        if (end) posix_spawn_file_actions_adddup2(&actions, end->descriptor(), stream);
+    }
+}
+
 DWORD errorOfErrno(int error) {
     switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
@@ -156,7 +217,7 @@ DWORD errorOfErrno(int error) {
 }  // namespace win32
 
 extern "C" BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                              BOOL, DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO,
+                              BOOL, DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startup,
                               LPPROCESS_INFORMATION information) {
     std::vector<std::string> arguments = win32::splitCommandLine(commandLine != nullptr ? commandLine : "");
     const std::string name = application != nullptr ? application : (arguments.empty() ? "" : arguments.front());
@@ -174,6 +235,7 @@ extern "C" BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_
     posix_spawn_file_actions_init(&actions);
     if (currentDirectory != nullptr && *currentDirectory != '\0')
         posix_spawn_file_actions_addchdir_np(&actions, win32::resolvePath(currentDirectory).c_str());
+    win32::addStandardHandles(actions, startup);
     pid_t child = 0;
     const int result = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(),
                                      environment != nullptr ? envp.data() : environ);
@@ -193,6 +255,21 @@ extern "C" BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_
     } else {
         CloseHandle(waiter);
     }
+    return TRUE;
+}
+
+extern "C" BOOL CreatePipe(HANDLE* readEnd, HANDLE* writeEnd, LPSECURITY_ATTRIBUTES, DWORD) {
+    if (readEnd == nullptr || writeEnd == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        SetLastError(win32::errorOfErrno(errno));
+        return FALSE;
+    }
+    *readEnd = win32::registerHandle(std::make_shared<win32::PipeEnd>(fds[0], true));
+    *writeEnd = win32::registerHandle(std::make_shared<win32::PipeEnd>(fds[1], false));
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 
 #include "testsupport/TempFolder.h"
 #include "win32/error.h"
+#include "win32/file.h"
 #include "win32/process.h"
 
 namespace {
@@ -104,6 +105,68 @@ TEST_F(Processes, AnExeSuffixFindsTheProgramWithoutIt) {
     const std::string script = writeScript("tool", 3);
     EXPECT_EQ(runToEnd(win32::quoteArgument(script + ".exe") + " z"), 3u);
     EXPECT_EQ(recordedArguments(), "z\n");
+}
+
+// A program's standard streams through pipes: what it writes is read here
+// until it ends, what is written here is its input, and a handle that is no
+// pipe leaves the stream alone.
+TEST_F(Processes, StandardHandlesConnectThePipesToTheProgram) {
+    HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&inRead, &inWrite, nullptr, 0));
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, nullptr, 0));
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inRead;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = outWrite;
+    std::string line = "sh -c \"read a; echo got:$a; echo err >&2\"";
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+    // Only the program holds these ends now.
+    CloseHandle(inRead);
+    CloseHandle(outWrite);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(inWrite, "card 7\n", 7, &written, nullptr));
+    EXPECT_EQ(written, 7u);
+    CloseHandle(inWrite);
+
+    std::string output;
+    char buffer[64];
+    DWORD got = 0;
+    while (ReadFile(outRead, buffer, sizeof buffer, &got, nullptr)) output.append(buffer, got);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_BROKEN_PIPE));
+    EXPECT_EQ(output, "got:card 7\nerr\n");
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
+    CloseHandle(outRead);
+
+    // The wrong way round is refused.
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, nullptr, 0));
+    EXPECT_FALSE(WriteFile(outRead, "x", 1, &written, nullptr));
+    EXPECT_FALSE(ReadFile(outWrite, buffer, 1, &got, nullptr));
+    CloseHandle(outRead);
+    CloseHandle(outWrite);
+    EXPECT_FALSE(CreatePipe(nullptr, &outWrite, nullptr, 0));
+}
+
+TEST_F(Processes, WithoutTheFlagTheStandardHandlesAreIgnored) {
+    HANDLE outRead = nullptr, outWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, nullptr, 0));
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    startup.hStdOutput = outWrite;
+    std::string line = "sh -c \"echo to-the-test-output\"";
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+    CloseHandle(outWrite);
+    char buffer[8];
+    DWORD got = 0;
+    // Nothing reached the pipe: the program's output went where it always goes.
+    EXPECT_FALSE(ReadFile(outRead, buffer, sizeof buffer, &got, nullptr));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
+    CloseHandle(outRead);
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
+#include "win32ui/htmlhelp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 
 namespace keypad {
 
@@ -24,21 +29,71 @@ constexpr UINT kRecentLast = ID_FILE_MRU_FILE1 + 3;
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CMirKeyView, CView)
 
-CMirKeyDoc* CMirKeyView::GetDocument() const { return dynamic_cast<CMirKeyDoc*>(CView::GetDocument()); }
+namespace {
 
-void CMirKeyView::OnDraw(CDC* dc) {
-    CMirKeyDoc* doc = GetDocument();
-    if (doc == nullptr || dc == nullptr) return;
-    const diagram::CODViewport& viewport = doc->GetViewport();
-    for (CODMirSymbol* symbol : doc->GetModel().GetSymbols()) {
-        const LONG x = symbol->GetPanelX(viewport);
-        const LONG y = symbol->GetPanelY(viewport);
-        const LONG w = symbol->GetPanelWidth(viewport);
-        const LONG h = symbol->GetPanelHeight(viewport);
-        symbol->DrawFace(dc->GetSafeHdc(), RECT{x, y, x + w, y + h});
-    }
+constexpr UINT kPositionPane = 102;
+constexpr UINT kSelectionPane = 103;
+constexpr UINT kScrollIndicator = 0xE703;
+constexpr UINT kIndicators[] = {ID_SEPARATOR, kPositionPane, kSelectionPane, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                kScrollIndicator};
+constexpr const char* kHelpTopic = "::Reference/Tools_Menu/Keypad_Pavimo/Tools_Keypad_Pavimo.htm";
+constexpr UINT kHelpFinder = 57667;
+constexpr UINT kContextHelp = 57669;
+constexpr UINT kHelp = 57670;
+constexpr UINT kDefaultHelp = 57671;
+constexpr int kAboutText = 1086;
+
+}  // namespace
+
+void CMirKeyStatusBar::ShowPosition(int x, int y) {
+    char text[40];
+    std::snprintf(text, sizeof text, "x:%d y:%d", x, y);
+    SetPaneText(1, text);
+}
+
+void CMirKeyStatusBar::ShowSelection(int x, int y, int w, int h) {
+    char text[80] = "-  -";
+    if (w != -1 || h != -1) std::snprintf(text, sizeof text, "x:%d y:%d w:%d h:%d", x, y, w, h);
+    SetPaneText(2, text);
+}
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_COMMAND(kHelpFinder, OnHelp)
+    ON_COMMAND(kContextHelp, OnHelp)
+    ON_COMMAND(kHelp, OnHelp)
+    ON_COMMAND(kDefaultHelp, OnHelp)
+END_MESSAGE_MAP()
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
+    if (CMDIFrameWnd::OnCreate(cs, context) == -1) return -1;
+    if (!m_wndStatusBar.Create(this)) return -1;
+    m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
+    // The strings of the two panes only size them; nothing is shown yet.
+    m_wndStatusBar.SetPaneText(1, "");
+    m_wndStatusBar.ShowSelection(0, 0, -1, -1);
+    RecalcLayout();
+    char module[4096] = "";
+    GetModuleFileName(nullptr, module, sizeof module);
+    m_helpFile = (std::filesystem::path(module).parent_path() / "Pavimo.chm").string();
+    return 0;
+}
+
+void CMainFrame::OnHelp() {
+    ReleaseCapture();
+    HWND top = GetSafeHwnd();
+    while (HWND parent = ::GetParent(top)) top = parent;
+    HtmlHelp(top, (m_helpFile + kHelpTopic).c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CString format;
+    GetDlgItemText(kAboutText, format);
+    CString text;
+    text.Format(format.GetString(), kVersion);
+    SetDlgItemText(kAboutText, text.GetString());
+    return TRUE;
 }
 
 BEGIN_MESSAGE_MAP(CMirKeyApp, CWinApp)
@@ -95,7 +150,7 @@ BOOL CMirKeyApp::InitInstance() {
 
 void CMirKeyApp::OnAppAbout() {
     if ((m_dwFeatureFlags & kSharedAboutBox) == 0) {
-        CDialog about(IDD_ABOUTBOX, m_pMainWnd);
+        CAboutDlg about(m_pMainWnd);
         about.DoModal();
         return;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,16 @@
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyApp.h"
 #include "keypad/MirKeyDoc.h"
+#include "keypad/MirKeyView.h"
+#include "keypad/SymValue.h"
+#include "afxui/CPropertySheet.h"
+#include "keypad/MirKeyController.h"
+#include "afxui/Gdi.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/gdi.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/messages.h"
+#include "win32ui/windows.h"
 #include "win32ui/testing.h"
 
 using namespace keypad;
@@ -138,6 +148,227 @@ TEST_F(KeypadAppTest, exportToRomFileWritesTheImageWhereTheUserChose) {
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 20), "pad.kbd");
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Keys placed with the Edit menu and the mouse, undone, saved, closed and
+// opened again; the window is written as "pages/KeypadPavimo_Main.png".
+TEST_F(KeypadAppTest, keysPlacedWithTheMouseAreSavedAndComeBackWhereTheyWere) {
+    ASSERT_TRUE(start({}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetViewport(), nullptr);
+    // The canvas covers the default 640 x 400 panel and its last pixels.
+    EXPECT_EQ(view->GetTotalSize().cx, 641);
+    EXPECT_EQ(view->GetTotalSize().cy, 401);
+    auto click = [&](int x, int y) { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); };
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(13, 20);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_VALUE));
+    click(100, 70);  // 12.5 cells round away to 13
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(200, 200);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the third key goes again
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(636, 10);  // no room: refused
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().back().text, "Out of bounds!");
+
+    auto* doc = view->GetDocument();
+    ASSERT_EQ(doc->GetModel().ChildCount(), 2u);
+    EXPECT_TRUE(doc->IsModified());
+    click(20, 20);
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:16 y:16 w:48 h:32");
+    win32::DialogPilot::settle();
+    std::filesystem::create_directories("pages");
+    EXPECT_TRUE(win32::renderWindowToPng(main, "pages/KeypadPavimo_Main.png"));
+
+    const auto path = folder / "placed.kbd";
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = path.string().c_str();
+        return IDOK;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    EXPECT_TRUE(documents().empty());
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    AfxSetFileDialogPresenter(previous);
+
+    const auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    const CMirKeyModel& model = dynamic_cast<CMirKeyDoc*>(docs[0])->GetModel();
+    ASSERT_EQ(model.ChildCount(), 2u);
+    EXPECT_NE(dynamic_cast<CMirButton*>(model.GetChild(0)), nullptr);
+    EXPECT_EQ(model.GetChild(0)->GetBounds(), (diagram::ODRect{16, 16, 64, 48}));
+    EXPECT_NE(dynamic_cast<CSymValue*>(model.GetChild(1)), nullptr);
+    EXPECT_EQ(model.GetChild(1)->GetBounds(), (diagram::ODRect{104, 64, 152, 96}));
+    EXPECT_FALSE(docs[0]->IsModified());
+}
+
+// The grid changed in the keyboard sheet opened from the Edit menu halves
+// every key; undo gives keys and grid back.
+TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestoresThem) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* doc = dynamic_cast<CMirKeyDoc*>(documents().at(0));
+    const diagram::CODComponent* key = doc->GetModel().GetChild(0);
+    win32::scriptNextDialog([](win32::DialogPilot& sheet) {
+        // The Panel tab clicked as a user does.
+        const HWND tab = sheet.control(AFX_IDC_TAB_CONTROL);
+        ASSERT_NE(tab, nullptr);
+        RECT rect{};
+        SendMessage(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(tab, WM_LBUTTONUP, 0, at);
+        win32::DialogPilot::settle();
+        HWND page = nullptr;
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, 1003) != nullptr) page = child;
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot panel(page);
+        panel.setText(1003, "4");
+        panel.setText(1004, "8");
+        sheet.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_KEYBOARD_PROPERTIES));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{8, 16, 32, 32}));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+    EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The shell: the status bar follows the mouse and the selection, every help
+// request opens the editor's topic, and the about box shows the version; the
+// about box is written as "pages/100.png".
+TEST_F(KeypadAppTest, theStatusBarHelpAndAboutBoxOfTheMainFrame) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CMirKeyStatusBar& bar = frame->GetStatusBar();
+    ASSERT_EQ(bar.GetCount(), 6);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 40));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(30, 45));
+    EXPECT_STREQ(bar.GetPaneText(1).GetString(), "x:30 y:45");
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "x:16 y:32 w:48 h:32");
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "-  -");
+    bar.ShowSelection(1, 2, -1, -1);
+    EXPECT_STREQ(bar.GetPaneText(2).GetString(), "-  -");
+    bar.ShowPosition(3, 4);
+    EXPECT_STREQ(bar.GetPaneText(1).GetString(), "x:3 y:4");
+
+    win32::clearHelpRequests();
+    const HWND main = frame->GetSafeHwnd();
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 57667));
+    frame->SendMessage(WM_COMMAND, 57670, 0);  // F1
+    const auto requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.file, frame->GetHelpFile() + "::Reference/Tools_Menu/Keypad_Pavimo/Tools_Keypad_Pavimo.htm");
+        EXPECT_EQ(request.caller, main);
+    }
+    EXPECT_EQ(std::filesystem::path(frame->GetHelpFile()).filename(), "Pavimo.chm");
+
+    std::string about;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        about = dialog.text(1086);
+        std::filesystem::create_directories("pages");
+        win32::renderWindowToPng(dialog.dialog(), "pages/100.png");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 57664));
+    EXPECT_EQ(about, "Keypad Pavimo\nVersion 1.07.00");
+}
+
+// A right click offers the key's menu on a key and the keyboard's menu on
+// the empty canvas, whose "Properties" opens the keyboard sheet.
+TEST_F(KeypadAppTest, aRightClickOffersTheMenuOfWhatIsUnderThePointer) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto rightClick = [&](int x, int y) {
+        view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    win32::PopupMenuSink menus;
+    auto texts = [&](std::size_t index) {
+        std::vector<std::string> shown;
+        for (const auto& item : menus.shown().at(index).items)
+            if (!item.separator) shown.push_back(item.text);
+        return shown;
+    };
+    rightClick(20, 40);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(texts(0), (std::vector<std::string>{"Cut", "Copy", "Paste", "Properties"}));
+    EXPECT_EQ(view->GetController()->GetSelection().size(), 1u);
+
+    bool sheetOpened = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        sheetOpened = sheet.caption() == "Model properies";
+        sheet.press(IDCANCEL);
+    });
+    menus.queueChoice(ID_KEYBOARD_PROPERTIES);
+    rightClick(300, 300);
+    ASSERT_EQ(menus.shown().size(), 2u);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Properties"});
+    EXPECT_TRUE(sheetOpened);
+    EXPECT_TRUE(view->GetController()->GetSelection().empty());
+}
+
+// The keypad area between the keys shows the background colour; on a
+// 2-colour panel it is drawn through a one-bit bitmap, so only black and
+// white remain of a grey.
+TEST_F(KeypadAppTest, onATwoColourPanelTheKeypadBackgroundIsBlackAndWhiteOnly) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    for (int x : {16, 128}) {
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({x, 32, x + 48, 64});
+        model.AppendChild(std::move(key));
+    }
+    model.Properties().Set(CMirKeyModel::BackColor, diagram::ODColor{0x808080});
+    auto coloursBetweenTheKeys = [&] {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateBitmap(200, 100, 1, 32, nullptr);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        CDC canvas;
+        canvas.Attach(dc);
+        view->OnDraw(&canvas);
+        canvas.Detach();
+        std::set<COLORREF> colours;
+        for (int y = 36; y < 60; ++y)
+            for (int x = 70; x < 120; ++x) colours.insert(GetPixel(dc, x, y) & 0xFFFFFF);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(dc);
+        return colours;
+    };
+    EXPECT_EQ(coloursBetweenTheKeys(), std::set<COLORREF>{0x808080});
+    model.Properties().Set(CMirKeyModel::NumColors, int32_t{2});
+    model.SetColorCount(2);
+    const std::set<COLORREF> twoColours = coloursBetweenTheKeys();
+    EXPECT_FALSE(twoColours.empty());
+    for (COLORREF colour : twoColours) EXPECT_TRUE(colour == 0 || colour == 0xFFFFFF) << std::hex << colour;
 }
 
 }  // namespace

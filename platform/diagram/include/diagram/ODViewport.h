@@ -3,6 +3,8 @@
 // that every place that turns units into pixels says which axis it means.
 #pragma once
 
+#include <cstdint>
+
 namespace diagram {
 
 class CODViewport {
@@ -18,9 +20,30 @@ public:
     double PixelToLogicalX(double pixels) const { return pixels * m_unitsX; }
     double PixelToLogicalY(double pixels) const { return pixels * m_unitsY; }
 
+    // The snap grid's spacing in pixels; below 1 pixel is taken as 1, since
+    // the grid divides every position snapped to it.
+    void SetGridSpacing(int width, int height) {
+        m_gridWidth = width < 1 ? 1 : width;
+        m_gridHeight = height < 1 ? 1 : height;
+    }
+    int GetGridWidth() const { return m_gridWidth; }
+    int GetGridHeight() const { return m_gridHeight; }
+
+    // The scrollable canvas in logical units.
+    void SetVirtualSize(int32_t width, int32_t height) {
+        m_virtualWidth = width < 0 ? 0 : width;
+        m_virtualHeight = height < 0 ? 0 : height;
+    }
+    int32_t GetVirtualWidth() const { return m_virtualWidth; }
+    int32_t GetVirtualHeight() const { return m_virtualHeight; }
+
 private:
     double m_unitsX = 1.0;
     double m_unitsY = 1.0;
+    int m_gridWidth = 1;
+    int m_gridHeight = 1;
+    int32_t m_virtualWidth = 0;
+    int32_t m_virtualHeight = 0;
 };
 
 }  // namespace diagram

@@ -21,6 +21,7 @@
 #define CREATE_NEW_PROCESS_GROUP 0x00000200u
 #define NORMAL_PRIORITY_CLASS 0x00000020u
 #define STARTF_USESHOWWINDOW 0x00000001u
+#define STARTF_USESTDHANDLES 0x00000100u
 
 struct STARTUPINFO {
     DWORD cb;
@@ -59,6 +60,14 @@ BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES 
                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
                    LPPROCESS_INFORMATION processInformation);
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// An anonymous pipe: ReadFile on the read end answers what has arrived (it
+// waits for at least one byte) and fails with ERROR_BROKEN_PIPE once every
+// write end is closed and nothing is left; WriteFile writes all. With
+// STARTF_USESTDHANDLES in the STARTUPINFO of CreateProcess, pipe ends given
+// as hStdInput, hStdOutput or hStdError become the program's standard input,
+// output and error; other handles there leave the stream as it is. The
+// program gets no other end, so closing the write end here ends its output.
+BOOL CreatePipe(HANDLE* readEnd, HANDLE* writeEnd, LPSECURITY_ATTRIBUTES attributes, DWORD size);
 }
 
 namespace win32 {

@@ -8,27 +8,53 @@
 #include "afxui/CCommandLineInfo.h"
 #include "afxui/CFrameWnd.h"
 #include "afxui/CMDIFrameWnd.h"
+#include "afxui/CDialog.h"
+#include "afxui/CStatusBar.h"
 #include "afxui/CWinApp.h"
+#include "keypad/MirKeyView.h"
 
 namespace keypad {
 
 class CMirKeyDoc;
 
+// The status bar of the editor: the message pane, the pointer's position,
+// the selection, and the keyboard indicators.
+class CMirKeyStatusBar : public CStatusBar {
+public:
+    // Pane 1: "x:%d y:%d".
+    void ShowPosition(int x, int y);
+    // Pane 2: "x:%d y:%d w:%d h:%d", or "-  -" when w and h are both -1.
+    void ShowSelection(int x, int y, int w, int h);
+};
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMirKeyStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    const std::string& GetHelpFile() const { return m_helpFile; }
+    // Every help request opens the editor's one topic of the help file.
+    void OnHelp();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
+
+private:
+    CMirKeyStatusBar m_wndStatusBar;
+    std::string m_helpFile;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The about box: the version in the template of its text.
+class CAboutDlg : public CDialog {
+public:
+    enum { IDD = 100 };
+    explicit CAboutDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+    BOOL OnInitDialog() override;
 };
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
-};
-
-// The canvas of one keypad: the keys and value boxes drawn at panel size.
-class CMirKeyView : public CView {
-    DECLARE_DYNCREATE(CMirKeyView)
-
-public:
-    CMirKeyDoc* GetDocument() const;
-    void OnDraw(CDC* dc) override;
 };
 
 class CMirKeyApp : public CWinApp {

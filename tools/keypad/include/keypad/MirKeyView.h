@@ -1,0 +1,67 @@
+// The canvas of one keypad document: the white panel area with the keypad's
+// background where the panel will show it, the keys and value boxes at panel
+// size, and the controller that edits them with the mouse and the commands.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "afxui/CFrameWnd.h"
+#include "keypad/MirKeyController.h"
+#include "mvc/MvcCommand.h"
+
+namespace keypad {
+
+class CMirKeyDoc;
+
+class CMirKeyView : public CScrollView, private IMvcObserver {
+    DECLARE_DYNCREATE(CMirKeyView)
+
+public:
+    CMirKeyView() = default;
+    ~CMirKeyView() override;
+
+    CMirKeyDoc* GetDocument() const;
+    // Null until the view's first update.
+    CMirKeyViewport* GetViewport() { return m_viewport.get(); }
+    CMirKeyController* GetController() { return m_controller.get(); }
+
+    // Once per view: the viewport and its controller are made for the
+    // document's keyboard and the canvas takes the panel's size.
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnDraw(CDC* dc) override;
+    // Mouse messages are offered to the controller's listeners first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void OnInsertButton();
+    void OnInsertValue();
+    void OnComponentProperties();
+    void OnKeyboardProperties();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
+
+private:
+    // A model change repaints the canvas.
+    void OnUpdate(void* sender, MvcCommand* message) override;
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
+    // The keypad's background, drawn as the panel will draw it: through a
+    // one-bit bitmap on a 2-colour panel.
+    void drawKeypadBackground(HDC dc);
+    void drawSymbols(HDC dc);
+    void drawSelection(HDC dc);
+    void refreshCanvasSize();
+    // The context menu of the selection at the client point.
+    void showContextMenu(int32_t x, int32_t y);
+    // The controller's texts go to the main frame's status bar.
+    void showStatus(int pane, const std::string& text);
+
+    std::unique_ptr<CMirKeyViewport> m_viewport;
+    std::unique_ptr<CMirKeyController> m_controller;
+    DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace keypad

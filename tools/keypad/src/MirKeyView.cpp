@@ -1,0 +1,237 @@
+#include "keypad/MirKeyView.h"
+
+#include <algorithm>
+
+#include "afxui/CCmdUI.h"
+#include "afxui/CommandIds.h"
+#include "afxui/Gdi.h"
+#include "keypad/MirKeyApp.h"
+#include "keypad/MirKeyDoc.h"
+#include "keypad/ModelSheet.h"
+#include "win32ui/gdi.h"
+#include "win32/module.h"
+#include "win32ui/menus.h"
+#include "win32ui/messages.h"
+#include "win32ui/windows.h"
+
+namespace keypad {
+
+namespace {
+
+constexpr COLORREF kGridDot = RGB(160, 160, 160);
+constexpr COLORREF kSelection = RGB(0, 0, 255);
+constexpr UINT kContextMenus = 133;
+
+int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
+int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMirKeyView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
+    ON_MESSAGE(WM_PAINT, OnPaint)
+    ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
+    ON_COMMAND(ID_INSERT_BUTTON, OnInsertButton)
+    ON_COMMAND(ID_INSERT_VALUE, OnInsertValue)
+    ON_COMMAND(ID_KEY_PROPERTIES, OnComponentProperties)
+    ON_COMMAND(ID_KEYBOARD_PROPERTIES, OnKeyboardProperties)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+END_MESSAGE_MAP()
+
+CMirKeyView::~CMirKeyView() {
+    if (m_viewport) m_viewport->GetModel().RemoveObserver(this);
+}
+
+CMirKeyDoc* CMirKeyView::GetDocument() const { return dynamic_cast<CMirKeyDoc*>(CView::GetDocument()); }
+
+void CMirKeyView::OnInitialUpdate() {
+    CMirKeyDoc* doc = GetDocument();
+    if (doc != nullptr && !m_viewport) {
+        m_viewport = std::make_unique<CMirKeyViewport>(doc->GetModel());
+        m_viewport->OnInitialUpdate();
+        m_controller = std::make_unique<CMirKeyController>(*m_viewport);
+        CMirKeyViewport* viewport = m_viewport.get();
+        m_controller->SetStatusSink([this](int pane, const std::string& text) { showStatus(pane, text); });
+        m_controller->SetModelSheet([viewport](CMirKeyModel& model) { return ShowModelProperties(model, *viewport); });
+        doc->GetModel().AddObserver(this);
+    }
+    CScrollView::OnInitialUpdate();
+}
+
+void CMirKeyView::showStatus(int pane, const std::string& text) {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (frame != nullptr && frame->GetStatusBar().GetSafeHwnd() != nullptr)
+        frame->GetStatusBar().SetPaneText(pane, text.c_str());
+}
+
+void CMirKeyView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    refreshCanvasSize();
+    CScrollView::OnUpdate(sender, hint, hintObject);
+}
+
+void CMirKeyView::OnUpdate(void*, MvcCommand*) {
+    refreshCanvasSize();
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CMirKeyView::refreshCanvasSize() {
+    if (!m_viewport) return;
+    SetScrollSizes(MM_TEXT, CSize(m_viewport->GetVirtualWidth(), m_viewport->GetVirtualHeight()));
+}
+
+LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
+                       message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+    if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
+    if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
+    // One logical unit is one client pixel: the canvas starts at the corner.
+    const int32_t x = pointX(lParam);
+    const int32_t y = pointY(lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN: m_controller->OnLButtonDown(x, y); break;
+    case WM_LBUTTONDBLCLK: m_controller->OnComponentProperties(); break;
+    case WM_RBUTTONDBLCLK: m_controller->OnToggleState(); break;
+    case WM_MOUSEMOVE: m_controller->OnMouseMove(x, y); break;
+    case WM_RBUTTONDOWN: m_controller->OnRButtonDown(x, y); break;
+    case WM_RBUTTONUP: showContextMenu(x, y); break;
+    }
+    Invalidate(TRUE);
+    return 0;
+}
+
+void CMirKeyView::showContextMenu(int32_t x, int32_t y) {
+    const int popup = m_controller->GetContextMenuPopup();
+    if (popup < 0) return;
+    const HMENU menus = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(kContextMenus));
+    if (menus == nullptr) return;
+    POINT at{x, y};
+    ::ClientToScreen(m_hWnd, &at);
+    const UINT command = static_cast<UINT>(TrackPopupMenu(GetSubMenu(menus, popup), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                          at.x, at.y, 0, m_hWnd, nullptr));
+    DestroyMenu(menus);
+    if (command != 0) SendMessage(WM_COMMAND, command, 0);
+}
+
+LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(m_hWnd, &paint);
+    if (dc != nullptr) {
+        CDC canvas;
+        canvas.Attach(dc);
+        OnDraw(&canvas);
+        canvas.Detach();
+    }
+    EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+void CMirKeyView::OnDraw(CDC* dc) {
+    if (dc == nullptr || !m_viewport) return;
+    const HDC hdc = dc->GetSafeHdc();
+    CRect client;
+    GetClientRect(&client);
+    const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(hdc, &client, white);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(white));
+    drawKeypadBackground(hdc);
+    drawSymbols(hdc);
+    drawSelection(hdc);
+}
+
+void CMirKeyView::drawKeypadBackground(HDC dc) {
+    const CMirKeyModel& model = m_viewport->GetModel();
+    const PanelRect symbols = model.GetSymbolsRect(*m_viewport);
+    const PanelRect keypad = model.GetKeypadRect(*m_viewport);
+    if (symbols.right > 0 && symbols.bottom > 0) {
+        const int width = keypad.right - keypad.left;
+        const int height = keypad.bottom - keypad.top;
+        const bool twoColours = model.GetPalette().GetColorCount() < 3;
+        const HDC memory = CreateCompatibleDC(dc);
+        const HBITMAP bitmap = twoColours ? CreateBitmap(width, height, 1, 1, nullptr)
+                                          : CreateCompatibleBitmap(dc, width, height);
+        if (memory != nullptr && bitmap != nullptr) {
+            const HGDIOBJ old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+            model.DrawBackground(memory, symbols, keypad);
+            const int left = diagram::RoundHalfAway(m_viewport->PixelToLogicalX(keypad.left));
+            const int top = diagram::RoundHalfAway(m_viewport->PixelToLogicalY(keypad.top));
+            const int right = diagram::RoundHalfAway(m_viewport->PixelToLogicalX(keypad.right));
+            const int bottom = diagram::RoundHalfAway(m_viewport->PixelToLogicalY(keypad.bottom));
+            StretchBlt(dc, left, top, right - left, bottom - top, memory, 0, 0, width, height, SRCCOPY);
+            SelectObject(memory, old);
+        }
+        if (bitmap != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        if (memory != nullptr) DeleteDC(memory);
+    }
+    // The grid's points over the panel.
+    const int gridWidth = m_viewport->GetGridWidth();
+    const int gridHeight = m_viewport->GetGridHeight();
+    const int panelWidth = model.GetIntProperty(CMirKeyModel::PanelWidth);
+    const int panelHeight = model.GetIntProperty(CMirKeyModel::PanelHeight);
+    if (gridWidth < 4 || gridHeight < 4) return;  // a denser grid would only grey the canvas
+    for (int y = 0; y <= panelHeight; y += gridHeight)
+        for (int x = 0; x <= panelWidth; x += gridWidth)
+            if (GetPixel(dc, x, y) == RGB(255, 255, 255)) SetPixel(dc, x, y, kGridDot);
+}
+
+void CMirKeyView::drawSymbols(HDC dc) {
+    for (CODMirSymbol* symbol : m_viewport->GetModel().GetSymbols()) {
+        const LONG x = symbol->GetPanelX(*m_viewport);
+        const LONG y = symbol->GetPanelY(*m_viewport);
+        const LONG w = symbol->GetPanelWidth(*m_viewport);
+        const LONG h = symbol->GetPanelHeight(*m_viewport);
+        symbol->DrawFace(dc, RECT{x, y, x + w, y + h});
+    }
+}
+
+void CMirKeyView::drawSelection(HDC dc) {
+    const HBRUSH brush = CreateSolidBrush(kSelection);
+    for (diagram::CODComponent* component : m_controller->GetSelection()) {
+        const diagram::ODRect& b = component->GetBounds();
+        // Small handles at the corners, as the mouse grabs them.
+        for (const POINT corner : {POINT{b.left, b.top}, POINT{b.right, b.top}, POINT{b.left, b.bottom},
+                                   POINT{b.right, b.bottom}}) {
+            const RECT handle{corner.x - 2, corner.y - 2, corner.x + 3, corner.y + 3};
+            FillRect(dc, &handle, brush);
+        }
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+}
+
+void CMirKeyView::OnInsertButton() {
+    if (m_controller) m_controller->OnInsertButton();
+}
+
+void CMirKeyView::OnInsertValue() {
+    if (m_controller) m_controller->OnInsertValue();
+}
+
+void CMirKeyView::OnComponentProperties() {
+    if (m_controller) m_controller->OnComponentProperties();
+}
+
+void CMirKeyView::OnKeyboardProperties() {
+    if (m_controller) m_controller->OnKeyboardProperties();
+}
+
+void CMirKeyView::OnEditUndo() {
+    if (m_controller) m_controller->OnUndo();
+}
+
+void CMirKeyView::OnEditRedo() {
+    if (m_controller) m_controller->OnRedo();
+}
+
+void CMirKeyView::OnUpdateEditUndo(CCmdUI* ui) {
+    ui->Enable(m_viewport && m_viewport->GetModel().GetTransactions().PeekUndo() != nullptr);
+}
+
+void CMirKeyView::OnUpdateEditRedo(CCmdUI* ui) {
+    ui->Enable(m_viewport && m_viewport->GetModel().GetTransactions().PeekRedo() != nullptr);
+}
+
+}  // namespace keypad
