@@ -20,6 +20,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRec.h"
 #include "pageview/ControllerSetupCmds.h"
+#include "shell/AddressValidation.h"
 #include "projectdlg/ControllerCfgDlg.h"
 #include "projectdlg/InternalPlcSetupDlg.h"
 #include "projectdlg/SelectControllerDlg.h"
@@ -248,6 +249,11 @@ void CControllerMgr::ConfigureNetworkProject(CPavimoDoc& document) {
         secondDriver.FreeDrivers();
     }
     if (stopped) return;
+    // A second protocol switched on or off changes the project's default
+    // protocol word, which every address takes again.
+    const bool secondAfter = model::PanelHasDoubleProtocol() && second.used != 0;
+    if (model::PanelHasDoubleProtocol() && secondAfter != secondBefore)
+        ValidateAllAddresses(&project, 0, CurrentAddressContext(project));
     OnControllerChanged();
     document.UpdateAllViews(nullptr);
 }
@@ -327,6 +333,7 @@ void CControllerMgr::ConfigureProjectControllers(CPavimoDoc& document) {
         model::SetDefaultFieldRecord(field);
         if (project.targetSetup.networkKind != 0)
             RewriteOwnNode(project, project.targetSetup.networkNode, project.targetSetup.plcSetup);
+        ValidateAllAddresses(&project, 0, CurrentAddressContext(project));
         OnControllerChanged();
         document.UpdateAllViews(nullptr);
     }

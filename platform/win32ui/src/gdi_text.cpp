@@ -1,6 +1,8 @@
 // Text output and measurement. Byte strings are converted with the code page
 // of the selected font's character set.
 #include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "device_context.h"
@@ -209,7 +211,11 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
     const QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     const int flags = qtFlags(format);
     const QRect needed = metrics.boundingRect(area, flags, string);
-    const int height = string.isEmpty() ? metrics.height() : needed.height();
+    // The height is the lines times the font's height, as the system gives
+    // it: Qt's box adds the leading between lines, which faces with a
+    // leading would otherwise count into the measure.
+    const int lines = std::max(1, static_cast<int>(std::lround(double(needed.height()) / std::max(1, metrics.lineSpacing()))));
+    const int height = string.isEmpty() ? metrics.height() : lines * metrics.height();
     if (format & DT_CALCRECT) {
         rect->right = rect->left + needed.width();
         rect->bottom = rect->top + height;

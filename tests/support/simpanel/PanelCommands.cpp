@@ -175,7 +175,8 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
 // The start command names the protocol location at 1 and the project
 // location at 3; the panel refuses with the code of what the application
 // resource record says of them: 2 no project, 1 no protocol, 3 a project
-// for another protocol. The caller holds the lock.
+// for another protocol. A request that names no location (zeros) starts
+// what the panel holds. The caller holds the lock.
 Bytes SimPanel::Impl::startCommand(const Bytes& request) {
     const auto descriptor = [&](std::uint8_t location) {
         const std::size_t at = location == 1 ? 1 : location == 3 ? 11 : 6;
@@ -183,7 +184,7 @@ Bytes SimPanel::Impl::startCommand(const Bytes& request) {
                                            applicationResource[at + 2], applicationResource[at + 3]};
     };
     Bytes reply(17, 0);
-    if (request.size() >= 4) {
+    if (request.size() >= 4 && (request[1] != 0 || request[3] != 0)) {
         const auto protocol = descriptor(request[1]);
         const auto project = descriptor(request[3]);
         if (project[3] == 0) reply[1] = 2;
