@@ -6,6 +6,7 @@
 // layout is a file and interface format.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "win32/types.h"
@@ -102,3 +103,11 @@ static_assert(offsetof(sTARGSETUP, networkKind) == 411);
 static_assert(offsetof(sTARGSETUP, alarmPopupMode) == 421);
 static_assert(offsetof(sTARGSETUP, screenSaverSeconds) == 423);
 static_assert(offsetof(sTARGSETUP, serialInterface) == 426);
+
+// The six reserved data areas of the setup, in the order the passes over the
+// project's controller addresses take them: keys, panel, controller, next
+// area, panel input and panel output. The records lie unaligned.
+inline std::array<sRDAADDRESS*, 6> ReservedAreaRecords(sTARGSETUP& setup) {
+    return {&setup.keysArea,   &setup.panelArea,      &setup.controllerArea,
+            &setup.alarmArea, &setup.panelInputArea, &setup.panelOutputArea};
+}

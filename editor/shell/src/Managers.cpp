@@ -69,9 +69,6 @@ CControllerMgr* g_pControllerMgr = nullptr;
 
 namespace {
 
-// Byte 411 of the root record: the project is on a panel network.
-constexpr std::size_t kNetworkEnabled = 411;
-
 std::string DriverFileName(CControllerMgr* controllers, WORD code) {
     CPlcInfo* info = controllers != nullptr ? controllers->FindPlcInfo(code, FALSE) : nullptr;
     return info != nullptr ? std::string(info->GetDLLName().GetString()) : std::string();
@@ -220,8 +217,7 @@ void CProjectMgr::OnUpdateSwapProtocols(CCmdUI* ui) {
     CPavimoDoc* doc = PavGetCurrentDoc();
     CDocumentChunks* chunks = doc != nullptr ? doc->GetChunks() : nullptr;
     const sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
-    ui->Enable(project != nullptr && chunks->secondProtocol.IsInUse() &&
-               reinterpret_cast<const BYTE*>(project)[kNetworkEnabled] == 0);
+    ui->Enable(project != nullptr && chunks->secondProtocol.IsInUse() && project->targetSetup.networkKind == 0);
 }
 
 namespace {

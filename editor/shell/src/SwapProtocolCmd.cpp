@@ -15,10 +15,8 @@ extern CControllerMgr* g_pControllerMgr;
 
 namespace {
 
-// The reserved data areas of the panel setup (keys, panel, controller, next
-// area, panel input and output) and the address at the head of the block
-// whose handle the root record holds at 466.
-constexpr std::size_t kReservedAreas[] = {83, 116, 151, 187, 221, 264};
+// The address at the head of the block whose handle the root record holds
+// at 466.
 constexpr std::size_t kAddressBlock = 466;
 constexpr std::size_t kAddressBlockAddress = 8;
 // The byte after the first protocol's setup carries the protocol number's
@@ -50,7 +48,7 @@ void SwapSetups(sPROJECT& project, CSecProtocolData& second) {
 
 void SwapProjectAddresses(sPROJECT& project, CTransferPlcData& jobs) {
     BYTE* root = reinterpret_cast<BYTE*>(&project);
-    for (const std::size_t area : kReservedAreas) SwapAt(root + area);
+    for (sRDAADDRESS* area : ReservedAreaRecords(project.targetSetup)) SwapAt(reinterpret_cast<BYTE*>(area));
     DWORD handle = 0;
     std::memcpy(&handle, root + kAddressBlock, sizeof handle);
     const auto block = win32::resolve(handle, kAddressBlockAddress + sizeof(uPLCADR));

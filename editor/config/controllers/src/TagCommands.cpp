@@ -55,9 +55,7 @@ void ConnectReservedAreaTags(sTARGSETUP& setup, const std::vector<uPLCADR*>& oth
                              CTagVector& tags) {
     static_assert(sizeof(sRDAADDRESS) == sizeof(uPLCADR));
     std::vector<uPLCADR*> addresses;
-    for (sRDAADDRESS* area : {&setup.keysArea, &setup.panelArea, &setup.controllerArea, &setup.alarmArea,
-                              &setup.panelInputArea, &setup.panelOutputArea})
-        addresses.push_back(reinterpret_cast<uPLCADR*>(area));
+    for (sRDAADDRESS* area : ReservedAreaRecords(setup)) addresses.push_back(reinterpret_cast<uPLCADR*>(area));
     addresses.insert(addresses.end(), others.begin(), others.end());
     for (uPLCADR* address : addresses) {
         if (address == nullptr) continue;
