@@ -123,4 +123,5 @@ private:
     Languages languages_;
     CControllerDriverHost protocols_;
     text::CPanelFontServices fontServices_;
+    text::CPanelGlyphRenderer glyphRenderer_;
 };
