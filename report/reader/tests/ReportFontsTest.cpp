@@ -47,6 +47,20 @@ TEST(ReportFonts, HelveticaAndArialResolveToMetricCompatibleFaces) {
     FcConfigDestroy(config);
 }
 
+// Only a request that names the face is redirected: generic families, whose
+// fallback lists name "Arial" and "Helvetica" too, keep the machine's choice.
+TEST(ReportFonts, GenericFamiliesKeepTheMachinesChoice) {
+    FcConfig* ours = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(ours, reinterpret_cast<const FcChar8*>(PAV_FONTS_CONF), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(ours));
+    FcConfig* machine = FcInitLoadConfigAndFonts();
+    ASSERT_NE(machine, nullptr);
+    for (const char* generic : {"Sans Serif", "sans-serif", "Serif", "Monospace"})
+        EXPECT_EQ(matchedFamily(ours, generic), matchedFamily(machine, generic)) << generic;
+    FcConfigDestroy(machine);
+    FcConfigDestroy(ours);
+}
+
 TEST(ReportFonts, HelveticaIsRenderedUnhinted) {
     FcConfig* config = FcConfigCreate();
     ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(PAV_FONTS_CONF), FcTrue));
