@@ -114,6 +114,8 @@ public:
         return doc != nullptr ? doc->GetTransferData() : nullptr;
     }
 
+    const tagFIELDREC* DefaultFieldRecord() override { return &GetDefaultFieldRecord(); }
+
     int MaxCyclicTransfers() override {
         CPavimoDoc* doc = PavGetCurrentDoc();
         if (doc == nullptr || doc->GetChunks() == nullptr) return 0;

@@ -6,7 +6,9 @@
 
 #include "../resources/resource.h"
 #include "interface/DataTfrDlg.h"
+#include "interface/TransferJobFlows.h"
 #include "model/TransferPlcData.h"
+#include "pageview/PageCmdHost.h"
 
 namespace interfacetest {
 namespace {
@@ -167,6 +169,66 @@ TEST_F(DataTransferTest, TheCompatibilityModeNeedsAJob) {
     EXPECT_EQ(jobs.GetTransferMode(), kTransferModeCompatible);
     EXPECT_EQ(jobs.GetJob(1)->transferMode, kTransferModeCompatible);
     EXPECT_EQ(jobs.GetJob(2)->transferMode, kTransferModeCompatible);
+}
+
+// The document as the job commands see it: it runs every command at once
+// and keeps it.
+class JobDocument : public PageCmdHost {
+public:
+    explicit JobDocument(CTransferPlcData& jobs) : jobs_(jobs) {}
+    int DoCommand(CPavCmd* command) override {
+        commands.emplace_back(command);
+        return command->Execute();
+    }
+    int GetCurrentPage() const override { return 1; }
+    void SetCurrentPage(int) override {}
+    CPageVector* GetPageVector() override { return nullptr; }
+    sPROJECT* GetProject() override { return nullptr; }
+    CTransferPlcData* GetTransferData() override { return &jobs_; }
+    void BroadcastCommand(CPavCmd*) override {}
+    void NotifyObservers(void*, MvcCommand*) override {}
+    void OnCommandExecuted(void*, CPavCmd*, void*, int) override {}
+
+    std::vector<std::unique_ptr<CPavCmd>> commands;
+
+private:
+    CTransferPlcData& jobs_;
+};
+
+TEST_F(DataTransferTest, TheTreesFlowsReachTheDocumentOnlyOnOk) {
+    addJobs(1, false);
+    JobDocument document(jobs);
+    CPlc2PlcJob* first = jobs.GetJob(1);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    EXPECT_FALSE(panelif::InsertTransferJob(document, 0));
+    EXPECT_EQ(jobs.GetJobCount(), 1);
+
+    int shownWords = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        shownWords = std::stoi(pilot.text(IDC_TFR_WORDS));
+        pilot.setText(IDC_TFR_WORDS, "3");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(panelif::InsertTransferJob(document, 0));
+    ASSERT_EQ(jobs.GetJobCount(), 2);
+    EXPECT_EQ(shownWords, 1);
+    EXPECT_EQ(jobs.GetJob(1)->transferSize, 6);
+    EXPECT_EQ(std::memcmp(jobs.GetJob(1)->source.address.data(), &defaults.address, sizeof(uPLCADR)), 0);
+    EXPECT_EQ(jobs.GetJob(2), first);
+    EXPECT_EQ(first->number, 2) << "the jobs behind it are numbered again";
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.setText(IDC_TFR_WORDS, "5");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(panelif::EditTransferJob(document, *first));
+    EXPECT_EQ(first->transferSize, 10);
+    EXPECT_EQ(document.commands.size(), 2u);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    EXPECT_TRUE(panelif::EditTransferProperties(document));
+    EXPECT_EQ(host.changes, 1);
 }
 
 }  // namespace

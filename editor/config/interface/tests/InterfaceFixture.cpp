@@ -83,6 +83,7 @@ std::string TestHost::AddressText(const uPLCADR& address) {
 
 InterfaceFixture::InterfaceFixture() {
     host.project = project;
+    host.defaults = &defaults;
     using Defaults = BOOL (*)(sTARGSETUP*, uPLCSETUP*, uPLCSETUP*, tagFIELDREC*, WORD);
     auto init = reinterpret_cast<Defaults>(GetProcAddress(host.reference, "InitPlcDefaults"));
     EXPECT_NE(init, nullptr) << "P32MPLC014 is built beside the test";

@@ -40,6 +40,7 @@ public:
     DWORD FeatureFlags() override { return features; }
     CTransferPlcData* TransferJobs() override { return jobs; }
     int MaxCyclicTransfers() override { return maxCyclic; }
+    const tagFIELDREC* DefaultFieldRecord() override { return defaults; }
     void ShowHelp(DWORD context) override { helpContexts.push_back(context); }
 
     // The module that serves a code.
@@ -48,6 +49,7 @@ public:
     HMODULE reference = nullptr;   // P32MPLC014
     HMODULE noAreas = nullptr;     // P32MPLC940
     sPROJECT* project = nullptr;
+    const tagFIELDREC* defaults = nullptr;
     std::set<WORD> noAreaCodes;    // served by P32MPLC940
     std::set<WORD> missingCodes;   // served by nothing
     std::vector<panelif::NetworkController> controllers;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tagFIELDREC.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -74,6 +75,9 @@ public:
     virtual DWORD FeatureFlags() { return 31; }
     // The current document's transfer jobs; null without a document.
     virtual CTransferPlcData* TransferJobs() { return nullptr; }
+    // The first protocol's default field record, whose address new
+    // transfer jobs start from; null while there is none.
+    virtual const tagFIELDREC* DefaultFieldRecord() { return nullptr; }
     // The panel model's number of cyclic transfer jobs.
     virtual int MaxCyclicTransfers() { return 32; }
     // Opens the program's help on a context.
