@@ -255,6 +255,24 @@ TEST_F(RdaPageTest, ATypedReferencePlacesTheAreas) {
     }
 }
 
+TEST_F(RdaPageTest, APlugInWithoutAddressExportsLeavesTheTextsBlankAndTheAreasWhereTheyAre) {
+    useModelAreas();
+    const sTARGSETUP before = project->targetSetup;
+    host.noAreaCodes = {keysArea().record.protocolCode};  // the test plug-in exports no 63, 64 or 67
+    auto sheet = makeSheet();
+    std::string keys;
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+        keys = page.text(IDC_RDA_KEYS_REF);
+        page.setText(IDC_RDA_KEYS_REF, "DB20 DW0");
+        leave(page, IDC_RDA_KEYS_REF);
+        page.check(IDC_RDA_TIME, false);
+        page.check(IDC_RDA_TIME, true);
+    });
+    EXPECT_EQ(keys, "");
+    EXPECT_EQ(std::memcmp(&project->targetSetup.keysArea, &before.keysArea, sizeof before.keysArea), 0);
+    EXPECT_EQ(std::memcmp(&project->targetSetup.panelArea, &before.panelArea, sizeof before.panelArea), 0);
+}
+
 TEST_F(RdaPageTest, TheBrowseButtonsOpenTheFieldDialogOnTheArea) {
     useModelAreas();
     project->targetSetup.keepRdaContinuous = 0;
