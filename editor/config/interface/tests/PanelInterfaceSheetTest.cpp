@@ -15,7 +15,7 @@
 namespace interfacetest {
 namespace {
 
-using SheetTest = InterfaceFixture;
+using InterfaceSheetTest = InterfaceFixture;
 using RdaPageTest = InterfaceFixture;
 using panelif::CheckReferenceController;
 using panelif::CPanCtlrIfSheet;
@@ -33,7 +33,7 @@ std::vector<std::string> PageCaptions(CPanCtlrIfSheet& sheet) {
     return captions;
 }
 
-TEST_F(SheetTest, ThePanelIoPageFollowsFeatureBit8) {
+TEST_F(InterfaceSheetTest, ThePanelIoPageFollowsFeatureBit8) {
     struct Case {
         DWORD features;
         std::vector<std::string> captions;
@@ -60,7 +60,7 @@ TEST_F(SheetTest, ThePanelIoPageFollowsFeatureBit8) {
     }
 }
 
-TEST_F(SheetTest, CancellingStillStoresTheDefaultUpdateTimes) {
+TEST_F(InterfaceSheetTest, CancellingStillStoresTheDefaultUpdateTimes) {
     project->targetSetup.keysAreaCycle = 0;
     project->targetSetup.panelAreaCycle = 0;
     auto sheet = makeSheet();
@@ -70,7 +70,7 @@ TEST_F(SheetTest, CancellingStillStoresTheDefaultUpdateTimes) {
     EXPECT_EQ(host.changes, 0);
 }
 
-TEST_F(SheetTest, HelpOpensTheSheetsTopic) {
+TEST_F(InterfaceSheetTest, HelpOpensTheSheetsTopic) {
     auto sheet = makeSheet();
     LRESULT answer = 0;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
@@ -83,7 +83,7 @@ TEST_F(SheetTest, HelpOpensTheSheetsTopic) {
     EXPECT_EQ(host.helpContexts, (std::vector<DWORD>{98501, 98501}));
 }
 
-TEST_F(SheetTest, CheckReferenceControllerMovesToTheFirstControllerThatAllowsAreas) {
+TEST_F(InterfaceSheetTest, CheckReferenceControllerMovesToTheFirstControllerThatAllowsAreas) {
     constexpr WORD kNoAreas = 0x1001, kAllowing = 0x1003, kMissing = 0x1004;
     host.noAreaCodes = {kNoAreas, 0x1002};
     host.missingCodes = {kMissing};
@@ -117,7 +117,7 @@ TEST_F(SheetTest, CheckReferenceControllerMovesToTheFirstControllerThatAllowsAre
     EXPECT_EQ(std::memcmp(moved.bytes, defaults.address.bytes, 22), 0) << "the controller's default field address";
 }
 
-TEST_F(SheetTest, APageThatCannotReadItsRecordMakesInitPagesFail) {
+TEST_F(InterfaceSheetTest, APageThatCannotReadItsRecordMakesInitPagesFail) {
     project->mailboxPresent = 1;
     project->mailbox = 0x7FFF0000;  // names no block
     auto sheet = makeSheet();
