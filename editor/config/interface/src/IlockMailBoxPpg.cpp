@@ -122,6 +122,8 @@ BOOL CIlockMailBoxPpg::OnApply() {
     if (enabled && project_->mailboxPresent == 0) {
         const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(sMAILBOX));
         if (block != 0) {
+            // A block kept from an earlier disabling is replaced, not lost.
+            if (project_->mailbox != 0) GlobalFree(project_->mailbox);
             project_->mailbox = block;
             project_->mailboxPresent = 1;
         }

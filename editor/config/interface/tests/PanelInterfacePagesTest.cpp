@@ -64,6 +64,15 @@ TEST_F(MailboxPageTest, EnablingWritesTheRecordAndDisablingKeepsItWithModeZero) 
     EXPECT_EQ(+project->mailboxPresent, 0);
     EXPECT_EQ(+project->mailbox, block) << "the block stays";
     EXPECT_EQ(WORD{StoredMailbox(*project)->readMode}, 0);
+
+    // Enabling again starts from the default record in a new block; the old
+    // one goes.
+    auto third = makeSheet();
+    EXPECT_EQ(+third->MailboxPage()->Copy().readMode, 0);
+    runOnPage(*third, kMailboxPage, [&](win32::DialogPilot& page) { page.check(IDC_MBOX_ENABLE, true); });
+    EXPECT_EQ(+project->mailboxPresent, 1);
+    EXPECT_EQ(WORD{StoredMailbox(*project)->readMode}, 1);
+    EXPECT_TRUE(win32::resolve(block).empty() || project->mailbox == block) << "the old block was freed";
 }
 
 TEST_F(MailboxPageTest, TheOwnAddressInOtherLetterCaseLeavesTheRecordAsItWas) {

@@ -48,13 +48,16 @@ TEST_F(InterfaceSheetTest, ThePanelIoPageFollowsFeatureBit8) {
         auto sheet = makeSheet();
         std::vector<std::string> captions;
         std::string title;
+        bool systemMenu = false;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             title = pilot.caption();
+            systemMenu = (GetWindowLong(pilot.dialog(), GWL_STYLE) & WS_SYSMENU) != 0;
             captions = PageCaptions(*sheet);
             pilot.press(IDOK);
         });
         EXPECT_EQ(sheet->DoModal(), IDOK);
         EXPECT_EQ(title, "Panel Controller Interface");
+        EXPECT_TRUE(systemMenu);
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(project->panelIo != 0, (c.features & 0x08) != 0) << "the I/O record is made only for its page";
     }
