@@ -10,6 +10,8 @@
 #include "EditorFixture.h"
 #include "sMAILBOX.h"
 #include "sPANELIO.h"
+#include "model/network/NetNodeImp.h"
+#include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
@@ -75,6 +77,13 @@ TEST_F(PanelInterfaceCommandTest, TheCommandOpensTheSheetOnTheProject) {
     ASSERT_NE(panelIo, nullptr) << "the I/O page made the record";
     EXPECT_EQ(WORD{panelIo->moduleTableCount}, 2);
     EXPECT_TRUE(doc->IsModified());
+
+    // Without a controller that allows reserved areas the command is not offered.
+    const CNetNodeImp* nodes = doc->GetChunks()->netNodes.get();
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_FALSE(nodes->GetEntries().empty());
+    for (MDCNetNodeItem* entry : nodes->GetEntries()) entry->m_bRDAPermitted = 0;
+    EXPECT_FALSE(shelltest::enabledInMenu(frame, kPanelControllerInterface));
 }
 
 }  // namespace
