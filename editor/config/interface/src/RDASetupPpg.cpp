@@ -9,6 +9,7 @@
 #include "interface/InterfaceHost.h"
 #include "interface/PanCtlrIfSheet.h"
 #include "win32/module.h"
+#include "win32ui/application.h"
 
 namespace panelif {
 
@@ -31,10 +32,22 @@ constexpr UINT kTimeEdits[3] = {IDC_RDA_KEYS_TIME, IDC_RDA_PANEL_TIME, IDC_RDA_P
 constexpr UINT kTimeSpins[3] = {IDC_RDA_KEYS_TIME_SPIN, IDC_RDA_PANEL_TIME_SPIN, IDC_RDA_PLC_TIME_SPIN};
 constexpr int kKeys = 0, kPanel = 1, kPlc = 2;
 
+// The tip buffer's size, its terminator included.
+constexpr std::size_t kTipSize = 80;
+
 std::string EditText(HWND dialog, UINT id) {
     char text[kTextSize] = {};
     ::GetDlgItemText(dialog, static_cast<int>(id), text, sizeof text);
     return text;
+}
+
+// A reference edit's tip is its text without leading blanks, as far as the
+// tip buffer takes it; an empty text gives none.
+void UpdateTip(HWND dialog, UINT id) {
+    std::string text = EditText(dialog, id);
+    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+    if (text.size() > kTipSize - 1) text.resize(kTipSize - 1);
+    win32::setWindowToolTip(::GetDlgItem(dialog, static_cast<int>(id)), text.c_str());
 }
 
 }  // namespace
@@ -210,6 +223,7 @@ void CRDASetupPpg::ShowReferenceTexts(bool tagArray) {
                                              text, kTextOptionB);
         }
         ::SendDlgItemMessage(m_hWnd, static_cast<int>(edit), EM_SETMODIFY, FALSE, 0);
+        UpdateTip(m_hWnd, edit);
     }
 }
 
@@ -320,6 +334,9 @@ BOOL CRDASetupPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
     else if (code == CBN_SELCHANGE && id == IDC_RDA_LED_COUNT) OnLedCount();
     else if (code == EN_KILLFOCUS && (id == IDC_RDA_KEYS_REF || id == IDC_RDA_PANEL_REF || id == IDC_RDA_PLC_REF)) {
         OnReferenceKillFocus(id);
+        modified = false;
+    } else if (code == EN_CHANGE && (id == IDC_RDA_KEYS_REF || id == IDC_RDA_PANEL_REF || id == IDC_RDA_PLC_REF)) {
+        UpdateTip(m_hWnd, id);
         modified = false;
     } else if (code == BN_CLICKED && id == IDC_RDA_KEYS_BROWSE) OnBrowse(kKeys);
     else if (code == BN_CLICKED && id == IDC_RDA_PANEL_BROWSE) OnBrowse(kPanel);

@@ -11,6 +11,7 @@
 #include "interface/PanCtlrIfSheet.h"
 #include "interface/PanelIOPpg.h"
 #include "interface/RDASetupPpg.h"
+#include "win32ui/application.h"
 
 namespace interfacetest {
 namespace {
@@ -274,6 +275,26 @@ TEST_F(RdaPageTest, APlugInWithoutAddressExportsLeavesTheTextsBlankAndTheAreasWh
     EXPECT_EQ(keys, "");
     EXPECT_EQ(std::memcmp(&project->targetSetup.keysArea, &before.keysArea, sizeof before.keysArea), 0);
     EXPECT_EQ(std::memcmp(&project->targetSetup.panelArea, &before.panelArea, sizeof before.panelArea), 0);
+}
+
+TEST_F(RdaPageTest, EachReferenceEditsTipIsItsTextWithoutLeadingBlanks) {
+    useModelAreas();
+    project->targetSetup.keepRdaContinuous = 0;
+    project->targetSetup.panelAreaOff = 0xFFFF;
+    auto sheet = makeSheet();
+    std::string keys, panel, typed, longTip;
+    runOnPage(*sheet, 0, [&](win32::DialogPilot& page) {
+        keys = win32::windowToolTip(page.control(IDC_RDA_KEYS_REF));
+        panel = win32::windowToolTip(page.control(IDC_RDA_PANEL_REF));
+        page.setText(IDC_RDA_PLC_REF, "   DB11 DW2");
+        typed = win32::windowToolTip(page.control(IDC_RDA_PLC_REF));
+        page.setText(IDC_RDA_PLC_REF, std::string(100, 'x'));
+        longTip = win32::windowToolTip(page.control(IDC_RDA_PLC_REF));
+    }, IDCANCEL);
+    EXPECT_EQ(keys, "DB10 DW0");
+    EXPECT_EQ(panel, "") << "an area not in use shows no text and no tip";
+    EXPECT_EQ(typed, "DB11 DW2");
+    EXPECT_EQ(longTip, std::string(79, 'x'));
 }
 
 TEST_F(RdaPageTest, TheBrowseButtonsOpenTheFieldDialogOnTheArea) {
