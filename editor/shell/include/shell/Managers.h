@@ -53,13 +53,7 @@ public:
 
 #include "shell/PageMgr.h"
 
-// One panel I/O module of the main INI file's [IOModules] section.
-struct sIOMODULE {
-    WORD code = 0;
-    char name[32] = {};
-    int inputBytes = 0;
-    int outputBytes = 0;
-};
+#include "sIOMODULE.h"
 
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
@@ -84,6 +78,10 @@ public:
     int GetBlockSize() const;
     // "&Panel Font...": the open edits are finished, then "Select Font" runs.
     void OnPanelFont();
+    // "Panel Controller &Interface...": the interface sheet on the project;
+    // offered while a controller of the project allows reserved areas.
+    void OnPanelControllerInterface();
+    void OnUpdatePanelControllerInterface(CCmdUI* ui);
     // The smooth fonts the transfer sends; their blocks go with the manager.
     text::CNiceFont& GetNiceFont() { return *m_pNiceFont; }
 
