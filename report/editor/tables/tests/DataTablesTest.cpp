@@ -61,7 +61,7 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
-                             "CTablePanelKeyMacros", "CTableCrossReference"}) {
+                             "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
