@@ -61,7 +61,8 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
-                             "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList"}) {
+                             "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList",
+                             "CTableVariableList"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
