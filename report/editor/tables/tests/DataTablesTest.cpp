@@ -62,7 +62,7 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
                              "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList",
-                             "CTableVariableList"}) {
+                             "CTableVariableList", "CTableRecipes", "CTableRecipesList"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
@@ -204,17 +204,6 @@ TEST_F(DataTables, ProjectSummaryShowsTheFileSizeAndCounts) {
     EXPECT_FALSE(table.CheckEmpty(&project_));
     EXPECT_EQ(table.GetPageBreakAfter(), 1);
 }
-
-// A stopwatch whose every reading is the next value of a list.
-class SteppedClock {
-public:
-    explicit SteppedClock(std::vector<DWORD> readings) : readings_(std::move(readings)) {}
-    DWORD operator()() { return readings_[std::min(next_++, readings_.size() - 1)]; }
-
-private:
-    std::vector<DWORD> readings_;
-    std::size_t next_ = 0;
-};
 
 class SlowTables : public TablesTest {
 protected:

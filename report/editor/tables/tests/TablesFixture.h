@@ -3,6 +3,7 @@
 // synthetic project with every language selected for printing.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -33,6 +34,17 @@ inline int rowOf(CRpTable& table, const std::string& label, int column = 0) {
         if (text(table, row, column) == label) return row;
     return -1;
 }
+
+// A stopwatch whose every reading is the next value of a list.
+class SteppedClock {
+public:
+    explicit SteppedClock(std::vector<DWORD> readings) : readings_(std::move(readings)) {}
+    DWORD operator()() { return readings_[std::min(next_++, readings_.size() - 1)]; }
+
+private:
+    std::vector<DWORD> readings_;
+    std::size_t next_ = 0;
+};
 
 // Reaches the symbols a table loaded.
 template <typename Table>
