@@ -785,3 +785,9 @@
 #define IDS_MULTIPAGE_OFF 10274
 #define IDS_RECIPE_DATA_SET 10276
 #define IDS_MULTIPAGE_SET 10389
+
+// Page pictures: the draft page view and the panel page picture.
+#define IDS_DRAFT_PAGES_VIEW 10224
+#define IDS_PANEL_PAGE_TITLE 10474
+#define IDS_PANEL_PAGE_CAPTION 10475
+#define IDS_PANEL_PAGE_REDRAW_TITLE 10476

@@ -62,7 +62,7 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
                              "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList",
-                             "CTableVariableList", "CTableRecipes", "CTableRecipesList"}) {
+                             "CTableVariableList", "CTableRecipes", "CTableRecipesList", "CTableDraftPageView"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
