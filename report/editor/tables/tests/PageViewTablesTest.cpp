@@ -1,4 +1,5 @@
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "reportshell/DeviceMapping.h"
 #include "reporttables/PageViewTables.h"
 #include "sOVLREC.h"
+#include "testsupport/TempFolder.h"
+#include "win32ui/print.h"
 
 namespace {
 
@@ -231,6 +234,43 @@ TEST_F(PageViewTablesTest, APagePictureIsDrawnForTheDrawingAndFreedAfterIt) {
     empty.DrawRows(blank.dc, -1, -1);
     EXPECT_EQ(text(empty, 1, 0), kNotLoadedText);
     EXPECT_TRUE(empty.CheckEmpty(&unloaded));
+}
+
+// The table printed into a PDF, and the PDF rasterised by poppler's
+// pdftoppm, which shares nothing with our drawing: the picture is there.
+TEST_F(PageViewTablesTest, APrintedPagePictureIsNotBlank) {
+    attachSynthetic(2, 1);
+    CTableMirakPageView table;
+    table.SetPage(0).FillFromProject(&project_);
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+    testsupport::TempFolder folder;
+    const std::string pdf = (folder.path() / "page.pdf").string();
+    HDC dc = CreateDC("WINSPOOL", "PDF", pdf.c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = "page picture";
+    document.lpszOutput = pdf.c_str();
+    ASSERT_GT(StartDoc(dc, &document), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    table.FitRowHeights(dc);
+    EXPECT_EQ(table.DrawRows(dc, -1, -1), kRpDone);
+    EndPage(dc);
+    EndDoc(dc);
+    DeleteDC(dc);
+    win32::setInstalledPrintersForTesting(std::nullopt);
+    const CSimpleTableCell& cell = *table.GetCell(1, 0);
+
+    const std::string raster = (folder.path() / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile " + pdf + " " + raster).c_str()), 0);
+    const QImage printed(QString::fromStdString(raster + ".png"));
+    ASSERT_FALSE(printed.isNull());
+    // The printer's margins move the page; the caption stays above the band.
+    int dark = 0;
+    for (int y = cell.top + 60; y < std::min(cell.bottom, printed.height()); ++y)
+        for (int x = std::max(cell.left, 0); x < std::min(cell.right + 100, printed.width()); ++x)
+            dark += qGray(printed.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
 }
 
 }  // namespace
