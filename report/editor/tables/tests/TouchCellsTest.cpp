@@ -168,6 +168,87 @@ TEST_F(TouchCellsTest, APushButtonListsItsBehaviourLabelAndBitmaps) {
     EXPECT_NE(table.GetCell(label, 2)->m_font, nullptr);
 }
 
+TEST_F(TouchCellsTest, AGenericButtonListsTheKeyMacroItRuns) {
+    BYTE* button = objects({6})[0];
+    put<WORD>(button, tr::generic::kKeyClass, 3);  // runs a macro
+    put<WORD>(button, tr::generic::kKeyCode, 7);
+    writeMacroSets(image_, {{1, {{0x0207, {2, 1}}}}});
+    bind();
+    CTableTouchCellsList& table = fill();
+    ASSERT_TRUE(project_.SelectPage(1, 0));
+    ASSERT_TRUE(project_.SelectKey(7 | 0x8000));
+    ASSERT_TRUE(project_.Update());
+    const std::string first = std::string(project_.GetStateName(0).GetString()) + ":";
+    const std::string second = std::string(project_.GetStateName(1).GetString()) + ":";
+    const std::string command = project_.GetPrimitiveName(0, 0).GetString();
+    const int state = rowOf(table, first, 2);
+    ASSERT_GT(state, 0);
+    EXPECT_TRUE(solidTop(table, state, 2));
+    EXPECT_EQ(text(table, state + 1, 2), command);
+    EXPECT_EQ(text(table, state + 2, 2), command);
+    EXPECT_EQ(text(table, state + 3, 2), second);
+    EXPECT_EQ(text(table, state + 4, 2), command);
+    EXPECT_EQ(table.GetRowCount(), state + 5);
+
+    // Another key code selects no macro: nothing is listed.
+    put<WORD>(button, tr::generic::kKeyCode, 8);
+    CTableTouchCellsList other;
+    other.SetPage(0);
+    other.FillFromProject(&project_);
+    EXPECT_EQ(rowOf(other, first, 2), -1);
+}
+
+TEST_F(TouchCellsTest, IlluminatedButtonBitmapsAndSwitchPositions) {
+    std::vector<BYTE*> records = objects({3, 4});
+    BYTE* illuminated = records[0];
+    illuminated[tr::common::kStyle] = 5;  // custom bitmaps
+    BYTE* selector = records[1];
+    put<WORD>(selector, tr::switches::kPositions, 3);
+    put<DWORD>(selector, tr::switches::kLabels, textBlock("Off"));
+    put<DWORD>(selector, tr::switches::kLabels + 4, textBlock("Hand"));
+    bind();
+    CTableTouchCellsList& table = fill();
+    const int bitmaps = rowOf(table, "Button off, light off bitmap: ", 2);
+    ASSERT_GT(bitmaps, 0);
+    EXPECT_EQ(text(table, bitmaps + 1, 2), "Button off, light  on bitmap: ");
+    EXPECT_EQ(text(table, bitmaps + 3, 2), "Button  on, light  on bitmap: ");
+    const int heading = rowOf(table, "Label", 1);
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(text(table, heading, 2), "Reference");
+    EXPECT_EQ(table.GetCell(heading, 1)->GetSide(CSimpleRectangle::kBottom), 1);
+    EXPECT_EQ(text(table, heading + 1, 1), "Off");
+    EXPECT_EQ(text(table, heading + 2, 1), "Hand");
+    EXPECT_EQ(text(table, heading + 3, 1), "Not defined");
+    EXPECT_EQ(table.GetRowCount(), heading + 4);
+}
+
+TEST_F(TouchCellsTest, LabelsInEveryLanguageWithTheLanguageFonts) {
+    sPROJECT* record = attachSynthetic(1, 2);
+    BYTE* light = objects({5})[0];
+    light[3] = 0x02;  // the labels take the project's language fonts
+    put<DWORD>(light, tr::common::kLabel, textBlock("Pump\xFFPumpe"));
+    writeField<DWORD>(record, kObjectFlags, readField<DWORD>(image_.get(), kObjectFlags));
+    writeField<DWORD>(record, kTouchDescriptor, readField<DWORD>(image_.get(), kTouchDescriptor));
+    project_.setProjectHandle(record);
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.press(724);
+        dialog.press(723);
+    });
+    ASSERT_TRUE(project_.DoUserSelection());
+    project_.AddLanguageAfterString(true);
+    CTableTouchCellsList& table = fill();
+    const int heading = rowOf(table, "Multilanguage label:", 2);
+    ASSERT_GT(heading, 0);
+    EXPECT_TRUE(solidTop(table, heading, 2));
+    for (int k = 0; k < 2; ++k) {
+        const int language = project_.GetSelectedLanguage(k);
+        EXPECT_EQ(text(table, heading + 1 + k, 2), k == 0 ? "Pump" : "Pumpe");
+        EXPECT_EQ(text(table, heading + 1 + k, 3), std::string(project_.GetLanguageName(language, false).GetString()));
+        EXPECT_EQ(table.GetCell(heading + 1 + k, 2)->m_font != nullptr, project_.GetLangFont(language) != nullptr);
+    }
+    EXPECT_EQ(table.GetCell(heading + 2, 2)->GetSide(CSimpleRectangle::kBottom), 1);
+}
+
 TEST_F(TouchCellsTest, NoPageNoProjectAndNoTouches) {
     table_.SetPage(-1);
     table_.FillFromProject(&project_);
