@@ -1,5 +1,6 @@
 #include "reporttables/CTableTouchCellsList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "TouchRecordReaderForm.h"
@@ -9,6 +10,7 @@
 #include "resource.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CTouchDesc.h"
+#include "sSWITCHTOUCHREC.h"
 #include "sTOUCHREC.h"
 
 IMPLEMENT_SERIAL(CTableTouchCellsList, CRpTable, 1)
@@ -302,7 +304,9 @@ void CTableTouchCellsList::addSwitchRows(CProject& project, CTouchDesc& object) 
         SetCellBorders(heading, column, kBottomLine, 0, 1, 0);
     }
     const int languages = project.EnumSelectedLanguages();
-    for (int position = 0; position < object.GetSwitchPositions(); ++position) {
+    // A switch record holds four positions; a damaged count lists no more.
+    const int positions = std::clamp(object.GetSwitchPositions(), 0, SWITCHTOUCHREC_STATES);
+    for (int position = 0; position < positions; ++position) {
         const int first = AppendRows(languages, -1);
         for (int k = 0; k < languages; ++k) {
             const int language = project.GetSelectedLanguage(k);

@@ -57,7 +57,9 @@ void CTableDraftPageView::Serialize(CArchive& ar) {
     if (GetTemplateFileVersion() < kFirstStoredVersion) return;
     LONG perRow = 3;
     ar >> m_bShowNormalPages >> m_bShowSpecialPages >> perRow;
-    m_nPicturesPerRow = perRow;
+    // The view offers two to four pictures a row; a damaged count would ask
+    // for a grid of that many columns.
+    m_nPicturesPerRow = perRow >= 1 && perRow <= kMaxPicturesPerRow ? static_cast<int>(perRow) : 3;
 }
 
 void CTableDraftPageView::PreparePages(CProject* project, const CUIntArray* selection) {
@@ -66,7 +68,7 @@ void CTableDraftPageView::PreparePages(CProject* project, const CUIntArray* sele
     m_pProject = project;
     m_slots.clear();
     // A stored count below one would leave no column to place a picture in.
-    const int perRow = std::max(m_nPicturesPerRow, 1);
+    const int perRow = std::clamp(m_nPicturesPerRow, 1, kMaxPicturesPerRow);
     const bool loaded = datatable::IsLoaded(project);
     m_pageList.clear();
     if (selection)

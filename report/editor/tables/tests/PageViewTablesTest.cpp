@@ -148,6 +148,21 @@ TEST_F(PageViewTablesTest, DraftSettingsAreReadFromVersion43On) {
         EXPECT_EQ(read.m_bShowSpecialPages, 1);
         EXPECT_EQ(read.m_nPicturesPerRow, version == 42 ? 3 : 4);
     }
+    // A count no view offers reads as the default.
+    for (int perRow : {0, 5, 1000000000}) {
+        stored.m_nPicturesPerRow = perRow;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            stored.Serialize(ar);
+        }
+        file.SeekToBegin();
+        SetTemplateFileVersion(50);
+        CArchive ar(&file, CArchive::load);
+        CTableDraftPageView read;
+        read.Serialize(ar);
+        EXPECT_EQ(read.m_nPicturesPerRow, 3) << perRow;
+    }
     SetTemplateFileVersion(50);
 }
 

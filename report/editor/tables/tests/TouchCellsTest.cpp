@@ -220,6 +220,13 @@ TEST_F(TouchCellsTest, IlluminatedButtonBitmapsAndSwitchPositions) {
     EXPECT_EQ(text(table, heading + 2, 1), "Hand");
     EXPECT_EQ(text(table, heading + 3, 1), "Not defined");
     EXPECT_EQ(table.GetRowCount(), heading + 4);
+
+    // A damaged position count lists the four positions a switch record holds.
+    put<WORD>(selector, tr::switches::kPositions, 60000);
+    CTableTouchCellsList damaged;
+    damaged.SetPage(0);
+    damaged.FillFromProject(&project_);
+    EXPECT_EQ(damaged.GetRowCount(), rowOf(damaged, "Label", 1) + 5);
 }
 
 TEST_F(TouchCellsTest, LabelsInEveryLanguageWithTheLanguageFonts) {

@@ -17,6 +17,7 @@ public:
     static constexpr int kKind = 4;
     // Templates before this version keep none of the view's settings.
     static constexpr int kFirstStoredVersion = 43;
+    static constexpr int kMaxPicturesPerRow = 4;
     CTableDraftPageView();
     ~CTableDraftPageView() override;
 
