@@ -84,6 +84,15 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
         EXPECT_STREQ(read->GetRuntimeClass()->m_lpszClassName, name);
         EXPECT_EQ(static_cast<CRpTable*>(read.get())->m_nNotFilled, 1) << name;
     }
+    // The page picture starts filled and frozen: its item clears both flags.
+    const CRuntimeClass* picture = CRuntimeClass::FromName("CTableMirakPageView");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_wSchema, 1u);
+    EXPECT_EQ(picture->m_pBaseClass, RUNTIME_CLASS(CRpTable));
+    std::unique_ptr<CObject> made(picture->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<CRpTable*>(made.get())->m_nNotFilled, 0);
+    EXPECT_EQ(static_cast<CRpTable*>(made.get())->m_bFrozen, 1);
     EXPECT_EQ(CRuntimeClass::FromName("CTableDummy"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
     // Stored as plain report tables.
