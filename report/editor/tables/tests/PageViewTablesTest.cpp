@@ -198,7 +198,10 @@ TEST_F(PageViewTablesTest, OnePictureRowPerLanguageUnderItsCaption) {
             EXPECT_EQ(table.GetKeepWithNext(2 * k), 1);
             const std::string suffix = datatable::LanguageSuffix(project, k).GetString();
             EXPECT_EQ(text(table, 2 * k, 0), "Page 5: \\\"" + std::string(names->GetAt(k).GetString()) + "\\\" " + suffix);
-            if (languages > 1) EXPECT_EQ(suffix, " (" + std::string(project.GetLanguageName(project.GetSelectedLanguage(k), true).GetString()) + ")");
+            if (languages > 1) {
+                const std::string name = project.GetLanguageName(project.GetSelectedLanguage(k), true).GetString();
+                EXPECT_EQ(suffix, " (" + name + ")");
+            }
         }
         EXPECT_STREQ(table.m_strTitle, "Panel page 5");
         EXPECT_EQ(table.GetAlignment(), 1);

@@ -227,8 +227,9 @@ TEST_F(RecipeTablesTest, StoredLayoutsAndGroupingModes) {
         readSets.Serialize(ar);
         if (c.version >= 47) readPage.Serialize(ar);
         EXPECT_EQ(readSets.GetGroupingMode(), c.expected < 0 ? CTableRecipes::kDefaultGrouping : c.expected);
-        if (c.version >= 47)
+        if (c.version >= 47) {
             EXPECT_EQ(readPage.GetLayout(), c.expected < 0 ? CTableRecipesList::kDefaultLayout : c.expected);
+        }
     }
     SetTemplateFileVersion(50);
 }

@@ -384,7 +384,9 @@ TEST_F(MeterDetailsTest, AreaCountsAreLimitedToTen) {
         ASSERT_GT(row, 0);
         const int next = rowOf(table, "Needle properties:", 2);
         EXPECT_EQ(next - row, areas == 0 ? 1 : 10);
-        if (areas == 0) EXPECT_EQ(text(table, row, 3), "Not specified");
+        if (areas == 0) {
+            EXPECT_EQ(text(table, row, 3), "Not specified");
+        }
     }
 }
 

@@ -176,7 +176,9 @@ TEST_F(VariableListTest, KindsAndFormatsHaveTheirNames) {
         table.SetPage(0).FillFromProject(&project_);
         EXPECT_EQ(text(table, 1, 2), c.kindText);
         EXPECT_EQ(text(table, 2, 2), c.second);
-        if (std::string(c.third) != "<address>") EXPECT_EQ(text(table, 1, 3), c.third);
+        if (std::string(c.third) != "<address>") {
+            EXPECT_EQ(text(table, 1, 3), c.third);
+        }
     }
 }
 
