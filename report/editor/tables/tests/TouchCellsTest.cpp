@@ -488,4 +488,27 @@ TEST_F(TrendDetailsTest, CurvesAreReadOnlyInsideTheirBlock) {
     EXPECT_EQ(table.GetCell(indented, 2)->m_marginLeft, 1000);
 }
 
+// The page's trend buffers are listed for the curves without moving the
+// cursor over the page's objects: the push button after the window still follows.
+TEST_F(TrendDetailsTest, ACurveNamesItsSourceBufferAndTheListGoesOn) {
+    std::vector<BYTE*> records = objects({7, 8, 2});
+    BYTE* buffer = records[0];
+    put<DWORD>(buffer, tr::trendBuffer::kIdentifier, 5);
+    put<DWORD>(buffer, 289 - kShift, textBlock("Oven temp"));
+    BYTE* w = records[1];
+    w[820 - kShift] = 1;
+    const VADDR curves = image_.block(400);
+    put<WORD>(image_.bytes(curves), 16, 5);
+    put<DWORD>(w, 821 - kShift, curves);
+    bind();
+    CTableTouchCellsList& table = fill();
+    EXPECT_EQ(valueOf("Source buffer:"), "Oven temp");
+    const int second = rowOf(table, "002");
+    ASSERT_GT(second, 0);
+    project_.PreparePageTouchesList(0, true);
+    project_.GetNextTouchDescriptor();
+    EXPECT_EQ(text(table, second, 2), std::string(project_.GetNextTouchDescriptor()->GetType().GetString()));
+    EXPECT_EQ(rowOf(table, "003"), -1);
+}
+
 }  // namespace
