@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Canvas.h"
@@ -11,6 +12,8 @@
 #include "reportshell/DeviceMapping.h"
 #include "reporttables/PageViewTables.h"
 #include "sOVLREC.h"
+#include "rpproject/CDisplaysInfo.h"
+#include "testsupport/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/print.h"
 
@@ -46,7 +49,31 @@ protected:
         return n;
     }
 
+    // The project's panel: a model of 40 x 16 cells of 8 x 16 under the
+    // display code the synthetic project names (0), and the panel font
+    // "PANEL.FON", both in a folder of the test's own.
+    void panel(sPROJECT* record) {
+        const std::string ini = (panelFolder_.path() / "Displays32.ini").string();
+        std::ofstream(ini) << "[Panel Model]\nColor 40=DTYPE0\n[DTYPE0]\nColumns=40\nRows=16\n"
+                              "CharHeight=16\nCharWidth=8\nScreenBgrColor=200,210,220\n";
+        savedIni_ = CDisplaysInfo::GetDisplaysIniPath();
+        CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
+        project_.GetDisplayInfo()->LoadModels();
+        glyphs::testing::FonFontSpec font;
+        font.width = 8;
+        font.height = 16;
+        panelFolder_.write("PANEL.FON", glyphs::testing::writeFon(glyphs::testing::FonFileSpec{{font}}).bytes);
+        project_.displayFontFolder = (panelFolder_.path().string() + "/").c_str();
+        std::memcpy(reinterpret_cast<BYTE*>(record) + kPanelFontName, "PANEL\0\0\0", 8);
+        project_.setProjectHandle(record);
+    }
+    void TearDown() override {
+        if (!savedIni_.IsEmpty()) CDisplaysInfo::SetDisplaysIniPath(savedIni_);
+    }
+
     CFontContainer styles_;
+    testsupport::TempFolder panelFolder_;
+    CString savedIni_;
 };
 
 TEST_F(PageViewTablesTest, DraftViewRowsOfThreePicturesWithTheirNames) {
@@ -231,7 +258,7 @@ TEST_F(PageViewTablesTest, SpecialPagesAndThePlaceholder) {
 }
 
 TEST_F(PageViewTablesTest, APagePictureIsDrawnForTheDrawingAndFreedAfterIt) {
-    attachSynthetic(2, 1);
+    panel(attachSynthetic(2, 1));
     CTableMirakPageView table;
     table.SetPage(0).FillFromProject(&project_);
     Canvas canvas(600, 700);
@@ -257,7 +284,7 @@ TEST_F(PageViewTablesTest, APagePictureIsDrawnForTheDrawingAndFreedAfterIt) {
 // The table printed into a PDF, and the PDF rasterised by poppler's
 // pdftoppm, which shares nothing with our drawing: the picture is there.
 TEST_F(PageViewTablesTest, APrintedPagePictureIsNotBlank) {
-    attachSynthetic(2, 1);
+    panel(attachSynthetic(2, 1));
     CTableMirakPageView table;
     table.SetPage(0).FillFromProject(&project_);
     win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
@@ -283,6 +310,7 @@ TEST_F(PageViewTablesTest, APrintedPagePictureIsNotBlank) {
     ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile " + pdf + " " + raster).c_str()), 0);
     const QImage printed(QString::fromStdString(raster + ".png"));
     ASSERT_FALSE(printed.isNull());
+    printed.save(QString::fromStdString((std::filesystem::temp_directory_path() / "panel_page_picture_pdf.png").string()));
     // The printer's margins move the page; the caption stays above the band.
     int dark = 0;
     for (int y = cell.top + 60; y < std::min(cell.bottom, printed.height()); ++y)
