@@ -158,8 +158,17 @@ struct Listener {
 
 namespace {
 
+void acceptLoop(Listener* listener);
+
+}  // namespace
+
+void serve(int socket, IClassFactory* classObject) {
+    remote::Connection::start(socket, classObject, remote::findTable(IID_IClassFactory), false);
+}
+
+namespace {
+
 void acceptLoop(Listener* listener) {
-    const remote::InterfaceTable* table = remote::findTable(IID_IClassFactory);
     for (;;) {
         const int connection = ::accept4(listener->socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {
@@ -170,7 +179,14 @@ void acceptLoop(Listener* listener) {
             ::close(connection);
             continue;
         }
-        remote::Connection::start(connection, listener->classObject, table, false);
+        // The object of id 0 is the class object's factory interface.
+        IClassFactory* factory = nullptr;
+        if (FAILED(listener->classObject->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+            ::close(connection);
+            continue;
+        }
+        serve(connection, factory);
+        factory->Release();
     }
 }
 

@@ -29,6 +29,10 @@ namespace localserver {
 struct Listener;
 Listener* listen(REFCLSID clsid, IUnknown* classObject);
 void stop(Listener* listener);
+// Serves one connection on a connected socket (which it takes) with the
+// class object as the object of id 0, as the listener serves what it
+// accepts; the connection ends when the peer closes it or breaks a rule.
+void serve(int socket, IClassFactory* classObject);
 // The class object of a local server, started when it does not run yet;
 // REGDB_E_CLASSNOTREG for a class this process itself listens for.
 HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** ppv);
