@@ -61,6 +61,7 @@ const InterfaceTable* findTable(REFIID iid) {
         std::vector<const InterfaceTable*> all;
         standardTables(all);
         opcTables(all);
+        opcGroupTables(all);
         return all;
     }();
     for (const InterfaceTable* table : tables)

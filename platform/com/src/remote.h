@@ -48,6 +48,7 @@ struct InterfaceTable {
 const InterfaceTable* findTable(REFIID iid);
 void standardTables(std::vector<const InterfaceTable*>& out);
 void opcTables(std::vector<const InterfaceTable*>& out);
+void opcGroupTables(std::vector<const InterfaceTable*>& out);
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:

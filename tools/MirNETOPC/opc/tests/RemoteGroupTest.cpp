@@ -1,0 +1,166 @@
+// The server object and its groups as a client in another process meets
+// them: every call below crosses the local server's socket (the class
+// offered for local-server use, the client reaching it through the socket),
+// and the group's callbacks cross back to the client's sink.
+#include "GroupFixture.h"
+
+#include <com/localserver.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace opctest;
+using opc::GroupWait;
+
+constexpr CLSID kRemoteServerClass{0x7A0E52C1, 0x3D9B, 0x4E61, {0x8F, 0x10, 0x72, 0x65, 0x6D, 0x6F, 0x74, 0x65}};
+
+class RemoteGroupTest : public GroupTest {
+protected:
+    void SetUp() override
+    {
+        GroupTest::SetUp();
+        // The fixture's own server object is replaced by one made through
+        // the socket.
+        server->Release();
+        server = nullptr;
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        IUnknown* factory = nullptr;
+        ASSERT_EQ(CServerClassFactory::Create(CreateServerInstance, IID_IUnknown, reinterpret_cast<void**>(&factory)),
+                  S_OK);
+        ASSERT_EQ(CoRegisterClassObject(kRemoteServerClass, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                        &cookie),
+                  S_OK);
+        factory->Release();
+        IClassFactory* remote = nullptr;
+        ASSERT_EQ(com::localserver::connectClassObject(kRemoteServerClass, IID_IClassFactory,
+                                                       reinterpret_cast<void**>(&remote)),
+                  S_OK);
+        ASSERT_EQ(remote->CreateInstance(nullptr, IID_IOPCServer, reinterpret_cast<void**>(&server)), S_OK);
+        remote->Release();
+        ASSERT_NE(com::localServerProcessId(server), 0u);
+    }
+
+    void TearDown() override
+    {
+        for (IUnknown* held : holds)
+            held->Release();
+        holds.clear();
+        if (server) server->Release();
+        server = nullptr;
+        // The releases travel to the server; its objects go when they arrive.
+        for (int i = 0; i < 2000 && CServerState::Get().m_nLiveObjects != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(CServerState::Get().m_nLiveObjects, 0);
+        CoRevokeClassObject(cookie);
+        CoUninitialize();
+        GroupTest::TearDown();
+    }
+
+    DWORD cookie = 0;
+};
+
+TEST_F(RemoteGroupTest, ItemsAreAddedReadWrittenAndTheirChangesCalledBack)
+{
+    auto* items = AddGroup<IOPCItemMgt>(u"G", TRUE, 1000);
+    ASSERT_NE(items, nullptr);
+    EXPECT_NE(com::localServerProcessId(items), 0u);
+    Advise(items, sink);
+    ASSERT_TRUE(gate.Parked(GroupWait::Update));
+    panel.Set("Speed", i2(42));
+
+    const Added added = AddItems(items, {u"PLC1.Motors.Speed", u"PLC1.Motors.Nothing"}, TRUE, {41, 42});
+    EXPECT_EQ(added.hr, S_FALSE);
+    ASSERT_EQ(added.results.size(), 2u);
+    ASSERT_EQ(added.errors.size(), 2u);
+    EXPECT_EQ(added.errors[0], S_OK);
+    EXPECT_NE(added.errors[1], S_OK);
+    EXPECT_EQ(added.results[0].vtCanonicalDataType, VT_I2);
+    const OPCHANDLE speedItem = added.results[0].hServer;
+    EXPECT_NE(speedItem, 0u);
+
+    // The update thread's turn reaches the client's sink across the socket.
+    ASSERT_TRUE(gate.Step(GroupWait::Update));
+    ASSERT_TRUE(sink.WaitFor(1));
+    const opcclient::Callback change = sink.Received().front();
+    EXPECT_EQ(change.kind, opcclient::Callback::DataChange);
+    ASSERT_EQ(change.clients.size(), 1u);
+    EXPECT_EQ(change.clients[0], 41u);
+    EXPECT_EQ(change.values[0], 42);
+    EXPECT_EQ(change.qualities[0], OPC_QUALITY_GOOD);
+    EXPECT_EQ(change.group, 77u);
+
+    auto* sync = As<IOPCSyncIO>(items, IID_IOPCSyncIO);
+    OPCHANDLE handles[] = {speedItem, 0xDEAD};
+    OPCITEMSTATE* states = nullptr;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(sync->Read(OPC_DS_DEVICE, 2, handles, &states, &errors), S_FALSE);
+    EXPECT_EQ(states[0].hClient, 41u);
+    EXPECT_EQ(states[0].vDataValue.vt, VT_I2);
+    EXPECT_EQ(states[0].vDataValue.iVal, 42);
+    EXPECT_EQ(errors[0], S_OK);
+    EXPECT_EQ(errors[1], OPC_E_INVALIDHANDLE);
+    for (int k = 0; k < 2; ++k)
+        VariantClear(&states[k].vDataValue);
+    CoTaskMemFree(states);
+    CoTaskMemFree(errors);
+
+    VARIANT value = i2(33);
+    errors = nullptr;
+    ASSERT_EQ(sync->Write(1, handles, &value, &errors), S_OK);
+    EXPECT_EQ(errors[0], S_OK);
+    CoTaskMemFree(errors);
+    ASSERT_EQ(panel.Writes().size(), 1u);
+    EXPECT_EQ(panel.Writes()[0].tag, "Speed");
+    EXPECT_EQ(panel.Writes()[0].number, 33);
+
+    // A text value crosses as a text.
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(u"7");
+    errors = nullptr;
+    sync->Write(1, handles, &text, &errors);
+    CoTaskMemFree(errors);
+    VariantClear(&text);
+    EXPECT_EQ(panel.Writes().size(), 2u);
+
+    errors = nullptr;
+    ASSERT_EQ(items->RemoveItems(2, handles, &errors), S_FALSE);
+    EXPECT_EQ(errors[0], S_OK);
+    EXPECT_EQ(errors[1], OPC_E_INVALIDHANDLE);
+    CoTaskMemFree(errors);
+}
+
+TEST_F(RemoteGroupTest, TheGroupsStateCrossesBothWays)
+{
+    auto* items = AddGroup<IOPCItemMgt>(u"Line", FALSE, 500);
+    auto* state = As<IOPCGroupStateMgt>(items, IID_IOPCGroupStateMgt);
+    DWORD rate = 0;
+    BOOL active = TRUE;
+    OLECHAR* name = nullptr;
+    OPCHANDLE client = 0, handle = 0;
+    ASSERT_EQ(state->GetState(&rate, &active, &name, nullptr, nullptr, nullptr, &client, &handle), S_OK);
+    EXPECT_EQ(rate, 500u);
+    EXPECT_EQ(active, FALSE);
+    EXPECT_EQ(std::u16string(name), u"Line");
+    CoTaskMemFree(name);
+    EXPECT_EQ(client, 77u);
+    EXPECT_NE(handle, 0u);
+
+    DWORD requested = 0, revised = 0;
+    ASSERT_EQ(state->SetState(&requested, &revised, nullptr, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(revised, 10u);
+    EXPECT_EQ(state->SetName(u"Renamed"), S_OK);
+    IUnknown* found = nullptr;
+    ASSERT_EQ(server->GetGroupByName(u"Renamed", IID_IOPCGroupStateMgt, &found), S_OK);
+    // One proxy per remote object and interface.
+    EXPECT_EQ(found, static_cast<IUnknown*>(state));
+    found->Release();
+    EXPECT_EQ(server->GetGroupByName(u"Line", IID_IOPCGroupStateMgt, &found), E_INVALIDARG);
+    EXPECT_EQ(server->RemoveGroup(handle, FALSE), S_OK);
+    EXPECT_EQ(server->RemoveGroup(handle, FALSE), E_INVALIDARG);
+}
+
+}  // namespace
