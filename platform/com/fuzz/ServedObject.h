@@ -15,7 +15,12 @@ class ServedObject final : public IClassFactory,
                            public IOPCCommon,
                            public IConnectionPointContainer,
                            public IConnectionPoint,
-                           public IOPCShutdown {
+                           public IOPCShutdown,
+                           public IOPCGroupStateMgt,
+                           public IOPCItemMgt,
+                           public IOPCSyncIO,
+                           public IOPCAsyncIO2,
+                           public IOPCDataCallback {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -31,6 +36,16 @@ public:
             *ppv = static_cast<IConnectionPoint*>(this);
         else if (riid == IID_IOPCShutdown)
             *ppv = static_cast<IOPCShutdown*>(this);
+        else if (riid == IID_IOPCGroupStateMgt)
+            *ppv = static_cast<IOPCGroupStateMgt*>(this);
+        else if (riid == IID_IOPCItemMgt)
+            *ppv = static_cast<IOPCItemMgt*>(this);
+        else if (riid == IID_IOPCSyncIO)
+            *ppv = static_cast<IOPCSyncIO*>(this);
+        else if (riid == IID_IOPCAsyncIO2)
+            *ppv = static_cast<IOPCAsyncIO2*>(this);
+        else if (riid == IID_IOPCDataCallback)
+            *ppv = static_cast<IOPCDataCallback*>(this);
         else
             return *ppv = nullptr, E_NOINTERFACE;
         AddRef();
@@ -139,7 +154,124 @@ public:
     // IOPCShutdown
     HRESULT ShutdownRequest(LPCWSTR_OPC) override { return S_OK; }
 
+    // IOPCGroupStateMgt
+    HRESULT GetState(DWORD* rate, BOOL* active, OLECHAR** name, LONG* bias, FLOAT* deadband, DWORD* locale,
+                     OPCHANDLE* client, OPCHANDLE* server) override {
+        if (!rate || !active || !name || !bias || !deadband || !locale || !client || !server) return E_INVALIDARG;
+        *rate = 1000;
+        *active = TRUE;
+        *name = com::taskStringFromBytes("Group1");
+        *bias = *locale = *client = *server = 0;
+        *deadband = 0;
+        return S_OK;
+    }
+    HRESULT SetState(DWORD* requested, DWORD* revised, BOOL*, LONG*, FLOAT*, DWORD*, OPCHANDLE*) override {
+        if (!revised) return E_INVALIDARG;
+        *revised = requested && *requested > 10 ? *requested : 10;
+        return S_OK;
+    }
+    HRESULT SetName(LPCWSTR_OPC name) override { return name ? S_OK : E_INVALIDARG; }
+    HRESULT CloneGroup(LPCWSTR_OPC, REFIID riid, IUnknown** ppUnk) override {
+        return QueryInterface(riid, reinterpret_cast<void**>(ppUnk));
+    }
+
+    // IOPCItemMgt: every item is accepted with a small blob of its own.
+    HRESULT AddItems(DWORD count, OPCITEMDEF* defs, OPCITEMRESULT** results, HRESULT** errors) override {
+        return itemResults(count, defs, results, errors);
+    }
+    HRESULT ValidateItems(DWORD count, OPCITEMDEF* defs, BOOL, OPCITEMRESULT** results, HRESULT** errors) override {
+        return itemResults(count, defs, results, errors);
+    }
+    HRESULT RemoveItems(DWORD count, OPCHANDLE* handles, HRESULT** errors) override {
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT SetActiveState(DWORD count, OPCHANDLE* handles, BOOL, HRESULT** errors) override {
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT SetClientHandles(DWORD count, OPCHANDLE* handles, OPCHANDLE*, HRESULT** errors) override {
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT SetDatatypes(DWORD count, OPCHANDLE* handles, VARTYPE*, HRESULT** errors) override {
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT CreateEnumerator(REFIID riid, IUnknown** ppUnk) override {
+        return QueryInterface(riid, reinterpret_cast<void**>(ppUnk));
+    }
+
+    // IOPCSyncIO: each read answers a text value, each write is taken.
+    HRESULT Read(OPCDATASOURCE, DWORD count, OPCHANDLE* handles, OPCITEMSTATE** states, HRESULT** errors) override {
+        if (!states || !errors || (count && !handles)) return E_INVALIDARG;
+        *states = static_cast<OPCITEMSTATE*>(CoTaskMemAlloc((count + 1) * sizeof(OPCITEMSTATE)));
+        for (DWORD i = 0; i < count; ++i) {
+            (*states)[i] = OPCITEMSTATE{};
+            (*states)[i].hClient = handles[i];
+            (*states)[i].vDataValue.vt = VT_BSTR;
+            (*states)[i].vDataValue.bstrVal = SysAllocString(u"value");
+        }
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT Write(DWORD count, OPCHANDLE* handles, VARIANT*, HRESULT** errors) override {
+        return handleErrors(count, handles, errors);
+    }
+
+    // IOPCAsyncIO2
+    HRESULT Read(DWORD count, OPCHANDLE* handles, DWORD, DWORD* cancel, HRESULT** errors) override {
+        if (cancel) *cancel = 1;
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT Write(DWORD count, OPCHANDLE* handles, VARIANT*, DWORD, DWORD* cancel, HRESULT** errors) override {
+        if (cancel) *cancel = 2;
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT Refresh2(OPCDATASOURCE, DWORD, DWORD* cancel) override {
+        if (!cancel) return E_INVALIDARG;
+        *cancel = 3;
+        return S_OK;
+    }
+    HRESULT Cancel2(DWORD) override { return S_OK; }
+    HRESULT SetEnable(BOOL) override { return S_OK; }
+    HRESULT GetEnable(BOOL* enabled) override {
+        if (!enabled) return E_INVALIDARG;
+        *enabled = TRUE;
+        return S_OK;
+    }
+
+    // IOPCDataCallback
+    HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                         HRESULT*) override {
+        return S_OK;
+    }
+    HRESULT OnReadComplete(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                           HRESULT*) override {
+        return S_OK;
+    }
+    HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
+    HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+
     std::atomic<long> references{1};
+
+private:
+    static HRESULT handleErrors(DWORD count, OPCHANDLE* handles, HRESULT** errors) {
+        if (!errors || (count && !handles)) return E_INVALIDARG;
+        *errors = static_cast<HRESULT*>(CoTaskMemAlloc((count + 1) * sizeof(HRESULT)));
+        for (DWORD i = 0; i < count; ++i) (*errors)[i] = handles[i] ? S_OK : OPC_E_INVALIDHANDLE;
+        return S_OK;
+    }
+    static HRESULT itemResults(DWORD count, OPCITEMDEF* defs, OPCITEMRESULT** results, HRESULT** errors) {
+        if (!results || !errors || (count && !defs)) return E_INVALIDARG;
+        *results = static_cast<OPCITEMRESULT*>(CoTaskMemAlloc((count + 1) * sizeof(OPCITEMRESULT)));
+        *errors = static_cast<HRESULT*>(CoTaskMemAlloc((count + 1) * sizeof(HRESULT)));
+        for (DWORD i = 0; i < count; ++i) {
+            (*results)[i] = OPCITEMRESULT{};
+            (*results)[i].hServer = i + 1;
+            (*results)[i].vtCanonicalDataType = defs[i].vtRequestedDataType;
+            (*results)[i].dwBlobSize = 2;
+            (*results)[i].pBlob = static_cast<BYTE*>(CoTaskMemAlloc(2));
+            (*results)[i].pBlob[0] = (*results)[i].pBlob[1] = 0x5A;
+            (*errors)[i] = defs[i].szItemID && defs[i].szItemID[0] ? S_OK : OPC_E_INVALIDITEMID;
+        }
+        return S_OK;
+    }
 };
 
 }  // namespace channelfuzz

@@ -175,6 +175,122 @@ Session ownObjectsBack() {
     return session;
 }
 
+void writeDefinition(Writer& out, const char16_t* id, DWORD client, VARTYPE requested) {
+    out.text(nullptr);
+    out.text(id);
+    out.i32(TRUE);
+    out.u32(client);
+    out.u32(1);
+    out.u8(0x11);
+    out.u16(requested);
+}
+
+void writeHandles(Writer& out) {
+    out.u32(2);
+    out.u32(1);
+    out.u32(0);
+}
+
+// Values of each kind the wire carries: a scalar, a text and an array.
+void writeValues(Writer& out) {
+    out.u16(VT_I2);
+    out.u16(33);
+    out.u16(VT_BSTR);
+    out.u32(2);
+    out.u16('o');
+    out.u16('k');
+}
+
+Session groupCalls() {
+    constexpr DWORD kItems = 3, kSync = 4, kState = 5, kAsync = 6, kCallback = 7;
+    Session session = opened();
+    for (const IID* iid : {&IID_IOPCItemMgt, &IID_IOPCSyncIO, &IID_IOPCGroupStateMgt, &IID_IOPCAsyncIO2,
+                           &IID_IOPCDataCallback})
+        session.query(kServer, *iid);
+    Writer add;
+    add.u32(2);
+    writeDefinition(add, u"PLC1.Motors.Speed", 41, VT_I2);
+    writeDefinition(add, u"", 42, VT_EMPTY);
+    add.u8(1);
+    add.u8(1);
+    session.call(kItems, 0, add);
+    Writer validate;
+    validate.u32(1);
+    writeDefinition(validate, u"PLC1.Motors.Load", 43, VT_R4);
+    validate.i32(TRUE);
+    validate.u8(1);
+    validate.u8(0);
+    session.call(kItems, 1, validate);
+    Writer remove;
+    writeHandles(remove);
+    remove.u8(1);
+    session.call(kItems, 2, remove);
+    Writer types;
+    writeHandles(types);
+    types.u32(2);
+    types.u16(VT_I4);
+    types.u16(VT_BSTR);
+    types.u8(1);
+    session.call(kItems, 5, types);
+
+    Writer read;
+    read.u32(OPC_DS_DEVICE);
+    writeHandles(read);
+    read.u8(1);
+    read.u8(1);
+    session.call(kSync, 0, read);
+    Writer write;
+    writeHandles(write);
+    writeValues(write);
+    write.u8(1);
+    session.call(kSync, 1, write);
+
+    Writer state;
+    for (int i = 0; i < 8; ++i) state.u8(1);
+    session.call(kState, 0, state);
+    Writer setState;
+    setState.u8(1);
+    setState.u32(0);
+    setState.u8(1);
+    for (int i = 0; i < 5; ++i) {
+        setState.u8(0);
+        setState.u32(0);
+    }
+    session.call(kState, 1, setState);
+
+    Writer asyncWrite;
+    writeHandles(asyncWrite);
+    writeValues(asyncWrite);
+    asyncWrite.u32(9);
+    asyncWrite.u8(1);
+    asyncWrite.u8(1);
+    session.call(kAsync, 1, asyncWrite);
+    Writer refresh;
+    refresh.u32(OPC_DS_CACHE);
+    refresh.u32(10);
+    refresh.u8(1);
+    session.call(kAsync, 2, refresh);
+
+    Writer change;
+    change.u32(0);
+    change.u32(77);
+    change.i32(S_OK);
+    change.i32(S_OK);
+    change.u32(1);
+    change.u32(41);
+    // An array of two 32-bit integers from lower bound 0.
+    change.u16(VT_ARRAY | VT_I4);
+    change.i32(0);
+    change.u32(2);
+    change.u32(5);
+    change.u32(6);
+    change.u16(OPC_QUALITY_GOOD);
+    change.fileTime(FILETIME{});
+    change.i32(S_OK);
+    session.call(kCallback, 0, change);
+    return session;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,5 +305,6 @@ int main(int argc, char** argv) {
     commonCalls().save(folder / "common-calls.bin");
     shutdownPoint().save(folder / "shutdown-point.bin");
     ownObjectsBack().save(folder / "own-objects-back.bin");
+    groupCalls().save(folder / "group-calls.bin");
     return 0;
 }

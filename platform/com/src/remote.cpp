@@ -62,6 +62,7 @@ const InterfaceTable* findTable(REFIID iid) {
         standardTables(all);
         opcTables(all);
         opcGroupTables(all);
+        opcBrowseTables(all);
         return all;
     }();
     for (const InterfaceTable* table : tables)

@@ -4,7 +4,9 @@
 
 #include "remote.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace com::remote {
@@ -73,5 +75,50 @@ inline bool readResultInterface(channel::Reader& in, Connection& connection, voi
     *result = object;
     return true;
 }
+
+// ---- Arrays ---------------------------------------------------------------
+
+
+inline void writeWords(channel::Writer& out, const DWORD* values, DWORD count) {
+    out.u32(count);
+    for (DWORD i = 0; i < count; ++i) out.u32(values ? values[i] : 0);
+}
+
+// A counted array of 32-bit values the payload can hold.
+inline bool readWords(channel::Reader& in, std::vector<DWORD>& values) {
+    DWORD count = 0;
+    if (!in.count(count, sizeof(DWORD)) || count == channel::kNullCount) return false;
+    values.resize(count);
+    for (DWORD& value : values) in.u32(value);
+    return !in.failed();
+}
+
+// A task-allocated array of `count` results: a presence flag, then each.
+template <typename T>
+void writeResultWords(channel::Writer& out, T* values, DWORD count) {
+    out.u8(values ? 1 : 0);
+    for (DWORD i = 0; values && i < count; ++i) out.u32(static_cast<DWORD>(values[i]));
+    CoTaskMemFree(values);
+}
+
+template <typename T>
+bool readResultWords(channel::Reader& in, DWORD count, T** target) {
+    bool present = false;
+    if (!readFlag(in, present)) return false;
+    if (!present) return true;
+    if (count > in.left() / sizeof(DWORD)) return false;
+    auto* values = static_cast<T*>(CoTaskMemAlloc(std::max<DWORD>(count, 1) * sizeof(T)));
+    if (!values) return false;
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD value = 0;
+        in.u32(value);
+        values[i] = static_cast<T>(value);
+    }
+    if (target) *target = values; else CoTaskMemFree(values);
+    return !in.failed();
+}
+
+// Arrays a caller hands in are as long as dwCount says; so many must fit.
+inline bool countFits(channel::Reader& in, DWORD count, std::size_t least) { return count <= in.left() / least; }
 
 }  // namespace com::remote

@@ -164,3 +164,82 @@ TEST_F(RemoteGroupTest, TheGroupsStateCrossesBothWays)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::u16string> taken(IEnumString* texts, ULONG wanted, HRESULT* hr)
+{
+    std::vector<OLECHAR*> got(wanted, nullptr);
+    ULONG fetched = 0;
+    *hr = texts->Next(wanted, got.data(), &fetched);
+    std::vector<std::u16string> out;
+    for (ULONG k = 0; k < fetched; ++k) {
+        out.emplace_back(got[k]);
+        CoTaskMemFree(got[k]);
+    }
+    return out;
+}
+
+TEST_F(RemoteGroupTest, TheAddressSpaceIsBrowsedAndItsItemsDescribedThroughTheSocket)
+{
+    auto* browser = As<IOPCBrowseServerAddressSpace>(server, IID_IOPCBrowseServerAddressSpace);
+    OPCNAMESPACETYPE type = OPC_NS_FLAT;
+    ASSERT_EQ(browser->QueryOrganization(&type), S_OK);
+    EXPECT_EQ(type, OPC_NS_HIERARCHIAL);
+    ASSERT_EQ(browser->ChangeBrowsePosition(OPC_BROWSE_DOWN, u"PLC1"), S_OK);
+    ASSERT_EQ(browser->ChangeBrowsePosition(OPC_BROWSE_DOWN, u"Motors"), S_OK);
+    IEnumString* leaves = nullptr;
+    ASSERT_EQ(browser->BrowseOPCItemIDs(OPC_LEAF, u"", VT_EMPTY, 0, &leaves), S_OK);
+    holds.push_back(leaves);
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(taken(leaves, 5, &hr), (std::vector<std::u16string>{u"Load", u"Speed", u"Torque"}));
+    EXPECT_EQ(hr, S_FALSE);
+    IEnumString* clone = nullptr;
+    ASSERT_EQ(leaves->Clone(&clone), S_OK);
+    holds.push_back(clone);
+    EXPECT_EQ(clone->Reset(), S_OK);
+    EXPECT_EQ(clone->Skip(2), S_OK);
+    EXPECT_EQ(taken(clone, 1, &hr), std::vector<std::u16string>{u"Torque"});
+    OLECHAR* id = nullptr;
+    ASSERT_EQ(browser->GetItemID(const_cast<OLECHAR*>(u"Speed"), &id), S_OK);
+    EXPECT_EQ(std::u16string(id), u"PLC1.Motors.Speed");
+    CoTaskMemFree(id);
+    EXPECT_EQ(browser->BrowseAccessPaths(u"PLC1", &leaves), E_NOTIMPL);
+
+    auto* properties = As<IOPCItemProperties>(server, IID_IOPCItemProperties);
+    DWORD count = 0;
+    DWORD* ids = nullptr;
+    OLECHAR** descriptions = nullptr;
+    VARTYPE* types = nullptr;
+    EXPECT_EQ(properties->QueryAvailableProperties(const_cast<OLECHAR*>(u"PLC1.Motors.Nothing"), &count, &ids,
+                                                   &descriptions, &types),
+              OPC_E_UNKNOWNITEMID);
+    ASSERT_EQ(properties->QueryAvailableProperties(const_cast<OLECHAR*>(u"PLC1.Motors.Speed"), &count, &ids,
+                                                   &descriptions, &types),
+              S_OK);
+    ASSERT_EQ(count, 6u);
+    for (DWORD k = 0; k < count; ++k) {
+        EXPECT_EQ(ids[k], k + 1);
+        EXPECT_NE(descriptions[k], nullptr);
+        CoTaskMemFree(descriptions[k]);
+    }
+    EXPECT_EQ(types[5], VT_R4);
+    CoTaskMemFree(ids);
+    CoTaskMemFree(descriptions);
+    CoTaskMemFree(types);
+
+    OLECHAR** found = nullptr;
+    HRESULT* errors = nullptr;
+    DWORD lookups[] = {2, 3};
+    ASSERT_EQ(properties->LookupItemIDs(const_cast<OLECHAR*>(u"PLC1.Motors.Speed"), 2, lookups, &found, &errors),
+              S_OK);
+    EXPECT_EQ(std::u16string(found[0]), u"PLC1.Motors.Speed");
+    EXPECT_EQ(std::u16string(found[1]), u"");
+    EXPECT_EQ(errors[1], E_FAIL);
+    CoTaskMemFree(found[0]);
+    CoTaskMemFree(found[1]);
+    CoTaskMemFree(found);
+    CoTaskMemFree(errors);
+}
+
+}  // namespace
