@@ -63,6 +63,7 @@ const InterfaceTable* findTable(REFIID iid) {
         opcTables(all);
         opcGroupTables(all);
         opcBrowseTables(all);
+        dataAdviseTables(all);
         return all;
     }();
     for (const InterfaceTable* table : tables)

@@ -50,6 +50,7 @@ void standardTables(std::vector<const InterfaceTable*>& out);
 void opcTables(std::vector<const InterfaceTable*>& out);
 void opcGroupTables(std::vector<const InterfaceTable*>& out);
 void opcBrowseTables(std::vector<const InterfaceTable*>& out);
+void dataAdviseTables(std::vector<const InterfaceTable*>& out);
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:

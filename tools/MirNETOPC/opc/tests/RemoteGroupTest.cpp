@@ -5,6 +5,7 @@
 #include "GroupFixture.h"
 
 #include <com/localserver.h>
+#include <win32/memory.h>
 
 #include <chrono>
 #include <thread>
@@ -240,6 +241,42 @@ TEST_F(RemoteGroupTest, TheAddressSpaceIsBrowsedAndItsItemsDescribedThroughTheSo
     CoTaskMemFree(found[1]);
     CoTaskMemFree(found);
     CoTaskMemFree(errors);
+}
+
+// The DA 1.0 stream reaches the client's advise sink with its format.
+TEST_F(RemoteGroupTest, DataStreamsReachTheClientsAdviseSink)
+{
+    auto* items = AddGroup<IOPCItemMgt>(u"G");
+    auto* data = As<IDataObject>(items, IID_IDataObject);
+    const UINT streamFormat = opc::StreamFormats::Get().data;
+    FORMATETC format{static_cast<CLIPFORMAT>(streamFormat), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(data->QueryGetData(&format), S_OK);
+    DWORD connection = 0;
+    ASSERT_EQ(data->DAdvise(&format, 0, &streamSink, &connection), S_OK);
+    EXPECT_NE(connection, 0u);
+    FORMATETC wrong = format;
+    wrong.lindex = 0;
+    DWORD refused = 0;
+    EXPECT_EQ(data->DAdvise(&wrong, 0, &streamSink, &refused), E_FAIL);
+    ASSERT_TRUE(gate.Parked(GroupWait::Update));
+    panel.Set("Speed", i2(8));
+    AddItems(items, {u"PLC1.Motors.Speed"}, TRUE, {5});
+    ASSERT_TRUE(gate.Step(GroupWait::Update));
+    ASSERT_TRUE(streamSink.WaitFor(1));
+    const opcclient::StreamNotice notice = streamSink.Received()[0];
+    EXPECT_EQ(notice.format, streamFormat);
+    ASSERT_GE(notice.bytes.size(), 20u);
+    EXPECT_EQ(at<DWORD>(notice.bytes, 0), notice.bytes.size()) << "the group header's size";
+    EXPECT_EQ(at<DWORD>(notice.bytes, 4), 1u) << "one item";
+
+    // The stream asked for directly comes back as a block of this process.
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    EXPECT_GE(GlobalSize(medium.hGlobal), 20u);
+    ReleaseStgMedium(&medium);
+    EXPECT_EQ(data->DUnadvise(connection), S_OK);
+    EXPECT_NE(data->DUnadvise(connection), S_OK);
 }
 
 }  // namespace
