@@ -64,6 +64,7 @@ const InterfaceTable* findTable(REFIID iid) {
         opcGroupTables(all);
         opcBrowseTables(all);
         dataAdviseTables(all);
+        enumeratorTables(all);
         return all;
     }();
     for (const InterfaceTable* table : tables)

@@ -51,6 +51,7 @@ void opcTables(std::vector<const InterfaceTable*>& out);
 void opcGroupTables(std::vector<const InterfaceTable*>& out);
 void opcBrowseTables(std::vector<const InterfaceTable*>& out);
 void dataAdviseTables(std::vector<const InterfaceTable*>& out);
+void enumeratorTables(std::vector<const InterfaceTable*>& out);
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:

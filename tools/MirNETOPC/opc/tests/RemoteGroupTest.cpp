@@ -5,6 +5,7 @@
 #include "GroupFixture.h"
 
 #include <com/localserver.h>
+#include <opcclient/OpcClient.h>
 #include <win32/memory.h>
 
 #include <chrono>
@@ -277,6 +278,64 @@ TEST_F(RemoteGroupTest, DataStreamsReachTheClientsAdviseSink)
     ReleaseStgMedium(&medium);
     EXPECT_EQ(data->DUnadvise(connection), S_OK);
     EXPECT_NE(data->DUnadvise(connection), S_OK);
+}
+
+// Enumerators cross too; a sink the client advised comes back as itself.
+TEST_F(RemoteGroupTest, EnumeratorsWalkTheirSnapshotsAcrossTheSocket)
+{
+    auto* container = As<IConnectionPointContainer>(server, IID_IConnectionPointContainer);
+    IEnumConnectionPoints* points = nullptr;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    holds.push_back(points);
+    IConnectionPoint* found[2] = {};
+    ULONG fetched = 0;
+    ASSERT_EQ(points->Next(2, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    holds.push_back(found[0]);
+    IID iid{};
+    ASSERT_EQ(found[0]->GetConnectionInterface(&iid), S_OK);
+    EXPECT_EQ(iid, IID_IOPCShutdown);
+
+    opcclient::ShutdownSink first, second;
+    DWORD cookies[2] = {};
+    ASSERT_EQ(found[0]->Advise(&first, &cookies[0]), S_OK);
+    ASSERT_EQ(found[0]->Advise(&second, &cookies[1]), S_OK);
+    IEnumConnections* connections = nullptr;
+    ASSERT_EQ(found[0]->EnumConnections(&connections), S_OK);
+    CONNECTDATA records[5] = {};
+    ASSERT_EQ(connections->Next(5, records, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(records[0].pUnk, static_cast<IUnknown*>(&first));
+    EXPECT_EQ(records[1].pUnk, static_cast<IUnknown*>(&second));
+    EXPECT_NE(records[0].dwCookie, records[1].dwCookie);
+    for (ULONG k = 0; k < fetched; ++k)
+        records[k].pUnk->Release();
+    connections->Release();
+    EXPECT_EQ(found[0]->Unadvise(cookies[0]), S_OK);
+    EXPECT_EQ(found[0]->Unadvise(cookies[1]), S_OK);
+
+    auto* items = AddGroup<IOPCItemMgt>(u"G");
+    AddItems(items, {u"PLC1.Motors.Speed", u"PLC1.Motors.Load"}, TRUE, {8, 9});
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(items->CreateEnumerator(IID_IEnumOPCItemAttributes, &unknown), S_OK);
+    auto* attributes = static_cast<IEnumOPCItemAttributes*>(unknown);
+    holds.push_back(attributes);
+    OPCITEMATTRIBUTES* listed = nullptr;
+    ASSERT_EQ(attributes->Next(5, &listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    // The records as the group fills them (the tag's own name).
+    EXPECT_EQ(std::u16string(listed[0].szItemID), u"Speed");
+    EXPECT_EQ(listed[0].hClient, 8u);
+    EXPECT_EQ(std::u16string(listed[1].szItemID), u"Load");
+    EXPECT_EQ(listed[1].hClient, 9u);
+    for (ULONG k = 0; k < fetched; ++k) {
+        CoTaskMemFree(listed[k].szAccessPath);
+        CoTaskMemFree(listed[k].szItemID);
+        CoTaskMemFree(listed[k].pBlob);
+        VariantClear(&listed[k].vEUInfo);
+    }
+    CoTaskMemFree(listed);
+    EXPECT_EQ(first.references, 1);
 }
 
 }  // namespace
