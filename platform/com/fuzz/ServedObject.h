@@ -20,7 +20,12 @@ class ServedObject final : public IClassFactory,
                            public IOPCItemMgt,
                            public IOPCSyncIO,
                            public IOPCAsyncIO2,
-                           public IOPCDataCallback {
+                           public IOPCDataCallback,
+                           public IOPCItemProperties,
+                           public IOPCBrowseServerAddressSpace,
+                           public IDataObject,
+                           public IOPCAsyncIO,
+                           public IAdviseSink {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -46,6 +51,16 @@ public:
             *ppv = static_cast<IOPCAsyncIO2*>(this);
         else if (riid == IID_IOPCDataCallback)
             *ppv = static_cast<IOPCDataCallback*>(this);
+        else if (riid == IID_IOPCItemProperties)
+            *ppv = static_cast<IOPCItemProperties*>(this);
+        else if (riid == IID_IOPCBrowseServerAddressSpace)
+            *ppv = static_cast<IOPCBrowseServerAddressSpace*>(this);
+        else if (riid == IID_IDataObject)
+            *ppv = static_cast<IDataObject*>(this);
+        else if (riid == IID_IOPCAsyncIO)
+            *ppv = static_cast<IOPCAsyncIO*>(this);
+        else if (riid == IID_IAdviseSink)
+            *ppv = static_cast<IAdviseSink*>(this);
         else
             return *ppv = nullptr, E_NOINTERFACE;
         AddRef();
@@ -247,6 +262,74 @@ public:
     }
     HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
     HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+
+    // The rest decode their arguments in the stubs and answer no more;
+    // what they would return crosses as in the interfaces above.
+    HRESULT QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT GetItemProperties(LPWSTR_OPC, DWORD count, DWORD*, VARIANT** values, HRESULT** errors) override {
+        if (!values || !errors) return E_INVALIDARG;
+        *values = static_cast<VARIANT*>(CoTaskMemAlloc((count + 1) * sizeof(VARIANT)));
+        for (DWORD i = 0; i < count; ++i) {
+            VariantInit(&(*values)[i]);
+            (*values)[i].vt = VT_I4;
+            (*values)[i].lVal = static_cast<LONG>(i);
+        }
+        *errors = static_cast<HRESULT*>(CoTaskMemAlloc((count + 1) * sizeof(HRESULT)));
+        for (DWORD i = 0; i < count; ++i) (*errors)[i] = S_OK;
+        return S_OK;
+    }
+    HRESULT LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) override { return E_NOTIMPL; }
+    HRESULT QueryOrganization(OPCNAMESPACETYPE* type) override {
+        if (!type) return E_INVALIDARG;
+        *type = OPC_NS_HIERARCHIAL;
+        return S_OK;
+    }
+    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) override { return S_OK; }
+    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString** texts) override {
+        if (texts) *texts = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetItemID(LPWSTR_OPC, OLECHAR** id) override {
+        if (!id) return E_INVALIDARG;
+        *id = com::taskStringFromBytes("PLC1.Motors.Speed");
+        return S_OK;
+    }
+    HRESULT BrowseAccessPaths(LPCWSTR_OPC, IEnumString** texts) override {
+        if (texts) *texts = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC*) override { return S_OK; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD* connection) override {
+        if (connection) *connection = 1;
+        return S_OK;
+    }
+    HRESULT DUnadvise(DWORD) override { return S_OK; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    HRESULT Read(DWORD, OPCDATASOURCE, DWORD count, OPCHANDLE* handles, DWORD* id, HRESULT** errors) override {
+        if (id) *id = 2;
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT Write(DWORD, DWORD count, OPCHANDLE* handles, VARIANT*, DWORD* id, HRESULT** errors) override {
+        if (id) *id = 3;
+        return handleErrors(count, handles, errors);
+    }
+    HRESULT Refresh(DWORD, OPCDATASOURCE, DWORD* id) override {
+        if (id) *id = 4;
+        return S_OK;
+    }
+    HRESULT Cancel(DWORD) override { return S_OK; }
+    void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void OnViewChange(DWORD, LONG) override {}
+    void OnRename(IUnknown*) override {}
+    void OnSave() override {}
+    void OnClose() override {}
 
     std::atomic<long> references{1};
 

@@ -291,6 +291,67 @@ Session groupCalls() {
     return session;
 }
 
+// Properties, browsing and the DA 1.0 stream: a format by name, a medium
+// with its bytes, the DA 1.0 requests.
+Session addressSpaceAndStreams() {
+    constexpr DWORD kProperties = 3, kBrowse = 4, kData = 5, kAsync = 6, kSink = 7;
+    Session session = opened();
+    for (const IID* iid : {&IID_IOPCItemProperties, &IID_IOPCBrowseServerAddressSpace, &IID_IDataObject,
+                           &IID_IOPCAsyncIO, &IID_IAdviseSink})
+        session.query(kServer, *iid);
+    Writer get;
+    get.text(u"PLC1.Motors.Speed");
+    get.u32(2);
+    get.u32(1);
+    get.u32(6);
+    get.u8(1);
+    get.u8(1);
+    session.call(kProperties, 1, get);
+    Writer browse;
+    browse.u32(OPC_LEAF);
+    browse.text(u"*");
+    browse.u16(VT_EMPTY);
+    browse.u32(0);
+    browse.u8(1);
+    session.call(kBrowse, 2, browse);
+    Writer id;
+    id.text(u"Speed");
+    id.u8(1);
+    session.call(kBrowse, 3, id);
+
+    auto format = [](Writer& out) {
+        const char name[] = "OPCSTMFORMATDATATIME";
+        out.u32(sizeof name - 1);
+        out.raw(name, sizeof name - 1);
+        out.u16(0);
+        out.u32(1);
+        out.i32(-1);
+        out.u32(1);
+    };
+    Writer advise;
+    format(advise);
+    advise.u32(0);
+    advise.u8(1);
+    advise.u32(2);
+    advise.guid(IID_IAdviseSink);
+    session.call(kData, 6, advise);
+    Writer query;
+    format(query);
+    session.call(kData, 2, query);
+    Writer change;
+    format(change);
+    change.u32(1);  // a global block
+    change.u32(4);
+    change.u32(20);
+    session.call(kSink, 0, change);
+    Writer refresh;
+    refresh.u32(1);
+    refresh.u32(OPC_DS_CACHE);
+    refresh.u8(1);
+    session.call(kAsync, 2, refresh);
+    return session;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,5 +367,6 @@ int main(int argc, char** argv) {
     shutdownPoint().save(folder / "shutdown-point.bin");
     ownObjectsBack().save(folder / "own-objects-back.bin");
     groupCalls().save(folder / "group-calls.bin");
+    addressSpaceAndStreams().save(folder / "address-space-and-streams.bin");
     return 0;
 }
