@@ -832,10 +832,55 @@ const InterfaceTable kCallback{
     [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* { return new CallbackProxy(c, id, kCallback); },
     callbackStub};
 
+// ---- IOPCPublicGroupStateMgt -------------------------------------------------------
+enum PublicMethod : DWORD { kPublicGetState, kMoveToPublic, kPublicMethods };
+
+class PublicProxy final : public Proxy<IOPCPublicGroupStateMgt> {
+public:
+    using Proxy::Proxy;
+    HRESULT GetState(BOOL* pPublic) override {
+        Writer args;
+        args.u8(pPublic ? 1 : 0);
+        std::vector<BYTE> reply;
+        const HRESULT hr = call(kPublicGetState, args, reply);
+        return finishCall(*this, hr, reply, [&](Reader& in) {
+            LONG isPublic = 0;
+            if (!in.i32(isPublic)) return false;
+            if (pPublic) *pPublic = isPublic;
+            return true;
+        });
+    }
+    HRESULT MoveToPublic() override {
+        std::vector<BYTE> reply;
+        return finishCall(*this, call(kMoveToPublic, Writer{}, reply), reply, noResults);
+    }
+};
+
+bool publicStub(IUnknown* object, DWORD method, Reader& in, Connection&, HRESULT& status, Writer& out) {
+    auto* group = static_cast<IOPCPublicGroupStateMgt*>(object);
+    if (method == kMoveToPublic) {
+        if (!in.finished()) return false;
+        status = group->MoveToPublic();
+        return true;
+    }
+    bool wantsState = false;
+    if (!readFlag(in, wantsState) || !in.finished()) return false;
+    BOOL isPublic = FALSE;
+    status = group->GetState(givenOrNull(wantsState, isPublic));
+    out.i32(isPublic);
+    return true;
+}
+
+extern const InterfaceTable kPublic;
+const InterfaceTable kPublic{
+    &IID_IOPCPublicGroupStateMgt, kPublicMethods,
+    [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* { return new PublicProxy(c, id, kPublic); },
+    publicStub};
+
 }  // namespace
 
 void opcGroupTables(std::vector<const InterfaceTable*>& out) {
-    out.insert(out.end(), {&kState, &kItems, &kSync, &kAsync, &kCallback});
+    out.insert(out.end(), {&kState, &kItems, &kSync, &kAsync, &kCallback, &kPublic});
 }
 
 }  // namespace com::remote

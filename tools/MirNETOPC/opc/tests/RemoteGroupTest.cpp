@@ -161,6 +161,10 @@ TEST_F(RemoteGroupTest, TheGroupsStateCrossesBothWays)
     EXPECT_EQ(found, static_cast<IUnknown*>(state));
     found->Release();
     EXPECT_EQ(server->GetGroupByName(u"Line", IID_IOPCGroupStateMgt, &found), E_INVALIDARG);
+    auto* visibility = As<IOPCPublicGroupStateMgt>(items, IID_IOPCPublicGroupStateMgt);
+    BOOL isPublic = TRUE;
+    ASSERT_EQ(visibility->GetState(&isPublic), S_OK);
+    EXPECT_EQ(isPublic, FALSE);
     EXPECT_EQ(server->RemoveGroup(handle, FALSE), S_OK);
     EXPECT_EQ(server->RemoveGroup(handle, FALSE), E_INVALIDARG);
 }
