@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,9 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -325,6 +329,9 @@ public:
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         connected = ::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        // A server that wrongly keeps the connection fails the test, not hangs it.
+        const timeval limit{20, 0};
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     }
     ~RawClient() { ::close(m_socket); }
 
@@ -519,6 +526,54 @@ TEST(LocalServerFolder, AFolderOthersCanEnterIsNotUsed) {
     EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     setenv("PAVIMO_COM_FOLDER", saved.c_str(), 1);
+}
+
+// A listener of another user closes a connection this user makes, even one
+// that reached its socket (only root can, the folder being private).
+TEST(LocalServerPeers, AServerRefusesAPeerOfAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can be a peer of another user here";
+    constexpr uid_t kOther = 65534;
+    testsupport::TempFolder root;
+    std::filesystem::permissions(root.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+    const auto folder = root.path() / "other";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    const std::string path = (folder / com::guidText(kWidgetClass)).string();
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t server = ::fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        // The other user's server: listens, says so, and waits to be killed.
+        ::close(ready[0]);
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+        setenv("PAVIMO_COM_FOLDER", folder.c_str(), 1);
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        static WidgetFactory other;
+        DWORD registered = 0;
+        CoRegisterClassObject(kWidgetClass, &other, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registered);
+        const char listening = ::access(path.c_str(), F_OK) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &listening, 1) != 1) ::_exit(4);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char listening = 0;
+    ASSERT_EQ(::read(ready[0], &listening, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(listening, 'y');
+
+    RawClient client(path);
+    EXPECT_TRUE(client.connected);
+    EXPECT_EQ(client.query(0, IID_IClassFactory), 0u);
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_EQ(g_liveWidgets, 0);
+
+    ::kill(server, SIGKILL);
+    int status = 0;
+    ::waitpid(server, &status, 0);
 }
 
 }  // namespace
