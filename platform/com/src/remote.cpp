@@ -149,8 +149,8 @@ bool Connection::receiveReply(const channel::Header& header, std::vector<BYTE>& 
     std::lock_guard guard(m_lock);
     const auto waiting = m_pending.find(header.callId);
     // A reply to no call, or a second one, is not what a peer sends.
-    if (waiting == m_pending.end() || waiting->second) return false;
-    waiting->second.emplace(header.status, std::move(payload));
+    if (waiting == m_pending.end() || waiting->second.arrived) return false;
+    waiting->second = Reply{true, header.status, std::move(payload)};
     m_changed.notify_all();
     return true;
 }
@@ -261,12 +261,12 @@ HRESULT Connection::call(DWORD objectId, DWORD method, const channel::Writer& ar
     }
     const bool sent = send(header, args.bytes);
     std::unique_lock guard(m_lock);
-    if (sent) m_changed.wait(guard, [&] { return m_closed || m_pending[header.callId].has_value(); });
-    std::optional<Reply> answer = std::move(m_pending[header.callId]);
+    if (sent) m_changed.wait(guard, [&] { return m_closed || m_pending[header.callId].arrived; });
+    Reply answer = std::move(m_pending[header.callId]);
     m_pending.erase(header.callId);
-    if (!answer) return RPC_E_DISCONNECTED;
-    reply = std::move(answer->second);
-    return answer->first;
+    if (!answer.arrived) return RPC_E_DISCONNECTED;
+    reply = std::move(answer.payload);
+    return answer.status;
 }
 
 HRESULT Connection::writeInterface(channel::Writer& out, IUnknown* object, REFIID iid) {

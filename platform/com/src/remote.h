@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -89,7 +88,11 @@ private:
         const InterfaceTable* table;
         DWORD references;
     };
-    using Reply = std::pair<HRESULT, std::vector<BYTE>>;
+    struct Reply {
+        bool arrived = false;
+        HRESULT status = S_OK;
+        std::vector<BYTE> payload;
+    };
 
     Connection(int socket, bool closesWhenUnused);
     void readLoop();
@@ -112,7 +115,7 @@ private:
     bool m_socketShut = false;
     int m_activeCalls = 0;
     DWORD m_nextCall = 1;
-    std::map<DWORD, std::optional<Reply>> m_pending;
+    std::map<DWORD, Reply> m_pending;
     DWORD m_nextExport = 1;
     std::map<DWORD, Export> m_exports;
     std::map<std::pair<IUnknown*, const InterfaceTable*>, DWORD> m_exportIds;

@@ -65,8 +65,10 @@ public:
     // A zero-terminated wide text, or null.
     void text(const OLECHAR* v);
     void raw(const void* data, std::size_t size) {
-        const auto* p = static_cast<const BYTE*>(data);
-        bytes.insert(bytes.end(), p, p + size);
+        if (size == 0) return;
+        const std::size_t at = bytes.size();
+        bytes.resize(at + size);
+        std::memcpy(bytes.data() + at, data, size);
     }
 
     std::vector<BYTE> bytes;
