@@ -171,8 +171,14 @@ bool Connection::receiveRelease(const channel::Header& header) {
             m_exports.erase(found);
         }
     }
-    while (count--) object->Release();
-    closeIfUnused();
+    // Let go of on a thread of its own: an object that goes may wait for
+    // one of its threads that is calling this peer, whose reply only this
+    // reading thread can take in.
+    auto self = shared_from_this();
+    std::thread([self, object, count]() mutable {
+        while (count--) object->Release();
+        self->closeIfUnused();
+    }).detach();
     return true;
 }
 

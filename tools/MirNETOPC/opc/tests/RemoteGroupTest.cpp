@@ -342,4 +342,93 @@ TEST_F(RemoteGroupTest, EnumeratorsWalkTheirSnapshotsAcrossTheSocket)
     EXPECT_EQ(first.references, 1);
 }
 
+// A sink that holds its data callback until the test lets it answer.
+class HeldSink final : public IOPCDataCallback {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IOPCDataCallback) {
+            *ppv = static_cast<IOPCDataCallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                         HRESULT*) override
+    {
+        std::unique_lock guard(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return answering; });
+        return S_OK;
+    }
+    HRESULT OnReadComplete(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                           HRESULT*) override
+    {
+        return S_OK;
+    }
+    HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
+    HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+
+    bool WaitEntered()
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(20), [this] { return entered; });
+    }
+    void Answer()
+    {
+        std::lock_guard guard(lock);
+        answering = true;
+        changed.notify_all();
+    }
+
+    std::atomic<ULONG> references{1};
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool answering = false;
+};
+
+// The client lets go of everything while the group's update thread is
+// calling it back: the group waits for that thread as it goes, and the
+// thread's answer still reaches the server.
+TEST_F(RemoteGroupTest, ReleasingTheServerDuringACallbackEndsEveryObject)
+{
+    HeldSink held;
+    auto* items = AddGroup<IOPCItemMgt>(u"G");
+    auto* container = As<IConnectionPointContainer>(items, IID_IConnectionPointContainer);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IOPCDataCallback, &point), S_OK);
+    holds.push_back(point);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&held, &cookie), S_OK);
+    ASSERT_TRUE(gate.Parked(GroupWait::Update));
+    panel.Set("Speed", i2(1));
+    AddItems(items, {u"PLC1.Motors.Speed"});
+    std::thread turn([this] { gate.Step(GroupWait::Update); });
+    ASSERT_TRUE(held.WaitEntered());
+
+    for (IUnknown* object : holds)
+        object->Release();
+    holds.clear();
+    server->Release();
+    server = nullptr;
+    // The releases are being handled while the callback still waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    held.Answer();
+    turn.join();
+    for (int i = 0; i < 2000 && CServerState::Get().m_nLiveObjects != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(CServerState::Get().m_nLiveObjects, 0);
+    for (int i = 0; i < 2000 && held.references != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(held.references, 1u);
+}
+
 }  // namespace
