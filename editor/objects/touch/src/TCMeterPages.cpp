@@ -94,7 +94,7 @@ BOOL CTCMeterGenPpg::OnInitDialog() {
     CTCGenPpg::OnInitDialog();
     const sMETERREC& meter = m_pMeter->GetMeterRecord();
     SetDlgItemText(IDC_TC_METER_REFERENCE, ReferenceText(m_pMeter->GetReference()).c_str());
-    FillVariables();
+    FillVariableCombo(IDC_TC_METER_VARIABLES, m_pMeter->GetVariableName());
     ShowSource();
     ShowValue(IDC_TC_METER_MAX, meter.displayMax);
     ShowValue(IDC_TC_METER_MIN, meter.displayMin);
@@ -130,21 +130,6 @@ void CTCMeterGenPpg::ShowSource() {
 }
 
 // The panel variables in use, and the meter's own selected.
-void CTCMeterGenPpg::FillVariables() {
-    model::TouchHost* host = &model::CurrentTouchHost();
-    CInternalVarList* list = host ? host->GetInternalVarList() : nullptr;
-    std::vector<std::string> names;
-    if (list) list->GetNames(names);
-    for (const std::string& name : names)
-        SendDlgItemMessage(IDC_TC_METER_VARIABLES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    const std::string own = m_pMeter->GetVariableName();
-    if (own.empty()) return;
-    const LRESULT at =
-        SendDlgItemMessage(IDC_TC_METER_VARIABLES, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(own.c_str()));
-    if (at != CB_ERR) SendDlgItemMessage(IDC_TC_METER_VARIABLES, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    else SetDlgItemText(IDC_TC_METER_VARIABLES, own.c_str());
-}
-
 void CTCMeterGenPpg::ApplyStyle(int style) {
     ApplyMeterStyle(*m_pMeter, style);
     if (FindMeterPreset(style)) ShowValue(IDC_TC_METER_COUNT, m_pMeter->GetMeterRecord().labelCount);

@@ -1,5 +1,9 @@
 // The touch cell sheet, the General pages' shared base and the touch
 // Attributes page.
+// The model's touch headers come before the window layer, whose Qt headers
+// define "slots".
+#include "model/touch/InternalVarList.h"
+
 #include "touch/TCPps.h"
 
 #include <cstdio>
@@ -9,6 +13,7 @@
 #include "fields/FieldPps.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
+#include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/PageViewBase.h"
 #include "pageview/PavOb.h"
@@ -203,6 +208,19 @@ void CTCGenPpg::ApplyStyle(int style) {
 }
 
 void CTCGenPpg::NotifyChanged() { NotifyObSheet(this); }
+
+void CTCGenPpg::FillVariableCombo(UINT comboId, const std::string& own) {
+    CInternalVarList* list = model::CurrentTouchHost().GetInternalVarList();
+    std::vector<std::string> names;
+    if (list) list->GetNames(names);
+    for (const std::string& name : names)
+        SendDlgItemMessage(comboId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (own.empty()) return;
+    const LRESULT at =
+        SendDlgItemMessage(comboId, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(own.c_str()));
+    if (at != CB_ERR) SendDlgItemMessage(comboId, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    else SetDlgItemText(comboId, own.c_str());
+}
 
 BOOL CTCGenPpg::Refuse(UINT messageId, UINT focusControl) {
     MessageBox(touch::OwnString(messageId).GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);

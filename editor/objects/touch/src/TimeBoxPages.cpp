@@ -57,23 +57,9 @@ BOOL CTimeBoxGenPpg::OnInitDialog() {
     const WORD items = m_pTimeBox->GetTimeBoxRecord().items;
     for (const ItemBox& box : kItemBoxes) CheckDlgButton(box.id, (items & box.bit) ? BST_CHECKED : BST_UNCHECKED);
     m_variables.Attach(::GetDlgItem(GetSafeHwnd(), IDC_TC_TIMEBOX_VARIABLE));
-    FillVariables();
+    FillVariableCombo(IDC_TC_TIMEBOX_VARIABLE, m_pTimeBox->GetVariableName());
     m_bInitialised = true;
     return TRUE;
-}
-
-void CTimeBoxGenPpg::FillVariables() {
-    CInternalVarList* list = model::CurrentTouchHost().GetInternalVarList();
-    std::vector<std::string> names;
-    if (list) list->GetNames(names);
-    for (const std::string& name : names)
-        SendDlgItemMessage(IDC_TC_TIMEBOX_VARIABLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    const std::string own = m_pTimeBox->GetVariableName();
-    if (own.empty()) return;
-    const LRESULT at = SendDlgItemMessage(IDC_TC_TIMEBOX_VARIABLE, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                          reinterpret_cast<LPARAM>(own.c_str()));
-    if (at != CB_ERR) SendDlgItemMessage(IDC_TC_TIMEBOX_VARIABLE, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    else SetDlgItemText(IDC_TC_TIMEBOX_VARIABLE, own.c_str());
 }
 
 void CTimeBoxGenPpg::UpdateOkButton() {

@@ -55,7 +55,6 @@ private:
     LONG Value(UINT control) const;
     void ShowValue(UINT control, LONG value);
     void ShowSource();
-    void FillVariables();
 
     CMeterInstrumentData* m_pMeter;
     bool m_bInitialised = false;

@@ -96,6 +96,9 @@ protected:
     // Shows a message box over the page and puts the focus on a control
     // (0 for none); answers FALSE, for the OnApply checks.
     BOOL Refuse(UINT messageId, UINT focusControl);
+    // The combo box lists the internal variables in use, the first that
+    // begins with `own` selected (a name not among them stays as text).
+    void FillVariableCombo(UINT comboId, const std::string& own);
 
     CTouchCellData* m_pData;
     CListCtrl m_styles;

@@ -24,7 +24,6 @@ protected:
     int ShownStyle(int) const override;
 
 private:
-    void FillVariables();
     void UpdateOkButton();
 
     CComboBox m_variables;
