@@ -235,6 +235,8 @@ public:
     // The project tree's selected item, as the page selection keeps it.
     long GetSelectedTreeItem() override;
     void SelectTreeItem(long item) override;
+    // The project tree of the main frame's workspace selects the page's node.
+    void SelectPageNode(int page) override;
     // Nested pairs show one wait cursor until the outermost pair ends.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

@@ -1,0 +1,24 @@
+// The dialogs the project tree opens that belong to other parts of the
+// editor (the alarm block dialog for one). Each is a function the program
+// installs; until one is, the request ends as that dialog's Cancel does.
+#pragma once
+
+#include <functional>
+
+class CAlarmBlock;
+class CAlarmData;
+
+struct ProjectTreeDialogs {
+    // Fills a new block with the project's defaults (the alarm settings
+    // brought up to date, the eight block defaults, 256 empty records,
+    // one-second polling).
+    std::function<void(CAlarmBlock& block, CAlarmData& alarms)> prepareNewBlock = [](CAlarmBlock&, CAlarmData&) {};
+    // The block dialog for block `number`; true on OK.
+    std::function<bool(CAlarmBlock& block, int number, bool isNew)> editBlock = [](CAlarmBlock&, int, bool) {
+        return false;
+    };
+};
+
+ProjectTreeDialogs& CurrentProjectTreeDialogs();
+// Installs the dialogs; the ones installed before.
+ProjectTreeDialogs SetProjectTreeDialogs(ProjectTreeDialogs dialogs);

@@ -1,0 +1,275 @@
+// The project tree of the started editor: what it shows of an open project,
+// how it follows the document's commands and what its nodes offer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "afxui/CCmdUI.h"
+#include "model/PageVector.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
+#include "model/services/DisplayRecordPanel.h"
+#include "pageview/JobBlockCmds.h"
+#include "pageview/PageCmds.h"
+#include "pageview/PanelWindow.h"
+#include "shell/ProjectTreeDialogs.h"
+#include "shell/ProjectWkspWnd.h"
+#include "testsupport/DialogPictures.h"
+
+namespace {
+
+using shelltest::EditorFixture;
+
+// Each node as its depth in dots and its label, depth first.
+void outline(const CProjectTreeWnd& tree, HTREEITEM node, int depth, std::vector<std::string>& lines,
+             bool intoKeys) {
+    for (; node != nullptr; node = tree.GetNextSiblingItem(node)) {
+        lines.push_back(std::string(static_cast<std::size_t>(depth), '.') + tree.GetNodeLabel(node).GetString());
+        const int kind = tree.GetNodeKind(node);
+        if (intoKeys || (kind != kNodePageKeyList && kind != kNodeGlobalKeyList))
+            outline(tree, tree.GetChildItem(node), depth + 1, lines, intoKeys);
+    }
+}
+
+std::vector<std::string> outlineOf(const CProjectTreeWnd& tree, bool intoKeys = false) {
+    std::vector<std::string> lines;
+    outline(tree, tree.GetRootItem(), 0, lines, intoKeys);
+    return lines;
+}
+
+class ProjectTreeTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        newProjectThroughWizard("Plant");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        tree = frame->GetWorkspace()->GetProjectTree();
+        ASSERT_NE(tree, nullptr);
+    }
+    // The menu the workspace shows on a right click at a point of the tree.
+    std::vector<std::pair<UINT, UINT>> menuAt(POINT client) {
+        CMenu menu;
+        menu.m_hMenu = ::CreatePopupMenu();
+        ::AppendMenu(menu.m_hMenu, MF_STRING, 43040, "Allow Docking");
+        ::AppendMenu(menu.m_hMenu, MF_STRING, 43041, "Hide");
+        tree->ClientToScreen(&client);
+        ::SetCursorPos(client.x, client.y);
+        frame->GetWorkspace()->OnExtendContextMenu(&menu);
+        std::vector<std::pair<UINT, UINT>> entries;
+        for (int i = 0; i < ::GetMenuItemCount(menu.m_hMenu); ++i)
+            entries.emplace_back(::GetMenuItemID(menu.m_hMenu, i), ::GetMenuState(menu.m_hMenu, i, MF_BYPOSITION));
+        ::DestroyMenu(menu.m_hMenu);
+        menu.m_hMenu = nullptr;
+        return entries;
+    }
+    std::vector<std::pair<UINT, UINT>> menuOn(HTREEITEM node) {
+        tree->EnsureVisible(node);
+        RECT rect{};
+        tree->GetItemRect(node, &rect, TRUE);
+        return menuAt(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    static std::vector<UINT> ids(const std::vector<std::pair<UINT, UINT>>& entries) {
+        std::vector<UINT> out;
+        for (const auto& entry : entries) out.push_back(entry.first);
+        return out;
+    }
+    CMainFrame* frame = nullptr;
+    CPavimoDoc* doc = nullptr;
+    CProjectTreeWnd* tree = nullptr;
+};
+
+TEST_F(ProjectTreeTest, AOnePageProjectShowsItsFoldersInOrderAndUnloadingLeavesOneNode) {
+    std::vector<std::string> expected = {"Plant", ".Pages", "..1: Page 1", "...Touch Buttons/Key Macros"};
+    const bool specialPages = model::CurrentPanelDescription().HasCustomScreens();
+    if (specialPages) expected.push_back("..Special Pages");
+    const std::vector<std::string> rest = {".All Pages", "..All Pages", "..Power Up", ".Special Page Macros"};
+    const auto lines = outlineOf(*tree);
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    // The folders of the root, in order.
+    std::vector<std::string> top;
+    for (const auto& line : lines)
+        if (line.size() > 1 && line[0] == '.' && line[1] != '.') top.push_back(line);
+    EXPECT_EQ(top, (std::vector<std::string>{".Pages", ".All Pages", ".Special Page Macros",
+                                             ".Panel  Controller Interface", ".Alarms"}));
+    auto after = [&](const std::string& folder) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == folder) return lines[i + 1];
+        return std::string();
+    };
+    EXPECT_EQ(after(".Panel  Controller Interface"), "..Data Transfer");
+    EXPECT_EQ(after(".Alarms"), "..Classes");
+    EXPECT_EQ(after(".All Pages"), "..All Pages");
+    // Page 1 is selected and current.
+    EXPECT_EQ(tree->GetSelectedItem(), tree->FindPageNode(1));
+
+    // Every picture of the strips is in the list, 18 by 16.
+    HIMAGELIST images = tree->GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 151);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(width, 18);
+    EXPECT_EQ(height, 16);
+
+    for (HTREEITEM node = tree->GetChildItem(tree->GetRootItem()); node; node = tree->GetNextSiblingItem(node))
+        tree->Expand(node, TVE_EXPAND);
+    tree->Expand(tree->FindPageNode(1), TVE_EXPAND);
+    const auto picture = testsupport::dialogPictureFolder() / "Pavimo_ProjectWorkspace.png";
+    EXPECT_TRUE(win32::renderWindowToPng(frame->GetWorkspace()->m_hWnd, picture.string()));
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(outlineOf(*tree), std::vector<std::string>{"No Project Loaded"});
+    EXPECT_EQ(tree->GetDocument(), nullptr);
+}
+
+TEST_F(ProjectTreeTest, APageInsertedBeforePageOneRenumbersEveryLaterNodeAndItsKeyList) {
+    doc->DoCommand(new CInsertPageCmd(doc, 1));
+    tree->SelectItem(tree->FindPageNode(1));
+    ASSERT_TRUE(tree->OnCmdMsg(32937, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(doc->GetPageVector()->GetPageCount(), 3);
+    int number = 1;
+    for (HTREEITEM node = tree->GetChildItem(tree->GetPagesNode()); node; node = tree->GetNextSiblingItem(node)) {
+        if (tree->GetNodeKind(node) != kNodePage) continue;
+        EXPECT_EQ(NodeWordValue(tree->GetItemData(node)), number);
+        HTREEITEM keys = tree->GetChildItem(node);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(tree->GetNodeKind(keys), kNodePageKeyList);
+        EXPECT_EQ(NodeWordValue(tree->GetItemData(keys)), number);
+        EXPECT_EQ(std::string(tree->GetNodeLabel(node).GetString()).rfind(std::to_string(number) + ": ", 0), 0u);
+        ++number;
+    }
+    EXPECT_EQ(number, 4);
+    // The new page came first and is the selected one.
+    EXPECT_EQ(tree->GetSelectedItem(), tree->FindPageNode(1));
+    EXPECT_EQ(doc->GetCurrentPage(), 1);
+}
+
+TEST_F(ProjectTreeTest, ACommandRoutedWhileGraphicsIsActiveNeverReachesTheTree) {
+    tree->SelectItem(tree->FindPageNode(1));
+    CProjectWkspWnd* workspace = frame->GetWorkspace();
+    workspace->GetTabWnd().ActivateTab(0);
+    workspace->OnCmdMsg(32937, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(doc->GetPageVector()->GetPageCount(), 1);
+    workspace->GetTabWnd().ActivateTab(CProjectWkspWnd::kProjectTab);
+    EXPECT_TRUE(workspace->OnCmdMsg(32937, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+}
+
+TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
+    // Empty space below the nodes leaves the bar's menu as it was.
+    RECT client{};
+    tree->GetClientRect(&client);
+    EXPECT_EQ(ids(menuAt(POINT{client.right - 2, client.bottom - 2})), (std::vector<UINT>{43040, 43041}));
+
+    // A page: the page entries, "Open" missing on the page being edited
+    // (the right click selects the node, which opens its page) and present
+    // while the editor shows a special page.
+    doc->DoCommand(new CInsertPageCmd(doc, 1));
+    EXPECT_EQ(ids(menuOn(tree->FindPageNode(1))), (std::vector<UINT>{32937, 32840, 32936, 32858, 0, 32951}));
+    EXPECT_EQ(doc->GetCurrentPage(), 1);
+    PanelWindow().editOptions |= EDIT_SPECIAL_PAGE;
+    EXPECT_EQ(ids(menuOn(tree->FindPageNode(1))), (std::vector<UINT>{32937, 32840, 32936, 32858, 0, 32951, 32932}));
+    PanelWindow().editOptions &= static_cast<WORD>(~EDIT_SPECIAL_PAGE);
+    // The text after the newline of the command's string, blank included.
+    CMenu menu;
+    menu.m_hMenu = ::CreatePopupMenu();
+    tree->SelectItem(tree->FindPageNode(1));
+    POINT centre{};
+    RECT rect{};
+    tree->GetItemRect(tree->FindPageNode(1), &rect, TRUE);
+    centre = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    tree->ClientToScreen(&centre);
+    ::SetCursorPos(centre.x, centre.y);
+    tree->OnExtendContextMenu(&menu);
+    char text[64] = {};
+    ::GetMenuString(menu.m_hMenu, 32840, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Add Page ");
+    ::DestroyMenu(menu.m_hMenu);
+    menu.m_hMenu = nullptr;
+
+    // A node whose kind adds nothing still takes the two bar entries away.
+    HTREEITEM root = tree->GetRootItem();
+    EXPECT_TRUE(ids(menuOn(root)).empty());
+
+    // Alarms: "Add Block" grayed with four blocks, enabled with three.
+    HTREEITEM alarms = nullptr;
+    for (HTREEITEM node = tree->GetChildItem(root); node; node = tree->GetNextSiblingItem(node))
+        if (tree->GetNodeKind(node) == kNodeAlarms) alarms = node;
+    ASSERT_NE(alarms, nullptr);
+    CAlarmData* data = doc->GetAlarmData();
+    ASSERT_NE(data, nullptr);
+    while (data->GetBlockCount() < 3) doc->DoCommand(new CAddBlockCmd(doc, new CAlarmBlock, data->GetBlockCount() + 1));
+    auto entries = menuOn(alarms);
+    ASSERT_EQ(ids(entries), (std::vector<UINT>{33245, 33252}));
+    EXPECT_EQ(entries[0].second & MF_GRAYED, 0u);
+    doc->DoCommand(new CAddBlockCmd(doc, new CAlarmBlock, 4));
+    ASSERT_EQ(data->GetBlockCount(), 4);
+    entries = menuOn(alarms);
+    EXPECT_NE(entries[0].second & MF_GRAYED, 0u);
+    // The block nodes follow the blocks.
+    int blocks = 0;
+    for (HTREEITEM node = tree->GetChildItem(alarms); node; node = tree->GetNextSiblingItem(node))
+        blocks += tree->GetNodeKind(node) == kNodeAlarmBlock ? 1 : 0;
+    EXPECT_EQ(blocks, 4);
+}
+
+TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
+    tree->SelectItem(tree->GetRootItem());
+    CAlarmData* data = doc->GetAlarmData();
+    ASSERT_NE(data, nullptr);
+    const int before = data->GetBlockCount();
+    std::vector<int> numbers;
+    bool ok = false;
+    ProjectTreeDialogs dialogs;
+    dialogs.editBlock = [&](CAlarmBlock&, int number, bool isNew) {
+        EXPECT_TRUE(isNew);
+        numbers.push_back(number);
+        return ok;
+    };
+    const ProjectTreeDialogs previous = SetProjectTreeDialogs(dialogs);
+    tree->OnCmdMsg(33245, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(data->GetBlockCount(), before);
+    ok = true;
+    tree->OnCmdMsg(33245, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(data->GetBlockCount(), before + 1);
+    EXPECT_EQ(numbers, (std::vector<int>{before + 1, before + 1}));
+    SetProjectTreeDialogs(previous);
+}
+
+TEST_F(ProjectTreeTest, APageNameEditLeftEmptyKeepsTheNameAndATypedOneRenames) {
+    HTREEITEM page = tree->FindPageNode(1);
+    tree->SelectItem(page);
+    auto endEdit = [&](const char* text) {
+        NMTVDISPINFO info{};
+        info.hdr = NMHDR{tree->m_hWnd, 3183, TVN_ENDLABELEDIT};
+        info.item.hItem = page;
+        info.item.pszText = const_cast<char*>(text);
+        return tree->GetParent()->SendMessage(WM_NOTIFY, 3183, reinterpret_cast<LPARAM>(&info));
+    };
+    EXPECT_EQ(endEdit(""), 0);
+    EXPECT_EQ(doc->GetPageVector()->GetPageDisplayName(1), "Page 1");
+    EXPECT_EQ(endEdit(nullptr), 0);
+    EXPECT_NE(endEdit("Boiler"), 0);
+    EXPECT_EQ(doc->GetPageVector()->GetPageDisplayName(1), "Boiler");
+    EXPECT_EQ(std::string(tree->GetNodeLabel(page).GetString()), "1: Boiler");
+
+    // Only page nodes may be edited.
+    auto beginEdit = [&](HTREEITEM node) {
+        NMTVDISPINFO info{};
+        info.hdr = NMHDR{tree->m_hWnd, 3183, TVN_BEGINLABELEDIT};
+        info.item.hItem = node;
+        return tree->GetParent()->SendMessage(WM_NOTIFY, 3183, reinterpret_cast<LPARAM>(&info));
+    };
+    EXPECT_NE(beginEdit(tree->GetRootItem()), 0);
+    EXPECT_NE(beginEdit(tree->GetChildItem(page)), 0);
+    EXPECT_EQ(beginEdit(page), 0);
+    EXPECT_EQ(std::string(tree->GetNodeLabel(page).GetString()), "Boiler");
+    endEdit(nullptr);
+}
+
+}  // namespace
