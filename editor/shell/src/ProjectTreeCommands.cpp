@@ -120,7 +120,7 @@ void CProjectTreeWnd::appendKindEntries(CMenu* menu, HTREEITEM node) {
         appendEntry(menu, 33247);
         break;
     case kNodePages: appendEntry(menu, 32951); break;
-    default: break;
+    default: appendMacroEntries(menu, node); break;
     }
 }
 

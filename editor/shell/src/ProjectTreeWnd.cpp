@@ -15,6 +15,7 @@
 #include "model/services/DisplayRecordPanel.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/JobBlockCmds.h"
+#include "pageview/MacroCmds.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageCmds.h"
@@ -41,6 +42,10 @@ BEGIN_MESSAGE_MAP(CProjectTreeWnd, CTreeCtrl)
     ON_COMMAND(33245, OnAddBlock)
     ON_UPDATE_COMMAND_UI(33245, OnUpdateAddBlock)
     ON_COMMAND(33247, OnDeleteBlock)
+    ON_COMMAND(33271, OnConfigureKeys)
+    ON_COMMAND(33277, OnEditMacroList)
+    ON_COMMAND(33278, OnEditMacro)
+    ON_COMMAND(33279, OnDeleteMacro)
 END_MESSAGE_MAP()
 
 namespace {
@@ -174,10 +179,7 @@ void CProjectTreeWnd::ClearTree() {
 // 0 names the global keys, a number above 32811 a special page, any other
 // number a page.
 CMacroKeyDataVector* CProjectTreeWnd::keyMacros(int listId) const {
-    if (m_pDoc == nullptr || m_pDoc->GetChunks() == nullptr) return nullptr;
-    if (listId == 0) return &m_pDoc->GetChunks()->KeyMacros().GlobalKeys();
-    if (listId >= kFirstSpecialCommand) return m_pDoc->GetChunks()->KeyMacros().GetKeyMacros(listId);
-    return m_pDoc->GetPageKeyMacros(listId);
+    return m_pDoc != nullptr ? m_pDoc->GetKeyMacroList(listId) : nullptr;
 }
 
 HTREEITEM CProjectTreeWnd::insertPageNode(int page, HTREEITEM after) {
@@ -352,16 +354,21 @@ HTREEITEM CProjectTreeWnd::findKeyListNode(int listId) const {
 
 // Every key node of the list is made again from the list.
 void CProjectTreeWnd::refreshKeyList(int listId) {
-    HTREEITEM node = findKeyListNode(listId);
-    if (node == nullptr) return;
-    deleteChildren(node);
-    fillKeyList(keyMacros(listId), node, listId);
-    if (listId == 0 && m_hPowerUp != nullptr) {
+    if (HTREEITEM node = findKeyListNode(listId)) {
+        deleteChildren(node);
+        fillKeyList(keyMacros(listId), node, listId);
+    }
+    if (listId == kPowerUpPage && m_hPowerUp != nullptr) {
         deleteChildren(m_hPowerUp);
         if (CMacroKeyDataVector* system = keyMacros(kPowerUpPage))
             if (CMacroKeyData* powerUp = system->FindKey(kPowerUpKey, FALSE))
                 fillMacroList(powerUp->GetPrimitiveList(8), m_hPowerUp);
     }
+}
+
+void CProjectTreeWnd::refreshKeyLists(int first, int second) {
+    refreshKeyList(first);
+    if (second != first) refreshKeyList(second);
 }
 
 void CProjectTreeWnd::renumberPageNodes() {
@@ -516,6 +523,27 @@ void CProjectTreeWnd::OnUpdate(void*, MvcCommand* message) {
     case PAVCMD_ADD_BLOCK:
     case PAVCMD_DELETE_BLOCK:
     case PAVCMD_EDIT_BLOCK: buildAlarmBlocks(); break;
+    case PAVCMD_CHANGE_PRIMITIVE_VECTOR:
+        refreshKeyList(static_cast<CChangePrimitiveVectorCmd*>(message)->GetAddress().listId);
+        break;
+    case PAVCMD_CHANGE_MACRO_KEY_VECTOR: refreshKeyList(static_cast<CChangeMacroKeyVectorCmd*>(message)->GetListId()); break;
+    case PAVCMD_DELETE_PRIMITIVE: refreshKeyList(static_cast<CDeletePrimitiveCmd*>(message)->GetAddress().listId); break;
+    case PAVCMD_CHANGE_PRIMITIVE: refreshKeyList(static_cast<CChangePrimitiveCmd*>(message)->GetAddress().listId); break;
+    case PAVCMD_DRAG_PRIMITIVE: {
+        auto* drag = static_cast<CDragPrimitiveCmd*>(message);
+        refreshKeyLists(drag->GetSource().listId, drag->GetTarget().listId);
+        break;
+    }
+    case PAVCMD_DRAG_PRIMITIVE_VECTOR: {
+        auto* drag = static_cast<CDragPrimitiveVectorCmd*>(message);
+        refreshKeyLists(drag->GetSource().listId, drag->GetTarget().listId);
+        break;
+    }
+    case PAVCMD_DRAG_MACRO_KEY: {
+        auto* drag = static_cast<CDragMacroKeyCmd*>(message);
+        refreshKeyLists(drag->GetSourceId(), drag->GetTargetId());
+        break;
+    }
     case PAVCMD_SELECT_NODE:
         SelectItem(reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(static_cast<CSelectNodeMsg*>(message)->GetNodeId())));
         return;

@@ -11,7 +11,10 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
 #include "model/services/DisplayRecordPanel.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/PrimitiveFactory.h"
 #include "pageview/JobBlockCmds.h"
+#include "pageview/MacroCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
 #include "shell/ProjectTreeDialogs.h"
@@ -270,6 +273,112 @@ TEST_F(ProjectTreeTest, APageNameEditLeftEmptyKeepsTheNameAndATypedOneRenames) {
     EXPECT_EQ(beginEdit(page), 0);
     EXPECT_EQ(std::string(tree->GetNodeLabel(page).GetString()), "Boiler");
     endEdit(nullptr);
+}
+
+// Key macros on pages 1 and 2: F1 and F2 of page 1 press "Go To Page"
+// and "Wait", and page 1 also has touch key 0x201.
+class MacroTreeTest : public ProjectTreeTest {
+protected:
+    void SetUp() override {
+        ProjectTreeTest::SetUp();
+        if (HasFatalFailure()) return;
+        doc->DoCommand(new CInsertPageCmd(doc, 1));
+        page1 = doc->GetKeyMacroList(1);
+        ASSERT_NE(page1, nullptr);
+        addKey(*page1, 33, 32870);
+        addKey(*page1, 34, 32881);
+        addKey(*page1, 0x201, 32881);
+        tree->BuildTree(doc);
+    }
+    static void addKey(CMacroKeyDataVector& list, WORD code, DWORD command) {
+        auto* key = new CMacroKeyData(code);
+        key->GetPrimitiveList(2)->Primitives().push_back(CPrimitiveFactory::CreateByCommandId(command));
+        list.Append(key);
+    }
+    static std::vector<SHORT> opcodes(const CPrimitiveDataVector* list) {
+        std::vector<SHORT> out;
+        if (list != nullptr)
+            for (const CPrimitiveData* primitive : list->Primitives()) out.push_back(primitive->GetOpcode());
+        return out;
+    }
+    CPrimitiveDataVector* pressed(int listId, WORD code) {
+        CMacroKeyDataVector* list = doc->GetKeyMacroList(listId);
+        CMacroKeyData* key = list != nullptr ? list->FindKey(code, FALSE) : nullptr;
+        return key != nullptr ? key->GetPrimitiveList(2) : nullptr;
+    }
+    HTREEITEM child(HTREEITEM parent, const std::string& label) {
+        for (HTREEITEM node = tree->GetChildItem(parent); node; node = tree->GetNextSiblingItem(node))
+            if (label == tree->GetNodeLabel(node).GetString()) return node;
+        return nullptr;
+    }
+    CMacroKeyDataVector* page1 = nullptr;
+};
+
+TEST_F(MacroTreeTest, DeletingTheOnlyPrimitiveOfAnEventAndUndoingRestoresItAtZero) {
+    // The keys show under page 1's list, each with its three event folders;
+    // the touch key has no button on the page and is not shown.
+    HTREEITEM keys = tree->GetChildItem(tree->FindPageNode(1));
+    HTREEITEM f1 = child(keys, "F 1");
+    ASSERT_NE(f1, nullptr);
+    HTREEITEM folder = child(f1, "Key Pressed");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_NE(child(f1, "Key Released"), nullptr);
+    int shownKeys = 0;
+    for (HTREEITEM key = tree->GetChildItem(keys); key; key = tree->GetNextSiblingItem(key)) ++shownKeys;
+    EXPECT_EQ(shownKeys, 2);
+    HTREEITEM macro = tree->GetChildItem(folder);
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(tree->GetNodeKind(macro), kNodeMacro);
+    const std::vector<SHORT> before = opcodes(pressed(1, 33));
+    ASSERT_EQ(before.size(), 1u);
+
+    // Its menu offers Edit Macro (it has parameters) and Delete Macro.
+    EXPECT_EQ(ids(menuOn(macro)), (std::vector<UINT>{33278, 33279}));
+    tree->SelectItem(macro);
+    ASSERT_TRUE(tree->OnCmdMsg(33279, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(opcodes(pressed(1, 33)).empty());
+    folder = child(child(tree->GetChildItem(tree->FindPageNode(1)), "F 1"), "Key Pressed");
+    EXPECT_EQ(tree->GetChildItem(folder), nullptr);
+
+    doc->OnEditUndo();
+    EXPECT_EQ(opcodes(pressed(1, 33)), before);
+    folder = child(child(tree->GetChildItem(tree->FindPageNode(1)), "F 1"), "Key Pressed");
+    EXPECT_NE(tree->GetChildItem(folder), nullptr);
+}
+
+TEST_F(MacroTreeTest, DraggingAPrimitiveToAnotherKeyAndUndoingRestoresBothLists) {
+    CPrimitiveDataVector* source = pressed(1, 33);
+    CPrimitiveDataVector* target = pressed(1, 34);
+    ASSERT_TRUE(source && target);
+    const auto sourceBefore = opcodes(source);
+    const auto targetBefore = opcodes(target);
+    ASSERT_TRUE(doc->DoCommand(new CDragPrimitiveCmd(doc, *source->Primitives()[0], MacroAddress{1, 33, 2}, 0, *target,
+                                                     MacroAddress{1, 34, 2}, target->GetCount() + 1)));
+    EXPECT_TRUE(opcodes(pressed(1, 33)).empty());
+    EXPECT_EQ(opcodes(pressed(1, 34)), (std::vector<SHORT>{targetBefore[0], sourceBefore[0]}));
+    doc->OnEditUndo();
+    EXPECT_EQ(opcodes(pressed(1, 33)), sourceBefore);
+    EXPECT_EQ(opcodes(pressed(1, 34)), targetBefore);
+}
+
+TEST_F(MacroTreeTest, DraggingAWholeKeyListMovesThePanelKeysAndLeavesTheTouchKeys) {
+    CMacroKeyDataVector* page2 = doc->GetKeyMacroList(2);
+    ASSERT_NE(page2, nullptr);
+    auto* working = new CMacroKeyDataVector;
+    working->CopyFrom(*page2);
+    working->CopyKeysFrom(*page1, COPY_KEYS_APPEND, 2, -1);
+    ASSERT_TRUE(doc->DoCommand(new CDragMacroKeyCmd(doc, nullptr, 1, 0, working, *page2, 2, *page1)));
+    auto codes = [](CMacroKeyDataVector* list) {
+        std::vector<WORD> out;
+        for (const CMacroKeyData* key : list->Keys()) out.push_back(key->GetKeyCode());
+        return out;
+    };
+    EXPECT_EQ(codes(doc->GetKeyMacroList(1)), (std::vector<WORD>{0x201}));
+    EXPECT_EQ(codes(doc->GetKeyMacroList(2)), (std::vector<WORD>{33, 34}));
+    EXPECT_EQ(child(tree->GetChildItem(tree->FindPageNode(2)), "F 1") != nullptr, true);
+    doc->OnEditUndo();
+    EXPECT_EQ(codes(doc->GetKeyMacroList(1)), (std::vector<WORD>{33, 34, 0x201}));
+    EXPECT_TRUE(codes(doc->GetKeyMacroList(2)).empty());
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 class CAlarmBlock;
 class CAlarmData;
+class CMacroKeyDataVector;
+class CPrimitiveDataVector;
+class CPrimitiveData;
+class CWnd;
 
 struct ProjectTreeDialogs {
     // Fills a new block with the project's defaults (the alarm settings
@@ -17,6 +21,14 @@ struct ProjectTreeDialogs {
     std::function<bool(CAlarmBlock& block, int number, bool isNew)> editBlock = [](CAlarmBlock&, int, bool) {
         return false;
     };
+    // The key configuration dialog on a copy of a key list; true on OK.
+    std::function<bool(CMacroKeyDataVector& copy, CWnd* parent)> configureKeys;
+    // The macro editor on a copy of a macro list; true on OK.
+    std::function<bool(CPrimitiveDataVector& copy, int listKind, int page, int keyCode, int eventType, CWnd* parent)>
+        editMacroList;
+    // A primitive's own parameter dialog; true on OK.
+    std::function<bool(CPrimitiveData& primitive, CWnd* parent)> editPrimitive;
+    ProjectTreeDialogs();
 };
 
 ProjectTreeDialogs& CurrentProjectTreeDialogs();

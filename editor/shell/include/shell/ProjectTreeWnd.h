@@ -14,6 +14,7 @@ class CPavimoDoc;
 class CMacroKeyDataVector;
 class CMacroKeyData;
 class CPrimitiveDataVector;
+class CPrimitiveData;
 class CMenu;
 class CCmdUI;
 
@@ -119,6 +120,7 @@ protected:
     void fillKey(CMacroKeyData* key, HTREEITEM node);
     void fillMacroList(CPrimitiveDataVector* list, HTREEITEM folder);
     void refreshKeyList(int listId);
+    void refreshKeyLists(int first, int second);
     void renumberPageNodes();
     void deleteChildren(HTREEITEM node);
     void updateSpecialPagesFolder();
@@ -147,6 +149,16 @@ protected:
     void OnDeleteBlock();
     void OnDeleteJob();
     void appendKindEntries(CMenu* menu, HTREEITEM node);
+
+    // ---- key-macro nodes (ProjectTreeMacroCommands.cpp) ----
+    void appendMacroEntries(CMenu* menu, HTREEITEM node);
+    CPrimitiveDataVector* findMacroList(const MacroListPlace& place) const;
+    CPrimitiveData* selectedMacro(MacroListPlace& place, int& position) const;
+    bool clipboardOffers(const char* format) const;
+    void OnConfigureKeys();
+    void OnEditMacroList();
+    void OnEditMacro();
+    void OnDeleteMacro();
     int selectedValue() const;
 
     HIMAGELIST m_hImages = nullptr;
