@@ -195,6 +195,8 @@ LRESULT CProjectTreeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     }
+    if (m_bDragging && message == WM_MOUSEMOVE) dragMoved(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (m_bDragging && message == WM_LBUTTONUP) dragEnded();
     if (message == WM_LBUTTONDBLCLK) {
         TVHITTESTINFO hit{};
         hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -2,6 +2,7 @@
 // how it follows the document's commands and what its nodes offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pageview/MacroCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "shell/KeyMacroClipboard.h"
 #include "shell/ProjectTreeDialogs.h"
 #include "shell/ProjectWkspWnd.h"
 #include "testsupport/DialogPictures.h"
@@ -379,6 +381,136 @@ TEST_F(MacroTreeTest, DraggingAWholeKeyListMovesThePanelKeysAndLeavesTheTouchKey
     doc->OnEditUndo();
     EXPECT_EQ(codes(doc->GetKeyMacroList(1)), (std::vector<WORD>{33, 34, 0x201}));
     EXPECT_TRUE(codes(doc->GetKeyMacroList(2)).empty());
+}
+
+// The key nodes of a page's list, and the list's node.
+HTREEITEM keyListNode(CProjectTreeWnd& tree, int page) { return tree.GetChildItem(tree.FindPageNode(page)); }
+
+TEST_F(MacroTreeTest, CopyKeyThenPasteKeyOnTheSameListAsksAndYesReplacesNoSkipsCancelDoesNothing) {
+    HTREEITEM f1 = child(keyListNode(*tree, 1), "F 1");
+    ASSERT_NE(f1, nullptr);
+    tree->SelectItem(f1);
+    ASSERT_TRUE(tree->OnCmdMsg(33274, CN_COMMAND, nullptr, nullptr));
+    ASSERT_TRUE(ClipboardOffers(KeyMacroFormat::MacroKey));
+    // The key now presses "Wait" instead, so a paste can be told apart.
+    CPrimitiveDataVector* f1Pressed = pressed(1, 33);
+    const auto copied = opcodes(f1Pressed);
+    doc->DoCommand(new CDeletePrimitiveCmd(doc, *f1Pressed->Primitives()[0], MacroAddress{1, 33, 2}, 0));
+    ASSERT_TRUE(opcodes(pressed(1, 33)).empty());
+
+    const std::string question =
+        "The Same key already present in the list, Press Yes to Overwrite, No to skip copying the particular key.";
+    struct Case {
+        int answer;
+        std::vector<SHORT> f1After;
+    } cases[] = {{IDCANCEL, {}}, {IDNO, {}}, {IDYES, copied}};
+    for (const Case& c : cases) {
+        tree->SelectItem(keyListNode(*tree, 1));
+        boxes.clear();
+        boxes.queueAnswer(c.answer);
+        tree->OnCmdMsg(33275, CN_COMMAND, nullptr, nullptr);
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.answer;
+        EXPECT_EQ(boxes.shown()[0].text, question);
+        EXPECT_EQ(opcodes(pressed(1, 33)), c.f1After) << c.answer;
+        EXPECT_EQ(doc->GetKeyMacroList(1)->Keys().size(), 3u) << c.answer;
+    }
+
+    // Onto page 2's list, which lacks the key, nothing is asked.
+    tree->SelectItem(keyListNode(*tree, 2));
+    boxes.clear();
+    tree->OnCmdMsg(33275, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(opcodes(pressed(2, 33)), copied);
+}
+
+TEST_F(MacroTreeTest, PastedMacrosComeFirstAndASecondToggleKeyIsRefused) {
+    HTREEITEM f1 = child(keyListNode(*tree, 1), "F 1");
+    HTREEITEM f2 = child(keyListNode(*tree, 1), "F 2");
+    ASSERT_TRUE(f1 && f2);
+    tree->SelectItem(child(f2, "Key Pressed"));
+    ASSERT_TRUE(tree->OnCmdMsg(33281, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ids(menuOn(child(f1, "Key Pressed"))), (std::vector<UINT>{33277, 33281, 33282}));
+
+    const auto f1Macros = opcodes(pressed(1, 33));
+    const auto f2Macros = opcodes(pressed(1, 34));
+    tree->SelectItem(child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed"));
+    ASSERT_TRUE(tree->OnCmdMsg(33282, CN_COMMAND, nullptr, nullptr));
+    std::vector<SHORT> expected = f2Macros;
+    expected.insert(expected.end(), f1Macros.begin(), f1Macros.end());
+    EXPECT_EQ(opcodes(pressed(1, 33)), expected);
+
+    // The power-up list, which holds a set-toggle-key primitive, takes no
+    // second one from a paste.
+    CMacroKeyData* powerUp = doc->GetKeyMacroList(32814)->FindKey(253, TRUE);
+    powerUp->GetPrimitiveList(8)->Primitives().push_back(CPrimitiveFactory::CreateByCommandId(32915));
+    tree->BuildTree(doc);
+    HTREEITEM powerUpNode = child(child(tree->GetRootItem(), "All Pages"), "Power Up");
+    ASSERT_NE(powerUpNode, nullptr);
+    tree->SelectItem(powerUpNode);
+    ASSERT_TRUE(tree->OnCmdMsg(33281, CN_COMMAND, nullptr, nullptr));
+    tree->SelectItem(powerUpNode);
+    ASSERT_TRUE(tree->OnCmdMsg(33282, CN_COMMAND, nullptr, nullptr));
+    const auto after = opcodes(doc->GetKeyMacroList(32814)->FindKey(253, FALSE)->GetPrimitiveList(8));
+    EXPECT_EQ(after.size(), 1u);
+    EXPECT_EQ(std::count(after.begin(), after.end(), SHORT{96}), 1);
+}
+
+TEST_F(MacroTreeTest, ClipboardDataThatIsNotWholePastesNothing) {
+    CPrimitiveDataVector sample;
+    sample.Primitives().push_back(CPrimitiveFactory::CreateByCommandId(32881));
+    const std::vector<BYTE> good = ArchiveOf(sample);
+    std::vector<BYTE> unknownOpcode = good;
+    // The primitive's opcode follows the list header (version, event type,
+    // block, count) and its own version word.
+    unknownOpcode[2 + 1 + 2 + 4 + 2] = 0x7F;
+    std::vector<BYTE> hugeCount = good;
+    hugeCount[5] = 0xFF;
+    hugeCount[6] = 0xFF;
+    std::vector<BYTE> shortRecord(good.begin(), good.end() - 3);
+    const std::vector<std::vector<BYTE>> bad = {unknownOpcode, hugeCount, shortRecord, {0x00, 0x01}};
+    const auto before = opcodes(pressed(1, 33));
+    for (const auto& bytes : bad) {
+        ASSERT_TRUE(PutOnClipboard(tree->m_hWnd, KeyMacroFormat::MacroVector, bytes));
+        tree->SelectItem(child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed"));
+        tree->OnCmdMsg(33282, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(opcodes(pressed(1, 33)), before);
+    }
+    // The same list whole is taken.
+    ASSERT_TRUE(PutOnClipboard(tree->m_hWnd, KeyMacroFormat::MacroVector, good));
+    tree->SelectItem(child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed"));
+    tree->OnCmdMsg(33282, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(opcodes(pressed(1, 33)).size(), before.size() + 1);
+}
+
+TEST_F(MacroTreeTest, DropsFollowTheirTable) {
+    // A key list onto a list of the same page without Shift does nothing.
+    const auto keysBefore = doc->GetKeyMacroList(1)->Keys().size();
+    tree->OnDropItem(keyListNode(*tree, 1), keyListNode(*tree, 1), false);
+    EXPECT_EQ(doc->GetKeyMacroList(1)->Keys().size(), keysBefore);
+
+    // With Shift the keys of page 1 are copied to page 2; the touch key is not.
+    tree->OnDropItem(keyListNode(*tree, 1), keyListNode(*tree, 2), true);
+    std::vector<WORD> codes;
+    for (const CMacroKeyData* key : doc->GetKeyMacroList(2)->Keys()) codes.push_back(key->GetKeyCode());
+    EXPECT_EQ(codes, (std::vector<WORD>{33, 34}));
+    EXPECT_EQ(doc->GetKeyMacroList(1)->Keys().size(), keysBefore);
+
+    // A macro dragged onto another key's event moves there; undo puts it back.
+    HTREEITEM f1Pressed = child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed");
+    HTREEITEM f2Pressed = child(child(keyListNode(*tree, 1), "F 2"), "Key Pressed");
+    const auto f1Before = opcodes(pressed(1, 33));
+    const auto f2Before = opcodes(pressed(1, 34));
+    tree->OnDropItem(tree->GetChildItem(f1Pressed), f2Pressed, false);
+    EXPECT_TRUE(opcodes(pressed(1, 33)).empty());
+    EXPECT_EQ(opcodes(pressed(1, 34)), (std::vector<SHORT>{f2Before[0], f1Before[0]}));
+    doc->OnEditUndo();
+    EXPECT_EQ(opcodes(pressed(1, 33)), f1Before);
+    EXPECT_EQ(opcodes(pressed(1, 34)), f2Before);
+
+    // A macro list dragged onto itself without Shift does nothing.
+    f1Pressed = child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed");
+    tree->OnDropItem(f1Pressed, f1Pressed, false);
+    EXPECT_EQ(opcodes(pressed(1, 33)), f1Before);
 }
 
 }  // namespace

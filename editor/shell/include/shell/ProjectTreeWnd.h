@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "afxui/Controls.h"
@@ -17,6 +18,7 @@ class CPrimitiveDataVector;
 class CPrimitiveData;
 class CMenu;
 class CCmdUI;
+enum class KeyMacroFormat;
 
 // The kind bits (16-30) of a node's word.
 enum ProjectTreeNodeKind : int {
@@ -87,6 +89,8 @@ public:
     void BuildTree(CPavimoDoc* document);
     // Double click and "Open".
     void OpenNode(HTREEITEM node);
+    // A node dropped on another; `copy`: the Shift key was held.
+    virtual void OnDropItem(HTREEITEM source, HTREEITEM target, bool copy);
 
     CPavimoDoc* GetDocument() const { return m_pDoc; }
     HTREEITEM GetPagesNode() const { return m_hPages; }
@@ -159,6 +163,24 @@ protected:
     void OnEditMacroList();
     void OnEditMacro();
     void OnDeleteMacro();
+
+    // ---- clipboard and drag and drop (ProjectTreeClipboard.cpp) ----
+    std::unique_ptr<CMacroKeyDataVector> mergedKeys(const CMacroKeyDataVector& pasted,
+                                                    const CMacroKeyDataVector& target, int listId, bool singleKey);
+    void OnCopyKeystateMacros();
+    void OnCopyKeys();
+    void OnCopyKey();
+    void OnPasteKeystateMacros();
+    void OnUpdatePasteKeystateMacros(CCmdUI* ui);
+    void pasteKeys(KeyMacroFormat format);
+    void OnPasteKeys();
+    void OnPasteKey();
+    virtual void OnBeginDrag(NMHDR* header, LRESULT* result);
+    void dragMoved(POINT point);
+    void dragEnded();
+    void dropMacroList(HTREEITEM source, HTREEITEM target, bool copy);
+    void dropKeys(HTREEITEM source, HTREEITEM target, bool copy);
+    void dropMacro(HTREEITEM source, HTREEITEM target, bool copy);
     int selectedValue() const;
 
     HIMAGELIST m_hImages = nullptr;
@@ -176,6 +198,9 @@ protected:
     bool m_bShowPageNumbers = true;
     bool m_bOpenOnSelect = true;
     bool m_bOpening = false;
+    bool m_bDragging = false;
+    HTREEITEM m_hDragSource = nullptr;
+    HTREEITEM m_hDropTarget = nullptr;
     // The page node whose label is being edited.
     HTREEITEM m_hBareLabel = nullptr;
     // The text handed to the control for an on-demand label lives here.
