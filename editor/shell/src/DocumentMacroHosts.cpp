@@ -1,7 +1,16 @@
 // The document's key-macro lists as the macro commands and the project
-// tree address them.
+// tree address them, and the macro hosts of the open project.
+#include "model/ObDataChunkVector.h"
+#include "model/PageData.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "model/touch/TrendWndData.h"
+#include "pageview/NotificationCmds.h"
+#include "shell/DocumentMacroHosts.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/PavimoDoc.h"
+#include "win32ui/clipboard.h"
 
 namespace {
 constexpr int kFirstSpecialCommand = 32812;
@@ -21,4 +30,101 @@ CMacroKeyDataVector* CPavimoDoc::GetKeyMacroList(int listId) {
         list->SetTableId(GetKeyTableCode(listId));
     }
     return list;
+}
+
+// ---- the macro hosts of the open project ----
+
+namespace {
+
+bool holdsTrendWindow(const CPageData* page) {
+    if (page == nullptr) return false;
+    CObDataChunkVector objects;
+    page->CollectObjects(objects);
+    for (const CObDataChunk* object : objects)
+        if (dynamic_cast<const CTrendWndData*>(object) != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+CDocumentMacroHosts::CDocumentMacroHosts(CPavimoDoc& document)
+    : macros_(document), commands_(document), trends_(document), editor_(document), objectChoice_(&document) {
+    model::SetCurrentObjectSelectDialogs(&objectChoice_);
+    model::SetCurrentMacroHost(&macros_);
+    model::SetCurrentMacroCommandHost(&commands_);
+    model::SetCurrentTrendCommandHost(&trends_);
+    model::SetCurrentMacroEditorHost(&editor_);
+}
+
+CDocumentMacroHosts::~CDocumentMacroHosts() {
+    if (model::CurrentObjectSelectDialogs() == &objectChoice_) model::SetCurrentObjectSelectDialogs(nullptr);
+    model::SetCurrentMacroHost(nullptr);
+    model::SetCurrentMacroCommandHost(nullptr);
+    model::SetCurrentTrendCommandHost(nullptr);
+    model::SetCurrentMacroEditorHost(nullptr);
+}
+
+// The observers (the project tree) drop what they hold of the key macro.
+void CDocumentMacroHosts::Macros::ChunkRemoved(model::PavimoDocServices*, CDataChunk& chunk) {
+    CRemoveDataChunkMsg message(&doc_, &chunk);
+    doc_.NotifyObservers(nullptr, &message);
+}
+
+std::optional<std::string> CDocumentMacroHosts::Macros::TrendBufferName(LONG id) const {
+    CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers();
+    const CTrendBufferData* buffer = buffers != nullptr ? buffers->FindById(id) : nullptr;
+    if (buffer == nullptr) return std::nullopt;
+    return buffer->GetName();
+}
+
+// The page view registers the formats by name; the same name gives the same id.
+UINT CDocumentMacroHosts::Macros::ClipboardFormat(const char* name) const {
+    return name != nullptr ? ::RegisterClipboardFormat(name) : 0;
+}
+
+std::optional<int> CDocumentMacroHosts::Commands::PasswordCount() const {
+    if (doc_.GetChunks() == nullptr) return std::nullopt;
+    return static_cast<int>(doc_.GetChunks()->passwords.GetCount());
+}
+
+int CDocumentMacroHosts::Commands::PageCount() const {
+    CPageVector* pages = doc_.GetPageVector();
+    return pages != nullptr ? pages->GetPageCount() : 0;
+}
+
+std::string CDocumentMacroHosts::Commands::PageName(int number) const {
+    CPageVector* pages = doc_.GetPageVector();
+    if (pages == nullptr || number < 1 || number > pages->GetPageCount()) return {};
+    return pages->GetPageDisplayName(number);
+}
+
+const CPageData* CDocumentMacroHosts::Commands::FindEntry(int context) const {
+    if (context <= 0 || doc_.GetChunks() == nullptr) return nullptr;
+    if (context < kFirstSpecialCommand) return doc_.FindEntry(context);
+    for (CPageData* special : doc_.GetChunks()->chunks.specialPages)
+        if (special != nullptr && special->GetPageNumber() == context) return special;
+    return nullptr;
+}
+
+std::vector<model::TrendBufferEntry> CDocumentMacroHosts::Trends::TrendBuffers() const {
+    std::vector<model::TrendBufferEntry> entries;
+    if (CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers())
+        for (const CTrendBufferData* buffer : buffers->Buffers())
+            if (buffer != nullptr) entries.push_back({buffer->GetName(), buffer->GetId(), buffer->GetPage()});
+    return entries;
+}
+
+bool CDocumentMacroHosts::Trends::EntryHasTrendWindow(int context) const {
+    return holdsTrendWindow(Commands(doc_).FindEntry(context));
+}
+
+bool CDocumentMacroHosts::Trends::OldControllerProtocol() const { return doc_.UsesOldControllerDriver(); }
+
+bool CDocumentMacroHosts::Editor::ProjectHasTrendWindow() const {
+    if (doc_.GetChunks() == nullptr) return false;
+    for (CPageData* page : doc_.GetChunks()->chunks.pages)
+        if (holdsTrendWindow(page)) return true;
+    for (CPageData* page : doc_.GetChunks()->chunks.specialPages)
+        if (holdsTrendWindow(page)) return true;
+    return false;
 }

@@ -18,7 +18,13 @@
 #include "pageview/MacroCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "model/services/MacroCommandHost.h"
+#include "model/services/MacroHost.h"
+#include "model/services/TrendCommandHost.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectCmds.h"
 #include "shell/KeyMacroClipboard.h"
+#include "shell/ObjectChoiceDialogs.h"
 #include "shell/ProjectTreeDialogs.h"
 #include "shell/ProjectWkspWnd.h"
 #include "testsupport/DialogPictures.h"
@@ -130,6 +136,23 @@ TEST_F(ProjectTreeTest, AOnePageProjectShowsItsFoldersInOrderAndUnloadingLeavesO
     doc->OnCloseDocument();
     EXPECT_EQ(outlineOf(*tree), std::vector<std::string>{"No Project Loaded"});
     EXPECT_EQ(tree->GetDocument(), nullptr);
+}
+
+TEST_F(ProjectTreeTest, TheOpenProjectAnswersTheMacroClassesAndTheBuiltInAnswersReturnOnClose) {
+    EXPECT_NE(CMacroKeyDataVector().GetClipboardFormat(), 0u);
+    EXPECT_EQ(CMacroKeyDataVector().GetClipboardFormat(), KeyMacroFormatId(KeyMacroFormat::MacroKeyVector));
+    EXPECT_EQ(CPrimitiveDataVector().GetClipboardFormat(), KeyMacroFormatId(KeyMacroFormat::MacroVector));
+    const model::MacroCommandHost& commands = model::CurrentMacroCommandHost();
+    EXPECT_TRUE(commands.PasswordCount().has_value());
+    EXPECT_EQ(commands.PageCount(), 1);
+    EXPECT_EQ(commands.PageName(1), "Page 1");
+    EXPECT_EQ(commands.PageName(2), "");
+    EXPECT_EQ(commands.FindEntry(1), doc->FindEntry(1));
+    EXPECT_EQ(commands.FindEntry(0), nullptr);
+    doc->OnCloseDocument();
+    EXPECT_EQ(CMacroKeyDataVector().GetClipboardFormat(), 0u);
+    EXPECT_FALSE(model::CurrentMacroCommandHost().PasswordCount().has_value());
+    EXPECT_EQ(model::CurrentMacroCommandHost().PageCount(), 0);
 }
 
 TEST_F(ProjectTreeTest, APageInsertedBeforePageOneRenumbersEveryLaterNodeAndItsKeyList) {
@@ -511,6 +534,129 @@ TEST_F(MacroTreeTest, DropsFollowTheirTable) {
     f1Pressed = child(child(keyListNode(*tree, 1), "F 1"), "Key Pressed");
     tree->OnDropItem(f1Pressed, f1Pressed, false);
     EXPECT_EQ(opcodes(pressed(1, 33)), f1Before);
+}
+
+// Three pages; page 1 holds two ovals, page 3 one.
+class ObjectChoiceTest : public ProjectTreeTest {
+protected:
+    void SetUp() override {
+        ProjectTreeTest::SetUp();
+        if (HasFatalFailure()) return;
+        doc->DoCommand(new CInsertPageCmd(doc, 1));
+        doc->DoCommand(new CInsertPageCmd(doc, 2));
+        doc->DoCommand(new CRenamePageCmd(doc, 3, "Boiler"));
+        first = addOval(1, {8, 8, 40, 24});
+        second = addOval(1, {48, 32, 96, 64});
+        third = addOval(3, {16, 40, 60, 70});
+        doc->DoCommand(new CSelectPageCmd(doc, 1));
+    }
+    DWORD addOval(int page, model::Rect rect) {
+        auto* oval = new COvalData();
+        oval->SetRectExact(rect);
+        EXPECT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, page)), 0);
+        return oval->GetNumber();
+    }
+    static std::vector<std::string> rows(HWND list) {
+        std::vector<std::string> out;
+        const int count = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            char text[32] = {};
+            LVITEM item{};
+            item.iSubItem = 1;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            out.push_back(text);
+        }
+        return out;
+    }
+    static int selectedRow(HWND list) {
+        return static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    DWORD first = 0, second = 0, third = 0;
+};
+
+TEST_F(ObjectChoiceTest, TheShowHideDialogListsThePageAndAMissingPresetTakesTheFirstRow) {
+    model::ObjectSelectDialogs* dialogs = model::CurrentObjectSelectDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    struct Case {
+        DWORD preset;
+        int row;
+    } cases[] = {{second, 1}, {0xFFFF, 0}};
+    for (const Case& c : cases) {
+        std::vector<std::string> listed;
+        int selected = -1;
+        std::string caption;
+        std::string row, col;
+        win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+            listed = rows(dialog.control(1164));
+            selected = selectedRow(dialog.control(1164));
+            char text[64] = {};
+            GetWindowText(dialog.dialog(), text, sizeof text);
+            caption = text;
+            row = dialog.text(6135);
+            col = dialog.text(6136);
+            if (c.row == 1)
+                win32::renderWindowToPng(dialog.dialog(),
+                                         (testsupport::dialogPictureFolder() / "Pavimo_ShowHideObject475.png").string());
+            dialog.press(IDOK);
+        });
+        DWORD id = c.preset;
+        ASSERT_TRUE(dialogs->SelectShowHideObject(frame->m_hWnd, 161, 1, id));
+        EXPECT_EQ(listed, (std::vector<std::string>{std::to_string(first), std::to_string(second)}));
+        EXPECT_EQ(selected, c.row);
+        EXPECT_EQ(caption, "Display Object");
+        EXPECT_EQ(id, c.row == 0 ? first : second);
+        EXPECT_FALSE(row.empty());
+        EXPECT_FALSE(col.empty());
+    }
+
+    // A hide-object primitive of the power-up list (its macro lives on the
+    // system page) lists the page being edited, here page 3.
+    doc->DoCommand(new CSelectPageCmd(doc, 3));
+    std::vector<std::string> listed;
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        listed = rows(dialog.control(1164));
+        char text[64] = {};
+        GetWindowText(dialog.dialog(), text, sizeof text);
+        caption = text;
+        dialog.press(IDCANCEL);
+    });
+    DWORD id = first;
+    EXPECT_FALSE(dialogs->SelectShowHideObject(frame->m_hWnd, 162, 32814, id));
+    EXPECT_EQ(id, first);
+    EXPECT_EQ(listed, std::vector<std::string>{std::to_string(third)});
+    EXPECT_EQ(caption, "Hide Object");
+}
+
+TEST_F(ObjectChoiceTest, ThePositionDialogBrowsesThePagesByNumberOrName) {
+    model::ObjectSelectDialogs* dialogs = model::CurrentObjectSelectDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    std::vector<std::string> before, onPage3, onPage2;
+    std::string name;
+    bool okOnEmptyPage = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        before = rows(dialog.control(1164));
+        dialog.choose(6399, 2);
+        name = dialog.text(6398);
+        onPage3 = rows(dialog.control(1164));
+        win32::renderWindowToPng(dialog.dialog(),
+                                 (testsupport::dialogPictureFolder() / "Pavimo_PositionOnObject629.png").string());
+        dialog.choose(6398, 1);
+        onPage2 = rows(dialog.control(1164));
+        okOnEmptyPage = IsWindowEnabled(dialog.control(IDOK)) != FALSE;
+        dialog.choose(6399, 2);
+        dialog.press(IDOK);
+    });
+    DWORD id = first;
+    ASSERT_TRUE(dialogs->SelectFieldByObject(frame->m_hWnd, 0, id));
+    EXPECT_EQ(before, (std::vector<std::string>{std::to_string(first), std::to_string(second)}));
+    EXPECT_EQ(name, "Boiler");
+    EXPECT_EQ(onPage3, std::vector<std::string>{std::to_string(third)});
+    EXPECT_TRUE(onPage2.empty());
+    EXPECT_FALSE(okOnEmptyPage);
+    EXPECT_EQ(id, third);
 }
 
 }  // namespace

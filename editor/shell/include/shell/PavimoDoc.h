@@ -318,6 +318,7 @@ protected:
     // through while the project is open.
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
+    std::unique_ptr<class CDocumentMacroHosts> m_pMacroHosts;
     void releaseChunks();
     // Before a commit: each page's SVG file, for an image that leaves the
     // editor on a graphic panel; none otherwise.
