@@ -12,7 +12,9 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/JobBlockCmds.h"
 #include "pageview/PageCmds.h"
+#include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
+#include "model/touch/TouchCellData.h"
 #include "shell/Managers.h"
 #include "shell/PageMgr.h"
 #include "shell/PavimoDoc.h"
@@ -140,15 +142,132 @@ void CProjectTreeWnd::openOnSelection(HTREEITEM node) {
     m_bOpening = false;
 }
 
-void CProjectTreeWnd::OpenNode(HTREEITEM node) {
-    if (node == nullptr) return;
+// The node's action; true when the control's own expand or collapse
+// follows the double click.
+bool CProjectTreeWnd::OpenNode(HTREEITEM node) {
+    if (node == nullptr) return false;
     m_hLastSelected = node;
-    switch (GetNodeKind(node)) {
-    case kNodePage:
-    case kNodeSpecialPage: openOnSelection(node); break;
-    case kNodeAlarms: SendMessage(WM_COMMAND, 33252); break;
-    default: break;
+    if (GetSelectedItem() != node) {
+        const bool opening = m_bOpening;
+        m_bOpening = true;
+        SelectItem(node);
+        m_bOpening = opening;
     }
+    const int kind = GetNodeKind(node);
+    switch (kind) {
+    case kNodePage:
+    case kNodeSpecialPage: openOnSelection(node); return false;
+    case kNodeDataTransfer: OnAddJob(); return true;
+    case kNodeTransferJob: OnEditJob(); return true;
+    case kNodeAlarms: OnAlarmProperties(); return false;
+    case kNodePageKeyList:
+    case kNodeSpecialPageKeyList:
+    case kNodeGlobalKeyList: OnConfigureKeys(); return false;
+    case kNodeKeyPressed:
+    case kNodeKeyReleased:
+    case kNodeFastAutorepeat:
+    case kNodePowerUp: OnEditMacroList(); return false;
+    case kNodeMacro: OnEditMacro(); return false;
+    case kNodeKey:
+        if (!model::IsTouchKey(static_cast<WORD>(NodeWordValue(GetItemData(node))))) return true;
+        openTouchKey(node);
+        return false;
+    default: return true;
+    }
+}
+
+// The key's page becomes current, then its touch key is selected in the
+// page view.
+void CProjectTreeWnd::openTouchKey(HTREEITEM node) {
+    HTREEITEM list = GetParentItem(node);
+    if (m_pDoc == nullptr || list == nullptr || GetNodeKind(list) != kNodePageKeyList) return;
+    const int page = NodeWordValue(GetItemData(list));
+    const WORD code = static_cast<WORD>(NodeWordValue(GetItemData(node)));
+    if (page != m_pDoc->GetCurrentPage()) {
+        m_bOpening = true;
+        m_pDoc->DoCommand(new CSelectPageCmd(m_pDoc, page, false));
+        m_bOpening = false;
+    }
+    // The key list was made again when the page changed; its key node too.
+    if (HTREEITEM keys = findKeyListNode(page))
+        for (HTREEITEM key = GetChildItem(keys); key != nullptr; key = GetNextSiblingItem(key))
+            if (NodeWordValue(GetItemData(key)) == code) {
+                m_bOpening = true;
+                SelectItem(key);
+                m_bOpening = false;
+            }
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
+    auto* view = child != nullptr ? dynamic_cast<CPageView*>(child->GetActiveView()) : nullptr;
+    if (view == nullptr) return;
+    for (CPavOb* object : view->GetPageObjects().GetObjects()) {
+        auto* touch = object != nullptr ? dynamic_cast<CTouchCellData*>(object->GetChunk()) : nullptr;
+        if (touch != nullptr && touch->GetKeyMacro() != nullptr &&
+            (touch->GetStartedKeyMacroCode() | KEY_CODE_USER_BASE) == code) {
+            view->SelectOb(object, 0);
+            return;
+        }
+    }
+}
+
+// A new job at the index; the dialog's Cancel deletes it.
+void CProjectTreeWnd::addJobAt(int index) {
+    CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+    if (jobs == nullptr) return;
+    auto job = std::make_unique<CPlc2PlcJob>();
+    if (!CurrentProjectTreeDialogs().editJob(*job, true, this)) return;
+    m_pDoc->DoCommand(new CInsertJobCmd(m_pDoc, job.release(), index));
+}
+
+void CProjectTreeWnd::OnAddJob() {
+    CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+    if (jobs != nullptr) addJobAt(jobs->GetJobCount());
+}
+
+void CProjectTreeWnd::OnInsertJob() {
+    HTREEITEM node = GetSelectedItem();
+    CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+    if (jobs == nullptr || node == nullptr || GetNodeKind(node) != kNodeTransferJob) return;
+    const int position = jobs->GetJobPosition(reinterpret_cast<CPlc2PlcJob*>(GetItemData(node)));
+    if (position > 0) addJobAt(position - 1);
+}
+
+void CProjectTreeWnd::OnEditJob() {
+    HTREEITEM node = GetSelectedItem();
+    if (m_pDoc == nullptr || node == nullptr || GetNodeKind(node) != kNodeTransferJob) return;
+    auto* job = reinterpret_cast<CPlc2PlcJob*>(GetItemData(node));
+    CPlc2PlcJob copy(*job);
+    if (!CurrentProjectTreeDialogs().editJob(copy, false, this)) return;
+    m_pDoc->DoCommand(new CEditJobCmd(m_pDoc, job, copy));
+    repaint();
+}
+
+// Not undoable: the properties mark the project's data changed.
+void CProjectTreeWnd::OnTransferProperties() {
+    CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+    if (jobs != nullptr && CurrentProjectTreeDialogs().transferProperties(*jobs, this)) m_pDoc->SetDataChanged(TRUE);
+}
+
+void CProjectTreeWnd::OnEditBlock() {
+    HTREEITEM node = GetSelectedItem();
+    CAlarmData* alarms = m_pDoc != nullptr ? m_pDoc->GetAlarmData() : nullptr;
+    if (alarms == nullptr || node == nullptr || GetNodeKind(node) != kNodeAlarmBlock) return;
+    auto* block = reinterpret_cast<CAlarmBlock*>(GetItemData(node));
+    const int number = alarms->GetBlockPosition(block);
+    if (number < 1) return;
+    CAlarmBlock copy(*block);
+    if (CurrentProjectTreeDialogs().editBlock(copy, number, false))
+        m_pDoc->DoCommand(new CEditBlockCmd(m_pDoc, alarms, block, copy));
+}
+
+void CProjectTreeWnd::OnAlarmProperties() {
+    CAlarmData* alarms = m_pDoc != nullptr ? m_pDoc->GetAlarmData() : nullptr;
+    if (alarms == nullptr) return;
+    auto copy = std::make_unique<CAlarmData>();
+    copy->Assign(*alarms);
+    if (!CurrentProjectTreeDialogs().alarmProperties(*copy, this)) return;
+    alarms->Assign(*copy);
+    m_pDoc->SetDataChanged(TRUE);
 }
 
 void CProjectTreeWnd::OnSelChanged(NMHDR* header, LRESULT* result) {
@@ -201,7 +320,7 @@ LRESULT CProjectTreeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         TVHITTESTINFO hit{};
         hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         HTREEITEM node = HitTest(&hit);
-        if (node != nullptr && (hit.flags & TVHT_ONITEMBUTTON) == 0) OpenNode(node);
+        if (node != nullptr && (hit.flags & TVHT_ONITEMBUTTON) == 0 && !OpenNode(node)) return 0;
     }
     return CTreeCtrl::WindowProc(message, wParam, lParam);
 }

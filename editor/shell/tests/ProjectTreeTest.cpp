@@ -22,6 +22,9 @@
 #include "model/services/MacroHost.h"
 #include "model/services/TrendCommandHost.h"
 #include "model/ShapeData.h"
+#include "model/TransferPlcData.h"
+#include "model/touch/OldTouchCellData.h"
+#include "pageview/PageView.h"
 #include "pageview/ObjectCmds.h"
 #include "shell/KeyMacroClipboard.h"
 #include "shell/ObjectChoiceDialogs.h"
@@ -657,6 +660,72 @@ TEST_F(ObjectChoiceTest, ThePositionDialogBrowsesThePagesByNumberOrName) {
     EXPECT_TRUE(onPage2.empty());
     EXPECT_FALSE(okOnEmptyPage);
     EXPECT_EQ(id, third);
+}
+
+TEST_F(ObjectChoiceTest, DoubleClickingAUserKeyShowsItsPageAndSelectsItsTouchKey) {
+    auto* button = new COldTouchCellData();
+    button->SetRectExact({8, 80, 56, 110});
+    button->SetOwningKeyList(doc->GetKeyMacroList(3));
+    CMacroKeyData macro(0);
+    macro.GetPrimitiveList(2)->Primitives().push_back(CPrimitiveFactory::CreateByCommandId(32881));
+    button->SetKeyMacro(&macro);
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, button, 3)), 0);
+    const WORD code = button->GetStartedKeyMacroCode();
+    ASSERT_NE(code, 0);
+    HTREEITEM keys = tree->GetChildItem(tree->FindPageNode(3));
+    HTREEITEM key = nullptr;
+    for (HTREEITEM node = tree->GetChildItem(keys); node; node = tree->GetNextSiblingItem(node))
+        if (NodeWordValue(tree->GetItemData(node)) == code) key = node;
+    ASSERT_NE(key, nullptr);
+    char label[48];
+    std::snprintf(label, sizeof label, "Generic Button (ID:%03u)", static_cast<unsigned>(button->GetNumber()));
+    EXPECT_EQ(std::string(tree->GetNodeLabel(key).GetString()), label);
+    // A user key offers nothing on the menu.
+    doc->DoCommand(new CSelectPageCmd(doc, 1));
+    EXPECT_TRUE(ids(menuOn(key)).empty());
+
+    doc->DoCommand(new CSelectPageCmd(doc, 1));
+    EXPECT_FALSE(tree->OpenNode(key));
+    EXPECT_EQ(doc->GetCurrentPage(), 3);
+    EXPECT_EQ(tree->GetNodeKind(tree->GetSelectedItem()), kNodeKey);
+    auto* child = dynamic_cast<CMDIFrameWnd*>(frame)->MDIGetActive();
+    auto* view = child != nullptr ? dynamic_cast<CPageView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    CPavOb* selected = view->GetFirstSelectedOb();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetChunk(), button);
+}
+
+TEST_F(ProjectTreeTest, DoubleClickingDataTransferOffersANewJobAndStillExpands) {
+    HTREEITEM transfer = nullptr;
+    for (HTREEITEM node = tree->GetChildItem(tree->GetRootItem()); node; node = tree->GetNextSiblingItem(node))
+        if (tree->GetNodeKind(node) == kNodeInterfaceFolder) transfer = tree->GetChildItem(node);
+    ASSERT_NE(transfer, nullptr);
+    std::vector<bool> asked;
+    bool ok = false;
+    ProjectTreeDialogs dialogs;
+    dialogs.editJob = [&](CPlc2PlcJob& job, bool isNew, CWnd*) {
+        asked.push_back(isNew);
+        job.SetName("Pump");
+        return ok;
+    };
+    const ProjectTreeDialogs previous = SetProjectTreeDialogs(dialogs);
+    EXPECT_TRUE(tree->OpenNode(transfer));
+    EXPECT_EQ(doc->GetTransferData()->GetJobCount(), 0);
+    ok = true;
+    EXPECT_TRUE(tree->OpenNode(transfer));
+    SetProjectTreeDialogs(previous);
+    EXPECT_EQ(asked, (std::vector<bool>{true, true}));
+    ASSERT_EQ(doc->GetTransferData()->GetJobCount(), 1);
+    HTREEITEM job = tree->GetChildItem(transfer);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(tree->GetNodeKind(job), kNodeTransferJob);
+    EXPECT_EQ(std::string(tree->GetNodeLabel(job).GetString()), "Pump");
+    EXPECT_EQ(ids(menuOn(job)), (std::vector<UINT>{33207, 33206, 33211, 33212}));
+    tree->SelectItem(job);
+    ASSERT_TRUE(tree->OnCmdMsg(33206, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doc->GetTransferData()->GetJobCount(), 0);
+    EXPECT_EQ(tree->GetChildItem(transfer), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 class CAlarmBlock;
 class CAlarmData;
+class CPlc2PlcJob;
+class CTransferPlcData;
 class CMacroKeyDataVector;
 class CPrimitiveDataVector;
 class CPrimitiveData;
@@ -21,6 +23,16 @@ struct ProjectTreeDialogs {
     std::function<bool(CAlarmBlock& block, int number, bool isNew)> editBlock = [](CAlarmBlock&, int, bool) {
         return false;
     };
+    // The transfer job dialog on a job (a new one, or a copy to edit); true on OK.
+    std::function<bool(CPlc2PlcJob& job, bool isNew, CWnd* parent)> editJob = [](CPlc2PlcJob&, bool, CWnd*) {
+        return false;
+    };
+    // The data transfer properties on the document's job data; true on OK.
+    std::function<bool(CTransferPlcData& jobs, CWnd* parent)> transferProperties = [](CTransferPlcData&, CWnd*) {
+        return false;
+    };
+    // The alarm property sheet on a copy of the alarm data; true on OK.
+    std::function<bool(CAlarmData& copy, CWnd* parent)> alarmProperties = [](CAlarmData&, CWnd*) { return false; };
     // The key configuration dialog on a copy of a key list; true on OK.
     std::function<bool(CMacroKeyDataVector& copy, CWnd* parent)> configureKeys;
     // The macro editor on a copy of a macro list; true on OK.

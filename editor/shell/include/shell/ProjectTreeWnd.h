@@ -87,8 +87,9 @@ public:
     void ClearTree();
     // Builds the tree of the document's project.
     void BuildTree(CPavimoDoc* document);
-    // Double click and "Open".
-    void OpenNode(HTREEITEM node);
+    // Double click and "Open"; true when the control's own expand or
+    // collapse follows a double click.
+    bool OpenNode(HTREEITEM node);
     // A node dropped on another; `copy`: the Shift key was held.
     virtual void OnDropItem(HTREEITEM source, HTREEITEM target, bool copy);
 
@@ -152,6 +153,14 @@ protected:
     void OnUpdateAddBlock(CCmdUI* ui);
     void OnDeleteBlock();
     void OnDeleteJob();
+    void openTouchKey(HTREEITEM node);
+    void addJobAt(int index);
+    void OnAddJob();
+    void OnInsertJob();
+    void OnEditJob();
+    void OnTransferProperties();
+    void OnEditBlock();
+    void OnAlarmProperties();
     void appendKindEntries(CMenu* menu, HTREEITEM node);
 
     // ---- key-macro nodes (ProjectTreeMacroCommands.cpp) ----
