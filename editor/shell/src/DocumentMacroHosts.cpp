@@ -1,6 +1,13 @@
 // The document's key-macro lists as the macro commands and the project
 // tree address them, and the macro hosts of the open project.
+#include <cstring>
+#include <set>
+
+#include "CLightMLStringBasic.h"
 #include "model/ObDataChunkVector.h"
+#include "model/SVGDataChunk.h"
+#include "pageview/PanelWindow.h"
+#include "win32/memory.h"
 #include "model/PageData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TrendBufferData.h"
@@ -35,6 +42,26 @@ CMacroKeyDataVector* CPavimoDoc::GetKeyMacroList(int listId) {
 // ---- the macro hosts of the open project ----
 
 namespace {
+
+// The report image of the project (root offset 834): the report count
+// word, then from byte 244 the chain of 68-byte reports, each with its
+// multi-language name text at 0 and the next report at 64.
+constexpr std::size_t kReportImageSize = 252;
+constexpr std::size_t kFirstReport = 244;
+constexpr std::size_t kReportSize = 68;
+constexpr std::size_t kNextReport = 64;
+
+std::span<BYTE> reportImage(CPavimoDoc& doc) {
+    sPROJECT* project = doc.GetProject();
+    return project != nullptr ? win32::resolve(project->reportDefinitions, kReportImageSize) : std::span<BYTE>();
+}
+
+template <typename T>
+T readAt(std::span<const BYTE> record, std::size_t offset) {
+    T value{};
+    std::memcpy(&value, record.data() + offset, sizeof value);
+    return value;
+}
 
 bool holdsTrendWindow(const CPageData* page) {
     if (page == nullptr) return false;
@@ -85,6 +112,36 @@ UINT CDocumentMacroHosts::Macros::ClipboardFormat(const char* name) const {
 std::optional<int> CDocumentMacroHosts::Commands::PasswordCount() const {
     if (doc_.GetChunks() == nullptr) return std::nullopt;
     return static_cast<int>(doc_.GetChunks()->passwords.GetCount());
+}
+
+bool CDocumentMacroHosts::Commands::HasReportDefinitions() const { return !reportImage(doc_).empty(); }
+
+int CDocumentMacroHosts::Commands::ReportCount() const {
+    const auto image = reportImage(doc_);
+    return image.empty() ? 0 : readAt<WORD>(image, 0);
+}
+
+// The chain is outside input: it is walked no further than its count and
+// never twice through one report.
+std::vector<std::optional<std::string>> CDocumentMacroHosts::Commands::ReportSlots() const {
+    std::vector<std::optional<std::string>> names;
+    const auto image = reportImage(doc_);
+    if (image.empty()) return names;
+    const WORD count = readAt<WORD>(image, 0);
+    const auto& panel = PanelWindow();
+    std::set<VADDR> seen;
+    VADDR address = readAt<VADDR>(image, kFirstReport);
+    for (WORD i = 0; i < count && address != 0 && seen.insert(address).second; ++i) {
+        const auto report = win32::resolve(address, kReportSize);
+        if (report.empty()) break;
+        const std::string text = model::RecordText(readAt<VADDR>(report, 0));
+        const CLightMLStringBasic name(CString(text.c_str()), std::max<int>(1, panel.languageCount));
+        const CString shown = name.GetLanguage(panel.editLanguage);
+        if (shown.IsEmpty()) names.emplace_back(std::nullopt);
+        else names.emplace_back(std::string(shown.GetString()));
+        address = readAt<VADDR>(report, kNextReport);
+    }
+    return names;
 }
 
 int CDocumentMacroHosts::Commands::PageCount() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "model/services/MacroCommandHost.h"
 #include "model/services/MacroHost.h"
 #include "model/services/TrendCommandHost.h"
+#include "model/SVGDataChunk.h"
 #include "model/ShapeData.h"
+#include "win32/memory.h"
 #include "model/TransferPlcData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "pageview/PageView.h"
@@ -152,6 +155,35 @@ TEST_F(ProjectTreeTest, TheOpenProjectAnswersTheMacroClassesAndTheBuiltInAnswers
     EXPECT_EQ(commands.PageName(2), "");
     EXPECT_EQ(commands.FindEntry(1), doc->FindEntry(1));
     EXPECT_EQ(commands.FindEntry(0), nullptr);
+    // Reports: the count word and the chain from byte 244, each report's
+    // name at 0 and the next report at 64; a chain looping back ends.
+    sPROJECT* project = doc->GetProject();
+    ASSERT_NE(project, nullptr);
+    const VADDR saved = project->reportDefinitions;
+    const VADDR image = win32::heapCalloc(252);
+    const VADDR first = win32::heapCalloc(68);
+    const VADDR second = win32::heapCalloc(68);
+    auto put = [](VADDR block, std::size_t offset, auto value) {
+        std::memcpy(win32::resolve(block, offset + sizeof value).data() + offset, &value, sizeof value);
+    };
+    put(image, 0, WORD{3});
+    put(image, 244, first);
+    put(first, 0, model::CopyRecordText("Shift report"));
+    put(first, 64, second);
+    put(second, 64, first);
+    project->reportDefinitions = image;
+    EXPECT_TRUE(commands.HasReportDefinitions());
+    EXPECT_EQ(commands.ReportCount(), 3);
+    const auto reports = commands.ReportSlots();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], std::optional<std::string>("Shift report"));
+    EXPECT_EQ(reports[1], std::nullopt);
+    project->reportDefinitions = saved;
+    EXPECT_EQ(commands.HasReportDefinitions(), saved != 0);
+    VADDR name = 0;
+    std::memcpy(&name, win32::resolve(first, 4).data(), sizeof name);
+    for (VADDR block : {name, second, first, image}) win32::heapFree(block);
+
     doc->OnCloseDocument();
     EXPECT_EQ(CMacroKeyDataVector().GetClipboardFormat(), 0u);
     EXPECT_FALSE(model::CurrentMacroCommandHost().PasswordCount().has_value());

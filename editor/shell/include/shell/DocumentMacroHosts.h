@@ -35,6 +35,9 @@ private:
     public:
         explicit Commands(CPavimoDoc& document) : doc_(document) {}
         std::optional<int> PasswordCount() const override;
+        bool HasReportDefinitions() const override;
+        int ReportCount() const override;
+        std::vector<std::optional<std::string>> ReportSlots() const override;
         int PageCount() const override;
         std::string PageName(int number) const override;
         const CPageData* FindEntry(int context) const override;
