@@ -23,6 +23,8 @@
 #include "model/services/MacroHost.h"
 #include "model/services/TrendCommandHost.h"
 #include "model/SVGDataChunk.h"
+#include "model/GroupData.h"
+#include "model/PanelDisplayData.h"
 #include "model/ShapeData.h"
 #include "win32/memory.h"
 #include "model/TransferPlcData.h"
@@ -665,6 +667,23 @@ TEST_F(ObjectChoiceTest, TheShowHideDialogListsThePageAndAMissingPresetTakesTheF
     EXPECT_EQ(caption, "Hide Object");
 }
 
+TEST_F(ObjectChoiceTest, GroupsAreNotListed) {
+    auto* group = new CGroupData();
+    group->SetRectExact({4, 4, 100, 70});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, group, 1)), 0);
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    ASSERT_EQ(std::count(objects.begin(), objects.end(), group), 1);
+    std::vector<std::string> listed;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        listed = rows(dialog.control(1164));
+        dialog.press(IDCANCEL);
+    });
+    DWORD id = 0;
+    model::CurrentObjectSelectDialogs()->SelectShowHideObject(frame->m_hWnd, 161, 1, id);
+    EXPECT_EQ(listed, (std::vector<std::string>{std::to_string(first), std::to_string(second)}));
+}
+
 TEST_F(ObjectChoiceTest, ThePositionDialogBrowsesThePagesByNumberOrName) {
     model::ObjectSelectDialogs* dialogs = model::CurrentObjectSelectDialogs();
     ASSERT_NE(dialogs, nullptr);
@@ -726,6 +745,26 @@ TEST_F(ObjectChoiceTest, DoubleClickingAUserKeyShowsItsPageAndSelectsItsTouchKey
     CPavOb* selected = view->GetFirstSelectedOb();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->GetChunk(), button);
+}
+
+// After a display setup the special pages folder follows the panel's
+// custom-screen flag (0x80), as the build does.
+TEST_F(ProjectTreeTest, TheSpecialPagesFolderFollowsTheDisplaySetup) {
+    struct DisplaySetup : CPavCmd {
+        UINT GetTypeID() const override { return 114; }
+    } setup;
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD saved = display.displayFlags;
+    for (const bool screens : {true, false, true}) {
+        display.displayFlags = static_cast<WORD>(screens ? (saved | 0x80) : (saved & ~0x80));
+        tree->OnUpdate(nullptr, &setup);
+        EXPECT_EQ(tree->GetSpecialPagesNode() != nullptr, screens);
+        HTREEITEM last = nullptr;
+        for (HTREEITEM node = tree->GetChildItem(tree->GetPagesNode()); node; node = tree->GetNextSiblingItem(node))
+            last = node;
+        EXPECT_EQ(tree->GetNodeKind(last) == kNodeSpecialPagesFolder, screens);
+    }
+    display.displayFlags = saved;
 }
 
 TEST_F(ProjectTreeTest, DoubleClickingDataTransferOffersANewJobAndStillExpands) {
