@@ -16,6 +16,8 @@
 #include "pageview/PanelWindow.h"
 #include "model/touch/TouchCellData.h"
 #include "shell/Managers.h"
+#include "shell/PavDocTemplate.h"
+#include "shell/PavimoApp.h"
 #include "shell/PageMgr.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectTreeDialogs.h"
@@ -160,6 +162,8 @@ bool CProjectTreeWnd::OpenNode(HTREEITEM node) {
     case kNodeDataTransfer: OnAddJob(); return true;
     case kNodeTransferJob: OnEditJob(); return true;
     case kNodeAlarms: OnAlarmProperties(); return false;
+    case kNodeAlarmBlock:
+    case kNodeAlarmClasses: openAlarmDocument(node); return true;
     case kNodePageKeyList:
     case kNodeSpecialPageKeyList:
     case kNodeGlobalKeyList: OnConfigureKeys(); return false;
@@ -174,6 +178,21 @@ bool CProjectTreeWnd::OpenNode(HTREEITEM node) {
         return false;
     default: return true;
     }
+}
+
+// A block opens in the alarm grid, named as its node; the classes in the
+// class grid. A second request brings the open window forward.
+void CProjectTreeWnd::openAlarmDocument(HTREEITEM node) {
+    CPavimoApp* app = PavGetApp();
+    CAlarmData* alarms = m_pDoc != nullptr ? m_pDoc->GetAlarmData() : nullptr;
+    if (app == nullptr || alarms == nullptr) return;
+    if (GetNodeKind(node) == kNodeAlarmClasses) {
+        if (auto* classes = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmClassTemplate))
+            classes->OpenGridDocument("Classes", alarms, alarms);
+        return;
+    }
+    if (auto* blocks = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmTemplate))
+        blocks->OpenGridDocument(GetNodeLabel(node).GetString(), alarms, reinterpret_cast<void*>(GetItemData(node)));
 }
 
 // The key's page becomes current, then its touch key is selected in the

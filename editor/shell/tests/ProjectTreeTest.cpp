@@ -278,9 +278,23 @@ TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
     EXPECT_NE(entries[0].second & MF_GRAYED, 0u);
     // The block nodes follow the blocks.
     int blocks = 0;
+    HTREEITEM block = nullptr;
     for (HTREEITEM node = tree->GetChildItem(alarms); node; node = tree->GetNextSiblingItem(node))
-        blocks += tree->GetNodeKind(node) == kNodeAlarmBlock ? 1 : 0;
+        if (tree->GetNodeKind(node) == kNodeAlarmBlock) {
+            ++blocks;
+            if (block == nullptr) block = node;
+        }
     EXPECT_EQ(blocks, 4);
+
+    // A block opens its alarm grid once, named as its node; the classes theirs.
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(ids(menuOn(block)), (std::vector<UINT>{33250, 33247}));
+    EXPECT_TRUE(tree->OpenNode(block));
+    EXPECT_TRUE(tree->OpenNode(block));
+    ASSERT_EQ(app->m_pAlarmTemplate->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->m_pAlarmTemplate->GetDocuments().front()->GetTitle(), tree->GetNodeLabel(block));
+    EXPECT_TRUE(tree->OpenNode(tree->GetChildItem(alarms)));
+    EXPECT_EQ(app->m_pAlarmClassTemplate->GetDocuments().size(), 1u);
 }
 
 TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {

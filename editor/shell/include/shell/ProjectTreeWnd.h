@@ -154,6 +154,7 @@ protected:
     void OnDeleteBlock();
     void OnDeleteJob();
     void openTouchKey(HTREEITEM node);
+    void openAlarmDocument(HTREEITEM node);
     void addJobAt(int index);
     void OnAddJob();
     void OnInsertJob();
