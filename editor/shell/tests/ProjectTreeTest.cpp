@@ -813,4 +813,44 @@ TEST_F(ProjectTreeTest, DoubleClickingDataTransferOffersANewJobAndStillExpands) 
     EXPECT_EQ(tree->GetChildItem(transfer), nullptr);
 }
 
+TEST_F(MacroTreeTest, AKeyListDraggedWithTheMouseOntoAnotherPageMovesItsPanelKeys) {
+    HTREEITEM source = keyListNode(*tree, 1);
+    HTREEITEM target = keyListNode(*tree, 2);
+    NMTREEVIEW begin{};
+    begin.hdr = NMHDR{tree->m_hWnd, 3183, TVN_BEGINDRAG};
+    begin.itemNew.hItem = source;
+    tree->GetParent()->SendMessage(WM_NOTIFY, 3183, reinterpret_cast<LPARAM>(&begin));
+    tree->EnsureVisible(target);
+    RECT rect{};
+    tree->GetItemRect(target, &rect, TRUE);
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    tree->SendMessage(WM_MOUSEMOVE, 0, point);
+    tree->SendMessage(WM_LBUTTONUP, 0, point);
+    std::vector<WORD> codes;
+    for (const CMacroKeyData* key : doc->GetKeyMacroList(2)->Keys()) codes.push_back(key->GetKeyCode());
+    EXPECT_EQ(codes, (std::vector<WORD>{33, 34}));
+    ASSERT_EQ(doc->GetKeyMacroList(1)->Keys().size(), 1u);
+    EXPECT_EQ(doc->GetKeyMacroList(1)->Keys()[0]->GetKeyCode(), 0x201);
+    // A second release without a drag drops nothing.
+    tree->SendMessage(WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(doc->GetKeyMacroList(1)->Keys().size(), 1u);
+}
+
+TEST_F(ProjectTreeTest, TheDeleteKeyDeletesTheSelectedPageAfterThePageManagersQuestion) {
+    doc->DoCommand(new CInsertPageCmd(doc, 1));
+    ASSERT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+    tree->SelectItem(tree->FindPageNode(2));
+    boxes.clear();
+    boxes.queueAnswer(IDNO);
+    tree->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+    tree->SelectItem(tree->FindPageNode(2));
+    boxes.queueAnswer(IDYES);
+    tree->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(doc->GetPageVector()->GetPageCount(), 1);
+    EXPECT_EQ(tree->FindPageNode(2), nullptr);
+    EXPECT_EQ(tree->GetSelectedItem(), tree->FindPageNode(1));
+}
+
 }  // namespace
