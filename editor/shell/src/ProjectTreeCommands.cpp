@@ -172,6 +172,9 @@ bool CProjectTreeWnd::OpenNode(HTREEITEM node) {
     case kNodeFastAutorepeat:
     case kNodePowerUp: OnEditMacroList(); return false;
     case kNodeMacro: OnEditMacro(); return false;
+    case kNodePageRecipe:
+        if (m_pDoc != nullptr) m_pDoc->OpenPageRecipe(NodeWordValue(GetItemData(node)), GetNodeLabel(node));
+        return true;
     case kNodeKey:
         if (!model::IsTouchKey(static_cast<WORD>(NodeWordValue(GetItemData(node))))) return true;
         openTouchKey(node);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "model/ObDataChunkVector.h"
+#include "model/fields/FieldRec.h"
+#include "tagFIELDREC.h"
 #include "model/PageData.h"
 #include "model/SpecialPages.h"
 #include "model/TransferPlcData.h"
@@ -108,6 +110,27 @@ std::string baseTitle(const CString& title) {
     return name;
 }
 
+constexpr BYTE kRecipeUsage = 2;
+
+// Some field of the page is a recipe item (record byte 95).
+bool holdsRecipeField(CPageData* page) {
+    if (page == nullptr) return false;
+    CObDataChunkVector objects;
+    page->CollectObjects(objects);
+    for (CObDataChunk* object : objects) {
+        auto* field = dynamic_cast<CFieldRec*>(object);
+        if (field != nullptr && field->GetFieldRecord() != nullptr && field->GetFieldRecord()->usage == kRecipeUsage)
+            return true;
+    }
+    return false;
+}
+
+CString recipeLabel(int page) {
+    CString label;
+    label.Format("%s %d %s", "Page ", page, "Recipes");
+    return label;
+}
+
 CPageMgr* pageManager() { return g_pProjectMgr != nullptr ? g_pProjectMgr->GetPageMgr() : nullptr; }
 
 CString specialPageName(int command) {
@@ -202,7 +225,20 @@ HTREEITEM CProjectTreeWnd::insertPageNode(int page, HTREEITEM after) {
     HTREEITEM keys = insertNode("Touch Buttons/Key Macros", node, MakeNodeWord(kNodePageKeyList, page, true),
                                 kKeyListImage, kKeyListImage);
     fillKeyList(keyMacros(page), keys, page);
+    updateRecipeNode(page, node);
     return node;
+}
+
+// The page's recipe node is there exactly while a field of the page is a
+// recipe item.
+void CProjectTreeWnd::updateRecipeNode(int page, HTREEITEM pageNode) {
+    if (m_pDoc == nullptr || pageNode == nullptr) return;
+    HTREEITEM recipe = findChildByKind(pageNode, kNodePageRecipe);
+    const bool wanted = holdsRecipeField(m_pDoc->FindEntry(page));
+    if (wanted && recipe == nullptr)
+        insertNode(LPSTR_TEXTCALLBACK, pageNode, MakeNodeWord(kNodePageRecipe, page, false), kBlockImage,
+                   kBlockImage + 1);
+    if (!wanted && recipe != nullptr) DeleteItem(recipe);
 }
 
 void CProjectTreeWnd::buildSpecialPagesFolder() {
@@ -393,6 +429,8 @@ void CProjectTreeWnd::renumberPageNodes() {
         if (NodeWordValue(GetItemData(child)) != number) SetItemData(child, MakeNodeWord(kNodePage, number, false));
         if (HTREEITEM keys = findChildByKind(child, kNodePageKeyList))
             SetItemData(keys, MakeNodeWord(kNodePageKeyList, number, true));
+        if (HTREEITEM recipe = findChildByKind(child, kNodePageRecipe))
+            SetItemData(recipe, MakeNodeWord(kNodePageRecipe, number, false));
         ++number;
     }
 }
@@ -447,6 +485,7 @@ void CProjectTreeWnd::OnGetDispInfo(NMHDR* header, LRESULT* result) {
         break;
     }
     case kNodeMacro: m_labelBuffer = reinterpret_cast<CPrimitiveData*>(word)->GetDescription(); break;
+    case kNodePageRecipe: m_labelBuffer = recipeLabel(NodeWordValue(word)).GetString(); break;
     default: return;
     }
     // Cut to the buffer the control offers.
@@ -500,6 +539,7 @@ void CProjectTreeWnd::onObjectsChanged(MvcCommand* message) {
     auto* objects = dynamic_cast<CPageObjectCmd*>(message);
     if (objects == nullptr) return;
     refreshKeyList(objects->GetPageNumber());
+    updateRecipeNode(objects->GetPageNumber(), FindPageNode(objects->GetPageNumber()));
 }
 
 void CProjectTreeWnd::OnUpdate(void*, MvcCommand* message) {

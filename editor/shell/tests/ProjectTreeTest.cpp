@@ -26,6 +26,8 @@
 #include "model/GroupData.h"
 #include "model/PanelDisplayData.h"
 #include "model/ShapeData.h"
+#include "model/fields/NumericFields.h"
+#include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "model/TransferPlcData.h"
 #include "model/touch/OldTouchCellData.h"
@@ -851,6 +853,38 @@ TEST_F(ProjectTreeTest, TheDeleteKeyDeletesTheSelectedPageAfterThePageManagersQu
     EXPECT_EQ(doc->GetPageVector()->GetPageCount(), 1);
     EXPECT_EQ(tree->FindPageNode(2), nullptr);
     EXPECT_EQ(tree->GetSelectedItem(), tree->FindPageNode(1));
+}
+
+TEST_F(ProjectTreeTest, APageWithARecipeFieldShowsItsRecipeNodeWhichOpensTheRecipeGrid) {
+    HTREEITEM page = tree->FindPageNode(1);
+    auto recipeNode = [&] {
+        for (HTREEITEM node = tree->GetChildItem(page); node; node = tree->GetNextSiblingItem(node))
+            if (tree->GetNodeKind(node) == kNodePageRecipe) return node;
+        return static_cast<HTREEITEM>(nullptr);
+    };
+    EXPECT_EQ(recipeNode(), nullptr);
+    auto* field = new CNumericField;
+    field->Init();
+    field->SetRectExact({0, 0, 48, 8});
+    field->GetFieldRecord()->usage = 2;
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, field, 1)), 0);
+    HTREEITEM recipe = recipeNode();
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_EQ(std::string(tree->GetNodeLabel(recipe).GetString()), "Page  1 Recipes");
+    EXPECT_TRUE(tree->OpenNode(recipe));
+    EXPECT_EQ(app->m_pRecipeTemplate->GetDocuments().size(), 1u);
+
+    // The field taken off again takes the node with it; back, it returns.
+    doc->OnEditUndo();
+    EXPECT_EQ(recipeNode(), nullptr);
+    doc->OnEditRedo();
+    EXPECT_NE(recipeNode(), nullptr);
+
+    // A page inserted before it renumbers the recipe node with its page.
+    doc->DoCommand(new CInsertPageCmd(doc, 0));
+    page = tree->FindPageNode(2);
+    ASSERT_NE(recipeNode(), nullptr);
+    EXPECT_EQ(std::string(tree->GetNodeLabel(recipeNode()).GetString()), "Page  2 Recipes");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ protected:
     HTREEITEM insertNode(const char* label, HTREEITEM parent, DWORD_PTR word, int image, int selectedImage,
                          HTREEITEM after = TVI_LAST);
     HTREEITEM insertPageNode(int page, HTREEITEM after);
-    void insertRecipeNode(int page, HTREEITEM pageNode);
+    void updateRecipeNode(int page, HTREEITEM pageNode);
     void buildSpecialPagesFolder();
     void fillKeyList(CMacroKeyDataVector* list, HTREEITEM node, int page);
     void fillKey(CMacroKeyData* key, HTREEITEM node);
