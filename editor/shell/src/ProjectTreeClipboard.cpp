@@ -212,8 +212,10 @@ void CProjectTreeWnd::dropMacro(HTREEITEM source, HTREEITEM target, bool copy) {
     if (!LocateMacroList(GetParentItem(source), from) || !LocateMacroList(target, to)) return;
     CPrimitiveDataVector* sourceList = findMacroList(from);
     CPrimitiveDataVector* targetList = findMacroList(to);
-    auto* primitive = reinterpret_cast<CPrimitiveData*>(GetItemData(source));
-    if (sourceList == nullptr || targetList == nullptr || !primitive->IsAllowedIn(to.page, to.eventType)) return;
+    CPrimitiveData* primitive = liveMacro(source);
+    if (sourceList == nullptr || targetList == nullptr || primitive == nullptr ||
+        !primitive->IsAllowedIn(to.page, to.eventType))
+        return;
     const int position = sourceList->IndexOf(primitive);
     if (position < 0 || (!copy && sourceList == targetList)) return;
     auto working = std::make_unique<CPrimitiveDataVector>();

@@ -256,8 +256,10 @@ void CProjectTreeWnd::OnInsertJob() {
 
 void CProjectTreeWnd::OnEditJob() {
     HTREEITEM node = GetSelectedItem();
-    if (m_pDoc == nullptr || node == nullptr || GetNodeKind(node) != kNodeTransferJob) return;
+    CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+    if (jobs == nullptr || node == nullptr || GetNodeKind(node) != kNodeTransferJob) return;
     auto* job = reinterpret_cast<CPlc2PlcJob*>(GetItemData(node));
+    if (jobs->GetJobPosition(job) < 1) return;
     CPlc2PlcJob copy(*job);
     if (!CurrentProjectTreeDialogs().editJob(copy, false, this)) return;
     m_pDoc->DoCommand(new CEditJobCmd(m_pDoc, job, copy));

@@ -86,6 +86,17 @@ CPrimitiveDataVector* CProjectTreeWnd::findMacroList(const MacroListPlace& place
     return key != nullptr ? key->GetPrimitiveList(place.eventType) : nullptr;
 }
 
+// A macro node's primitive while its list still holds it: lists change
+// under the tree (invalid macros are dropped without notice), so a node's
+// pointer is never followed before it is found in its list.
+CPrimitiveData* CProjectTreeWnd::liveMacro(HTREEITEM node) const {
+    MacroListPlace place;
+    if (node == nullptr || GetNodeKind(node) != kNodeMacro || !LocateMacroList(GetParentItem(node), place)) return nullptr;
+    CPrimitiveDataVector* list = findMacroList(place);
+    auto* primitive = reinterpret_cast<CPrimitiveData*>(GetItemData(node));
+    return list != nullptr && list->IndexOf(primitive) >= 0 ? primitive : nullptr;
+}
+
 bool CProjectTreeWnd::clipboardOffers(const char* format) const {
     const UINT id = ::RegisterClipboardFormat(format);
     return id != 0 && ::IsClipboardFormatAvailable(id);
@@ -122,8 +133,10 @@ void CProjectTreeWnd::appendMacroEntries(CMenu* menu, HTREEITEM node) {
         add(33275, !clipboardOffers("PavMacroKey"));
         break;
     case kNodeMacro:
-        if (reinterpret_cast<CPrimitiveData*>(GetItemData(node))->HasParameters()) add(33278);
-        add(33279);
+        if (CPrimitiveData* primitive = liveMacro(node)) {
+            if (primitive->HasParameters()) add(33278);
+            add(33279);
+        }
         break;
     default: break;
     }
@@ -166,6 +179,7 @@ CPrimitiveData* CProjectTreeWnd::selectedMacro(MacroListPlace& place, int& posit
     auto* primitive = reinterpret_cast<CPrimitiveData*>(GetItemData(node));
     CPrimitiveDataVector* list = findMacroList(place);
     if (list == nullptr) return nullptr;
+    // Only the pointers are compared: the node may outlive its primitive.
     const auto& all = list->Primitives();
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i] == primitive) {

@@ -477,14 +477,23 @@ void CProjectTreeWnd::OnGetDispInfo(NMHDR* header, LRESULT* result) {
         break;
     }
     case kNodeSpecialPage: m_labelBuffer = specialPageName(NodeWordValue(word)).GetString(); break;
-    case kNodeTransferJob: m_labelBuffer = reinterpret_cast<CPlc2PlcJob*>(word)->GetName().GetString(); break;
+    // Pointers are followed only once their lists are found to hold them.
+    case kNodeTransferJob: {
+        CTransferPlcData* jobs = m_pDoc != nullptr ? m_pDoc->GetTransferData() : nullptr;
+        auto* job = reinterpret_cast<CPlc2PlcJob*>(word);
+        if (jobs != nullptr && jobs->GetJobPosition(job) > 0) m_labelBuffer = job->GetName().GetString();
+        break;
+    }
     case kNodeAlarmBlock: {
         CAlarmData* alarms = m_pDoc != nullptr ? m_pDoc->GetAlarmData() : nullptr;
         auto* block = reinterpret_cast<CAlarmBlock*>(word);
-        if (alarms != nullptr) m_labelBuffer = block->GetDisplayName(alarms->GetBlockPosition(block));
+        const int position = alarms != nullptr ? alarms->GetBlockPosition(block) : -1;
+        if (position > 0) m_labelBuffer = block->GetDisplayName(position);
         break;
     }
-    case kNodeMacro: m_labelBuffer = reinterpret_cast<CPrimitiveData*>(word)->GetDescription(); break;
+    case kNodeMacro:
+        if (CPrimitiveData* primitive = liveMacro(node)) m_labelBuffer = primitive->GetDescription();
+        break;
     case kNodePageRecipe: m_labelBuffer = recipeLabel(NodeWordValue(word)).GetString(); break;
     default: return;
     }

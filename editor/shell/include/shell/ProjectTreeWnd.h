@@ -168,6 +168,7 @@ protected:
     void appendMacroEntries(CMenu* menu, HTREEITEM node);
     CPrimitiveDataVector* findMacroList(const MacroListPlace& place) const;
     CPrimitiveData* selectedMacro(MacroListPlace& place, int& position) const;
+    CPrimitiveData* liveMacro(HTREEITEM node) const;
     bool clipboardOffers(const char* format) const;
     void OnConfigureKeys();
     void OnEditMacroList();
