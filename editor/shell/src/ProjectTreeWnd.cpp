@@ -205,11 +205,15 @@ void CProjectTreeWnd::DeleteAllNodes() {
     m_hRoot = nullptr;
 }
 
-void CProjectTreeWnd::ClearTree() {
+void CProjectTreeWnd::forgetNodes() {
     DeleteAllItems();
     m_pDoc = nullptr;
     m_hRoot = m_hPages = m_hSpecialPages = m_hLastSelected = nullptr;
     m_hInterface = m_hDataTransfer = m_hAlarms = m_hAllPages = m_hPowerUp = m_hSpecialPageMacros = nullptr;
+}
+
+void CProjectTreeWnd::ClearTree() {
+    forgetNodes();
     insertNode("No Project Loaded", TVI_ROOT, 0, kNoProjectImage, kNoProjectImage);
 }
 
@@ -253,13 +257,12 @@ void CProjectTreeWnd::buildSpecialPagesFolder() {
 }
 
 void CProjectTreeWnd::BuildTree(CPavimoDoc* document) {
-    ClearTree();
-    DeleteAllItems();
-    m_pDoc = document;
-    if (m_pDoc == nullptr || m_pDoc->GetChunks() == nullptr) {
+    if (document == nullptr || document->GetChunks() == nullptr) {
         ClearTree();
         return;
     }
+    forgetNodes();
+    m_pDoc = document;
     CDocumentChunks& chunks = *m_pDoc->GetChunks();
     m_hRoot = insertNode(baseTitle(m_pDoc->GetTitle()).c_str(), TVI_ROOT, MakeNodeWord(kNodeProjectRoot, 0, true),
                          kRootImage, kRootImage);

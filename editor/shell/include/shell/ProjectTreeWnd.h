@@ -128,6 +128,8 @@ protected:
     void refreshKeyLists(int first, int second);
     void renumberPageNodes();
     void deleteChildren(HTREEITEM node);
+    // Every node goes and the remembered ones are forgotten.
+    void forgetNodes();
     void updateSpecialPagesFolder();
     void buildJobs();
     void buildAlarmBlocks();
