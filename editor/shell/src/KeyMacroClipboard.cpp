@@ -47,7 +47,8 @@ std::vector<BYTE> archiveOf(const List& list) {
 template <typename List>
 bool readArchive(const std::vector<BYTE>& bytes, List& list) {
     list.DeleteAll();
-    if (bytes.empty()) return false;
+    // Both lists start with their archive version 0x0100.
+    if (bytes.size() < 2 || bytes[0] != 0x00 || bytes[1] != 0x01) return false;
     std::vector<BYTE> copy(bytes);
     CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
     bool read = false;

@@ -543,7 +543,9 @@ TEST_F(MacroTreeTest, ClipboardDataThatIsNotWholePastesNothing) {
     hugeCount[5] = 0xFF;
     hugeCount[6] = 0xFF;
     std::vector<BYTE> shortRecord(good.begin(), good.end() - 3);
-    const std::vector<std::vector<BYTE>> bad = {unknownOpcode, hugeCount, shortRecord, {0x00, 0x01}};
+    std::vector<BYTE> otherVersion = good;
+    otherVersion[1] = 0x02;
+    const std::vector<std::vector<BYTE>> bad = {unknownOpcode, hugeCount, shortRecord, otherVersion, {0x00, 0x01}};
     const auto before = opcodes(pressed(1, 33));
     for (const auto& bytes : bad) {
         ASSERT_TRUE(PutOnClipboard(tree->m_hWnd, KeyMacroFormat::MacroVector, bytes));
