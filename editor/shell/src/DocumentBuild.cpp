@@ -22,6 +22,7 @@
 #include "shell/ProjectData.h"
 #include "shell/ProjectSideFiles.h"
 #include "shell/PavimoApp.h"
+#include "shell/DocumentMacroHosts.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
 #include "win32/messagebox.h"
@@ -134,6 +135,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         m_pChunks = std::make_unique<CDocumentChunks>();
         m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); },
                                                     [this] { return m_nCurrentPage; });
+        m_pMacroHosts = std::make_unique<CDocumentMacroHosts>(*this);
     }
     const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
     // The key macros are read by the chunks: their table is cleaned and
@@ -306,6 +308,7 @@ void CPavimoDoc::LinkAttributeFields() {
 
 // The chunks go before the image they were built from.
 void CPavimoDoc::releaseChunks() {
+    m_pMacroHosts.reset();
     m_pHosts.reset();
     m_pChunks.reset();
 }

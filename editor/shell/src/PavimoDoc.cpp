@@ -1,4 +1,5 @@
 #include "shell/PavimoDoc.h"
+#include "shell/DocumentMacroHosts.h"
 #include "shell/ProjectSideFiles.h"
 
 #include <unistd.h>

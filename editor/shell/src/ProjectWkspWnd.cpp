@@ -32,10 +32,6 @@ CString programSubFolder(UINT nameId) {
 
 }  // namespace
 
-void CProjectTreeWnd::OnUpdate(void*, MvcCommand* message) { m_pLastNotification = message; }
-
-BOOL CProjectTreeWnd::OnExtendContextMenu(CMenu*) { return TRUE; }
-
 BOOL CCatalogueMgr::Create(CWnd* parent, UINT id) {
     return CreateEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 0, 0), parent, id);
 }
@@ -57,6 +53,7 @@ BOOL CProjectWkspWnd::Create(CWnd* parent, LPCSTR title) {
                       WS_CHILD | WS_VISIBLE | TVS_SHOWSELALWAYS | TVS_EDITLABELS | TVS_LINESATROOT | TVS_HASLINES |
                           TVS_HASBUTTONS,
                       CRect(0, 0, 0, 0), &m_tabs, IDC_PROJECT_TREE);
+    m_pTree->OnCreated();
     m_pGraphics = new CGraphLibCatMgr;
     m_pGraphics->Create(&m_tabs, IDC_GRAPHICS_CATALOGUE);
     m_pGraphics->SetFolder(programSubFolder(IDS_SYMBOLS_FOLDER));

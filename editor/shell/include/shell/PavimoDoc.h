@@ -9,6 +9,7 @@
 #include "afxui/afxwin.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "mvc/MvcTransactionModel.h"
+#include "pageview/MacroCmds.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
@@ -23,7 +24,8 @@ class CPavimoDoc : public CDocument,
                    public MvcTransactionModel,
                    public virtual PavCommandHost,
                    public PageEditHost,
-                   public PageCmdHost {
+                   public PageCmdHost,
+                   public MacroCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -235,6 +237,12 @@ public:
     // The project tree's selected item, as the page selection keeps it.
     long GetSelectedTreeItem() override;
     void SelectTreeItem(long item) override;
+    // The project tree of the main frame's workspace selects the page's node.
+    void SelectPageNode(int page) override;
+    // The key-macro lists as the macro commands find them (DocumentMacroHosts.cpp).
+    CMacroKeyDataVector* GetKeyMacroList(int listId) override;
+    void MarkMacrosChanged() override { SetDataChanged(TRUE); }
+    model::PavimoDocServices* GetMacroServices() override { return m_pChunks.get(); }
     // Nested pairs show one wait cursor until the outermost pair ends.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
@@ -310,6 +318,7 @@ protected:
     // through while the project is open.
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
+    std::unique_ptr<class CDocumentMacroHosts> m_pMacroHosts;
     void releaseChunks();
     // Before a commit: each page's SVG file, for an image that leaves the
     // editor on a graphic panel; none otherwise.

@@ -7,25 +7,12 @@
 #include "afxui/CToolBar.h"
 #include "afxui/Controls.h"
 #include "mvc/MvcCommand.h"
+#include "shell/ProjectTreeWnd.h"
 
 #define ID_PROJECT_WORKSPACE 3182
 #define IDC_PROJECT_TREE 3183
 #define IDC_GRAPHICS_CATALOGUE 28611
 #define IDC_STOCK_OBJECTS 778
-
-// The project tree of the workspace; it shows the project and carries the
-// tree's commands once a project is open.
-class CProjectTreeWnd : public CTreeCtrl, public IMvcObserver {
-public:
-    void OnUpdate(void* sender, MvcCommand* message) override;
-    // Adds the tree's items to the workspace's context menu; nonzero to show it.
-    virtual BOOL OnExtendContextMenu(CMenu* menu);
-    // The last notification heard (for the tree's own refresh).
-    MvcCommand* GetLastNotification() const { return m_pLastNotification; }
-
-private:
-    MvcCommand* m_pLastNotification = nullptr;
-};
 
 // A catalogue of picture files in one folder.
 class CCatalogueMgr : public CListCtrl {
