@@ -360,7 +360,7 @@ void CTTFTextPpg::OnSpecialCharacters() {
 void CTTFTextPpg::ReleasePicker() {
     if (!m_bPickerTarget) return;
     m_bPickerTarget = false;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->SetTarget(CPageView::GetCharInsertView());
 }
 
 void CTTFTextPpg::OnEditCommand(UINT id) {

@@ -826,6 +826,7 @@ namespace {
 class RecordingPicker : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    void SetTarget(ICharInsertTarget* target) override { targets.push_back(target); }
     std::vector<ICharInsertTarget*> targets;
 };
 

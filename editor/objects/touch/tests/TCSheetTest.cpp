@@ -1036,6 +1036,7 @@ namespace {
 class PickerDouble : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    void SetTarget(ICharInsertTarget* target) override { targets.push_back(target); }
     std::vector<ICharInsertTarget*> targets;
 };
 
