@@ -7,6 +7,7 @@
 #include <string>
 
 #include "afxui/COleDataSource.h"
+#include "afxui/ResourceChain.h"
 #include "controls/CDropEdit.h"
 #include "draw/PanelTextDrawing.h"
 #include "model/services/PanelDescription.h"
@@ -504,8 +505,8 @@ void CSpecialCharacters::detach() {
 
 BOOL CSpecialCharacters::OnInitDialog() {
     CDialog::OnInitDialog();
-    CString title;
-    if (title.LoadString(IDS_SPECIAL_CHARACTERS_TITLE)) SetWindowText(title);
+    char title[128] = {};
+    if (AfxLoadString(IDS_SPECIAL_CHARACTERS_TITLE, title, sizeof title)) SetWindowText(title);
     if (CWnd* place = GetDlgItem(IDC_SPECIAL_CHAR_PLACE)) {
         CRect rect;
         place->GetWindowRect(&rect);
