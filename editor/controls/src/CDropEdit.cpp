@@ -10,6 +10,7 @@
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/controls.h"
+#include "win32ui/imm.h"
 
 #ifndef CF_UNICODETEXT
 #define CF_UNICODETEXT 13
@@ -17,6 +18,8 @@
 
 namespace {
 
+// The longest input-method result taken, in bytes of UTF-16.
+constexpr DWORD kMaxInputMethodBytes = 1024;
 // Clipboard blocks grow in steps of this many bytes.
 constexpr std::size_t kClipboardStep = 4096;
 
@@ -161,18 +164,38 @@ bool CDropEdit::pasteText() {
     return found;
 }
 
+bool CDropEdit::takeInputMethodResult(LPARAM flags) {
+    if (!(flags & GCS_RESULTSTR)) return false;
+    HIMC context = ImmGetContext(m_hWnd);
+    if (!context) return false;
+    std::vector<BYTE> bytes(kMaxInputMethodBytes + 2, 0);
+    const LONG size = ImmGetCompositionStringW(context, GCS_RESULTSTR, bytes.data(), kMaxInputMethodBytes);
+    ImmReleaseContext(m_hWnd, context);
+    bytes.resize(static_cast<std::size_t>(std::max<LONG>(size, 0)) + 2, 0);
+    const std::string text = WideToCodePage(bytes, m_nCodePage);
+    SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    return true;
+}
+
 LRESULT CDropEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // In panel-keyboard mode the edit's own clipboard handling runs.
+    // In panel-keyboard mode the edit's own handling runs.
     if (!m_bTranslateKeys) {
         switch (message) {
+        case WM_IME_STARTCOMPOSITION: m_bComposing = true; break;
+        case WM_IME_ENDCOMPOSITION: m_bComposing = false; break;
+        case WM_IME_COMPOSITION:
+            if (takeInputMethodResult(lParam)) return 0;
+            break;
         case WM_COPY:
+            if (m_bComposing) break;
             copySelection();
             return 0;
         case WM_CUT:
+            if (m_bComposing) break;
             if (copySelection()) SendMessage(WM_CLEAR);
             return 0;
         case WM_PASTE:
-            if (pasteText()) return 0;
+            if (!m_bComposing && pasteText()) return 0;
             break;
         default: break;
         }

@@ -21,6 +21,7 @@
 #include "win32ui/clipboard.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/controls.h"
+#include "win32ui/imm.h"
 #include "win32ui/messages.h"
 #include "win32ui/testing.h"
 
@@ -167,6 +168,27 @@ TEST_F(TextEntryTest, TheClipboardCarriesTheTextInItsCodePageAndInUtf16) {
     PutOnClipboard(CF_OEMTEXT, oem, sizeof oem);
     edit.SendMessage(WM_PASTE);
     EXPECT_EQ(Text(edit).substr(0, 3), std::string(oem, 3));
+    edit.UnsubclassWindow();
+}
+
+TEST_F(TextEntryTest, InputMethodResultsAreConvertedWithTheCodePageAndCutAt1024Bytes) {
+    ASSERT_NE(Child("EDIT", ES_AUTOHSCROLL, 100), nullptr);
+    CDropEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(100, &host));
+    edit.SetCodePage(1251);
+    const std::u16string privet = u"\u041f\u0440\u0438\u0432\u0435\u0442";
+    EXPECT_TRUE(win32::ui::commitInputMethodText(edit.GetSafeHwnd(), privet.data(), privet.size()))
+        << "the edit takes the text itself";
+    EXPECT_EQ(Text(edit), "\xcf\xf0\xe8\xe2\xe5\xf2");
+
+    edit.SetWindowText("");
+    const std::u16string longer(600, u'\u0430');
+    EXPECT_TRUE(win32::ui::commitInputMethodText(edit.GetSafeHwnd(), longer.data(), longer.size()));
+    EXPECT_EQ(Text(edit), std::string(512, '\xe0')) << "1024 bytes of UTF-16 at most";
+
+    // In panel-keyboard mode the control inserts the text as usual.
+    edit.SetKeyTranslation(true);
+    EXPECT_FALSE(win32::ui::commitInputMethodText(edit.GetSafeHwnd(), privet.data(), privet.size()));
     edit.UnsubclassWindow();
 }
 

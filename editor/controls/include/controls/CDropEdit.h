@@ -2,8 +2,8 @@
 // end while it fits the edit's limit, and characters chosen in the
 // special-character picker are inserted at the caret through the
 // character-insert interface. Outside panel-keyboard mode the edit moves
-// text through the clipboard itself, converting between its 8-bit text and
-// UTF-16 with its code page.
+// text through the clipboard and takes input-method results itself,
+// converting between its 8-bit text and UTF-16 with its code page.
 #pragma once
 
 #include <string>
@@ -55,9 +55,13 @@ private:
     // when the clipboard holds none of them.
     bool pasteText();
     std::string selectedText() const;
+    // Committed input-method text replaces the selection, converted with
+    // the code page; false when the message carries no result.
+    bool takeInputMethodResult(LPARAM flags);
 
     bool m_bTranslateKeys = false;
     UINT m_nCodePage;
+    bool m_bComposing = false;
 };
 
 // The edit's drop target: drag-over answers copy for data that carries
