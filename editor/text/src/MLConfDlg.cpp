@@ -126,6 +126,13 @@ BOOL CMLConfGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
     return m_pDialog->CommitLanguageName(static_cast<int>(row) - 1, GetCurrentCellText().GetString());
 }
 
+BOOL CMLConfGrid::StoreValueRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) {
+    const auto& names = m_pDialog->GetNames();
+    if (col == kNameColumn && row >= 1 && row <= names.size())
+        return CGXGridWnd::StoreValueRowCol(row, col, names[row - 1].c_str(), type);
+    return CGXGridWnd::StoreValueRowCol(row, col, value, type);
+}
+
 BOOL CMLConfGrid::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL, UINT) {
     if (row >= 1) SelectRow(row);
     m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MLCONF_CHOOSE_FONT, 0), 0);

@@ -161,11 +161,20 @@ TEST_F(MLConfDlgTest, NamesAreTrimmedAndRefusedWhenEmptyTooLongOrTaken) {
         }
         EXPECT_EQ(dialog.GetNames()[1], "x");
         EXPECT_EQ(dialog.GetGrid().GetValueRowCol(2, 1), "x");
-        EXPECT_EQ(dialog.GetFonts().count("x"), 1u) << "the font follows the name";
+        // Typed into the cell: stored trimmed, a refused name keeps editing.
+        dialog.GetGrid().SetCurrentCell(2, 1);
+        ASSERT_TRUE(dialog.GetGrid().SetCurrentCellText("  Deutsch "));
+        EXPECT_TRUE(dialog.GetGrid().StoreCurrentCell());
+        EXPECT_EQ(dialog.GetGrid().GetValueRowCol(2, 1), "Deutsch");
+        ASSERT_TRUE(dialog.GetGrid().SetCurrentCellText("English"));
+        EXPECT_FALSE(dialog.GetGrid().StoreCurrentCell());
+        EXPECT_TRUE(dialog.GetGrid().IsCurrentCellActive()) << "still editing";
+        dialog.GetGrid().CancelCurrentCell();
+        EXPECT_EQ(dialog.GetFonts().count("Deutsch"), 1u) << "the font follows the name";
         EXPECT_EQ(dialog.GetFonts().count("German"), 0u);
         pilot.press(IDOK);
     });
-    EXPECT_EQ(document.table.GetLanguageNames(), (std::vector<std::string>{"English", "x"}));
+    EXPECT_EQ(document.table.GetLanguageNames(), (std::vector<std::string>{"English", "Deutsch"}));
 }
 
 TEST_F(MLConfDlgTest, TheDefaultAndTheCurrentLanguageAreNotDeletedAndTheLastOneLeftIsNamedDefault) {

@@ -36,6 +36,8 @@ public:
 
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) override;
     BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
+    // A stored name cell shows the name as the dialog took it (trimmed).
+    BOOL StoreValueRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type = gxDo) override;
 
 protected:
     BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
