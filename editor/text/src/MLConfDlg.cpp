@@ -21,17 +21,6 @@ namespace {
 
 constexpr int kHelpButton = 57670;
 
-struct ScriptEntry {
-    int code;
-    const char* name;
-};
-constexpr ScriptEntry kScripts[] = {
-    {0, "Western"},     {1, "Default"},   {2, "Symbol"},     {77, "Mac"},        {128, "ShiftJis"},
-    {129, "Hanguel"},   {130, "Johab"},   {134, "GB2312"},   {136, "ChineseBig5"}, {161, "Greek"},
-    {162, "Turkish"},   {163, "Vietnamese"}, {177, "Hebrew"}, {178, "Arabic"},     {186, "Baltic"},
-    {204, "Cyrillic"},  {222, "Thai"},    {238, "Central European"}, {255, "OEM"},
-};
-
 // The font a new language, or a language without one, gets.
 LOGFONT DefaultLanguageFont() {
     LOGFONT font{};
@@ -168,11 +157,7 @@ CMLConfDlg::CMLConfDlg(PageCmdHost* document, CWnd* parent) : CDialog(IDD_MLCONF
 
 CMLConfDlg::~CMLConfDlg() = default;
 
-std::string CMLConfDlg::ScriptName(int charSet) {
-    for (const ScriptEntry& entry : kScripts)
-        if (entry.code == charSet) return entry.name;
-    return "Other";
-}
+std::string CMLConfDlg::ScriptName(int charSet) { return CXFontDialog::ScriptName(charSet); }
 
 BOOL CMLConfDlg::OnInitDialog() {
     CDialog::OnInitDialog();

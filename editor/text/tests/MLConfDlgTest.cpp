@@ -17,7 +17,7 @@
 #include "text/MLConfDlg.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
-#include "win32ui/fontdialog.h"
+#include "controls/CXFontDialog.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -260,22 +260,19 @@ TEST_F(MLConfDlgTest, TheCheckBoxAsksBeforeObjectsTakeTheLanguageFonts) {
 
 TEST_F(MLConfDlgTest, TheChosenFontShowsItsScriptAndFaceAndGoesToTheLanguage) {
     document.MakeLanguages({"English", "Greek"});
-    const auto previous = win32::setFontDialogPresenter([](const win32::FontDialogRequest& request) {
-        win32::FontDialogAnswer answer;
-        answer.ok = true;
-        answer.font = request.font;
-        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "DejaVu Sans");
-        answer.font.lfCharSet = 161;
-        return answer;
-    });
     Run([&](CMLConfDlg& dialog, win32::DialogPilot& pilot) {
         dialog.GetGrid().SelectRow(2);
+        win32::scriptNextDialog([](win32::DialogPilot& font) {
+            EXPECT_TRUE(font.isEnabled(IDC_XFONT_FACE)) << "the configuration's own dialog locks nothing";
+            font.setText(IDC_XFONT_FACE, "DejaVu Sans");
+            EXPECT_TRUE(font.chooseText(IDC_XFONT_SCRIPT, "Greek"));
+            font.press(IDOK);
+        });
         pilot.pressToolbarButton(IDC_MLCONF_TOOLBAR, ID_MLCONF_CHOOSE_FONT);
         EXPECT_EQ(dialog.GetGrid().GetValueRowCol(2, 2), "Greek");
         EXPECT_EQ(dialog.GetGrid().GetValueRowCol(2, 3), "DejaVu Sans");
         pilot.press(IDOK);
     });
-    win32::setFontDialogPresenter(previous);
     ASSERT_NE(document.table.GetLanguageFont(1), nullptr);
     EXPECT_EQ(document.table.GetLanguageCharset(1), 161);
 }
