@@ -41,15 +41,15 @@ BOOL CMacroDlgConfigureKeys::OnInitDialog() {
     struct Bar {
         CGfxOutBarCtrl& bar;
         int id;
-        int role;
+        int keyMode;
     };
-    for (const Bar& b : {Bar{m_availableBar, IDC_AVAILABLE_KEYS, OUTBAR_ROLE_ADD},
-                         Bar{m_configuredBar, IDC_CONFIGURED_KEYS, OUTBAR_ROLE_DELETE}}) {
+    for (const Bar& b : {Bar{m_availableBar, IDC_AVAILABLE_KEYS, OUTBAR_KEYS_TO_ADD},
+                         Bar{m_configuredBar, IDC_CONFIGURED_KEYS, OUTBAR_KEYS_TO_DELETE}}) {
         b.bar.Create(this, b.id);
         b.bar.SetOwner(this);
         b.bar.SetImageList(m_largeImages, 2);
         b.bar.SetImageList(m_smallImages, 1);
-        b.bar.SetRole(b.role);
+        b.bar.SetKeyMode(b.keyMode);
     }
     FillConfigured();
     FillAvailable();
@@ -83,8 +83,7 @@ LRESULT CMacroDlgConfigureKeys::OnBarNotify(WPARAM request, LPARAM info) {
     if (item->cbID != IDC_AVAILABLE_KEYS && item->cbID != IDC_CONFIGURED_KEYS) return 0;
     const bool available = item->cbID == IDC_AVAILABLE_KEYS;
     switch (request) {
-    case OUTBAR_ITEM_TEXT_EDITED:
-    case OUTBAR_FOLDER_TEXT_EDITED:
+    // Keys may be dragged into another order; the order is the bar's only.
     case OUTBAR_ITEM_MOVED: return 1;
     case OUTBAR_ADD_KEY:
         if (available) AddKey(item->index);
@@ -102,7 +101,6 @@ void CMacroDlgConfigureKeys::AddKey(int index) {
     m_availableBar.RemoveItem(index);
     if (const model::KeyTableRow* row = model::FindKeyTableRow(code)) {
         m_configuredBar.InsertItem(0, m_configuredBar.GetItemCount(), row->text, model::KeyImage(code), code);
-        m_configuredBar.Redraw();
     }
 }
 
@@ -112,10 +110,8 @@ void CMacroDlgConfigureKeys::DeleteKey(int index) {
     m_configuredBar.RemoveItem(index);
     m_availableBar.RemoveAllFolders();
     FillAvailable();
-    m_availableBar.Redraw();
     m_configuredBar.RemoveAllFolders();
     FillConfigured();
-    m_configuredBar.Redraw();
 }
 
 void CMacroDlgConfigureKeys::OnHelp() {

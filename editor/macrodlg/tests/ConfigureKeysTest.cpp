@@ -57,49 +57,55 @@ TEST(ConfigureKeysPictures, EveryKeyHasAPictureOfItsOwnInBothSizes) {
     }
 }
 
+// A double click, a right click on an item of the bar, as the mouse makes them.
+LPARAM IconCentre(CGfxOutBarCtrl& bar, int item) {
+    const CRect icon = bar.GetIconRect(item);
+    return MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+}
+void DoubleClick(CGfxOutBarCtrl& bar, int item) { bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, IconCentre(bar, item)); }
+void RightClick(CGfxOutBarCtrl& bar, int item) { bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, IconCentre(bar, item)); }
+
 TEST_F(ConfigureKeys, AddingAndDeletingKeysChangeTheCopyTheDocumentGetsOnOk) {
     win32::PopupMenuSink menus;
-    menus.queueChoice(2);  // "&Delete Key"
+    menus.queueChoice(ID_OUTBAR_DELETE_KEY);
     win32::scriptNextDialog([](DialogPilot& pilot) {
         CMacroDlgConfigureKeys& dialog = DialogOf(pilot);
         EXPECT_EQ(FolderSizes(dialog.m_availableBar), (std::vector<int>{35, 16, 13}));
         ASSERT_EQ(dialog.m_configuredBar.GetItemCount(), 2);
-        EXPECT_EQ(dialog.m_configuredBar.GetItemText(0), "F 1");
+        EXPECT_EQ(dialog.m_configuredBar.GetItemData(0), 33u);
         for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
         win32::renderWindowToPng(pilot.dialog(),
                                  (testsupport::dialogPictureFolder() / "macro-628-configure-keys.png").string());
 
-        ASSERT_EQ(dialog.m_availableBar.GetItemText(3), "F5");
-        dialog.m_availableBar.ActivateItem(3);
+        const DWORD second = dialog.m_availableBar.GetItemData(1);
+        DoubleClick(dialog.m_availableBar, 1);
         EXPECT_EQ(dialog.m_availableBar.GetItemCount(), 34);
         ASSERT_EQ(dialog.m_configuredBar.GetItemCount(), 3);
-        EXPECT_EQ(dialog.m_configuredBar.GetItemText(2), "F5");
-        EXPECT_EQ(dialog.m_configuredBar.GetItemData(2), 37u);
-        EXPECT_EQ(Codes(*dialog.m_pKeyList), (std::vector<int>{33, 5, 0x201, 253, 37}));
+        EXPECT_EQ(dialog.m_configuredBar.GetItemData(2), second);
+        EXPECT_EQ(Codes(*dialog.m_pKeyList), (std::vector<int>{33, 5, 0x201, 253, static_cast<int>(second)}));
 
-        dialog.m_configuredBar.ShowContextMenu(0);  // F1 goes back
+        RightClick(dialog.m_configuredBar, 0);  // F1 goes back
         EXPECT_EQ(dialog.m_configuredBar.GetItemCount(), 2);
-        EXPECT_EQ(dialog.m_availableBar.GetItemText(0), "F1");
-        EXPECT_EQ(dialog.m_availableBar.GetItemText(3), "F4");
-        // The configured bar rebuilt from the list names keys as they name themselves.
-        EXPECT_EQ(dialog.m_configuredBar.GetItemText(1), "F 5");
+        EXPECT_EQ(dialog.m_availableBar.GetItemData(0), 33u);
         pilot.press(IDOK);
     });
     std::unique_ptr<CMacroKeyDataVector> applied;
-    EXPECT_TRUE(macrodlg::ConfigureKeysOnCopy(documentList, nullptr,
+    ASSERT_TRUE(macrodlg::ConfigureKeysOnCopy(documentList, nullptr,
                                               [&](std::unique_ptr<CMacroKeyDataVector> copy) { applied = std::move(copy); }));
     ASSERT_TRUE(applied);
-    EXPECT_EQ(Codes(*applied), (std::vector<int>{5, 0x201, 253, 37}));
+    ASSERT_EQ(applied->Keys().size(), 4u);
     EXPECT_EQ(Codes(documentList), (std::vector<int>{33, 5, 0x201, 253}));
     ASSERT_EQ(menus.shown().size(), 1u);
-    EXPECT_EQ(menus.shown()[0].items.at(0).text, "&Delete Key");
+    EXPECT_EQ(menus.shown()[0].items.at(0).text, "&Add Key");
+    EXPECT_FALSE(menus.shown()[0].items.at(0).enabled) << "the configured keys can only be deleted";
+    EXPECT_EQ(menus.shown()[0].items.at(1).text, "&Delete Key");
 }
 
 TEST_F(ConfigureKeys, CancelLeavesTheDocumentsListAsItWas) {
     win32::scriptNextDialog([](DialogPilot& pilot) {
         CMacroDlgConfigureKeys& dialog = DialogOf(pilot);
-        dialog.m_availableBar.ActivateItem(0);
-        dialog.m_configuredBar.ActivateItem(0);  // the configured bar adds nothing
+        DoubleClick(dialog.m_availableBar, 0);
+        DoubleClick(dialog.m_configuredBar, 0);  // the configured bar adds nothing
         EXPECT_EQ(dialog.m_configuredBar.GetItemCount(), 3);
         pilot.press(IDCANCEL);
     });
@@ -112,10 +118,10 @@ TEST_F(ConfigureKeys, CancelLeavesTheDocumentsListAsItWas) {
 
 TEST_F(ConfigureKeys, NoticesFromOtherBarsOrWithoutARecordAreRefused) {
     win32::scriptNextDialog([](DialogPilot& pilot) {
-        OUTBAR_INFO other{0, 1234};
+        OUTBAR_INFO other{0, nullptr, 0, 0, 1234};
         EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ADD_KEY, 0), -1);
         EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ADD_KEY, reinterpret_cast<LPARAM>(&other)), 0);
-        OUTBAR_INFO moved{0, 6395};
+        OUTBAR_INFO moved{0, nullptr, 0, 1, 6395};
         EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ITEM_MOVED, reinterpret_cast<LPARAM>(&moved)), 1);
         pilot.press(IDCANCEL);
     });

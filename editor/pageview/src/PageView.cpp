@@ -49,7 +49,7 @@ CPageView::~CPageView() {
     std::erase(LiveViews(), this);
     if (g_pCharInsertView == this) {
         g_pCharInsertView = LiveViews().empty() ? nullptr : LiveViews().back();
-        if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(g_pCharInsertView);
+        if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->SetTarget(g_pCharInsertView);
     }
 }
 

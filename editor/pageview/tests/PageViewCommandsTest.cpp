@@ -273,7 +273,9 @@ TEST_F(PageViewCommandsTest, PropertiesChangeTheObjectThroughTheDocument) {
 class RecordingPicker : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    void SetTarget(ICharInsertTarget* target) override { handedTo.push_back(target); }
     std::vector<ICharInsertTarget*> targets;
+    std::vector<ICharInsertTarget*> handedTo;
 };
 
 // The picker types at the caret of the view that asked for it, and turns to
@@ -294,7 +296,8 @@ TEST_F(PageViewCommandsTest, TheSpecialCharactersPickerTypesIntoALiveView) {
 
     frame.DestroyWindow();
     view.reset();
-    EXPECT_EQ(picker.targets.back(), other.get());
+    EXPECT_EQ(picker.handedTo.back(), other.get()) << "handed over, not shown";
+    EXPECT_EQ(picker.targets.size(), 1u);
     EXPECT_EQ(CPageView::GetCharInsertView(), other.get());
     other.reset();
     EXPECT_EQ(CPageView::GetCharInsertView(), nullptr);

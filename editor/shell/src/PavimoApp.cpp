@@ -1,6 +1,7 @@
 #include "shell/PavimoApp.h"
 
 #include "text/PanelFontServices.h"
+#include "text/SpecialCharacters.h"
 #include "win32/sysinfo.h"
 
 #include <algorithm>
@@ -42,6 +43,9 @@
 #include "win32ui/window.h"
 
 namespace {
+
+// The one "Special Characters" window of the program, over the open project.
+std::unique_ptr<text::SpecialCharactersPicker> specialCharacters;
 
 CPavimoApp*& currentPavimoApp() {
     static CPavimoApp* app = nullptr;
@@ -241,6 +245,9 @@ BOOL CPavimoApp::InitInstance() {
         return FALSE;
     }
     m_pMainWnd = frame;
+    specialCharacters = std::make_unique<text::SpecialCharactersPicker>(
+        [] { return static_cast<PageEditHost*>(PavGetCurrentDoc()); }, [] { return AfxGetMainWnd(); });
+    controls::SetCurrentSpecialCharacterPicker(specialCharacters.get());
     frame->SetTitle(g_caption);
     frame->OnUpdateFrameTitle(TRUE);
 
@@ -285,6 +292,7 @@ BOOL CPavimoApp::InitInstance() {
 
 int CPavimoApp::ExitInstance() {
     FreePanelData();
+    specialCharacters.reset();
     // The temporary font goes while the window layer still runs.
     text::TheSysFontCache().Release();
     return CWinApp::ExitInstance();

@@ -14,6 +14,8 @@
 #include "model/macros/PrimitiveKinds.h"
 #include "sACTION.h"
 #include "pageview/PageCmds.h"
+#include "pageview/PageView.h"
+#include "text/SpecialCharacters.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/PageMgr.h"
@@ -180,6 +182,20 @@ TEST_F(DocumentPageCommandsTest, KeyMacrosOfEveryPageAndTheSystemPageDropADelete
     EXPECT_FALSE(host.RemoveObjectKeyReferences(7)) << "nothing is left to drop";
     EXPECT_EQ(host.GetPageKeyMacros(2), keys.GetKeyMacros(2));
     EXPECT_EQ(host.GetPageKeyMacros(0), nullptr);
+}
+
+// The page view's "&Special Characters..." opens the editor's one picker
+// over the open project; closing the project closes it.
+TEST_F(DocumentPageCommandsTest, SpecialCharactersOpenOverTheProjectAndCloseWithIt) {
+    auto* picker = dynamic_cast<text::SpecialCharactersPicker*>(controls::CurrentSpecialCharacterPicker());
+    ASSERT_NE(picker, nullptr) << "the editor installs its picker";
+    auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    view->OnSpecialCharacters();
+    ASSERT_NE(picker->Window(), nullptr);
+    EXPECT_EQ(picker->Window()->GetInsertTarget(), static_cast<ICharInsertTarget*>(view));
+    doc->OnCloseDocument();
+    EXPECT_EQ(picker->Window(), nullptr);
 }
 
 }  // namespace

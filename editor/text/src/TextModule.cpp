@@ -1,5 +1,7 @@
 // The text library joins the resource chain while it is loaded, so its
 // dialogs, menu and texts are found through the host as the host's own are.
+#include "TextModule.h"
+
 #include "afxui/ResourceChain.h"
 
 namespace {
@@ -8,3 +10,7 @@ const int kModuleAnchor = 0;
 CDynLinkLibrary extensionModule(&kModuleAnchor);
 
 }  // namespace
+
+namespace text {
+HINSTANCE TextModuleHandle() { return extensionModule.m_hModule; }
+}  // namespace text

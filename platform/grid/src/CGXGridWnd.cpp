@@ -271,8 +271,22 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CRect text = rect;
     text.left += 3;
     text.right -= 3;
+    HFONT weighted = nullptr;
+    HGDIOBJ previousFont = nullptr;
+    if (style.weight != 0) {
+        LOGFONT font{};
+        if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
+            font.lfWeight = style.weight;
+            weighted = ::CreateFontIndirect(&font);
+            if (weighted) previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted));
+        }
+    }
     ::DrawText(dc, style.value.GetString(), style.value.GetLength(), &text,
                DT_SINGLELINE | DT_VCENTER | (header ? DT_CENTER : DT_LEFT));
+    if (weighted) {
+        ::SelectObject(dc, previousFont);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(weighted));
+    }
     ::MoveToEx(dc, rect.right - 1, rect.top, nullptr);
     ::LineTo(dc, rect.right - 1, rect.bottom - 1);
     ::LineTo(dc, rect.left - 1, rect.bottom - 1);

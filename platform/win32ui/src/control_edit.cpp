@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <cctype>
 
@@ -77,6 +78,45 @@ void setSelection(Window& window, int start, int end) {
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         multi->setTextCursor(cursor);
     }
+}
+
+// Points of the edit's client area are those of the widget; a multi-line
+// edit lays its text out in its viewport.
+QPoint viewportPoint(QPlainTextEdit* multi, LPARAM lParam) {
+    const QPoint client(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    return multi->viewport()->mapFrom(multi, client);
+}
+
+// EM_CHARFROMPOS: the character nearest the point in the low word, its line
+// in the high word; a point past a line's end gives that line's end.
+LRESULT charFromPosition(const Window& window, LPARAM lParam) {
+    if (QPlainTextEdit* multi = multiOf(window)) {
+        const QTextCursor cursor = multi->cursorForPosition(viewportPoint(multi, lParam));
+        return MAKELONG(cursor.position(), cursor.blockNumber());
+    }
+    if (QLineEdit* line = lineOf(window))
+        return MAKELONG(line->cursorPositionAt(QPoint(static_cast<short>(LOWORD(lParam)), 0)), 0);
+    return 0;
+}
+
+// EM_POSFROMCHAR: the top left of the character in client coordinates;
+// -1 for an index past the text.
+LRESULT positionFromChar(const Window& window, WPARAM index) {
+    QPlainTextEdit* multi = multiOf(window);
+    if (!multi || static_cast<int>(index) >= multi->document()->characterCount() - 1) return -1;
+    QTextCursor cursor(multi->document());
+    cursor.setPosition(static_cast<int>(index));
+    const QPoint at = multi->viewport()->mapTo(multi, multi->cursorRect(cursor).topLeft());
+    return MAKELONG(static_cast<WORD>(at.x()), static_cast<WORD>(at.y()));
+}
+
+void scrollLines(const Window& window, WPARAM columns, LPARAM lines) {
+    QPlainTextEdit* multi = multiOf(window);
+    if (!multi) return;
+    QScrollBar* vertical = multi->verticalScrollBar();
+    vertical->setValue(vertical->value() + static_cast<int>(lines));
+    QScrollBar* horizontal = multi->horizontalScrollBar();
+    horizontal->setValue(horizontal->value() + static_cast<int>(static_cast<LONG>(columns)) * multi->fontMetrics().averageCharWidth());
 }
 
 // What the edit makes of a typed character: refused (0) or the one to insert.
@@ -220,6 +260,12 @@ LRESULT EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (multi) multi->document()->setModified(wParam != 0);
         return 0;
     case EM_GETLINECOUNT: return multi ? multi->document()->blockCount() : 1;
+    case EM_CHARFROMPOS: return charFromPosition(*window, lParam);
+    case EM_POSFROMCHAR: return positionFromChar(*window, wParam);
+    case EM_LINESCROLL: scrollLines(*window, wParam, lParam); return TRUE;
+    case EM_SCROLLCARET:
+        if (multi) multi->ensureCursorVisible();
+        return TRUE;
     case EM_CANUNDO: return line ? line->isUndoAvailable() : (multi && multi->document()->isUndoAvailable());
     case EM_UNDO:
     case WM_UNDO:

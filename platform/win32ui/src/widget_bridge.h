@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -16,6 +17,7 @@
 #include "text_convert.h"
 #include "window_surface.h"
 #include "win32ui/controls.h"
+#include "win32ui/imm.h"
 #include "win32ui/window.h"
 
 namespace win32::ui {
@@ -105,10 +107,28 @@ protected:
         if (!routeThroughProcedure(window_, WM_KEYUP, virtualKeyOf(event->key()), LPARAM(0xC0000001), event))
             event->accept();
     }
+    // Committed input-method text goes through the window's procedure; a
+    // window that takes it keeps the control from inserting it.
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        // A composition is open while the input method shows text to edit.
+        const bool composing = !event->preeditString().isEmpty();
+        if (composing && !composing_) SendMessage(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+        if (!composing && composing_) SendMessage(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+        composing_ = composing;
+        const QString committed = event->commitString();
+        if (!committed.isEmpty() &&
+            commitInputMethodText(window_, reinterpret_cast<const char16_t*>(committed.utf16()),
+                                  static_cast<std::size_t>(committed.size()))) {
+            event->accept();
+            return;
+        }
+        Base::inputMethodEvent(event);
+    }
     void focusInEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_SETFOCUS, 0, 0, event); }
     void focusOutEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_KILLFOCUS, 0, 0, event); }
 
 private:
+    bool composing_ = false;
     static bool isTabKey(const QKeyEvent* key) {
         return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

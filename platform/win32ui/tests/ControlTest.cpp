@@ -2,11 +2,14 @@
 // them, and the notifications they send their parent.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "win32ui/application.h"
+#include "win32ui/imm.h"
 #include "win32ui/windows.h"
 
 namespace {
@@ -183,6 +186,46 @@ TEST_F(ControlTest, EditControlMessagesAndCharacterStyles) {
     send(readOnly, WM_CHAR, 'x', 1);
     GetWindowText(readOnly, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "fixed");
+}
+
+// Committed input-method text reaches the edit's procedure: a procedure
+// that reads it keeps the edit from inserting it.
+std::vector<UINT> compositionMessages;
+std::u16string takenText;
+WNDPROC editProcedure = nullptr;
+LRESULT CALLBACK takingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) compositionMessages.push_back(message);
+    if (message == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR)) {
+        HIMC context = ImmGetContext(window);
+        char16_t buffer[8] = {};
+        const LONG size = ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer, sizeof buffer);
+        takenText.assign(buffer, static_cast<std::size_t>(size) / 2);
+        ImmReleaseContext(window, context);
+        return 0;
+    }
+    return CallWindowProc(editProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(ControlTest, InputMethodTextIsInsertedUnlessTheProcedureTakesIt) {
+    const HWND plain = make("Edit", ES_AUTOHSCROLL, "", 51);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QCoreApplication::sendEvent(win32::widgetOfWindow(plain), &commit);
+    char buffer[32] = {};
+    GetWindowText(plain, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "ab");
+
+    const HWND taking = make("Edit", ES_AUTOHSCROLL, "", 52);
+    editProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(taking, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&takingProcedure)));
+    QInputMethodEvent second;
+    second.setCommitString(QStringLiteral("cd"));
+    QCoreApplication::sendEvent(win32::widgetOfWindow(taking), &second);
+    GetWindowText(taking, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(takenText, u"cd");
+    EXPECT_EQ(compositionMessages,
+              (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
 }
 
 TEST_F(ControlTest, ButtonsChangeTheirOwnStateOnlyWhenAutomatic) {

@@ -7,8 +7,8 @@
 
 class CDelayEdit : public CEdit {
 public:
-    static constexpr UINT_PTR kDelayTimer = 1;
-    static constexpr UINT kDefaultDelay = 400;
+    static constexpr UINT_PTR kDelayTimer = 77;
+    static constexpr UINT kDefaultDelay = 700;
 
     explicit CDelayEdit(UINT delay = kDefaultDelay) : m_nDelay(delay) {}
 

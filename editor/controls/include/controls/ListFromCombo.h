@@ -13,12 +13,16 @@ struct ComboEntry {
     long number = 0;
 };
 
-// The name and number of an entry; nothing when it has no semicolon or no
-// number after it.
+// The name and number of an entry; nothing when it has no semicolon, the
+// semicolon comes first, or no number follows it.
 std::optional<ComboEntry> ParseComboEntry(const std::string& entry);
 
-// Fills the report list from the combo box's entries: each becomes an item
-// with the name as text, its position as image index and the number as
-// item data; entries with a negative number are left out. The number of
-// items added.
+// Fills the report list from the combo box's entries: one column as wide as
+// the list less 16 pixels, the old items gone, then each coded entry an
+// item with the name as text, its position in the list as image index and
+// the number as item data; other entries (a negative number among them)
+// are left out. The number of items added.
 int FillListFromCombo(CListCtrl& list, CComboBox& combo);
+// Replaces each coded entry of the combo box by its name, with the number
+// as item data; other entries stay as they are.
+void StripCodedCombo(CComboBox& combo);

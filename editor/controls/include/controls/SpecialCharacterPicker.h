@@ -14,6 +14,9 @@ public:
     // Shows the picker on top without moving or resizing it, inserting into
     // the target (null: nowhere).
     virtual void ShowFor(ICharInsertTarget* target) = 0;
+    // Hands the picker to another target (null: nowhere) without showing
+    // it: a closed picker stays closed when the window that asked goes.
+    virtual void SetTarget(ICharInsertTarget* target) = 0;
 };
 
 SpecialCharacterPicker* CurrentSpecialCharacterPicker();

@@ -46,6 +46,8 @@ HGDIOBJ SelectPanelFont(HDC dc, int sizeCode, int fontIndex) {
     return font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
 }
 
+HFONT CurrentPanelFont() { return panelFonts ? panelFonts->Font(panelFonts->CurrentFontIndex(), 1) : nullptr; }
+
 int GetCenteredLineOffset(const RECT& clip, int length, int horizontal, int, UINT flags) {
     if ((flags & kPanelTextCentre) == 0) return 0;
     const int cellWidth = std::max(1, model::CurrentPanelDescription().CharWidth());

@@ -509,6 +509,7 @@ TEST_F(TrueTypeMessageTest, FixedStyleTruncatesOnYesAndSwapsTheMessagesPage) {
 class RecordingPicker : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* chosen) override { target = chosen; }
+    void SetTarget(ICharInsertTarget* chosen) override { target = chosen; }
     ICharInsertTarget* target = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "TextModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
+#include "model/MLImp.h"
+#include "win32/codepage.h"
 #include "draw/PanelColours.h"
 #include "draw/PanelText.h"
 #include "model/StaticText.h"
@@ -249,6 +251,7 @@ void CTTFTextPpg::UpdateEditFont() {
     CTTFText* text = TrueTypeText();
     if (!text || text->GetFontKind() == CHUNK_FONT_PANEL) {
         m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), TRUE);
+        m_edit.SetCodePage(GetACP());
         return;
     }
     model::LogFontBytes font = text->GetLogFont();
@@ -263,6 +266,10 @@ void CTTFTextPpg::UpdateEditFont() {
         std::memcpy(&logFont, gdi->MadeFrom().data(), sizeof logFont);
         logFont.lfHeight = 16;
     }
+    // Pasted and composed text is converted with the code page of the
+    // character set the text is edited in.
+    const UINT codePage = model::CharsetToCodePage(logFont.lfCharSet);
+    m_edit.SetCodePage(codePage ? codePage : GetACP());
     if (m_hEditFont) DeleteObject(reinterpret_cast<HGDIOBJ>(m_hEditFont));
     m_hEditFont = CreateFontIndirect(&logFont);
     m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hEditFont), TRUE);
@@ -360,7 +367,7 @@ void CTTFTextPpg::OnSpecialCharacters() {
 void CTTFTextPpg::ReleasePicker() {
     if (!m_bPickerTarget) return;
     m_bPickerTarget = false;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->SetTarget(CPageView::GetCharInsertView());
 }
 
 void CTTFTextPpg::OnEditCommand(UINT id) {

@@ -2,6 +2,7 @@
 // edit protocol on a page view, their drawing and context commands.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -826,6 +827,7 @@ namespace {
 class RecordingPicker : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    void SetTarget(ICharInsertTarget* target) override { targets.push_back(target); }
     std::vector<ICharInsertTarget*> targets;
 };
 
@@ -873,10 +875,14 @@ TEST_F(TextOnPageTest, TheFontKindButtonsSwitchTheKindAndTheEditFont) {
     const HFONT controlFont = CreateFontIndirect(&control);
     SetTextPageControlFont([controlFont] { return controlFont; });
     CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    model::LogFontBytes greek = chunk->GetLogFont();
+    greek[offsetof(LOGFONT, lfCharSet)] = 161;
+    chunk->SetLogFont(greek);
     CPageView& page = Open();
     CStaticTextOb* object = ObjectOf(page, chunk);
     HFONT fixed = nullptr, custom = nullptr, table = nullptr;
     int customKind = 0;
+    UINT fixedCodePage = 0, customCodePage = 0;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
         auto* ppg = dynamic_cast<CTTFTextPpg*>(CWnd::FromHandlePermanent(text));
@@ -884,8 +890,10 @@ TEST_F(TextOnPageTest, TheFontKindButtonsSwitchTheKindAndTheEditFont) {
         const HWND edit = ::GetDlgItem(text, kTrueTypeEdit);
         win32::DialogPilot pagePilot(text);
         fixed = reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0));
+        fixedCodePage = ppg->GetEdit().GetCodePage();
         pagePilot.check(kCustom, true);
         custom = reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0));
+        customCodePage = ppg->GetEdit().GetCodePage();
         auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
         ASSERT_NE(sheet, nullptr);
         customKind = sheet->GetData()->GetFontKind();
@@ -896,6 +904,8 @@ TEST_F(TextOnPageTest, TheFontKindButtonsSwitchTheKindAndTheEditFont) {
     EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
     SetTextPageControlFont(nullptr);
     EXPECT_EQ(fixed, controlFont) << "panel-font text in the control font";
+    EXPECT_EQ(fixedCodePage, GetACP());
+    EXPECT_EQ(customCodePage, 1253u) << "a Greek font edits in the Greek code page";
     EXPECT_EQ(customKind, 2);
     EXPECT_NE(custom, nullptr);
     EXPECT_NE(custom, controlFont);

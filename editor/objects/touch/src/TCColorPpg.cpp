@@ -206,7 +206,7 @@ void CTCColorPpg::OnSpecialCharacters() {
 void CTCColorPpg::ReleaseCharacterPicker() {
     if (!m_bPickerShown) return;
     m_bPickerShown = false;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->SetTarget(CPageView::GetCharInsertView());
 }
 
 void CTCColorPpg::OnSelectLanguage() {

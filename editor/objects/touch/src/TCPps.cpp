@@ -170,10 +170,6 @@ void CTCGenPpg::OnToolTipText(NMHDR* header, LRESULT* result) {
 }
 
 void CTCGenPpg::FillStyleList(UINT, UINT comboId) {
-    CRect client;
-    m_styles.GetClientRect(&client);
-    m_styles.InsertColumn(0, "", LVCFMT_LEFT, client.Width() - 16);
-    m_styles.DeleteAllItems();
     CComboBox combo;
     if (combo.Attach(::GetDlgItem(GetSafeHwnd(), static_cast<int>(comboId)))) {
         FillListFromCombo(m_styles, combo);

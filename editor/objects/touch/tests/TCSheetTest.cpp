@@ -28,6 +28,7 @@
 #include "DibFunctions.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "CLightMLStringBasic.h"
+#include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "macrodlg/KeySelect.h"
 #include "mdutil/CDib.h"
@@ -742,22 +743,18 @@ TEST_F(TouchSheetTest, WithASimpleStyleOnlyASwitchChoosesItsTextColour) {
 }
 
 TEST_F(TouchSheetTest, AChosenFontIsTheCellsAndTheNextCellsFont) {
-    const auto previous = win32::setFontDialogPresenter([](const win32::FontDialogRequest& request) {
-        win32::FontDialogAnswer answer;
-        answer.ok = true;
-        answer.font = request.font;
-        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Courier New");
-        return answer;
-    });
     const PanelLogFont savedFont = PanelWindow().touchFont;
     const BOOL savedValid = PanelWindow().touchFontValid;
     auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
     CTCPushBtnOb object;
     Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
         pps.SetActivePage(kLayoutPage);
+        win32::scriptNextDialog([](win32::DialogPilot& font) {
+            font.setText(IDC_XFONT_FACE, "Courier New");
+            font.press(IDOK);
+        });
         Shown(pps).press(IDC_TC_FONT_BUTTON);
     });
-    win32::setFontDialogPresenter(previous);
     LOGFONT stored{};
     std::memcpy(&stored, push->GetTouchRecord().logFont, sizeof stored);
     EXPECT_STREQ(stored.lfFaceName, "Courier New");
@@ -1058,6 +1055,7 @@ namespace {
 class PickerDouble : public controls::SpecialCharacterPicker {
 public:
     void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    void SetTarget(ICharInsertTarget* target) override { targets.push_back(target); }
     std::vector<ICharInsertTarget*> targets;
 };
 
@@ -1124,15 +1122,6 @@ namespace {
 TEST_F(TouchSheetTest, AMultilanguageLabelsFontKeepsItsOwnFace) {
     env.document.faces = {{0, {"Courier New", GREEK_CHARSET}}};
     std::string offered;
-    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
-        offered = request.font.lfFaceName;
-        win32::FontDialogAnswer answer;
-        answer.ok = true;
-        answer.font = request.font;
-        answer.font.lfHeight = -20;
-        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Times New Roman");
-        return answer;
-    });
     const PanelLogFont savedFont = PanelWindow().touchFont;
     const BOOL savedValid = PanelWindow().touchFontValid;
     auto push = NewCell<CPushTouchCellData>(touch::kStyleWindows);
@@ -1144,9 +1133,14 @@ TEST_F(TouchSheetTest, AMultilanguageLabelsFontKeepsItsOwnFace) {
     CTCPushBtnOb object;
     Run(object, *push, [&](win32::DialogPilot&, CTCPps& pps) {
         pps.SetActivePage(kLayoutPage);
+        win32::scriptNextDialog([&](win32::DialogPilot& font) {
+            offered = font.text(IDC_XFONT_FACE);
+            font.setText(IDC_XFONT_SIZE, "15");
+            font.setText(IDC_XFONT_FACE, "Times New Roman");
+            font.press(IDOK);
+        });
         Shown(pps).press(IDC_TC_FONT_BUTTON);
     });
-    win32::setFontDialogPresenter(previous);
     PanelWindow().touchFont = savedFont;
     PanelWindow().touchFontValid = savedValid;
     LOGFONT stored{};

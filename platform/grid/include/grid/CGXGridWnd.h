@@ -35,6 +35,8 @@ struct CGXStyle {
     bool readOnly = false;
     std::optional<COLORREF> interior;
     std::optional<COLORREF> textColor;
+    // The weight of the cell's text (FW_BOLD, say); 0: the grid's font as it is.
+    int weight = 0;
 };
 
 class CGXGridWnd;

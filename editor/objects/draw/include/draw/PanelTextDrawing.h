@@ -37,6 +37,8 @@ void SetPanelFonts(const PanelFonts* fonts);
 // Selects the panel font of the index and size code into the DC; the object
 // selected before (null without panel fonts).
 HGDIOBJ SelectPanelFont(HDC dc, int sizeCode, int fontIndex);
+// The normal-size font of the current font index (null without panel fonts).
+HFONT CurrentPanelFont();
 
 // The text wrapped in the grid of the rectangle and drawn with the DC's
 // font and text colour, magnified (horizontal, vertical); aligned by the

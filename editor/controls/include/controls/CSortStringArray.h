@@ -1,0 +1,15 @@
+// A string array that sorts itself without regard to case (the firmware
+// file names of a folder, for one) and compares with another one element by
+// element.
+#pragma once
+
+#include "afx/TypedArrays.h"
+
+class CSortStringArray : public CStringArray {
+public:
+    // Ascending, case-insensitive; equal elements keep their order.
+    void Sort();
+    // Same size and every pair at the same index equal, case counting.
+    bool operator==(const CSortStringArray& other) const;
+    bool operator!=(const CSortStringArray& other) const { return !(*this == other); }
+};
