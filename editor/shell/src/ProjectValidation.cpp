@@ -165,6 +165,8 @@ private:
         context.newField = 0;
         context.field = copy;
         context.plcSetup = win32::addressOf(driver.GetPlcSetupPtr());
+        // The plug-in takes the controller model from the node's setup.
+        if (const uPLCSETUP* setup = driver.GetPlcSetupPtr()) context.nodeSetup = *setup;
         const bool valid = driver.IsValidAddressAndDataFormat(&context, &record.address, format) != FALSE;
         win32::heapFree(copy);
         return valid;

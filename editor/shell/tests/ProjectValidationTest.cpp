@@ -337,4 +337,22 @@ TEST_F(ProjectValidationTest, FixedFontTouchCellsOfOneCellHeightAreReportedAndLe
     EXPECT_EQ(page->GetList(model::PageList::TouchCells).size(), 3u);
 }
 
+// The new project's own plug-in (P32MPLC160) answers: a field whose address holds a data
+// format the plug-in does not know gets the plug-in's default format.
+TEST_F(ProjectValidationTest, ThePlugInOfTheFieldsProtocolResetsAnUnknownDataFormat) {
+    CFieldRec* field = addField({2, 5}, 0x08);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    uPLCADR address{};
+    std::memset(address.record.member, 0xEE, sizeof address.record.member);
+    address.record.protocolCode = 0x1000;
+    std::memcpy(&record.address, &address, sizeof address);
+    const std::unique_ptr<ValidationDrivers> plugins = MakePluginValidationDrivers();
+    CProjectValidation validation(*chunks, *plugins);
+    EXPECT_EQ(validation.Run(logPath().string(), "Line1.ppr"), 0);
+    const std::string report = ReadFile(logPath());
+    EXPECT_NE(Section(report, "H. Field").find("   Page No:   1 Field Ob at Row: 6 Col: 3\n"), std::string::npos)
+        << report;
+    EXPECT_NE(std::memcmp(&record.address, &address, sizeof address), 0) << "the format was reset";
+}
+
 }  // namespace
