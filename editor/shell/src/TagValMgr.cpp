@@ -329,6 +329,13 @@ std::string CTagValMgr::DatabasePath() {
 }
 
 bool CTagValMgr::UpdateFromDatabase(model::TagChangeRecord& row) {
+    const bool updated = takeTag(row);
+    // An address that moved may move the areas the panel model lays out.
+    if (sPROJECT* project = chunks_ ? chunks_->GetProject() : nullptr) ApplyModelUpdateAreas(project->targetSetup);
+    return updated;
+}
+
+bool CTagValMgr::takeTag(model::TagChangeRecord& row) {
     // The row's reference is one of the project's records (or this run's
     // copy of a touch object's), the list only shows it.
     auto* reference = const_cast<uPLCADR*>(tagcompare::RowReference(row));
