@@ -16,7 +16,9 @@
 #include "model/fields/RefField.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/network/NetNodeImp.h"
+#include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
+#include "model/touch/TrendBufferVector.h"
 #include "sPROJECT.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -209,6 +211,15 @@ void CTagValMgr::collectFieldRows() {
         }
     for (auto& entry : fields_.entries)
         if (auto* row = dynamic_cast<model::TagChangeRecord*>(entry.get())) fieldRows_.push_back(row);
+    // The trend buffers' references follow the pages' fields.
+    if (CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers()) {
+        std::vector<std::unique_ptr<model::TagChangeRecord>> changes;
+        buffers->CallOnAll(changes);
+        for (auto& change : changes) {
+            fieldRows_.push_back(change.get());
+            others_.push_back(std::move(change));
+        }
+    }
 }
 
 void CTagValMgr::addOther(uPLCADR* address, int usage) {

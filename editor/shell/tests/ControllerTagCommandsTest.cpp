@@ -15,6 +15,10 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/RelayPrimitives.h"
 #include "model/network/NetNodeImp.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "sTRENDBUFREC.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -281,6 +285,35 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
         EXPECT_EQ(macro->tagName, "Panel.Keys");
         EXPECT_TRUE(run.UpdateFromDatabase(*macro));
         EXPECT_EQ(textsOf(records[0]->address).address, keysTexts.address);
+    }
+
+    // A trend buffer's sampled value at another address than its tag is a
+    // field row too. (The editor hosts no trend buffers yet: a host of one
+    // list stands in.)
+    {
+        struct BufferHost : model::TouchHost {
+            ~BufferHost() override { list.DeleteAll(); }
+            CTrendBufferVector* GetTrendBuffers() override { return &list; }
+            CTrendBufferVector list;
+        } host;
+        model::TouchHost& previous = model::CurrentTouchHost();
+        model::SetCurrentTouchHost(&host);
+        CTrendBufferVector* buffers = &host.list;
+        auto* buffer = new CTrendBufferData;
+        sTRENDBUFREC& record = buffer->GetBufferRecord();
+        record.flags = static_cast<WORD>(record.flags | TRENDBUF_SAMPLED_IS_PLC);
+        record.sampled.address = panel;
+        record.sampled.address.record.tagListIndex = tag;
+        buffers->Append(buffer);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        int bufferRows = 0;
+        for (model::TagChangeRecord* row : run.FieldRows())
+            if (row->tagName == "Panel.Keys" && row->addressText == panelTexts.address) ++bufferRows;
+        EXPECT_EQ(bufferRows, 1);
+        model::SetCurrentTouchHost(&previous);
+        address = keys;
+        address.record.tagListIndex = tag;
     }
 
     // A row marked "update database" on the sheet writes the field's
