@@ -45,6 +45,8 @@ constexpr int kUsageJobSource = 15;
 constexpr int kUsageJobDestination = 16;
 // Where the global keys' commands stand.
 constexpr const char* kAllPages = "All Pages";
+// Where the time scheduler's trigger macros stand.
+constexpr const char* kTimeScheduler = "Time Scheduler";
 
 std::string PageText(const CPageData& page) {
     char text[16];
@@ -277,6 +279,7 @@ void CTagValMgr::collectOtherRows() {
         visitList(macros.GetKeyMacros(number), text);
     }
     visitList(&macros.GlobalKeys(), kAllPages);
+    visitList(&macros.ExtendedKeys(), kTimeScheduler);
     for (const std::vector<CMacroKeyData*>& table : macros.TableKeys())
         for (CMacroKeyData* key : table)
             if (key && visited.insert(key).second) addMacroRows(*key, {});

@@ -287,6 +287,28 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
         EXPECT_EQ(textsOf(records[0]->address).address, keysTexts.address);
     }
 
+    // A trigger macro of the time scheduler stands under "Time Scheduler".
+    {
+        auto* relay = new CPrimitiveToggleRelay;
+        relay->SetDefaults();
+        std::vector<tagFIELDREC*> records;
+        relay->CollectFieldRecords(records);
+        ASSERT_EQ(records.size(), 1u);
+        records[0]->address = panel;
+        records[0]->address.record.tagListIndex = tag;
+        auto* key = new CMacroKeyData(1);
+        key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+        chunks->KeyMacros().ExtendedKeys().Append(key);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        model::TagChangeRecord* trigger = nullptr;
+        for (model::TagChangeRecord* row : run.OtherRows())
+            if (row->field && row->field->GetFieldRecord() == records[0]) trigger = row;
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->pageText, "Time Scheduler");
+        EXPECT_TRUE(run.UpdateFromDatabase(*trigger));
+    }
+
     // A trend buffer's sampled value at another address than its tag is a
     // field row too. (The editor hosts no trend buffers yet: a host of one
     // list stands in.)
