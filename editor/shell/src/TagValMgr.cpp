@@ -16,7 +16,9 @@
 #include "model/fields/RefField.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/network/NetNodeImp.h"
+#include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
+#include "model/touch/TrendBufferVector.h"
 #include "sPROJECT.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -43,6 +45,8 @@ constexpr int kUsageJobSource = 15;
 constexpr int kUsageJobDestination = 16;
 // Where the global keys' commands stand.
 constexpr const char* kAllPages = "All Pages";
+// Where the time scheduler's trigger macros stand.
+constexpr const char* kTimeScheduler = "Time Scheduler";
 
 std::string PageText(const CPageData& page) {
     char text[16];
@@ -209,6 +213,15 @@ void CTagValMgr::collectFieldRows() {
         }
     for (auto& entry : fields_.entries)
         if (auto* row = dynamic_cast<model::TagChangeRecord*>(entry.get())) fieldRows_.push_back(row);
+    // The trend buffers' references follow the pages' fields.
+    if (CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers()) {
+        std::vector<std::unique_ptr<model::TagChangeRecord>> changes;
+        buffers->CallOnAll(changes);
+        for (auto& change : changes) {
+            fieldRows_.push_back(change.get());
+            others_.push_back(std::move(change));
+        }
+    }
 }
 
 void CTagValMgr::addOther(uPLCADR* address, int usage) {
@@ -266,6 +279,7 @@ void CTagValMgr::collectOtherRows() {
         visitList(macros.GetKeyMacros(number), text);
     }
     visitList(&macros.GlobalKeys(), kAllPages);
+    visitList(&macros.ExtendedKeys(), kTimeScheduler);
     for (const std::vector<CMacroKeyData*>& table : macros.TableKeys())
         for (CMacroKeyData* key : table)
             if (key && visited.insert(key).second) addMacroRows(*key, {});
@@ -329,6 +343,13 @@ std::string CTagValMgr::DatabasePath() {
 }
 
 bool CTagValMgr::UpdateFromDatabase(model::TagChangeRecord& row) {
+    const bool updated = takeTag(row);
+    // An address that moved may move the areas the panel model lays out.
+    if (sPROJECT* project = chunks_ ? chunks_->GetProject() : nullptr) ApplyModelUpdateAreas(project->targetSetup);
+    return updated;
+}
+
+bool CTagValMgr::takeTag(model::TagChangeRecord& row) {
     // The row's reference is one of the project's records (or this run's
     // copy of a touch object's), the list only shows it.
     auto* reference = const_cast<uPLCADR*>(tagcompare::RowReference(row));

@@ -15,6 +15,10 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/RelayPrimitives.h"
 #include "model/network/NetNodeImp.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "sTRENDBUFREC.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -283,6 +287,57 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
         EXPECT_EQ(textsOf(records[0]->address).address, keysTexts.address);
     }
 
+    // A trigger macro of the time scheduler stands under "Time Scheduler".
+    {
+        auto* relay = new CPrimitiveToggleRelay;
+        relay->SetDefaults();
+        std::vector<tagFIELDREC*> records;
+        relay->CollectFieldRecords(records);
+        ASSERT_EQ(records.size(), 1u);
+        records[0]->address = panel;
+        records[0]->address.record.tagListIndex = tag;
+        auto* key = new CMacroKeyData(1);
+        key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+        chunks->KeyMacros().ExtendedKeys().Append(key);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        model::TagChangeRecord* trigger = nullptr;
+        for (model::TagChangeRecord* row : run.OtherRows())
+            if (row->field && row->field->GetFieldRecord() == records[0]) trigger = row;
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->pageText, "Time Scheduler");
+        EXPECT_TRUE(run.UpdateFromDatabase(*trigger));
+    }
+
+    // A trend buffer's sampled value at another address than its tag is a
+    // field row too. (The editor hosts no trend buffers yet: a host of one
+    // list stands in.)
+    {
+        struct BufferHost : model::TouchHost {
+            ~BufferHost() override { list.DeleteAll(); }
+            CTrendBufferVector* GetTrendBuffers() override { return &list; }
+            CTrendBufferVector list;
+        } host;
+        model::TouchHost& previous = model::CurrentTouchHost();
+        model::SetCurrentTouchHost(&host);
+        CTrendBufferVector* buffers = &host.list;
+        auto* buffer = new CTrendBufferData;
+        sTRENDBUFREC& record = buffer->GetBufferRecord();
+        record.flags = static_cast<WORD>(record.flags | TRENDBUF_SAMPLED_IS_PLC);
+        record.sampled.address = panel;
+        record.sampled.address.record.tagListIndex = tag;
+        buffers->Append(buffer);
+        CTagValMgr run(chunks, nullptr);
+        run.BuildFieldList();
+        int bufferRows = 0;
+        for (model::TagChangeRecord* row : run.FieldRows())
+            if (row->tagName == "Panel.Keys" && row->addressText == panelTexts.address) ++bufferRows;
+        EXPECT_EQ(bufferRows, 1);
+        model::SetCurrentTouchHost(&previous);
+        address = keys;
+        address.record.tagListIndex = tag;
+    }
+
     // A row marked "update database" on the sheet writes the field's
     // address into its tag; then the two agree.
     strayFromTheTag();
@@ -300,6 +355,98 @@ TEST_F(ControllerTagCommandsTest, TagValidationOffersTheMismatchAndUpdatesTheFie
         run.BuildFieldList();
         EXPECT_TRUE(run.FieldRows().empty()) << "the tag now has the field's address";
         EXPECT_FALSE(run.OtherRows().empty()) << "and the reserved areas bound to it no longer agree";
+    }
+}
+
+// An ASCII field takes its tag of format "ASCII" (upper case), a number
+// field its number tag; the new project's plug-in validates its tags itself,
+// so it decides. A tag name without a group writes nothing; the model update
+// areas stay as they are while every update word is set.
+TEST_F(ControllerTagCommandsTest, FieldsTakeTheirTagsAndALooseNameWritesNothing) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    const std::string brand = chunks->netNodes->GetEntries()[0]->m_strBrand.GetString();
+    uPLCADR number{};
+    std::memcpy(&number, &g_pProject->targetSetup.keysArea, sizeof number);
+    const AddressTexts numberTexts = textsOf(number);
+    uPLCADR text = number;
+    {
+        MECPlcDriver driver;
+        ASSERT_NE(g_pControllerMgr->LoadDriverForProtocol(nullptr, number.record.protocolCode, driver), 0);
+        ASSERT_TRUE(driver.SetTagAndDataFormat("HREG400010", "ASCII", driver.GetPlcSetupPtr(), &text));
+        ASSERT_TRUE(driver.IsASCIIDataFormat(&text));
+        ASSERT_FALSE(driver.IsASCIIDataFormat(&number));
+        driver.FreeDrivers();
+    }
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable VALUES ('Line', '" + brand + "', '', '', 0);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Line', 'Panel');"
+                              "INSERT INTO TagTable VALUES (1, 'Text', 'HREG400020', 'ASCII', '');"
+                              "INSERT INTO TagTable VALUES (1, 'Count', '" + numberTexts.address + "', '" +
+                                  numberTexts.format + "', '');");
+    chooseWithSheet(ID_CONNECT_TO_TAGS, database);
+    ASSERT_TRUE(g_pControllerMgr->AreTagDictionariesConfigured());
+
+    sTARGSETUP& target = g_pProject->targetSetup;
+    target.keepRdaContinuous = 1;
+    target.keysAreaOff = target.panelAreaOff = target.controllerAreaOff = 1;
+    const struct {
+        bool asciiField;
+        const char* tag;
+        bool updated;
+    } cases[] = {{true, "Text", true}, {false, "Count", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.asciiField ? " on an ASCII field" : " on a number field"));
+        CFieldRec* field = CreateFieldForRecord(2, 0);
+        ASSERT_NE(field, nullptr);
+        field->Init();
+        field->GetFieldRecord()->address = c.asciiField ? text : number;
+        const sTARGSETUP before = target;
+        CTagValMgr run(chunks, nullptr);
+        model::TagChangeRecord row;
+        row.field = field;
+        row.dictionary = "Line";
+        row.tagName = std::string("Panel.") + c.tag;
+        EXPECT_EQ(run.UpdateFromDatabase(row), c.updated);
+        const AddressTexts taken = textsOf(field->GetFieldRecord()->address);
+        EXPECT_EQ(taken.address, c.asciiField ? "HREG400020" : numberTexts.address);
+        EXPECT_EQ(std::memcmp(&before, &target, sizeof before), 0) << "no update area applies";
+        delete field;
+    }
+
+    CTagValMgr run(chunks, nullptr);
+    model::TagChangeRecord loose;
+    loose.dictionary = "Line";
+    loose.tagName = "Loose";
+    loose.addressText = numberTexts.address;
+    loose.dataFormatText = numberTexts.format;
+    const std::string tagsBefore = mdbtest::queryText(database, "SELECT COUNT(*) FROM TagTable");
+    const std::string groupsBefore = mdbtest::queryText(database, "SELECT COUNT(*) FROM GroupTable");
+    EXPECT_FALSE(run.WriteToDatabase(loose));
+    EXPECT_EQ(mdbtest::queryText(database, "SELECT COUNT(*) FROM TagTable"), tagsBefore);
+    EXPECT_EQ(mdbtest::queryText(database, "SELECT COUNT(*) FROM GroupTable"), groupsBefore);
+}
+
+// The area the model update areas start from: the first whose update word
+// is 0, and only while the areas are kept continuous.
+TEST(ModelUpdateAreaTest, TheFirstAreaWithoutUpdateWordWhileTheAreasAreKeptContinuous) {
+    const struct {
+        BYTE continuous;
+        WORD words[3];
+        int area;  // -1 none, else 0 keys, 1 panel, 2 controller
+    } cases[] = {{0, {0, 0, 0}, -1}, {1, {0, 0, 0}, 0}, {1, {1, 0, 0}, 1}, {1, {1, 1, 0}, 2}, {1, {1, 1, 1}, -1},
+                 {1, {0xFFFF, 0, 1}, 1}};
+    for (const auto& c : cases) {
+        sTARGSETUP target{};
+        target.keepRdaContinuous = c.continuous;
+        target.keysAreaOff = c.words[0];
+        target.panelAreaOff = c.words[1];
+        target.controllerAreaOff = c.words[2];
+        const void* areas[] = {&target.keysArea, &target.panelArea, &target.controllerArea};
+        const void* expected = c.area < 0 ? nullptr : areas[c.area];
+        EXPECT_EQ(static_cast<const void*>(ModelUpdateArea(target)), expected) << int{c.continuous} << " " << c.words[0]
+                                                                             << " " << c.words[1] << " " << c.words[2];
     }
 }
 

@@ -310,6 +310,9 @@ public:
     // in use and no panel network.
     void OnSwapProtocols();
     void OnUpdateSwapProtocols(CCmdUI* ui);
+    // "Validate Project Data": one validation run as a command of the
+    // document (ObValidateCmd.cpp); offered while a project is open.
+    void OnValidateProjectData();
     // "Ne&xt Language": the language after the current one, the first after
     // the last; offered with more than one language.
     void OnNextLanguage();

@@ -76,6 +76,8 @@ public:
     // The project's files and editor-side settings.
     const CString& GetProjectFolder() const { return m_strProjectFolder; }
     const CString& GetDataFilePath() const { return m_strDataFilePath; }
+    // The next save then names its data file after its own target.
+    void ClearDataFilePath() { m_strDataFilePath.Empty(); }
     // The data file's absolute path (relative ones lie in the project
     // folder); empty while the project has none.
     CString GetDataFileFullPath() const;

@@ -36,6 +36,7 @@
 #define ID_PRINT_PROJECT 57607
 #define ID_CONFIGURE_FORTH 32985
 #define ID_SWAP_PROTOCOLS 33238
+#define ID_VALIDATE_PROJECT_DATA 33214
 // The project's texts to and from a CSV file for translators.
 #define ID_IMPORT_STRINGS 33215
 #define ID_EXPORT_STRINGS 33233

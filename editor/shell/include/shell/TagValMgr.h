@@ -24,6 +24,17 @@ class CMacroKeyDataVector;
 class CRefField;
 class CWnd;
 
+struct sTARGSETUP;
+
+// The reserved area the model update areas are laid out from after an
+// address took its tag: with "keep the areas continuous" (byte 403) set, the
+// first of the keys, panel and controller areas whose update word (395, 397,
+// 399) is 0; null when the byte is clear or every word is set.
+const uPLCADR* ModelUpdateArea(const sTARGSETUP& target);
+// Lays the model update areas out again through the plug-in of that area's
+// protocol, with its node's setup; nothing without such an area.
+void ApplyModelUpdateAreas(sTARGSETUP& target);
+
 class CTagValMgr : public controllers::TagValidation, public TagValidationRows {
 public:
     // `owner`: the window the dialogs run over (null: none).
@@ -56,6 +67,7 @@ public:
     bool WriteToDatabase(const model::TagChangeRecord& row);
 
 private:
+    bool takeTag(model::TagChangeRecord& row);
     void collectFieldRows();
     void collectOtherRows();
     void addOther(uPLCADR* address, int usage);
