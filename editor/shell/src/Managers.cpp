@@ -23,6 +23,7 @@
 
 // "&Panel Font...\tCtrl+F" of every document kind's menu.
 #define ID_PANEL_FONT 32790
+#define ID_TREND_BUFFERS 32994
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
@@ -50,6 +51,8 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PREVIEW_REPORT, OnUpdateReportPrinting)
     ON_COMMAND(ID_PRINT_PROJECT, OnPrint)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdateReportPrinting)
+    ON_COMMAND(ID_TREND_BUFFERS, OnTrendBuffers)
+    ON_UPDATE_COMMAND_UI(ID_TREND_BUFFERS, OnUpdateProjectOpen)
 END_MESSAGE_MAP()
 
 void CPanelMgr::OnPanelFont() {
@@ -170,6 +173,10 @@ void CProjectMgr::OnPasswords() {
     if (dialog.DoModal() != IDOK) return;
     auto* command = new CPasswordChangeCmd(doc, &passwords, std::move(copy));
     if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnTrendBuffers() {
+    if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->EditTrendBuffers();
 }
 
 void CProjectMgr::OnUpdateProjectOpen(CCmdUI* ui) {

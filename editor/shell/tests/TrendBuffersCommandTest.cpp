@@ -1,0 +1,110 @@
+// The trend buffers of the started editor: the trend window tool of a
+// project without buffers offers their dialog, whose OK puts the buffers
+// into the project and takes the tool; the project manager's "Trend
+// Buffers" command edits copies of them; the buffers survive a save.
+#include <filesystem>
+
+// Before the window layer, whose Qt headers define "slots".
+#include "model/touch/TrendBufferVector.h"
+
+#include "TouchProjectFixture.h"
+#include "model/PanelDisplayData.h"
+#include "pageview/PageView.h"
+#include "shell/DocumentChunks.h"
+#include "shell/PavimoDoc.h"
+#include "trends/TrendBufConfigDlg.h"
+#include "trends/TrendIds.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr UINT kTrendWindowTool = 32995;
+constexpr UINT kTrendBuffersCommand = 32994;
+
+class TrendBuffersCommandTest : public shelltest::TouchProjectFixture {
+protected:
+    static CPageView* ViewOf(CPavimoDoc* doc) {
+        return doc && !doc->GetViews().empty() ? dynamic_cast<CPageView*>(doc->GetViews().front()) : nullptr;
+    }
+    // Inserts a buffer in the dialog, gives it a panel variable and confirms.
+    static void InsertAndConfirm(win32::DialogPilot& pilot, const char* variable) {
+        pilot.pressToolbarButton(IDC_TB_TOOLBAR, ID_TREND_BUF_INSERT);
+        CWnd* dialog = CWnd::FromHandle(pilot.dialog());
+        auto* config = dynamic_cast<CTrendBufConfigDlg*>(dialog);
+        ASSERT_NE(config, nullptr);
+        win32::DialogPilot general(config->GetSheet()->GetPage(0)->GetSafeHwnd());
+        general.check(IDC_TBG_VARIABLE, true);
+        general.setText(IDC_TBG_VARIABLE_COMBO, variable);
+        pilot.press(IDOK);
+    }
+    CTrendBufferVector& Buffers(CPavimoDoc* doc) { return doc->GetChunks()->trendBuffers; }
+    // The panel's trend memory chosen in the setup: room for the buffers.
+    static void GiveTrendMemory() {
+        if (CPanelDisplayData* panel = model::CurrentPanelModel()) panel->trendMemoryKb = 16;
+    }
+
+    win32::MessageBoxSink boxes;
+    shelltest::FileDialogAnswer files;
+};
+
+TEST_F(TrendBuffersCommandTest, YesToDefiningBuffersOpensTheDialogAndItsOkTakesTheTrendWindowTool) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    GiveTrendMemory();
+
+    boxes.queueAnswer(IDYES);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    view->OnTrendWindowTool();
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "Yes opened the dialog";
+    EXPECT_TRUE(Buffers(doc).Buffers().empty());
+    EXPECT_NE(view->GetCurrentTool(), kTrendWindowTool) << "Cancel leaves the tool";
+
+    boxes.queueAnswer(IDYES);
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        InsertAndConfirm(pilot, "Temp");
+    });
+    view->OnTrendWindowTool();
+    EXPECT_EQ(caption, "Configure Trend Buffers");
+    ASSERT_EQ(Buffers(doc).Buffers().size(), 1u);
+    EXPECT_EQ(Buffers(doc).Buffers()[0]->GetName(), "New Buffer");
+    EXPECT_EQ(view->GetCurrentTool(), kTrendWindowTool);
+    EXPECT_EQ(doc->GetChunks()->variables.GetUseCount("Temp"), 1) << "the buffer's variable is counted";
+}
+
+TEST_F(TrendBuffersCommandTest, TheProjectCommandEditsCopiesAndTheBuffersSurviveASave) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    GiveTrendMemory();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { InsertAndConfirm(pilot, "Level"); });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kTrendBuffersCommand);
+    ASSERT_EQ(Buffers(doc).Buffers().size(), 1u);
+    CTrendBufferData* kept = Buffers(doc).Buffers()[0];
+
+    // Cancel after an insert changes nothing of the project's list.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.pressToolbarButton(IDC_TB_TOOLBAR, ID_TREND_BUF_INSERT);
+        pilot.press(IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, kTrendBuffersCommand);
+    ASSERT_EQ(Buffers(doc).Buffers().size(), 1u);
+    EXPECT_EQ(Buffers(doc).Buffers()[0], kept);
+
+    const std::filesystem::path project = folder.path() / "projects" / "Trends.ppr";
+    files.answer = project.string();
+    doc->OnFileSaveAs();
+    files.answer.clear();
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(project.string().c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Buffers(doc).Buffers().size(), 1u) << "the buffer survives the save";
+    EXPECT_EQ(Buffers(doc).Buffers()[0]->GetName(), "New Buffer");
+    EXPECT_EQ(Buffers(doc).Buffers()[0]->GetVariableName(offsetof(sTRENDBUFREC, sampledName)), "Level");
+}
+
+}  // namespace
