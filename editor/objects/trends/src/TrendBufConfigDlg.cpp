@@ -208,6 +208,7 @@ BOOL CTrendBufConfigDlg::OnInitDialog() {
     ScreenToClient(&place);
     m_pSheet->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     m_pSheet->ShowWindow(SW_SHOW);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_TB_SHEET_PLACE), SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_TB_HELP), SW_SHOW);
 
     m_countLimit = trends::TrendBufferCountLimit();

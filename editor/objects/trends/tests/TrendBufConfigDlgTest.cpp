@@ -14,6 +14,7 @@
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
+#include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "trends/TrendBufConfigDlg.h"
 #include "trends/TrendBufferRules.h"
@@ -367,6 +368,37 @@ TEST_F(TrendBufferDialog, TheChoiceOfABufferFiltersByWindowPageAndSampling) {
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(rows, (std::vector<std::string>{"Event\tSamples"}));
     EXPECT_EQ(dialog.GetChosenBuffer(), event);
+}
+
+// Pictures of the dialogs and pages for a reader, and their layouts checked.
+TEST_F(TrendBufferDialog, PicturesOfTheDialogsAndPagesAndTheirLayouts) {
+    AddBuffer(1, "Pressure");
+    AddBuffer(2, "Flow", 2);
+    UseOnPage(2, 2);
+    const auto folder = testsupport::dialogPictureFolder();
+    CTrendBufConfigDlg dialog;
+    std::vector<std::string> problems;
+    Run(dialog, [&](win32::DialogPilot& pilot) {
+        auto general = PageOf(dialog, 0);
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / "TrendBufferConfig241.png").string()));
+        EXPECT_TRUE(win32::renderWindowToPng(general.dialog(), (folder / "TrendBufferGeneral403.png").string()));
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) problems.push_back("241: " + problem);
+        for (const auto& problem : win32::findLayoutProblems(general.dialog())) problems.push_back("403: " + problem);
+        auto sampling = PageOf(dialog, 1);
+        sampling.check(IDC_TBS_ON_EVENT, true);
+        EXPECT_TRUE(win32::renderWindowToPng(sampling.dialog(), (folder / "TrendBufferSampling404.png").string()));
+        for (const auto& problem : win32::findLayoutProblems(sampling.dialog())) problems.push_back("404: " + problem);
+    });
+    CTrendWndData window;
+    CTrendBufferAddDlg choice;
+    choice.Setup(&working, CTrendBufferAddDlg::kAll, &window, 2);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / "TrendBufferChoice245.png").string()));
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) problems.push_back("245: " + problem);
+        pilot.press(IDCANCEL);
+    });
+    choice.DoModal();
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 }  // namespace
