@@ -21,6 +21,7 @@
 #include "model/services/EditorState.h"
 #include "touch/TCPps.h"
 #include "trends/TrendIds.h"
+#include "trends/TrendWindowPages.h"
 #include "win32/memory.h"
 #include "win32ui/gdi.h"
 
@@ -287,7 +288,9 @@ int CTrendWindowOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     }
     CTrendWindowOb preview(copy);
     CTCPps sheet(&preview, copy, nullptr);
+    CTrendWindowYPpg curves(data);
     CObAttribPpg attributes(copy, true, trends::kAttributeTemplate);
+    sheet.AddPage(&curves);
     sheet.AddPage(&attributes);
     (void)parent;
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;
