@@ -289,8 +289,10 @@ int CTrendWindowOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CTrendWindowOb preview(copy);
     CTCPps sheet(&preview, copy, nullptr);
     CTrendWindowYPpg curves(data);
+    CTrendWindowXPpg axis(data);
     CObAttribPpg attributes(copy, true, trends::kAttributeTemplate);
     sheet.AddPage(&curves);
+    sheet.AddPage(&axis);
     sheet.AddPage(&attributes);
     (void)parent;
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;

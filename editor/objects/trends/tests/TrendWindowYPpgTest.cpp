@@ -9,6 +9,7 @@
 #include "model/touch/TrendWndData.h"
 
 #include "ModelTestSupport.h"
+#include "afxui/CMaskEdit.h"
 #include "afxui/CPropertySheet.h"
 #include "model/PageVector.h"
 #include "model/services/TouchHost.h"
@@ -129,6 +130,81 @@ TEST_F(TrendWindowYPage, AWindowWithoutCurvesIsRefused) {
     EXPECT_FALSE(ended);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "You must specify at least one curve.");
+}
+
+TEST(MaskEdit, DataFillsTheDigitPositionsAndThePromptTheRest) {
+    EXPECT_EQ(CMaskEdit::Merge("##:##:##", '0', "000010"), "00:00:10");
+    EXPECT_EQ(CMaskEdit::Merge("##:##:##:##", '0', "31235959"), "31:23:59:59");
+    EXPECT_EQ(CMaskEdit::Merge("##:##:##", '0', "12"), "12:00:00");
+    EXPECT_EQ(CMaskEdit::Merge("##:##", '0', "1:2x3"), "12:30") << "only digits are data";
+}
+
+TEST(TrendXRange, ASampleCountIsStoredAsADurationAndReadBack) {
+    BYTE range[4] = {};
+    trends::SamplesToRange(90061, range);
+    EXPECT_EQ(std::vector<int>(range, range + 4), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(trends::RangeToSamples(range), 90061);
+    trends::TimeTextToRange("31:25:61:75", range);
+    EXPECT_EQ(std::vector<int>(range, range + 4), (std::vector<int>{59, 59, 23, 31}));
+}
+
+class TrendWindowXPage : public TrendWindowYPage {
+protected:
+    INT_PTR RunX(const std::function<void(win32::DialogPilot& sheet, win32::DialogPilot& page)>& script) {
+        CTrendWindowXPpg page(&window);
+        CPropertySheet sheet("Trend Window");
+        sheet.AddPage(&page);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            win32::DialogPilot shown(page.GetSafeHwnd());
+            script(pilot, shown);
+        }, IDCANCEL);
+        return sheet.DoModal();
+    }
+    void AddCurves(int mode) {
+        for (LONG id = 1; id <= 2; ++id) {
+            host.buffers.FindById(id)->SetSamplingMode(mode);
+            auto curve = std::make_unique<CTrendCurveData>();
+            curve->SetBuffer(static_cast<WORD>(id), "C");
+            window.AddCurve(std::move(curve));
+        }
+        window.SelectAxisKind(host.buffers);
+    }
+};
+
+TEST_F(TrendWindowXPage, EventBuffersGiveASampleRangeAndTheDirectionGoesToEveryCurve) {
+    AddCurves(TRENDBUF_MODE_EVENT);
+    std::string shownBack;
+    bool samplesEnabled = false, timeEnabled = true;
+    RunX([&](win32::DialogPilot& sheet, win32::DialogPilot& page) {
+        samplesEnabled = page.isEnabled(IDC_TWX_SAMPLES);
+        timeEnabled = page.isEnabled(IDC_TWX_TIME);
+        page.setText(IDC_TWX_RANGE, "90061");
+        page.choose(IDC_TWX_DIRECTION, 2);
+        sheet.press(IDCANCEL);
+    });
+    EXPECT_TRUE(samplesEnabled);
+    EXPECT_FALSE(timeEnabled);
+    const BYTE* range = window.GetWindowRecord().xRangeTime;
+    EXPECT_EQ(std::vector<int>(range, range + 4), (std::vector<int>{1, 1, 1, 1}));
+    for (int i = 0; i < window.GetCurveCount(); ++i) EXPECT_EQ(window.GetCurve(i)->GetDirection(), 2) << "Up";
+}
+
+TEST_F(TrendWindowXPage, ATimeRangeIsClampedAndAutoScrollSetsTenSeconds) {
+    AddCurves(0);
+    std::string range, scroll;
+    RunX([&](win32::DialogPilot& sheet, win32::DialogPilot& page) {
+        page.setText(IDC_TWX_RANGE_TIME, "31:25:61:75");
+        range = page.text(IDC_TWX_RANGE_TIME);
+        page.check(IDC_TWX_AUTO_SCROLL, true);
+        scroll = page.text(IDC_TWX_SCROLL_TIME);
+        EXPECT_TRUE(win32::renderWindowToPng(sheet.dialog(),
+                                             (testsupport::dialogPictureFolder() / "TrendWindowXAxis408.png").string()));
+        sheet.press(IDCANCEL);
+    });
+    EXPECT_EQ(range, "31:23:59:59");
+    EXPECT_EQ(scroll, "00:00:10");
+    const BYTE* step = window.GetWindowRecord().xStepTime;
+    EXPECT_EQ(std::vector<int>(step, step + 3), (std::vector<int>{10, 0, 0}));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "afxui/CMaskEdit.h"
 #include "afxui/afxwin.h"
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
@@ -30,6 +32,14 @@ std::pair<int, std::optional<int>> EntriesOfCurveType(int curveType);
 // other windows (`pageCurves` counts this window's too). A missing limit
 // sets none.
 int MaxCurvesOfWindow(std::optional<int> perWindow, std::optional<int> perPage, int pageCurves, int ownCurves);
+
+// The X range's four bytes (seconds, minutes, hours, days) of a sample
+// count read as a duration, and back.
+void SamplesToRange(long samples, BYTE (&range)[4]);
+long RangeToSamples(const BYTE (&range)[4]);
+// The range's bytes from the masked text "dd:hh:mm:ss", hours kept to 23
+// and minutes and seconds to 59.
+void TimeTextToRange(const std::string& text, BYTE (&range)[4]);
 
 }  // namespace trends
 
@@ -73,6 +83,34 @@ private:
     CColourPicker m_colour;
     bool m_bBusy = false;
     PickerColours m_colours;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CTrendWindowXPpg : public CPropertyPage {
+public:
+    explicit CTrendWindowXPpg(CTrendWndData* window);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+
+private:
+    void FillPage();
+    void Show(int id, bool shown);
+    void OnRangeChanged();
+    void OnScrollChanged();
+    void OnRangeTimeChanged();
+    void OnScrollTimeChanged();
+    void OnAutoScroll();
+    void OnDirection();
+    void OnCursorColour(NMHDR* header, LRESULT* result);
+
+    CTrendWndData* m_pWindow;
+    CTrendBufferVector* m_pBuffers = nullptr;
+    CMaskEdit m_range, m_scroll;
+    CColourPicker m_cursor;
+    PickerColours m_colours;
+    bool m_bBusy = false;
 
     DECLARE_MESSAGE_MAP()
 };
