@@ -290,9 +290,11 @@ int CTrendWindowOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CTCPps sheet(&preview, copy, nullptr);
     CTrendWindowYPpg curves(data);
     CTrendWindowXPpg axis(data);
+    CTrendWindowLayPpg layout(data);
     CObAttribPpg attributes(copy, true, trends::kAttributeTemplate);
     sheet.AddPage(&curves);
     sheet.AddPage(&axis);
+    sheet.AddPage(&layout);
     sheet.AddPage(&attributes);
     (void)parent;
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;

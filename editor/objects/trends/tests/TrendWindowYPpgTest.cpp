@@ -207,4 +207,47 @@ TEST_F(TrendWindowXPage, ATimeRangeIsClampedAndAutoScrollSetsTenSeconds) {
     EXPECT_EQ(std::vector<int>(step, step + 3), (std::vector<int>{10, 0, 0}));
 }
 
+TEST(TrendTitleHeight, TheTitleBandTakesItsPercentagesUnlessItIsTooHigh) {
+    EXPECT_EQ(trends::TitleHeightPercentages(20, 100), (std::pair<LONG, LONG>{20, 80}));
+    EXPECT_EQ(trends::TitleHeightPercentages(-5, 100), (std::pair<LONG, LONG>{0, 100}));
+    EXPECT_FALSE(trends::TitleHeightPercentages(101, 400).has_value()) << "the plot's height would be negative";
+    EXPECT_FALSE(trends::TitleHeightPercentages(60, 50).has_value()) << "above the window's height";
+}
+
+TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurveTheValueGrid) {
+    window.SetRectExact({0, 0, 200, 100});
+    for (LONG id = 1; id <= 2; ++id) {
+        auto curve = std::make_unique<CTrendCurveData>();
+        curve->SetBuffer(static_cast<WORD>(id), "C");
+        window.AddCurve(std::move(curve));
+    }
+    std::string refused;
+    CTrendWindowLayPpg page(&window);
+    CPropertySheet sheet("Trend Window");
+    sheet.AddPage(&page);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot layout(page.GetSafeHwnd());
+        layout.setText(IDC_TWL_TITLE_HEIGHT, "20");
+        layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
+        refused = layout.text(IDC_TWL_TITLE_HEIGHT);
+        layout.check(IDC_TWL_Y_GRID, true);
+        layout.setText(IDC_TWL_Y_MARKS, "4");
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                             (testsupport::dialogPictureFolder() / "TrendWindowLayout543.png").string()));
+        EXPECT_TRUE(win32::findLayoutProblems(layout.dialog()).empty())
+            << ::testing::PrintToString(win32::findLayoutProblems(layout.dialog()));
+        pilot.press(IDOK);
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    const LONG y = window.GetWindowRecord().plot[1], h = window.GetWindowRecord().plot[3];
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(h, 80);
+    EXPECT_EQ(refused, "20") << "a height above 100 keeps the stored one";
+    for (int i = 0; i < 2; ++i) {
+        const LONG on = window.GetCurve(i)->GetCurveRecord().yGrid;
+        EXPECT_EQ(on, 1);
+        EXPECT_EQ(window.GetCurve(i)->GetCurveRecord().yGridMarks, 4);
+    }
+}
+
 }  // namespace

@@ -114,3 +114,52 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+namespace trends {
+// The title height as the plot's y and height percentages; refused (none)
+// above 100 or above the window's height in pixels. Negative input is 0.
+std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG windowHeight);
+}  // namespace trends
+
+// The Layout page: the title's text, alignment and colour, the window's and
+// the plot's backgrounds and transparency, the height of the title band,
+// the plot frame, and the two grid line sets. Changes go straight into the
+// chunk; Apply writes the window's value grid into every curve.
+class CTrendWindowLayPpg : public CPropertyPage {
+public:
+    explicit CTrendWindowLayPpg(CTrendWndData* window);
+
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+private:
+    void ShowGrid(UINT check, UINT marks, UINT spin, CColourPicker& picker, bool on, BYTE count);
+    void NotifyChanged();
+    LONG MaxFrameWidth() const;
+
+    void OnTitleChanged();
+    void OnAlign(UINT id);
+    void OnAlignLeft() { OnAlign(ID_TWL_ALIGN_LEFT_COMMAND); }
+    void OnAlignCentre() { OnAlign(ID_TWL_ALIGN_CENTRE_COMMAND); }
+    void OnAlignRight() { OnAlign(ID_TWL_ALIGN_RIGHT_COMMAND); }
+    void OnTitleHeight();
+    void OnFrameWidth();
+    void OnXMarks();
+    void OnYMarks();
+    void OnXGrid();
+    void OnYGrid();
+    void OnWindowTransparent();
+    void OnPlotTransparent();
+    void OnPicker(NMHDR* header, LRESULT* result);
+    LRESULT OnHScroll(WPARAM, LPARAM slider);
+
+    static constexpr UINT ID_TWL_ALIGN_LEFT_COMMAND = 32993, ID_TWL_ALIGN_CENTRE_COMMAND = 32992,
+                          ID_TWL_ALIGN_RIGHT_COMMAND = 32991;
+
+    CTrendWndData* m_pWindow;
+    CColourPicker m_title, m_background, m_plotBackground, m_plotFrame, m_xGrid, m_yGrid;
+    PickerColours m_colours;
+    bool m_bBusy = false;
+
+    DECLARE_MESSAGE_MAP()
+};

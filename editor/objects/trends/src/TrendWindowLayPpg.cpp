@@ -1,0 +1,287 @@
+// The Layout page of the trend window's sheet.
+// The model's headers come before the window layer, whose Qt headers
+// define "slots".
+#include "model/touch/TrendWndData.h"
+
+#include "trends/TrendWindowPages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CLightMLStringBasic.h"
+#include "TrendsModule.h"
+#include "draw/PanelColours.h"
+#include "model/ChunkUtils.h"
+#include "objbase/ObPps.h"
+#include "pageview/PanelWindow.h"
+#include "trends/TrendIds.h"
+#include "win32/memory.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/controls.h"
+
+namespace {
+
+constexpr BYTE kTransparent = 1, kOpaque = 2;
+constexpr LONG kMaxTitleHeight = 100;
+
+bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
+bool ColourPanel() { return draw::PanelHasColour(); }
+
+std::string HeapString(VADDR text) {
+    const auto bytes = win32::resolve(text, 1);
+    if (bytes.empty()) return {};
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    return std::string(begin, strnlen(begin, bytes.size()));
+}
+
+}  // namespace
+
+namespace trends {
+
+std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG windowHeight) {
+    const LONG value = static_cast<LONG>(std::max(typed, 0L));
+    // Above 100 the plot's height would turn negative.
+    if (value > kMaxTitleHeight || value > windowHeight) return std::nullopt;
+    return std::pair<LONG, LONG>{value, kMaxTitleHeight - value};
+}
+
+}  // namespace trends
+
+BEGIN_MESSAGE_MAP(CTrendWindowLayPpg, CPropertyPage)
+    ON_EN_CHANGE(IDC_TWL_TITLE, OnTitleChanged)
+    ON_BN_CLICKED(ID_TWL_ALIGN_LEFT, OnAlignLeft)
+    ON_BN_CLICKED(ID_TWL_ALIGN_CENTRE, OnAlignCentre)
+    ON_BN_CLICKED(ID_TWL_ALIGN_RIGHT, OnAlignRight)
+    ON_EN_CHANGE(IDC_TWL_TITLE_HEIGHT, OnTitleHeight)
+    ON_EN_CHANGE(IDC_TWL_FRAME_WIDTH, OnFrameWidth)
+    ON_EN_CHANGE(IDC_TWL_X_MARKS, OnXMarks)
+    ON_EN_CHANGE(IDC_TWL_Y_MARKS, OnYMarks)
+    ON_BN_CLICKED(IDC_TWL_X_GRID, OnXGrid)
+    ON_BN_CLICKED(IDC_TWL_Y_GRID, OnYGrid)
+    ON_BN_CLICKED(IDC_TWL_TRANSPARENT, OnWindowTransparent)
+    ON_BN_CLICKED(IDC_TWL_PLOT_TRANSPARENT, OnPlotTransparent)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_TITLE_COLOUR, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_BACKGROUND, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_PLOT_BACKGROUND, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_PLOT_FRAME_COLOUR, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_X_GRID_COLOUR, OnPicker)
+    ON_NOTIFY(CPN_SELECTED, IDC_TWL_Y_GRID_COLOUR, OnPicker)
+    ON_MESSAGE(WM_HSCROLL, OnHScroll)
+END_MESSAGE_MAP()
+
+CTrendWindowLayPpg::CTrendWindowLayPpg(CTrendWndData* window)
+    : CPropertyPage(IDD_TREND_WINDOW_LAYOUT), m_pWindow(window) {}
+
+LONG CTrendWindowLayPpg::MaxFrameWidth() const {
+    const model::Rect r = m_pWindow->GetRect();
+    return std::min(r.Width(), r.Height()) / 2;
+}
+
+BOOL CTrendWindowLayPpg::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_bBusy = true;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    const int palette = record.touch.head.paletteKind;
+    CLightMLStringBasic title;
+    title.PutNormalized(CString(HeapString(record.title).c_str()));
+    SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(0).GetString());
+    const UINT align = record.titleAlign == 1 ? ID_TWL_ALIGN_LEFT : record.titleAlign == 2 ? ID_TWL_ALIGN_CENTRE
+                                                                                          : ID_TWL_ALIGN_RIGHT;
+    CheckRadioButton(ID_TWL_ALIGN_RIGHT, ID_TWL_ALIGN_LEFT, static_cast<int>(align));
+    SendDlgItemMessage(IDC_TWL_TITLE_HEIGHT_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxTitleHeight));
+    SendDlgItemMessage(IDC_TWL_FRAME_WIDTH_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, MaxFrameWidth()));
+    for (UINT spin : {IDC_TWL_X_SPIN, IDC_TWL_Y_SPIN}) SendDlgItemMessage(spin, UDM_SETRANGE, 0, MAKELPARAM(100, 0));
+    if (m_pWindow->GetCurveCount() > 0) {
+        const sTRENDCURVEREC& first = m_pWindow->GetCurve(0)->GetCurveRecord();
+        m_pWindow->yGrid = first.yGrid;
+        m_pWindow->yGridMarks = first.yGridMarks;
+        m_pWindow->yGridColour = first.yGridColour;
+    }
+    m_colours = PanelPickerColours(palette);
+    const std::pair<CColourPicker*, std::pair<UINT, BYTE>> pickers[] = {
+        {&m_title, {IDC_TWL_TITLE_COLOUR, record.titleColour}},
+        {&m_background, {IDC_TWL_BACKGROUND, record.background}},
+        {&m_plotBackground, {IDC_TWL_PLOT_BACKGROUND, record.plotBackground}},
+        {&m_plotFrame, {IDC_TWL_PLOT_FRAME_COLOUR, record.plotFrameColour}},
+        {&m_xGrid, {IDC_TWL_X_GRID_COLOUR, record.xGridColour}},
+        {&m_yGrid, {IDC_TWL_Y_GRID_COLOUR, m_pWindow->yGridColour}},
+    };
+    for (const auto& [picker, place] : pickers) {
+        if (!PlaceColourPicker(this, *picker, place.first, m_colours)) return FALSE;
+        picker->SetFlatMode(FALSE);
+        picker->SetColour(draw::GetPanelColorRGB(place.second, palette) & 0xFFFFFFu);
+    }
+    SetDlgItemInt(IDC_TWL_TITLE_HEIGHT, static_cast<UINT>(record.plot[1]), TRUE);
+    SetDlgItemInt(IDC_TWL_FRAME_WIDTH, record.plotFrameWidth, TRUE);
+    SendDlgItemMessage(IDC_TWL_TITLE_HEIGHT_SLIDER, TBM_SETPOS, TRUE, record.plot[1] & 0xFF);
+    SendDlgItemMessage(IDC_TWL_FRAME_WIDTH_SLIDER, TBM_SETPOS, TRUE, record.plotFrameWidth);
+    SendDlgItemMessage(IDC_TWL_X_MARKS, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(IDC_TWL_Y_MARKS, EM_LIMITTEXT, 3, 0);
+    ShowGrid(IDC_TWL_X_GRID, IDC_TWL_X_MARKS, IDC_TWL_X_SPIN, m_xGrid, record.xGrid != 0, record.xGridMarks);
+    ShowGrid(IDC_TWL_Y_GRID, IDC_TWL_Y_MARKS, IDC_TWL_Y_SPIN, m_yGrid, m_pWindow->yGrid != 0, m_pWindow->yGridMarks);
+    const bool transparency = TransparencySupported();
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TWL_TRANSPARENT), transparency);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TWL_PLOT_TRANSPARENT), transparency);
+    const bool windowClear = record.touch.textBackground == kTransparent;
+    const bool plotClear = record.touch.head.drawMode == kTransparent;
+    CheckDlgButton(IDC_TWL_TRANSPARENT, windowClear ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_TWL_PLOT_TRANSPARENT, plotClear ? BST_CHECKED : BST_UNCHECKED);
+    if (windowClear) {
+        m_background.EnableWindow(FALSE);
+        if (!ColourPanel()) m_title.EnableWindow(FALSE);
+    }
+    if (transparency && plotClear) m_plotBackground.EnableWindow(FALSE);
+    m_bBusy = false;
+    return TRUE;
+}
+
+void CTrendWindowLayPpg::ShowGrid(UINT check, UINT marks, UINT spin, CColourPicker& picker, bool on, BYTE count) {
+    CheckDlgButton(static_cast<int>(check), on ? BST_CHECKED : BST_UNCHECKED);
+    picker.EnableWindow(on);
+    ::EnableWindow(::GetDlgItem(m_hWnd, static_cast<int>(spin)), on);
+    ::EnableWindow(::GetDlgItem(m_hWnd, static_cast<int>(marks)), on);
+    const bool busy = m_bBusy;
+    m_bBusy = true;
+    if (on)
+        SetDlgItemInt(static_cast<int>(marks), count, FALSE);
+    else
+        SetDlgItemText(static_cast<int>(marks), "");
+    m_bBusy = busy;
+}
+
+void CTrendWindowLayPpg::NotifyChanged() { NotifyObSheet(this); }
+
+void CTrendWindowLayPpg::OnTitleChanged() {
+    if (m_bBusy) return;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    CLightMLStringBasic title;
+    title.PutNormalized(CString(HeapString(record.title).c_str()));
+    title.PutLanguage(0, CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
+    const std::string normalized = title.GetNormalized().GetString();
+    win32::heapFree(record.title);
+    record.title = 0;
+    if (!normalized.empty()) {
+        record.title = win32::heapCalloc(normalized.size() + 1);
+        if (auto bytes = win32::resolve(record.title, normalized.size() + 1); !bytes.empty())
+            std::copy(normalized.begin(), normalized.end(), bytes.begin());
+    }
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnAlign(UINT id) {
+    if (m_bBusy) return;
+    m_pWindow->GetWindowRecord().titleAlign = id == ID_TWL_ALIGN_LEFT_COMMAND ? 1 : id == ID_TWL_ALIGN_CENTRE_COMMAND ? 2 : 3;
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnTitleHeight() {
+    if (m_bBusy) return;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    const long typed = std::atol(trends::ControlText(this, IDC_TWL_TITLE_HEIGHT).c_str());
+    const auto percentages = trends::TitleHeightPercentages(typed, m_pWindow->GetRect().Height());
+    m_bBusy = true;
+    if (percentages) {
+        record.plot[1] = percentages->first;
+        record.plot[3] = percentages->second;
+        SendDlgItemMessage(IDC_TWL_TITLE_HEIGHT_SLIDER, TBM_SETPOS, TRUE, record.plot[1]);
+    } else {
+        SetDlgItemInt(IDC_TWL_TITLE_HEIGHT, static_cast<UINT>(record.plot[1]), TRUE);
+    }
+    m_bBusy = false;
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnFrameWidth() {
+    if (m_bBusy) return;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    const LONG typed = std::max<LONG>(static_cast<LONG>(std::atol(trends::ControlText(this, IDC_TWL_FRAME_WIDTH).c_str())), 0);
+    m_bBusy = true;
+    if (typed <= MaxFrameWidth() && typed <= 0xFF) {
+        record.plotFrameWidth = static_cast<BYTE>(typed);
+        SendDlgItemMessage(IDC_TWL_FRAME_WIDTH_SLIDER, TBM_SETPOS, TRUE, typed);
+    } else {
+        SetDlgItemInt(IDC_TWL_FRAME_WIDTH, record.plotFrameWidth, TRUE);
+    }
+    m_bBusy = false;
+    NotifyChanged();
+}
+
+LRESULT CTrendWindowLayPpg::OnHScroll(WPARAM, LPARAM slider) {
+    if (m_bBusy) return 0;
+    const auto from = reinterpret_cast<HWND>(slider);
+    const auto position = [&](int id) { return static_cast<UINT>(SendDlgItemMessage(id, TBM_GETPOS, 0, 0)); };
+    if (from == ::GetDlgItem(m_hWnd, IDC_TWL_TITLE_HEIGHT_SLIDER))
+        SetDlgItemInt(IDC_TWL_TITLE_HEIGHT, position(IDC_TWL_TITLE_HEIGHT_SLIDER), TRUE);
+    else if (from == ::GetDlgItem(m_hWnd, IDC_TWL_FRAME_WIDTH_SLIDER))
+        SetDlgItemInt(IDC_TWL_FRAME_WIDTH, position(IDC_TWL_FRAME_WIDTH_SLIDER), TRUE);
+    return 0;
+}
+
+void CTrendWindowLayPpg::OnXMarks() {
+    if (m_bBusy) return;
+    m_pWindow->GetWindowRecord().xGridMarks = static_cast<BYTE>(std::atol(trends::ControlText(this, IDC_TWL_X_MARKS).c_str()));
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnYMarks() {
+    if (m_bBusy) return;
+    m_pWindow->yGridMarks = static_cast<BYTE>(std::atol(trends::ControlText(this, IDC_TWL_Y_MARKS).c_str()));
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnXGrid() {
+    if (m_bBusy) return;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    record.xGrid = IsDlgButtonChecked(IDC_TWL_X_GRID) == BST_CHECKED ? 1 : 0;
+    ShowGrid(IDC_TWL_X_GRID, IDC_TWL_X_MARKS, IDC_TWL_X_SPIN, m_xGrid, record.xGrid != 0, record.xGridMarks);
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnYGrid() {
+    if (m_bBusy) return;
+    m_pWindow->yGrid = IsDlgButtonChecked(IDC_TWL_Y_GRID) == BST_CHECKED ? 1 : 0;
+    ShowGrid(IDC_TWL_Y_GRID, IDC_TWL_Y_MARKS, IDC_TWL_Y_SPIN, m_yGrid, m_pWindow->yGrid != 0, m_pWindow->yGridMarks);
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnWindowTransparent() {
+    const bool clear = IsDlgButtonChecked(IDC_TWL_TRANSPARENT) == BST_CHECKED;
+    m_pWindow->GetWindowRecord().touch.textBackground = clear ? kTransparent : kOpaque;
+    m_background.EnableWindow(!clear);
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnPlotTransparent() {
+    const bool clear = IsDlgButtonChecked(IDC_TWL_PLOT_TRANSPARENT) == BST_CHECKED;
+    m_pWindow->GetWindowRecord().touch.head.drawMode = clear ? kTransparent : kOpaque;
+    m_plotBackground.EnableWindow(!clear);
+    NotifyChanged();
+}
+
+void CTrendWindowLayPpg::OnPicker(NMHDR* header, LRESULT* result) {
+    if (result) *result = 0;
+    const auto* chosen = reinterpret_cast<const NMCOOLSELECT*>(header);
+    if (!chosen) return;
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    const BYTE index = static_cast<BYTE>(draw::GetPaletteIndex(chosen->dwValue, record.touch.head.paletteKind));
+    switch (chosen->hdr.idFrom) {
+    case IDC_TWL_TITLE_COLOUR: record.titleColour = index; break;
+    case IDC_TWL_BACKGROUND: record.background = index; break;
+    case IDC_TWL_X_GRID_COLOUR: record.xGridColour = index; break;
+    case IDC_TWL_Y_GRID_COLOUR: m_pWindow->yGridColour = index; break;
+    case IDC_TWL_PLOT_FRAME_COLOUR: record.plotFrameColour = index; break;
+    case IDC_TWL_PLOT_BACKGROUND: record.plotBackground = index; break;
+    default: return;
+    }
+    NotifyChanged();
+}
+
+BOOL CTrendWindowLayPpg::OnApply() {
+    for (int i = 0; i < m_pWindow->GetCurveCount(); ++i) {
+        sTRENDCURVEREC& curve = m_pWindow->GetCurve(i)->GetCurveRecord();
+        curve.yGrid = m_pWindow->yGrid;
+        curve.yGridMarks = m_pWindow->yGridMarks;
+        curve.yGridColour = m_pWindow->yGridColour;
+    }
+    return CPropertyPage::OnApply();
+}
