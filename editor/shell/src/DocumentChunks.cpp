@@ -252,7 +252,8 @@ bool CDocumentChunks::storeTouchLists(sPROJECT& project) {
         gather(*page, 0, static_cast<WORD>(static_cast<const CSpecialPageData*>(page)->GetTypeCode()));
     bool stored = model::StoreTouchPages(project, lists);
     for (auto& list : borrowed) list->clear();  // the pages keep their objects
-    stored = trendBuffers.StorePageBuffers(project) && stored;
+    // Only a project with buffers gets their entries (a page without one gets an empty one).
+    if (!trendBuffers.Buffers().empty()) stored = trendBuffers.StorePageBuffers(project) && stored;
     return stored;
 }
 
@@ -297,7 +298,15 @@ bool CDocumentChunks::CommitToImage(sPROJECT& project, int target, bool forExpor
     const DetachedFolder older = graphic ? DetachedFolder{} : DetachOlderFolder(project);
     if (!graphic && HasTouchListFolder(project)) CTouchFolderData::FreeImageFolder(project);
     bool stored = chunks.Commit(project, graphic ? model::kCommitObjectLists : model::kCommitPerKind);
-    if (graphic) StoreTouchGrid(project);
+    if (graphic) {
+        StoreTouchGrid(project);
+        // The object lists' folder holds the buffers of all pages and, after
+        // each page's objects, that page's buffers.
+        if (!trendBuffers.Buffers().empty()) {
+            stored = trendBuffers.StoreToImageV4(project) && stored;
+            stored = trendBuffers.StorePageBuffers(project) && stored;
+        }
+    }
     secondProtocol.StoreIntoImage(project);
     report.StoreIntoImage(project);
     stored = alarms.StoreToProject(project) && stored;

@@ -76,8 +76,10 @@ TEST_F(TrendBuffersCommandTest, YesToDefiningBuffersOpensTheDialogAndItsOkTakesT
     EXPECT_EQ(doc->GetChunks()->variables.GetUseCount("Temp"), 1) << "the buffer's variable is counted";
 }
 
-TEST_F(TrendBuffersCommandTest, TheProjectCommandEditsCopiesAndTheBuffersSurviveASave) {
-    CPavimoDoc* doc = NewProject(false);
+class TrendBuffersSaveTest : public TrendBuffersCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrendBuffersSaveTest, TheProjectCommandEditsCopiesAndTheBuffersSurviveASave) {
+    CPavimoDoc* doc = NewProject(GetParam());
     ASSERT_NE(doc, nullptr);
     GiveTrendMemory();
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { InsertAndConfirm(pilot, "Level"); });
@@ -106,5 +108,7 @@ TEST_F(TrendBuffersCommandTest, TheProjectCommandEditsCopiesAndTheBuffersSurvive
     EXPECT_EQ(Buffers(doc).Buffers()[0]->GetName(), "New Buffer");
     EXPECT_EQ(Buffers(doc).Buffers()[0]->GetVariableName(offsetof(sTRENDBUFREC, sampledName)), "Level");
 }
+
+INSTANTIATE_TEST_SUITE_P(CharacterAndGraphicPanels, TrendBuffersSaveTest, ::testing::Values(false, true));
 
 }  // namespace
