@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "CLightMLStringBasic.h"
+#include "controls/CXFontDialog.h"
 #include "TrendsModule.h"
 #include "draw/PanelColours.h"
 #include "model/ChunkUtils.h"
@@ -49,6 +51,7 @@ std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG win
 
 BEGIN_MESSAGE_MAP(CTrendWindowLayPpg, CPropertyPage)
     ON_EN_CHANGE(IDC_TWL_TITLE, OnTitleChanged)
+    ON_BN_CLICKED(IDC_TWL_FONT, OnFont)
     ON_BN_CLICKED(ID_TWL_ALIGN_LEFT, OnAlignLeft)
     ON_BN_CLICKED(ID_TWL_ALIGN_CENTRE, OnAlignCentre)
     ON_BN_CLICKED(ID_TWL_ALIGN_RIGHT, OnAlignRight)
@@ -164,6 +167,24 @@ void CTrendWindowLayPpg::OnTitleChanged() {
         record.title = win32::heapCalloc(normalized.size() + 1);
         if (auto bytes = win32::resolve(record.title, normalized.size() + 1); !bytes.empty())
             std::copy(normalized.begin(), normalized.end(), bytes.begin());
+    }
+    NotifyChanged();
+}
+
+// The title's font; the choice is also the editor's last font.
+void CTrendWindowLayPpg::OnFont() {
+    sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    LOGFONT font{};
+    std::memcpy(&font, record.titleFont, std::min(sizeof font, sizeof record.titleFont));
+    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
+    if (font.lfFaceName[0] == '\0') std::strcpy(font.lfFaceName, "Arial");
+    CXFontDialog dialog(&font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, this);
+    if (dialog.DoModal() == IDOK) {
+        LOGFONT chosen = font;
+        dialog.GetCurrentFont(&chosen);
+        std::memcpy(record.titleFont, &chosen, std::min(sizeof chosen, sizeof record.titleFont));
+        PanelWindow().touchFont = FromLogFont(chosen);
+        PanelWindow().touchFontValid = TRUE;
     }
     NotifyChanged();
 }

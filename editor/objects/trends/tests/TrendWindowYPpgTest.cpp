@@ -3,6 +3,8 @@
 // without curves refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "model/touch/TrendBufferVector.h"
@@ -17,6 +19,7 @@
 #include "testsupport/DialogPictures.h"
 #include "trends/TrendIds.h"
 #include "trends/TrendWindowPages.h"
+#include "win32ui/fontdialog.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -222,6 +225,15 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         window.AddCurve(std::move(curve));
     }
     std::string refused;
+    std::string offeredFace;
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        offeredFace = request.font.lfFaceName;
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Courier New");
+        return answer;
+    });
     CTrendWindowLayPpg page(&window);
     CPropertySheet sheet("Trend Window");
     sheet.AddPage(&page);
@@ -230,6 +242,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         layout.setText(IDC_TWL_TITLE_HEIGHT, "20");
         layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
+        layout.press(IDC_TWL_FONT);
         layout.check(IDC_TWL_Y_GRID, true);
         layout.setText(IDC_TWL_Y_MARKS, "4");
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
@@ -239,6 +252,11 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         pilot.press(IDOK);
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
+    win32::setFontDialogPresenter(previous);
+    EXPECT_EQ(offeredFace, "Arial") << "a title without a face starts from Arial";
+    LOGFONT stored{};
+    std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
+    EXPECT_STREQ(stored.lfFaceName, "Courier New");
     const LONG y = window.GetWindowRecord().plot[1], h = window.GetWindowRecord().plot[3];
     EXPECT_EQ(y, 20);
     EXPECT_EQ(h, 80);

@@ -138,6 +138,7 @@ private:
     LONG MaxFrameWidth() const;
 
     void OnTitleChanged();
+    void OnFont();
     void OnAlign(UINT id);
     void OnAlignLeft() { OnAlign(ID_TWL_ALIGN_LEFT_COMMAND); }
     void OnAlignCentre() { OnAlign(ID_TWL_ALIGN_CENTRE_COMMAND); }
