@@ -9,7 +9,9 @@
 
 #include "TouchProjectFixture.h"
 #include "model/PanelDisplayData.h"
+#include "model/touch/TrendWndData.h"
 #include "pageview/PageView.h"
+#include "trends/TrendWindowOb.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
 #include "trends/TrendBufConfigDlg.h"
@@ -74,6 +76,49 @@ TEST_F(TrendBuffersCommandTest, YesToDefiningBuffersOpensTheDialogAndItsOkTakesT
     EXPECT_EQ(Buffers(doc).Buffers()[0]->GetName(), "New Buffer");
     EXPECT_EQ(view->GetCurrentTool(), kTrendWindowTool);
     EXPECT_EQ(doc->GetChunks()->variables.GetUseCount("Temp"), 1) << "the buffer's variable is counted";
+}
+
+// A panel model that allows two trend windows a page: below it a new
+// window's sheet opens with its pages; a third is refused with the limit.
+TEST_F(TrendBuffersCommandTest, APageWithAsManyTrendWindowsAsThePanelAllowsRefusesANewOne) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path model = folder.write("TRENDS2.INI", "[Attributes]\nMaxTrendWindowsOnPage=2\n");
+    CPanelDisplayData panel;
+    ASSERT_TRUE(panel.ReadModelDescriptionFile(model.string(), 600, TRUE));
+    panel.GetRecord()->firmwareMajor = 6;
+    CPanelDisplayData* previous = model::CurrentPanelModel();
+    model::SetCurrentPanelModel(&panel);
+    CDocumentChunks* chunks = doc->GetChunks();
+    const auto newWindow = [](int at) {
+        auto* window = new CTrendWndData;
+        window->SetDefaults();
+        window->SetRectExact({at, 16, at + 100, 76});
+        return window;
+    };
+    std::vector<std::string> tabs;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        if (pps)
+            for (int i = 0; i < pps->GetPageCount(); ++i) tabs.push_back(pps->GetPage(i)->GetCaption().GetString());
+        sheet.press(IDCANCEL);
+    });
+    CTrendWindowOb second(newWindow(16));
+    EXPECT_FALSE(second.InitNew(view));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Y - Axis", "X- Axis", "Layout", "Attributes"}));
+    delete second.GetChunk();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, newWindow(16 + 110 * i), false, false));
+    boxes.clear();
+    CTrendWindowOb third(newWindow(16));
+    EXPECT_FALSE(third.InitNew(view));
+    delete third.GetChunk();
+    model::SetCurrentPanelModel(previous);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Can not place the Trend. Panel supports maximum of  2 trend windows on a page for this panel");
 }
 
 class TrendBuffersSaveTest : public TrendBuffersCommandTest, public ::testing::WithParamInterface<bool> {};
