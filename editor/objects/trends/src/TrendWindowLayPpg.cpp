@@ -52,6 +52,7 @@ std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG win
 BEGIN_MESSAGE_MAP(CTrendWindowLayPpg, CPropertyPage)
     ON_EN_CHANGE(IDC_TWL_TITLE, OnTitleChanged)
     ON_BN_CLICKED(IDC_TWL_FONT, OnFont)
+    ON_BN_CLICKED(IDC_TWL_MULTILANGUAGE, OnMultilanguage)
     ON_BN_CLICKED(ID_TWL_ALIGN_LEFT, OnAlignLeft)
     ON_BN_CLICKED(ID_TWL_ALIGN_CENTRE, OnAlignCentre)
     ON_BN_CLICKED(ID_TWL_ALIGN_RIGHT, OnAlignRight)
@@ -134,6 +135,7 @@ BOOL CTrendWindowLayPpg::OnInitDialog() {
         if (!ColourPanel()) m_title.EnableWindow(FALSE);
     }
     if (transparency && plotClear) m_plotBackground.EnableWindow(FALSE);
+    CheckDlgButton(IDC_TWL_MULTILANGUAGE, m_pWindow->UsesFontTable() ? BST_CHECKED : BST_UNCHECKED);
     m_bBusy = false;
     return TRUE;
 }
@@ -186,6 +188,17 @@ void CTrendWindowLayPpg::OnFont() {
         PanelWindow().touchFont = FromLogFont(chosen);
         PanelWindow().touchFontValid = TRUE;
     }
+    NotifyChanged();
+}
+
+// A multi-language title takes each language's face from the project's
+// font table and its code page.
+void CTrendWindowLayPpg::OnMultilanguage() {
+    const bool on = IsDlgButtonChecked(IDC_TWL_MULTILANGUAGE) == BST_CHECKED;
+    sOBHDR& head = m_pWindow->GetWindowRecord().touch.head;
+    constexpr BYTE kMarks = TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES;
+    head.flags = static_cast<BYTE>(on ? head.flags | kMarks : head.flags & ~kMarks);
+    m_pWindow->SetUseFontTable(on);
     NotifyChanged();
 }
 

@@ -243,6 +243,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
         layout.press(IDC_TWL_FONT);
+        layout.check(IDC_TWL_MULTILANGUAGE, true);
         layout.check(IDC_TWL_Y_GRID, true);
         layout.setText(IDC_TWL_Y_MARKS, "4");
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
@@ -257,6 +258,9 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     LOGFONT stored{};
     std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
     EXPECT_STREQ(stored.lfFaceName, "Courier New");
+    EXPECT_TRUE(window.UsesFontTable()) << "Multilanguage";
+    EXPECT_EQ(window.GetWindowRecord().touch.head.flags & (TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES),
+              TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES);
     const LONG y = window.GetWindowRecord().plot[1], h = window.GetWindowRecord().plot[3];
     EXPECT_EQ(y, 20);
     EXPECT_EQ(h, 80);

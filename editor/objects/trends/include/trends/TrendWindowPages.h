@@ -139,6 +139,7 @@ private:
 
     void OnTitleChanged();
     void OnFont();
+    void OnMultilanguage();
     void OnAlign(UINT id);
     void OnAlignLeft() { OnAlign(ID_TWL_ALIGN_LEFT_COMMAND); }
     void OnAlignCentre() { OnAlign(ID_TWL_ALIGN_CENTRE_COMMAND); }
