@@ -28,6 +28,8 @@ constexpr LONG kMaxTitleHeight = 100;
 
 bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
 bool ColourPanel() { return draw::PanelHasColour(); }
+// The title edit shows the editor's current language.
+int ShownLanguage() { return std::max<int>(PanelWindow().editLanguage, 0); }
 
 std::string HeapString(VADDR text) {
     const auto bytes = win32::resolve(text, 1);
@@ -88,7 +90,7 @@ BOOL CTrendWindowLayPpg::OnInitDialog() {
     const int palette = record.touch.head.paletteKind;
     CLightMLStringBasic title;
     title.PutNormalized(CString(HeapString(record.title).c_str()));
-    SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(0).GetString());
+    SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(ShownLanguage()).GetString());
     const UINT align = record.titleAlign == 1 ? ID_TWL_ALIGN_LEFT : record.titleAlign == 2 ? ID_TWL_ALIGN_CENTRE
                                                                                           : ID_TWL_ALIGN_RIGHT;
     CheckRadioButton(ID_TWL_ALIGN_RIGHT, ID_TWL_ALIGN_LEFT, static_cast<int>(align));
@@ -161,7 +163,7 @@ void CTrendWindowLayPpg::OnTitleChanged() {
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
     CLightMLStringBasic title;
     title.PutNormalized(CString(HeapString(record.title).c_str()));
-    title.PutLanguage(0, CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
+    title.PutLanguage(ShownLanguage(), CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
     const std::string normalized = title.GetNormalized().GetString();
     win32::heapFree(record.title);
     record.title = 0;

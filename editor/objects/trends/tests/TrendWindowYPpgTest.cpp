@@ -10,7 +10,9 @@
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
 
+#include "CLightMLStringBasic.h"
 #include "ModelTestSupport.h"
+#include "win32/memory.h"
 #include "afxui/CMaskEdit.h"
 #include "afxui/CPropertySheet.h"
 #include "model/PageVector.h"
@@ -242,6 +244,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         layout.setText(IDC_TWL_TITLE_HEIGHT, "20");
         layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
+        layout.setText(IDC_TWL_TITLE, "Level");
         layout.press(IDC_TWL_FONT);
         layout.check(IDC_TWL_MULTILANGUAGE, true);
         layout.check(IDC_TWL_Y_GRID, true);
@@ -259,6 +262,11 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
     EXPECT_STREQ(stored.lfFaceName, "Courier New");
     EXPECT_TRUE(window.UsesFontTable()) << "Multilanguage";
+    const auto title = win32::resolve(window.GetWindowRecord().title, 1);
+    ASSERT_FALSE(title.empty());
+    CLightMLStringBasic text;
+    text.PutNormalized(CString(reinterpret_cast<const char*>(title.data())));
+    EXPECT_STREQ(text.GetLanguage(0).GetString(), "Level");
     EXPECT_EQ(window.GetWindowRecord().touch.head.flags & (TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES),
               TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES);
     const LONG y = window.GetWindowRecord().plot[1], h = window.GetWindowRecord().plot[3];
