@@ -10,7 +10,13 @@
 #include <cstring>
 
 #include "CLightMLStringBasic.h"
+#include "controls/CProjLangSelectedMsg.h"
 #include "controls/CXFontDialog.h"
+#include "controls/SpecialCharacterPicker.h"
+#include "fields/FieldPps.h"
+#include "model/services/LanguageHost.h"
+#include "objbase/TextFontSize.h"
+#include "pageview/PageView.h"
 #include "TrendsModule.h"
 #include "draw/PanelColours.h"
 #include "model/ChunkUtils.h"
@@ -28,8 +34,6 @@ constexpr LONG kMaxTitleHeight = 100;
 
 bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
 bool ColourPanel() { return draw::PanelHasColour(); }
-// The title edit shows the editor's current language.
-int ShownLanguage() { return std::max<int>(PanelWindow().editLanguage, 0); }
 
 std::string HeapString(VADDR text) {
     const auto bytes = win32::resolve(text, 1);
@@ -55,9 +59,12 @@ BEGIN_MESSAGE_MAP(CTrendWindowLayPpg, CPropertyPage)
     ON_EN_CHANGE(IDC_TWL_TITLE, OnTitleChanged)
     ON_BN_CLICKED(IDC_TWL_FONT, OnFont)
     ON_BN_CLICKED(IDC_TWL_MULTILANGUAGE, OnMultilanguage)
-    ON_BN_CLICKED(ID_TWL_ALIGN_LEFT, OnAlignLeft)
-    ON_BN_CLICKED(ID_TWL_ALIGN_CENTRE, OnAlignCentre)
-    ON_BN_CLICKED(ID_TWL_ALIGN_RIGHT, OnAlignRight)
+    ON_COMMAND(ID_TWL_ALIGN_LEFT, OnAlignLeft)
+    ON_COMMAND(ID_TWL_ALIGN_CENTRE, OnAlignCentre)
+    ON_COMMAND(ID_TWL_ALIGN_RIGHT, OnAlignRight)
+    ON_COMMAND(ID_TEXT_SELECT_LANGUAGE, OnSelectLanguage)
+    ON_COMMAND(ID_TEXT_SPECIAL_CHARACTERS, OnSpecialCharacters)
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
     ON_EN_CHANGE(IDC_TWL_TITLE_HEIGHT, OnTitleHeight)
     ON_EN_CHANGE(IDC_TWL_FRAME_WIDTH, OnFrameWidth)
     ON_EN_CHANGE(IDC_TWL_X_MARKS, OnXMarks)
@@ -88,12 +95,20 @@ BOOL CTrendWindowLayPpg::OnInitDialog() {
     m_bBusy = true;
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
     const int palette = record.touch.head.paletteKind;
-    CLightMLStringBasic title;
-    title.PutNormalized(CString(HeapString(record.title).c_str()));
-    SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(ShownLanguage()).GetString());
-    const UINT align = record.titleAlign == 1 ? ID_TWL_ALIGN_LEFT : record.titleAlign == 2 ? ID_TWL_ALIGN_CENTRE
-                                                                                          : ID_TWL_ALIGN_RIGHT;
-    CheckRadioButton(ID_TWL_ALIGN_RIGHT, ID_TWL_ALIGN_LEFT, static_cast<int>(align));
+    if (objbase::CreateTextToolBar(this, m_toolBar)) {
+        m_toolBar.HideButton(ID_TEXT_FONT_SIZE, TRUE);
+        for (UINT command : {UINT{ID_TEXT_SELECT_LANGUAGE}, ID_TWL_ALIGN_LEFT_COMMAND, ID_TWL_ALIGN_CENTRE_COMMAND,
+                             ID_TWL_ALIGN_RIGHT_COMMAND})
+            m_toolBar.HideButton(command, FALSE);
+        m_toolBar.SetLanguageNames(fields::ProjectLanguageNames());
+    }
+    m_titleEdit.SubclassDlgItem(IDC_TWL_TITLE, this);
+    // Text dragged onto the title goes into it.
+    m_dropTarget.Register(&m_titleEdit);
+    m_nLanguage = std::max(model::CurrentLanguageGlobals().current, 0);
+    m_toolBar.SetCurrentLanguage(m_nLanguage);
+    ShowTitle();
+    CheckAlignment();
     SendDlgItemMessage(IDC_TWL_TITLE_HEIGHT_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxTitleHeight));
     SendDlgItemMessage(IDC_TWL_FRAME_WIDTH_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, MaxFrameWidth()));
     for (UINT spin : {IDC_TWL_X_SPIN, IDC_TWL_Y_SPIN}) SendDlgItemMessage(spin, UDM_SETRANGE, 0, MAKELPARAM(100, 0));
@@ -163,7 +178,7 @@ void CTrendWindowLayPpg::OnTitleChanged() {
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
     CLightMLStringBasic title;
     title.PutNormalized(CString(HeapString(record.title).c_str()));
-    title.PutLanguage(ShownLanguage(), CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
+    title.PutLanguage(m_nLanguage, CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
     const std::string normalized = title.GetNormalized().GetString();
     win32::heapFree(record.title);
     record.title = 0;
@@ -207,7 +222,73 @@ void CTrendWindowLayPpg::OnMultilanguage() {
 void CTrendWindowLayPpg::OnAlign(UINT id) {
     if (m_bBusy) return;
     m_pWindow->GetWindowRecord().titleAlign = id == ID_TWL_ALIGN_LEFT_COMMAND ? 1 : id == ID_TWL_ALIGN_CENTRE_COMMAND ? 2 : 3;
+    CheckAlignment();
     NotifyChanged();
+}
+
+void CTrendWindowLayPpg::CheckAlignment() {
+    if (!m_toolBar.GetSafeHwnd()) return;
+    const BYTE align = m_pWindow->GetWindowRecord().titleAlign;
+    const UINT checked = align == 1 ? ID_TWL_ALIGN_LEFT_COMMAND : align == 2 ? ID_TWL_ALIGN_CENTRE_COMMAND
+                                                                             : ID_TWL_ALIGN_RIGHT_COMMAND;
+    for (UINT command : {ID_TWL_ALIGN_LEFT_COMMAND, ID_TWL_ALIGN_CENTRE_COMMAND, ID_TWL_ALIGN_RIGHT_COMMAND})
+        m_toolBar.SendMessage(TB_CHECKBUTTON, command, command == checked);
+}
+
+void CTrendWindowLayPpg::ShowTitle() {
+    CLightMLStringBasic title;
+    title.PutNormalized(CString(HeapString(m_pWindow->GetWindowRecord().title).c_str()));
+    const bool busy = m_bBusy;
+    m_bBusy = true;
+    SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(m_nLanguage).GetString());
+    m_bBusy = busy;
+}
+
+void CTrendWindowLayPpg::OnSelectLanguage() {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowLanguageMenu();
+}
+
+// The title edit shows the chosen language; the sheet's preview follows.
+LRESULT CTrendWindowLayPpg::OnLanguageSelected(WPARAM wParam, LPARAM lParam) {
+    const auto* selected = reinterpret_cast<const CProjLangSelectedMsg*>(lParam);
+    if (!selected) return 0;
+    m_nLanguage = selected->m_nLanguage & 0xFF;
+    m_toolBar.SetCurrentLanguage(m_nLanguage);
+    ShowTitle();
+    if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_PROJ_LANG_SELECTED, wParam, lParam);
+    return 0;
+}
+
+void CTrendWindowLayPpg::OnSpecialCharacters() {
+    auto* picker = controls::CurrentSpecialCharacterPicker();
+    if (!picker) return;
+    picker->ShowFor(&m_titleEdit);
+    m_bPickerShown = true;
+}
+
+// The special characters go back to the page view once the title is left.
+void CTrendWindowLayPpg::ReleaseCharacterPicker() {
+    if (!m_bPickerShown) return;
+    m_bPickerShown = false;
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+}
+
+BOOL CTrendWindowLayPpg::OnSetActive() {
+    if (auto* picker = controls::CurrentSpecialCharacterPicker(); picker && m_titleEdit.GetSafeHwnd()) {
+        picker->ShowFor(&m_titleEdit);
+        m_bPickerShown = true;
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+BOOL CTrendWindowLayPpg::OnKillActive() {
+    ReleaseCharacterPicker();
+    return CPropertyPage::OnKillActive();
+}
+
+void CTrendWindowLayPpg::OnCancel() {
+    ReleaseCharacterPicker();
+    CPropertyPage::OnCancel();
 }
 
 void CTrendWindowLayPpg::OnTitleHeight() {

@@ -245,6 +245,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
         layout.setText(IDC_TWL_TITLE, "Level");
+        layout.pressToolbarButton(131, ID_TWL_ALIGN_LEFT);
         layout.press(IDC_TWL_FONT);
         layout.check(IDC_TWL_MULTILANGUAGE, true);
         layout.check(IDC_TWL_Y_GRID, true);
@@ -262,6 +263,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
     EXPECT_STREQ(stored.lfFaceName, "Courier New");
     EXPECT_TRUE(window.UsesFontTable()) << "Multilanguage";
+    EXPECT_EQ(window.GetWindowRecord().titleAlign, 1) << "the tool bar's left alignment";
     const auto title = win32::resolve(window.GetWindowRecord().title, 1);
     ASSERT_FALSE(title.empty());
     CLightMLStringBasic text;

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "afxui/CMaskEdit.h"
+#include "controls/CDropEdit.h"
+#include "controls/CTextToolBarCtrl.h"
 #include "afxui/afxwin.h"
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
@@ -131,8 +133,17 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    void OnCancel() override;
 
 private:
+    void ShowTitle();
+    void CheckAlignment();
+    void ReleaseCharacterPicker();
+    void OnSelectLanguage();
+    void OnSpecialCharacters();
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
     void ShowGrid(UINT check, UINT marks, UINT spin, CColourPicker& picker, bool on, BYTE count);
     void NotifyChanged();
     LONG MaxFrameWidth() const;
@@ -159,6 +170,11 @@ private:
                           ID_TWL_ALIGN_RIGHT_COMMAND = 32991;
 
     CTrendWndData* m_pWindow;
+    CTextToolBarCtrl m_toolBar;
+    CDropEdit m_titleEdit;
+    CEditDropTarget m_dropTarget;
+    int m_nLanguage = 0;
+    bool m_bPickerShown = false;
     CColourPicker m_title, m_background, m_plotBackground, m_plotFrame, m_xGrid, m_yGrid;
     PickerColours m_colours;
     bool m_bBusy = false;
