@@ -291,6 +291,12 @@ void CTrendWindowLayPpg::OnCancel() {
     CPropertyPage::OnCancel();
 }
 
+// The title edit goes with the sheet: the special characters must not keep it.
+void CTrendWindowLayPpg::OnOK() {
+    ReleaseCharacterPicker();
+    CPropertyPage::OnOK();
+}
+
 void CTrendWindowLayPpg::OnTitleHeight() {
     if (m_bBusy) return;
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();

@@ -136,6 +136,7 @@ public:
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     void OnCancel() override;
+    void OnOK() override;
 
 private:
     void ShowTitle();
