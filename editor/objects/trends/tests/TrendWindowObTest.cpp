@@ -9,7 +9,12 @@
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
 #include "draw/PanelColours.h"
+#include "testsupport/DialogPictures.h"
 #include "trends/TrendWindowOb.h"
+#include "win32ui/gdi.h"
+
+#include <QImage>
+#include <QString>
 
 namespace {
 
@@ -113,6 +118,54 @@ TEST_F(TrendWindowDrawing, TheDescriptionNamesEachCurve) {
     CString text;
     object.GetDescription(text);
     EXPECT_STREQ(text.GetString(), " Trend Window \r\n     A\r\n     B");
+}
+
+// A picture of trend windows for a reader: each curve type, widths, a
+// turned window and grids, as the editor shows them.
+TEST(TrendWindowGallery, EveryCurveTypeInAWindow) {
+    ModelEnvironment environment;
+    environment.panel.colour = true;
+    environment.panel.colourBits = 4;
+    DrawCanvas canvas{640, 260};
+    const auto window = [](model::Rect at, int direction, std::vector<std::pair<int, int>> typesAndWidths) {
+        auto data = std::make_unique<CTrendWndData>();
+        data->SetDefaults();
+        data->SetRectExact(at);
+        sTRENDWNDREC& r = data->GetWindowRecord();
+        r.touch.head.paletteKind = 0;
+        r.touch.head.drawMode = 2;
+        r.touch.textBackground = 2;
+        r.background = 7, r.frameWidth = 2, r.frameColour = 0;
+        r.plotBackground = 15, r.plotFrameWidth = 1, r.plotFrameColour = 8;
+        r.plot[0] = 5, r.plot[1] = 15, r.plot[2] = 90, r.plot[3] = 80;
+        r.xGrid = 1, r.xGridMarks = 4, r.xGridColour = 8;
+        data->yGrid = 1, data->yGridMarks = 3, data->yGridColour = 8;
+        int colour = 9;
+        for (auto [type, width] : typesAndWidths) {
+            auto curve = Curve("C", direction);
+            curve->GetPreview().GenerateSamples();
+            curve->GetPreview().SetSamples({10, 40, 35, 80, 60, 20, 50, 90, 70, 30, 55});
+            curve->SetDrawStyle(type);
+            curve->SetSize(width);
+            curve->GetCurveRecord().colour = static_cast<BYTE>(colour++);
+            data->AddCurve(std::move(curve));
+        }
+        return data;
+    };
+    std::vector<std::unique_ptr<CTrendWndData>> windows;
+    windows.push_back(window({10, 10, 210, 120}, 0, {{0, 0}, {3, 1}}));
+    windows.push_back(window({220, 10, 420, 120}, 0, {{1, 2}}));
+    windows.push_back(window({430, 10, 630, 120}, 0, {{2, 2}}));
+    windows.push_back(window({10, 130, 210, 250}, 0, {{4, 0}, {5, 1}, {6, 2}}));
+    windows.push_back(window({220, 130, 420, 250}, 2, {{0, 1}}));
+    windows.push_back(window({430, 130, 630, 250}, 3, {{2, 1}}));
+    for (auto& data : windows) {
+        CTrendWindowOb object(data.get());
+        object.Draw(&canvas.dc, nullptr, 0);
+    }
+    const QImage* image = win32::imageOfBitmap(canvas.bitmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->save(QString::fromStdString((testsupport::dialogPictureFolder() / "TrendWindowGallery.png").string())));
 }
 
 }  // namespace
