@@ -279,7 +279,8 @@ BOOL CTrendWindowOb::InitNew(CPageViewBase* view) {
     return CTouchOb::InitNew(view);
 }
 
-int CTrendWindowOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
+// The sheet has no parent window, whatever the caller's.
+int CTrendWindowOb::EditProperties(CWnd*, CObDataChunk* copy) {
     auto* data = dynamic_cast<CTrendWndData*>(copy);
     if (!data) return IDCANCEL;
     if (const CTrendWndData* own = Window(); own && own->GetXMinName().empty()) {
@@ -291,12 +292,13 @@ int CTrendWindowOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CTrendWindowYPpg curves(data);
     CTrendWindowXPpg axis(data);
     CTrendWindowLayPpg layout(data);
-    CObAttribPpg attributes(copy, true, trends::kAttributeTemplate);
+    // The attributes follow the panel's support of transparent objects.
+    const BOOL transparency = (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0;
+    CObAttribPpg attributes(copy, transparency, trends::kAttributeTemplate);
     sheet.AddPage(&curves);
     sheet.AddPage(&axis);
     sheet.AddPage(&layout);
     sheet.AddPage(&attributes);
-    (void)parent;
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
