@@ -3,6 +3,7 @@
 
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendWndData.h"
 
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include "testsupport/DialogPictures.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TCBitmapOb.h"
+#include "touch/TCMultiStyleOb.h"
 #include "trends/TrendWindowOb.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -580,6 +582,10 @@ TEST_F(SVGObTest, GalleryPage) {
     curve->GetCurveRecord().colour = 12;
     trend->AddCurve(std::move(curve));
     ASSERT_TRUE(Page().AddObject(&host.services, trend, false, true));
+    auto* button = new CPushTouchCellData;
+    button->SetDefaults();
+    button->SetRectExact({16, 204, 112, 236});
+    ASSERT_TRUE(Page().AddObject(&host.services, button, false, true));
     PanelWindow().display.rows = 30;
     CurrentPageRowCount() = 30;
     CPageView& page = Open(360, 320);
@@ -595,8 +601,10 @@ TEST_F(SVGObTest, GalleryPage) {
     EXPECT_EQ(others, 3);
     int touch = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
-        if (dynamic_cast<CMeterInstrumentOb*>(object) || dynamic_cast<CTrendWindowOb*>(object)) ++touch;
-    EXPECT_EQ(touch, 2) << "the meter and the trend window";
+        if (dynamic_cast<CMeterInstrumentOb*>(object) || dynamic_cast<CTrendWindowOb*>(object) ||
+            dynamic_cast<CTCPushBtnOb*>(object))
+            ++touch;
+    EXPECT_EQ(touch, 3) << "the push button, the meter and the trend window";
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
