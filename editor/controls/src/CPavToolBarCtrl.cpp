@@ -17,8 +17,14 @@ BOOL CPavToolBarCtrl::LoadToolBar(UINT resourceId) {
     if (!resource) return FALSE;
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(resource->buttonWidth, resource->buttonHeight));
     SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(resource->buttonWidth + 7, resource->buttonHeight + 7));
-    TBADDBITMAP source{AfxFindResourceHandle(name, RT_BITMAP), resourceId};
-    if (SendMessage(TB_ADDBITMAP, resource->commands.size(), reinterpret_cast<LPARAM>(&source)) < 0) return FALSE;
+    // The picture goes in as a bitmap handle: a module handle of 0 (the
+    // program's own resources) would make the id read as a handle.
+    const HBITMAP strip = LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+    if (!strip) return FALSE;
+    TBADDBITMAP source{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    const LRESULT added = SendMessage(TB_ADDBITMAP, resource->commands.size(), reinterpret_cast<LPARAM>(&source));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(strip));
+    if (added < 0) return FALSE;
     std::vector<TBBUTTON> buttons;
     int image = 0;
     for (WORD command : resource->commands) {

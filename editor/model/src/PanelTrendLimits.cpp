@@ -27,6 +27,14 @@ bool GetPanelMaxInstrumentsOnPage(const CPanelFile& file, LONG& value, int firmw
     return ReadLimit(file, "MaxInstrumentsOnPage", value, firmwareVersion);
 }
 
+bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int firmwareVersion) {
+    return ReadLimit(file, "MaxTrendBuffersOnPage", value, firmwareVersion);
+}
+
+bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int firmwareVersion) {
+    return ReadLimit(file, "MaxTrendCurvesOnTrendWindows", value, firmwareVersion);
+}
+
 bool GetPanelMemoryForTrends(const CPanelFile& file, LONG& value, int firmwareVersion) {
     const std::optional<LONG> size = file.GetSize("MemoryForTrends", firmwareVersion);
     if (!size) return false;

@@ -192,6 +192,8 @@ void CTrendBufferData::SetVariableName(std::size_t slot, const std::string& name
     SetTextAt(record_, slot, name.empty() ? 0 : HeapCopy(name));
 }
 
+std::string CTrendBufferData::GetVariableName(std::size_t slot) const { return HeapText(TextAt(record_, slot)); }
+
 void CTrendBufferData::SetScaling(LONG a1, LONG a2, LONG b) {
     record_.a1 = a1;
     record_.a2 = a2;
@@ -428,6 +430,15 @@ BOOL CTrendBufferData::IsUsableOnPage(const CPageVector& pages, int page) const 
         return !elsewhere;
     });
     return elsewhere ? FALSE : TRUE;
+}
+
+bool CTrendBufferData::IsUsedOnPageOtherThan(const CPageVector& pages, int pageNumber) const {
+    bool elsewhere = false;
+    ForEachCurve(pages, [&](CTrendCurveData& curve, int, int number) {
+        elsewhere = NamesBuffer(curve, record_.id) && number != pageNumber;
+        return !elsewhere;
+    });
+    return elsewhere;
 }
 
 bool CTrendBufferData::FindUsingWindow(const CPageVector& pages, int* outPage) const {

@@ -46,6 +46,7 @@ VADDR CopyOf(const std::string& text) {
 CTrendCurveData::CTrendCurveData() {
     record_.yMax = kDefaultYMax;
     ResetReferences();
+    preview_.GenerateSamples();
 }
 
 CTrendCurveData::CTrendCurveData(const CTrendCurveData& other) : CTrendCurveData() { CopyFrom(other); }
@@ -98,6 +99,7 @@ void CTrendCurveData::CopyRecordOut(sTRENDCURVEREC& target) const {
 void CTrendCurveData::CopyFrom(const CTrendCurveData& other) {
     CopyNumbers(other);
     CopyFromRecord(other.record_);
+    preview_ = other.preview_;
 }
 
 void CTrendCurveData::SetDefaults() {

@@ -233,6 +233,9 @@ void CTrendWndData::CopyFrom(const CTouchCellData& other) {
     yGrid = window->yGrid;
     yGridMarks = window->yGridMarks;
     yGridColour = window->yGridColour;
+    // A copied window shows the same preview series as its original.
+    for (std::size_t i = 0; i < curves_.size() && i < window->curves_.size(); ++i)
+        curves_[i]->GetPreview() = window->curves_[i]->GetPreview();
 }
 
 void CTrendWndData::SetDefaults() {

@@ -123,8 +123,10 @@ public:
     CPageData* CurrentPage() const override { return currentPage; }
     bool OpeningSecondFileType() const override { return secondFileType; }
     int UsedPageCount() const override { return usedPages; }
+    int CurrentPageNumber() const override { return currentPageNumber; }
 
     unsigned layer = 0;
+    int currentPageNumber = 1;
     bool secondFileType = false;
     int usedPages = 0;
     int pageRows = 0;

@@ -122,6 +122,7 @@ CDocumentChunks::~CDocumentChunks() {
 
 void CDocumentChunks::EmptyChunkLists() {
     keyMacros_.DeleteAll();
+    trendBuffers.DeleteAll();
     chunks.Clear();
     variables.Clear();
     recipes.Clear();
@@ -149,6 +150,9 @@ void CDocumentChunks::BuildChunks(sPROJECT& project, bool importing) {
 // list per page and special page; they join their pages, and the folder is
 // rebuilt from the pages on every commit.
 void CDocumentChunks::loadTouchLists(sPROJECT& project) {
+    // The buffers lie in the touch folder: read before the folder goes.
+    trendBuffers.LoadFromImage(project);
+    trendBuffers.LoadFromProject(project);
     if (!HasTouchListFolder(project)) {
         if (!model::HasObjectListLayout(project)) touchFolder.LoadFromImage(project, variables);
         return;
@@ -230,9 +234,10 @@ BOOL CDocumentChunks::HasTouchObjectOfKind(BYTE kind) const {
 // The touch folder of a character panel: the pages' touch lists, each as a
 // list that borrows the page's objects for the store.
 bool CDocumentChunks::storeTouchLists(sPROJECT& project) {
-    if (!HasTouchData()) return true;
+    if (!HasTouchData() && trendBuffers.Buffers().empty()) return true;
     if (!touchFolder.StoreToImage(project, PROJECTEXT_LAYOUT_TOUCH_LISTS, &model::CurrentDisplayRecord(), variables))
         return false;
+    if (!trendBuffers.StoreToImage(project)) return false;
     std::vector<std::unique_ptr<CTouchCellVector>> borrowed;
     std::vector<model::TouchPage> lists;
     auto gather = [&](const CPageData& page, WORD index, WORD kind) {
@@ -245,8 +250,10 @@ bool CDocumentChunks::storeTouchLists(sPROJECT& project) {
     for (const CPageData* page : chunks.pages) gather(*page, static_cast<WORD>(page->GetPageNumber() - 1), OBLIST_KIND_PAGE);
     for (const CPageData* page : chunks.specialPages)
         gather(*page, 0, static_cast<WORD>(static_cast<const CSpecialPageData*>(page)->GetTypeCode()));
-    const bool stored = model::StoreTouchPages(project, lists);
+    bool stored = model::StoreTouchPages(project, lists);
     for (auto& list : borrowed) list->clear();  // the pages keep their objects
+    // Only a project with buffers gets their entries (a page without one gets an empty one).
+    if (!trendBuffers.Buffers().empty()) stored = trendBuffers.StorePageBuffers(project) && stored;
     return stored;
 }
 
@@ -291,7 +298,15 @@ bool CDocumentChunks::CommitToImage(sPROJECT& project, int target, bool forExpor
     const DetachedFolder older = graphic ? DetachedFolder{} : DetachOlderFolder(project);
     if (!graphic && HasTouchListFolder(project)) CTouchFolderData::FreeImageFolder(project);
     bool stored = chunks.Commit(project, graphic ? model::kCommitObjectLists : model::kCommitPerKind);
-    if (graphic) StoreTouchGrid(project);
+    if (graphic) {
+        StoreTouchGrid(project);
+        // The object lists' folder holds the buffers of all pages and, after
+        // each page's objects, that page's buffers.
+        if (!trendBuffers.Buffers().empty()) {
+            stored = trendBuffers.StoreToImageV4(project) && stored;
+            stored = trendBuffers.StorePageBuffers(project) && stored;
+        }
+    }
     secondProtocol.StoreIntoImage(project);
     report.StoreIntoImage(project);
     stored = alarms.StoreToProject(project) && stored;

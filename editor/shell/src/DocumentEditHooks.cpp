@@ -1,6 +1,6 @@
 // What the page editor asks of the open project beyond its pages and
-// commands: the controller's old driver, the SVG offer, trend buffers for a
-// new trend window, the touch objects' font, the panel font after its file
+// commands: the controller's old driver, the SVG offer, the trend buffer
+// dialog (also for a new trend window), the touch objects' font, the panel font after its file
 // changed, and the display page, tree, wait cursor and recipe services of
 // the page commands.
 #include "text/PanelFontBlock.h"
@@ -13,12 +13,14 @@
 #include "model/fields/RecipeMenuField.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/PageEditHost.h"
+#include "pageview/TrendBufferSetupCmd.h"
 #include "shell/MainFrame.h"
 #include "shell/Managers.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "trends/TrendBufConfigDlg.h"
 
 static_assert(sizeof(LOGFONT) == TOUCHREC_LOGFONT_SIZE, "a touch record holds a whole LOGFONT");
 
@@ -44,10 +46,35 @@ bool CPavimoDoc::UsesOldControllerDriver() {
 
 bool CPavimoDoc::OffersSvgPictures() { return g_pProjectMgr != nullptr && g_pProjectMgr->IsSvgInstalled() != FALSE; }
 
-// The trend buffers are defined in their configuration dialog, which this
-// editor does not offer yet: the request ends as that dialog's Cancel does,
-// with no buffer defined, so the trend window tool stays unchosen.
-void CPavimoDoc::DefineTrendBuffers() {}
+void CPavimoDoc::DefineTrendBuffers() { RunTrendBufferDialog(std::make_unique<CTrendBufferVector>()); }
+
+void CPavimoDoc::EditTrendBuffers() {
+    if (!m_pChunks) return;
+    auto copies = std::make_unique<CTrendBufferVector>();
+    for (CTrendBufferData* buffer : m_pChunks->trendBuffers.Buffers())
+        copies->Append(buffer ? new CTrendBufferData(*buffer) : nullptr);
+    RunTrendBufferDialog(std::move(copies));
+}
+
+// The dialog edits the list only; after OK one command puts it into the
+// project, after Cancel the list goes with its buffers.
+void CPavimoDoc::RunTrendBufferDialog(std::unique_ptr<CTrendBufferVector> edited) {
+    if (!m_pChunks) return;
+    CommitPendingEdits();
+    CTrendBufConfigDlg dialog(AfxGetMainWnd());
+    dialog.SetTrendBufferVector(edited.get());
+    if (dialog.DoModal() != IDOK) {
+        edited->DeleteAll();
+        return;
+    }
+    TrendBufferSetupTarget target;
+    target.buffers = &m_pChunks->trendBuffers;
+    target.variables = &m_pChunks->variables;
+    target.pages = &m_pChunks->chunks.pages;
+    target.keyMacros = GetKeyMacroLists();
+    auto* command = new CTrendBufferSetupCmd(this, target, std::move(edited), dialog.GetDeletedIds());
+    if (!DoCommand(command)) delete command;
+}
 
 // The font goes into the record's own LOGFONT of each touch object. The
 // objects' data changed, so the data file is written on the next save. The

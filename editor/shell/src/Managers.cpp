@@ -26,6 +26,8 @@
 // "Panel Controller &Interface..." of the panel menu.
 #define ID_PANEL_CONTROLLER_INTERFACE 32965
 
+#define ID_TREND_BUFFERS 32994
+
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CPanelMgr, CPavMgr)
@@ -56,6 +58,9 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdateReportPrinting)
     ON_COMMAND(ID_VALIDATE_PROJECT_DATA, OnValidateProjectData)
     ON_UPDATE_COMMAND_UI(ID_VALIDATE_PROJECT_DATA, OnUpdateProjectOpen)
+
+    ON_COMMAND(ID_TREND_BUFFERS, OnTrendBuffers)
+    ON_UPDATE_COMMAND_UI(ID_TREND_BUFFERS, OnUpdateProjectOpen)
 END_MESSAGE_MAP()
 
 void CPanelMgr::OnPanelFont() {
@@ -176,6 +181,10 @@ void CProjectMgr::OnPasswords() {
     if (dialog.DoModal() != IDOK) return;
     auto* command = new CPasswordChangeCmd(doc, &passwords, std::move(copy));
     if (!doc->DoCommand(command)) delete command;
+}
+
+void CProjectMgr::OnTrendBuffers() {
+    if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->EditTrendBuffers();
 }
 
 void CProjectMgr::OnUpdateProjectOpen(CCmdUI* ui) {

@@ -33,6 +33,7 @@
 #include "shell/Views.h"
 #include "touch/BtnBaseOb.h"
 #include "touch/TCBitmapOb.h"
+#include "trends/TrendWindowOb.h"
 #include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/module.h"
@@ -193,6 +194,7 @@ BOOL CPavimoApp::InitInstance() {
     RegisterGraphicObjectClasses();
     RegisterFieldObjectClasses();
     RegisterTouchObjectClasses();
+    RegisterTrendObjectClasses();
     // Window-style buttons read "bButShadeInside" as the options show it now.
     touch::SetButtonShadeInsideSource([] { return g_pOptionsMgr && g_pOptionsMgr->bButShadeInside; });
     RegisterTextObjectClasses();

@@ -251,11 +251,26 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
     return TRUE;
 }
 
+// A wide PS_INSIDEFRAME pen draws its whole width inside the rectangle.
+bool insideFrameWidth(const DeviceContext& context, int& width) {
+    const GdiObject* pen = findGdiObject(reinterpret_cast<HGDIOBJ>(context.pen), OBJ_PEN);
+    if (!pen || pen->style != PS_INSIDEFRAME || pen->width <= 1) return false;
+    width = pen->width;
+    return true;
+}
+
 extern "C" BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext* context = drawable(dc);
     if (!context) return FALSE;
     preparePen(*context);
     prepareBrush(*context);
+    if (int width = 0; insideFrameWidth(*context, width)) {
+        const double half = width / 2.0;
+        context->painter->drawRect(QRectF(left + half, top + half, std::max(right - left - width, 0),
+                                          std::max(bottom - top - width, 0)));
+        context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return TRUE;
+    }
     context->painter->drawRect(outlineRect(*context, left, top, right, bottom));
     context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return TRUE;

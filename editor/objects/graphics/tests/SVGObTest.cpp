@@ -1,6 +1,11 @@
 // Ovals, groups and the vector-object limit, alone and on a page view.
 #include <gtest/gtest.h>
 
+// Before the window layer, whose Qt headers define "slots".
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendWndData.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,6 +37,10 @@
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
+#include "touch/MeterInstrumentOb.h"
+#include "touch/TCBitmapOb.h"
+#include "touch/TCMultiStyleOb.h"
+#include "trends/TrendWindowOb.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
@@ -560,9 +569,26 @@ TEST_F(SVGObTest, GalleryPage) {
     video->GetRecord()->colour2 = 7;  // grey border
     video->SetRectExact({16, 136, 112, 200});
     ASSERT_TRUE(Page().AddObject(&host.services, video, false, true));
-    PanelWindow().display.rows = 26;
-    CurrentPageRowCount() = 26;
-    CPageView& page = Open(360, 280);
+    RegisterTouchObjectClasses();
+    RegisterTrendObjectClasses();
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->SetRectExact({128, 136, 208, 216});
+    ASSERT_TRUE(Page().AddObject(&host.services, meter, false, true));
+    auto* trend = new CTrendWndData;
+    trend->SetDefaults();
+    trend->SetRectExact({216, 136, 352, 216});
+    auto curve = std::make_unique<CTrendCurveData>();
+    curve->GetCurveRecord().colour = 12;
+    trend->AddCurve(std::move(curve));
+    ASSERT_TRUE(Page().AddObject(&host.services, trend, false, true));
+    auto* button = new CPushTouchCellData;
+    button->SetDefaults();
+    button->SetRectExact({16, 204, 112, 236});
+    ASSERT_TRUE(Page().AddObject(&host.services, button, false, true));
+    PanelWindow().display.rows = 30;
+    CurrentPageRowCount() = 30;
+    CPageView& page = Open(360, 320);
     int shapes = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
         if (dynamic_cast<CCharShapeOb*>(object)) ++shapes;
@@ -573,6 +599,12 @@ TEST_F(SVGObTest, GalleryPage) {
             dynamic_cast<CVideoInputOb*>(object))
             ++others;
     EXPECT_EQ(others, 3);
+    int touch = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (dynamic_cast<CMeterInstrumentOb*>(object) || dynamic_cast<CTrendWindowOb*>(object) ||
+            dynamic_cast<CTCPushBtnOb*>(object))
+            ++touch;
+    EXPECT_EQ(touch, 3) << "the push button, the meter and the trend window";
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));

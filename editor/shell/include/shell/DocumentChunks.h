@@ -19,6 +19,7 @@
 #include "model/network/NetNodeImp.h"
 #include "model/services/PavimoDoc.h"
 #include "model/touch/InternalVarList.h"
+#include "model/touch/TrendBufferVector.h"
 #include "model/touch/TouchFolderData.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/ProjectTagResolver.h"
@@ -84,6 +85,8 @@ public:
     CTransferPlcData transferJobs;
     CInternalVarList variables;
     CTouchFolderData touchFolder;
+    // The project's trend buffers: those of all pages and those of one page.
+    CTrendBufferVector trendBuffers;
     std::unique_ptr<CNetNodeImp> netNodes;
 
 private:

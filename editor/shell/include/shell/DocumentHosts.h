@@ -61,6 +61,7 @@ private:
     public:
         explicit Touch(CDocumentChunks& chunks) : chunks_(chunks) {}
         CInternalVarList* GetInternalVarList() override { return &chunks_.variables; }
+        CTrendBufferVector* GetTrendBuffers() override { return &chunks_.trendBuffers; }
         const CPageVector* GetPages() override { return &chunks_.chunks.pages; }
 
     private:

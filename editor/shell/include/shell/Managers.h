@@ -302,6 +302,8 @@ public:
     // "&Passwords...": the set is edited as a copy and taken as one
     // undoable command.
     void OnPasswords();
+    // The trend buffer dialog on copies of the project's buffers.
+    void OnTrendBuffers();
     void OnUpdateProjectOpen(CCmdUI* ui);
     // "Configure Forth &Interpreter": offered while the INI file enables Forth.
     void OnConfigureForth();

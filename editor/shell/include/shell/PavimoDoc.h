@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "model/touch/TrendBufferVector.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MacroCmds.h"
@@ -227,7 +228,11 @@ public:
     // The first protocol's plug-in is the old Simatic S5 driver.
     bool UsesOldControllerDriver() override;
     bool OffersSvgPictures() override;
+    // Opens the trend buffer dialog on a new empty list; OK replaces the
+    // project's buffers by it.
     void DefineTrendBuffers() override;
+    // The same dialog on copies of the project's buffers.
+    void EditTrendBuffers();
     // Every touch object of every page and special page takes the font; the
     // project's data is then changed.
     void ApplyTouchObjectFont(const LOGFONT& font) override;
@@ -328,6 +333,8 @@ protected:
     // The page being edited (from 1) or the command id of the special page shown.
     int m_nCurrentPage = 1;
     // The key-macro lists as the page commands last walked them.
+    // Runs the trend buffer dialog on the list; OK runs the setup command.
+    void RunTrendBufferDialog(std::unique_ptr<CTrendBufferVector> edited);
     std::unique_ptr<model::KeyMacroLists> m_pPageKeyLists;
     DECLARE_MESSAGE_MAP()
 };

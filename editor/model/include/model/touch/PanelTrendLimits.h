@@ -13,6 +13,8 @@ namespace model {
 bool GetPanelMaxTrendWindowsOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
 bool GetPanelMaxTrendCurvesOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
 bool GetPanelMaxInstrumentsOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
+bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
+bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int firmwareVersion);
 bool GetPanelMemoryForTrends(const CPanelFile& file, LONG& value, int firmwareVersion);
 
 // The same for the current panel model and its display record's firmware;

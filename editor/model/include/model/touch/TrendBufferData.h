@@ -95,6 +95,10 @@ public:
     void SetSamples(LONG samples) { record_.samples = samples; }
     // A text of the record by its offset (offsetof(sTRENDBUFREC, ...)).
     void SetVariableName(std::size_t slot, const std::string& name);
+    std::string GetVariableName(std::size_t slot) const;
+    // The controller references the pages edit.
+    enum ReferenceSlot { kSampledRef = 0, kClearRef = 2, kStopRef = 3, kEventRef = 4 };
+    CRefField& GetReference(ReferenceSlot slot) { return references_[slot]; }
 
     int Validate();
     // Bytes the buffer takes in the panel: 4 per sample for a panel
@@ -126,6 +130,8 @@ public:
     // A page buffer is usable on a page unless a trend window of another
     // page draws it.
     BOOL IsUsableOnPage(const CPageVector& pages, int page) const;
+    // A trend window of a page numbered other than `pageNumber` draws this buffer.
+    bool IsUsedOnPageOtherThan(const CPageVector& pages, int pageNumber) const;
     // Some curve draws this buffer; `outPage` the 0-based slot of its page,
     // -1 when more than one curve does.
     bool FindUsingWindow(const CPageVector& pages, int* outPage) const;

@@ -8,6 +8,7 @@
 
 #include "model/DataChunk.h"
 #include "model/fields/RefField.h"
+#include "model/touch/TrendCurveDraw.h"
 #include "sTRENDWNDREC.h"
 
 class CTrendCurveData : public CDataChunk {
@@ -52,10 +53,15 @@ public:
     std::string GetYCurName() const;
     void SetVariableNames(const std::string& yMin, const std::string& yCur, const std::string& yMax);
 
+    // The invented series the editor draws for the curve; copied with it.
+    CTrendCurveDraw& GetPreview() { return preview_; }
+    const CTrendCurveDraw& GetPreview() const { return preview_; }
+
 private:
     void ResetReferences();
 
     sTRENDCURVEREC record_{};
     CRefField yMinRef_{&record_.yMinRef};
     CRefField yMaxRef_{&record_.yMaxRef};
+    CTrendCurveDraw preview_;
 };
