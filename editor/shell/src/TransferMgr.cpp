@@ -21,6 +21,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "shell/RomFileDecoder.h"
 #include "shell/SharedHelpers.h"
 #include "shell/SidePrograms.h"
 #include "shell/TrueTypeImages.h"
@@ -31,6 +32,8 @@
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "transferui/TransferCommands.h"
+#include "transferui/UploadWorker.h"
+#include "transferui/MemoryUseDialogs.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "model/PanelDisplayData.h"
@@ -99,6 +102,8 @@ transfer::DownloadOptions EditorDownloadOptions() {
     return options;
 }
 
+HWND MainWindow() { return AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr; }
+
 int Ask(HWND owner, const char* text, UINT type) { return MessageBox(owner, text, PavGetCaption(), type); }
 
 // What the download worker sends: the committed image of the open
@@ -161,6 +166,62 @@ private:
     std::vector<BYTE> driverImage_;
 };
 
+// What the upload worker asks of the editor; its boxes are owned by the
+// transfer window.
+class EditorUploadSource : public transfer::UploadSource {
+public:
+    explicit EditorUploadSource(bool legacyDriver) : legacyDriver_(legacyDriver) {}
+    bool legacyPanelDriver() const override { return legacyDriver_; }
+    std::optional<std::string> askPassword() override {
+        return transferui::AskUploadPassword(transfer::CurrentTransferState().transferWindow.load());
+    }
+    int ask(const std::string& text, UINT type) override {
+        return Ask(transfer::CurrentTransferState().transferWindow.load(), text.c_str(), type);
+    }
+
+private:
+    bool legacyDriver_;
+};
+
+// The project image of an uploaded image, decoded with the records the
+// panel was read with; null after the message that says why.
+HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
+    HMODULE codec = LoadLibrary(kPanelImageCodecFile);
+    if (codec == nullptr) {
+        Ask(MainWindow(), "P32SAVEGET.DLL not found", MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    const HGLOBAL image = GlobalAlloc(GMEM_MOVEABLE, uploaded.image.size());
+    const auto bytes = win32::resolve(image, uploaded.image.size());
+    if (bytes.size() < uploaded.image.size()) {
+        if (image != 0) GlobalFree(image);
+        FreeLibrary(codec);
+        return 0;
+    }
+    std::memcpy(bytes.data(), uploaded.image.data(), uploaded.image.size());
+    transfer::DecodeResult result;
+    const HGLOBAL project =
+        transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, uploaded.identification.data(),
+                                   uploaded.resource.data(), 0, 0, result, codec, EditorDecodeSettings());
+    GlobalFree(image);
+    return project;
+}
+
+// A decoded project that names no panel model takes the panel's.
+void TakePanelModelOfPanel(HGLOBAL project, const transfer::SystemIdentification& identification) {
+    auto* record = static_cast<sPROJECT*>(GlobalLock(project));
+    if (record == nullptr) return;
+    if (BYTE* block = model::GetPanelModelBlock(*record)) {
+        WORD model = 0;
+        std::memcpy(&model, block + 4, sizeof model);
+        if (model == 0 || model == 0xFFFF) {
+            block[4] = identification.byteAt(60);
+            block[5] = identification.byteAt(61);
+        }
+    }
+    GlobalUnlock(project);
+}
+
 // The Ethernet board check of one protocol: FALSE, after the message, when
 // its controller needs Ethernet and the panel setup configures no board.
 BOOL EthernetBoardReady(const sPROJECT& project, WORD protocol) {
@@ -170,8 +231,6 @@ BOOL EthernetBoardReady(const sPROJECT& project, WORD protocol) {
         MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
-
-HWND MainWindow() { return AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr; }
 
 CPanelMgr* PanelMgr() { return g_pProjectMgr != nullptr ? g_pProjectMgr->GetPanelMgr() : nullptr; }
 
@@ -215,6 +274,7 @@ DWORD EraseProtocols() { return transfer::EraseProtocolsInPanel(EditorDownloadOp
 BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_COMMAND(kDownload, OnDownload)
     ON_UPDATE_COMMAND_UI(kDownload, OnUpdateDownload)
+    ON_COMMAND(kUpload, OnUpload)
     ON_COMMAND(kSwitchToConfiguration, OnSwitchToConfiguration)
     ON_UPDATE_COMMAND_UI(kSwitchToConfiguration, OnUpdateNetworkLink)
     ON_COMMAND(kSwitchToOperation, OnSwitchToOperation)
@@ -276,6 +336,34 @@ void CTransferMgr::OnDownload() {
     doc->RemoveCommitTouchCells();
     doc->SetImageExport(FALSE);
     m_bDownloadRunning = FALSE;
+}
+
+void CTransferMgr::OnUpload() {
+    if (!ProbeLink()) return;
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr) return;
+    const CString target = doc->GetPathName();
+    if (doc->IsModified()) {
+        if (CPavimoApp* app = PavGetApp()) app->SaveAllModified();
+    }
+    const BOOL legacy = g_pControllerMgr != nullptr ? g_pControllerMgr->IsS5OldDriver() : FALSE;
+    transfer::SetLinkOptions(EditorLinkOptions());
+    transfer::SetUploadMemoryOptions(EditorDownloadOptions().memory);
+    transfer::SetUploadSource(std::make_shared<EditorUploadSource>(legacy != FALSE));
+    transferui::SetTransferWorker(transferui::kModeUpload, &transfer::UploadThreadProc);
+    {
+        transferui::CTransDlg dialog(transferui::kModeUpload, nullptr);
+        dialog.DoModal();
+    }
+    transfer::SetUploadSource(nullptr);
+    const std::optional<transfer::UploadedImage> uploaded = transfer::TakeUploadedImage();
+    if (!uploaded) return;
+    const HGLOBAL project = DecodeFromPanel(*uploaded);
+    if (project == 0) return;
+    TakePanelModelOfPanel(project, uploaded->identification);
+    m_bUploadedProject = TRUE;
+    doc->TakeOverProjectImage(project, target.GetString());
+    m_bUploadedProject = FALSE;
 }
 
 void CTransferMgr::OnSwitchToConfiguration() {

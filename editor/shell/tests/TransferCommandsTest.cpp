@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "EditorFixture.h"
+#include "model/PageData.h"
+#include "model/PageVector.h"
+#include "model/fields/NumericFields.h"
 #include "model/services/ProtocolHost.h"
 #include "panellink/EthLinkState.h"
 #include "panellink/EthPanLink.h"
@@ -31,6 +34,8 @@ namespace {
 using simpanel::Bytes;
 
 constexpr UINT kDownload = 32794;
+constexpr UINT kUpload = 32795;
+constexpr int kPasswordEdit = 1001;
 constexpr UINT kPickPanel = 33187;
 constexpr UINT kEraseProtocols = 33005;
 constexpr UINT kFirmwareRescue = 33102;
@@ -309,4 +314,168 @@ TEST_F(TransferCommandsTest, FirmwareRescueStartsTheLoaderWithFolderPortAndRate)
     RegDeleteTree(HKEY_LOCAL_MACHINE, kLoaderKey);
     const std::string firmware = (folder.path() / "FIRMWARE").string() + "/";
     EXPECT_EQ(lines, (std::vector<std::string>{"/FWDir", firmware, "/Com", "0", "/Baud", "8"}));
+}
+
+namespace {
+
+// The round trip: a project with a numeric field goes to the panel and
+// comes back into the open document.
+class UploadCommandTest : public TransferCommandsTest {
+protected:
+    void SetUp() override {
+        TransferCommandsTest::SetUp();
+        previousPresenter = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            saveDialogs.push_back(dialog.m_strTitle.GetString());
+            dialog.m_strFileName = (folder.path() / "projects" / "Uploaded.ppr").string().c_str();
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        AfxSetFileDialogPresenter(previousPresenter);
+        TransferCommandsTest::TearDown();
+    }
+
+    // A downloaded project with one numeric field; the panel's resource
+    // record then says its card holds a project.
+    Bytes downloadProjectWithField() {
+        newProjectThroughWizard("Line");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr) return {};
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        CPageData* page = doc->GetPageVector()->FindPage(1);
+        auto* field = new CNumericField();
+        field->Init();
+        field->SetRectExact({1, 1, 5, 2});
+        page->AddObject(doc->GetServices(), field, false, true);
+        identification = PanelForProject(panel, *g_pProject);
+        EXPECT_EQ(runDownload(), "Transfer successfull");
+        Bytes resource(64, 0);
+        const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+        resource[6] = resource[11] = protocol;
+        resource[9] = resource[14] = protocol;
+        panel.setApplicationResource(resource);
+        return panel.bank(2, kCardLocation, 32768);
+    }
+
+    // The open project replaced by the upload: a new document without fields.
+    CPavimoDoc* emptyProject() {
+        newProjectThroughWizard("Other");
+        return app->GetCurrentDoc();
+    }
+
+    static std::size_t fieldsOnFirstPage(CPavimoDoc* doc) {
+        CPageData* page = doc->GetPageVector()->FindPage(1);
+        return page != nullptr ? page->GetList(model::PageList::Fields).size() : 0;
+    }
+
+    // The upload's progress dialog until its result shows.
+    std::string runUpload() {
+        std::string status;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        answerModelChoice();
+        command(kUpload);
+        return status;
+    }
+    // The image names no installed panel model: the user takes the one
+    // offered first.
+    static void answerModelChoice() {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Panel Model Selection");
+            pilot.press(IDOK);
+        });
+    }
+
+    Bytes identification;
+    FileDialogPresenter previousPresenter;
+    std::vector<std::string> saveDialogs;
+};
+
+}  // namespace
+
+TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {
+    const Bytes downloaded = downloadProjectWithField();
+    ASSERT_FALSE(downloaded.empty());
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(fieldsOnFirstPage(doc), 0u);
+    const HGLOBAL openImage = g_hProject;
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Save changes to ", 0), 0u);
+    for (std::size_t i = 1; i < boxes.shown().size(); ++i) ADD_FAILURE() << "unexpected box: " << boxes.shown()[i].text;
+    EXPECT_NE(g_hProject, openImage);
+    ASSERT_EQ(app->GetCurrentDoc(), doc);
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_FALSE(g_pTransferMgr->m_bUploadedProject);
+
+    // Encoded again for the same panel, the uploaded project gives an image
+    // of the size the panel holds.
+    EXPECT_EQ(encodedForPanel(*doc, identification).size(), downloaded.size());
+}
+
+TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIsClosedAgain) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    panel.setUploadPassword("secret");
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> typed;
+    const auto answerPassword = [&typed](const char* text) {
+        win32::scriptNextDialog([text, &typed](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Upload Protection");
+            pilot.setText(kPasswordEdit, text);
+            typed.emplace_back(text);
+            pilot.press(IDOK);
+        });
+    };
+    // The progress dialog's script is taken first; the password dialogs
+    // open while it runs.
+    std::string status;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    answerPassword("wrong");
+    answerPassword("secret");
+    answerModelChoice();
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    boxes.queueAnswer(IDRETRY);
+    command(kUpload);
+    EXPECT_EQ(status, "Transfer successfull");
+    EXPECT_EQ(typed, (std::vector<std::string>{"wrong", "secret"}));
+    ASSERT_GE(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, "Invalid password for project upload!");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    // The upload closed the project again with the empty password.
+    Bytes after(65, 0);
+    BYTE settings = 0x06;
+    ASSERT_EQ(StartComm(6, 3, 1000, nullptr, &settings), 0u);
+    ASSERT_EQ(GetSystemIdentification(after.data()) & 0xFFFF, 0u);
+    EndComm();
+    EXPECT_EQ(after[58] & 0x03, 0x01);
+
+    // Cancel at the password ends the upload with the communication failure
+    // and leaves the open project.
+    const HGLOBAL openImage = g_hProject;
+    status.clear();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    command(kUpload);
+    EXPECT_EQ(status, "Communications Failure - Transfer aborted");
+    EXPECT_EQ(g_hProject, openImage);
 }

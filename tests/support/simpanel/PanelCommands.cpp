@@ -46,10 +46,25 @@ Bytes SimPanel::Impl::blockDownload(const Bytes& request) {
         return {1, 1};
     }
     std::size_t offset = request[6] | (request[7] << 8);
+    if (area == kPasswordArea && (request[2] & 0x3F) == kPasswordArea) {
+        takeUploadPassword(Bytes(request.begin() + 11, request.begin() + 11 + n));
+        return {0, 0};
+    }
     Bytes& window = windows[{area, request[2] & 0x3F, request[5]}];
     if (window.size() < offset + n) window.resize(offset + n, 0);
     std::copy(request.begin() + 11, request.begin() + 11 + n, window.begin() + offset);
     return {0, 0};
+}
+
+// The upload password: the right one opens a protected project for upload
+// (flags bit 1), the empty one closes it again; a wrong one changes nothing.
+void SimPanel::Impl::takeUploadPassword(const Bytes& block) {
+    const auto end = std::find(block.begin(), block.end(), 0);
+    const std::string text(block.begin(), end);
+    if (text.empty())
+        identification[kFlagsByte] &= static_cast<std::uint8_t>(~kUnlockedBit);
+    else if ((identification[kFlagsByte] & kProtectedBit) != 0 && text == uploadPassword)
+        identification[kFlagsByte] |= kUnlockedBit;
 }
 
 Bytes SimPanel::Impl::listingBlock(int area, std::size_t position, bool wide) {

@@ -61,6 +61,7 @@ public:
     BOOL ProbeLink();
 
     void OnDownload();
+    void OnUpload();
     void OnSwitchToConfiguration();
     void OnSwitchToOperation();
     void OnStartPanel();

@@ -96,6 +96,10 @@ public:
     // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
     // 16 KB.
     void setCardFile(std::uint8_t number, const Bytes& contents);
+    // Protects the project for upload with this password (flags byte 58 bit
+    // 0); the password sent with PutUploadPassword sets bit 1 when it is
+    // right, and an empty one clears bit 1.
+    void setUploadPassword(const std::string& password);
     // The application resource block (64 bytes are answered).
     void setApplicationResource(const Bytes& record);
     // The recipe description (bank 13), read block by block: the block
