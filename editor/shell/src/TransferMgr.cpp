@@ -13,6 +13,7 @@
 #include "model/SecProtocolData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/ProtocolHost.h"
+#include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
@@ -68,9 +69,16 @@ WORD ProjectWord(const sPROJECT& project, std::size_t at) {
     return value;
 }
 
+// The options' link as the transfers read it; the Ethernet link gets the
+// options' panel address and port, as the options may have changed since
+// they were applied.
 transfer::LinkOptions EditorLinkOptions() {
     transfer::LinkOptions link;
     if (g_pOptionsMgr == nullptr) return link;
+    if (g_pOptionsMgr->nTransferPort == kTransferEthernet) {
+        EthSetIPAddress(g_pOptionsMgr->GetIPAddressText().GetString());
+        EthSetPortNumber(g_pOptionsMgr->nPortNumber);
+    }
     link.route = g_pOptionsMgr->nTransferPort;
     link.commPort = static_cast<int>(g_pOptionsMgr->nCommPort);
     link.baudRate = g_pOptionsMgr->nBaudRate;

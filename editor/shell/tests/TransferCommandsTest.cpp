@@ -3,6 +3,7 @@
 // the link probe, the Ethernet panel pick, the erase commands and the
 // firmware rescue's loader.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -478,4 +479,46 @@ TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIs
     command(kUpload);
     EXPECT_EQ(status, "Communications Failure - Transfer aborted");
     EXPECT_EQ(g_hProject, openImage);
+}
+
+TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
+    simpanel::SimPanel ethernetPanel;
+    ASSERT_TRUE(ethernetPanel.startUdp());
+    g_pOptionsMgr->nTransferPort = kTransferEthernet;
+    unsigned octets[4] = {};
+    ASSERT_EQ(std::sscanf(ethernetPanel.address().c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2],
+                          &octets[3]), 4);
+    g_pOptionsMgr->dwIPAddress = octets[0] | octets[1] << 8 | octets[2] << 16 | octets[3] << 24;
+    g_pOptionsMgr->nPortNumber = 6918;
+
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* field = new CNumericField();
+    field->Init();
+    field->SetRectExact({1, 1, 5, 2});
+    page->AddObject(doc->GetServices(), field, false, true);
+    PanelForProject(ethernetPanel, *g_pProject);
+    // The panel runs: the download asks to switch it to configuration mode.
+    ethernetPanel.setMode(1);
+    boxes.clear();
+    boxes.queueAnswer(IDYES);
+    EXPECT_EQ(runDownload(), "Transfer successfull");
+    EXPECT_EQ(ethernetPanel.mode(), 0);
+    const Bytes downloaded = ethernetPanel.bank(2, kCardLocation, 32768);
+    ASSERT_FALSE(downloaded.empty());
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    ethernetPanel.setApplicationResource(resource);
+
+    doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
 }
