@@ -35,6 +35,7 @@
 #include "transferui/TransferCommands.h"
 #include "transferui/UploadWorker.h"
 #include "transferui/MemoryUseDialogs.h"
+#include "transferui/ModemDial.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "model/PanelDisplayData.h"
@@ -55,6 +56,8 @@ enum TransferCommandId : UINT {
     kSwitchToOperation = 33183,
     kSwitchToConfiguration = 33184,
     kPickPanel = 33187,
+    kDialModem = 32809,
+    kHangUpModem = 32810,
     kDownloadToUsb = 33301,
 };
 
@@ -258,6 +261,30 @@ bool HasUserMemoryCard() {
     return project != nullptr && project->targetSetup.memoryCardCode != 0;
 }
 
+// The options' modem strings with their "^c" codes turned into control
+// characters.
+transferui::ModemOptions EditorModemOptions() {
+    transferui::ModemOptions modem;
+    if (g_pOptionsMgr == nullptr) return modem;
+    const auto expand = [](const CString& text) {
+        return std::string(COptionsMgr::ExpandControlCodes(text).GetString());
+    };
+    modem.commPort = static_cast<int>(g_pOptionsMgr->nCommPort);
+    modem.settings = *g_pOptionsMgr->GetCommParamByte();
+    modem.dialRetries = g_pOptionsMgr->nDialRetries;
+    modem.dialTimeoutSeconds = g_pOptionsMgr->nDialTimeout;
+    modem.init = expand(g_pOptionsMgr->csInitString);
+    modem.dialPrefix = expand(g_pOptionsMgr->csDialPrefix);
+    modem.dialSuffix = expand(g_pOptionsMgr->csDialSufix);
+    modem.hangUp = expand(g_pOptionsMgr->csHangUp);
+    modem.connection = expand(g_pOptionsMgr->csConnection);
+    for (std::size_t i = 0; i < modem.noConnection.size(); ++i)
+        modem.noConnection[i] = expand(g_pOptionsMgr->csNOConnection[i]);
+    modem.dropDtr = g_pOptionsMgr->bDropDTR != FALSE;
+    modem.hangUpOnExit = g_pOptionsMgr->bHangUpOnExit != FALSE;
+    return modem;
+}
+
 // A project document is open and its controller is not the old S5 driver,
 // which the download cannot serve.
 bool DownloadEnabled() {
@@ -296,7 +323,16 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(kDownloadToCard, OnUpdateCardDownload)
     ON_UPDATE_COMMAND_UI(kFormatCard, OnUpdateCardFormat)
     ON_UPDATE_COMMAND_UI(kDownloadToUsb, OnUpdateUsbDownload)
+    ON_COMMAND(kDialModem, OnDialModem)
+    ON_UPDATE_COMMAND_UI(kDialModem, OnUpdateModem)
+    ON_COMMAND(kHangUpModem, OnHangUpModem)
+    ON_UPDATE_COMMAND_UI(kHangUpModem, OnUpdateModem)
 END_MESSAGE_MAP()
+
+CTransferMgr::~CTransferMgr() {
+    if (g_pOptionsMgr != nullptr) transferui::SetModemOptions(EditorModemOptions());
+    transferui::HangUpModemOnExit();
+}
 
 BOOL CTransferMgr::ProbeLink() {
     transferui::LinkProbe probe;
@@ -434,6 +470,24 @@ void CTransferMgr::OnFirmwareRescue() {
                             transferui::RescueLoaderArguments(folder, static_cast<int>(g_pOptionsMgr->nCommPort),
                                                               g_pOptionsMgr->nBaudRate));
 }
+
+void CTransferMgr::OnDialModem() {
+    transferui::SetModemOptions(EditorModemOptions());
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    transferui::CModemDialDlg dialog(MainWindow(), ini.GetString(), m_strLastDialled.GetString());
+    dialog.DoModal();
+    m_strLastDialled = dialog.lastDialled().c_str();
+}
+
+void CTransferMgr::OnHangUpModem() {
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    transferui::SetModemOptions(EditorModemOptions());
+    transferui::HangUpModemWithOptions();
+    SetCursor(previous);
+}
+
+void CTransferMgr::OnUpdateModem(CCmdUI* ui) { ui->Enable(g_pOptionsMgr != nullptr && g_pOptionsMgr->bUseModem); }
 
 void CTransferMgr::OnUpdateDownload(CCmdUI* ui) { ui->Enable(DownloadEnabled()); }
 

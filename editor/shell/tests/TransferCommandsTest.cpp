@@ -317,6 +317,36 @@ TEST_F(TransferCommandsTest, FirmwareRescueStartsTheLoaderWithFolderPortAndRate)
     EXPECT_EQ(lines, (std::vector<std::string>{"/FWDir", firmware, "/Com", "0", "/Baud", "8"}));
 }
 
+TEST_F(TransferCommandsTest, TheModemIsDialledFromTheMenuAndHungUpWhenTheEditorCloses) {
+    constexpr UINT kDial = 32809;
+    constexpr UINT kHangUp = 32810;
+    panel.actAsModem({});
+    g_pOptionsMgr->bUseModem = FALSE;
+    EXPECT_FALSE(offeredEnabled(kDial));
+    EXPECT_FALSE(offeredEnabled(kHangUp));
+    g_pOptionsMgr->bUseModem = TRUE;
+    EXPECT_TRUE(offeredEnabled(kDial));
+    EXPECT_TRUE(offeredEnabled(kHangUp));
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Modem Dial Selection");
+        pilot.setText(353, "0123");
+        pilot.press(356);
+        EXPECT_TRUE(Until([&] { return pilot.isEnabled(356) && pilot.isVisible(IDOK); }));
+        pilot.press(IDOK);
+    });
+    command(kDial);
+    EXPECT_EQ(std::string(g_pTransferMgr->m_strLastDialled.GetString()), "0123");
+    EXPECT_TRUE(panel.waitUntil([&] { return panel.modemCommands().size() >= 2; }));
+    EXPECT_EQ(panel.modemCommands(), (std::vector<std::string>{"AT", "ATDT0123"}));
+
+    // "Hangup On Exit From Program" is on by default.
+    closeFrame();
+    EXPECT_TRUE(panel.waitUntil([&] { return panel.modemCommands().size() >= 3; }));
+    EXPECT_EQ(panel.modemCommands().back(), "ATH0");
+    EXPECT_FALSE(panel.modemOnLine());
+}
+
 namespace {
 
 // The round trip: a project with a numeric field goes to the panel and

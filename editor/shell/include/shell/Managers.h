@@ -49,6 +49,9 @@ class CTransferMgr : public CPavMgr {
 
 public:
     using CPavMgr::CPavMgr;
+    // The main window closes: a dialled modem connection is hung up when
+    // the options ask for it.
+    ~CTransferMgr() override;
     // Set while a project uploaded from a panel waits to be saved.
     BOOL m_bUploadedProject = FALSE;
     // Set from the commit of a download until its dialog has closed.
@@ -69,6 +72,9 @@ public:
     void OnEraseProtocols();
     void OnEraseNiceFonts();
     void OnFirmwareRescue();
+    void OnDialModem();
+    void OnHangUpModem();
+    void OnUpdateModem(CCmdUI* ui);
     void OnUpdateDownload(CCmdUI* ui);
     void OnUpdateNetworkLink(CCmdUI* ui);
     void OnUpdatePickPanel(CCmdUI* ui);
