@@ -36,6 +36,7 @@
 #include "transferui/UploadWorker.h"
 #include "transferui/MemoryUseDialogs.h"
 #include "transferui/ModemDial.h"
+#include "transferui/PassThrough.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "model/PanelDisplayData.h"
@@ -57,6 +58,9 @@ enum TransferCommandId : UINT {
     kSwitchToConfiguration = 33184,
     kPickPanel = 33187,
     kDialModem = 32809,
+    kPassThroughConfig = 32776,
+    kPassThroughStart = 32777,
+    kPassThroughStop = 32791,
     kHangUpModem = 32810,
     kDownloadToUsb = 33301,
 };
@@ -285,6 +289,46 @@ transferui::ModemOptions EditorModemOptions() {
     return modem;
 }
 
+// The passthrough chunk of the open project; null without one.
+CPanelRPTData* OpenPassThrough() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CDocumentChunks* chunks = doc != nullptr && doc->GetProject() != nullptr ? doc->GetChunks() : nullptr;
+    return chunks != nullptr ? &chunks->report : nullptr;
+}
+
+// The chunk's texts in the order of the image record: request and response
+// of each command.
+constexpr BYTE kRemoteHardware = 1;
+struct PassThroughTexts {
+    UINT caption;
+    std::size_t request;
+    std::size_t response;
+};
+constexpr PassThroughTexts kConfigTexts{transferui::kGoToConfigMode, 8, 7};
+constexpr PassThroughTexts kStartTexts{transferui::kStartPassThrough, 4, 3};
+constexpr PassThroughTexts kStopTexts{transferui::kStopPassThrough, 6, 5};
+
+std::string ChunkText(const sPASSTHROUGH& record, std::size_t index) {
+    const char* text = record.texts[index];
+    return std::string(text, strnlen(text, kPassThroughTextSize));
+}
+
+void RunPassThroughCommand(const PassThroughTexts& texts) {
+    CPanelRPTData* chunk = OpenPassThrough();
+    if (chunk == nullptr) return;
+    const sPASSTHROUGH& record = *chunk->GetRecord();
+    const std::string command = ChunkText(record, texts.request);
+    if (command.empty()) return;
+    transferui::PassThroughLine line;
+    line.commPort = g_pOptionsMgr != nullptr ? static_cast<int>(g_pOptionsMgr->nCommPort) : 0;
+    line.baudRate = record.baudRate;
+    line.parity = record.parity;
+    line.dataBits = record.dataBits;
+    line.stopBits = record.stopBits;
+    transferui::CRPTDlg dialog(texts.caption, command, ChunkText(record, texts.response), line, MainWindow());
+    dialog.DoModal();
+}
+
 // A project document is open and its controller is not the old S5 driver,
 // which the download cannot serve.
 bool DownloadEnabled() {
@@ -323,6 +367,12 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(kDownloadToCard, OnUpdateCardDownload)
     ON_UPDATE_COMMAND_UI(kFormatCard, OnUpdateCardFormat)
     ON_UPDATE_COMMAND_UI(kDownloadToUsb, OnUpdateUsbDownload)
+    ON_COMMAND(kPassThroughConfig, OnPassThroughConfig)
+    ON_UPDATE_COMMAND_UI(kPassThroughConfig, OnUpdatePassThrough)
+    ON_COMMAND(kPassThroughStart, OnPassThroughStart)
+    ON_UPDATE_COMMAND_UI(kPassThroughStart, OnUpdatePassThrough)
+    ON_COMMAND(kPassThroughStop, OnPassThroughStop)
+    ON_UPDATE_COMMAND_UI(kPassThroughStop, OnUpdatePassThrough)
     ON_COMMAND(kDialModem, OnDialModem)
     ON_UPDATE_COMMAND_UI(kDialModem, OnUpdateModem)
     ON_COMMAND(kHangUpModem, OnHangUpModem)
@@ -469,6 +519,15 @@ void CTransferMgr::OnFirmwareRescue() {
     shell::startSideProgram(loader.GetString(),
                             transferui::RescueLoaderArguments(folder, static_cast<int>(g_pOptionsMgr->nCommPort),
                                                               g_pOptionsMgr->nBaudRate));
+}
+
+void CTransferMgr::OnPassThroughConfig() { RunPassThroughCommand(kConfigTexts); }
+void CTransferMgr::OnPassThroughStart() { RunPassThroughCommand(kStartTexts); }
+void CTransferMgr::OnPassThroughStop() { RunPassThroughCommand(kStopTexts); }
+
+void CTransferMgr::OnUpdatePassThrough(CCmdUI* ui) {
+    const CPanelRPTData* chunk = OpenPassThrough();
+    ui->Enable(chunk != nullptr && chunk->GetMode() == kRemoteHardware);
 }
 
 void CTransferMgr::OnDialModem() {

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "EditorFixture.h"
 #include "model/PageData.h"
@@ -345,6 +349,49 @@ TEST_F(TransferCommandsTest, TheModemIsDialledFromTheMenuAndHungUpWhenTheEditorC
     EXPECT_TRUE(panel.waitUntil([&] { return panel.modemCommands().size() >= 3; }));
     EXPECT_EQ(panel.modemCommands().back(), "ATH0");
     EXPECT_FALSE(panel.modemOnLine());
+}
+
+TEST_F(TransferCommandsTest, PassthroughCommandsSendTheProjectsTextsOnTheCommPort) {
+    constexpr UINT kConfigMode = 32776;
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    setenv("PAVIMO_COM9", name, 1);
+    g_pOptionsMgr->nCommPort = 8;
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    sPASSTHROUGH& record = *doc->GetChunks()->report.GetRecord();
+    record.mode = 0;
+    EXPECT_FALSE(offeredEnabled(kConfigMode)) << "passthrough on the panel's own port";
+    record.mode = 1;
+    EXPECT_TRUE(offeredEnabled(kConfigMode));
+
+    // No command text: nothing is sent and no dialog opens.
+    record.texts[8][0] = '\0';
+    command(kConfigMode);
+    EXPECT_EQ(read(master, name, sizeof name), -1);
+
+    std::snprintf(record.texts[8], sizeof record.texts[8], "CFG\r");
+    record.texts[7][0] = '\0';
+    std::string text;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Go to config mode");
+        EXPECT_TRUE(Until([&] { return pilot.text(IDOK) == "OK"; }));
+        text = pilot.text(3100);
+        pilot.press(IDOK);
+    });
+    command(kConfigMode);
+    EXPECT_EQ(text, "Remote pass throught command - Response O.K.");
+    char sent[8] = {};
+    EXPECT_EQ(read(master, sent, sizeof sent), 4);
+    EXPECT_EQ(std::string(sent, 4), "CFG\r");
+    unsetenv("PAVIMO_COM9");
+    close(master);
+    close(slave);
 }
 
 namespace {

@@ -72,6 +72,10 @@ public:
     void OnEraseProtocols();
     void OnEraseNiceFonts();
     void OnFirmwareRescue();
+    void OnPassThroughConfig();
+    void OnPassThroughStart();
+    void OnPassThroughStop();
+    void OnUpdatePassThrough(CCmdUI* ui);
     void OnDialModem();
     void OnHangUpModem();
     void OnUpdateModem(CCmdUI* ui);
