@@ -599,3 +599,32 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
     EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
 }
+
+TEST_F(UploadCommandTest, AnImageLargerThanTheCardIsRefusedBeforeItIsRead) {
+    Bytes stored = downloadProjectWithField();
+    ASSERT_GT(stored.size(), 36u + 37u);
+    // The end-of-data page of the image's head (behind the card's 36-byte
+    // prefix) claims about 8 MB, beyond the panel's 2 MB card.
+    stored[36 + 34] = 255;
+    panel.setBank(2, kCardLocation, 32768, stored);
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    const HGLOBAL openImage = g_hProject;
+    const std::size_t before = panel.requests().size();
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Communications Failure - Transfer aborted");
+    win32::clearDialogScripts();  // no model choice follows
+    EXPECT_EQ(g_hProject, openImage);
+    // The bytes asked of the project bank: no more than its head.
+    std::size_t askedBytes = 0;
+    const auto requests = panel.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const auto& request = requests[i].request;
+        if (requests[i].command != 68 || request.size() < 11 || request[1] != 2) continue;
+        const std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
+        askedBytes += n == 0 ? 512 : n;
+    }
+    EXPECT_GT(askedBytes, 0u);
+    EXPECT_LE(askedBytes, 36u + 256u) << "only the head was read";
+}
