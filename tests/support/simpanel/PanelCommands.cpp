@@ -220,6 +220,17 @@ std::optional<Bytes> SimPanel::Impl::oldPanelAnswer(std::uint8_t command, const 
         return withSum(answer);
     }
     if (command == oldCommands.start) return Bytes{0, 0, 0};
+    if (command == oldCommands.windowUpload) {
+        // {window, 0, offset (16 bits), count, checksum}: the count byte and
+        // the bytes the memory holds there.
+        if (request.size() != 6 || request[0] == 0) return kRejected;
+        const std::size_t at = (request[0] - 1) * std::size_t(32768) + (request[2] | (request[3] << 8));
+        const std::size_t count = at < oldMemory.size() ? std::min<std::size_t>(request[4], oldMemory.size() - at) : 0;
+        Bytes reply{static_cast<std::uint8_t>(count)};
+        reply.insert(reply.end(), oldMemory.begin() + static_cast<std::ptrdiff_t>(std::min(at, oldMemory.size())),
+                     oldMemory.begin() + static_cast<std::ptrdiff_t>(std::min(at, oldMemory.size()) + count));
+        return withSum(reply);
+    }
     if (command != oldCommands.window) return std::nullopt;
     if (request.size() < 5 || !requestIntact(request)) return kRejected;
     const std::size_t length = request[3];

@@ -128,6 +128,11 @@ void SimPanel::actAsOldPanel(const Bytes& configuration, OldPanelCommands comman
     impl_->oldCommands = commands;
 }
 
+void SimPanel::setOldPanelMemory(const Bytes& memory) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->oldMemory = memory;
+}
+
 Bytes SimPanel::oldPanelMemory() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->oldMemory;

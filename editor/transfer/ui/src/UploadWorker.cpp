@@ -116,7 +116,7 @@ struct HeaderFacts {
     DWORD size = 0;
 };
 
-HeaderFacts ReadHeaderFacts(const std::vector<BYTE>& header) {
+HeaderFacts ReadHeaderFacts(const std::vector<BYTE>& header, DWORD headerLength = kHeaderSize) {
     using SizeofProjectProc = DWORD (*)(const BYTE*);
     using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
     HeaderFacts facts;
@@ -125,7 +125,7 @@ HeaderFacts ReadHeaderFacts(const std::vector<BYTE>& header) {
     auto sizeofProject = reinterpret_cast<SizeofProjectProc>(GetProcAddress(codec, "SizeofProject"));
     auto uploadSupported = reinterpret_cast<IsUploadSupportedProc>(GetProcAddress(codec, "IsUploadSupported"));
     facts.codecFound = sizeofProject != nullptr;
-    if (uploadSupported != nullptr) facts.uploadSupported = uploadSupported(header.data(), kHeaderSize) != 0;
+    if (uploadSupported != nullptr) facts.uploadSupported = uploadSupported(header.data(), headerLength) != 0;
     if (sizeofProject != nullptr) facts.size = sizeofProject(header.data());
     FreeLibrary(codec);
     return facts;
@@ -147,6 +147,83 @@ DWORD ReadProjectBank(std::vector<BYTE>& buffer, DWORD length, const BankParamet
 bool OpenSerialAt(const LinkOptions& link, int baud) {
     const BYTE settings = SerialSettingsFor(baud);
     return StartComm(static_cast<DWORD>(link.commPort), link.commRetries, kSerialByteTimeout, Window(), &settings) == 0;
+}
+
+// Old panels: the memory the options choose and its command bytes.
+const MemoryDescription& ChosenMemory(const TransferMemoryOptions& options) {
+    return options.externalMemory ? options.externalMemoryDescription : options.internalMemory;
+}
+
+constexpr DWORD kOldBlock = 240;
+constexpr DWORD kOldWindow = 0x8000;
+
+bool ReadWindowBlock(DWORD offset, BYTE* target, DWORD wanted, BYTE command, BYTE& got) {
+    got = static_cast<BYTE>(wanted);
+    return UploadFromWindow(static_cast<BYTE>(offset / kOldWindow + 1), static_cast<WORD>(offset % kOldWindow), &got,
+                            target, command) == 0;
+}
+
+// The old-panel upload over the open link: the image window by window.
+// A block the panel answers with no byte counts as failed; after the retry
+// budget of them the upload fails.
+DWORD UploadWindows(UploadSource& source, UploadedImage& uploaded, const TransferMemoryOptions& options) {
+    const BYTE command = ChosenMemory(options).windowUploadCommand;
+    std::vector<BYTE> header(kHeaderSize, 0);
+    BYTE got = 0;
+    if (!ReadWindowBlock(0, header.data(), kOldBlock, command, got) || got == 0) {
+        source.ask("Error communicating with the panel", MB_OK | MB_ICONEXCLAMATION);
+        return Fail();
+    }
+    const HeaderFacts facts = ReadHeaderFacts(header, kOldBlock);
+    if (!facts.codecFound) return Fail();
+    if (!facts.uploadSupported) return Fail(kCmdUploadDisabled);
+    // An old panel's memory is at most its configuration's 32 KB units.
+    if (facts.size < kOldBlock / 2 || facts.size > 255u * kOldWindow) return Fail();
+    Post(kCmdByteCount, static_cast<LPARAM>(facts.size));
+    uploaded.image.assign(facts.size, 0);
+    int emptyAnswers = 0;
+    const int budget = std::max(1, CurrentLinkOptions().commRetries);
+    for (DWORD offset = 0; offset < facts.size;) {
+        if (Stopped()) return Fail();
+        const DWORD left = facts.size - offset;
+        const DWORD inWindow = kOldWindow - offset % kOldWindow;
+        const DWORD wanted = std::min({kOldBlock, left, inWindow});
+        if (!ReadWindowBlock(offset, uploaded.image.data() + offset, wanted, command, got)) return Fail();
+        if (got == 0) {
+            if (++emptyAnswers >= budget) return Fail();
+            continue;
+        }
+        offset += std::min<DWORD>(got, wanted);
+        Post(kCmdPercent, static_cast<LPARAM>(static_cast<unsigned long long>(offset) * 100 / facts.size));
+    }
+    Post(kCmdPercent, 100);
+    return 0;
+}
+
+DWORD UploadOldPanel(UploadSource& source, UploadedImage& uploaded) {
+    if (Stopped()) return 1;
+    Post(kCmdPreparing, kUploadModeIndex);
+    const LinkOptions link = CurrentLinkOptions();
+    TransferMemoryOptions options;
+    {
+        std::lock_guard guard(Lock());
+        options = MemoryOptions();
+    }
+    if (link.route == kRouteSerial && !OpenSerialAt(link, link.baudRate)) return Fail();
+    if (link.route == kRouteMpi && MPI_OpenLink() != 0) return Fail();
+    if (link.route != kRouteSerial) SetCommTransferWnd(Window());
+    ConfigurationAnswer answer;
+    DWORD result = 1;
+    if (CheckConfiguration(answer.data(), static_cast<DWORD>(answer.size()), ChosenMemory(options).checkCommand) != 0) {
+        Fail();
+    } else if (!answer.hasValidProject()) {
+        Post(kCmdBadProject);
+    } else {
+        result = UploadWindows(source, uploaded, options);
+    }
+    if (link.route == kRouteSerial) EndComm();
+    if (link.route == kRouteMpi) MPI_CloseLink();
+    return result;
 }
 
 DWORD UploadNewerPanel(UploadSource& source, UploadedImage& uploaded) {
@@ -264,10 +341,8 @@ DWORD UploadThreadProc(LPVOID) {
     }
     const bool answered = ProbePanel(probe) != 0;
     if (!state.legacyPanelDriver && link.route == kRouteSerial && !CommunicationDoneOK()) return Fail();
-    // Old panels, read window by window, are not read by this worker.
-    if (!answered) return Fail();
     UploadedImage uploaded;
-    const DWORD result = UploadNewerPanel(*upload, uploaded);
+    const DWORD result = answered ? UploadNewerPanel(*upload, uploaded) : UploadOldPanel(*upload, uploaded);
     if (result != 0 || Stopped()) return 1;
     {
         std::lock_guard guard(Lock());

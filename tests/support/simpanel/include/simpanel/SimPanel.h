@@ -57,6 +57,7 @@ struct OldPanelCommands {
     std::uint8_t check = 0x31;
     std::uint8_t window = 0x32;
     std::uint8_t start = 0x33;
+    std::uint8_t windowUpload = 0x34;
 };
 
 struct ReceivedRequest {
@@ -119,6 +120,9 @@ public:
     // What the old panel's window downloads wrote: window w, offset o at
     // (w - 1) * 32768 + o.
     Bytes oldPanelMemory() const;
+    // What the old panel's window uploads read; a window block is answered
+    // with the bytes the memory holds there (none past its end).
+    void setOldPanelMemory(const Bytes& memory);
 
     // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
     // data, stop): a byte the link writes reaches the panel no sooner than
