@@ -25,7 +25,6 @@
 #define ID_PANEL_FONT 32790
 // "Panel Controller &Interface..." of the panel menu.
 #define ID_PANEL_CONTROLLER_INTERFACE 32965
-
 #define ID_TREND_BUFFERS 32994
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)

@@ -104,6 +104,8 @@ std::vector<sIOMODULE> CPanelMgr::ReadIOModules(const std::string& iniFile) {
     return modules;
 }
 
+std::string CPanelMgr::GetModelFilePath() const { return CurrentModelFilePath(); }
+
 WORD CPanelMgr::GetFirmwareType() const {
     const std::string path = CurrentModelFilePath();
     if (path.empty()) return 0;

@@ -119,6 +119,14 @@ BOOL CPavimoDoc::UploadFromUsb(LPCSTR source) {
     g_hProject = 0;
     g_pProject = nullptr;
     const HGLOBAL image = source != nullptr ? DecodeUsbProjectFolder(source) : 0;
+    g_hProject = oldImage;
+    g_pProject = oldProject;
+    return TakeOverProjectImage(image, "");
+}
+
+BOOL CPavimoDoc::TakeOverProjectImage(HGLOBAL image, LPCSTR target) {
+    const HGLOBAL oldImage = g_hProject;
+    sPROJECT* const oldProject = g_pProject;
     auto* project = image != 0 ? static_cast<sPROJECT*>(GlobalLock(image)) : nullptr;
     if (project == nullptr) {
         if (image != 0) GlobalFree(image);
@@ -135,6 +143,6 @@ BOOL CPavimoDoc::UploadFromUsb(LPCSTR source) {
     m_pProject = project;
     // The project's own plug-in serves the build and the save that follow.
     loadImagePlugin(*project);
-    AdoptUploadedImage("");
+    AdoptUploadedImage(target);
     return TRUE;
 }

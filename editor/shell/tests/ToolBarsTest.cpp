@@ -429,8 +429,10 @@ TEST_F(WorkspaceAndToolsTest, TheFramesKeysBecomeCommands) {
         WPARAM key;
         bool command;
     };
-    // Page Up and Down, F7 (add page) are keys of the table; F8 and Home are not.
-    for (const Case c : {Case{VK_PRIOR, true}, Case{0x22, true}, Case{0x76, true}, Case{0x77, false}, Case{0x24, false}}) {
+    // Page Up and Down, F7 (add page) and F8 (configuration mode) are keys
+    // of the table; F11 and Home are not.
+    for (const Case c : {Case{VK_PRIOR, true}, Case{0x22, true}, Case{0x76, true}, Case{0x77, true}, Case{0x7A, false},
+                         Case{0x24, false}}) {
         SCOPED_TRACE(c.key);
         MSG key{frame->m_hWnd, WM_KEYDOWN, c.key, 0, 0, {}};
         EXPECT_EQ(frame->PreTranslateMessage(&key) != FALSE, c.command);

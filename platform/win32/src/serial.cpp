@@ -97,7 +97,13 @@ DCB dcbFromTermios(const termios& t) {
         case CS7: dcb.ByteSize = 7; break;
         default: dcb.ByteSize = 8; break;
     }
-    dcb.Parity = !(t.c_cflag & PARENB) ? NOPARITY : (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    // Mark and space parity are the sticky forms of odd and even (CMSPAR).
+    if (!(t.c_cflag & PARENB))
+        dcb.Parity = NOPARITY;
+    else if (t.c_cflag & CMSPAR)
+        dcb.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    else
+        dcb.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
     dcb.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
     dcb.XonChar = 0x11;
     dcb.XoffChar = 0x13;
@@ -107,7 +113,7 @@ DCB dcbFromTermios(const termios& t) {
 void applyDcbToTermios(const DCB& dcb, termios& t) {
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
-    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     switch (dcb.ByteSize) {
         case 5: t.c_cflag |= CS5; break;
         case 6: t.c_cflag |= CS6; break;
@@ -116,6 +122,7 @@ void applyDcbToTermios(const DCB& dcb, termios& t) {
     }
     if (dcb.Parity == ODDPARITY || dcb.Parity == MARKPARITY) t.c_cflag |= PARENB | PARODD;
     if (dcb.Parity == EVENPARITY || dcb.Parity == SPACEPARITY) t.c_cflag |= PARENB;
+    if (dcb.Parity == MARKPARITY || dcb.Parity == SPACEPARITY) t.c_cflag |= CMSPAR;
     if (dcb.fParity && dcb.Parity != NOPARITY) t.c_iflag |= INPCK;
     if (dcb.StopBits != ONESTOPBIT) t.c_cflag |= CSTOPB;
     if (dcb.fOutxCtsFlow) t.c_cflag |= CRTSCTS;

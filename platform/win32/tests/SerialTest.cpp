@@ -62,3 +62,46 @@ TEST(SerialPort, OpensThroughCreateFileAndHonoursReadTimeouts) {
     close(slave);
     unsetenv("PAVIMO_COM5");
 }
+
+TEST(SerialPort, EveryParityReachesTheLineAndReadsBack) {
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
+    setenv("PAVIMO_COM5", name, 1);
+    HANDLE port = CreateFile("\\\\.\\COM5", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    struct Case {
+        BYTE parity;
+        tcflag_t line;  // the parity bits of the line's settings
+    };
+    const Case cases[] = {
+        {NOPARITY, 0},
+        {ODDPARITY, PARENB | PARODD},
+        {EVENPARITY, PARENB},
+        {MARKPARITY, PARENB | PARODD | CMSPAR},
+        {SPACEPARITY, PARENB | CMSPAR},
+    };
+    for (const Case& c : cases) {
+        DCB dcb{};
+        ASSERT_TRUE(GetCommState(port, &dcb));
+        dcb.BaudRate = 4800;
+        dcb.ByteSize = 7;
+        dcb.Parity = c.parity;
+        ASSERT_TRUE(SetCommState(port, &dcb)) << int(c.parity);
+        termios line{};
+        ASSERT_EQ(tcgetattr(slave, &line), 0);
+        // A pseudo-terminal keeps no parity-enable bit; the odd and sticky
+        // bits that tell the kinds apart reach it.
+        EXPECT_EQ(line.c_cflag & (PARODD | CMSPAR), c.line & (PARODD | CMSPAR)) << int(c.parity);
+        EXPECT_EQ(cfgetospeed(&line), B4800);
+        DCB back{};
+        ASSERT_TRUE(GetCommState(port, &back));
+        EXPECT_EQ(back.Parity, c.parity);
+    }
+    EXPECT_TRUE(CloseHandle(port));
+    close(master);
+    close(slave);
+    unsetenv("PAVIMO_COM5");
+}

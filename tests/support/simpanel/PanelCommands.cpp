@@ -46,10 +46,25 @@ Bytes SimPanel::Impl::blockDownload(const Bytes& request) {
         return {1, 1};
     }
     std::size_t offset = request[6] | (request[7] << 8);
+    if (area == kPasswordArea && (request[2] & 0x3F) == kPasswordArea) {
+        takeUploadPassword(Bytes(request.begin() + 11, request.begin() + 11 + n));
+        return {0, 0};
+    }
     Bytes& window = windows[{area, request[2] & 0x3F, request[5]}];
     if (window.size() < offset + n) window.resize(offset + n, 0);
     std::copy(request.begin() + 11, request.begin() + 11 + n, window.begin() + offset);
     return {0, 0};
+}
+
+// The upload password: the right one opens a protected project for upload
+// (flags bit 1), the empty one closes it again; a wrong one changes nothing.
+void SimPanel::Impl::takeUploadPassword(const Bytes& block) {
+    const auto end = std::find(block.begin(), block.end(), 0);
+    const std::string text(block.begin(), end);
+    if (text.empty())
+        identification[kFlagsByte] &= static_cast<std::uint8_t>(~kUnlockedBit);
+    else if ((identification[kFlagsByte] & kProtectedBit) != 0 && text == uploadPassword)
+        identification[kFlagsByte] |= kUnlockedBit;
 }
 
 Bytes SimPanel::Impl::listingBlock(int area, std::size_t position, bool wide) {
@@ -205,6 +220,17 @@ std::optional<Bytes> SimPanel::Impl::oldPanelAnswer(std::uint8_t command, const 
         return withSum(answer);
     }
     if (command == oldCommands.start) return Bytes{0, 0, 0};
+    if (command == oldCommands.windowUpload) {
+        // {window, 0, offset (16 bits), count, checksum}: the count byte and
+        // the bytes the memory holds there.
+        if (request.size() != 6 || request[0] == 0) return kRejected;
+        const std::size_t at = (request[0] - 1) * std::size_t(32768) + (request[2] | (request[3] << 8));
+        const std::size_t count = at < oldMemory.size() ? std::min<std::size_t>(request[4], oldMemory.size() - at) : 0;
+        Bytes reply{static_cast<std::uint8_t>(count)};
+        reply.insert(reply.end(), oldMemory.begin() + static_cast<std::ptrdiff_t>(std::min(at, oldMemory.size())),
+                     oldMemory.begin() + static_cast<std::ptrdiff_t>(std::min(at, oldMemory.size()) + count));
+        return withSum(reply);
+    }
     if (command != oldCommands.window) return std::nullopt;
     if (request.size() < 5 || !requestIntact(request)) return kRejected;
     const std::size_t length = request[3];

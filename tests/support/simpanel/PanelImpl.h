@@ -42,6 +42,13 @@ struct SimPanel::Impl {
     std::optional<Bytes> oldConfiguration;
     OldPanelCommands oldCommands;
     Bytes oldMemory;
+    // The upload password block (bank 7, type 7) and the flags it moves.
+    static constexpr int kPasswordArea = 7;
+    static constexpr std::size_t kFlagsByte = 58;
+    static constexpr std::uint8_t kProtectedBit = 0x01;
+    static constexpr std::uint8_t kUnlockedBit = 0x02;
+    std::string uploadPassword;
+    void takeUploadPassword(const Bytes& block);
     Bytes startCommand(const Bytes& request);
     std::optional<Bytes> oldPanelAnswer(std::uint8_t command, const Bytes& request);
     Misbehaviour faults;

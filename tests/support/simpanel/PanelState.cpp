@@ -96,6 +96,13 @@ void SimPanel::setCardStatus(const Bytes& twentyNineBytes) {
     impl_->cardStatus.resize(29, 0);
 }
 
+void SimPanel::setUploadPassword(const std::string& password) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->uploadPassword = password;
+    impl_->identification[Impl::kFlagsByte] |= Impl::kProtectedBit;
+    impl_->identification[Impl::kFlagsByte] &= static_cast<std::uint8_t>(~Impl::kUnlockedBit);
+}
+
 void SimPanel::setApplicationResource(const Bytes& record) {
     std::lock_guard lock(impl_->mutex);
     impl_->applicationResource = record;
@@ -119,6 +126,11 @@ void SimPanel::actAsOldPanel(const Bytes& configuration, OldPanelCommands comman
     std::lock_guard lock(impl_->mutex);
     impl_->oldConfiguration = configuration;
     impl_->oldCommands = commands;
+}
+
+void SimPanel::setOldPanelMemory(const Bytes& memory) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->oldMemory = memory;
 }
 
 Bytes SimPanel::oldPanelMemory() const {

@@ -40,13 +40,52 @@ public:
     using CPavMgr::CPavMgr;
 };
 
+// The commands that move data between the editor and a panel (the
+// Transfers menu, its keys and buttons); each runs its checks and then the
+// dialog that does the work (TransferMgr.cpp).
 class CTransferMgr : public CPavMgr {
     DECLARE_DYNAMIC(CTransferMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     using CPavMgr::CPavMgr;
+    // The main window closes: a dialled modem connection is hung up when
+    // the options ask for it.
+    ~CTransferMgr() override;
     // Set while a project uploaded from a panel waits to be saved.
     BOOL m_bUploadedProject = FALSE;
+    // Set from the commit of a download until its dialog has closed.
+    BOOL m_bDownloadRunning = FALSE;
+    // The telephone number the modem dial dialog dialled last.
+    CString m_strLastDialled;
+
+    // The link probe before a download or an upload: TRUE when a panel
+    // answers on the configured link; a failure has been shown.
+    BOOL ProbeLink();
+
+    void OnDownload();
+    void OnUpload();
+    void OnSwitchToConfiguration();
+    void OnSwitchToOperation();
+    void OnStartPanel();
+    void OnPickPanel();
+    void OnEraseProtocols();
+    void OnEraseNiceFonts();
+    void OnFirmwareRescue();
+    void OnPassThroughConfig();
+    void OnPassThroughStart();
+    void OnPassThroughStop();
+    void OnUpdatePassThrough(CCmdUI* ui);
+    void OnDialModem();
+    void OnHangUpModem();
+    void OnUpdateModem(CCmdUI* ui);
+    void OnUpdateDownload(CCmdUI* ui);
+    void OnUpdateNetworkLink(CCmdUI* ui);
+    void OnUpdatePickPanel(CCmdUI* ui);
+    void OnUpdateCardDownload(CCmdUI* ui);
+    void OnUpdateCardFormat(CCmdUI* ui);
+    void OnUpdateUsbDownload(CCmdUI* ui);
+    void OnUpdateFirmwareRescue(CCmdUI* ui);
 };
 
 #include "shell/OptionsMgr.h"
@@ -72,6 +111,9 @@ public:
     // The first firmware type the current panel model file lists; 0 without
     // a model file or a listed type.
     WORD GetFirmwareType() const;
+    // The model file of the current panel model in the program's "Panels"
+    // folder; empty when the model names none that exists.
+    std::string GetModelFilePath() const;
     // The memory block size of the current panel model: the default item of
     // its "BlockSize" list for the panel's firmware version, n, gives
     // (n + 1) x 32768 bytes; 0 without a model file or the key.

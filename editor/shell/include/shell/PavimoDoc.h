@@ -139,6 +139,10 @@ public:
     // stick's transfer folder; FALSE, with the open project kept, when the
     // folder holds no image that can be read.
     BOOL UploadFromUsb(LPCSTR source);
+    // A decoded project image (a movable block, now the document's) replaces
+    // the open project as AdoptUploadedImage describes; FALSE, with the open
+    // project kept and the block freed, when the block cannot be used.
+    BOOL TakeOverProjectImage(HGLOBAL image, LPCSTR target);
     // Before an image is built for the panel (download, ROM or USB image,
     // memory use): the internal controller takes the protocol number its
     // driver runs under.

@@ -82,7 +82,8 @@ std::string Printed(const char* format, unsigned a, unsigned b, unsigned c, unsi
     return text;
 }
 
-// Ethernet panels go to configuration mode before a download.
+}  // namespace
+
 bool EnterEthernetConfiguration(DownloadSource& source) {
     Post(10318);
     BYTE mode = 0;
@@ -114,8 +115,6 @@ bool EnterEthernetConfiguration(DownloadSource& source) {
     Post(kCmdEthernetNotResponding);
     return false;
 }
-
-}  // namespace
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source) {
     std::lock_guard guard(Lock());

@@ -102,6 +102,8 @@ void DispatchPending() {
 
 }  // namespace
 
+void ForwardLinkNotice(const panellink::LinkMessage& message) { ForwardLinkMessage(message); }
+
 void SetTransferWorker(int mode, LPTHREAD_START_ROUTINE worker) {
     if (mode < 0 || mode >= kModeCount) return;
     std::lock_guard guard(RegistryLock());

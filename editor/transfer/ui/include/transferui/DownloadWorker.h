@@ -67,6 +67,9 @@ DownloadOptions CurrentDownloadOptions();
 DWORD DownloadThreadProc(LPVOID);
 
 // The steps, usable on their own by the other workers.
+// Ethernet panels go to configuration mode before a transfer: asked through
+// the source when the panel runs; false when it is not (the worker ends).
+bool EnterEthernetConfiguration(DownloadSource& source);
 // Non-zero when the panel answers the identification request.
 DWORD ProbePanel(DownloadSource& source);
 // The old-panel download over the open link; 0 on success.

@@ -57,6 +57,7 @@ struct OldPanelCommands {
     std::uint8_t check = 0x31;
     std::uint8_t window = 0x32;
     std::uint8_t start = 0x33;
+    std::uint8_t windowUpload = 0x34;
 };
 
 struct ReceivedRequest {
@@ -96,6 +97,10 @@ public:
     // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
     // 16 KB.
     void setCardFile(std::uint8_t number, const Bytes& contents);
+    // Protects the project for upload with this password (flags byte 58 bit
+    // 0); the password sent with PutUploadPassword sets bit 1 when it is
+    // right, and an empty one clears bit 1.
+    void setUploadPassword(const std::string& password);
     // The application resource block (64 bytes are answered).
     void setApplicationResource(const Bytes& record);
     // The recipe description (bank 13), read block by block: the block
@@ -115,6 +120,9 @@ public:
     // What the old panel's window downloads wrote: window w, offset o at
     // (w - 1) * 32768 + o.
     Bytes oldPanelMemory() const;
+    // What the old panel's window uploads read; a window block is answered
+    // with the bytes the memory holds there (none past its end).
+    void setOldPanelMemory(const Bytes& memory);
 
     // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
     // data, stop): a byte the link writes reaches the panel no sooner than

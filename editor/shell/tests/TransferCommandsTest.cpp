@@ -1,0 +1,630 @@
+// The transfer manager's commands in the started editor, against the
+// simulated panel: the download of the open project over the serial line,
+// the link probe, the Ethernet panel pick, the erase commands and the
+// firmware rescue's loader.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "EditorFixture.h"
+#include "model/PageData.h"
+#include "model/PageVector.h"
+#include "model/fields/NumericFields.h"
+#include "model/services/ProtocolHost.h"
+#include "panellink/EthLinkState.h"
+#include "panellink/EthPanLink.h"
+#include "panellink/LinkTiming.h"
+#include "panellink/P32PANLINK.h"
+#include "sSPROTINFO.h"
+#include "shell/Managers.h"
+#include "shell/MemoryUseCommand.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "simpanel/SimPanel.h"
+#include "testsupport/DialogPictures.h"
+#include "transfer/CodecCalls.h"
+#include "win32/memory.h"
+#include "win32/registry.h"
+
+namespace {
+
+using simpanel::Bytes;
+
+constexpr UINT kDownload = 32794;
+constexpr UINT kUpload = 32795;
+constexpr int kPasswordEdit = 1001;
+constexpr UINT kPickPanel = 33187;
+constexpr UINT kEraseProtocols = 33005;
+constexpr UINT kFirmwareRescue = 33102;
+constexpr BYTE kCardLocation = 6;
+constexpr int kPanelList = 1003;
+
+bool Until(const std::function<bool()>& condition) {
+    for (int round = 0; round < 60000 && !condition(); ++round) {
+        win32::DialogPilot::settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+// A card panel of the project's firmware and display that may run its
+// protocol.
+Bytes PanelForProject(simpanel::SimPanel& panel, const sPROJECT& project) {
+    const BYTE* block = model::GetPanelModelBlock(project);
+    Bytes identification(65, 0);
+    identification[1] = block != nullptr ? block[6] : 0;
+    identification[2] = block != nullptr ? block[7] : 0;
+    identification[15] = 'p';
+    identification[16] = 128;  // a 2 MB card
+    identification[17] = 23;   // 512-byte packets
+    identification[18] = 64;
+    identification[31] = project.targetSetup.displayType;
+    panel.setIdentification(identification);
+    panel.setApplicationResource(Bytes(64, 0));
+    const BYTE protocol = reinterpret_cast<const BYTE*>(&project)[81];
+    Bytes map(35, 0);
+    map[2 + protocol / 8] = static_cast<BYTE>(1 << (protocol % 8));
+    unsigned sum = 0;
+    for (int i = 2; i <= 33; ++i) sum += map[i];
+    map[34] = static_cast<BYTE>(sum);
+    panel.setConfigurationBlock(19, 64, map);
+    return identification;
+}
+
+class TransferCommandsTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NE(startFrame(), nullptr);
+        panellink::setWaitDivisor(2);
+        ASSERT_TRUE(panel.startSerial());
+        setenv("PAVIMO_COM7", panel.serialDevice().c_str(), 1);
+        g_pOptionsMgr->nTransferPort = kTransferSerial;
+        g_pOptionsMgr->nCommPort = 6;
+        g_pOptionsMgr->nBaudRate = 9600;
+        g_pOptionsMgr->bStartProgramAfterDownload = FALSE;
+        SetEthAccess(0);
+    }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        SetEthAccess(0);
+        panellink::setWaitDivisor(1);
+        EditorFixture::TearDown();
+    }
+    void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+    // A command of a sub-menu: offered by the frame's menu, and enabled as
+    // its update handler says through the frame's routing.
+    bool offeredEnabled(UINT id) {
+        EXPECT_NE(GetMenuState(GetMenu(frame()), id, MF_BYCOMMAND), UINT(-1)) << id;
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(app->m_pMainWnd, TRUE);
+        return ui.m_bEnabled != FALSE;
+    }
+    HWND frame() const { return app->m_pMainWnd->m_hWnd; }
+
+    // The progress dialog of a download: its status once OK shows.
+    std::string runDownload(const char* picture = nullptr) {
+        std::string status;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            if (picture)
+                win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / picture).string());
+            pilot.press(IDOK);
+        });
+        command(kDownload);
+        return status;
+    }
+
+    // The open project committed and encoded for the panel as a download
+    // does it.
+    static Bytes encodedForPanel(CPavimoDoc& doc, const Bytes& identification) {
+        doc.SetImageExport(TRUE);
+        Bytes bytes;
+        if (doc.CommitToImage(doc.GetCommitTarget())) {
+            const BYTE* block = model::GetPanelModelBlock(*g_pProject);
+            HGLOBAL image = 0;
+            const LONG size = transfer::EncodePanelImage({static_cast<DWORD>(g_hProject), 0, 0}, &image, nullptr,
+                                                         identification.data(), true, {block[6], block[7], 0},
+                                                         nullptr, EditorEncodeSettings(doc));
+            if (size > 0) {
+                const auto encoded = win32::resolve(image, static_cast<std::size_t>(size));
+                bytes.assign(encoded.begin(), encoded.end());
+            }
+            if (image != 0) GlobalFree(image);
+        }
+        doc.RemoveCommitTouchCells();
+        doc.SetImageExport(FALSE);
+        return bytes;
+    }
+
+    simpanel::SimPanel panel;
+};
+
+}  // namespace
+
+TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePanel) {
+    EXPECT_FALSE(shelltest::enabledInMenu(frame(), kDownload)) << "no project";
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(shelltest::enabledInMenu(frame(), kDownload));
+    const Bytes identification = PanelForProject(panel, *g_pProject);
+
+    // The new project's controller talks over Ethernet: without a board in
+    // the panel setup nothing is sent.
+    BYTE& ethernetBoard = reinterpret_cast<BYTE*>(g_pProject)[942];
+    ASSERT_EQ(ethernetBoard, 0);
+    boxes.clear();
+    command(kDownload);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "You have selected a controller that uses an Ethernet connection.\nPlease "
+                                     "configure Ethernet Board in the Panel Setup dialog box.");
+    EXPECT_TRUE(panel.bank(2, kCardLocation, 32768).empty());
+
+    ethernetBoard = 1;
+    boxes.clear();
+    EXPECT_EQ(runDownload("Pavimo-Download.png"), "Transfer successfull");
+    EXPECT_FALSE(g_pTransferMgr->m_bDownloadRunning);
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+
+    // The project bank holds the image of the committed project, encoded
+    // for this panel; the protocol bank the first protocol's panel driver
+    // behind the card panel's 36-byte header.
+    // Encodings of the same project differ in a few bytes: the codec stamps
+    // the time of the encoding (and its checksum follows). Two encodings in
+    // a row show which bytes vary from one to the next; beyond those only
+    // the seconds of the stamp and the checksum may differ.
+    const Bytes encoded = encodedForPanel(*doc, identification);
+    const Bytes again = encodedForPanel(*doc, identification);
+    const Bytes sent = panel.bank(2, kCardLocation, 32768);
+    ASSERT_EQ(encoded.size(), again.size());
+    ASSERT_EQ(sent.size(), encoded.size());
+    std::vector<std::size_t> differing;
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (again[i] == encoded[i] && sent[i] != encoded[i]) differing.push_back(i);
+    EXPECT_LE(differing.size(), 2u) << "first differing byte " << (differing.empty() ? 0 : differing[0]);
+
+    sSPROTINFO info{};
+    const std::vector<BYTE> driver = model::CurrentProtocolHost().LoadFirstProtocolDriver()->GetPanelDriverImage(info);
+    ASSERT_FALSE(driver.empty());
+    const Bytes protocol = panel.bank(1, kCardLocation, 16384);
+    ASSERT_EQ(protocol.size(), 36 + driver.size());
+    EXPECT_EQ(Bytes(protocol.begin() + 36, protocol.end()), driver);
+}
+
+TEST_F(TransferCommandsTest, DisabledUploadAnsweredNoProbesNothing) {
+    newProjectThroughWizard("Line");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    PanelForProject(panel, *g_pProject);
+    g_pOptionsMgr->bDisableUpload = TRUE;
+    boxes.clear();
+    boxes.queueAnswer(IDNO);
+    command(kDownload);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Upload info is not being transferred. You will not be able to Upload this "
+                                     "project in future. Do you want to continue?");
+    EXPECT_TRUE(panel.requests().empty());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+}
+
+TEST_F(TransferCommandsTest, ThePanelOnlyAt9600PassesTheProbeAndTheOptionsKeepTheirRate) {
+    panel.setIdentification(Bytes(65, 0));
+    panel.answerOnlyAtLineSpeeds({9600});
+    g_pOptionsMgr->nBaudRate = 38400;
+    EXPECT_TRUE(g_pTransferMgr->ProbeLink());
+    EXPECT_EQ(g_pOptionsMgr->nBaudRate, 38400);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    panellink::setWaitDivisor(50);
+    panel.misbehave({.alwaysSilent = true});
+    EXPECT_FALSE(g_pTransferMgr->ProbeLink());
+    EXPECT_EQ(g_pOptionsMgr->nBaudRate, 38400);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Communications Failure - Transfer aborted");
+}
+
+TEST_F(TransferCommandsTest, EraseProtocolsClearsTheProtocolBankOnlyWhenConfirmed) {
+    Bytes identification(65, 0);
+    identification[15] = 'x';
+    identification[17] = 23;  // packets in location 2
+    panel.setIdentification(identification);
+    panel.setApplicationResource(Bytes(64, 0));
+    const Bytes stored(100, 0x5A);
+    panel.setBank(1, 2, 32768, stored);  // protocol bank of location 2
+
+    boxes.queueAnswer(IDNO);
+    command(kEraseProtocols);
+    EXPECT_EQ(panel.bank(1, 2, 32768), stored);
+    EXPECT_TRUE(panel.requests().empty());
+
+    boxes.clear();
+    boxes.queueAnswer(IDYES);
+    command(kEraseProtocols);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, "Do you really want to delete the protocol ?");
+    EXPECT_EQ(boxes.shown()[1].text, "Protocol deleted");
+    Bytes cleared = stored;
+    std::fill(cleared.begin(), cleared.begin() + 20, 0);
+    EXPECT_EQ(panel.bank(1, 2, 32768), cleared);
+}
+
+TEST_F(TransferCommandsTest, PickPanelTakesThePickedAddressOnThePanelPort) {
+    simpanel::SimPanel ethernetPanel;
+    ASSERT_TRUE(ethernetPanel.startUdp());
+    panellink::setWaitDivisor(50);
+    panellink::setBroadcastAddress(ethernetPanel.address());
+    g_pOptionsMgr->nTransferPort = kTransferEthernet;
+    g_pOptionsMgr->nPortNumber = 7000;
+    EXPECT_TRUE(offeredEnabled(kPickPanel));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Pick Panel");
+        EXPECT_TRUE(Until([&] { return !pilot.items(kPanelList).empty(); }));
+        ASSERT_TRUE(pilot.choose(kPanelList, 0));
+        pilot.press(IDOK);
+    });
+    command(kPickPanel);
+    panellink::setBroadcastAddress({});
+    EXPECT_EQ(std::string(g_pOptionsMgr->GetIPAddressText().GetString()), ethernetPanel.address());
+    EXPECT_EQ(g_pOptionsMgr->nPortNumber, 6918u);
+    DWORD linkPort = 0;
+    EthGetPortNumber(&linkPort);
+    EXPECT_EQ(linkPort, 6918u);
+
+    g_pOptionsMgr->nTransferPort = kTransferSerial;
+    EXPECT_FALSE(offeredEnabled(kPickPanel));
+}
+
+TEST_F(TransferCommandsTest, FirmwareRescueStartsTheLoaderWithFolderPortAndRate) {
+    const auto record = folder.path() / "loader-arguments.txt";
+    const auto loader = folder.write("Mir Loader", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
+                                                       record.string() + ".part\"\nmv \"" + record.string() +
+                                                       ".part\" \"" + record.string() + "\"\n");
+    std::filesystem::permissions(loader, std::filesystem::perms::owner_all);
+    constexpr const char* kLoaderKey = "Software\\Quen\\DIVazire";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, kLoaderKey, &key), ERROR_SUCCESS);
+    const std::string path = loader.string();
+    RegSetValueEx(key, "FullPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                  static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+    // The installation is read when the editor starts.
+    TearDown();
+    ASSERT_NE(startFrame(), nullptr);
+    g_pOptionsMgr->nCommPort = 0;
+    g_pOptionsMgr->nBaudRate = 38400;
+    newProjectThroughWizard("Line");
+    ASSERT_NE(g_pProject, nullptr);
+    BYTE& flags = reinterpret_cast<BYTE*>(g_pProject)[406];
+    flags &= static_cast<BYTE>(~0x40);
+    EXPECT_FALSE(offeredEnabled(kFirmwareRescue)) << "firmware not downloadable";
+    flags |= 0x40;
+    EXPECT_TRUE(offeredEnabled(kFirmwareRescue));
+
+    command(kFirmwareRescue);
+    for (int tries = 0; tries < 500 && !std::filesystem::exists(record); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kLoaderKey);
+    const std::string firmware = (folder.path() / "FIRMWARE").string() + "/";
+    EXPECT_EQ(lines, (std::vector<std::string>{"/FWDir", firmware, "/Com", "0", "/Baud", "8"}));
+}
+
+TEST_F(TransferCommandsTest, TheModemIsDialledFromTheMenuAndHungUpWhenTheEditorCloses) {
+    constexpr UINT kDial = 32809;
+    constexpr UINT kHangUp = 32810;
+    panel.actAsModem({});
+    g_pOptionsMgr->bUseModem = FALSE;
+    EXPECT_FALSE(offeredEnabled(kDial));
+    EXPECT_FALSE(offeredEnabled(kHangUp));
+    g_pOptionsMgr->bUseModem = TRUE;
+    EXPECT_TRUE(offeredEnabled(kDial));
+    EXPECT_TRUE(offeredEnabled(kHangUp));
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Modem Dial Selection");
+        pilot.setText(353, "0123");
+        pilot.press(356);
+        EXPECT_TRUE(Until([&] { return pilot.isEnabled(356) && pilot.isVisible(IDOK); }));
+        pilot.press(IDOK);
+    });
+    command(kDial);
+    EXPECT_EQ(std::string(g_pTransferMgr->m_strLastDialled.GetString()), "0123");
+    EXPECT_TRUE(panel.waitUntil([&] { return panel.modemCommands().size() >= 2; }));
+    EXPECT_EQ(panel.modemCommands(), (std::vector<std::string>{"AT", "ATDT0123"}));
+
+    // "Hangup On Exit From Program" is on by default.
+    closeFrame();
+    EXPECT_TRUE(panel.waitUntil([&] { return panel.modemCommands().size() >= 3; }));
+    EXPECT_EQ(panel.modemCommands().back(), "ATH0");
+    EXPECT_FALSE(panel.modemOnLine());
+}
+
+TEST_F(TransferCommandsTest, PassthroughCommandsSendTheProjectsTextsOnTheCommPort) {
+    constexpr UINT kConfigMode = 32776;
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    setenv("PAVIMO_COM9", name, 1);
+    g_pOptionsMgr->nCommPort = 8;
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    sPASSTHROUGH& record = *doc->GetChunks()->report.GetRecord();
+    record.mode = 0;
+    EXPECT_FALSE(offeredEnabled(kConfigMode)) << "passthrough on the panel's own port";
+    record.mode = 1;
+    EXPECT_TRUE(offeredEnabled(kConfigMode));
+
+    // No command text: nothing is sent and no dialog opens.
+    record.texts[8][0] = '\0';
+    command(kConfigMode);
+    EXPECT_EQ(read(master, name, sizeof name), -1);
+
+    std::snprintf(record.texts[8], sizeof record.texts[8], "CFG\r");
+    record.texts[7][0] = '\0';
+    std::string text;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Go to config mode");
+        EXPECT_TRUE(Until([&] { return pilot.text(IDOK) == "OK"; }));
+        text = pilot.text(3100);
+        pilot.press(IDOK);
+    });
+    command(kConfigMode);
+    EXPECT_EQ(text, "Remote pass throught command - Response O.K.");
+    char sent[8] = {};
+    EXPECT_EQ(read(master, sent, sizeof sent), 4);
+    EXPECT_EQ(std::string(sent, 4), "CFG\r");
+    unsetenv("PAVIMO_COM9");
+    close(master);
+    close(slave);
+}
+
+namespace {
+
+// The round trip: a project with a numeric field goes to the panel and
+// comes back into the open document.
+class UploadCommandTest : public TransferCommandsTest {
+protected:
+    void SetUp() override {
+        TransferCommandsTest::SetUp();
+        previousPresenter = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            saveDialogs.push_back(dialog.m_strTitle.GetString());
+            dialog.m_strFileName = (folder.path() / "projects" / "Uploaded.ppr").string().c_str();
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        AfxSetFileDialogPresenter(previousPresenter);
+        TransferCommandsTest::TearDown();
+    }
+
+    // A downloaded project with one numeric field; the panel's resource
+    // record then says its card holds a project.
+    Bytes downloadProjectWithField() {
+        newProjectThroughWizard("Line");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr) return {};
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        CPageData* page = doc->GetPageVector()->FindPage(1);
+        auto* field = new CNumericField();
+        field->Init();
+        field->SetRectExact({1, 1, 5, 2});
+        page->AddObject(doc->GetServices(), field, false, true);
+        identification = PanelForProject(panel, *g_pProject);
+        EXPECT_EQ(runDownload(), "Transfer successfull");
+        Bytes resource(64, 0);
+        const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+        resource[6] = resource[11] = protocol;
+        resource[9] = resource[14] = protocol;
+        panel.setApplicationResource(resource);
+        return panel.bank(2, kCardLocation, 32768);
+    }
+
+    // The open project replaced by the upload: a new document without fields.
+    CPavimoDoc* emptyProject() {
+        newProjectThroughWizard("Other");
+        return app->GetCurrentDoc();
+    }
+
+    static std::size_t fieldsOnFirstPage(CPavimoDoc* doc) {
+        CPageData* page = doc->GetPageVector()->FindPage(1);
+        return page != nullptr ? page->GetList(model::PageList::Fields).size() : 0;
+    }
+
+    // The upload's progress dialog until its result shows.
+    std::string runUpload() {
+        std::string status;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        answerModelChoice();
+        command(kUpload);
+        return status;
+    }
+    // The image names no installed panel model: the user takes the one
+    // offered first.
+    static void answerModelChoice() {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Panel Model Selection");
+            pilot.press(IDOK);
+        });
+    }
+
+    Bytes identification;
+    FileDialogPresenter previousPresenter;
+    std::vector<std::string> saveDialogs;
+};
+
+}  // namespace
+
+TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {
+    const Bytes downloaded = downloadProjectWithField();
+    ASSERT_FALSE(downloaded.empty());
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(fieldsOnFirstPage(doc), 0u);
+    const HGLOBAL openImage = g_hProject;
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Save changes to ", 0), 0u);
+    for (std::size_t i = 1; i < boxes.shown().size(); ++i) ADD_FAILURE() << "unexpected box: " << boxes.shown()[i].text;
+    EXPECT_NE(g_hProject, openImage);
+    ASSERT_EQ(app->GetCurrentDoc(), doc);
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_FALSE(g_pTransferMgr->m_bUploadedProject);
+
+    // Encoded again for the same panel, the uploaded project gives an image
+    // of the size the panel holds.
+    EXPECT_EQ(encodedForPanel(*doc, identification).size(), downloaded.size());
+}
+
+TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIsClosedAgain) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    panel.setUploadPassword("secret");
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> typed;
+    const auto answerPassword = [&typed](const char* text) {
+        win32::scriptNextDialog([text, &typed](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Upload Protection");
+            pilot.setText(kPasswordEdit, text);
+            typed.emplace_back(text);
+            pilot.press(IDOK);
+        });
+    };
+    // The progress dialog's script is taken first; the password dialogs
+    // open while it runs.
+    std::string status;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    answerPassword("wrong");
+    answerPassword("secret");
+    answerModelChoice();
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    boxes.queueAnswer(IDRETRY);
+    command(kUpload);
+    EXPECT_EQ(status, "Transfer successfull");
+    EXPECT_EQ(typed, (std::vector<std::string>{"wrong", "secret"}));
+    ASSERT_GE(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, "Invalid password for project upload!");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    // The upload closed the project again with the empty password.
+    Bytes after(65, 0);
+    BYTE settings = 0x06;
+    ASSERT_EQ(StartComm(6, 3, 1000, nullptr, &settings), 0u);
+    ASSERT_EQ(GetSystemIdentification(after.data()) & 0xFFFF, 0u);
+    EndComm();
+    EXPECT_EQ(after[58] & 0x03, 0x01);
+
+    // Cancel at the password ends the upload with the communication failure
+    // and leaves the open project.
+    const HGLOBAL openImage = g_hProject;
+    status.clear();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    command(kUpload);
+    EXPECT_EQ(status, "Communications Failure - Transfer aborted");
+    EXPECT_EQ(g_hProject, openImage);
+}
+
+TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
+    simpanel::SimPanel ethernetPanel;
+    ASSERT_TRUE(ethernetPanel.startUdp());
+    g_pOptionsMgr->nTransferPort = kTransferEthernet;
+    unsigned octets[4] = {};
+    ASSERT_EQ(std::sscanf(ethernetPanel.address().c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2],
+                          &octets[3]), 4);
+    g_pOptionsMgr->dwIPAddress = octets[0] | octets[1] << 8 | octets[2] << 16 | octets[3] << 24;
+    g_pOptionsMgr->nPortNumber = 6918;
+
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* field = new CNumericField();
+    field->Init();
+    field->SetRectExact({1, 1, 5, 2});
+    page->AddObject(doc->GetServices(), field, false, true);
+    PanelForProject(ethernetPanel, *g_pProject);
+    // The panel runs: the download asks to switch it to configuration mode.
+    ethernetPanel.setMode(1);
+    boxes.clear();
+    boxes.queueAnswer(IDYES);
+    EXPECT_EQ(runDownload(), "Transfer successfull");
+    EXPECT_EQ(ethernetPanel.mode(), 0);
+    const Bytes downloaded = ethernetPanel.bank(2, kCardLocation, 32768);
+    ASSERT_FALSE(downloaded.empty());
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    ethernetPanel.setApplicationResource(resource);
+
+    doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
+}
+
+TEST_F(UploadCommandTest, AnImageLargerThanTheCardIsRefusedBeforeItIsRead) {
+    Bytes stored = downloadProjectWithField();
+    ASSERT_GT(stored.size(), 36u + 37u);
+    // The end-of-data page of the image's head (behind the card's 36-byte
+    // prefix) claims about 8 MB, beyond the panel's 2 MB card.
+    stored[36 + 34] = 255;
+    panel.setBank(2, kCardLocation, 32768, stored);
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    const HGLOBAL openImage = g_hProject;
+    const std::size_t before = panel.requests().size();
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Communications Failure - Transfer aborted");
+    win32::clearDialogScripts();  // no model choice follows
+    EXPECT_EQ(g_hProject, openImage);
+    // The bytes asked of the project bank: no more than its head.
+    std::size_t askedBytes = 0;
+    const auto requests = panel.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const auto& request = requests[i].request;
+        if (requests[i].command != 68 || request.size() < 11 || request[1] != 2) continue;
+        const std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
+        askedBytes += n == 0 ? 512 : n;
+    }
+    EXPECT_GT(askedBytes, 0u);
+    EXPECT_LE(askedBytes, 36u + 256u) << "only the head was read";
+}

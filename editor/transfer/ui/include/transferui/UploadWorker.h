@@ -1,0 +1,58 @@
+// The project upload worker of the transfer progress dialog: it reads the
+// project image a newer panel holds, bank by bank, after the upload
+// password when the panel protects its project. The raw image, with the
+// panel's identification and resource records, is handed to the editor,
+// which decodes it on the user-interface thread once the dialog has closed
+// (the decoding asks the user and loads plug-ins).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "transfer/PanelRecords.h"
+#include "win32/types.h"
+
+namespace transfer {
+
+// What the upload asks of the editor.
+class UploadSource {
+public:
+    virtual ~UploadSource() = default;
+    // The open project's first protocol is the old-panel driver.
+    virtual bool legacyPanelDriver() const = 0;
+    // The "Upload Protection" dialog: the password, none when cancelled.
+    virtual std::optional<std::string> askPassword() = 0;
+    // Boxes, MessageBox-style result.
+    virtual int ask(const std::string& text, UINT type) = 0;
+};
+
+// The image a panel sent and the records it was read with.
+struct UploadedImage {
+    std::vector<BYTE> image;
+    SystemIdentification identification;
+    ApplicationResource resource;
+};
+
+void SetUploadSource(std::shared_ptr<UploadSource> source);
+// Whether the recipe data the panel modified is taken (iRecipeUpload).
+void SetUploadMemoryOptions(const TransferMemoryOptions& options);
+// The image of the last upload that succeeded, taken once.
+std::optional<UploadedImage> TakeUploadedImage();
+
+// The thread procedure of the dialog's upload mode: 0 on success.
+DWORD UploadThreadProc(LPVOID);
+// The bank upload over the open link; 0 on success, else the result has
+// been posted.
+DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded);
+
+// The upload password goes to the panel as 9 bytes: at most 8 characters
+// and a terminating zero.
+constexpr std::size_t kUploadPasswordSize = 9;
+// Bit 1 of the identification's flags byte: the right password was given.
+inline bool IsUploadUnlocked(const SystemIdentification& identification) {
+    return (identification.flags() & 0x02) != 0;
+}
+
+}  // namespace transfer

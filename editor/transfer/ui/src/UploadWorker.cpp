@@ -1,0 +1,355 @@
+// The upload worker runs on its own thread; it reports only by messages to
+// the transfer window, and its boxes go through its source.
+#include "transferui/UploadWorker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "panellink/EthPanLink.h"
+#include "panellink/P32PANLINK.h"
+#include "transfer/TransferState.h"
+#include "transferui/DownloadWorker.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+#include "win32ui/messages.h"
+
+namespace transfer {
+
+namespace {
+
+constexpr BYTE kUploadDirection = 68;
+constexpr DWORD kProjectWindow = 0x8000;
+constexpr DWORD kUploadPacket = 1024;
+constexpr DWORD kHeaderSize = 256;
+constexpr DWORD kHeaderProgressTotal = 256000;
+constexpr DWORD kSerialByteTimeout = 6000;
+constexpr DWORD kRateSwitchTimeout = 500;
+constexpr BYTE kSwitchRate = 2;
+constexpr BYTE kReturnRate = 3;
+constexpr BYTE kProjectBank = 2;
+constexpr int kUploadModeIndex = 1;
+constexpr const char* kCodecFile = "P32SAVEGET.DLL";
+constexpr const char* kNoMemory = "Insufficient memory. Quit some applications and try again.";
+constexpr const char* kInvalidPassword = "Invalid password for project upload!";
+
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+std::shared_ptr<UploadSource>& Source() {
+    static std::shared_ptr<UploadSource> source;
+    return source;
+}
+TransferMemoryOptions& MemoryOptions() {
+    static TransferMemoryOptions options;
+    return options;
+}
+std::optional<UploadedImage>& Result() {
+    static std::optional<UploadedImage> result;
+    return result;
+}
+
+HWND Window() { return CurrentTransferState().transferWindow.load(); }
+void Post(UINT id, LPARAM value = 0) { PostMessage(Window(), WM_COMMAND, id, value); }
+void Send(UINT id) { SendMessage(Window(), WM_COMMAND, id, 0); }
+bool Stopped() { return CurrentTransferState().stopTransfer.load(); }
+
+DWORD Fail(UINT id = kCmdCommFailure) {
+    Post(Stopped() ? UINT(kCmdStoppedByUser) : id);
+    return 1;
+}
+
+bool Identify(SystemIdentification& identification) {
+    return GetSystemIdentification(identification.data()) == 0;
+}
+
+// The probe of the download worker, which reads only the driver flag of
+// its source.
+class ProbeSource : public DownloadSource {
+public:
+    explicit ProbeSource(UploadSource& upload) : upload_(upload) {}
+    DownloadProject project() const override {
+        DownloadProject fields;
+        fields.legacyPanelDriver = upload_.legacyPanelDriver();
+        return fields;
+    }
+    std::vector<BYTE> encodeImage(const SystemIdentification*) override { return {}; }
+    bool hasDriverFor(BYTE) override { return false; }
+    DriverIdentity driver() override { return {}; }
+    std::vector<BYTE> driverImage() override { return {}; }
+    int ask(const std::string& text, UINT type) override { return upload_.ask(text, type); }
+
+private:
+    UploadSource& upload_;
+};
+
+bool SendPassword(const std::string& text) {
+    std::array<BYTE, kUploadPasswordSize> bytes{};
+    std::memcpy(bytes.data(), text.data(), std::min(text.size(), kUploadPasswordSize - 1));
+    return PutUploadPassword(bytes.data()) == 0;
+}
+
+// 1 when the panel took a password, 0 when the user cancelled or the panel
+// stopped answering.
+int AskUploadPassword(UploadSource& source, SystemIdentification& identification) {
+    for (;;) {
+        const std::optional<std::string> password = source.askPassword();
+        if (!password || !SendPassword(*password) || !Identify(identification)) return 0;
+        if (!identification.uploadProtected() || IsUploadUnlocked(identification)) return 1;
+        if (source.ask(kInvalidPassword, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return 0;
+    }
+}
+
+// A panel left open by the password is closed again with an empty one.
+DWORD ClearUploadPassword() {
+    SystemIdentification identification;
+    if (!Identify(identification)) return 1;
+    if (identification.uploadProtected() && IsUploadUnlocked(identification) && !SendPassword({})) return 1;
+    return 0;
+}
+
+// What the panel image codec tells of an image's header.
+struct HeaderFacts {
+    bool codecFound = false;
+    bool uploadSupported = true;
+    DWORD size = 0;
+};
+
+HeaderFacts ReadHeaderFacts(const std::vector<BYTE>& header, DWORD headerLength = kHeaderSize) {
+    using SizeofProjectProc = DWORD (*)(const BYTE*);
+    using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
+    HeaderFacts facts;
+    HMODULE codec = LoadLibrary(kCodecFile);
+    if (codec == nullptr) return facts;
+    auto sizeofProject = reinterpret_cast<SizeofProjectProc>(GetProcAddress(codec, "SizeofProject"));
+    auto uploadSupported = reinterpret_cast<IsUploadSupportedProc>(GetProcAddress(codec, "IsUploadSupported"));
+    facts.codecFound = sizeofProject != nullptr;
+    if (uploadSupported != nullptr) facts.uploadSupported = uploadSupported(header.data(), headerLength) != 0;
+    if (sizeofProject != nullptr) facts.size = sizeofProject(header.data());
+    FreeLibrary(codec);
+    return facts;
+}
+
+// The most a project location can hold: the card of a card-based panel,
+// else the location's size.
+DWORD LocationCapacity(const SystemIdentification& identification, const ApplicationResource& resource,
+                       BYTE location) {
+    if (identification.isCardBased()) return CardCapacity(identification.cardCapacityCode());
+    return LocationBytes(resource.location(location).sizeUnits);
+}
+
+DWORD ReadProjectBank(std::vector<BYTE>& buffer, DWORD length, const BankParameters& bank, DWORD progressTotal) {
+    return BankTransferAll2(kUploadDirection, buffer.data(), kProjectBank, bank.location, bank.subId, 0, 0, length,
+                            progressTotal, kProjectWindow, kUploadPacket, 1);
+}
+
+bool OpenSerialAt(const LinkOptions& link, int baud) {
+    const BYTE settings = SerialSettingsFor(baud);
+    return StartComm(static_cast<DWORD>(link.commPort), link.commRetries, kSerialByteTimeout, Window(), &settings) == 0;
+}
+
+// Old panels: the memory the options choose and its command bytes.
+const MemoryDescription& ChosenMemory(const TransferMemoryOptions& options) {
+    return options.externalMemory ? options.externalMemoryDescription : options.internalMemory;
+}
+
+constexpr DWORD kOldBlock = 240;
+constexpr DWORD kOldWindow = 0x8000;
+
+bool ReadWindowBlock(DWORD offset, BYTE* target, DWORD wanted, BYTE command, BYTE& got) {
+    got = static_cast<BYTE>(wanted);
+    return UploadFromWindow(static_cast<BYTE>(offset / kOldWindow + 1), static_cast<WORD>(offset % kOldWindow), &got,
+                            target, command) == 0;
+}
+
+// The old-panel upload over the open link: the image window by window.
+// A block the panel answers with no byte counts as failed; after the retry
+// budget of them the upload fails.
+DWORD UploadWindows(UploadSource& source, UploadedImage& uploaded, const TransferMemoryOptions& options) {
+    const BYTE command = ChosenMemory(options).windowUploadCommand;
+    std::vector<BYTE> header(kHeaderSize, 0);
+    BYTE got = 0;
+    if (!ReadWindowBlock(0, header.data(), kOldBlock, command, got) || got == 0) {
+        source.ask("Error communicating with the panel", MB_OK | MB_ICONEXCLAMATION);
+        return Fail();
+    }
+    const HeaderFacts facts = ReadHeaderFacts(header, kOldBlock);
+    if (!facts.codecFound) return Fail();
+    if (!facts.uploadSupported) return Fail(kCmdUploadDisabled);
+    // An old panel's memory is at most its configuration's 32 KB units.
+    if (facts.size < kOldBlock / 2 || facts.size > 255u * kOldWindow) return Fail();
+    Post(kCmdByteCount, static_cast<LPARAM>(facts.size));
+    uploaded.image.assign(facts.size, 0);
+    int emptyAnswers = 0;
+    const int budget = std::max(1, CurrentLinkOptions().commRetries);
+    for (DWORD offset = 0; offset < facts.size;) {
+        if (Stopped()) return Fail();
+        const DWORD left = facts.size - offset;
+        const DWORD inWindow = kOldWindow - offset % kOldWindow;
+        const DWORD wanted = std::min({kOldBlock, left, inWindow});
+        if (!ReadWindowBlock(offset, uploaded.image.data() + offset, wanted, command, got)) return Fail();
+        if (got == 0) {
+            if (++emptyAnswers >= budget) return Fail();
+            continue;
+        }
+        offset += std::min<DWORD>(got, wanted);
+        Post(kCmdPercent, static_cast<LPARAM>(static_cast<unsigned long long>(offset) * 100 / facts.size));
+    }
+    Post(kCmdPercent, 100);
+    return 0;
+}
+
+DWORD UploadOldPanel(UploadSource& source, UploadedImage& uploaded) {
+    if (Stopped()) return 1;
+    Post(kCmdPreparing, kUploadModeIndex);
+    const LinkOptions link = CurrentLinkOptions();
+    TransferMemoryOptions options;
+    {
+        std::lock_guard guard(Lock());
+        options = MemoryOptions();
+    }
+    if (link.route == kRouteSerial && !OpenSerialAt(link, link.baudRate)) return Fail();
+    if (link.route == kRouteMpi && MPI_OpenLink() != 0) return Fail();
+    if (link.route != kRouteSerial) SetCommTransferWnd(Window());
+    ConfigurationAnswer answer;
+    DWORD result = 1;
+    if (CheckConfiguration(answer.data(), static_cast<DWORD>(answer.size()), ChosenMemory(options).checkCommand) != 0) {
+        Fail();
+    } else if (!answer.hasValidProject()) {
+        Post(kCmdBadProject);
+    } else {
+        result = UploadWindows(source, uploaded, options);
+    }
+    if (link.route == kRouteSerial) EndComm();
+    if (link.route == kRouteMpi) MPI_CloseLink();
+    return result;
+}
+
+DWORD UploadNewerPanel(UploadSource& source, UploadedImage& uploaded) {
+    Post(kCmdPreparing, kUploadModeIndex);
+    const LinkOptions link = CurrentLinkOptions();
+    if (link.route == kRouteEthernet) SetCommTransferWnd(Window());
+    if (link.route == kRouteMpi) {
+        if (MPI_OpenLink() != 0) return Fail();
+        SetCommTransferWnd(Window());
+    }
+    const bool switchesRate = link.route == kRouteSerial && link.baudRate != 9600;
+    if (link.route == kRouteSerial) {
+        if (!OpenSerialAt(link, 9600)) return Fail();
+        if (switchesRate) {
+            const BYTE settings = SerialSettingsFor(link.baudRate);
+            SetProtocolParameters(0, &settings, kSwitchRate, kRateSwitchTimeout, 0);
+            EndComm();
+            if (!OpenSerialAt(link, link.baudRate)) return Fail();
+        }
+    }
+    DWORD result = UploadBanks(source, uploaded);
+    if (result == 0 && ClearUploadPassword() != 0) result = Fail();
+    if (link.route == kRouteSerial) {
+        if (switchesRate && result == 0) {
+            const BYTE settings = SerialSettingsFor(9600);
+            SetProtocolParameters(0, &settings, kReturnRate, kRateSwitchTimeout, 0);
+        }
+        EndComm();
+    }
+    if (link.route == kRouteMpi) MPI_CloseLink();
+    return result;
+}
+
+}  // namespace
+
+void SetUploadSource(std::shared_ptr<UploadSource> source) {
+    std::lock_guard guard(Lock());
+    Source() = std::move(source);
+}
+
+void SetUploadMemoryOptions(const TransferMemoryOptions& options) {
+    std::lock_guard guard(Lock());
+    MemoryOptions() = options;
+}
+
+std::optional<UploadedImage> TakeUploadedImage() {
+    std::lock_guard guard(Lock());
+    std::optional<UploadedImage> taken = std::move(Result());
+    Result().reset();
+    return taken;
+}
+
+DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
+    TransferMemoryOptions options;
+    {
+        std::lock_guard guard(Lock());
+        options = MemoryOptions();
+    }
+    SystemIdentification& identification = uploaded.identification;
+    if (!Identify(identification)) return Fail();
+    if (identification.isCardBased() && identification.cardCapacityCode() == 0) return Fail(kCmdNoCard);
+    if (identification.uploadProtected() && AskUploadPassword(source, identification) == 0) return Fail();
+
+    ApplicationResource& resource = uploaded.resource;
+    if (GetApplicationResource(resource.data()) != 0) return Fail();
+    if (!HasProjectInLocation(resource, options)) return Fail(kCmdBadProject);
+    BankParameters bank = GetBankParameters(identification, resource, options).project;
+    if (identification.isCardBased()) bank.location = kLocationCard;
+
+    // Card-based panels keep the image behind a prefix of the size of the
+    // driver's header (the image's own size at 8).
+    const DWORD prefix = identification.isCardBased() ? static_cast<DWORD>(kCardDriverHeaderSize) : 0;
+    std::vector<BYTE> header(2 * kHeaderSize + prefix, 0);
+    if (ReadProjectBank(header, kHeaderSize + prefix, bank, kHeaderProgressTotal) != 0) return Fail();
+    header.erase(header.begin(), header.begin() + prefix);
+    const HeaderFacts facts = ReadHeaderFacts(header);
+    if (!facts.uploadSupported) return Fail(kCmdUploadDisabled);
+    if (!facts.codecFound) {
+        source.ask(kNoMemory, MB_OK | MB_ICONEXCLAMATION);
+        return Fail();
+    }
+    // The size comes from the panel: one the location cannot hold is refused
+    // before anything is allocated for it.
+    const DWORD capacity = LocationCapacity(identification, resource, bank.location);
+    if (facts.size < kHeaderSize / 2 || facts.size > capacity - prefix) return Fail();
+
+    Post(kCmdByteCount, static_cast<LPARAM>(facts.size));
+    uploaded.image.assign(prefix + facts.size, 0);
+    if (ReadProjectBank(uploaded.image, prefix + facts.size, bank, prefix + facts.size) != 0) return Fail();
+    uploaded.image.erase(uploaded.image.begin(), uploaded.image.begin() + prefix);
+    return 0;
+}
+
+DWORD UploadThreadProc(LPVOID) {
+    TransferState& state = CurrentTransferState();
+    state.stopTransfer = false;
+    std::shared_ptr<UploadSource> upload;
+    {
+        std::lock_guard guard(Lock());
+        upload = Source();
+        Result().reset();
+    }
+    if (!upload) {
+        Post(kCmdCommFailure);
+        return 1;
+    }
+    ProbeSource probe(*upload);
+    const LinkOptions link = CurrentLinkOptions();
+    if (link.route == kRouteEthernet) {
+        EthSetCommStatus(0);
+        if (!EnterEthernetConfiguration(probe)) {
+            PostMessage(Window(), WM_CLOSE, 0, 0);
+            return 1;
+        }
+    }
+    const bool answered = ProbePanel(probe) != 0;
+    if (!state.legacyPanelDriver && link.route == kRouteSerial && !CommunicationDoneOK()) return Fail();
+    UploadedImage uploaded;
+    const DWORD result = answered ? UploadNewerPanel(*upload, uploaded) : UploadOldPanel(*upload, uploaded);
+    if (result != 0 || Stopped()) return 1;
+    {
+        std::lock_guard guard(Lock());
+        Result() = std::move(uploaded);
+    }
+    Send(kCmdSuccess);
+    return 0;
+}
+
+}  // namespace transfer
