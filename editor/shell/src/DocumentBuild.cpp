@@ -134,6 +134,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         m_pChunks = std::make_unique<CDocumentChunks>();
         m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); },
                                                     [this] { return m_nCurrentPage; });
+        m_pHosts->SetLanguageCommands(this, [this](CPavCmd* command) { return DoCommand(command); });
     }
     const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
     // The key macros are read by the chunks: their table is cleaned and

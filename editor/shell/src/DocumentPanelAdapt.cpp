@@ -82,6 +82,10 @@ CPanelDisplayData* CPavimoDoc::GetPanelModelChunk() {
     return m_pMirakWindow != nullptr ? m_pMirakWindow->GetPanelDisplayData() : nullptr;
 }
 
+CPageVector* CPavimoDoc::GetSpecialPageVector() {
+    return m_pChunks != nullptr ? &m_pChunks->chunks.specialPages : nullptr;
+}
+
 CPanelRPTData* CPavimoDoc::GetReportChunk() { return m_pChunks != nullptr ? &m_pChunks->report : nullptr; }
 
 void CPavimoDoc::FollowPanelModel(const sDISPLAYREC& before) {

@@ -346,6 +346,14 @@ public:
     void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
     void OnReplaceImages();
     void OnUpdateReplaceImages(CCmdUI* ui);
+    // "&Languages...": the languages dialog (run by the runner, which gives
+    // its result, IDOK or IDCANCEL) changes the language list itself; after
+    // OK every view takes the languages again. Offered with a project, a
+    // runner and no old S5 driver.
+    using LanguagesDialogRunner = std::function<INT_PTR(CPavimoDoc&)>;
+    void SetLanguagesDialogRunner(LanguagesDialogRunner runner) { m_languagesDialog = std::move(runner); }
+    void OnLanguages();
+    void OnUpdateLanguages(CCmdUI* ui);
     // "Print Pre&view" and "&Print..." through the report editor: an
     // unsaved project asks 10211 first and only Yes goes on. Printing
     // without the report editor is not offered.
@@ -363,6 +371,7 @@ private:
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;
     ReplaceImageChooser m_replaceImageChooser;
+    LanguagesDialogRunner m_languagesDialog;
     BOOL m_bUseReportEditor = FALSE;
     CString m_strCardProgramPath;
     CString m_strFirmwarePath;

@@ -13,6 +13,7 @@
 #include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PavCmd.h"
+#include "pageview/LanguageCmds.h"
 #include "pageview/SetupCmds.h"
 #include "shell/DocumentChunks.h"
 #include "shell/DocumentHosts.h"
@@ -25,7 +26,8 @@ class CPavimoDoc : public CDocument,
                    public virtual PavCommandHost,
                    public PageEditHost,
                    public PageCmdHost,
-                   public SetupCmdHost {
+                   public SetupCmdHost,
+                   public LanguageCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -200,6 +202,7 @@ public:
     void RefreshPageNames() override;
     bool SpecialPageMenusEnabled() const override;
     // ---- what the setup commands ask (DocumentPanelAdapt.cpp) ----
+    CPageVector* GetSpecialPageVector() override;
     CPanelDisplayData* GetPanelModelChunk() override;
     CPanelRPTData* GetReportChunk() override;
     void FollowPanelModel(const sDISPLAYREC& before) override;
