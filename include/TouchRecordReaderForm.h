@@ -17,6 +17,11 @@ inline constexpr std::size_t kRecordLengths[] = {205, 205, 316, 463, 691, 358, 3
 inline constexpr std::size_t kPageObjectLength = 167;
 inline constexpr std::size_t kLogFontSize = 60;
 
+// From byte 172 of the editor's form on, a field of the reader's copy lies
+// this many bytes earlier: fromEditorForm(offsetof(sMETERREC, gaugeSize)).
+inline constexpr std::size_t kEditorFormShift = 122;
+constexpr std::size_t fromEditorForm(std::size_t editorOffset) { return editorOffset - kEditorFormShift; }
+
 // Fields of every kind.
 namespace common {
 inline constexpr std::size_t kKind = 0;              // byte

@@ -29,7 +29,9 @@ struct sPROJECT {
     BYTE alarmSetup[2];            // 455
     BYTE alarmFlags;               // 457: bit 0 event-page option
     HGLOBAL alarmBlocks;           // 458
-    BYTE reserved462[8];
+    BYTE reserved462[2];
+    WORD mailboxPresent;           // 464: 1 while `mailbox` holds the interlock mailbox
+    HGLOBAL mailbox;               // 466: sMAILBOX
     WORD pageCount;                // 470
     VADDR pages;                   // 472: sPAGEREC x pageCount
     BYTE reserved476[16];
@@ -65,7 +67,8 @@ struct sPROJECT {
     sPASSTHROUGHIMAGE passThrough; // 865: pass-through settings
     BYTE reserved892[32];
     DWORD driverDataSize;          // 924: first protocol's driver data: its size (or kind)
-    BYTE reserved928[6];
+    BYTE reserved928[2];
+    VADDR panelIo;                 // 930: sPANELIO, 0 until the panel I/O page made one
     VADDR recipeList;              // 934
     VADDR forthTransfer;           // 938: 262-byte record, 0 when absent
     BYTE reserved942[21];
@@ -89,6 +92,9 @@ static_assert(offsetof(sPROJECT, driverData) == 967);
 static_assert(offsetof(sPROJECT, secondDriverData) == 991);
 static_assert(offsetof(sPROJECT, extraPlcDataCount) == 448);
 static_assert(offsetof(sPROJECT, alarmBlocks) == 458);
+static_assert(offsetof(sPROJECT, mailboxPresent) == 464);
+static_assert(offsetof(sPROJECT, mailbox) == 466);
+static_assert(offsetof(sPROJECT, panelIo) == 930);
 static_assert(offsetof(sPROJECT, pageCount) == 470);
 static_assert(offsetof(sPROJECT, pages) == 472);
 static_assert(offsetof(sPROJECT, textPanelFont) == 492);

@@ -39,14 +39,14 @@ struct sTARGSETUP {
     sRDAADDRESS keysArea;        // 83
     BYTE keysAreaSize;           // 115: keys / 8
     sRDAADDRESS panelArea;       // 116
-    BYTE panelAreaHasTime;       // 148
-    BYTE panelAreaHasStatus;     // 149
-    BYTE panelAreaHasPage;       // 150
+    BYTE panelAreaTimeSize;      // 148: bytes of the panel's time, 0 or 8
+    BYTE panelAreaStatusSize;    // 149: bytes of its status, 0 or 2
+    BYTE panelAreaPageSize;      // 150: bytes of its current page, 0 or 2
     sRDAADDRESS controllerArea;  // 151
     BYTE controllerAreaCycle;    // 183: time code
-    BYTE controllerAreaHasPageRequest;  // 184
+    BYTE controllerAreaPageRequestSize; // 184: 0 or 2
     BYTE controllerAreaLeds;     // 185: LEDs / 8
-    BYTE controllerAreaHasControl;      // 186
+    BYTE controllerAreaControlSize;     // 186: 0 or 2
     sRDAADDRESS alarmArea;       // 187
     BYTE alarmAreaCycle;         // 219
     BYTE alarmAreaLength;        // 220
@@ -97,6 +97,9 @@ struct sTARGSETUP {
 static_assert(sizeof(sTARGSETUP) == 427);
 static_assert(offsetof(sTARGSETUP, plcSetup) == 17);
 static_assert(offsetof(sTARGSETUP, keysArea) == 83);
+static_assert(offsetof(sTARGSETUP, panelAreaTimeSize) == 148);
+static_assert(offsetof(sTARGSETUP, controllerAreaControlSize) == 186);
+static_assert(offsetof(sTARGSETUP, keysAreaCycle) == 407);
 static_assert(offsetof(sTARGSETUP, panelInputArea) == 221);
 static_assert(offsetof(sTARGSETUP, keysAreaOff) == 395);
 static_assert(offsetof(sTARGSETUP, networkKind) == 411);

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "windows");
     fs::permissions(root / "windows", fs::perms::owner_all, fs::perm_options::replace);
     setenv("PAVIMO_WINDOWS_FOLDER", (root / "windows").c_str(), 1);
+    // So are the local servers' sockets.
+    fs::create_directories(root / "com");
+    fs::permissions(root / "com", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("PAVIMO_COM_FOLDER", (root / "com").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

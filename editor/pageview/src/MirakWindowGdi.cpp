@@ -13,6 +13,7 @@
 #include "model/FontData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PanelCellRenderer.h"
 #include "pageview/PanelDisplayGdi.h"
 
 namespace {
@@ -250,49 +251,24 @@ SIZE CMirakWindow::EnumeratedCellSize(const char* face) const {
     return cell;
 }
 
-// Each of the 256 codes drawn dark on light at (0, 0) without smoothing, so
-// that the same font always gives the same glyphs: rows top down, the
-// leftmost pixel in the highest bit, one glyph after the other.
+// Each of the 256 codes drawn at (0, 0) without smoothing, through the same
+// cell renderer as every other panel glyph, so that the same font always
+// gives the same glyphs: rows top down, the leftmost pixel in the highest bit,
+// ink as 1 bits, one glyph after the other.
 std::vector<BYTE> CMirakWindow::RenderFontGlyphs(const char* face, int width, int height) const {
-    if (width <= 0 || height <= 0) return {};
-    const int rowBytes = (width + 7) / 8;
-    const std::size_t glyphBytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
-    LOGFONT request{};
-    request.lfHeight = height;
-    request.lfWidth = width;
-    request.lfQuality = NONANTIALIASED_QUALITY;
-    std::snprintf(request.lfFaceName, sizeof request.lfFaceName, "%s", face);
-    HFONT font = CreateFontIndirect(&request);
-    const HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(rowBytes * 8, height, 1, 32, nullptr);
-    std::vector<BYTE> table;
-    if (font != nullptr && dc != nullptr && bitmap != nullptr) {
-        const HGDIOBJ previousBitmap = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
-        const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkMode(dc, TRANSPARENT);
-        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        const RECT area{0, 0, rowBytes * 8, height};
-        table.assign(glyphBytes * FONT_GLYPHS, 0);
-        for (int code = 0; code < FONT_GLYPHS; ++code) {
-            FillRect(dc, &area, white);
-            const char character = static_cast<char>(code);
-            TextOut(dc, 0, 0, &character, 1);
-            BYTE* glyph = table.data() + glyphBytes * static_cast<std::size_t>(code);
-            for (int row = 0; row < height; ++row)
-                for (int column = 0; column < width; ++column) {
-                    const COLORREF pixel = GetPixel(dc, column, row);
-                    if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128)
-                        glyph[row * rowBytes + column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
-                }
-        }
-        deleteObject(white);
-        SelectObject(dc, previousFont);
-        SelectObject(dc, previousBitmap);
+    if (width <= 0 || height <= 0 || face == nullptr) return {};
+    pageview::CellRenderer renderer(face, 0, width, height, false);
+    if (!renderer.Ready()) return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(width + 7) / 8;
+    const std::size_t cellBytes = static_cast<std::size_t>(renderer.CellBytes());
+    const std::size_t glyphBytes = rowBytes * static_cast<std::size_t>(height);
+    std::vector<BYTE> table(glyphBytes * FONT_GLYPHS, 0);
+    for (int code = 0; code < FONT_GLYPHS; ++code) {
+        const std::vector<BYTE> cell = renderer.Draw(static_cast<BYTE>(code));
+        BYTE* glyph = table.data() + glyphBytes * static_cast<std::size_t>(code);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(glyph + row * rowBytes, cell.data() + row * cellBytes, rowBytes);
     }
-    if (dc != nullptr) DeleteDC(dc);
-    deleteObject(bitmap);
-    deleteObject(font);
     return table;
 }
 

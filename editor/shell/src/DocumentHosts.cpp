@@ -54,6 +54,7 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
         if (g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr) g_pProjectMgr->GetPanelMgr()->OnPanelFont();
     };
     SetPanelFontServices(&fontServices_);
+    model::SetGlyphRenderer(&glyphRenderer_);
 }
 
 void CDocumentHosts::Languages::runCommand(CPavCmd* command) {
@@ -80,6 +81,7 @@ CDocumentHosts::~CDocumentHosts() {
     model::CurrentPanelDisplayProperties() = {};
     SetPanelFontBitmapBuilder(nullptr);
     if (&CurrentPanelFontServices() == &fontServices_) SetPanelFontServices(nullptr);
+    model::SetGlyphRenderer(nullptr);
     SetProjectLanguageSource({});
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);

@@ -23,6 +23,8 @@
 
 // "&Panel Font...\tCtrl+F" of every document kind's menu.
 #define ID_PANEL_FONT 32790
+// "Panel Controller &Interface..." of the panel menu.
+#define ID_PANEL_CONTROLLER_INTERFACE 32965
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
@@ -32,6 +34,8 @@ IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
 BEGIN_MESSAGE_MAP(CPanelMgr, CPavMgr)
     ON_COMMAND(ID_PANEL_FONT, OnPanelFont)
     ON_COMMAND(ID_PANEL_SETUP, OnPanelSetup)
+    ON_COMMAND(ID_PANEL_CONTROLLER_INTERFACE, OnPanelControllerInterface)
+    ON_UPDATE_COMMAND_UI(ID_PANEL_CONTROLLER_INTERFACE, OnUpdatePanelControllerInterface)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)

@@ -83,8 +83,8 @@ sIOMODULE CPanelMgr::ParseIOModule(const std::string& text) {
                                                          sizeof module.name - 1);
         std::memcpy(module.name, name.data(), length);
     }
-    if (parts.size() > 2 && LeadingNumber(parts[2], value)) module.inputBytes = static_cast<int>(value);
-    if (parts.size() > 3 && LeadingNumber(parts[3], value)) module.outputBytes = static_cast<int>(value);
+    if (parts.size() > 2 && LeadingNumber(parts[2], value)) module.inputBytes = static_cast<WORD>(value);
+    if (parts.size() > 3 && LeadingNumber(parts[3], value)) module.outputBytes = static_cast<WORD>(value);
     return module;
 }
 

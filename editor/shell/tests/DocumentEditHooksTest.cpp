@@ -11,7 +11,10 @@
 #include "testsupport/FonWriter.h"
 #include "text/PanelFontServices.h"
 #include "win32/ini.h"
+#include "model/FontData.h"
 #include "model/PageData.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/fields/RecipeMenuField.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"
@@ -145,6 +148,16 @@ TEST_F(DocumentEditHooksTest, LoadingThePanelFontOfADownloadModelBuildsTheDownlo
     std::memcpy(&count, recordByte(project, 492), sizeof count);
     EXPECT_EQ(count, 32);
     EXPECT_STREQ(reinterpret_cast<const char*>(recordByte(project, 494)), "BLOCKFA");
+
+    // The open project's text-panel font takes its glyphs from the panel
+    // font through the document's renderer.
+    CFontData font;
+    ASSERT_TRUE(font.LoadFromImage(*project));
+    const bool lightOnDark =
+        model::CurrentPanelPalette().InverseDisplay() || model::CurrentPanelDescription().HasColour();
+    const BYTE ink = glyphs::testing::patternByte('A', 0, 3, 8);
+    ASSERT_EQ(font.GlyphOf('A').size(), 8u);
+    EXPECT_EQ(font.GlyphOf('A')[3], lightOnDark ? ink : BYTE(~ink));
 }
 
 TEST_F(DocumentEditHooksTest, SvgPicturesAreOfferedWhereTheInstallationHasTheirKey) {

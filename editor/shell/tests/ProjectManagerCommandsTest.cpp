@@ -311,10 +311,11 @@ TEST(PanelManagerIOModules, EachValueGivesCodeNameAndByteCounts) {
     };
     for (const Case& c : cases) {
         const sIOMODULE module = CPanelMgr::ParseIOModule(c.text);
-        EXPECT_EQ(module.code, c.code) << c.text;
+        // The record is packed: its fields are read by value.
+        EXPECT_EQ(WORD{module.code}, c.code) << c.text;
         EXPECT_STREQ(module.name, c.name) << c.text;
-        EXPECT_EQ(module.inputBytes, c.inputs) << c.text;
-        EXPECT_EQ(module.outputBytes, c.outputs) << c.text;
+        EXPECT_EQ(int{module.inputBytes}, c.inputs) << c.text;
+        EXPECT_EQ(int{module.outputBytes}, c.outputs) << c.text;
     }
 }
 
@@ -324,7 +325,7 @@ TEST(PanelManagerIOModules, TheSectionListsNumModulesEntries) {
     const std::vector<sIOMODULE> modules = CPanelMgr::ReadIOModules(ini);
     ASSERT_EQ(modules.size(), 2u);
     EXPECT_STREQ(modules[0].name, "DIO16");
-    EXPECT_EQ(modules[1].code, 0) << "a missing entry is a module of zeros";
+    EXPECT_EQ(WORD{modules[1].code}, 0) << "a missing entry is a module of zeros";
     EXPECT_STREQ(modules[1].name, "");
     for (const char* text : {"[Pavimo]\n", "[IOModules]\nNumModules=x\n0=0012,DIO16,2,2\n", "[IOModules]\nNumModules=-3\n"}) {
         const std::string other = folder.write("Other.ini", text).string();

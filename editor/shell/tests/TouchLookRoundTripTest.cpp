@@ -8,6 +8,7 @@
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TimeBoxData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendWndData.h"
@@ -25,6 +26,8 @@
 #include "model/macros/ParameterlessPrimitives.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "touch/MeterInstrumentOb.h"
+#include "touch/TCPageIds.h"
+#include "touch/TimeBoxOb.h"
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
@@ -282,4 +285,42 @@ TEST_F(TouchLookRoundTripTest, APageWithAsManyMetersAsThePanelAllowsRefusesANewO
     EXPECT_EQ(chunks->chunks.pages.FindPage(1)->CountTouchCellsOfKind(model::kTouchMeter), 4);
 }
 
+// A trend time field drawn with its tool goes through its sheet at once; what
+// the sheet chose is on the page and there again after saving and opening.
+TEST_F(TouchLookRoundTripTest, ATrendTimeFieldFromItsSheetSurvivesSaveAndOpen) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* box = new CTimeBoxData;
+    box->SetDefaults();
+    box->SetRectExact({16, 16, 96, 32});
+    CTimeBoxOb tool(box);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        win32::DialogPilot general(pps->GetActivePage()->GetSafeHwnd());
+        for (int id : {IDC_TC_TIMEBOX_SECONDS, IDC_TC_TIMEBOX_YEARS, IDC_TC_TIMEBOX_AMPM}) general.check(id, false);
+        for (int id : {IDC_TC_TIMEBOX_HOURS, IDC_TC_TIMEBOX_MINUTES, IDC_TC_TIMEBOX_DAYS, IDC_TC_TIMEBOX_MONTHS})
+            general.check(id, true);
+        general.setText(IDC_TC_TIMEBOX_VARIABLE, "Clock1");
+        sheet.press(IDOK);
+    });
+    ASSERT_TRUE(tool.InitNew(view));
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, box, 1)), 0);
+
+    doc = SaveCloseAndOpen(doc, "Clock.ppr");
+    ASSERT_NE(doc, nullptr);
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchTimeBox), 1);
+    CTimeBoxOb* shown = ButtonOnPage<CTimeBoxOb>(doc);
+    ASSERT_NE(shown, nullptr) << "the page view draws the field as a trend time field";
+    EXPECT_EQ(std::string(shown->GetDisplayText().GetString()), "DD-MM hh:mm");
+    CString description;
+    shown->GetDescription(description);
+    EXPECT_EQ(std::string(description.GetString()), " Trend Time Field \r\n Variable value : Clock1 ");
+}
+
 }  // namespace
+

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FileFind.h"
-#include "PanelCellRenderer.h"
+#include "pageview/PanelCellRenderer.h"
 #include "model/ObDataChunk.h"
 #include "model/StaticText.h"
 #include "model/fields/FieldRec.h"
@@ -181,7 +181,7 @@ std::size_t EncodeNiceFontBlock(const NiceFontFace& font, const NiceFontCharTabl
     if (font.width < 1 || font.height < 1 || font.width > kLargestCell || font.height > kLargestCell) return 0;
     const int marked = subset != nullptr ? static_cast<int>(std::count(subset->used.begin(), subset->used.end(), 1u)) : 256;
     const bool partial = marked < 256;
-    CellRenderer renderer(font.face, font.charSet, font.width, font.height, false);
+    pageview::CellRenderer renderer(font.face, font.charSet, font.width, font.height, false);
     if (!renderer.Ready()) return 0;
     const std::string name = font.face.substr(0, 255);
     BlockWriter block(out);

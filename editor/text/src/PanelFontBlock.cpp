@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "IniRangeNumbers.h"
-#include "PanelCellRenderer.h"
+#include "pageview/PanelCellRenderer.h"
 #include "model/PanelFile.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
@@ -266,7 +266,7 @@ HGLOBAL BuildDownloadCharSet(sPROJECT& project, const PanelFontSetup& setup, boo
         giveUp(project, kNotEnoughMemory);
         return 0;
     }
-    CellRenderer renderer(face, setup.charSets.empty() ? 0 : setup.charSets[0], setup.width, setup.height, true);
+    pageview::CellRenderer renderer(face, setup.charSets.empty() ? 0 : setup.charSets[0], setup.width, setup.height, true);
     BYTE* out = bytes;
     std::array<BYTE, kCodes> index{};
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -306,7 +306,7 @@ bool BuildPanelFontBitmap(sPROJECT& project, const PanelFontSetup& setup, WORD& 
     BYTE* out = block.data() + kBlockGlyphsAt;
     for (int i = 0; i < fonts; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        CellRenderer renderer(setup.faces[slot], i < static_cast<int>(setup.charSets.size()) ? setup.charSets[slot] : 0,
+        pageview::CellRenderer renderer(setup.faces[slot], i < static_cast<int>(setup.charSets.size()) ? setup.charSets[slot] : 0,
                               setup.width, setup.height, false);
         for (int code = 0; code < kCodes; ++code, out += glyphBytes) {
             if (renderer.Ready())

@@ -203,6 +203,18 @@ BOOL FillTrueTypeFamilyMap(FontNameMap& map) {
     return map.empty() ? FALSE : TRUE;
 }
 
+std::vector<std::string> TrueTypeFilesOfFamily(const std::string& family) {
+    std::vector<std::string> files;
+    if (family.empty()) return files;
+    walkFontsKey([&](const std::string&, const std::string& data) {
+        const std::string file = fileNameOf(data);
+        const std::size_t dot = file.rfind('.');
+        if (dot == std::string::npos || lower(file.substr(dot + 1)) != "ttf" || !isAbsolute(data)) return;
+        if (win32::equalsIgnoringCase(ReadTrueTypeFamilyName(data.c_str()).str(), family)) files.push_back(data);
+    });
+    return files;
+}
+
 CString ReadTrueTypeFamilyName(const char* path) {
     if (path == nullptr) return "";
     BigEndianFile file(path);

@@ -12,6 +12,7 @@
 #include "model/PanelFile.h"
 #include "testsupport/TempFolder.h"
 #include "text/PanelFontBlock.h"
+#include "text/PanelFontServices.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
@@ -250,6 +251,37 @@ TEST_F(PanelFontBlockTest, TheSmallestOfTheFirstFiveSizesIsTheCell) {
         EXPECT_EQ(text::EnumeratedFontHeight(), c.height) << face;
         EXPECT_EQ(text::EnumeratedFontWidth(), c.height == 8 ? 6 : 9) << face;
     }
+}
+
+// The project font of a text panel is drawn from the panel font through the
+// same cell renderer as the download characters: light on dark as the font
+// file holds the ink, dark on light its negative, the cell's second byte
+// included.
+TEST_F(PanelFontBlockTest, TheProjectFontsGlyphsAreThePanelFontsPixels) {
+    text::CPanelGlyphRenderer renderer;
+    renderer.setupSource = [this] { return setup({"blockfa"}); };
+    const HGLOBAL handle = GlobalAlloc(GHND, 4);
+    std::vector<BYTE> rows;
+    for (const BYTE code : {BYTE{'A'}, BYTE{0x80}, BYTE{0xFF}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(renderer.RenderGlyph(handle, code, 8, 2, true, rows));
+        ASSERT_EQ(rows.size(), 16u);
+        for (int row = 0; row < 8; ++row) {
+            EXPECT_EQ(rows[2 * row], patternByte(code, 0, row, 8));
+            EXPECT_EQ(rows[2 * row + 1], 0);
+        }
+        ASSERT_TRUE(renderer.RenderGlyph(handle, code, 8, 2, false, rows));
+        for (int row = 0; row < 8; ++row) {
+            EXPECT_EQ(rows[2 * row], static_cast<BYTE>(~patternByte(code, 0, row, 8)));
+            EXPECT_EQ(rows[2 * row + 1], 0xFF);
+        }
+    }
+    GlobalFree(handle);
+    EXPECT_FALSE(renderer.RenderGlyph(HGLOBAL{0}, 'A', 8, 2, true, rows)) << "no font record handle, no glyphs";
+    renderer.setupSource = [] { return text::PanelFontSetup{}; };
+    const HGLOBAL other = GlobalAlloc(GHND, 4);
+    EXPECT_FALSE(renderer.RenderGlyph(other, 'A', 8, 2, true, rows)) << "no panel font loaded";
+    GlobalFree(other);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // DejaVu files, judged by fontconfig's own fc-query).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "testsupport/TempFolder.h"
+#include "text/PanelFontServices.h"
 #include "text/SystemFonts.h"
 #include "win32/registry.h"
 #include "win32/sysinfo.h"
@@ -183,6 +185,33 @@ TEST_F(FontMapsTest, AKeyThatCannotBeOpenedLeavesTheMapsEmpty) {
     EXPECT_NE(text::EnumRegistryValues(HKEY_LOCAL_MACHINE, kFontsKey, name, data), ERROR_SUCCESS);
     EXPECT_NE(text::EnumRegistryValues(HKEY_LOCAL_MACHINE, "", name, data), ERROR_SUCCESS);
     EXPECT_EQ(text::EnumRegistryValues(nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+}
+
+// A face's TrueType files are those whose family record names it; they load
+// when every one can be added as a font resource. Each face is looked up once.
+TEST_F(FontMapsTest, AFacesTrueTypeFilesLoadWhenEveryOneCanBeAdded) {
+    const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!std::filesystem::exists(dejavu / "DejaVuSans-Bold.ttf")) GTEST_SKIP() << "no DejaVu Sans installed";
+    value("DejaVu Sans (TrueType)", (dejavu / "DejaVuSans.ttf").string());
+    value("DejaVu Sans Bold (TrueType)", (dejavu / "DejaVuSans-Bold.ttf").string());
+    value("Test Sans (TrueType)", folder.write("Sans.ttf", trueTypeFile({{1, 1, "Test Sans"}})).string());
+    value("Panel Raster (Raster)", (folder.path() / "panel.fon").string());
+    std::vector<std::string> files = text::TrueTypeFilesOfFamily("dejavu sans");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{(dejavu / "DejaVuSans-Bold.ttf").string(), (dejavu / "DejaVuSans.ttf").string()}));
+
+    text::CPanelFontServices services;
+    const struct {
+        const char* face;
+        bool loads;
+    } cases[] = {{"DejaVu Sans", true},
+                 {"Test Sans", false},  // its only file holds no outlines
+                 {"Panel Raster", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(services.LoadPanelTrueTypeFonts(c.face), c.loads) << c.face;
+    RegDeleteValue(key, "DejaVu Sans (TrueType)");
+    EXPECT_TRUE(services.LoadPanelTrueTypeFonts("DEJAVU SANS")) << "the answer of the first look-up stays";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <com/comcat.h>
+#include <com/localserver.h>
 #include <com/objbase.h>
 #include <com/ocidl.h>
 #include <com/unknown.h>
@@ -39,6 +40,7 @@ struct RegisteredClass {
     DWORD context;
     DWORD flags;
     DWORD cookie;
+    com::localserver::Listener* listener;
 };
 
 struct ClassTable {
@@ -185,25 +187,32 @@ extern "C" HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD
     object->AddRef();
     std::lock_guard guard(table.lock);
     const DWORD given = table.nextCookie++;
-    table.classes.push_back({clsid, object, clsContext, flags, given});
+    // Other processes reach the class too; without a listener it is still
+    // offered inside this one.
+    com::localserver::Listener* listener =
+        (clsContext & CLSCTX_LOCAL_SERVER) ? com::localserver::listen(clsid, object) : nullptr;
+    table.classes.push_back({clsid, object, clsContext, flags, given, listener});
     *cookie = given;
     return S_OK;
 }
 
 extern "C" HRESULT CoRevokeClassObject(DWORD cookie) {
     IUnknown* object = nullptr;
+    com::localserver::Listener* listener = nullptr;
     {
         ClassTable& table = classTable();
         std::lock_guard guard(table.lock);
         for (auto it = table.classes.begin(); it != table.classes.end(); ++it) {
             if (it->cookie == cookie) {
                 object = it->object;
+                listener = it->listener;
                 table.classes.erase(it);
                 break;
             }
         }
     }
     if (!object) return CO_E_OBJNOTREG;
+    com::localserver::stop(listener);
     // Released outside the lock: the object's destructor may call back in.
     object->Release();
     return S_OK;
@@ -217,7 +226,18 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, RE
         object->Release();
         return hr;
     }
-    return REGDB_E_CLASSNOTREG;
+    if (!(clsContext & CLSCTX_LOCAL_SERVER)) return REGDB_E_CLASSNOTREG;
+    const HRESULT hr = com::localserver::getClassObject(clsid, riid, ppv);
+    // The class may have been registered here meanwhile (its socket is then
+    // this process's own, which the layer does not call through).
+    if (hr == REGDB_E_CLASSNOTREG) {
+        if (IUnknown* object = findRegistered(clsid, clsContext)) {
+            const HRESULT found = object->QueryInterface(riid, ppv);
+            object->Release();
+            return found;
+        }
+    }
+    return hr;
 }
 
 extern "C" HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsContext, REFIID riid, LPVOID* ppv) {

@@ -3,14 +3,30 @@
 #include <QApplication>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "win32/path.h"
 
 #include "message_queue.h"
 #include "window_object.h"
 
 namespace win32 {
+
+namespace {
+
+// Fontconfig reads its configuration once, when Qt first asks for a font, so
+// the program folder's file has to be named before the application exists. A
+// configuration the user names keeps precedence.
+void useProgramFontConfiguration() {
+    if (std::getenv("FONTCONFIG_FILE") != nullptr) return;
+    const std::string file = joinPath(programFolder(), "fonts.conf");
+    if (::access(file.c_str(), R_OK) == 0) ::setenv("FONTCONFIG_FILE", file.c_str(), 0);
+}
+
+}  // namespace
 
 void ensureGuiApplication() {
     static std::mutex mutex;
@@ -26,6 +42,7 @@ void ensureGuiApplication() {
         static int argc = 1;
         static char name[] = "pavimo";
         static char* argv[] = {name, nullptr};
+        useProgramFontConfiguration();
         new QApplication(argc, argv);
     }
     ui::rememberGuiThread();

@@ -3,11 +3,14 @@
 // antialiasing.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "win32ui/application.h"
 #include "win32ui/windows.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -113,6 +116,16 @@ TEST_F(GdiTextTest, ANonAntialiasedFontDrawsInTheTextColourOnly) {
     };
     EXPECT_EQ(coloursOf(NONANTIALIASED_QUALITY), (std::set<COLORREF>{kBlack, kWhite}));
     EXPECT_GT(coloursOf(DEFAULT_QUALITY).size(), 2u) << "the default quality smooths its edges";
+}
+
+// The program folder's fontconfig file is in force before the first font, so
+// "Helvetica" text uses the metric-compatible face on any machine.
+TEST(ProgramFontConfiguration, IsNamedBeforeTheApplicationStarts) {
+    win32::ensureGuiApplication();
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(std::string(named), win32::joinPath(win32::programFolder(), "fonts.conf"));
+    EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Helvetica"))).family().startsWith(QStringLiteral("Nimbus Sans")));
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ int CProject::PreparePageVariablesList(int page, bool filter) {
             desc->row = header.dword(14);
             desc->width = header.dword(18);
             desc->height = header.dword(22);
+            desc->fontKind = header.byte(0);
+            desc->fontFlags = header.byte(3);
         } else {
             desc->column = record.byte(1);
             desc->row = record.byte(0);

@@ -317,6 +317,19 @@ TEST_F(VariableListTest, FiveSelectorsFillTheReferenceTexts) {
     EXPECT_EQ(project_.GetNextVariableDescriptor(), nullptr);
 }
 
+TEST_F(VariableListTest, AFieldShownByAPageObjectCarriesItsFontKindAndFlags) {
+    touchPage(4, 0, {24});
+    image_.bytes(records_[0])[3] = 0x02;  // the project's language fonts
+    fields(1);
+    project_.setProjectHandle(image_.get());
+    project_.PreparePageTouchesListEx(0, false);
+    ASSERT_EQ(project_.PreparePageVariablesList(0, false), 1);
+    const CVariableDesc* shown = project_.GetNextVariableDescriptor();
+    EXPECT_EQ(shown->fontKind, 24);
+    EXPECT_EQ(shown->fontFlags, 0x02);
+    EXPECT_FALSE(shown->hasFont);
+}
+
 TEST_F(VariableListTest, FilterAndValueListMessages) {
     BYTE* f = fields(3);
     const std::size_t size = sizeof(tagFIELDREC);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/ResourceChain.h"
 #include "controls/CDynGraphDlg.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/ResourceChain.h"
 #include "fields/FieldPps.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "CLightMLStringBasic.h"
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldMsgText.h"

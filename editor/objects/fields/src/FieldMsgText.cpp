@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "CLightMLStringBasic.h"
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/ResourceChain.h"
 #include "model/fields/FieldRecord.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelTextDrawing.h"
@@ -417,21 +417,12 @@ void CFieldAttributeOb::GetDescription(CString& text) const {
 
 // ---- date and time --------------------------------------------------------------
 
-namespace {
-
-BYTE ClockFormat() {
-    const sPROJECT* project = model::CurrentProjectImage();
-    return project ? project->targetSetup.dateTimeFormat : 0;
-}
-
-}  // namespace
-
 std::string CFieldDateOb::GetPattern() const {
-    return fields::OwnString((ClockFormat() >> 4) == 1 ? IDS_DATE_MDY : IDS_DATE_DMY).GetString();
+    return fields::OwnString(fields::ProjectDateIsMonthFirst() ? IDS_DATE_MDY : IDS_DATE_DMY).GetString();
 }
 
 std::string CFieldTimeOb::GetPattern() const {
-    return fields::OwnString((ClockFormat() & 0x0F) != 0 ? IDS_TIME_24 : IDS_TIME_12).GetString();
+    return fields::OwnString(fields::ProjectTimeIs24Hour() ? IDS_TIME_24 : IDS_TIME_12).GetString();
 }
 
 void CFieldClockOb::Draw(CDC* dc, const model::Rect* target, int flags) {

@@ -1,8 +1,9 @@
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 
 #include "draw/PanelColours.h"
 #include "model/PanelDisplayData.h"
 #include "model/fields/NumericFields.h"
+#include "model/fields/ValueTextFolder.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 
@@ -43,6 +44,18 @@ bool IsGraphicPanel() { return (PanelWindow().display.capabilities & SETUP_GRAPH
 bool PanelShowsTrueTypeText() { return IsGraphicPanel() && model::ShowsTrueTypeText(model::CurrentPanelDescription()); }
 
 bool PanelShowsTrueTypeFields() { return IsGraphicPanel() && model::TrueTypeFieldsInUse(); }
+
+namespace {
+
+BYTE ProjectClockFormat() {
+    const sPROJECT* project = model::CurrentProjectImage();
+    return project ? project->targetSetup.dateTimeFormat : 0;
+}
+
+}  // namespace
+
+bool ProjectDateIsMonthFirst() { return (ProjectClockFormat() >> 4) == 1; }
+bool ProjectTimeIs24Hour() { return (ProjectClockFormat() & 0x0F) != 0; }
 
 bool PanelShowsLeadingZeros() {
     const CPanelDisplayData* panel = model::CurrentPanelModel();

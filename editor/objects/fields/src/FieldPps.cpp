@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/CProjLangSelectedMsg.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FieldPanel.h"
+#include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "model/PageData.h"
 #include "model/fields/FieldRecipeData.h"

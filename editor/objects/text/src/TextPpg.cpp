@@ -437,9 +437,23 @@ BOOL CTTFTextLayout::OnSetActive() {
     return CTextPpg::OnSetActive();
 }
 
+bool CTTFTextLayout::OffersTrueTypeFont() const { return PanelHasTrueTypeTexts(); }
+
+void CTTFTextLayout::FitToPanelFont() {
+    if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) field->ConvertToPanelFont();
+}
+
+void CTTFTextLayout::FitToTrueTypeFont() {
+    if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) {
+        int columns = 0, rows = 0;
+        field->GetTTFSizeInChars(columns, rows);
+        field->SetTTFSizeInChars(columns, rows);
+    }
+}
+
 void CTTFTextLayout::UpdateFontGroup() {
     if (!m_hWnd) return;
-    const bool trueType = PanelHasTrueTypeTexts();
+    const bool trueType = OffersTrueTypeFont();
     for (int id : {IDC_TEXT_FONT_GROUP, IDC_LAYOUT_FIXED, IDC_LAYOUT_CUSTOM, IDC_LAYOUT_FONT})
         if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, trueType ? SW_SHOW : SW_HIDE);
     if (!trueType) return;
@@ -447,14 +461,14 @@ void CTTFTextLayout::UpdateFontGroup() {
     CheckRadioButton(IDC_LAYOUT_FIXED, IDC_LAYOUT_CUSTOM, panelFont ? IDC_LAYOUT_FIXED : IDC_LAYOUT_CUSTOM);
     m_toolBar.HideButton(kFontSizeButton, panelFont ? FALSE : TRUE);
     EnableDlgItem(IDC_LAYOUT_FONT, panelFont ? FALSE : TRUE);
-    if (panelFont)
-        if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) field->ConvertToPanelFont();
+    if (panelFont) FitToPanelFont();
 }
 
 void CTTFTextLayout::OnFixed() {
     m_pData->UsePanelFont();
     EnableDlgItem(IDC_LAYOUT_FONT, FALSE);
     m_toolBar.HideButton(kFontSizeButton, FALSE);
+    FollowFontKind();
     NotifyChanged();
 }
 
@@ -470,6 +484,7 @@ void CTTFTextLayout::OnCustom() {
     std::strcpy(logFont.lfFaceName, "Arial");
     logFont.lfHeight = kCustomFieldFontHeight;
     StoreLogFont(*m_pData, logFont);
+    FollowFontKind();
     NotifyChanged();
 }
 
@@ -499,10 +514,6 @@ void CTTFTextLayout::OnFont() {
         return;
     }
     StoreLogFont(*m_pData, chosen);
-    if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) {
-        int columns = 0, rows = 0;
-        field->GetTTFSizeInChars(columns, rows);
-        field->SetTTFSizeInChars(columns, rows);
-    }
+    FitToTrueTypeFont();
     NotifyChanged();
 }

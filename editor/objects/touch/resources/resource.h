@@ -28,6 +28,7 @@
 #define IDS_TC_PLC_REF 10074
 #define IDS_TC_VARIABLE_VALUE 10075
 #define IDS_TC_METER_DESCRIPTION 10082
+#define IDS_TC_TIMEBOX_DESCRIPTION 10083
 #define IDS_TC_NEW_BITMAP_NAME 9106
 
 // Style list pictures of the General pages.

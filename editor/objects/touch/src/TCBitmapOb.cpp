@@ -4,6 +4,7 @@
 #include "model/touch/BitmapTCData.h"
 #include "pageview/ObjectKindTable.h"
 #include "touch/MeterInstrumentOb.h"
+#include "touch/TimeBoxOb.h"
 
 CTCBitmapOb::CTCBitmapOb(CObDataChunk* chunk) : CTouchOb(nullptr) {
     if (chunk) AttachData(chunk);
@@ -24,4 +25,5 @@ void RegisterTouchObjectClasses() {
         return std::make_unique<CTCBitmapOb>(chunk);
     });
     RegisterEditorObjectClass("CMeterInstrumentOb", EditorObjectMakerOf<CMeterInstrumentOb>());
+    RegisterEditorObjectClass("CTimeBoxOb", EditorObjectMakerOf<CTimeBoxOb>());
 }

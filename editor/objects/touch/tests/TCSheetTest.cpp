@@ -10,6 +10,7 @@
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
+#include "model/touch/TimeBoxData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "paint/CPavBmpEditDlg.h"
 #include "touch/BtnBaseOb.h"
 #include "draw/PanelColours.h"
+#include "draw/PanelText.h"
 #include "pageview/PanelWindow.h"
 #include "touch/TCBitmapOb.h"
 #include "touch/TCColorPpg.h"
@@ -42,6 +44,8 @@
 #include "touch/TCPps.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TCMeterPages.h"
+#include "touch/TimeBoxOb.h"
+#include "touch/TimeBoxPages.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
@@ -882,9 +886,9 @@ TEST_F(TouchSheetTest, TheCellsDescribeWhatTheyDo) {
 TEST_F(TouchSheetTest, TouchGalleryPage) {
     RegisterTouchObjectClasses();
     env.panel.touchScreen = true;
-    // A page tall enough for the seven kinds.
-    PanelWindow().display.rows = 40;
-    env.panel.rows = 40;
+    // A page tall enough for the seven kinds, a meter and a trend time field.
+    PanelWindow().display.rows = 52;
+    env.panel.rows = 52;
     const BYTE styles[] = {touch::kStyleRound, touch::kStyle3DRound, touch::kStyleWindows, touch::kStyleRectangle,
                            touch::kStyle3DRectangle};
     const BYTE paletteColours[][2] = {{12, 10}, {4, 2}, {9, 14}, {1, 11}, {5, 13}};
@@ -910,11 +914,29 @@ TEST_F(TouchSheetTest, TouchGalleryPage) {
         }
         top += 40;
     }
+    // Below the cells, a meter and a trend time field.
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->GetMeterRecord().touch.head.paletteKind = 0;
+    meter->SetRectExact({8, top, 88, top + 80});
+    EXPECT_TRUE(Page().AddObject(&host.services, meter, false, true));
+    auto* clock = new CTimeBoxData;
+    clock->SetDefaults();
+    clock->GetTimeBoxRecord().touch.head.paletteKind = 0;
+    clock->UsePanelFont();
+    clock->SetRectExact({104, top, 248, top + 16});
+    EXPECT_TRUE(Page().AddObject(&host.services, clock, false, true));
     Page().RebuildDrawList();
-    CPageView& page = Open(360, 400);
-    int cells = 0;
-    for (CPavOb* object : page.GetPageObjects().GetObjects()) cells += dynamic_cast<CTCMultiStyleOb*>(object) != nullptr;
+    CPageView& page = Open(360, 480);
+    int cells = 0, meters = 0, clocks = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects()) {
+        cells += dynamic_cast<CTCMultiStyleOb*>(object) != nullptr;
+        meters += dynamic_cast<CMeterInstrumentOb*>(object) != nullptr;
+        clocks += dynamic_cast<CTimeBoxOb*>(object) != nullptr;
+    }
     EXPECT_EQ(cells, 35);
+    EXPECT_EQ(meters, 1);
+    EXPECT_EQ(clocks, 1);
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
                                          (testsupport::dialogPictureFolder() / "TouchGalleryPage.png").string()));
@@ -1477,6 +1499,140 @@ TEST_F(MeterSheetTest, TheNeedlePageHoldsTheLengthAndOffersThePanelsColours) {
         EXPECT_EQ(LONG{r.needleStyle}, 1);
         EXPECT_EQ(+r.needleCentreColour, c.colour ? 12 : 0);
     }
+}
+
+// ---- the trend time field's sheet ----------------------------------------------------------
+
+class TimeBoxFontFiles : public model::TrueTypeFileLookup {
+public:
+    std::string FileOf(const std::string& face, LONG, bool) const override {
+        return face == "Collection" ? "C:\\Fonts\\COLL.TTC" : "C:\\Fonts\\" + face + ".ttf";
+    }
+};
+
+class TimeBoxSheetTest : public TouchSheetTest {
+protected:
+    TimeBoxSheetTest() {
+        box.SetDefaults();
+        box.GetTimeBoxRecord().touch.head.paletteKind = 0;
+        box.UsePanelFont();
+        box.SetRectExact({16, 16, 96, 32});
+    }
+    int RunTimeBox(const Script& script, int closeWith = IDOK) {
+        object.AttachData(&box);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CTCPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            script(pilot, *sheet);
+            if (!pilot.ended()) pilot.press(closeWith);
+        });
+        return object.EditProperties(nullptr, &box);
+    }
+    // A panel that takes TrueType fields: TrueType texts, pixel order and
+    // TrueType numeric fields.
+    void TrueTypeFieldPanel() {
+        env.panel.displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT;
+        env.panel.capabilityFlags |= DISPLAY_CAP_PIXEL_ZORDER;
+        env.panel.trueTypeNumericFields = true;
+    }
+
+    CTimeBoxData box;
+    CTimeBoxOb object;
+};
+
+TEST_F(TimeBoxSheetTest, TheItemsTickedAndTheArrangementChosenMakeTheTemplate) {
+    std::vector<std::string> styles, captions;
+    std::string title;
+    bool okWithNothing = true, okWithSeconds = false;
+    const int result = RunTimeBox([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        title = sheet.caption();
+        for (int page = 0; page < pps.GetPageCount(); ++page) {
+            pps.SetActivePage(page);
+            captions.push_back(Shown(pps).caption());
+        }
+        pps.SetActivePage(0);
+        win32::DialogPilot general = Shown(pps);
+        styles = general.items(IDC_TC_STYLE_LIST);
+        for (int id : {IDC_TC_TIMEBOX_SECONDS, IDC_TC_TIMEBOX_MINUTES, IDC_TC_TIMEBOX_HOURS, IDC_TC_TIMEBOX_AMPM,
+                       IDC_TC_TIMEBOX_DAYS, IDC_TC_TIMEBOX_MONTHS, IDC_TC_TIMEBOX_YEARS})
+            general.check(id, false);
+        okWithNothing = sheet.isEnabled(IDOK);
+        general.check(IDC_TC_TIMEBOX_SECONDS, true);
+        okWithSeconds = sheet.isEnabled(IDOK);
+        for (int id : {IDC_TC_TIMEBOX_HOURS, IDC_TC_TIMEBOX_DAYS, IDC_TC_TIMEBOX_MONTHS}) general.check(id, true);
+        ChooseStyle(general, TIMEBOX_TIME_ABOVE);
+        general.setText(IDC_TC_TIMEBOX_VARIABLE, "Clock1");
+        Picture(sheet, "TimeBoxGeneral400.png");
+    });
+    EXPECT_EQ(title, "Trend Time Field Properties");
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Layout", "Attributes"}));
+    EXPECT_EQ(styles, (std::vector<std::string>{"Date - Time", "Time - Date", "Date / Time", "Time / Date"}));
+    EXPECT_FALSE(okWithNothing) << "OK waits for an item";
+    EXPECT_TRUE(okWithSeconds);
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(box.GetTimeBoxRecord().items, TIMEBOX_SECONDS | TIMEBOX_HOURS | TIMEBOX_DAY | TIMEBOX_MONTH);
+    EXPECT_EQ(box.GetTimeBoxRecord().placement, TIMEBOX_TIME_ABOVE);
+    EXPECT_EQ(box.GetVariableName(), "Clock1");
+    object.AttachData(&box);
+    const std::string expected = std::string("hh:ss") + draw::PanelLineBreak() + "DD-MM";
+    EXPECT_EQ(std::string(object.GetDisplayText().GetString()), expected);
+}
+
+TEST_F(TimeBoxSheetTest, AnEmptyControlVariableKeepsTheGeneralPage) {
+    bool stayedOpen = false;
+    int activeAfter = -1;
+    const int result = RunTimeBox([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(1);
+        sheet.press(IDOK);
+        stayedOpen = !sheet.ended();
+        activeAfter = pps.GetActiveIndex();
+    }, IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(activeAfter, 0);
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Please enter a reference value.");
+}
+
+TEST_F(TimeBoxSheetTest, TheFontGroupNeedsAPanelWithTrueTypeFields) {
+    bool shownPlain = true, shownTrueType = false, fontEnabledFixed = true, fontEnabledCustom = false;
+    RunTimeBox([&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(1);
+        shownPlain = Shown(pps).isVisible(1301);
+    }, IDCANCEL);
+    TrueTypeFieldPanel();
+    TimeBoxFontFiles files;
+    model::SetTrueTypeFileLookup(&files);
+    std::string chosenFace = "Collection";
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", chosenFace.c_str());
+        return answer;
+    });
+    RunTimeBox([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(1);
+        win32::DialogPilot layout = Shown(pps);
+        shownTrueType = layout.isVisible(1301);
+        fontEnabledFixed = layout.isEnabled(1287);
+        layout.check(1301, true);
+        fontEnabledCustom = layout.isEnabled(1287);
+        layout.press(1287);  // a collection
+        Picture(sheet, "TimeBoxLayout399.png");
+    }, IDCANCEL);
+    win32::setFontDialogPresenter(previous);
+    model::SetTrueTypeFileLookup(nullptr);
+    EXPECT_FALSE(shownPlain) << "no TrueType fields on this panel";
+    EXPECT_TRUE(shownTrueType);
+    EXPECT_FALSE(fontEnabledFixed);
+    EXPECT_TRUE(fontEnabledCustom);
+    EXPECT_EQ(box.GetFontKind(), 2);
+    CTTFData font;
+    box.GetTrueTypeFont(font);
+    EXPECT_EQ(font.GetFaceName(), "Arial") << "the collection was refused";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "Selected Font can not be used with this field");
 }
 
 }  // namespace

@@ -139,4 +139,5 @@ private:
     Languages languages_;
     CControllerDriverHost protocols_;
     text::CPanelFontServices fontServices_;
+    text::CPanelGlyphRenderer glyphRenderer_;
 };

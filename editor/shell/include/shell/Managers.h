@@ -55,13 +55,7 @@ public:
 
 #include "shell/PageMgr.h"
 
-// One panel I/O module of the main INI file's [IOModules] section.
-struct sIOMODULE {
-    WORD code = 0;
-    char name[32] = {};
-    int inputBytes = 0;
-    int outputBytes = 0;
-};
+#include "sIOMODULE.h"
 
 // A panel-network node as the panel setup sheet lists it (134 bytes): node
 // key (u16 at 0), protocol number (u16 at 2), special flag (4), driver name
@@ -107,6 +101,10 @@ public:
     // The project is addressed anew with the protocol word; with the network
     // enabled the drivers follow the panel's code.
     static BOOL ApplyNetworkChange(sPROJECT& project, WORD protocolWord, BYTE networkEnabled, WORD panelCode);
+    // "Panel Controller &Interface...": the interface sheet on the project;
+    // offered while a controller of the project allows reserved areas.
+    void OnPanelControllerInterface();
+    void OnUpdatePanelControllerInterface(CCmdUI* ui);
     // The smooth fonts the transfer sends; their blocks go with the manager.
     text::CNiceFont& GetNiceFont() { return *m_pNiceFont; }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "afx/CString.h"
 #include "win32/registry.h"
@@ -31,6 +32,10 @@ LONG EnumRegistryValues(HKEY root, const char* subKey, char* name, char* data);
 using FontNameMap = std::map<std::string, std::string>;
 BOOL FillInstalledFontMap(FontNameMap& map);
 BOOL FillTrueTypeFamilyMap(FontNameMap& map);
+
+// The absolute paths of the installed ".ttf" files whose family (read from
+// the file) is `family`, compared without regard to case.
+std::vector<std::string> TrueTypeFilesOfFamily(const std::string& family);
 
 // The family record (name id 1) of a version 1.0 TrueType file that holds an
 // 8-bit text; "" for a file that cannot be read, is cut or holds only 16-bit

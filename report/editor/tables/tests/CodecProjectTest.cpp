@@ -8,6 +8,8 @@
 #include "reporttables/CTableAlarmList.h"
 #include "reporttables/CTablePanelSetup.h"
 #include "reporttables/CTableUsedMemory.h"
+#include "reporttables/CTableVariableList.h"
+#include "reporttables/PageViewTables.h"
 
 namespace {
 
@@ -73,6 +75,23 @@ TEST_F(CodecProjectTables, SummaryAndPanelSetup) {
     setup.FillFromProject(&project_);
     EXPECT_GT(rowOf(setup, "Screen saver for LCD backlight:"), 40);
     EXPECT_FALSE(setup.CheckEmpty(&project_));
+}
+
+TEST_F(CodecProjectTables, DataFieldsAndPagePicturesOfADecodedPage) {
+    CTableVariableList fields;
+    fields.SetPage(0).FillFromProject(&project_);
+    EXPECT_EQ(text(fields, 1, 0), "001");
+    EXPECT_NE(rowOf(fields, "002"), -1);
+    EXPECT_EQ(rowOf(fields, "003"), -1);
+    EXPECT_FALSE(fields.CheckEmpty(&project_));
+
+    CTableMirakPageView picture;
+    picture.SetPage(0).FillFromProject(&project_);
+    ASSERT_EQ(picture.GetRowCount(), 4);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(text(picture, 2 * k, 0).rfind("Page 1: \\\"", 0), 0u);
+        EXPECT_NE(text(picture, 2 * k, 0).find(" ("), std::string::npos);
+    }
 }
 
 }  // namespace

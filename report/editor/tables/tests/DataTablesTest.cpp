@@ -61,7 +61,8 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
-                             "CTablePanelKeyMacros", "CTableCrossReference"}) {
+                             "CTablePanelKeyMacros", "CTableCrossReference", "CTableTouchCellsList",
+                             "CTableVariableList", "CTableRecipes", "CTableRecipesList", "CTableDraftPageView"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
@@ -83,6 +84,15 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
         EXPECT_STREQ(read->GetRuntimeClass()->m_lpszClassName, name);
         EXPECT_EQ(static_cast<CRpTable*>(read.get())->m_nNotFilled, 1) << name;
     }
+    // The page picture starts filled and frozen: its item clears both flags.
+    const CRuntimeClass* picture = CRuntimeClass::FromName("CTableMirakPageView");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_wSchema, 1u);
+    EXPECT_EQ(picture->m_pBaseClass, RUNTIME_CLASS(CRpTable));
+    std::unique_ptr<CObject> made(picture->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<CRpTable*>(made.get())->m_nNotFilled, 0);
+    EXPECT_EQ(static_cast<CRpTable*>(made.get())->m_bFrozen, 1);
     EXPECT_EQ(CRuntimeClass::FromName("CTableDummy"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
     // Stored as plain report tables.
@@ -203,17 +213,6 @@ TEST_F(DataTables, ProjectSummaryShowsTheFileSizeAndCounts) {
     EXPECT_FALSE(table.CheckEmpty(&project_));
     EXPECT_EQ(table.GetPageBreakAfter(), 1);
 }
-
-// A stopwatch whose every reading is the next value of a list.
-class SteppedClock {
-public:
-    explicit SteppedClock(std::vector<DWORD> readings) : readings_(std::move(readings)) {}
-    DWORD operator()() { return readings_[std::min(next_++, readings_.size() - 1)]; }
-
-private:
-    std::vector<DWORD> readings_;
-    std::size_t next_ = 0;
-};
 
 class SlowTables : public TablesTest {
 protected:

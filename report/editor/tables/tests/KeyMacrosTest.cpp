@@ -10,52 +10,13 @@ namespace {
 using namespace tablestest;
 using namespace projectrecord;
 
-// Where the project keeps its macro sets: their count and their table.
-constexpr std::size_t kMacroSetCount = 595, kMacroSets = 597;
 constexpr WORD kEnterKey = 0x0105, kTouchArea7 = 0x0207;
-
-struct Key {
-    WORD code;
-    std::vector<int> commandsPerState;  // one entry per state
-};
-
-struct MacroSet {
-    WORD id;  // page index + 1, or bit 15 and the special or global number
-    std::vector<Key> keys;
-};
 
 class KeyMacros : public TablesTest {
 protected:
     void macroSets(const std::vector<MacroSet>& sets) {
-        const VADDR table = image_.block(2 + 4 * sets.size());
-        for (std::size_t s = 0; s < sets.size(); ++s) {
-            const VADDR keys = image_.block(4 * sets[s].keys.size() + 4);
-            for (std::size_t k = 0; k < sets[s].keys.size(); ++k)
-                writeField<DWORD>(image_.bytes(keys), 4 * k, keyRecord(sets[s].keys[k]));
-            const VADDR entry = image_.block(10);
-            writeField<WORD>(image_.bytes(entry), 0, sets[s].id);
-            writeField<WORD>(image_.bytes(entry), 2, static_cast<WORD>(sets[s].keys.size()));
-            writeField<DWORD>(image_.bytes(entry), 6, keys);
-            writeField<DWORD>(image_.bytes(table), 2 + 4 * s, entry);
-        }
-        image_.setWord(kMacroSetCount, static_cast<WORD>(sets.size()));
-        image_.setDword(kMacroSets, table);
+        writeMacroSets(image_, sets);
         attachBare();
-    }
-
-    // A key whose state i is event i + 1 with "Go to next page" commands.
-    VADDR keyRecord(const Key& key) {
-        const VADDR record = image_.block(34);
-        writeField<WORD>(image_.bytes(record), 0, key.code);
-        for (std::size_t state = 0; state < key.commandsPerState.size(); ++state) {
-            const int commands = key.commandsPerState[state];
-            const VADDR action = image_.block(8 + 4 * commands);
-            writeField<WORD>(image_.bytes(action), 2, static_cast<WORD>(state + 1));
-            writeField<WORD>(image_.bytes(action), 6, static_cast<WORD>(commands));
-            for (int c = 0; c < commands; ++c) writeField<WORD>(image_.bytes(action), 8 + 4 * c, 1);
-            writeField<DWORD>(image_.bytes(record), 2 + 4 * state, action);
-        }
-        return record;
     }
 };
 

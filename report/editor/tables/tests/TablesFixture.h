@@ -3,6 +3,7 @@
 // synthetic project with every language selected for printing.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -33,6 +34,60 @@ inline int rowOf(CRpTable& table, const std::string& label, int column = 0) {
         if (text(table, row, column) == label) return row;
     return -1;
 }
+
+// Key macro sets of a bare project: each key's state i is event i + 1 with
+// that many "Go to next page" commands.
+struct MacroKey {
+    WORD code;
+    std::vector<int> commandsPerState;  // one entry per state
+};
+struct MacroSet {
+    WORD id;  // page index + 1, or bit 15 and the special or global number
+    std::vector<MacroKey> keys;
+};
+inline VADDR writeMacroKey(rptest::BareProject& image, const MacroKey& key) {
+    using projectrecord::writeField;
+    const VADDR record = image.block(34);
+    writeField<WORD>(image.bytes(record), 0, key.code);
+    for (std::size_t state = 0; state < key.commandsPerState.size(); ++state) {
+        const int commands = key.commandsPerState[state];
+        const VADDR action = image.block(8 + 4 * commands);
+        writeField<WORD>(image.bytes(action), 2, static_cast<WORD>(state + 1));
+        writeField<WORD>(image.bytes(action), 6, static_cast<WORD>(commands));
+        for (int c = 0; c < commands; ++c) writeField<WORD>(image.bytes(action), 8 + 4 * c, 1);
+        writeField<DWORD>(image.bytes(record), 2 + 4 * state, action);
+    }
+    return record;
+}
+inline void writeMacroSets(rptest::BareProject& image, const std::vector<MacroSet>& sets) {
+    using projectrecord::writeField;
+    // Where the project keeps its macro sets: their count and their table.
+    constexpr std::size_t kMacroSetCount = 595, kMacroSets = 597;
+    const VADDR table = image.block(2 + 4 * sets.size());
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        const VADDR keys = image.block(4 * sets[s].keys.size() + 4);
+        for (std::size_t k = 0; k < sets[s].keys.size(); ++k)
+            writeField<DWORD>(image.bytes(keys), 4 * k, writeMacroKey(image, sets[s].keys[k]));
+        const VADDR entry = image.block(10);
+        writeField<WORD>(image.bytes(entry), 0, sets[s].id);
+        writeField<WORD>(image.bytes(entry), 2, static_cast<WORD>(sets[s].keys.size()));
+        writeField<DWORD>(image.bytes(entry), 6, keys);
+        writeField<DWORD>(image.bytes(table), 2 + 4 * s, entry);
+    }
+    image.setWord(kMacroSetCount, static_cast<WORD>(sets.size()));
+    image.setDword(kMacroSets, table);
+}
+
+// A stopwatch whose every reading is the next value of a list.
+class SteppedClock {
+public:
+    explicit SteppedClock(std::vector<DWORD> readings) : readings_(std::move(readings)) {}
+    DWORD operator()() { return readings_[std::min(next_++, readings_.size() - 1)]; }
+
+private:
+    std::vector<DWORD> readings_;
+    std::size_t next_ = 0;
+};
 
 // Reaches the symbols a table loaded.
 template <typename Table>

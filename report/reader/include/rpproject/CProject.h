@@ -169,6 +169,13 @@ public:
     CStringArray* messageList = nullptr;
     tagFIELDREC field{};
     CObArray messages;
+    // The font of the page object that shows the field: its kind byte (37 a
+    // TrueType text), its flags byte (bit 1: the project's language fonts) and,
+    // when the object carries one, its own font.
+    BYTE fontKind = 0;
+    BYTE fontFlags = 0;
+    bool hasFont = false;
+    LOGFONT font{};
 };
 
 // One alarm block as the alarm list prints it; the caller owns it.

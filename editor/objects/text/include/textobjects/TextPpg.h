@@ -130,4 +130,14 @@ public:
     void OnFont();
 
     DECLARE_MESSAGE_MAP()
+
+protected:
+    // Whether the panel lets the object take a TrueType font.
+    virtual bool OffersTrueTypeFont() const;
+    // The object in the panel font keeps to whole character cells.
+    virtual void FitToPanelFont();
+    // The object follows a newly chosen TrueType font.
+    virtual void FitToTrueTypeFont();
+    // The object follows a change between the panel font and a TrueType one.
+    virtual void FollowFontKind() {}
 };

@@ -1,5 +1,6 @@
-// Draws single characters of a panel font through the window layer, the
-// way the panel fonts' glyphs are taken from it. Internal to the font code.
+// Draws single characters of a panel font through the window layer: the one
+// way the editor takes a panel font's glyphs (download characters, the panel
+// font block, smooth fonts, the project font's glyphs and large characters).
 #pragma once
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 
 #include "win32ui/gdi.h"
 
-namespace text {
+namespace pageview {
 
 // Draws single characters of a font into a monochrome cell 16 x ((W + 15)
 // / 16) pixels wide, white on black, without smoothing, and reads the cell
@@ -75,4 +76,4 @@ private:
     HGDIOBJ oldFont_ = nullptr;
 };
 
-}  // namespace text
+}  // namespace pageview

@@ -29,6 +29,10 @@ bool PanelShowsTrueTypeText();
 bool PanelShowsTrueTypeFields();
 // The panel model's "FieldLeadingZero" value is set.
 bool PanelShowsLeadingZeros();
+// The project's date and time format byte: the date shows the month first.
+bool ProjectDateIsMonthFirst();
+// The same byte: the time is shown with the 24-hour clock.
+bool ProjectTimeIs24Hour();
 
 // A description text: the format with the kind label and the reference,
 // then the network node.
