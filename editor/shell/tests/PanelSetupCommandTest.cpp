@@ -247,4 +247,29 @@ TEST_F(PanelSetupCommandTest, ResourcesOfAPanelWithFewerColumnsAskFirstAndNoChan
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(PanelSetupCommandTest, APanelFirmwareTheModelFileLacksBecomesTheNextListedOne) {
+    // The connected panel runs 5.32 and 5.31; its model file lists 5.30
+    // and 5.40, or 5.30 and 5.35.
+    const struct {
+        const char* versions;
+        int panel, taken;
+        bool told;
+    } cases[] = {{"v530,v540", 532, 540, true}, {"v530,v535", 531, 535, false}};
+    for (const auto& c : cases) {
+        std::string model = shelltest::shippedFile("Panels/MC640.dat");
+        model.replace(model.find("Versions=v100"), 13, std::string("Versions=") + c.versions);
+        writeIni("Panels/Other640.dat", model);
+        const std::size_t shown = boxes.shown().size();
+        PanelResources resources;
+        resources.description.modelNumber = 14;  // the same 80 columns: no question
+        resources.description.firmwareVersion = static_cast<WORD>(c.panel);
+        resources.description.modelFile = "Other640.dat";
+        doc->ApplyPanelResources(resources);
+        EXPECT_EQ(record().firmwareMajor * 100 + record().firmwareMinor, c.taken) << c.versions;
+        EXPECT_EQ(boxes.shown().size(), shown + (c.told ? 1 : 0)) << c.versions;
+        if (c.told && boxes.shown().size() > shown)
+            EXPECT_EQ(boxes.shown().back().text, FirmwareReplacedMessage(c.panel, c.taken));
+    }
+}
+
 }  // namespace
