@@ -13,6 +13,7 @@
 #include "model/PanelFile.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/PanelDisplayGdi.h"
+#include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
@@ -140,6 +141,28 @@ std::string CMirakWindow::UserSettingsFile() {
 CMirakWindow::CMirakWindow() : m_pDisplayData(std::make_unique<CPanelDisplayData>(&PanelWindow().display)) {}
 
 CMirakWindow::~CMirakWindow() { FreeDisplayObjects(); }
+
+const model::CPanelFile* CMirakWindow::GetPanelFile() const {
+    const std::string& name = m_pDisplayData->GetModelFileName();
+    if (name == m_panelFileName) return m_pPanelFile.get();
+    m_pPanelFile.reset();
+    m_panelFileName = name;
+    if (name.empty()) return nullptr;
+    auto isFile = [](const std::string& path) {
+        const DWORD attributes = GetFileAttributes(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    };
+    std::string path = name;
+    if (!isFile(path)) path = win32::joinPath(win32::joinPath(win32::folderOf(DisplaysIniFile()), "Panels"), name);
+    if (isFile(path)) m_pPanelFile = std::make_unique<model::CPanelFile>(path);
+    return m_pPanelFile.get();
+}
+
+void CMirakWindow::ReopenPanelFile() {
+    m_panelFileName.clear();
+    m_pPanelFile.reset();
+    GetPanelFile();
+}
 
 std::string CMirakWindow::DisplaySection() const {
     char section[16];

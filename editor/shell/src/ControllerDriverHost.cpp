@@ -1,12 +1,17 @@
 #include "shell/ControllerDriverHost.h"
 
 #include <cstring>
+#include <vector>
 
 #include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
+#include "model/PanelFile.h"
+#include "pageview/MirakWindow.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 #include "sSETUPNETINFO.h"
 #include "shell/ProjectData.h"
 #include "tagFIELDREC.h"
@@ -148,6 +153,13 @@ std::string CControllerDriverHost::GetDriverDescription(WORD controllerType) {
 }
 
 int CControllerDriverHost::GetFirstFirmwareType() {
+    // The open project's panel model file, as its display model keeps it.
+    if (CPavimoDoc* doc = PavGetCurrentDoc())
+        if (CMirakWindow* display = doc->GetMirakWindow())
+            if (const model::CPanelFile* file = display->GetPanelFile()) {
+                const std::vector<WORD> types = file->FirmwareTypes();
+                if (!types.empty()) return types.front();
+            }
     const CPanelDisplayData* panel = model::CurrentPanelModel();
     return panel != nullptr ? panel->firmwareType : 0;
 }

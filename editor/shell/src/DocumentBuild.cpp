@@ -136,6 +136,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); },
                                                     [this] { return m_nCurrentPage; });
         m_pMacroHosts = std::make_unique<CDocumentMacroHosts>(*this);
+        m_pHosts->SetLanguageCommands(this, [this](CPavCmd* command) { return DoCommand(command); });
     }
     const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
     // The key macros are read by the chunks: their table is cleaned and

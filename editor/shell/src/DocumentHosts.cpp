@@ -57,6 +57,25 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     model::SetGlyphRenderer(&glyphRenderer_);
 }
 
+void CDocumentHosts::Languages::runCommand(CPavCmd* command) {
+    // A command that did not run stays with its creator.
+    if (!run_ || !run_(command)) delete command;
+}
+
+void CDocumentHosts::Languages::PushInsertLanguage(int index, const std::string& name) {
+    if (document_ != nullptr) runCommand(new CInsertLangCmd(document_, index, name));
+}
+
+void CDocumentHosts::Languages::PushDeleteLanguage(int index) {
+    if (document_ != nullptr) runCommand(new CDeleteLangCmd(document_, index));
+}
+
+void CDocumentHosts::Languages::PushMoveLanguage(int from, int to, const std::string& name) {
+    // The texts move as the table moved its records: the language ends at
+    // `to`, so a move down goes after the target.
+    if (document_ != nullptr) runCommand(new CMovLangCmd(document_, from, to, name, to > from ? 1 : 0));
+}
+
 CDocumentHosts::~CDocumentHosts() {
     // Without a project the panel offers nothing beyond the defaults.
     model::CurrentPanelDisplayProperties() = {};

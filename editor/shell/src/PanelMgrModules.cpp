@@ -107,6 +107,15 @@ std::vector<sIOMODULE> CPanelMgr::ReadIOModules(const std::string& iniFile) {
 std::string CPanelMgr::GetModelFilePath() const { return CurrentModelFilePath(); }
 
 WORD CPanelMgr::GetFirmwareType() const {
+    // The open project's display model keeps the reader of its model file.
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
+    if (display != nullptr) {
+        const model::CPanelFile* file = display->GetPanelFile();
+        if (file == nullptr) return 0;
+        const std::vector<WORD> types = file->FirmwareTypes();
+        return types.empty() ? 0 : types.front();
+    }
     const std::string path = CurrentModelFilePath();
     if (path.empty()) return 0;
     const std::vector<WORD> types = model::CPanelFile(path).FirmwareTypes();

@@ -16,6 +16,9 @@
 
 class CFontData;
 class CPanelDisplayData;
+namespace model {
+class CPanelFile;
+}
 
 // What the panel fonts ask of the language and font services: whether the
 // panel's TrueType font files of a face can be loaded, the panel font
@@ -122,6 +125,12 @@ public:
     const std::array<int, kFontListSize>& GetFontFound() const { return m_fontFound; }
     const std::array<int, kFontListSize>& GetBigCharStarts() const { return m_bigCharStart; }
     CPanelDisplayData* GetPanelDisplayData() const { return m_pDisplayData.get(); }
+    // The reader of the panel model's file, kept while the model names the
+    // same file and opened again when it names another; null when it names
+    // none or the file is not there (a bare name lies in "Panels" beside
+    // the display description). Reopen reads the file again whatever it is.
+    const model::CPanelFile* GetPanelFile() const;
+    void ReopenPanelFile();
 
     // Files read and written; the program folder's unless set (tests).
     static std::string MainIniFile();
@@ -153,6 +162,8 @@ private:
     CString m_strQuotes = "\"\"";
     char m_quote = '"';
     std::unique_ptr<CPanelDisplayData> m_pDisplayData;
+    mutable std::unique_ptr<model::CPanelFile> m_pPanelFile;
+    mutable std::string m_panelFileName;
     std::unique_ptr<CFontData> m_pBigCharFontData;
     CString m_strFontName;
     CString m_strFontFile;

@@ -18,6 +18,7 @@
 #include "model/services/FieldHost.h"
 #include "model/services/TransferJobHost.h"
 #include "model/services/LanguageHost.h"
+#include "pageview/LanguageCmds.h"
 #include "model/services/PanelTextHost.h"
 #include "model/services/TouchHost.h"
 #include "shell/ControllerDriverHost.h"
@@ -32,6 +33,11 @@ public:
     CDocumentHosts(const CDocumentHosts&) = delete;
     CDocumentHosts& operator=(const CDocumentHosts&) = delete;
     ~CDocumentHosts();
+    // After the language table changed the image, the language commands run
+    // through `run` on the document (none run until this is set).
+    void SetLanguageCommands(LanguageCmdHost* document, std::function<int(CPavCmd*)> run) {
+        languages_.SetCommands(document, std::move(run));
+    }
 
 private:
     class Fields : public model::FieldHost {
@@ -77,9 +83,19 @@ private:
         void SetModified() override {
             if (onModified_) onModified_();
         }
+        void SetCommands(LanguageCmdHost* document, std::function<int(CPavCmd*)> run) {
+            document_ = document;
+            run_ = std::move(run);
+        }
+        void PushInsertLanguage(int index, const std::string& name) override;
+        void PushDeleteLanguage(int index) override;
+        void PushMoveLanguage(int from, int to, const std::string& name) override;
 
     private:
+        void runCommand(CPavCmd* command);
         std::function<void()> onModified_;
+        LanguageCmdHost* document_ = nullptr;
+        std::function<int(CPavCmd*)> run_;
     };
 
     // What texts and touch objects read of the panel display model: the

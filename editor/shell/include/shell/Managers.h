@@ -3,6 +3,7 @@
 // page, panel and controller managers grow with the commands they carry.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "pageview/ProjectSettingsCmds.h"
 #include "shell/EditorControllerCommandHost.h"
 #include "shell/EditorTagHost.h"
+#include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
 #include "text/NiceFont.h"
@@ -94,6 +96,14 @@ public:
 
 #include "sIOMODULE.h"
 
+// A panel-network node as the panel setup sheet lists it (134 bytes): node
+// key (u16 at 0), protocol number (u16 at 2), special flag (4), driver name
+// (char[64] at 6, "Unknown" without a plug-in) and model name (char[64] at 70).
+using sNETNODEID = std::array<BYTE, 134>;
+
+// A "Panels" folder lies in the program folder.
+BOOL PanelsFolderExists(const std::string& programFolder);
+
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
     DECLARE_MESSAGE_MAP()
@@ -120,6 +130,19 @@ public:
     int GetBlockSize() const;
     // "&Panel Font...": the open edits are finished, then "Select Font" runs.
     void OnPanelFont();
+    // "Panel &Setup...": the sheet on working copies, taken as one panel
+    // setup command; without a "Panels" folder 9939 is shown instead.
+    void OnPanelSetup();
+    // The project's network nodes, each with its plug-in's driver and model
+    // names (nodes that cannot be read are left out).
+    static std::vector<sNETNODEID> BuildNetNodeIds(const sPROJECT& project);
+    // The plug-in of the protocol code becomes the first protocol's and
+    // gives the project's first protocol its defaults (and the second's,
+    // when the code names one the panel allows); always TRUE.
+    static BOOL ReloadProtocolDrivers(sPROJECT& project, WORD protocolCode);
+    // The project is addressed anew with the protocol word; with the network
+    // enabled the drivers follow the panel's code.
+    static BOOL ApplyNetworkChange(sPROJECT& project, WORD protocolWord, BYTE networkEnabled, WORD panelCode);
     // "Panel Controller &Interface...": the interface sheet on the project;
     // offered while a controller of the project allows reserved areas.
     void OnPanelControllerInterface();
@@ -368,6 +391,14 @@ public:
     void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
     void OnReplaceImages();
     void OnUpdateReplaceImages(CCmdUI* ui);
+    // "&Languages...": the languages dialog (run by the runner, which gives
+    // its result, IDOK or IDCANCEL) changes the language list itself; after
+    // OK every view takes the languages again. Offered with a project, a
+    // runner and no old S5 driver.
+    using LanguagesDialogRunner = std::function<INT_PTR(CPavimoDoc&)>;
+    void SetLanguagesDialogRunner(LanguagesDialogRunner runner) { m_languagesDialog = std::move(runner); }
+    void OnLanguages();
+    void OnUpdateLanguages(CCmdUI* ui);
     // "Print Pre&view" and "&Print..." through the report editor: an
     // unsaved project asks 10211 first and only Yes goes on. Printing
     // without the report editor is not offered.
@@ -385,6 +416,7 @@ private:
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;
     ReplaceImageChooser m_replaceImageChooser;
+    LanguagesDialogRunner m_languagesDialog;
     BOOL m_bUseReportEditor = FALSE;
     CString m_strCardProgramPath;
     CString m_strFirmwarePath;

@@ -15,6 +15,8 @@
 #include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PavCmd.h"
+#include "pageview/LanguageCmds.h"
+#include "pageview/SetupCmds.h"
 #include "shell/DocumentChunks.h"
 #include "shell/DocumentHosts.h"
 #include "shell/LayerData.h"
@@ -26,7 +28,9 @@ class CPavimoDoc : public CDocument,
                    public virtual PavCommandHost,
                    public PageEditHost,
                    public PageCmdHost,
-                   public MacroCmdHost {
+                   public MacroCmdHost,
+                   public SetupCmdHost,
+                   public LanguageCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -206,6 +210,22 @@ public:
     int GetFitZoom() override;
     void RefreshPageNames() override;
     bool SpecialPageMenusEnabled() const override;
+    // ---- what the setup commands ask (DocumentPanelAdapt.cpp) ----
+    CPageVector* GetSpecialPageVector() override;
+    CPanelDisplayData* GetPanelModelChunk() override;
+    CPanelRPTData* GetReportChunk() override;
+    void FollowPanelModel(const sDISPLAYREC& before) override;
+    BOOL ReloadProtocolDrivers(WORD protocolCode) override;
+    BOOL ApplyNetworkChange(WORD protocolWord, BYTE networkEnabled, WORD panelCode) override;
+    void FollowNetworkChange() override;
+    // The project follows a changed panel model: fonts, recipe placement,
+    // pages, special pages, character cells, alarms, passwords and the
+    // macros' firmware-dependent actions.
+    virtual void AdaptToDisplaySetup();
+    // The resources a connected panel reported become the project's panel
+    // model and setup, as one panel change.
+    void ApplyPanelResources(const struct PanelResources& resources);
+
     // The title: the file title, " : " and the current page's name, with
     // "*" while the project is modified.
     void UpdatePageTitle();

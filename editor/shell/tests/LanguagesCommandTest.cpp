@@ -1,0 +1,160 @@
+// The project's language list changed in the started editor: every page and
+// the alarm list follow an insert, delete or move of the language table;
+// the languages dialog's batch stops at the first change that fails; and
+// "&Languages..." runs the dialog through its runner.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TouchProjectFixture.h"
+#include "model/AlarmOptions.h"
+#include "model/MLImp.h"
+#include "model/PageData.h"
+#include "model/StaticText.h"
+#include "model/alarms/AlarmBlock.h"
+#include "pageview/LanguageCmds.h"
+#include "pageview/PanelWindow.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
+#include "shell/ShellCommands.h"
+
+namespace {
+
+class LanguagesCommandTest : public shelltest::TouchProjectFixture {
+protected:
+    void SetUp() override {
+        TouchProjectFixture::SetUp();
+        doc = NewProject(false);
+        ASSERT_NE(doc, nullptr);
+        table = doc->GetTextTable();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->EnableLanguages());
+        ASSERT_TRUE(table->InsertLanguage(-1, "Second", 0));
+        ASSERT_TRUE(table->InsertLanguage(-1, "Third", 0));
+        ASSERT_EQ(table->GetLanguageCount(), 3);
+    }
+    void TearDown() override {
+        if (g_pProjectMgr != nullptr) g_pProjectMgr->SetLanguagesDialogRunner({});
+        TouchProjectFixture::TearDown();
+    }
+    void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+    bool enabled(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(app->m_pMainWnd, FALSE);
+        return ui.m_bEnabled;
+    }
+
+    // A text on each of two pages and an alarm, each in the three languages.
+    void addTexts() {
+        CDocumentChunks& chunks = *doc->GetChunks();
+        ASSERT_TRUE(chunks.chunks.pages.InsertPage(1));
+        for (int page : {1, 2}) {
+            auto* text = new CStaticText("Start");
+            text->SetLanguageCount(3);
+            for (int language = 0; language < 3; ++language)
+                text->SetText(language, "Text" + std::to_string(language));
+            text->SetRectExact({0, 0, 40, 8});
+            ASSERT_TRUE(chunks.chunks.pages.FindPage(page)->AddObject(&chunks, text, false, false));
+            texts.push_back(text);
+        }
+        auto* block = new CAlarmBlock;
+        block->AddRecords(2);
+        for (int language = 0; language < 3; ++language)
+            block->GetRecord(1)->PutLanguageText(language, ("Alarm" + std::to_string(language)).c_str());
+        chunks.alarms.AddBlock(block);
+        alarm = block->GetRecord(1);
+    }
+
+    CPavimoDoc* doc = nullptr;
+    CMLImp* table = nullptr;
+    std::vector<CStaticText*> texts;
+    CAlarmRecord* alarm = nullptr;
+};
+
+TEST_F(LanguagesCommandTest, AnAppendedLanguageIsTheFourthOnEveryPageAndInTheAlarmList) {
+    addTexts();
+    ASSERT_EQ(texts[0]->GetLanguageCount(), 3);
+    ASSERT_TRUE(table->InsertLanguage(-1, "Fourth", 0));
+    EXPECT_EQ(table->GetLanguageCount(), 4);
+    for (CStaticText* text : texts) {
+        EXPECT_EQ(text->GetLanguageCount(), 4) << "every page's texts have the language";
+        EXPECT_EQ(text->GetObjectText(3, 0), text->GetObjectText(0, 0)) << "index 3 starts as the start language";
+        EXPECT_EQ(text->GetObjectText(2, 0), "Text2") << "the others keep their places";
+    }
+    EXPECT_EQ(alarm->GetLanguageText(3), alarm->GetLanguageText(0));
+    EXPECT_EQ(alarm->GetLanguageText(2), CString("Alarm2"));
+    EXPECT_EQ(PanelWindow().languageCount, 4);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Deleting and moving reach the pages and the alarm list the same way.
+    ASSERT_TRUE(table->DeleteLanguage(1));
+    for (CStaticText* text : texts) {
+        EXPECT_EQ(text->GetLanguageCount(), 3);
+        EXPECT_EQ(text->GetObjectText(1, 0), "Text2");
+    }
+    EXPECT_EQ(alarm->GetLanguageText(1), CString("Alarm2"));
+    EXPECT_EQ(PanelWindow().languageCount, 3);
+    ASSERT_TRUE(table->MoveLanguage(1, 2, "Third"));
+    EXPECT_EQ(texts[0]->GetObjectText(2, 0), "Text2");
+    EXPECT_EQ(alarm->GetLanguageText(2), CString("Alarm2"));
+}
+
+TEST_F(LanguagesCommandTest, ABatchRunsItsChangesUntilOneFails) {
+    std::vector<std::unique_ptr<CPavCmd>> changes;
+    changes.push_back(std::make_unique<CMLConfRenameCmd>(table, 1, "Second", "Zweite"));
+    changes.push_back(std::make_unique<CMLConfDelLangCmd>(table, -1, "Nowhere"));
+    changes.push_back(std::make_unique<CMLConfRenameCmd>(table, 2, "Third", "Dritte"));
+    auto* batch = new CMLConfLangCmd(doc, 0, std::move(changes), {});
+    ASSERT_TRUE(doc->DoCommand(batch)) << "the batch itself does not fail";
+    EXPECT_EQ(table->GetLanguageNames(), (std::vector<std::string>{table->GetLanguageNames()[0], "Zweite", "Third"}));
+    EXPECT_EQ(table->GetLanguageCount(), 3);
+
+    // Deleting by name finds the language; an insert and the default follow.
+    std::vector<std::unique_ptr<CPavCmd>> more;
+    more.push_back(std::make_unique<CMLConfDelLangCmd>(table, -1, "Zweite"));
+    more.push_back(std::make_unique<CMLConfInslangCmd>(table, -1, "Neu"));
+    more.push_back(std::make_unique<CMLConfSetDLangCmd>(table, 2));
+    CMLConfLangCmd second(doc, 0, std::move(more), {});
+    ASSERT_TRUE(second.Execute());
+    EXPECT_EQ(second.ExecutedCount(), 3u);
+    EXPECT_EQ(table->GetLanguageNames().back(), "Neu");
+    EXPECT_EQ(table->GetLanguageCount(), 3);
+    EXPECT_EQ(int(doc->GetProject()->startLanguage), 2);
+}
+
+TEST_F(LanguagesCommandTest, LanguagesRunsTheDialogAndOnlyOkReadsTheLanguagesAgain) {
+    EXPECT_FALSE(enabled(ID_LANGUAGES)) << "no dialog to run yet";
+    int runs = 0;
+    INT_PTR answer = IDCANCEL;
+    g_pProjectMgr->SetLanguagesDialogRunner([&](CPavimoDoc& document) {
+        ++runs;
+        EXPECT_EQ(&document, doc);
+        if (answer == IDOK) EXPECT_TRUE(document.GetTextTable()->InsertLanguage(-1, "Fourth", 0));
+        return answer;
+    });
+    EXPECT_TRUE(enabled(ID_LANGUAGES));
+    // An undoable step: Cancel leaves it, OK's language reload (which
+    // cannot be undone) ends the history.
+    command(ID_NEXT_LANGUAGE);
+    ASSERT_EQ(doc->UndoCount(), 1u);
+    command(ID_LANGUAGES);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(doc->UndoCount(), 1u);
+    answer = IDOK;
+    command(ID_LANGUAGES);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(table->GetLanguageCount(), 4);
+    EXPECT_EQ(doc->UndoCount(), 0u);
+}
+
+TEST_F(LanguagesCommandTest, LanguagesIsNotOfferedWithoutAProject) {
+    g_pProjectMgr->SetLanguagesDialogRunner([](CPavimoDoc&) { return IDOK; });
+    boxes.queueAnswer(IDNO);
+    doc->OnCloseDocument();
+    EXPECT_FALSE(enabled(ID_LANGUAGES));
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// "Panel Setup..." as a user runs it in the started editor: a project of the
+// 640 x 480 panel is moved to the 320 x 240 one through the panel setup
+// sheet; the pages, the display model and the image follow, and save and
+// reopen keep the new panel. Then the refusals (no "Panels" folder,
+// Cancel), the network node list and the panel resources of a connected
+// panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <string>
+
+#include "EditorFixture.h"
+#include "NetworkFolder.h"
+#include "model/PageData.h"
+#include "model/PanelFile.h"
+#include "model/ProjectChunks.h"
+#include "pageview/MirakWindow.h"
+#include "pageview/PanelWindow.h"
+#include "pageview/SetupCmds.h"
+#include "setup/PanelSetupDlg.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
+#include "shell/PanelAdaptation.h"
+#include "shell/ShellCommands.h"
+#include "testsupport/TempFolder.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+// The control ids of the sheet's model page.
+constexpr int kModelCombo = 1152;
+
+class PanelSetupCommandTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        std::string main = shelltest::shippedFile("Pavimo32.ini");
+        main.replace(main.find("[Panel Setup]\n"), 14,
+                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        writeIni("Pavimo32.ini", main);
+        for (const char* model : {"MC640.dat", "MG320.dat", "MK40.dat"})
+            writeIni(std::string("Panels/") + model, shelltest::shippedFile(std::string("Panels/") + model));
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard("Line1");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetChunks(), nullptr);
+    }
+    void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+    const sDISPLAYREC& record() { return *doc->GetPanelModelChunk()->GetRecord(); }
+    BYTE* projectByte(std::size_t offset) { return reinterpret_cast<BYTE*>(doc->GetProject()) + offset; }
+
+    // Runs Panel Setup with the script on the sheet's model page, then
+    // presses the button.
+    void runPanelSetup(const std::function<void(win32::DialogPilot&)>& onModelPage, int button = IDOK) {
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            win32::DialogPilot::settle();
+            // The model page is the one whose combo lists the models.
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                win32::DialogPilot page(child);
+                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
+                const auto items = page.items(kModelCombo);
+                if (std::find(items.begin(), items.end(), "MC640") == items.end()) continue;
+                onModelPage(page);
+                break;
+            }
+            sheet.press(button);
+        });
+        command(ID_PANEL_SETUP);
+    }
+
+    CPavimoDoc* doc = nullptr;
+};
+
+TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsIt) {
+    ASSERT_STREQ(record().modelName, "MC640");
+    ASSERT_EQ(int(record().columns), 80);
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetColumns(), 80);
+    // The 640 x 480 panel has special pages; the editor shows a second page.
+    model::ProjectChunks& chunks = doc->GetChunks()->chunks;
+    ASSERT_EQ(chunks.specialPages.size(), 9u);
+    ASSERT_TRUE(chunks.pages.InsertPage(1));
+    doc->SetCurrentPage(2);
+    doc->SetModifiedFlag(FALSE);
+    const std::size_t shown = boxes.shown().size();
+    std::vector<std::string> models;
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([&](win32::DialogPilot& page) {
+        models = page.items(kModelCombo);
+        page.chooseText(kModelCombo, "MG320");
+    });
+    EXPECT_EQ(models, (std::vector<std::string>{"MC640", "MG320", "MK40"}));
+    ASSERT_GT(boxes.shown().size(), shown);
+    EXPECT_NE(boxes.shown()[shown].text.find("from 80 to 40 columns"), std::string::npos);
+
+    // The document, the display model and the image take the new panel.
+    EXPECT_STREQ(record().modelName, "MG320");
+    EXPECT_EQ(int(record().columns), 40);
+    EXPECT_EQ(int(record().charHeight), 8);
+    EXPECT_EQ(int(PanelWindow().display.columns), 40) << "the page views read the same record";
+    EXPECT_EQ(page->GetColumns(), 40) << "the pages adapted to the new panel";
+    EXPECT_EQ(page->GetRows(), 30);
+    // The 320 x 240 panel has none: they go and the editor is back on page 1.
+    EXPECT_TRUE(chunks.specialPages.empty());
+    EXPECT_EQ(DWORD(doc->GetProject()->overlayTablePresent), 0u);
+    EXPECT_EQ(doc->GetCurrentPage(), 1);
+    EXPECT_EQ(PanelWindow().editOptions & EDIT_SPECIAL_PAGE, 0);
+    EXPECT_STREQ(doc->GetChunks()->chunks.panelModel.GetRecord()->modelName, "MG320");
+    EXPECT_EQ(std::filesystem::path(doc->GetChunks()->chunks.panelModel.GetModelFileName()).filename(), "MG320.dat");
+    ASSERT_NE(doc->GetMirakWindow()->GetPanelFile(), nullptr);
+    EXPECT_EQ(std::filesystem::path(doc->GetMirakWindow()->GetPanelFile()->Path()).filename(), "MG320.dat");
+    EXPECT_EQ(g_pProjectMgr->GetPanelMgr()->GetFirmwareType(), 12) << "MG320 lists firmware type 12";
+    const BYTE* block = model::GetPanelModelBlock(*doc->GetProject());
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(block + 20), "MG320");
+    EXPECT_TRUE(doc->IsModified());
+    // Setup changes cannot be undone: nothing is left to undo.
+    EXPECT_EQ(doc->UndoCount(), 0u);
+    EXPECT_FALSE(shelltest::enabledInMenu(app->m_pMainWnd->m_hWnd, ID_EDIT_UNDO_ACTION));
+
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    doc = reopened;
+    EXPECT_STREQ(record().modelName, "MG320");
+    EXPECT_EQ(int(record().columns), 40);
+    EXPECT_EQ(int(record().rows), 30);
+}
+
+TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpAndPasswordAreWritten) {
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    const sDISPLAYREC before = record();
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MK40"); }, IDCANCEL);
+    EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    // OK with nothing changed: the password and TCP/IP commands run, the
+    // password field keeps its bytes and nothing else is broadcast.
+    std::memcpy(projectByte(kUploadPasswordAt), "pw\0XYZWQ", kUploadPasswordSize);
+    runPanelSetup([](win32::DialogPilot&) {});
+    EXPECT_EQ(std::memcmp(projectByte(kUploadPasswordAt), "pw\0XYZWQ", kUploadPasswordSize), 0);
+    EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
+}
+
+TEST_F(PanelSetupCommandTest, WithoutAPanelsFolderTheSheetIsNotOpened) {
+    std::filesystem::remove_all(folder.path() / "Panels");
+    static bool opened = false;
+    win32::scriptNextDialog([](win32::DialogPilot& sheet) {
+        opened = true;
+        sheet.press(IDCANCEL);
+    });
+    const std::size_t shown = boxes.shown().size();
+    command(ID_PANEL_SETUP);
+    win32::clearDialogScripts();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(boxes.shown().size(), shown + 1);
+    EXPECT_EQ(boxes.shown().back().text, "\"Panels\" folder does not exist in the Pavimo Installation folder.");
+}
+
+TEST_F(PanelSetupCommandTest, ANodeWithoutPlugInIsListedUnknown) {
+    sPROJECT& project = *doc->GetProject();
+    sNETNODEREC node{};
+    node.nodeId = 4;
+    BYTE* bytes = reinterpret_cast<BYTE*>(&node);
+    bytes[50] = 250;  // a driver no plug-in serves
+    bytes[62] = 7;
+    ASSERT_TRUE(ExpRegisterNetNodeData(&project.network, &node));
+    const std::vector<sNETNODEID> nodes = CPanelMgr::BuildNetNodeIds(project);
+    ASSERT_EQ(nodes.size(), 1u);
+    WORD key = 0, protocol = 0;
+    std::memcpy(&key, nodes[0].data(), 2);
+    std::memcpy(&protocol, nodes[0].data() + 2, 2);
+    EXPECT_EQ(key, 4);
+    EXPECT_EQ(protocol, 250);
+    EXPECT_EQ(nodes[0][4], 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(nodes[0].data() + 6), "Unknown");
+    EXPECT_STREQ(reinterpret_cast<const char*>(nodes[0].data() + 70), "");
+    ExpDeleteNetworkFolder(&project.network);
+}
+
+// ---- panel resources of a connected panel ----
+
+TEST(PanelResourcesRules, TheMemoryCodeMapsToTheSetupsCode) {
+    const struct {
+        int panel, setup;
+    } cases[] = {{0, 1}, {128, 1}, {129, 2}, {130, 3}, {131, 4}, {135, 8}, {138, 11}, {139, 3}, {7, 3}};
+    for (const auto& c : cases) EXPECT_EQ(PanelMemoryCode(static_cast<BYTE>(c.panel)), c.setup) << c.panel;
+}
+
+TEST(PanelResourcesRules, AnUnlistedFirmwareTakesTheNextListedOne) {
+    testsupport::TempFolder folder;
+    const struct {
+        const char* versions;
+        int panel, settled;
+        bool warn;
+    } cases[] = {
+        {"530,540", 532, 540, true},
+        {"530,535", 531, 535, false},
+        {"530,540", 530, 530, false},
+        {"500,510", 520, 510, true},  // none above: the latest, in another tenth
+        {"500,515", 518, 515, false},
+        {"400,450", 520, 450, true},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.write("M.dat", std::string("[Model]\nModelName=M\nMfgCode=5\n[Display]\nDisplayCode=1\n"
+                                                            "[Attributes]\nVersions=") + c.versions + "\n");
+        bool warn = false;
+        EXPECT_EQ(SettleFirmwareVersion(model::CPanelFile(path.string()), c.panel, warn), c.settled) << c.versions;
+        EXPECT_EQ(warn, c.warn) << c.versions << " " << c.panel;
+    }
+    EXPECT_EQ(FirmwareReplacedMessage(532, 540),
+              "\"Firmware Version\" 5. 32\" is not defined in the internal Panel Database. So, FW version is set as "
+              "\"5.40\". Please select the appropriate Firmware Version  as some information may be different "
+              "from the target Panel. ");
+}
+
+TEST_F(PanelSetupCommandTest, ResourcesOfAPanelWithFewerColumnsAskFirstAndNoChangesNothing) {
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    const std::size_t shown = boxes.shown().size();
+    const sDISPLAYREC before = record();
+    PanelResources resources;
+    resources.description.modelNumber = 12;  // 40 columns
+    resources.description.firmwareVersion = 100;
+    resources.description.modelFile = "MG320.dat";
+    boxes.queueAnswer(IDNO);
+    doc->ApplyPanelResources(resources);
+    ASSERT_EQ(boxes.shown().size(), shown + 1);
+    EXPECT_EQ(boxes.shown().back().text,
+              "You are changing from 80 to 40 column display.Some data will be lost, Do you want to Continue?");
+    EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    resources.identification[15] = 'p';
+    resources.identification[16] = 130;
+    boxes.queueAnswer(IDYES);
+    doc->ApplyPanelResources(resources);
+    EXPECT_STREQ(record().modelName, "MG320");
+    EXPECT_EQ(int(record().columns), 40);
+    EXPECT_EQ(int(doc->GetProject()->targetSetup.memoryCardCode), 3);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(PanelSetupCommandTest, APanelFirmwareTheModelFileLacksBecomesTheNextListedOne) {
+    // The connected panel runs 5.32 and 5.31; its model file lists 5.30
+    // and 5.40, or 5.30 and 5.35.
+    const struct {
+        const char* versions;
+        int panel, taken;
+        bool told;
+    } cases[] = {{"v530,v540", 532, 540, true}, {"v530,v535", 531, 535, false}};
+    for (const auto& c : cases) {
+        std::string model = shelltest::shippedFile("Panels/MC640.dat");
+        model.replace(model.find("Versions=v100"), 13, std::string("Versions=") + c.versions);
+        writeIni("Panels/Other640.dat", model);
+        const std::size_t shown = boxes.shown().size();
+        PanelResources resources;
+        resources.description.modelNumber = 14;  // the same 80 columns: no question
+        resources.description.firmwareVersion = static_cast<WORD>(c.panel);
+        resources.description.modelFile = "Other640.dat";
+        doc->ApplyPanelResources(resources);
+        EXPECT_EQ(record().firmwareMajor * 100 + record().firmwareMinor, c.taken) << c.versions;
+        EXPECT_EQ(boxes.shown().size(), shown + (c.told ? 1 : 0)) << c.versions;
+        if (c.told && boxes.shown().size() > shown)
+            EXPECT_EQ(boxes.shown().back().text, FirmwareReplacedMessage(c.panel, c.taken));
+    }
+}
+
+}  // namespace
