@@ -791,3 +791,8 @@
 #define IDS_PANEL_PAGE_TITLE 10474
 #define IDS_PANEL_PAGE_CAPTION 10475
 #define IDS_PANEL_PAGE_REDRAW_TITLE 10476
+// Table items: the two kinds not listed elsewhere and the titles of the
+// table properties sheets (title of kind n at IDS_TABLE_SHEET_FIRST + n).
+#define IDS_KIND_MACRO_DEFINITIONS 10027
+#define IDS_KIND_SETUP 10035
+#define IDS_TABLE_SHEET_FIRST 10900

@@ -61,6 +61,9 @@ class CBasicItem : public CObject {
     DECLARE_DYNAMIC(CBasicItem)
 public:
     ~CBasicItem() override = default;
+    // The record every item writes first: name, type code, the reserved
+    // values, the linked field and the three flags.
+    void Serialize(CArchive& ar) override;
     void SetType(int code) { m_nType = code; }
     int GetType() const { return m_nType; }
     void SetName(const CString& name) { m_strName = name; }
