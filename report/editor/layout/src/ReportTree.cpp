@@ -8,11 +8,12 @@
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CBasicItem, CObject)
-IMPLEMENT_DYNCREATE(CElement, CObject)
-IMPLEMENT_DYNCREATE(CPage, CObject)
-IMPLEMENT_DYNCREATE(CSection, CObject)
-IMPLEMENT_DYNCREATE(CReport, CObject)
-IMPLEMENT_DYNCREATE(CReportGraph, CObject)
+IMPLEMENT_SERIAL(CElement, CObject, 1)
+IMPLEMENT_SERIAL(CPage, CObject, 1)
+IMPLEMENT_SERIAL(CSection, CObject, 1)
+IMPLEMENT_SERIAL(CReport, CObject, 1)
+// Any schema: the record carries a version of its own.
+IMPLEMENT_SERIAL(CReportGraph, CObject, VERSIONABLE_SCHEMA | 0)
 
 namespace {
 
