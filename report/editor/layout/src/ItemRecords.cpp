@@ -11,6 +11,7 @@
 #include "reportlayout/CTableCell.h"
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/ImageBMP.h"
+#include "reportlayout/OwnedRecords.h"
 
 namespace {
 
@@ -140,14 +141,15 @@ void CTableCell::SerializeStored(CArchive& ar, bool withText) {
     }
     m_nContents = readLong(ar);
     m_nFormat = readLong(ar);
-    ar >> m_fMarginTop >> m_fMarginLeft >> m_fMarginBottom >> m_fMarginRight;
+    for (float* margin : {&m_fMarginTop, &m_fMarginLeft, &m_fMarginBottom, &m_fMarginRight})
+        *margin = records::ReadMillimetres(ar);
     if (withText) {
         DWORD colour = 0;
         ar >> m_strText >> colour;
         m_textColour = colour;
         readFont(ar, m_font);
     }
-    ar >> m_fLeft >> m_fTop >> m_fRight >> m_fBottom;
+    for (float* side : {&m_fLeft, &m_fTop, &m_fRight, &m_fBottom}) *side = records::ReadMillimetres(ar);
     skipRect(ar);
     DWORD background = 0;
     ar >> background;
@@ -239,7 +241,8 @@ void CLineItem::Serialize(CArchive& ar) {
            << static_cast<LONG>(m_nHorizontalAlignment) << static_cast<LONG>(m_nVerticalAlignment);
         return;
     }
-    ar >> m_fLeft >> m_fTop >> m_fRight >> m_fBottom >> m_bFitLeftRight >> m_bFitTopBottom;
+    for (float* side : {&m_fLeft, &m_fTop, &m_fRight, &m_fBottom}) *side = records::ReadMillimetres(ar);
+    ar >> m_bFitLeftRight >> m_bFitTopBottom;
     m_nHorizontalAlignment = readLong(ar);
     m_nVerticalAlignment = readLong(ar);
     placeLine();

@@ -1,5 +1,7 @@
 #include "reportlayout/OwnedRecords.h"
 
+#include <cmath>
+
 #include "afx/Exceptions.h"
 
 namespace records {
@@ -16,8 +18,17 @@ bool OwnedReadScope::Take(const CObject* object) {
     return t_pScope->m_taken.insert(object).second;
 }
 
-void CheckOwnable(const CObject* object, bool takenInList) {
-    if (object == nullptr || takenInList || !OwnedReadScope::Take(object))
+float ReadMillimetres(CArchive& ar) {
+    constexpr float kLongest = 10000.0f;
+    float value = 0;
+    ar >> value;
+    if (!std::isfinite(value) || std::fabs(value) > kLongest) AfxThrowArchiveException(CArchiveException::generic);
+    return value;
+}
+
+void CheckOwnable(const CArchive& ar, const CObject* object, bool takenInList) {
+    const bool document = object != nullptr && static_cast<const void*>(object) == ar.m_pDocument;
+    if (object == nullptr || document || takenInList || !OwnedReadScope::Take(object))
         AfxThrowArchiveException(CArchiveException::badIndex);
 }
 

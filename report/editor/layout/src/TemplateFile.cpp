@@ -26,7 +26,7 @@ LONG readVersion(CArchive& ar) {
 template <class T>
 std::unique_ptr<T> readOwned(CArchive& ar, const CRuntimeClass* wanted) {
     CObject* object = ar.ReadObject(wanted);
-    records::CheckOwnable(object, false);
+    records::CheckOwnable(ar, object, false);
     return std::unique_ptr<T>(static_cast<T*>(object));
 }
 

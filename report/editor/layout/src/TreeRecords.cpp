@@ -86,7 +86,10 @@ void CPage::Serialize(CArchive& ar) {
     m_nReportHeader = readLong(ar);
     m_nSectionFooter = readLong(ar);
     m_nSectionHeader = readLong(ar);
-    ar >> m_fTopMargin >> m_fBottomMargin >> m_fLeftMargin >> m_fRightMargin;
+    m_fTopMargin = records::ReadMillimetres(ar);
+    m_fBottomMargin = records::ReadMillimetres(ar);
+    m_fLeftMargin = records::ReadMillimetres(ar);
+    m_fRightMargin = records::ReadMillimetres(ar);
     m_nCoverHidden = readLong(ar);
     records::ReadOwnedList(ar, m_elements, RUNTIME_CLASS(CElement));
 }
@@ -97,7 +100,8 @@ void CElement::Serialize(CArchive& ar) {
         records::WriteOwnedList(ar, m_items);
         return;
     }
-    ar >> m_strName >> m_fHeight;
+    ar >> m_strName;
+    m_fHeight = records::ReadMillimetres(ar);
     m_nKind = readLong(ar);
     records::ReadOwnedList(ar, m_items, RUNTIME_CLASS(CBasicItem));
 }

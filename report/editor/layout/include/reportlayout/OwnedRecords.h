@@ -29,8 +29,13 @@ private:
     OwnedReadScope* m_pOuter;
 };
 
-// Throws the archive's bad-index failure for a null or already owned object.
-void CheckOwnable(const CObject* object, bool takenInList);
+// A length of a record in millimetres; one that is not a number or lies
+// beyond ten metres either way is no length of a page and fails the read.
+float ReadMillimetres(CArchive& ar);
+
+// Throws the archive's bad-index failure for a null or already owned object,
+// and for the document, which a reference can name but nothing owns.
+void CheckOwnable(const CArchive& ar, const CObject* object, bool takenInList);
 
 template <class T>
 void WriteOwnedList(CArchive& ar, const std::vector<std::unique_ptr<T>>& list) {
@@ -50,7 +55,7 @@ void ReadOwnedList(CArchive& ar, std::vector<std::unique_ptr<T>>& list, const CR
         CObject* object = ar.ReadObject(stored ? wanted : nullptr);
         bool inList = false;
         for (const auto& earlier : read) inList = inList || earlier.get() == object;
-        CheckOwnable(object, inList);
+        CheckOwnable(ar, object, inList);
         if (!object->IsKindOf(wanted)) {
             delete object;
             AfxThrowArchiveException(CArchiveException::badClass);

@@ -309,18 +309,27 @@ TEST_F(TemplateFileTest, AFileWithoutTheMagicIsNoTemplate) {
     EXPECT_EQ(loaded.report, nullptr);
 }
 
-TEST_F(TemplateFileTest, AnObjectOwnedTwiceIsRefused) {
-    // The second section of the report made a reference to the first.
-    std::vector<BYTE> bytes = save();
-    const std::string all(bytes.begin(), bytes.end());
+TEST_F(TemplateFileTest, AnObjectOwnedTwiceOrTheDocumentIsRefused) {
+    // The second section of the report made a reference to the first
+    // section (index 7), or to the document (index 1).
+    const std::vector<BYTE> saved = save();
+    const std::string all(saved.begin(), saved.end());
     const std::string sectionName(report.GetSection(1)->GetName().GetString());
     const std::size_t at = all.find(std::string("\x06\x80", 2) + static_cast<char>(sectionName.size()) + sectionName);
     ASSERT_NE(at, std::string::npos);
-    bytes[at] = 0x07;  // index 7: the first section
-    bytes[at + 1] = 0x00;
-    LoadedTemplate loaded;
-    EXPECT_EQ(load(bytes, loaded), CArchiveException::badIndex);
-    EXPECT_EQ(loaded.report, nullptr);
+    // The document is an object of another class than the list's.
+    const struct {
+        BYTE index;
+        int cause;
+    } cases[] = {{0x07, CArchiveException::badIndex}, {0x01, CArchiveException::badClass}};
+    for (const auto& sample : cases) {
+        std::vector<BYTE> bytes = saved;
+        bytes[at] = sample.index;
+        bytes[at + 1] = 0x00;
+        LoadedTemplate loaded;
+        EXPECT_EQ(load(bytes, loaded), sample.cause) << int(sample.index);
+        EXPECT_EQ(loaded.report, nullptr);
+    }
 }
 
 }  // namespace
