@@ -11,6 +11,7 @@
 #include "reportitemdialogs/TablePages.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
+#include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "reporttables/DataTable.h"
 #include "resource.h"
@@ -223,7 +224,8 @@ protected:
         }
         return tabs;
     }
-    bool runSheet(CTableItem& item, const std::function<void(win32::DialogPilot&)>& script) {
+    template <class Item>
+    bool runSheet(Item& item, const std::function<void(win32::DialogPilot&)>& script) {
         win32::scriptNextDialog(script);
         return item.EditProperties();
     }
@@ -332,6 +334,21 @@ TEST_F(TableItemSheetsTest, TheProjectInformationTableIsRebuiltOnOk) {
     EXPECT_TRUE(runSheet(item, [&](win32::DialogPilot& sheet) { sheet.press(IDOK); }));
     EXPECT_NE(item.GetTable(), before);
     EXPECT_EQ(item.GetTable()->GetWidthPercent(), 90);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableItemSheetsTest, TheDisplayPreviewSheetKeepsItsOwnPages) {
+    CTableMirakPageViewItem item;
+    EXPECT_TRUE(runSheet(item, [&](win32::DialogPilot& sheet) {
+        EXPECT_EQ(sheet.caption(), "Mirak Pages Layout Table Sets Properties");
+        EXPECT_EQ(tabsOf(sheet.dialog()), (std::vector<std::string>{"General", "Styles", "Data sets", "Special pages"}));
+        savePicture(sheet.dialog(), "report-table-display-preview-sheet.png", false);
+        sheet.press(IDOK);
+    }));
+    EXPECT_EQ(item.GetSpecialPagesPage().m_nAllPages, 1) << "the page stays with the item";
 }
 
 }  // namespace
