@@ -46,7 +46,7 @@ void CTableItem::Serialize(CArchive& ar) {
 
 void CTableItem::RebuildFromProject(CProject* project) {
     // The report contents keep their table: it is filled by the layout.
-    if (m_nKind == 11) return;
+    if (m_nKind == CTableReportContents::kKind) return;
     if (m_nKind == CTableCrossReference::kKind) m_pProject = project;
     const CRpTable& old = *m_pTable;
     const int pageBreak = old.GetPageBreakAfter();
@@ -219,6 +219,7 @@ PAV_IMPLEMENT_TABLE_ITEM(CTablePanelResourcesItem, CTablePanelResources, 7)
 PAV_IMPLEMENT_TABLE_ITEM(CTablePanelSetupItem, CTablePanelSetup, 8)
 PAV_IMPLEMENT_TABLE_ITEM(CTablePasswordListItem, CTablePasswordList, 9)
 PAV_IMPLEMENT_TABLE_ITEM(CTableRemotePassThroughItem, CTableRemotePassThrough, 10)
+PAV_IMPLEMENT_TABLE_ITEM(CTableReportContentsItem, CTableReportContents, 11)
 PAV_IMPLEMENT_TABLE_ITEM(CTableReservedDataAreaItem, CTableReservedDataArea, 12)
 PAV_IMPLEMENT_TABLE_ITEM(CTableUsedMemoryItem, CTableUsedMemory, 14)
 PAV_IMPLEMENT_TABLE_ITEM(CTableProjectInformationItem, CTableProjectInformation, 15)
@@ -254,6 +255,7 @@ CTableItem* CreateTableItem(int kind, CProject* project) {
     case 8: return make<CTablePanelSetupItem>(project);
     case 9: return make<CTablePasswordListItem>(project);
     case 10: return make<CTableRemotePassThroughItem>(project);
+    case 11: return make<CTableReportContentsItem>(project);
     case 12: return make<CTableReservedDataAreaItem>(project);
     case 14: return make<CTableUsedMemoryItem>(project);
     case 15: return make<CTableProjectInformationItem>(project);

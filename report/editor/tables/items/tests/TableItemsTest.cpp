@@ -50,6 +50,14 @@ TEST(TableItemsTest, ANewItemIsNamedByItsKindAndHoldsItsTable) {
     std::unique_ptr<CTableItem> setup(tableitems::CreateTableItem(25));
     EXPECT_EQ(setup->GetName(), "Setup");
     EXPECT_EQ(tableitems::CreateTableItem(24), nullptr) << "the per-page recipes have no item";
+    EXPECT_EQ(tableitems::CreateTableItem(13), nullptr) << "the display preview is made as itself";
+
+    // The contents keep their table through a rebuild.
+    std::unique_ptr<CTableItem> contents(tableitems::CreateTableItem(11));
+    EXPECT_EQ(contents->GetName(), "Report Contents");
+    CRpTable* table = contents->GetTable();
+    contents->RebuildFromProject(nullptr);
+    EXPECT_EQ(contents->GetTable(), table);
 }
 
 TEST(TableItemsTest, EveryInsertableKindMakesAnItemOfItsCode) {
@@ -57,7 +65,7 @@ TEST(TableItemsTest, EveryInsertableKindMakesAnItemOfItsCode) {
     EXPECT_EQ(kOfferedTableCodes[15], 219);
     EXPECT_EQ(kOfferedTableCodes[16], 216);
     for (const int code : kOfferedTableCodes) {
-        if (code == 211 || code == 213) continue;  // the contents and display preview items are not built yet
+        if (code == 213) continue;  // the display preview item holds no single table
         std::unique_ptr<CTableItem> item(tableitems::CreateTableItem(code - 200));
         ASSERT_NE(item, nullptr) << code;
         EXPECT_EQ(item->GetType(), code);

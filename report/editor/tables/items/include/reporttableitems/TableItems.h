@@ -15,6 +15,7 @@
 #include "reporttables/CTablePanelPrinterSetup.h"
 #include "reporttables/CTablePanelSetup.h"
 #include "reporttables/CTablePasswordList.h"
+#include "reporttables/CTableReportContents.h"
 #include "reporttables/CTableTouchCellsList.h"
 #include "reporttables/CTableUsedMemory.h"
 #include "reporttables/CTableVariableList.h"
@@ -142,6 +143,7 @@ PAV_TABLE_ITEM(CTablePanelResourcesItem, CTablePanelResources, 7)
 PAV_TABLE_ITEM(CTablePanelSetupItem, CTablePanelSetup, 8)
 PAV_TABLE_ITEM(CTablePasswordListItem, CTablePasswordList, 9)
 PAV_TABLE_ITEM(CTableRemotePassThroughItem, CTableRemotePassThrough, 10)
+PAV_TABLE_ITEM(CTableReportContentsItem, CTableReportContents, 11)
 PAV_TABLE_ITEM(CTableReservedDataAreaItem, CTableReservedDataArea, 12)
 PAV_TABLE_ITEM(CTableUsedMemoryItem, CTableUsedMemory, 14)
 PAV_TABLE_ITEM(CTableProjectInformationItem, CTableProjectInformation, 15)
