@@ -17,6 +17,7 @@
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
+#include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "win32/memory.h"
 #include "win32ui/print.h"
@@ -228,6 +229,26 @@ TEST_F(TemplateFileTest, OlderVersionsReadWithTheirDefaults) {
     EXPECT_EQ(after->GetName(), "References");
     EXPECT_EQ(after->GetTable()->GetWidthPercent(), 70);
     EXPECT_EQ(after->GetKindTable().m_nSortFlag, 1);
+}
+
+TEST_F(TemplateFileTest, AVersion47DisplayPreviewHoldsFiveDataSets) {
+    LoadedTemplate v47;
+    ASSERT_EQ(load(fileBytes("v47.tpl"), v47), -1);
+    auto* preview = dynamic_cast<CTableMirakPageViewItem*>(bodyOf(*v47.report).GetItem(0));
+    ASSERT_NE(preview, nullptr);
+    const PageViewDataSets& sets = preview->GetDataSets();
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kPagePicture], 0);
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kPictures], 1);
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kVariables], 0);
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kTouchCells], 1);
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kKeyMacros], 0);
+    EXPECT_EQ(sets.flags[CTableMirakPageViewItem::kRecipes], 1) << "not in the file: the default";
+    EXPECT_EQ(sets.layout, 1);
+    EXPECT_EQ(preview->GetLayoutSettings().GetWidthPercent(), 65);
+    EXPECT_EQ(preview->GetSpecialPagesPage().m_nAllPages, 1) << "a loaded item prints every special page";
+    auto* after = dynamic_cast<CTableCrossReferenceItem*>(bodyOf(*v47.report).GetItem(1));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetName(), "References");
 }
 
 // The colour of the pixel at (x, y) from the top of a packed 24-bit picture.

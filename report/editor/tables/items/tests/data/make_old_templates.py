@@ -93,6 +93,17 @@ def global_macros_item(w):
         table(w, 90)
 
 
+def display_preview_item(w):
+    item_base(w, 'Preview', 213)
+    table(w, 65)
+    # Page picture, pictures, variables, touch cells, key macros; from
+    # version 48 also recipes and the recipes layout.
+    for v in (0, 1, 0, 1, 0):
+        w.u8(v)
+    if w.version >= 48:
+        w.u8(0); w.u8(0)
+
+
 def bitmap_cell(w):
     w.i32(2); w.i32(0)
     for v in (0.25, 0.25, 0.25, 0.25):
@@ -198,6 +209,8 @@ def main(folder):
         'v43.tpl': template(43, [('CTableCrossReferenceItem', cross_reference_item),
                                  ('CTablePanelSetupItem', panel_setup_item)]),
         'v45.tpl': template(45, [('CTableGlobalMacrosItem', global_macros_item),
+                                 ('CTableCrossReferenceItem', cross_reference_item)]),
+        'v47.tpl': template(47, [('CTableMirakPageViewItem', display_preview_item),
                                  ('CTableCrossReferenceItem', cross_reference_item)]),
         'v48.tpl': template(48, [('CBitmapItem', bitmap_item)]),
         'v49.tpl': template(49, [('CBitmapItem', bitmap_item),
