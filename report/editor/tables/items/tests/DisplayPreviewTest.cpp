@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TablesFixture.h"
+#include "afxui/CWinApp.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "reportlayout/CTableContainer.h"
@@ -81,6 +82,38 @@ TEST_F(DisplayPreviewTest, EveryPageAndSpecialPageHasItsTables) {
     ASSERT_NE(empty.GetPageViewTable(0), nullptr) << "the placeholder set";
     EXPECT_EQ(empty.GetPageViewTable(1), nullptr);
     EXPECT_EQ(static_cast<CTableMirakPageView*>(empty.GetPageViewTable(0))->GetPage(), -1);
+}
+
+// The main window stand-in that keeps the progress messages it is sent.
+std::vector<std::vector<long long>>& progressSeen() {
+    static std::vector<std::vector<long long>> seen;
+    return seen;
+}
+
+LRESULT CALLBACK recordProgress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= 9984 && message <= 9986)
+        progressSeen().push_back({static_cast<long long>(message), static_cast<long long>(wParam), static_cast<long long>(lParam)});
+    return ::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(DisplayPreviewTest, TheRebuildDrivesTheProgressBar) {
+    attachSynthetic(3, 1);
+    CWinApp app("DisplayPreviewTest");
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &recordProgress;
+    windowClass.lpszClassName = "DisplayPreviewMain";
+    RegisterClass(&windowClass);
+    HWND handle = CreateWindowEx(0, "DisplayPreviewMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CWnd main;
+    main.Attach(handle);
+    app.m_pMainWnd = &main;
+    progressSeen().clear();
+    CTableMirakPageViewItem item(&project_);
+    app.m_pMainWnd = nullptr;
+    main.Detach();
+    DestroyWindow(handle);
+    EXPECT_EQ(progressSeen(), (std::vector<std::vector<long long>>{
+                                  {9985, 1, 0}, {9986, 0, 2}, {9984, 0, 0}, {9984, 1, 0}, {9984, 2, 0}, {9984, 0, 0}}));
 }
 
 TEST_F(DisplayPreviewTest, TheChosenSpecialPagesJoinThePageListOnce) {
