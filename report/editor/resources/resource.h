@@ -791,3 +791,19 @@
 #define IDS_PANEL_PAGE_TITLE 10474
 #define IDS_PANEL_PAGE_CAPTION 10475
 #define IDS_PANEL_PAGE_REDRAW_TITLE 10476
+// Table items: the two kinds not listed elsewhere and the titles of the
+// table properties sheets (title of kind n at IDS_TABLE_SHEET_FIRST + n).
+#define IDS_KIND_MACRO_DEFINITIONS 10027
+#define IDS_KIND_SETUP 10035
+#define IDS_TABLE_SHEET_FIRST 10900
+// The template file's messages.
+#define IDS_NO_PRINTER_INSTALLED 10048
+#define IDS_NOT_A_TEMPLATE 10049
+// The report contents table.
+#define IDS_CONTENTS_PRESS_F9 10329
+#define IDS_CONTENTS_PLACEHOLDER 10330
+#define IDS_CONTENTS_SECTION 10331
+#define IDS_CONTENTS_PANEL_PAGE_VIEW 10332
+#define IDS_CONTENTS_EMPTY_ENTRY 10333
+#define IDS_CONTENTS_ITEM_LEVEL_2 10334
+#define IDS_CONTENTS_UNAVAILABLE 10930

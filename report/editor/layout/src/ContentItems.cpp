@@ -9,12 +9,12 @@
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/DateTimeFormat.h"
 
-IMPLEMENT_DYNCREATE(CTextItem, CBasicItem)
-IMPLEMENT_DYNCREATE(CDateItem, CTextItem)
-IMPLEMENT_DYNCREATE(CTimeItem, CTextItem)
-IMPLEMENT_DYNCREATE(CPagenumItem, CTextItem)
-IMPLEMENT_DYNCREATE(CBitmapItem, CBasicItem)
-IMPLEMENT_DYNCREATE(CLineItem, CBasicItem)
+IMPLEMENT_SERIAL(CTextItem, CBasicItem, 1)
+IMPLEMENT_SERIAL(CDateItem, CTextItem, 1)
+IMPLEMENT_SERIAL(CTimeItem, CTextItem, 1)
+IMPLEMENT_SERIAL(CPagenumItem, CTextItem, 1)
+IMPLEMENT_SERIAL(CBitmapItem, CBasicItem, 1)
+IMPLEMENT_SERIAL(CLineItem, CBasicItem, 1)
 
 namespace {
 

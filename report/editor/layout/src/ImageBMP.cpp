@@ -303,29 +303,36 @@ HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette) {
     return block;
 }
 
-HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib) {
-    if (!dib) return nullptr;
-    const std::size_t size = GlobalSize(dib);
-    if (size < kHeaderSize) return nullptr;
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
-    if (!bytes) return nullptr;
+bool DibFits(const void* block, std::size_t size) {
+    if (!block || size < kHeaderSize) return false;
     BITMAPINFOHEADER header;
-    std::memcpy(&header, bytes, sizeof header);
-    HBITMAP result = nullptr;
+    std::memcpy(&header, block, sizeof header);
     const std::size_t colours = colourCount(header);
     const bool fields = header.biCompression == BI_BITFIELDS && (header.biBitCount == 16 || header.biBitCount == 32);
     const bool valid = header.biSize == kHeaderSize && knownDepth(header.biBitCount) && colours <= 256 &&
                        header.biWidth > 0 && header.biHeight != 0 && (header.biCompression == BI_RGB || fields);
-    if (valid) {
-        const std::size_t table = colours * sizeof(RGBQUAD) + (fields ? 12 : 0);
-        const std::int64_t rows = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
-        const std::size_t image = rowBytes(header.biWidth, header.biBitCount) * static_cast<std::size_t>(rows);
-        if (kHeaderSize + table <= size && image <= size - kHeaderSize - table) {
-            const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-            result = CreateDIBitmap(dc, &header, CBM_INIT, bytes + kHeaderSize + table,
-                                    reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS);
-            SetStretchBltMode(dc, oldMode);
-        }
+    if (!valid) return false;
+    const std::size_t table = colours * sizeof(RGBQUAD) + (fields ? 12 : 0);
+    const std::int64_t rows = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
+    const std::size_t image = rowBytes(header.biWidth, header.biBitCount) * static_cast<std::size_t>(rows);
+    return kHeaderSize + table <= size && image <= size - kHeaderSize - table;
+}
+
+HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib) {
+    if (!dib) return nullptr;
+    const std::size_t size = GlobalSize(dib);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    if (!bytes) return nullptr;
+    HBITMAP result = nullptr;
+    if (DibFits(bytes, size)) {
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, bytes, sizeof header);
+        const bool fields = header.biCompression == BI_BITFIELDS;
+        const std::size_t table = colourCount(header) * sizeof(RGBQUAD) + (fields ? 12 : 0);
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        result = CreateDIBitmap(dc, &header, CBM_INIT, bytes + kHeaderSize + table,
+                                reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS);
+        SetStretchBltMode(dc, oldMode);
     }
     GlobalUnlock(dib);
     return result;

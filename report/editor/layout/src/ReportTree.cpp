@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "afx/CArchive.h"
 #include "afxui/CWinApp.h"
 #include "reportshell/ReportText.h"
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CBasicItem, CObject)
-IMPLEMENT_DYNCREATE(CElement, CObject)
-IMPLEMENT_DYNCREATE(CPage, CObject)
-IMPLEMENT_DYNCREATE(CSection, CObject)
-IMPLEMENT_DYNCREATE(CReport, CObject)
-IMPLEMENT_DYNCREATE(CReportGraph, CObject)
+IMPLEMENT_SERIAL(CElement, CObject, 1)
+IMPLEMENT_SERIAL(CPage, CObject, 1)
+IMPLEMENT_SERIAL(CSection, CObject, 1)
+IMPLEMENT_SERIAL(CReport, CObject, 1)
+// Any schema: the record carries a version of its own.
+IMPLEMENT_SERIAL(CReportGraph, CObject, VERSIONABLE_SCHEMA | 0)
 
 namespace {
 
@@ -62,6 +64,31 @@ HTREEITEM TreeInterface::Insert(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM aft
     insert.item.iSelectedImage = image;
     insert.item.lParam = reinterpret_cast<LPARAM>(static_cast<ITreeItem*>(this));
     return tree.InsertItem(&insert);
+}
+
+void CBasicItem::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_strName << static_cast<LONG>(m_nType);
+        for (const int value : m_reserved) ar << static_cast<LONG>(value);
+        ar << m_strFieldName << m_bUserNamed << m_bUsesField << m_bPrintFieldName;
+        return;
+    }
+    CString name, fieldName;
+    LONG type = 0;
+    LONG reserved[4] = {};
+    BYTE userNamed = 0, usesField = 0, printFieldName = 0;
+    ar >> name >> type;
+    for (LONG& value : reserved) ar >> value;
+    ar >> fieldName >> userNamed >> usesField >> printFieldName;
+    // Taken over only once the whole record was read: a cut record throws
+    // before anything of the item changed.
+    m_strName = name;
+    m_nType = type;
+    for (int i = 0; i < 4; ++i) m_reserved[i] = reserved[i];
+    m_strFieldName = fieldName;
+    m_bUserNamed = userNamed;
+    m_bUsesField = usesField;
+    m_bPrintFieldName = printFieldName;
 }
 
 HTREEITEM CBasicItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {

@@ -31,6 +31,10 @@ public:
     void SetUseStyle(BYTE use) { m_bUseStyle = use; }
     BYTE GetUseStyle() const { return m_bUseStyle; }
     void FitText(HDC dc, float maxWidth);
+    // The stored part of the cell; a bitmap cell has no text, text colour
+    // or font. The device rectangles are written as laid out last and
+    // recomputed, not taken, on reading.
+    void SerializeStored(CArchive& ar, bool withText);
     void Draw(HDC dc);
 
     void SetText(const CString& text) { m_strText = text; }

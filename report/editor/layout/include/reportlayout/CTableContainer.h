@@ -114,6 +114,10 @@ public:
     void DrawPage(HDC dc, int page, CProject* project);
     void ReleaseTables();
 
+    int GetTableCount() const { return static_cast<int>(m_tables.size()); }
+    CRpTable* GetTableAt(int index) const {
+        return index >= 0 && index < GetTableCount() ? m_tables[static_cast<std::size_t>(index)] : nullptr;
+    }
     int GetPlacementCount() const { return m_nPlacements; }
     const CPlacement& GetPlacement(int index) const { return m_placements[static_cast<std::size_t>(index)]; }
     const CExistedPages& GetFilledTables() const { return *m_pFilled; }

@@ -8,7 +8,7 @@
 #include "reportlayout/ReportTree.h"
 
 class CTextItem : public CBasicItem {
-    DECLARE_DYNCREATE(CTextItem)
+    DECLARE_SERIAL(CTextItem)
 public:
     using XTreeItem = TreeInterface;
     // Alignment locks within the band: 0 none, 1 left or top, 2 centre or
@@ -63,6 +63,8 @@ public:
     virtual CString GetGeneratedText() const { return GetText(); }
 
     TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
+    // The item base record, the cell with its text and the two locks.
+    void Serialize(CArchive& ar) override;
 
 protected:
     int m_nHorizontalAlignment = 0;
@@ -99,6 +101,8 @@ public:
     void Draw(HDC dc) override;
     // Only a stamp of the refresh's time takes the clock again.
     void RebuildFromProject(CProject* project) override;
+    // The text item's record, the style, type, separator and the stored time.
+    void Serialize(CArchive& ar) override;
 
 protected:
     // Takes the current time and shows it.
@@ -114,7 +118,7 @@ private:
 
 // Styles 0 to 11, "/" by default; shows the date it holds unless made a "Today" date.
 class CDateItem : public CTimeStampItem {
-    DECLARE_DYNCREATE(CDateItem)
+    DECLARE_SERIAL(CDateItem)
 public:
     using XTreeItem = TreeInterface;
     CDateItem();
@@ -126,7 +130,7 @@ private:
 
 // Styles 0 to 3, ":" by default; shows the time of each refresh unless told otherwise.
 class CTimeItem : public CTimeStampItem {
-    DECLARE_DYNCREATE(CTimeItem)
+    DECLARE_SERIAL(CTimeItem)
 public:
     using XTreeItem = TreeInterface;
     CTimeItem();
@@ -137,7 +141,7 @@ private:
 };
 
 class CPagenumItem : public CTextItem {
-    DECLARE_DYNCREATE(CPagenumItem)
+    DECLARE_SERIAL(CPagenumItem)
 public:
     using XTreeItem = TreeInterface;
     // Scope: 0 the report, 1 the section. Style: 0 total pages, 1 current page.
@@ -152,6 +156,7 @@ public:
     int GetStyle() const { return m_nStyle; }
     // Draws the value the layout view gave it.
     void Draw(HDC dc) override;
+    void Serialize(CArchive& ar) override;
     TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
@@ -162,7 +167,7 @@ private:
 };
 
 class CBitmapItem : public CBasicItem {
-    DECLARE_DYNCREATE(CBitmapItem)
+    DECLARE_SERIAL(CBitmapItem)
 public:
     using XTreeItem = TreeInterface;
     // File kinds the image came from.
@@ -209,6 +214,8 @@ public:
     // Placement: CTableCell::kStretched or kNaturalSize.
     void DrawImage(HDC dc, int placement);
     CTableCell& GetCell() { return m_cell; }
+    // Templates before version 49 hold a device bitmap in place of the packed one.
+    void Serialize(CArchive& ar) override;
     TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
@@ -230,7 +237,7 @@ private:
 };
 
 class CLineItem : public CBasicItem {
-    DECLARE_DYNCREATE(CLineItem)
+    DECLARE_SERIAL(CLineItem)
 public:
     using XTreeItem = TreeInterface;
 
@@ -253,6 +260,7 @@ public:
     int GetVerticalAlignment() const { return m_nVerticalAlignment; }
     void Draw(HDC dc) { m_line.Draw(dc); }
     const CILine& GetLine() const { return m_line; }
+    void Serialize(CArchive& ar) override;
     TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:

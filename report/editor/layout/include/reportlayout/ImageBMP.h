@@ -5,6 +5,8 @@
 // packed ones that bitmap items store.
 #pragma once
 
+#include <cstddef>
+
 #include "afxui/afxwin.h"
 
 class CImagePalette : public CPalette {
@@ -95,3 +97,5 @@ HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette);
 // 40-byte one of 1, 4, 8, 16, 24 or 32 bits with at most 256 colours, or
 // whose colour table or rows run past the block.
 HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib);
+// Whether a packed bitmap of `size` bytes is one BitmapFromDib takes.
+bool DibFits(const void* block, std::size_t size);

@@ -61,6 +61,9 @@ class CBasicItem : public CObject {
     DECLARE_DYNAMIC(CBasicItem)
 public:
     ~CBasicItem() override = default;
+    // The record every item writes first: name, type code, the reserved
+    // values, the linked field and the three flags.
+    void Serialize(CArchive& ar) override;
     void SetType(int code) { m_nType = code; }
     int GetType() const { return m_nType; }
     void SetName(const CString& name) { m_strName = name; }
@@ -110,8 +113,9 @@ protected:
 
 // A band of a page; owns its items, in drawing and printing order.
 class CElement : public CObject {
-    DECLARE_DYNCREATE(CElement)
+    DECLARE_SERIAL(CElement)
 public:
+    void Serialize(CArchive& ar) override;
     // Kinds.
     static constexpr int kPlain = 0, kReportHeader = 1, kReportFooter = 2, kSectionHeader = 3, kSectionFooter = 4,
                          kBody = 6;
@@ -150,8 +154,9 @@ private:
 };
 
 class CPage : public CObject {
-    DECLARE_DYNCREATE(CPage)
+    DECLARE_SERIAL(CPage)
 public:
+    void Serialize(CArchive& ar) override;
     // Kinds.
     static constexpr int kCoverPage = 0, kSectionPages = 1, kHolder = 6;
     using XTreeItem = TreeInterface;
@@ -201,8 +206,9 @@ private:
 };
 
 class CSection : public CObject {
-    DECLARE_DYNCREATE(CSection)
+    DECLARE_SERIAL(CSection)
 public:
+    void Serialize(CArchive& ar) override;
     // Kinds.
     static constexpr int kOrdinary = 0, kHeadFootHolder = 6, kCoverPage = 7, kLastPage = 8;
     using XTreeItem = TreeInterface;
@@ -235,8 +241,9 @@ private:
 };
 
 class CReport : public CObject {
-    DECLARE_DYNCREATE(CReport)
+    DECLARE_SERIAL(CReport)
 public:
+    void Serialize(CArchive& ar) override;
     // The insert command's limit; the skeleton's four count in it.
     static constexpr int kMaxSections = 31;
     using XTreeItem = TreeInterface;
@@ -288,8 +295,9 @@ void CReport::ForEachItem(Visit visit) const {
 // report, fills the workspace's tree control and keeps the print dialog's
 // selection.
 class CReportGraph : public CObject {
-    DECLARE_DYNCREATE(CReportGraph)
+    DECLARE_SERIAL(CReportGraph)
 public:
+    void Serialize(CArchive& ar) override;
     using XTreeItem = TreeInterface;
 
     CReportGraph() = default;
@@ -306,6 +314,8 @@ public:
     void SetPrintSelectionValid(BYTE valid);
     BYTE IsPrintSelectionValid() const { return m_bPrintSelectionValid; }
     std::vector<BYTE>& GetPrintSelection() { return m_printSelection; }
+    // The version of the structure record written; readers take 1 and 2.
+    static constexpr LONG kRecordVersion = 2;
     CDocument* GetDocument() const { return m_pDocument; }
     CReport* GetReport() const { return m_pReport; }
     const CString& GetName() const { return m_strName; }
