@@ -7,6 +7,7 @@
 #include "afxui/Gdi.h"
 #include "keypad/MirKeyApp.h"
 #include "keypad/MirKeyDoc.h"
+#include "keypad/KeypadImage.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
 #include "win32/module.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr COLORREF kGridDot = RGB(160, 160, 160);
 constexpr COLORREF kSelection = RGB(0, 0, 255);
 constexpr UINT kContextMenus = 133;
+constexpr UINT_PTR kCardWriteTimer = 1;
+constexpr UINT kCardWriteCheck = 500;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -40,6 +43,15 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_DOWNLOAD_PANEL, OnDownloadToPanel)
+    ON_COMMAND(ID_COMM_PARAMETERS, OnCommunicationParameters)
+    ON_COMMAND(ID_CARD_FILES, OnCardFiles)
+    ON_COMMAND(ID_DOWNLOAD_CARD, OnDownloadToCard)
+    ON_UPDATE_COMMAND_UI(ID_DOWNLOAD_PANEL, OnUpdateDownloadToPanel)
+    ON_UPDATE_COMMAND_UI(ID_CARD_FILES, OnUpdateCardFiles)
+    ON_UPDATE_COMMAND_UI(ID_DOWNLOAD_CARD, OnUpdateDownloadToCard)
+    ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAppExit)
+    ON_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
 
 CMirKeyView::~CMirKeyView() {
@@ -57,6 +69,11 @@ void CMirKeyView::OnInitialUpdate() {
         CMirKeyViewport* viewport = m_viewport.get();
         m_controller->SetStatusSink([this](int pane, const std::string& text) { showStatus(pane, text); });
         m_controller->SetModelSheet([viewport](CMirKeyModel& model) { return ShowModelProperties(model, *viewport); });
+        m_controller->AttachTransfer(std::make_unique<CKeypadTransfer>([this, viewport](const std::string& path) {
+            CMirKeyDoc* document = GetDocument();
+            return document != nullptr &&
+                   WriteKeypadImage(document->GetModel(), *viewport, document->GetTitle().GetString(), path);
+        }));
         doc->GetModel().AddObserver(this);
     }
     CScrollView::OnInitialUpdate();
@@ -233,5 +250,57 @@ void CMirKeyView::OnUpdateEditUndo(CCmdUI* ui) {
 void CMirKeyView::OnUpdateEditRedo(CCmdUI* ui) {
     ui->Enable(m_viewport && m_viewport->GetModel().GetTransactions().PeekRedo() != nullptr);
 }
+
+}  // namespace keypad
+
+namespace keypad {
+
+bool CMirKeyView::transferRuns() {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    return transfer != nullptr && transfer->IsUsed();
+}
+
+void CMirKeyView::OnDownloadToPanel() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        if (transfer->CanDownloadToPanel()) transfer->DownloadToPanel();
+}
+
+void CMirKeyView::OnCommunicationParameters() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        transfer->CommunicationParameters();
+}
+
+void CMirKeyView::OnCardFiles() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        if (!transfer->IsUsed()) transfer->CardFiles();
+}
+
+void CMirKeyView::OnDownloadToCard() {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    if (transfer == nullptr || !transfer->CanDownloadToCard()) return;
+    transfer->DownloadToCard();
+    if (transfer->PollCardWrites()) SetTimer(m_hWnd, kCardWriteTimer, kCardWriteCheck, nullptr);
+}
+
+LRESULT CMirKeyView::OnTimer(WPARAM id, LPARAM) {
+    if (id != kCardWriteTimer) return 0;
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    if (transfer == nullptr || !transfer->PollCardWrites()) KillTimer(m_hWnd, kCardWriteTimer);
+    return 0;
+}
+
+void CMirKeyView::OnUpdateDownloadToPanel(CCmdUI* ui) {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    ui->Enable(transfer != nullptr && transfer->CanDownloadToPanel());
+}
+
+void CMirKeyView::OnUpdateCardFiles(CCmdUI* ui) { ui->Enable(m_controller && m_controller->GetTransfer() && !transferRuns()); }
+
+void CMirKeyView::OnUpdateDownloadToCard(CCmdUI* ui) {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    ui->Enable(transfer != nullptr && transfer->CanDownloadToCard());
+}
+
+void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!transferRuns()); }
 
 }  // namespace keypad

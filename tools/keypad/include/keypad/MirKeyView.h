@@ -42,12 +42,23 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    void OnDownloadToPanel();
+    void OnCommunicationParameters();
+    void OnCardFiles();
+    void OnDownloadToCard();
+    void OnUpdateDownloadToPanel(CCmdUI* ui);
+    void OnUpdateCardFiles(CCmdUI* ui);
+    void OnUpdateDownloadToCard(CCmdUI* ui);
+    void OnUpdateAppExit(CCmdUI* ui);
 
 private:
     // A model change repaints the canvas.
     void OnUpdate(void* sender, MvcCommand* message) override;
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
+    // The card writes are watched until they end.
+    LRESULT OnTimer(WPARAM id, LPARAM);
+    bool transferRuns();
     // The keypad's background, drawn as the panel will draw it: through a
     // one-bit bitmap on a 2-colour panel.
     void drawKeypadBackground(HDC dc);
