@@ -255,7 +255,7 @@ void CMirKeyView::OnUpdateEditRedo(CCmdUI* ui) {
 
 namespace keypad {
 
-bool CMirKeyView::transferRuns() {
+bool CMirKeyView::TransferRuns() {
     CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
     return transfer != nullptr && transfer->IsUsed();
 }
@@ -294,13 +294,13 @@ void CMirKeyView::OnUpdateDownloadToPanel(CCmdUI* ui) {
     ui->Enable(transfer != nullptr && transfer->CanDownloadToPanel());
 }
 
-void CMirKeyView::OnUpdateCardFiles(CCmdUI* ui) { ui->Enable(m_controller && m_controller->GetTransfer() && !transferRuns()); }
+void CMirKeyView::OnUpdateCardFiles(CCmdUI* ui) { ui->Enable(m_controller && m_controller->GetTransfer() && !TransferRuns()); }
 
 void CMirKeyView::OnUpdateDownloadToCard(CCmdUI* ui) {
     CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
     ui->Enable(transfer != nullptr && transfer->CanDownloadToCard());
 }
 
-void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!transferRuns()); }
+void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!TransferRuns()); }
 
 }  // namespace keypad

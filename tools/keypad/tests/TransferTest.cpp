@@ -17,7 +17,12 @@
 
 #include "TestHost.h"
 #include "keypad/KeypadImage.h"
+#include "afxui/CMDIFrameWnd.h"
+#include "afxui/CommandIds.h"
 #include "keypad/MirButton.h"
+#include "keypad/MirKeyApp.h"
+#include "keypad/MirKeyDoc.h"
+#include "keypad/MirKeyView.h"
 #include "keypad/MirKeyController.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/Transfer.h"
@@ -197,6 +202,7 @@ TEST_F(TransferTest, newFileOnAPanelWithKeyboardsOneTwoFourDownloadsKeyboardThre
         EXPECT_TRUE(dialog.isEnabled(kKeyboards));
         ASSERT_TRUE(dialog.choose(kKeyboards, 1));
         EXPECT_EQ(checkedKinds(dialog), (std::vector<int>{2, 4}));
+        fs::create_directories("pages");
         EXPECT_TRUE(win32::renderWindowToPng(dialog.dialog(), "pages/3002.png"));
         dialog.check(kNewFile, true);
         EXPECT_EQ(dialog.selection(kKeyboards), -1);
@@ -302,6 +308,7 @@ TEST_F(TransferTest, theCardFilesDialogListsCodeFilesAndKeyboardsAndDeletesTheCh
         HTREEITEM two = next(next(keyboards, TVGN_CHILD), TVGN_NEXT);
         SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(two));
         EXPECT_TRUE(dialog.isEnabled(kDelete));
+        fs::create_directories("pages");
         EXPECT_TRUE(win32::renderWindowToPng(dialog.dialog(), "pages/142.png"));
         dialog.press(kDelete);
         std::vector<Bytes> deletes = keyboardRequests(2);
@@ -313,6 +320,60 @@ TEST_F(TransferTest, theCardFilesDialogListsCodeFilesAndKeyboardsAndDeletesTheCh
     transfer->CardFiles();
     EXPECT_EQ(win32::pendingDialogScripts(), 0u);
     EXPECT_FALSE(transfer->IsUsed());
+}
+
+// The started program reaches the transfers through its Edit menu; while
+// one runs, Exit is off and the canvas does not close.
+TEST_F(TransferTest, theStartedProgramDownloadsFromItsMenuAndKeepsTheCanvasWhileItRuns) {
+    cardInPanel(keyboards124());
+    CMirKeyDoc source;
+    auto key = std::make_unique<CMirButton>();
+    key->InitSymbol(48, 32);
+    key->SetBounds({16, 32, 64, 64});
+    source.GetModel().AppendChild(std::move(key));
+    const fs::path file = fs::path(host.folder()) / "pad.kbd";
+    ASSERT_TRUE(source.OnSaveDocument(file.string().c_str()));
+
+    CMirKeyApp app;
+    const char* argv[] = {file.c_str()};
+    app.SetCommandLine(1, argv);
+    ASSERT_TRUE(app.InitInstance());
+    HWND main = app.m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto enabled = [main](UINT command) {
+        for (int menu = 0; menu < 6; ++menu)
+            for (const win32::PopupMenuEntry& entry : win32::openMenuBarPopup(main, menu))
+                if (entry.id == command) return entry.enabled;
+        ADD_FAILURE() << command << " is in no menu";
+        return false;
+    };
+    EXPECT_TRUE(enabled(ID_DOWNLOAD_PANEL));
+    EXPECT_TRUE(enabled(ID_CARD_FILES));
+    EXPECT_FALSE(enabled(ID_DOWNLOAD_CARD)) << "no card program is registered";
+
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_DOWNLOAD_PANEL));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_FALSE(enabled(ID_DOWNLOAD_PANEL));
+    EXPECT_FALSE(enabled(ID_CARD_FILES));
+    EXPECT_FALSE(enabled(ID_APP_EXIT));
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Downloading !"});
+    EXPECT_EQ(view->GetDocument()->GetViews().size(), 1u) << "the canvas stays";
+
+    CDownloadDlg& window = view->GetController()->GetTransfer()->Manager().TransferWindow();
+    ASSERT_TRUE(TestHost::pumpUntil(
+        [&] { return window.IsBusy() == 0 && IsWindowEnabled(GetDlgItem(window.GetSafeHwnd(), IDOK)); }));
+    const Bytes stored = host.panel().bank(9, 6, 32768);
+    ASSERT_GT(stored.size(), 20u);
+    EXPECT_EQ(std::string(stored.begin() + 13, stored.begin() + 13 + stored[12]), "pad.kbd");
+    EXPECT_FALSE(keyboardRequests(3).empty());
+    win32::DialogPilot(window.GetSafeHwnd()).press(IDOK);
+    EXPECT_TRUE(enabled(ID_APP_EXIT));
+    app.m_pMainWnd->DestroyWindow();
+    app.ExitInstance();
 }
 
 TEST(TransferHelpers, newFileNumbersAndFieldKindTexts) {

@@ -42,6 +42,8 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    // Whether a transfer of the canvas talks to the panel now.
+    bool TransferRuns();
     void OnDownloadToPanel();
     void OnCommunicationParameters();
     void OnCardFiles();
@@ -58,7 +60,6 @@ private:
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
     // The card writes are watched until they end.
     LRESULT OnTimer(WPARAM id, LPARAM);
-    bool transferRuns();
     // The keypad's background, drawn as the panel will draw it: through a
     // one-bit bitmap on a 2-colour panel.
     void drawKeypadBackground(HDC dc);
