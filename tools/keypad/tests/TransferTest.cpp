@@ -352,6 +352,13 @@ TEST_F(TransferTest, theStartedProgramDownloadsFromItsMenuAndKeepsTheCanvasWhile
     EXPECT_TRUE(enabled(ID_DOWNLOAD_PANEL));
     EXPECT_TRUE(enabled(ID_CARD_FILES));
     EXPECT_FALSE(enabled(ID_DOWNLOAD_CARD)) << "no card program is registered";
+    std::string parameters;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        parameters = dialog.caption();
+        dialog.press(IDCANCEL);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_COMM_PARAMETERS));
+    EXPECT_FALSE(parameters.empty()) << "the transfer library's settings dialog ran";
 
     win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
     ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_DOWNLOAD_PANEL));
