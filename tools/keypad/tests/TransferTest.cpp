@@ -122,7 +122,7 @@ protected:
     bool tempFolderEmpty() const {
         for (const auto& entry : fs::directory_iterator(temp)) {
             const std::string name = entry.path().filename().string();
-            for (const char* prefix : {"dnl", "burn", "rom"})
+            for (const char* prefix : {"dnl", "bur", "rom"})  // names keep three letters of a prefix
                 if (name.rfind(prefix, 0) == 0) return false;
         }
         return true;
@@ -530,6 +530,48 @@ TEST_F(CardTransferTest, aCardProgramThatCannotStartIsReportedWithItsPath) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Can not start the card program:\n" + missing});
     EXPECT_FALSE(transfer->PollCardWrites());
     EXPECT_TRUE(tempFolderEmpty());
+}
+
+// The started program's card command: the write runs detached and the
+// canvas's timer on the UI loop removes the image once it ended; a program
+// that ends with a status no card program gives is reported.
+TEST_F(CardTransferTest, theStartedProgramWatchesTheDetachedCardWriteOnItsTimer) {
+    const fs::path standIn = fs::path(host.folder()) / "card.sh";
+    const fs::path release = fs::path(host.folder()) / "release";
+    std::ofstream(standIn) << "#!/bin/sh\n"
+                              "[ \"$1\" = /kbd ] && exit 0\n"
+                              "while [ ! -e '" << release.string() << "' ]; do sleep 0.05; done\n"
+                              "exit 7\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    registerProgram(standIn.string());
+    CMirKeyApp app;
+    ASSERT_TRUE(app.InitInstance());
+    HWND main = app.m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto* key = static_cast<CMirButton*>(view->GetDocument()->GetModel().AppendChild(std::make_unique<CMirButton>()));
+    key->InitSymbol(48, 32);
+    key->SetBounds({16, 16, 64, 48});
+
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_DOWNLOAD_CARD));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    ASSERT_TRUE(win32::isTimerActive(view->GetSafeHwnd(), 1));
+    EXPECT_FALSE(tempFolderEmpty()) << "the write still has its image";
+    win32::fireTimer(view->GetSafeHwnd(), 1);
+    EXPECT_TRUE(win32::isTimerActive(view->GetSafeHwnd(), 1));
+    EXPECT_TRUE(messages().empty());
+
+    std::ofstream(release) << "";
+    ASSERT_TRUE(TestHost::pumpUntil([&] {
+        win32::fireTimer(view->GetSafeHwnd(), 1);
+        return !win32::isTimerActive(view->GetSafeHwnd(), 1);
+    }));
+    EXPECT_TRUE(tempFolderEmpty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"The card program did not run:\n" + standIn.string()});
+    app.m_pMainWnd->DestroyWindow();
+    app.ExitInstance();
 }
 
 TEST_F(CardTransferTest, withoutARegisteredProgramTheCardCommandIsOff) {
