@@ -17,6 +17,7 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyView.h"
 #include "keypad/SymValue.h"
+#include "senddlg/SendDlgHost.h"
 #include "afxui/CPropertySheet.h"
 #include "keypad/MirKeyController.h"
 #include "afxui/Gdi.h"
@@ -38,6 +39,8 @@ protected:
                  ("keypad-app-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
+        // Each canvas's transfer manager keeps its link settings here, not in the program folder.
+        senddlg::setHostIdentity(senddlg::HostIdentity{"Quen\\", "KeypadPavimo", folder.string() + "/"});
     }
     void TearDown() override {
         if (app) {
@@ -45,6 +48,7 @@ protected:
             app->ExitInstance();
             app.reset();
         }
+        senddlg::setHostIdentity(std::nullopt);
         std::filesystem::remove_all(folder);
     }
 
