@@ -42,6 +42,14 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    // Zoom: the canvas, its drawing and the mouse follow the viewport's zoom.
+    void SetZoom(int percent);
+    void OnZoomNormal() { SetZoom(100); }
+    void OnZoom50() { SetZoom(50); }
+    void OnZoom75() { SetZoom(75); }
+    void OnZoom200() { SetZoom(200); }
+    // The whole panel in the window, at most at 100 %.
+    void OnZoomToFit();
     // Whether a transfer of the canvas talks to the panel now.
     bool TransferRuns();
     void OnDownloadToPanel();
