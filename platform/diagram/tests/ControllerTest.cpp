@@ -79,3 +79,26 @@ TEST(KitController, everyListenerHearsAnEventAndOneThatHandlesItMakesItHandled) 
 }
 
 }  // namespace
+
+TEST(KitViewport, zoomMapsScreenPixelsOntoTheUnitsTheyFallIn) {
+    diagram::CODViewport viewport;
+    struct Case {
+        int zoom, expectedZoom;
+        int32_t units, device, backFromDevice;
+    } cases[] = {
+        {200, 200, 13, 26, 13},  // 27 also belongs to unit 13
+        {50, 50, 13, 6, 12},     // unit 13 starts inside screen pixel 6
+        {75, 75, 641, 480, 640},
+        {1, 10, 10, 1, 10},      // clamped to the smallest zoom
+        {5000, 1000, 3, 30, 3},  // and to the largest
+    };
+    for (const Case& c : cases) {
+        viewport.SetZoom(c.zoom);
+        EXPECT_EQ(viewport.GetZoom(), c.expectedZoom);
+        EXPECT_EQ(viewport.LogicalToDevice(c.units), c.device) << c.zoom;
+        EXPECT_EQ(viewport.DeviceToLogical(c.device), c.backFromDevice) << c.zoom;
+    }
+    viewport.SetZoom(200);
+    EXPECT_EQ(viewport.DeviceToLogical(27), 13);
+    EXPECT_EQ(viewport.DeviceToLogical(-1), -1) << "left of the canvas stays left of it";
+}

@@ -8,6 +8,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/MessageMap.h"
 #include "keypad/KeypadImage.h"
+#include "keypad/MirKeyView.h"
 #include "afxui/CWnd.h"
 
 namespace keypad {
@@ -23,6 +24,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr UINT kDownloading = 61457;
+
 void report(LPCSTR text) {
     CWinApp* app = AfxGetApp();
     ::MessageBox(app ? app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr : nullptr, text,
@@ -30,6 +33,18 @@ void report(LPCSTR text) {
 }
 
 }  // namespace
+
+BOOL CMirKeyDoc::SaveModified() {
+    for (CView* view : GetViews()) {
+        auto* canvas = dynamic_cast<CMirKeyView*>(view);
+        if (canvas == nullptr || !canvas->TransferRuns()) continue;
+        CString text;
+        if (!text.LoadString(kDownloading)) text = "Downloading !";
+        report(text.GetString());
+        return FALSE;
+    }
+    return CDocument::SaveModified();
+}
 
 void CMirKeyDoc::OnExportRom() { WriteKeypadImage(m_model, m_viewport, GetTitle().GetString(), {}); }
 

@@ -7,6 +7,7 @@
 #include "afxui/Gdi.h"
 #include "keypad/MirKeyApp.h"
 #include "keypad/MirKeyDoc.h"
+#include "keypad/KeypadImage.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
 #include "win32/module.h"
@@ -21,6 +22,14 @@ namespace {
 constexpr COLORREF kGridDot = RGB(160, 160, 160);
 constexpr COLORREF kSelection = RGB(0, 0, 255);
 constexpr UINT kContextMenus = 133;
+constexpr UINT_PTR kCardWriteTimer = 1;
+constexpr UINT kZoom100 = 44554;
+constexpr UINT kZoom200 = 44555;
+constexpr UINT kZoom50 = 44556;
+constexpr UINT kZoom75 = 44557;
+constexpr UINT kZoomToFit = 44560;
+constexpr UINT kZoomNormal = 44561;
+constexpr UINT kCardWriteCheck = 500;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -40,6 +49,21 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_DOWNLOAD_PANEL, OnDownloadToPanel)
+    ON_COMMAND(ID_COMM_PARAMETERS, OnCommunicationParameters)
+    ON_COMMAND(ID_CARD_FILES, OnCardFiles)
+    ON_COMMAND(ID_DOWNLOAD_CARD, OnDownloadToCard)
+    ON_UPDATE_COMMAND_UI(ID_DOWNLOAD_PANEL, OnUpdateDownloadToPanel)
+    ON_UPDATE_COMMAND_UI(ID_CARD_FILES, OnUpdateCardFiles)
+    ON_UPDATE_COMMAND_UI(ID_DOWNLOAD_CARD, OnUpdateDownloadToCard)
+    ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAppExit)
+    ON_MESSAGE(WM_TIMER, OnTimer)
+    ON_COMMAND(kZoomNormal, OnZoomNormal)
+    ON_COMMAND(kZoom100, OnZoomNormal)
+    ON_COMMAND(kZoom50, OnZoom50)
+    ON_COMMAND(kZoom75, OnZoom75)
+    ON_COMMAND(kZoom200, OnZoom200)
+    ON_COMMAND(kZoomToFit, OnZoomToFit)
 END_MESSAGE_MAP()
 
 CMirKeyView::~CMirKeyView() {
@@ -57,6 +81,11 @@ void CMirKeyView::OnInitialUpdate() {
         CMirKeyViewport* viewport = m_viewport.get();
         m_controller->SetStatusSink([this](int pane, const std::string& text) { showStatus(pane, text); });
         m_controller->SetModelSheet([viewport](CMirKeyModel& model) { return ShowModelProperties(model, *viewport); });
+        m_controller->AttachTransfer(std::make_unique<CKeypadTransfer>([this, viewport](const std::string& path) {
+            CMirKeyDoc* document = GetDocument();
+            return document != nullptr &&
+                   WriteKeypadImage(document->GetModel(), *viewport, document->GetTitle().GetString(), path);
+        }));
         doc->GetModel().AddObserver(this);
     }
     CScrollView::OnInitialUpdate();
@@ -81,7 +110,8 @@ void CMirKeyView::OnUpdate(void*, MvcCommand*) {
 
 void CMirKeyView::refreshCanvasSize() {
     if (!m_viewport) return;
-    SetScrollSizes(MM_TEXT, CSize(m_viewport->GetVirtualWidth(), m_viewport->GetVirtualHeight()));
+    SetScrollSizes(MM_TEXT, CSize(m_viewport->LogicalToDevice(m_viewport->GetVirtualWidth()),
+                                  m_viewport->LogicalToDevice(m_viewport->GetVirtualHeight())));
 }
 
 LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,16 +119,16 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                        message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
-    // One logical unit is one client pixel: the canvas starts at the corner.
-    const int32_t x = pointX(lParam);
-    const int32_t y = pointY(lParam);
+    // The canvas starts at the corner; the zoom sizes its units.
+    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam));
+    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam));
     switch (message) {
     case WM_LBUTTONDOWN: m_controller->OnLButtonDown(x, y); break;
     case WM_LBUTTONDBLCLK: m_controller->OnComponentProperties(); break;
     case WM_RBUTTONDBLCLK: m_controller->OnToggleState(); break;
     case WM_MOUSEMOVE: m_controller->OnMouseMove(x, y); break;
     case WM_RBUTTONDOWN: m_controller->OnRButtonDown(x, y); break;
-    case WM_RBUTTONUP: showContextMenu(x, y); break;
+    case WM_RBUTTONUP: showContextMenu(pointX(lParam), pointY(lParam)); break;
     }
     Invalidate(TRUE);
     return 0;
@@ -138,9 +168,31 @@ void CMirKeyView::OnDraw(CDC* dc) {
     const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(hdc, &client, white);
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
+    // Everything below is drawn in panel pixels, mapped by the zoom.
+    const int zoom = m_viewport->GetZoom();
+    const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, 100, 100, nullptr);
+    SetViewportExtEx(hdc, zoom, zoom, nullptr);
     drawKeypadBackground(hdc);
     drawSymbols(hdc);
     drawSelection(hdc);
+    SetMapMode(hdc, oldMode);
+}
+
+void CMirKeyView::SetZoom(int percent) {
+    if (!m_viewport) return;
+    m_viewport->SetZoom(percent);
+    refreshCanvasSize();
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CMirKeyView::OnZoomToFit() {
+    if (!m_viewport || m_viewport->GetVirtualWidth() <= 0 || m_viewport->GetVirtualHeight() <= 0) return;
+    CRect client;
+    GetClientRect(&client);
+    const int across = static_cast<int>(int64_t(client.Width()) * 100 / m_viewport->GetVirtualWidth());
+    const int down = static_cast<int>(int64_t(client.Height()) * 100 / m_viewport->GetVirtualHeight());
+    SetZoom(std::min({across, down, 100}));
 }
 
 void CMirKeyView::drawKeypadBackground(HDC dc) {
@@ -233,5 +285,57 @@ void CMirKeyView::OnUpdateEditUndo(CCmdUI* ui) {
 void CMirKeyView::OnUpdateEditRedo(CCmdUI* ui) {
     ui->Enable(m_viewport && m_viewport->GetModel().GetTransactions().PeekRedo() != nullptr);
 }
+
+}  // namespace keypad
+
+namespace keypad {
+
+bool CMirKeyView::TransferRuns() {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    return transfer != nullptr && transfer->IsUsed();
+}
+
+void CMirKeyView::OnDownloadToPanel() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        if (transfer->CanDownloadToPanel()) transfer->DownloadToPanel();
+}
+
+void CMirKeyView::OnCommunicationParameters() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        transfer->CommunicationParameters();
+}
+
+void CMirKeyView::OnCardFiles() {
+    if (CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr)
+        if (!transfer->IsUsed()) transfer->CardFiles();
+}
+
+void CMirKeyView::OnDownloadToCard() {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    if (transfer == nullptr || !transfer->CanDownloadToCard()) return;
+    transfer->DownloadToCard();
+    if (transfer->PollCardWrites()) SetTimer(m_hWnd, kCardWriteTimer, kCardWriteCheck, nullptr);
+}
+
+LRESULT CMirKeyView::OnTimer(WPARAM id, LPARAM) {
+    if (id != kCardWriteTimer) return 0;
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    if (transfer == nullptr || !transfer->PollCardWrites()) KillTimer(m_hWnd, kCardWriteTimer);
+    return 0;
+}
+
+void CMirKeyView::OnUpdateDownloadToPanel(CCmdUI* ui) {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    ui->Enable(transfer != nullptr && transfer->CanDownloadToPanel());
+}
+
+void CMirKeyView::OnUpdateCardFiles(CCmdUI* ui) { ui->Enable(m_controller && m_controller->GetTransfer() && !TransferRuns()); }
+
+void CMirKeyView::OnUpdateDownloadToCard(CCmdUI* ui) {
+    CKeypadTransfer* transfer = m_controller ? m_controller->GetTransfer() : nullptr;
+    ui->Enable(transfer != nullptr && transfer->CanDownloadToCard());
+}
+
+void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!TransferRuns()); }
 
 }  // namespace keypad

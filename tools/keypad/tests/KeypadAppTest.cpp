@@ -17,6 +17,7 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyView.h"
 #include "keypad/SymValue.h"
+#include "senddlg/SendDlgHost.h"
 #include "afxui/CPropertySheet.h"
 #include "keypad/MirKeyController.h"
 #include "afxui/Gdi.h"
@@ -38,6 +39,8 @@ protected:
                  ("keypad-app-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
+        // Each canvas's transfer manager keeps its link settings here, not in the program folder.
+        senddlg::setHostIdentity(senddlg::HostIdentity{"Quen\\", "KeypadPavimo", folder.string() + "/"});
     }
     void TearDown() override {
         if (app) {
@@ -45,6 +48,7 @@ protected:
             app->ExitInstance();
             app.reset();
         }
+        senddlg::setHostIdentity(std::nullopt);
         std::filesystem::remove_all(folder);
     }
 
@@ -369,6 +373,54 @@ TEST_F(KeypadAppTest, onATwoColourPanelTheKeypadBackgroundIsBlackAndWhiteOnly) {
     const std::set<COLORREF> twoColours = coloursBetweenTheKeys();
     EXPECT_FALSE(twoColours.empty());
     for (COLORREF colour : twoColours) EXPECT_TRUE(colour == 0 || colour == 0xFFFFFF) << std::hex << colour;
+}
+
+// The View menu's zoom: the canvas, the drawing and the mouse follow it,
+// and one logical unit stays one panel pixel.
+TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
+    ASSERT_TRUE(start({}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto pixelAt = [&](int x, int y) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateBitmap(300, 200, 1, 32, nullptr);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        CDC canvas;
+        canvas.Attach(dc);
+        view->OnDraw(&canvas);
+        canvas.Detach();
+        const COLORREF colour = GetPixel(dc, x, y) & 0xFFFFFF;
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(dc);
+        return colour;
+    };
+
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 44555, 0);  // Zoom Percent > 200%
+    EXPECT_EQ(view->GetTotalSize().cx, 1282);
+    EXPECT_EQ(view->GetTotalSize().cy, 802);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(27, 41));  // panel 13, 20
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    ASSERT_EQ(model.ChildCount(), 1u);
+    EXPECT_EQ(model.GetChild(0)->GetBounds(), (diagram::ODRect{16, 16, 64, 48}));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));  // panel 150, 150: off the key
+    EXPECT_EQ(pixelAt(120, 90), 0xC0C0C0u) << "panel 60, 45 is the key's face";
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44561));  // normal
+    EXPECT_EQ(view->GetTotalSize().cx, 641);
+    EXPECT_EQ(view->GetTotalSize().cy, 401);
+    EXPECT_EQ(pixelAt(120, 90), 0xFFFFFFu) << "off the key at 100 %";
+    EXPECT_EQ(pixelAt(60, 45), 0xC0C0C0u);
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44560));  // to fit
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_LE(view->GetTotalSize().cx, std::max<LONG>(client.Width(), 64));
+    EXPECT_LE(view->GetTotalSize().cy, std::max<LONG>(client.Height(), 40));
+    EXPECT_LE(view->GetViewport()->GetZoom(), 100);
 }
 
 }  // namespace

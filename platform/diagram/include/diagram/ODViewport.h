@@ -37,6 +37,21 @@ public:
     int32_t GetVirtualWidth() const { return m_virtualWidth; }
     int32_t GetVirtualHeight() const { return m_virtualHeight; }
 
+    // The zoom of the screen mapping in percent: logical units stay what
+    // they are, only their size on the screen changes. Kept within
+    // kMinZoom to kMaxZoom, so a point never collapses or overflows.
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 1000;
+    void SetZoom(int percent) { m_zoom = percent < kMinZoom ? kMinZoom : percent > kMaxZoom ? kMaxZoom : percent; }
+    int GetZoom() const { return m_zoom; }
+    // Logical units to screen pixels and back; a screen pixel belongs to the
+    // unit it falls in.
+    int32_t LogicalToDevice(int32_t units) const { return static_cast<int32_t>(int64_t(units) * m_zoom / 100); }
+    int32_t DeviceToLogical(int32_t pixels) const {
+        const int64_t scaled = int64_t(pixels) * 100;
+        return static_cast<int32_t>(scaled >= 0 ? scaled / m_zoom : -((-scaled + m_zoom - 1) / m_zoom));
+    }
+
 private:
     double m_unitsX = 1.0;
     double m_unitsY = 1.0;
@@ -44,6 +59,7 @@ private:
     int m_gridHeight = 1;
     int32_t m_virtualWidth = 0;
     int32_t m_virtualHeight = 0;
+    int m_zoom = 100;
 };
 
 }  // namespace diagram

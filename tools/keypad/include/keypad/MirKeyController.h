@@ -11,6 +11,7 @@
 #include "diagram/ODController.h"
 #include "diagram/ODViewport.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/Transfer.h"
 
 // The commands of the keypad canvas.
 #define ID_INSERT_BUTTON 32771
@@ -48,6 +49,9 @@ public:
     CMirKeyModel& GetKeyModel() { return m_viewport.GetModel(); }
     void SetStatusSink(StatusSink sink) { m_status = std::move(sink); }
     void SetModelSheet(ModelSheet sheet) { m_sheet = std::move(sheet); }
+    // The transfer state of the canvas; null for a canvas that transfers nothing.
+    void AttachTransfer(std::unique_ptr<CKeypadTransfer> transfer) { m_transfer = std::move(transfer); }
+    CKeypadTransfer* GetTransfer() { return m_transfer.get(); }
 
     // A key or a value box of 6 x 2 grid cells waits for the next click.
     void OnInsertButton();
@@ -95,6 +99,7 @@ private:
     CMirKeyViewport& m_viewport;
     StatusSink m_status;
     ModelSheet m_sheet;
+    std::unique_ptr<CKeypadTransfer> m_transfer;
 };
 
 }  // namespace keypad

@@ -43,6 +43,8 @@ public:
     void OnFileSaveAs() { DoSave(nullptr); }
     // The keypad image to a file the user chooses.
     void OnExportRom();
+    // A canvas whose transfer still talks to the panel stays open.
+    BOOL SaveModified() override;
     void OnFileClose() {
         if (SaveModified()) OnCloseDocument();
     }

@@ -42,12 +42,32 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    // Zoom: the canvas, its drawing and the mouse follow the viewport's zoom.
+    void SetZoom(int percent);
+    void OnZoomNormal() { SetZoom(100); }
+    void OnZoom50() { SetZoom(50); }
+    void OnZoom75() { SetZoom(75); }
+    void OnZoom200() { SetZoom(200); }
+    // The whole panel in the window, at most at 100 %.
+    void OnZoomToFit();
+    // Whether a transfer of the canvas talks to the panel now.
+    bool TransferRuns();
+    void OnDownloadToPanel();
+    void OnCommunicationParameters();
+    void OnCardFiles();
+    void OnDownloadToCard();
+    void OnUpdateDownloadToPanel(CCmdUI* ui);
+    void OnUpdateCardFiles(CCmdUI* ui);
+    void OnUpdateDownloadToCard(CCmdUI* ui);
+    void OnUpdateAppExit(CCmdUI* ui);
 
 private:
     // A model change repaints the canvas.
     void OnUpdate(void* sender, MvcCommand* message) override;
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
+    // The card writes are watched until they end.
+    LRESULT OnTimer(WPARAM id, LPARAM);
     // The keypad's background, drawn as the panel will draw it: through a
     // one-bit bitmap on a 2-colour panel.
     void drawKeypadBackground(HDC dc);
