@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "model/MLImp.h"
+#include "model/ObDataChunk.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
+#include "pageview/PageEditHost.h"
 #include "pageview/PanelWindow.h"
 
 namespace {
@@ -109,6 +111,17 @@ int CMLConfInslangCmd::Execute() {
 }
 
 int CMLConfSetDLangCmd::Execute() { return m_pTable != nullptr && m_pTable->SetStartLanguage(m_nIndex); }
+
+int CMLConfSetObFlagCmd::Execute() {
+    if (m_pPages == nullptr) return 0;
+    for (CPageData* page : m_pPages->GetAllPages()) {
+        if (page == nullptr) continue;
+        for (int kind = 0; kind < static_cast<int>(model::PageList::Count); ++kind)
+            for (CObDataChunk* object : page->GetList(static_cast<model::PageList>(kind)))
+                if (object != nullptr && object->GetFontKind() == CHUNK_FONT_TRUETYPE) object->SetFontKind(CHUNK_FONT_LANGUAGE);
+    }
+    return 1;
+}
 
 CMLConfLangCmd::CMLConfLangCmd(LanguageCmdHost* document, int option, std::vector<std::unique_ptr<CPavCmd>> changes,
                                std::map<std::string, model::LogFontBytes> fonts)

@@ -6,6 +6,7 @@
 #include "projectdlg/ForthCfgDlg.h"
 #include "projectdlg/NewPasswordDlg.h"
 #include "projectdlg/SwapProtocolDlg.h"
+#include "text/MLConfDlg.h"
 #include "mec/CPlcInfo.h"
 #include "model/MLImp.h"
 #include "pageview/PageCmds.h"
@@ -60,7 +61,6 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdateReportPrinting)
     ON_COMMAND(ID_VALIDATE_PROJECT_DATA, OnValidateProjectData)
     ON_UPDATE_COMMAND_UI(ID_VALIDATE_PROJECT_DATA, OnUpdateProjectOpen)
-
     ON_COMMAND(ID_TREND_BUFFERS, OnTrendBuffers)
     ON_UPDATE_COMMAND_UI(ID_TREND_BUFFERS, OnUpdateProjectOpen)
 END_MESSAGE_MAP()
@@ -126,6 +126,7 @@ CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pH
     m_pPanelMgr = new CPanelMgr(owner);
     m_pControllerMgr = new CControllerMgr(owner);
     g_pControllerMgr = m_pControllerMgr;
+    m_languagesDialog = [](CPavimoDoc& document) { return ConfigureProjectLanguages(&document, AfxGetMainWnd()); };
 }
 
 CProjectMgr::~CProjectMgr() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "afxui/CCmdUI.h"
+#include "interface/DataTfrDlg.h"
 #include "macrodlg/CMacroDlgAddMacro.h"
 #include "macrodlg/CMacroDlgConfigureKeys.h"
 #include "model/macros/MacroKeyDataVector.h"
@@ -49,7 +50,16 @@ ProjectTreeDialogs::ProjectTreeDialogs()
       }),
       editPrimitive([](CPrimitiveData& primitive, CWnd* parent) {
           return primitive.EditParameters(FALSE, parent != nullptr ? parent->m_hWnd : nullptr) == 1;
-      }) {}
+      }) {
+    editJob = [](CPlc2PlcJob& job, bool isNew, CWnd* parent) {
+        panelif::CDataTfrDlg dialog(&job, isNew ? panelif::kJobInsert : panelif::kJobEdit, parent);
+        return dialog.DoModal() == IDOK;
+    };
+    transferProperties = [](CTransferPlcData& jobs, CWnd* parent) {
+        panelif::CDataTfrPropDlg dialog(&jobs, nullptr, parent);
+        return dialog.DoModal() == IDOK;
+    };
+}
 
 bool CProjectTreeWnd::LocateMacroList(HTREEITEM node, MacroListPlace& place) const {
     const int kind = GetNodeKind(node);

@@ -19,6 +19,7 @@
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -125,8 +126,42 @@ TEST_F(LanguagesCommandTest, ABatchRunsItsChangesUntilOneFails) {
     EXPECT_EQ(int(doc->GetProject()->startLanguage), 2);
 }
 
+// The editor's own runner shows the language configuration; Cancel there
+// changes nothing.
+TEST_F(LanguagesCommandTest, LanguagesOpensTheLanguageConfiguration) {
+    EXPECT_TRUE(enabled(ID_LANGUAGES));
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    command(ID_LANGUAGES);
+    EXPECT_EQ(caption, "Configure Languages");
+    EXPECT_EQ(table->GetLanguageCount(), 3);
+    EXPECT_EQ(doc->UndoCount(), 0u);
+}
+
+// A language added in the dialog reaches every text once, through the
+// language table's own notice to the document.
+TEST_F(LanguagesCommandTest, ALanguageAddedInTheDialogIsInEveryTextOnce) {
+    constexpr int kLanguagesToolBar = 131, kAddLanguage = 33095;
+    addTexts();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.pressToolbarButton(kLanguagesToolBar, kAddLanguage);
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    command(ID_LANGUAGES);
+    EXPECT_EQ(table->GetLanguageCount(), 4);
+    for (CStaticText* text : texts) {
+        EXPECT_EQ(text->GetLanguageCount(), 4);
+        EXPECT_EQ(text->GetObjectText(2, 0), "Text2");
+    }
+    EXPECT_EQ(alarm->GetLanguageText(2), CString("Alarm2"));
+}
+
 TEST_F(LanguagesCommandTest, LanguagesRunsTheDialogAndOnlyOkReadsTheLanguagesAgain) {
-    EXPECT_FALSE(enabled(ID_LANGUAGES)) << "no dialog to run yet";
+    g_pProjectMgr->SetLanguagesDialogRunner({});
+    EXPECT_FALSE(enabled(ID_LANGUAGES)) << "no dialog to run";
     int runs = 0;
     INT_PTR answer = IDCANCEL;
     g_pProjectMgr->SetLanguagesDialogRunner([&](CPavimoDoc& document) {

@@ -10,12 +10,15 @@
 #include "controls/CXFontDialog.h"
 #include "model/MLImp.h"
 #include "pageview/PageCmdHost.h"
+#include "pageview/PageEditHost.h"
 #include "resource.h"
 #include "win32/messagebox.h"
 #include "win32/resources.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
+
+static_assert(sizeof(LOGFONT) == std::tuple_size_v<model::LogFontBytes>, "a language font is kept as a LOGFONT");
 
 namespace {
 
@@ -189,7 +192,7 @@ void CMLConfDlg::showCount() {
 
 int CMLConfDlg::selectedLanguage() const { return static_cast<int>(m_grid.GetSelectedRow()) - 1; }
 
-void CMLConfDlg::record(std::unique_ptr<CMLConfSubCmd> command) { m_pending.push_back(std::move(command)); }
+void CMLConfDlg::record(std::unique_ptr<CPavCmd> command) { m_pending.push_back(std::move(command)); }
 
 LOGFONT& CMLConfDlg::fontOf(const std::string& name) {
     auto found = m_fonts.find(name);
@@ -244,7 +247,7 @@ BOOL CMLConfDlg::CommitLanguageName(int index, const std::string& typed) {
     const std::string old = m_names[static_cast<std::size_t>(index)];
     m_names[static_cast<std::size_t>(index)] = name;
     if (m_bNewLanguage) {
-        record(std::make_unique<CMLConfInslangCmd>(m_pDoc, -1, name));
+        record(std::make_unique<CMLConfInslangCmd>(m_pDoc->GetTextTable(), -1, name));
         m_bNewLanguage = false;
         return TRUE;
     }
@@ -258,7 +261,7 @@ BOOL CMLConfDlg::CommitLanguageName(int index, const std::string& typed) {
     // The cell shows the trimmed name once the grid stored the edit.
     m_grid.SetValueRange(static_cast<ROWCOL>(index) + 1, CMLConfGrid::kNameColumn, name.c_str());
     m_grid.ShowDefaultLanguage(m_nDefault);
-    record(std::make_unique<CMLConfRenameCmd>(m_pDoc, index, name, old));
+    record(std::make_unique<CMLConfRenameCmd>(m_pDoc->GetTextTable(), index, old, name));
     return TRUE;
 }
 
@@ -273,7 +276,7 @@ void CMLConfDlg::OnDeleteLanguage() {
     }
     const std::string name = m_names[static_cast<std::size_t>(index)];
     m_names.erase(m_names.begin() + index);
-    record(std::make_unique<CMLConfDelLangCmd>(m_pDoc, index, name));
+    record(std::make_unique<CMLConfDelLangCmd>(m_pDoc->GetTextTable(), index, name));
     if (m_nDefault > index) --m_nDefault;
     if (m_nCurrent > index) --m_nCurrent;
     --m_nCount;
@@ -301,7 +304,7 @@ void CMLConfDlg::moveSelected(int step) {
     };
     follow(m_nDefault);
     follow(m_nCurrent);
-    record(std::make_unique<CMLConfMovlangCmd>(m_pDoc, from, to, m_names[static_cast<std::size_t>(to)]));
+    record(std::make_unique<CMLConfMovlangCmd>(m_pDoc->GetTextTable(), from, to, m_names[static_cast<std::size_t>(to)]));
     m_grid.ShowLanguages();
     m_grid.SelectRow(static_cast<ROWCOL>(to + 1));
 }
@@ -310,7 +313,7 @@ void CMLConfDlg::OnSetDefault() {
     const int index = selectedLanguage();
     if (index < 0 || index >= m_nCount || index == m_nDefault) return;
     m_nDefault = index;
-    record(std::make_unique<CMLConfSetDLangCmd>(m_pDoc, index));
+    record(std::make_unique<CMLConfSetDLangCmd>(m_pDoc->GetTextTable(), index));
     m_grid.ShowDefaultLanguage(index);
 }
 
@@ -354,9 +357,17 @@ void CMLConfDlg::OnOK() {
     if (m_grid.GetSafeHwnd() && !m_grid.StoreCurrentCell()) return;
     if (IsDlgButtonChecked(IDC_MLCONF_UPDATE_OBJECTS) == BST_CHECKED &&
         ::MessageBox(m_hWnd, OwnString(IDS_MLCONF_UPDATE_OBJECTS).c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        record(std::make_unique<CMLConfSetObFlagCmd>(m_pDoc));
+        record(std::make_unique<CMLConfSetObFlagCmd>(dynamic_cast<PageEditHost*>(m_pDoc)));
     // The command owns the sub-commands from here on.
-    auto* change = new CMLConfLangCmd(m_pDoc, std::move(m_pending), m_fonts);
+    std::map<std::string, model::LogFontBytes> fonts;
+    for (const auto& [name, font] : m_fonts) {
+        model::LogFontBytes bytes{};
+        std::memcpy(bytes.data(), &font, sizeof font);
+        fonts[name] = bytes;
+    }
+    CMLImp* table = m_pDoc ? m_pDoc->GetTextTable() : nullptr;
+    auto* change = new CMLConfLangCmd(dynamic_cast<LanguageCmdHost*>(m_pDoc), table ? table->GetLanguageOption() : 0,
+                                      std::move(m_pending), std::move(fonts));
     m_pending.clear();
     if (!m_pDoc || !m_pDoc->DoCommand(change)) delete change;
     CDialog::OnOK();

@@ -16,6 +16,7 @@
 class CAlarmData;
 class CMLImp;
 class CPageVector;
+class PageEditHost;
 namespace model {
 class KeyMacroLists;
 }
@@ -30,6 +31,7 @@ class KeyMacroLists;
 #define PAVCMD_ML_CONF_DELETE 338
 #define PAVCMD_ML_CONF_INSERT 339
 #define PAVCMD_ML_CONF_DEFAULT 340
+#define PAVCMD_ML_CONF_OBJECT_FONTS 341
 
 // What the language commands ask of the document.
 class LanguageCmdHost : public virtual PavCommandHost {
@@ -175,6 +177,19 @@ public:
 
 private:
     int m_nIndex;
+};
+
+// Every TrueType object of the project takes its font from the language
+// configuration (font kind 4).
+class CMLConfSetObFlagCmd : public CPavCmd {
+public:
+    explicit CMLConfSetObFlagCmd(PageEditHost* pages) : m_pPages(pages) {}
+    UINT GetTypeID() const override { return PAVCMD_ML_CONF_OBJECT_FONTS; }
+    int Execute() override;
+    int Unexecute() override { return 1; }
+
+private:
+    PageEditHost* m_pPages;
 };
 
 // The dialog's changes in the order made, run as one: the table is made

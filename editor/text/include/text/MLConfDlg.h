@@ -5,6 +5,8 @@
 // all as one undoable command of the document, Cancel drops them.
 #pragma once
 
+#include <map>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +14,13 @@
 #include "afxui/CDialog.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "grid/CGXGridWnd.h"
-#include "text/MLConfCmds.h"
+#include "pageview/LanguageCmds.h"
 
 class CComboBox;
 class PageCmdHost;
+
+// The fonts of the languages by name.
+using LanguageFontMap = std::map<std::string, LOGFONT>;
 
 class CMLConfDlg;
 
@@ -89,7 +94,7 @@ private:
     void showCount();
     int selectedLanguage() const;
     void moveSelected(int step);
-    void record(std::unique_ptr<CMLConfSubCmd> command);
+    void record(std::unique_ptr<CPavCmd> command);
     LOGFONT& fontOf(const std::string& name);
     void showHelp();
 
@@ -102,7 +107,7 @@ private:
     int m_nDefault = 0;
     int m_nCurrent = 0;
     bool m_bNewLanguage = false;
-    std::vector<std::unique_ptr<CMLConfSubCmd>> m_pending;
+    std::vector<std::unique_ptr<CPavCmd>> m_pending;
     PageCmdHost* m_pDoc;
 };
 
