@@ -11,6 +11,7 @@
 #include "model/touch/TrendWndData.h"
 
 #include "CLightMLStringBasic.h"
+#include "controls/CXFontDialog.h"
 #include "ModelTestSupport.h"
 #include "win32/memory.h"
 #include "afxui/CMaskEdit.h"
@@ -228,14 +229,6 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     }
     std::string refused;
     std::string offeredFace;
-    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
-        offeredFace = request.font.lfFaceName;
-        win32::FontDialogAnswer answer;
-        answer.ok = true;
-        answer.font = request.font;
-        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Courier New");
-        return answer;
-    });
     CTrendWindowLayPpg page(&window);
     CPropertySheet sheet("Trend Window");
     sheet.AddPage(&page);
@@ -246,6 +239,12 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
         layout.setText(IDC_TWL_TITLE, "Level");
         layout.pressToolbarButton(131, ID_TWL_ALIGN_LEFT);
+        // The title's font dialog is the editor's own font dialog.
+        win32::scriptNextDialog([&](win32::DialogPilot& font) {
+            offeredFace = font.text(IDC_XFONT_FACE);
+            font.setText(IDC_XFONT_FACE, "Courier New");
+            font.press(IDOK);
+        });
         layout.press(IDC_TWL_FONT);
         layout.check(IDC_TWL_MULTILANGUAGE, true);
         layout.check(IDC_TWL_Y_GRID, true);
@@ -257,7 +256,6 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
         pilot.press(IDOK);
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
-    win32::setFontDialogPresenter(previous);
     EXPECT_EQ(offeredFace, "Arial") << "a title without a face starts from Arial";
     LOGFONT stored{};
     std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
