@@ -633,10 +633,13 @@ void endLabelEdit(ListViewWidget& list, bool keep) {
     const HWND edit = list.labelEdit;
     const int row = list.labelRow;
     if (!edit) return;
-    list.labelEdit = nullptr;
-    list.labelRow = -1;
+    // Read while the edit is still the list's, so the request reaches the
+    // edit's own procedure.
     std::string typed(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
     typed.resize(static_cast<std::size_t>(std::max(0, GetWindowText(edit, typed.data(), static_cast<int>(typed.size())))));
+    if (list.labelEdit != edit) return;  // ended meanwhile
+    list.labelEdit = nullptr;
+    list.labelRow = -1;
     const HWND handle = list.window();
     DestroyWindow(edit);
     if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return;
@@ -663,28 +666,37 @@ LRESULT CALLBACK labelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPAR
     return result;
 }
 
+// The edit exists when the parent hears LVN_BEGINLABELEDIT, so that it can
+// limit or subclass it (LVM_GETEDITCONTROL); a refusal destroys it unseen.
 LRESULT editLabel(ListViewWidget& list, WPARAM rowParam) {
     const int row = static_cast<int>(static_cast<LONG_PTR>(rowParam));
     const HWND handle = list.window();
     endLabelEdit(list, row >= 0);
     if (row < 0 || !peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
     std::string label = list.model.cellText(row, 0);
-    if (notifyLabel(list, LVN_BEGINLABELEDIT, row, label.data())) return 0;
-    if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
     list.scrollTo(list.model.index(row, 0));
     RECT cell{LVIR_LABEL, 0, 0, 0};
     itemRect(list, static_cast<WPARAM>(row), &cell);
-    const HWND edit = CreateWindowEx(0, "EDIT", label.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                     cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, handle,
-                                     nullptr, nullptr, nullptr);
+    const HWND edit = CreateWindowEx(0, "EDIT", label.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, cell.left,
+                                     cell.top, cell.right - cell.left, cell.bottom - cell.top, handle, nullptr,
+                                     nullptr, nullptr);
     if (!edit) return 0;
     SendMessage(edit, WM_SETFONT, SendMessage(handle, WM_GETFONT, 0, 0), FALSE);
     list.labelEdit = edit;
     list.labelRow = row;
     list.labelEditProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&labelEditProcedure)));
+    const bool refused = notifyLabel(list, LVN_BEGINLABELEDIT, row, label.data()) != 0;
+    if (!peekWindow(handle) || !IsWindow(edit) || list.labelEdit != edit) return 0;
+    if (refused || !list.model.validRow(static_cast<WPARAM>(row))) {
+        list.labelEdit = nullptr;
+        list.labelRow = -1;
+        DestroyWindow(edit);
+        return 0;
+    }
+    ShowWindow(edit, SW_SHOW);
     // The caret at the end of the name.
-    const auto end = static_cast<LPARAM>(label.size());
+    const auto end = static_cast<LPARAM>(GetWindowTextLength(edit));
     SendMessage(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
     SetFocus(edit);
     return reinterpret_cast<LRESULT>(edit);
