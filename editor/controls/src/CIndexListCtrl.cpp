@@ -169,7 +169,8 @@ bool CIndexListCtrl::Init() {
     int order[kColumns] = {kIndexColumn, kTextColumn};
     SendMessage(LVM_SETCOLUMNORDERARRAY, kColumns, reinterpret_cast<LPARAM>(order));
     m_dropTarget.Register(this);
-    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    // The list's own grid stands for the lines drawn after its painting.
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     return MECFixedHeaderList::Init();
 }
 
@@ -436,6 +437,7 @@ bool CIndexListCtrl::OnKeyDown(WPARAM key) {
 }
 
 bool CIndexListCtrl::OnChar(WPARAM character) {
+    if (CtrlHeld()) return true;  // its key was the Ctrl command, or nothing
     if (character == '.') {
         ClearSelected();
         return true;

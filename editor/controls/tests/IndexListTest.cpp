@@ -2,7 +2,9 @@
 // characters, drops, cell colours and row height.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 #include <cstring>
 #include <string>
@@ -189,6 +191,46 @@ TEST_F(IndexListTest, ALetterOpensTheEditWithItAndDownMovesToTheNextRow) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1) << "and moves to the next row";
 }
 
+// Keys pressed on the list itself, as the user presses them.
+void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QWidget* widget = win32::widgetOfWindow(window);
+    widget->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+    win32::DialogPilot::settle();
+}
+
+TEST_F(IndexListTest, CtrlKeysReachTheClipboardAndSpaceOrADoubleClickOpenTheEdit) {
+    list.SetRange(0, 2);
+    list.SetText(0, "one");
+    list.SetText(1, "two");
+    Select({0}, 0);
+    PressKey(list.GetSafeHwnd(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(FromClipboard(), "one\r\n");
+    Select({1}, 1);
+    PressKey(list.GetSafeHwnd(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(FromClipboard(), "two\r\n");
+    EXPECT_EQ(list.GetText(1), "");
+    Select({2}, 2);
+    PressKey(list.GetSafeHwnd(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list.GetText(2), "two");
+    PressKey(list.GetSafeHwnd(), Qt::Key_A, Qt::ControlModifier, "a");
+    EXPECT_EQ(list.GetEditControl(), nullptr) << "other keys with Ctrl do nothing";
+
+    PressKey(list.GetSafeHwnd(), Qt::Key_Space, Qt::NoModifier, " ");
+    ASSERT_NE(list.GetEditControl(), nullptr) << "Space opens the focused row";
+    char shown[16] = {};
+    ::GetWindowText(list.GetEditControl(), shown, sizeof shown);
+    EXPECT_STREQ(shown, "two");
+    list.EndInPlaceEdit(false);
+    ASSERT_EQ(list.GetEditControl(), nullptr);
+    win32::DialogPilot pilot(host.GetSafeHwnd());
+    pilot.doubleClick(kListId);
+    EXPECT_NE(list.GetEditControl(), nullptr) << "so does a double click";
+}
+
 TEST_F(IndexListTest, TheEditTakesAtMostTheMaximumAndTranslatesTypedCharacters) {
     TranslatingHost translation;
     model::SetCurrentPanelTextHost(&translation);
@@ -267,7 +309,9 @@ TEST_F(IndexListTest, RowsAreOneAndAHalfLinesHighAndTakeTheirCellColours) {
     ::ReleaseDC(list.GetSafeHwnd(), dc);
     RECT row{LVIR_BOUNDS, 0, 0, 0};
     list.SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-    EXPECT_EQ(row.bottom - row.top, (metrics.tmHeight + metrics.tmExternalLeading) * 3 / 2);
+    RECT next{LVIR_BOUNDS, 0, 0, 0};
+    list.SendMessage(LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&next));
+    EXPECT_EQ(next.top - row.top, (metrics.tmHeight + metrics.tmExternalLeading) * 3 / 2);
 
     const QImage picture = win32::widgetOfWindow(list.GetSafeHwnd())->grab().toImage();
     const int y = row.bottom - 2;
