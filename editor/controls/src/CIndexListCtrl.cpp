@@ -284,7 +284,8 @@ int CIndexListCtrl::GetFirstSelectedListItem() {
 
 void CIndexListCtrl::InsertCharacters(const std::string& picked) {
     if (picked.empty()) return;
-    const std::string character = Translated(0, picked, m_bKbdTranslate);
+    // A picked character is a panel code already: it is not translated.
+    const std::string& character = picked;
     m_nInsertRow = GetFocusedItem();
     if (m_nInsertRow >= GetItemCount()) return;
     std::string text = GetText(m_nInsertRow).GetString();
@@ -317,7 +318,11 @@ BOOL CIndexListCtrl::DropText(COleDataObject* data, CPoint point) {
         dropped = BlockText(block);
         GlobalFree(block);
     }
-    SetText(item, GetText(item) + CString(Translated(0, dropped, m_bKbdTranslate).c_str()));
+    // A drop that would pass the maximum length is refused, as the drop
+    // edit's is, so that a text never outgrows its field.
+    const std::string text = std::string(GetText(item).GetString()) + Translated(0, dropped, m_bKbdTranslate);
+    if (static_cast<int>(text.size()) > m_nMaxTextLength) return FALSE;
+    SetText(item, CString(text.c_str()));
     return TRUE;
 }
 

@@ -263,13 +263,15 @@ TEST_F(IndexListTest, APickedCharacterGoesWhereTheCaretWasAndAFullRowOnlyBeeps) 
     list.InsertCharacters("Z");
     EXPECT_EQ(list.GetText(1), "xyZ") << "at the end after the selection changed";
     list.m_nInsertPos = 1;
-    list.InsertCharacters("Q");
-    EXPECT_EQ(list.GetText(1), "xQyZ") << "at the caret's position, which moves on";
+    TranslatingHost translation;
+    model::SetCurrentPanelTextHost(&translation);
+    list.InsertCharacters("a");
+    EXPECT_EQ(list.GetText(1), "xayZ") << "at the caret's position, which moves on; a panel code, untranslated";
     EXPECT_EQ(list.m_nInsertPos, 2);
     EXPECT_EQ(beeps, 1);
 }
 
-TEST_F(IndexListTest, TextDroppedOnARowIsAppendedAndADropBesideTheRowsIsRefused) {
+TEST_F(IndexListTest, TextDroppedOnARowIsAppendedWhileItFitsAndADropBesideTheRowsIsRefused) {
     TranslatingHost translation;
     model::SetCurrentPanelTextHost(&translation);
     list.SetRange(0, 1);
@@ -282,8 +284,11 @@ TEST_F(IndexListTest, TextDroppedOnARowIsAppendedAndADropBesideTheRowsIsRefused)
     CIndexListCtrlDropTarget& target = list.m_dropTarget;
     EXPECT_EQ(target.OnDragOver(&list, &text, 0, onRow), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
     EXPECT_EQ(target.OnDragOver(&list, &noText, 0, onRow), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+    EXPECT_FALSE(target.OnDrop(&list, &text, DROPEFFECT_COPY, onRow));
+    EXPECT_EQ(list.GetText(1), "12345678") << "a drop past the maximum (10) changes nothing";
+    list.SetText(1, "1234567");
     EXPECT_TRUE(target.OnDrop(&list, &text, DROPEFFECT_COPY, onRow));
-    EXPECT_EQ(list.GetText(1), "12345678bbb") << "translated, and no limit for drops";
+    EXPECT_EQ(list.GetText(1), "1234567bbb") << "translated towards the panel";
     EXPECT_FALSE(target.OnDrop(&list, &text, DROPEFFECT_COPY, CPoint(onRow.x, 200)));
     EXPECT_FALSE(target.OnDrop(&list, &noText, DROPEFFECT_COPY, onRow));
     EXPECT_EQ(list.GetText(0), "");

@@ -110,8 +110,8 @@ public:
     // Makes the first selected row the row for picked characters (at the
     // end of its text); the next selected row after it, or 0.
     int GetFirstSelectedListItem();
-    // A picked character into the focused row, at the insertion position;
-    // a beep and no change when the row is full.
+    // A picked character (a panel code, taken untranslated) into the focused
+    // row, at the insertion position; a beep and no change when the row is full.
     void InsertCharacters(const std::string& text) override;
 
     CString GetText(int item) const { return GetItemText(item, kTextColumn); }
@@ -124,7 +124,8 @@ public:
     HWND GetInPlaceEdit() const { return GetEditControl(); }
     // Ends an open in-place edit, keeping or dropping its text.
     void EndInPlaceEdit(bool commit);
-    // Appends dropped text to the row under the point; FALSE off the rows.
+    // Appends dropped text to the row under the point; FALSE off the rows
+    // and when the text would pass the maximum length.
     BOOL DropText(COleDataObject* data, CPoint point);
 
 protected:
