@@ -169,8 +169,7 @@ bool CIndexListCtrl::Init() {
     int order[kColumns] = {kIndexColumn, kTextColumn};
     SendMessage(LVM_SETCOLUMNORDERARRAY, kColumns, reinterpret_cast<LPARAM>(order));
     m_dropTarget.Register(this);
-    // The list's own grid stands for the lines drawn after its painting.
-    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     return MECFixedHeaderList::Init();
 }
 
@@ -406,6 +405,41 @@ void CIndexListCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
     ::SetWindowLong(m_hWnd, GWL_STYLE, style);
 }
 
+// Grid lines over the list's own painting: one pixel left of each column's
+// right edge (display order, scrolled with the rows) from the header down,
+// and under each row of a page.
+void CIndexListCtrl::PaintGridLines() {
+    RECT client{};
+    GetClientRect(&client);
+    const int top = std::max(static_cast<int>(SendMessage(LVM_GETTOPINDEX)), 0);
+    RECT first{LVIR_BOUNDS, 0, 0, 0};
+    if (GetItemCount() == 0 || !SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first)))
+        return;
+    const int headerBottom = first.top;
+    const HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
+    const HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+    int order[kColumns] = {kIndexColumn, kTextColumn};
+    SendMessage(LVM_GETCOLUMNORDERARRAY, kColumns, reinterpret_cast<LPARAM>(order));
+    int edge = first.left;
+    for (int column : order) {
+        edge += GetColumnWidth(column);
+        if (edge > client.right) break;
+        ::MoveToEx(dc, edge - 1, headerBottom, nullptr);
+        ::LineTo(dc, edge - 1, client.bottom);
+    }
+    const int rowHeight = first.bottom - first.top;
+    const int rows = static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE));
+    for (int k = 1; k <= rows && rowHeight > 0; ++k) {
+        ::MoveToEx(dc, 0, headerBottom + k * rowHeight, nullptr);
+        ::LineTo(dc, client.right, headerBottom + k * rowHeight);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    ::ReleaseDC(m_hWnd, dc);
+}
+
 BOOL CIndexListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     LRESULT answer = 0;
     if (message == WM_MEASUREITEM && lParam) {
@@ -469,6 +503,11 @@ LRESULT CIndexListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
+    case WM_PAINT: {
+        const LRESULT result = MECFixedHeaderList::WindowProc(message, wParam, lParam);
+        PaintGridLines();
+        return result;
+    }
     case WM_DESTROY:
         if (m_bColors)
             for (int item = 0; item < GetItemCount(); ++item) FreeCellColours(item);

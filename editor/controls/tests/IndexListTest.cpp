@@ -325,4 +325,22 @@ TEST_F(IndexListTest, RowsAreOneAndAHalfLinesHighAndTakeTheirCellColours) {
     EXPECT_EQ(picture.pixelColor(row.left + indexWidth + 20, y), QColor(255, 0, 0));
 }
 
+// Over its own painting the list draws its grid in the button-face colour:
+// left of each column's right edge and under each row.
+TEST_F(IndexListTest, GridLinesAreDrawnOverTheListsPainting) {
+    list.SetRange(0, 3);
+    list.SetText(0, "text");
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    list.SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const QImage picture = win32::widgetOfWindow(list.GetSafeHwnd())->grab().toImage();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const QColor line(GetRValue(face), GetGValue(face), GetBValue(face));
+    const int indexEdge = row.left + list.GetColumnWidth(CIndexListCtrl::kIndexColumn) - 1;
+    const int rowHeight = row.bottom - row.top;
+    EXPECT_EQ(picture.pixelColor(indexEdge, row.top + rowHeight / 2), line) << "after the index column";
+    EXPECT_EQ(picture.pixelColor(indexEdge, row.top + 3 * rowHeight + rowHeight / 2), line) << "down the client area";
+    EXPECT_EQ(picture.pixelColor(indexEdge + 20, row.top + rowHeight), line) << "under the first row";
+    EXPECT_NE(picture.pixelColor(indexEdge + 20, row.top + rowHeight / 2), line) << "not across a row";
+}
+
 }  // namespace

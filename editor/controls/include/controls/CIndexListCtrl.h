@@ -140,6 +140,7 @@ private:
     bool OnKeyDown(WPARAM key);
     bool OnChar(WPARAM character);
     void OnSetFont(WPARAM wParam, LPARAM lParam);
+    void PaintGridLines();
     void SizeColumns();
     void FreeCellColours(int item);
     void StartEditing();
