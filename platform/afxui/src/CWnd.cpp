@@ -238,6 +238,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
             return TRUE;
         }
     }
+    // So does an owner-drawn control that measures its own items.
+    if (message == WM_MEASUREITEM && lParam != 0) {
+        const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        const HWND control = item->CtlType != ODT_MENU ? ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID)) : nullptr;
+        LRESULT answer = 0;
+        if (control != nullptr && ReflectLastMsg(control, message, wParam, lParam, &answer)) {
+            *result = answer;
+            return TRUE;
+        }
+    }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (entry == nullptr) return FALSE;
     LRESULT answer = 0;

@@ -6,7 +6,10 @@
 // reported with NM_CLICK, NM_DBLCLK and NM_RCLICK, and a right click or the
 // menu key that the parent leaves alone becomes WM_CONTEXTMENU. A line's
 // label can be edited in an edit control over it (LVM_EDITLABEL), with
-// LVN_BEGINLABELEDIT before and LVN_ENDLABELEDIT after.
+// LVN_BEGINLABELEDIT before and LVN_ENDLABELEDIT after. The columns may be
+// shown in another order than their indices (LVM_SETCOLUMNORDERARRAY); the
+// parent may colour cells through NM_CUSTOMDRAW, and with LVS_OWNERDRAWFIXED
+// it gives the height of the lines in WM_MEASUREITEM.
 //
 // The list's client coordinates are those of the whole control, header
 // included, as on Windows.
@@ -16,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "listview_model.h"
@@ -44,6 +48,11 @@ public:
     int labelRow = -1;
     WNDPROC labelEditProcedure = nullptr;  // the edit control's own procedure
     int labelClickRow = -1;  // a press on the label of the one selected line
+    // Custom draw of the paint under way: the parent's answer at its start,
+    // and the line last offered with the answer for it.
+    LRESULT paintAnswer = CDRF_DODEFAULT;
+    int offeredRow = -1;
+    LRESULT rowAnswer = CDRF_DODEFAULT;
 
     QPoint toClient(QPoint viewportPoint) const { return viewportPoint + viewport()->geometry().topLeft(); }
     QPoint toViewport(QPoint clientPoint) const { return clientPoint - viewport()->geometry().topLeft(); }
@@ -150,8 +159,16 @@ void ListViewWidget::editClickedLabel(const QMouseEvent& mouse) {
         editLabel(*this, static_cast<WPARAM>(row));
 }
 
+LRESULT sendCustomDraw(ListViewWidget& list, DWORD stage, int row, int column, NMLVCUSTOMDRAW& notice);
+
 void ListViewWidget::deliverNative(QEvent* event) {
     const HWND handle = this->window();
+    if (event->type() == QEvent::Paint) {
+        NMLVCUSTOMDRAW notice{};
+        paintAnswer = sendCustomDraw(*this, CDDS_PREPAINT, -1, 0, notice);
+        offeredRow = -1;
+        if (!peekWindow(handle)) return;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
@@ -179,6 +196,108 @@ void ListViewWidget::deliverNative(QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && !right && peekWindow(handle)) editClickedLabel(*mouse);
     else if (event->type() == QEvent::MouseButtonDblClick)
         sendClick(right ? NM_RDBLCLK : NM_DBLCLK, *mouse);
+}
+
+// ---- custom draw ------------------------------------------------------------
+
+LRESULT sendCustomDraw(ListViewWidget& list, DWORD stage, int row, int column, NMLVCUSTOMDRAW& notice) {
+    notice.nmcd.hdr.code = NM_CUSTOMDRAW;
+    notice.nmcd.dwDrawStage = stage;
+    notice.iSubItem = column;
+    notice.clrText = CLR_DEFAULT;
+    notice.clrTextBk = CLR_DEFAULT;
+    if (row >= 0 && list.model.validRow(static_cast<WPARAM>(row))) {
+        const QRect cell = list.visualRect(list.model.index(row, column)).translated(list.viewport()->geometry().topLeft());
+        notice.nmcd.rc = RECT{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
+        notice.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+        notice.nmcd.uItemState = qtState(list, row);
+        notice.nmcd.lItemlParam = list.model.rows()[static_cast<std::size_t>(row)].param;
+    } else {
+        const QRect all = list.rect();
+        notice.nmcd.rc = RECT{all.left(), all.top(), all.right() + 1, all.bottom() + 1};
+    }
+    return notifyParentOf(list.window(), notice.nmcd.hdr);
+}
+
+QColor colourOf(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// Offers each line, then each of its cells, to the parent as far as its
+// answers ask, and draws a cell in the colours the parent gave it.
+class CustomDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit CustomDrawDelegate(ListViewWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        cellColours_ = {CLR_DEFAULT, CLR_DEFAULT};
+        if (list_->paintAnswer & CDRF_NOTIFYITEMDRAW) offer(index.row(), index.column());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (cellColours_.text != CLR_DEFAULT) option->palette.setColor(QPalette::Text, colourOf(cellColours_.text));
+        if (cellColours_.back != CLR_DEFAULT) option->backgroundBrush = QBrush(colourOf(cellColours_.back));
+    }
+
+private:
+    void offer(int row, int column) const {
+        NMLVCUSTOMDRAW notice{};
+        if (row != list_->offeredRow) {
+            list_->offeredRow = row;
+            list_->rowAnswer = sendCustomDraw(*list_, CDDS_ITEMPREPAINT, row, 0, notice);
+        }
+        if (!(list_->rowAnswer & CDRF_NOTIFYSUBITEMDRAW)) return;
+        notice = NMLVCUSTOMDRAW{};
+        sendCustomDraw(*list_, CDDS_ITEMPREPAINT | CDDS_SUBITEM, row, column, notice);
+        cellColours_ = {notice.clrText, notice.clrTextBk};
+    }
+
+    struct Colours {
+        COLORREF text, back;
+    };
+    ListViewWidget* list_;
+    mutable Colours cellColours_{CLR_DEFAULT, CLR_DEFAULT};
+};
+
+// ---- column order -----------------------------------------------------------
+
+LRESULT setColumnOrder(ListViewWidget& list, WPARAM count, const int* order) {
+    QHeaderView* header = list.horizontalHeader();
+    if (!order || count != static_cast<WPARAM>(header->count())) return FALSE;
+    std::vector<bool> seen(count, false);
+    for (WPARAM i = 0; i < count; ++i) {
+        if (order[i] < 0 || static_cast<WPARAM>(order[i]) >= count || seen[static_cast<std::size_t>(order[i])]) return FALSE;
+        seen[static_cast<std::size_t>(order[i])] = true;
+    }
+    for (int visual = 0; visual < static_cast<int>(count); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+    return TRUE;
+}
+
+LRESULT getColumnOrder(const ListViewWidget& list, WPARAM count, int* order) {
+    const QHeaderView* header = list.horizontalHeader();
+    if (!order || count < static_cast<WPARAM>(header->count())) return FALSE;
+    for (int visual = 0; visual < header->count(); ++visual) order[visual] = header->logicalIndex(visual);
+    return TRUE;
+}
+
+// ---- line height ------------------------------------------------------------
+
+// A list of owner-drawn lines asks its parent for their height.
+void measureLines(const Window& window, ListViewWidget& list) {
+    if (!(window.style & LVS_OWNERDRAWFIXED) || !window.parent) return;
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(window.id);
+    measure.itemHeight = static_cast<UINT>(list.verticalHeader()->defaultSectionSize());
+    const HWND handle = window.handle;
+    {
+        const WidgetEventScope scope;
+        SendMessage(window.parent, WM_MEASUREITEM, static_cast<WPARAM>(window.id), reinterpret_cast<LPARAM>(&measure));
+    }
+    if (peekWindow(handle) && measure.itemHeight > 0)
+        list.verticalHeader()->setDefaultSectionSize(static_cast<int>(measure.itemHeight));
 }
 
 // Applies the selection and focus bits through Qt, so the report follows.
@@ -354,8 +473,10 @@ LRESULT nextItem(const ListViewWidget& list, WPARAM startParam, LPARAM flags) {
 }
 
 QRect rowRect(const ListViewWidget& list, int row) {
-    const int last = list.model.columnCount() - 1;
-    return list.visualRect(list.model.index(row, 0)).united(list.visualRect(list.model.index(row, last)));
+    const QHeaderView* header = list.horizontalHeader();
+    const int first = std::max(0, header->logicalIndex(0));
+    const int last = std::max(0, header->logicalIndex(list.model.columnCount() - 1));
+    return list.visualRect(list.model.index(row, first)).united(list.visualRect(list.model.index(row, last)));
 }
 
 LRESULT itemRect(const ListViewWidget& list, WPARAM row, RECT* out) {
@@ -512,10 +633,13 @@ void endLabelEdit(ListViewWidget& list, bool keep) {
     const HWND edit = list.labelEdit;
     const int row = list.labelRow;
     if (!edit) return;
-    list.labelEdit = nullptr;
-    list.labelRow = -1;
+    // Read while the edit is still the list's, so the request reaches the
+    // edit's own procedure.
     std::string typed(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
     typed.resize(static_cast<std::size_t>(std::max(0, GetWindowText(edit, typed.data(), static_cast<int>(typed.size())))));
+    if (list.labelEdit != edit) return;  // ended meanwhile
+    list.labelEdit = nullptr;
+    list.labelRow = -1;
     const HWND handle = list.window();
     DestroyWindow(edit);
     if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return;
@@ -542,28 +666,37 @@ LRESULT CALLBACK labelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPAR
     return result;
 }
 
+// The edit exists when the parent hears LVN_BEGINLABELEDIT, so that it can
+// limit or subclass it (LVM_GETEDITCONTROL); a refusal destroys it unseen.
 LRESULT editLabel(ListViewWidget& list, WPARAM rowParam) {
     const int row = static_cast<int>(static_cast<LONG_PTR>(rowParam));
     const HWND handle = list.window();
     endLabelEdit(list, row >= 0);
     if (row < 0 || !peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
     std::string label = list.model.cellText(row, 0);
-    if (notifyLabel(list, LVN_BEGINLABELEDIT, row, label.data())) return 0;
-    if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
     list.scrollTo(list.model.index(row, 0));
     RECT cell{LVIR_LABEL, 0, 0, 0};
     itemRect(list, static_cast<WPARAM>(row), &cell);
-    const HWND edit = CreateWindowEx(0, "EDIT", label.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                     cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, handle,
-                                     nullptr, nullptr, nullptr);
+    const HWND edit = CreateWindowEx(0, "EDIT", label.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, cell.left,
+                                     cell.top, cell.right - cell.left, cell.bottom - cell.top, handle, nullptr,
+                                     nullptr, nullptr);
     if (!edit) return 0;
     SendMessage(edit, WM_SETFONT, SendMessage(handle, WM_GETFONT, 0, 0), FALSE);
     list.labelEdit = edit;
     list.labelRow = row;
     list.labelEditProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&labelEditProcedure)));
+    const bool refused = notifyLabel(list, LVN_BEGINLABELEDIT, row, label.data()) != 0;
+    if (!peekWindow(handle) || !IsWindow(edit) || list.labelEdit != edit) return 0;
+    if (refused || !list.model.validRow(static_cast<WPARAM>(row))) {
+        list.labelEdit = nullptr;
+        list.labelRow = -1;
+        DestroyWindow(edit);
+        return 0;
+    }
+    ShowWindow(edit, SW_SHOW);
     // The caret at the end of the name.
-    const auto end = static_cast<LPARAM>(label.size());
+    const auto end = static_cast<LPARAM>(GetWindowTextLength(edit));
     SendMessage(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
     SetFocus(edit);
     return reinterpret_cast<LRESULT>(edit);
@@ -606,6 +739,8 @@ LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WP
     case LVM_GETIMAGELIST: return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(list.images[wParam]) : 0;
     case LVM_HITTEST: return hitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), false);
     case LVM_SUBITEMHITTEST: return hitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), true);
+    case LVM_SETCOLUMNORDERARRAY: return setColumnOrder(list, wParam, reinterpret_cast<const int*>(lParam));
+    case LVM_GETCOLUMNORDERARRAY: return getColumnOrder(list, wParam, reinterpret_cast<int*>(lParam));
     case LVM_GETITEMRECT: return itemRect(list, wParam, reinterpret_cast<RECT*>(lParam));
     case LVM_ENSUREVISIBLE:
         if (!list.model.validRow(wParam)) return FALSE;
@@ -706,6 +841,7 @@ QWidget* createListViewWidget(Window& window, QWidget* parent) {
     list->setWordWrap(false);
     list->setTabKeyNavigation(false);
     list->setIconSize(QSize(0, 0));
+    list->setItemDelegate(new CustomDrawDelegate(list));
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setHighlightSections(false);
@@ -740,6 +876,10 @@ LRESULT ListViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         DefWindowProc(handle, message, wParam, lParam);
         applyFontToWidget(*window);
         list->verticalHeader()->setDefaultSectionSize(std::max(list->fontMetrics().height() + 4, list->iconSize().height() + 2));
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        DefWindowProc(handle, message, wParam, lParam);
+        measureLines(*window, *list);
         return 0;
     case WM_DESTROY: destroyList(*window, *list); return 0;
     default: return onListViewMessage(*window, *list, message, wParam, lParam);

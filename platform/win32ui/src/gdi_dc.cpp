@@ -156,6 +156,27 @@ HDC widgetPaintDC(HWND window, const Window& object, QWidget& widget) {
     return addDC(std::move(context));
 }
 
+// GetDC of a control that Qt draws, while the control handles WM_PAINT (after
+// its own painting, say): the DC draws over the picture, in the control's
+// client coordinates, which include a scroll area's header.
+HDC paintingControlDC(HWND window) {
+    Window* object = findWindow(window);
+    if (!object || !object->widget || surfaceOfWindow(window) || !pendingPaintEvent(window)) return nullptr;
+    QWidget* surface = object->widget;
+    QPoint offset;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(surface)) {
+        surface = area->viewport();
+        offset = surface->geometry().topLeft();
+    }
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    context->ownPainter = std::make_unique<QPainter>(surface);
+    context->ownPainter->translate(-offset);
+    context->painter = context->ownPainter.get();
+    context->font = object->font;
+    return addDC(std::move(context));
+}
+
 // Shows what a DC drew on a window's picture outside its paint event.
 void presentDrawing(DeviceContext& context) {
     if (context.surface) applyChildAreaChanges(context.window, context.childAreas, *context.surface);
@@ -222,6 +243,7 @@ extern "C" BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 extern "C" HDC GetDC(HWND handle) {
     if (handle && !findWindow(handle)) return nullptr;
     if (HDC dc = surfaceDC(handle)) return dc;
+    if (HDC dc = paintingControlDC(handle)) return dc;
     return scratchDC(handle);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win32ui/application.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 #include "win32ui/windows.h"
 
@@ -280,3 +281,29 @@ TEST_F(GetDcTest, ScrollWindowMovesThePictureAndRepaintsOnlyTheUncoveredBand) {
 }
 
 }  // namespace
+
+// A control that Qt draws, whose procedure draws through GetDC after the
+// control's own painting: the drawing shows over the control's picture, in
+// its client coordinates (a list view's header included).
+static WNDPROC listProcedure = nullptr;
+static LRESULT CALLBACK drawingAfterPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProc(listProcedure, window, message, wParam, lParam);
+    if (message == WM_PAINT) {
+        const HDC dc = GetDC(window);
+        fill(dc, {10, 40, 30, 50}, kDrawColour);
+        ReleaseDC(window, dc);
+    }
+    return result;
+}
+
+TEST_F(GetDcTest, DrawingAfterAControlsOwnPaintingShowsOverIt) {
+    const HWND window = canvas();
+    const HWND list = CreateWindowEx(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 100, 70, window,
+                                     nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&drawingAfterPaint)));
+    EXPECT_EQ(pixel(list, 10, 40), kDrawColour);
+    EXPECT_EQ(pixel(list, 29, 49), kDrawColour);
+    EXPECT_NE(pixel(list, 31, 51), kDrawColour);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
+#include <algorithm>
 
 #include "common_host.h"
 
@@ -371,3 +373,85 @@ TEST_F(ListViewTest, SortingReordersLinesAndKeepsTheirSelection) {
 }
 
 }  // namespace
+
+// The display order of the columns: lines and hit tests follow it, and a
+// wrong order (a repeated or missing column, a wrong count) changes nothing.
+TEST_F(ListViewTest, ColumnsAreShownInTheOrderGiven) {
+    addLine(0, "line");
+    int order[3] = {2, 0, 1};
+    ASSERT_TRUE(SendMessage(list, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
+    int shown[3] = {};
+    ASSERT_TRUE(SendMessage(list, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(shown)));
+    EXPECT_EQ(std::vector<int>(shown, shown + 3), (std::vector<int>{2, 0, 1}));
+
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds)));
+    EXPECT_EQ(bounds.right - bounds.left, 60 + 70 + 80) << "the line spans every column in their new order";
+    // Column 2 (80 wide) is leftmost now: a point 10 pixels in lies on it.
+    LVHITTESTINFO hit{{bounds.left + 10, (bounds.top + bounds.bottom) / 2}, 0, 0, 0};
+    ASSERT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
+    EXPECT_EQ(hit.iSubItem, 2);
+
+    int repeated[3] = {1, 1, 0};
+    int wrongCount[2] = {0, 1};
+    EXPECT_FALSE(SendMessage(list, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(repeated)));
+    EXPECT_FALSE(SendMessage(list, LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(wrongCount)));
+    EXPECT_FALSE(SendMessage(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(wrongCount)));
+    ASSERT_TRUE(SendMessage(list, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(shown)));
+    EXPECT_EQ(std::vector<int>(shown, shown + 3), (std::vector<int>{2, 0, 1}));
+}
+
+// A parent that asks for the cells at paint time hears each with its line
+// and item data, and the colour it gives one cell is the one drawn there.
+TEST_F(ListViewTest, CustomDrawOffersEveryCellAndPaintsTheColourGiven) {
+    addLine(0, "first");
+    addLine(1, "second");
+    host.colourCells = true;
+    host.colouredLine = 1;
+    host.colouredColumn = 2;
+    host.heard.clear();
+    const QImage picture = win32::widgetOfWindow(list)->grab().toImage();
+    const auto cells = host.of(WM_NOTIFY, NM_CUSTOMDRAW);
+    for (int line = 0; line < 2; ++line)
+        for (UINT column = 0; column < 3; ++column)
+            EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const Heard& h) {
+                return h.item == line && h.newState == column && h.data == 100 + line;
+            })) << line << "," << column;
+
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&bounds));
+    const int y = (bounds.top + bounds.bottom) / 2;
+    const QColor coloured = picture.pixelColor(bounds.left + 60 + 70 + 40, y);
+    const QColor plain = picture.pixelColor(bounds.left + 60 + 35, y);
+    EXPECT_EQ(coloured, QColor(255, 0, 0));
+    EXPECT_NE(plain, QColor(255, 0, 0));
+}
+
+// With LVS_OWNERDRAWFIXED a change of place (WM_WINDOWPOSCHANGED) asks the
+// parent for the line height, which the lines then have; without the style
+// nothing is asked.
+TEST_F(ListViewTest, OwnerDrawnLinesTakeTheHeightTheParentGives) {
+    addLine(0, "first");
+    addLine(1, "second");
+    host.lineHeight = 31;
+    RECT place{};
+    GetClientRect(list, &place);
+    const auto moveInPlace = [&] {
+        WINDOWPOS position{list, nullptr, 0, 0, place.right, place.bottom,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER};
+        SendMessage(list, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    };
+    host.heard.clear();
+    moveInPlace();
+    EXPECT_TRUE(host.of(WM_MEASUREITEM, ODT_LISTVIEW).empty());
+
+    SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) | LVS_OWNERDRAWFIXED);
+    moveInPlace();
+    SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) & ~LVS_OWNERDRAWFIXED);
+    const auto asked = host.of(WM_MEASUREITEM, ODT_LISTVIEW);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].item, IDC_LIST);
+    RECT line{LVIR_BOUNDS, 0, 0, 0};
+    SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line));
+    EXPECT_EQ(line.bottom - line.top, 31);
+}

@@ -32,6 +32,12 @@ struct Host {
     BOOL refuseLabelEdit = FALSE;  // LVN_BEGINLABELEDIT: TRUE refuses the edit
     BOOL keepLabel = TRUE;         // LVN_ENDLABELEDIT: TRUE keeps the typed text
     std::vector<std::string> labels;  // the texts of the label notices ("(none)" for null)
+    // NM_CUSTOMDRAW: the parent asks for every cell and gives this cell this
+    // background; the cells offered are recorded.
+    bool colourCells = false;
+    int colouredLine = 0, colouredColumn = 0;
+    COLORREF cellBackground = RGB(255, 0, 0);
+    UINT lineHeight = 0;  // WM_MEASUREITEM: the line height given (0: none)
 
     std::vector<Heard> of(UINT message, UINT code) const {
         std::vector<Heard> found;
@@ -88,6 +94,20 @@ inline void hearNotify(HWND dialog, NMHDR& header) {
         answer(dialog, header.code == LVN_BEGINLABELEDIT ? host.refuseLabelEdit : host.keepLabel);
         break;
     }
+    case NM_CUSTOMDRAW: {
+        auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        if (!host.colourCells) return;
+        const DWORD stage = draw.nmcd.dwDrawStage;
+        if (stage == CDDS_PREPAINT) answer(dialog, CDRF_NOTIFYITEMDRAW);
+        if (stage == CDDS_ITEMPREPAINT) answer(dialog, CDRF_NOTIFYSUBITEMDRAW);
+        if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) return;  // only the cells are recorded
+        h.item = static_cast<int>(draw.nmcd.dwItemSpec);
+        h.newState = static_cast<UINT>(draw.iSubItem);
+        h.data = draw.nmcd.lItemlParam;
+        if (h.item == host.colouredLine && draw.iSubItem == host.colouredColumn) draw.clrTextBk = host.cellBackground;
+        answer(dialog, CDRF_DODEFAULT);
+        break;
+    }
     case TTN_GETDISPINFO: {
         auto& info = reinterpret_cast<NMTTDISPINFO&>(header);
         copyInto(info.szText, host.tip, sizeof info.szText);
@@ -125,6 +145,12 @@ inline INT_PTR CALLBACK hostProcedure(HWND dialog, UINT message, WPARAM wParam, 
     case WM_CONTEXTMENU:
         host.heard.push_back(Heard{WM_CONTEXTMENU, 0, 0, 0, 0, lParam});
         return TRUE;
+    case WM_MEASUREITEM: {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        host.heard.push_back(Heard{WM_MEASUREITEM, measure->CtlType, static_cast<int>(measure->CtlID), 0, 0, 0});
+        if (host.lineHeight) measure->itemHeight = host.lineHeight;
+        return TRUE;
+    }
     case WM_INITMENUPOPUP:
         host.heard.push_back(Heard{WM_INITMENUPOPUP, 0, 0, 0, 0, static_cast<LPARAM>(wParam)});
         return TRUE;

@@ -126,11 +126,13 @@ BOOL CFieldMessagesPpg::OnInitDialog() {
     CreateTextToolBar({ID_MSG_COPY, ID_MSG_PASTE, ID_TEXT_SPECIAL_CHARACTERS, ID_TEXT_SELECT_LANGUAGE});
     const int width = WidthInCells();
     m_nListTextLimit = std::min(width, kMessageListTextLimit);
-    m_list.m_bTranslateKeys = dynamic_cast<CTTFMsgTextField*>(m_pData) && m_pData->GetFontKind() == CHUNK_FONT_PANEL;
+    // The page translates the texts of panel-font fields as it loads and
+    // stores them; the list translates only those of TrueType fields in the panel font.
+    m_list.m_bKbdTranslate = dynamic_cast<CTTFMsgTextField*>(m_pData) && m_pData->GetFontKind() == CHUNK_FONT_PANEL;
     UpdateListFont();
-    m_list.m_strValueTitle = fields::OwnString(IDS_MSG_VALUE_COLUMN);
+    m_list.m_strIndexTitle = fields::OwnString(IDS_MSG_VALUE_COLUMN);
     m_list.m_strTextTitle = fields::OwnString(IDS_MSG_TEXT_COLUMN);
-    m_list.SetupColumns();
+    m_list.Init();
     m_list.SetTextLimit(m_nListTextLimit);
     SendDlgItemMessage(IDC_MSG_COUNT_SPIN, UDM_SETRANGE32, 1, kMaxMessages);
     ReloadFromField();
@@ -147,7 +149,7 @@ void CFieldMessagesPpg::UpdateListFont() {
         SetTrueTypeFont(m_hListFont, 0, m_nLanguage);
         if (m_hListFont) font = m_hListFont;
     }
-    if (m_list.GetSafeHwnd()) SetListCtrlFont(m_list, font, TRUE);
+    if (m_list.GetSafeHwnd()) m_list.SetListCtrlFont(font, TRUE);
 }
 
 // The field's TrueType font in the language, at the height given (0: its own).
@@ -198,7 +200,7 @@ void CFieldMessagesPpg::SetMessageCount(int count, bool reload) {
     const int before = m_list.GetItemCount();
     m_nMessageCount = count;
     const LONG first = static_cast<LONG>(Record().display.minimum);
-    m_list.SetIndexRange(first, first + count - 1);
+    m_list.SetRange(first, first + count - 1);
     if (reload && before < count) LoadMessageTexts(m_nLanguage);
 }
 
@@ -292,7 +294,7 @@ BOOL CFieldMessagesPpg::OnApply() {
 
 void CFieldMessagesPpg::OnCancel() { CPropertyPageExt::OnCancel(); }
 
-void CFieldMessagesPpg::OnCopy() { CopyListCtrlToClipboard(m_list); }
+void CFieldMessagesPpg::OnCopy() { m_list.CopyListCtrlToClipboard(); }
 
 void CFieldMessagesPpg::OnPaste() { m_list.PasteLines(); }
 
@@ -305,7 +307,7 @@ void CFieldMessagesPpg::OnSpecialCharacters() {
 void CFieldMessagesPpg::OnSelectLanguage() { m_toolBar.ShowLanguageMenu(); }
 
 void CFieldMessagesPpg::OnListItemChanged(NMHDR*, LRESULT* result) {
-    GetFirstSelectedListItem(m_list);
+    m_list.GetFirstSelectedListItem();
     if (result) *result = 0;
 }
 
@@ -352,7 +354,7 @@ void CFieldMessagesPpg::OnFirstChanged() {
     m_bBusy = TRUE;
     if (first != a) ShowInt(IDC_MSG_FIRST, first);
     if (last == wanted) {
-        m_list.SetIndexRange(first, first + m_nMessageCount - 1);
+        m_list.SetRange(first, first + m_nMessageCount - 1);
     } else {
         const int count = static_cast<int>(static_cast<DWORD>(last) - static_cast<DWORD>(first)) + 1;
         ShowInt(IDC_MSG_COUNT, count);

@@ -276,7 +276,7 @@ TEST_F(MessageFieldTest, TheFirstNumberMovesTheRange) {
         ASSERT_NE(page, nullptr);
         win32::DialogPilot pilot(page->GetSafeHwnd());
         pilot.setText(IDC_MSG_FIRST, "10");
-        firstValue = std::string(page->GetList().GetItemText(0, 0).GetString());
+        firstValue = std::string(page->GetList().GetIndexText(0).GetString());
     });
     EXPECT_EQ(firstValue, "10");
     EXPECT_EQ(+field->GetFieldRecord()->display.minimum, 10u);
@@ -377,12 +377,13 @@ TEST_F(MessageFieldTest, PastedLinesAreCutToTheListLimit) {
         page->GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
         page->GetList().SetItemState(0, 0, LVIS_SELECTED);
         EXPECT_EQ(page->GetList().PasteLines(), 2) << "from the selected item to the end of the list";
-        // Copy gives every item's number and text, a line each.
+        // Copy gives the selected items' texts, a line each.
+        for (int i = 0; i < 3; ++i) page->GetList().SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
         page->SendMessage(WM_COMMAND, ID_MSG_COPY);
         ASSERT_TRUE(OpenClipboard(nullptr));
         HGLOBAL copied = GetClipboardData(CF_TEXT);
         ASSERT_NE(copied, HGLOBAL{});
-        EXPECT_STREQ(static_cast<const char*>(GlobalLock(copied)), "0\t\r\n1\tfirst\r\n2\tsecon\r\n");
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(copied)), "\r\nfirst\r\nsecon\r\n");
         GlobalUnlock(copied);
         CloseClipboard();
     });

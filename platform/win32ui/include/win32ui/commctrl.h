@@ -36,6 +36,21 @@
 #define NM_RDBLCLK (NM_FIRST - 6)
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
+#define NM_CUSTOMDRAW (NM_FIRST - 12)
+
+// NM_CUSTOMDRAW: the stage being drawn and the parent's answers.
+#define CDDS_PREPAINT 0x00000001
+#define CDDS_POSTPAINT 0x00000002
+#define CDDS_ITEM 0x00010000
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_ITEMPOSTPAINT (CDDS_ITEM | CDDS_POSTPAINT)
+#define CDDS_SUBITEM 0x00020000
+#define CDRF_DODEFAULT 0x00000000
+#define CDRF_NEWFONT 0x00000002
+#define CDRF_SKIPDEFAULT 0x00000004
+#define CDRF_NOTIFYPOSTPAINT 0x00000010
+#define CDRF_NOTIFYITEMDRAW 0x00000020
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020
 
 // Common control styles.
 
@@ -297,6 +312,10 @@ struct TCHITTESTINFO {
 #define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
 #define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+// The display order of the columns: wParam the column count, lParam an array
+// of column indices, the leftmost first.
+#define LVM_SETCOLUMNORDERARRAY (LVM_FIRST + 58)
+#define LVM_GETCOLUMNORDERARRAY (LVM_FIRST + 59)
 #define LVM_GETSELECTIONMARK (LVM_FIRST + 66)
 #define LVM_SETSELECTIONMARK (LVM_FIRST + 67)
 // Label editing (LVS_EDITLABELS): LVM_EDITLABEL opens an edit control over a
@@ -451,6 +470,29 @@ struct LVHITTESTINFO {
     int iSubItem;
 };
 using LPLVHITTESTINFO = LVHITTESTINFO*;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;  // none here: the list draws through its own painter
+    RECT rc;
+    DWORD_PTR dwItemSpec;  // the line
+    UINT uItemState;
+    LPARAM lItemlParam;  // the line's item data
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
+// A list view's NM_CUSTOMDRAW: the colours a cell is drawn in, which the
+// parent may change at the sub-item stage (CLR_DEFAULT: the list's own).
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+#define ODT_LISTVIEW 102
 
 // -------------------------------------------------------------------- toolbars
 #define TBSTATE_CHECKED 0x01

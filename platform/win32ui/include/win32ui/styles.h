@@ -177,6 +177,9 @@
 #define LVS_NOLABELWRAP 0x0080
 #define LVS_AUTOARRANGE 0x0100
 #define LVS_EDITLABELS 0x0200
+// Owner-drawn lines of one height, which the parent gives in WM_MEASUREITEM
+// whenever the list's place changes (WM_WINDOWPOSCHANGED).
+#define LVS_OWNERDRAWFIXED 0x0400
 #define LVS_OWNERDATA 0x1000
 #define LVS_NOSCROLL 0x2000
 #define LVS_NOCOLUMNHEADER 0x4000
