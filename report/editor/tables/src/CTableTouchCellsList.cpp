@@ -120,17 +120,8 @@ BOOL CTableTouchCellsList::CheckEmpty(CProject* project) {
 }
 
 void CTableTouchCellsList::FillNoPage() {
-    CreateGrid(2, 2);
-    SetRowHeight(0, 20, 0);
-    SetRowHeight(1, 6, 0);
-    SetColumnWidth(0, 80);
-    SetColumnWidth(1, 80);
-    MergeCells(0, 0, 0, 1);
-    MergeCells(1, 0, 1, 1);
-    datatable::BordersOff(*this);
-    SetCellText(1, 0, kNotLoadedText);
     m_strTitle = GetTableTypeName(kKind);
-    datatable::FinishTitleRow(*this, 1);
+    datatable::FillNotLoadedGrid(*this, 6);
     SetKeepWithNext(0, 0, 0, 1);
     m_bEmpty = 1;
     datatable::FinishSettings(*this, 0);

@@ -125,17 +125,8 @@ BOOL CTableVariableList::CheckEmpty(CProject* project) {
 }
 
 void CTableVariableList::FillPlaceholder() {
-    CreateGrid(2, 2);
-    SetRowHeight(0, 20, 0);
-    SetRowHeight(1, kRowHeight, 0);
-    SetColumnWidth(0, 80);
-    SetColumnWidth(1, 80);
-    MergeCells(0, 0, 0, 1);
-    datatable::BordersOff(*this);
-    MergeCells(1, 0, 1, 1);
-    SetCellText(1, 0, kNotLoadedText);
     m_strTitle = GetTableTypeName(kKind);
-    datatable::FinishTitleRow(*this, 1);
+    datatable::FillNotLoadedGrid(*this, kRowHeight);
     SetKeepWithNext(0, 0, 0, 1);
     m_bEmpty = 1;
     datatable::FinishSettings(*this, 0);

@@ -45,6 +45,19 @@ void PostTitle(CRpTable& table, const CString& title) {
 
 void BordersOff(CRpTable& table) { table.SetTableBorders(31, 5, 1, 0); }
 
+void FillNotLoadedGrid(CRpTable& table, int noticeHeight) {
+    table.CreateGrid(2, 2);
+    table.SetRowHeight(0, 20, 0);
+    table.SetRowHeight(1, noticeHeight, 0);
+    table.SetColumnWidth(0, 80);
+    table.SetColumnWidth(1, 80);
+    table.MergeCells(0, 0, 0, 1);
+    table.MergeCells(1, 0, 1, 1);
+    BordersOff(table);
+    table.SetCellText(1, 0, kNotLoadedText);
+    FinishTitleRow(table, 1);
+}
+
 void WriteMergedNotice(CRpTable& table, const char* text) {
     table.MergeCells(1, 0, 1, table.GetColumnCount() - 1);
     table.SetCellText(1, 0, text);

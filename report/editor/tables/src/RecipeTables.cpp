@@ -179,16 +179,7 @@ BOOL CTableRecipesList::CheckEmpty(CProject* project) {
 }
 
 void CTableRecipesList::FillNoPage() {
-    CreateGrid(2, 2);
-    SetRowHeight(0, 20, 0);
-    SetRowHeight(1, 6, 0);
-    SetColumnWidth(0, 80);
-    SetColumnWidth(1, 80);
-    MergeCells(0, 0, 0, 1);
-    datatable::BordersOff(*this);
-    MergeCells(1, 0, 1, 1);
-    SetCellText(1, 0, kNotLoadedText);
-    datatable::FinishTitleRow(*this, 1);
+    datatable::FillNotLoadedGrid(*this, 6);
     m_bEmpty = 1;
     m_nNotFilled = 0;
     datatable::FinishSettings(*this, 0);

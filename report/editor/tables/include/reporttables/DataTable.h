@@ -39,6 +39,10 @@ void PostTitle(CRpTable& table, const CString& title);
 void BordersOff(CRpTable& table);
 // Row 1 merged across the columns holding `text`; the table counts as empty.
 void WriteMergedNotice(CRpTable& table, const char* text);
+// The 2 x 2 grid of a table whose data is not there: the title row and a
+// row of `noticeHeight` holding kNotLoadedText, both merged, no borders,
+// the title row styled. The table counts as empty.
+void FillNotLoadedGrid(CRpTable& table, int noticeHeight);
 // Text style, title text and alignment 36 of row 0.
 void FinishTitleRow(CRpTable& table, int style = 0);
 // Left alignment, full page width, and the page break after as given.
