@@ -60,8 +60,10 @@ int main(int argc, char** argv) {
     allSucceeded &= SUCCEEDED(hr);
     report("group 0x%08X %u", static_cast<unsigned>(hr), static_cast<unsigned>(revised));
 
-    opcclient::ShutdownSink sink;
-    hr = client.AdviseShutdown(sink);
+    // The server lets go of the sink when it likes, after this function may
+    // have returned: the sink lives as long as the process.
+    static auto* const sink = new opcclient::ShutdownSink;
+    hr = client.AdviseShutdown(*sink);
     allSucceeded &= SUCCEEDED(hr);
     report("advise 0x%08X", static_cast<unsigned>(hr));
     report("server %u", static_cast<unsigned>(com::localServerProcessId(client.Server())));
