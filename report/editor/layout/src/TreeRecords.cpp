@@ -1,5 +1,8 @@
 // The stored records of the report tree: the structure object, the report,
 // its sections, pages and bands, each with its owned children.
+#include <algorithm>
+#include <cstddef>
+
 #include "afx/CArchive.h"
 #include "reportlayout/OwnedRecords.h"
 #include "reportlayout/ReportTree.h"
@@ -36,9 +39,17 @@ void CReportGraph::Serialize(CArchive& ar) {
     std::vector<BYTE> selection;
     BYTE valid = 0;
     if (version == 2) {
-        selection.resize(ar.ReadCount());
-        if (!selection.empty() && ar.Read(selection.data(), static_cast<UINT>(selection.size())) != selection.size())
-            AfxThrowArchiveException(CArchiveException::endOfFile);
+        // Read a piece at a time: a count the file does not hold fails at
+        // the file's end instead of asking for that much memory first.
+        constexpr std::size_t kPiece = 64 * 1024;
+        const std::size_t count = ar.ReadCount();
+        while (selection.size() < count) {
+            const std::size_t at = selection.size();
+            const std::size_t piece = std::min(kPiece, count - at);
+            selection.resize(at + piece);
+            if (ar.Read(selection.data() + at, static_cast<UINT>(piece)) != piece)
+                AfxThrowArchiveException(CArchiveException::endOfFile);
+        }
         ar >> valid;
     }
     m_strName = name;
