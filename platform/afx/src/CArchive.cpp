@@ -333,25 +333,38 @@ CObject* CArchive::readNewObject(CRuntimeClass* runtimeClass, UINT schema) {
     loadArray_.push_back({object, false, 0});
     const UINT savedSchema = objectSchema_;
     objectSchema_ = schema;
+    objectsBeingRead_.push_back(object);
     try {
         object->Serialize(*this);
     } catch (...) {
         // The half-read object belongs to no one yet: free it instead of leaking it.
+        objectsBeingRead_.pop_back();
         loadArray_[index].pointer = nullptr;
         objectSchema_ = savedSchema;
         delete object;
         throw;
     }
+    objectsBeingRead_.pop_back();
     objectSchema_ = savedSchema;
     return object;
+}
+
+bool CArchive::IsReadingObject(const CObject* object) const {
+    return std::find(objectsBeingRead_.begin(), objectsBeingRead_.end(), object) != objectsBeingRead_.end();
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     UINT schema = 0;
     DWORD objectTag = 0;
     CRuntimeClass* runtimeClass = ReadClass(requested, &schema, &objectTag);
-    if (runtimeClass == nullptr) return knownObject(objectTag, requested);
-    return readNewObject(runtimeClass, schema);
+    if (runtimeClass == nullptr) {
+        CObject* known = knownObject(objectTag, requested);
+        lastObjectWasNew_ = false;
+        return known;
+    }
+    CObject* made = readNewObject(runtimeClass, schema);
+    lastObjectWasNew_ = true;
+    return made;
 }
 
 void CRuntimeClass::Store(CArchive& ar) const {

@@ -48,6 +48,25 @@ class CTestOther : public CObject {
 };
 IMPLEMENT_SERIAL(CTestOther, CObject, 1)
 
+// Records, while it reads, what the archive says of itself and of its link.
+class CTestWatcher : public CObject {
+    DECLARE_SERIAL(CTestWatcher)
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << link_;
+            return;
+        }
+        readingSelf_ = ar.IsReadingObject(this);
+        ar >> link_;
+        linkWasNew_ = ar.LastObjectWasNew();
+        linkBeingRead_ = ar.IsReadingObject(link_);
+    }
+    CObject* link_ = nullptr;
+    bool readingSelf_ = false, linkWasNew_ = false, linkBeingRead_ = false;
+};
+IMPLEMENT_SERIAL(CTestWatcher, CObject, 1)
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -197,6 +216,34 @@ TEST(ArchiveTest, RoundTripRestoresSharedAndCyclicLinks) {
     EXPECT_EQ(readChild->value_, 2);
     EXPECT_EQ(readChild->link_, readParent);
     EXPECT_EQ(owned[1].get(), readChild);
+}
+
+TEST(ArchiveTest, TellsWhichObjectsAreStillBeingReadAndWhetherTheLastWasMade) {
+    CTestWatcher parent, child;
+    parent.link_ = &child;
+    child.link_ = &parent;
+    const Bytes bytes = store([&](CArchive& ar) { ar << &parent << &child; });
+
+    load(bytes, [&](CArchive& ar) {
+        CObject* first = nullptr;
+        CObject* second = nullptr;
+        ar >> first;
+        EXPECT_TRUE(ar.LastObjectWasNew());
+        ar >> second;
+        EXPECT_FALSE(ar.LastObjectWasNew());
+        auto* readParent = dynamic_cast<CTestWatcher*>(first);
+        auto* readChild = dynamic_cast<CTestWatcher*>(second);
+        ASSERT_NE(readParent, nullptr);
+        ASSERT_NE(readChild, nullptr);
+        EXPECT_TRUE(readParent->readingSelf_);
+        EXPECT_TRUE(readParent->linkWasNew_);
+        EXPECT_FALSE(readParent->linkBeingRead_) << "the child was read whole";
+        EXPECT_FALSE(readChild->linkWasNew_);
+        EXPECT_TRUE(readChild->linkBeingRead_) << "the parent was still being read";
+        EXPECT_FALSE(ar.IsReadingObject(first));
+        delete first;
+        delete second;
+    });
 }
 
 TEST(ArchiveTest, MappedDocumentTakesIndexOneAndIsNeverWritten) {

@@ -68,6 +68,13 @@ public:
     void SerializeClass(const CRuntimeClass* runtimeClass);
     // Gives an object an index without writing it, so later references name it.
     void MapObject(const CObject* object);
+    // True while the object's own Serialize is still reading it: a reference
+    // to it may be kept, but it cannot be owned by anything it is reading,
+    // since a failed read frees it with everything it owns.
+    bool IsReadingObject(const CObject* object) const;
+    // True when the last ReadObject made its object, false when it answered
+    // a reference to one read before: only a made object is the reader's to free.
+    bool LastObjectWasNew() const { return lastObjectWasNew_; }
     void SetStoreParams(UINT = 2053, UINT = 128) {}
     void SetLoadParams(UINT = 1024) {}
 
@@ -144,6 +151,8 @@ private:
     DWORD mapCount_ = 1;
     std::unordered_map<const void*, DWORD> storeMap_;
     std::vector<LoadEntry> loadArray_;
+    std::vector<const CObject*> objectsBeingRead_;
+    bool lastObjectWasNew_ = false;
 };
 
 CArchive& operator<<(CArchive& ar, const CString& text);

@@ -28,7 +28,10 @@ float ReadMillimetres(CArchive& ar) {
 
 void CheckOwnable(const CArchive& ar, const CObject* object, bool takenInList) {
     const bool document = object != nullptr && static_cast<const void*>(object) == ar.m_pDocument;
-    if (object == nullptr || document || takenInList || !OwnedReadScope::Take(object))
+    // An object still being read is freed by its own failed read, so an
+    // element of it that owned it would free it a second time.
+    if (object == nullptr || document || takenInList || ar.IsReadingObject(object) ||
+        !OwnedReadScope::Take(object))
         AfxThrowArchiveException(CArchiveException::badIndex);
 }
 

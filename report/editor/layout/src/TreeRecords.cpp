@@ -33,7 +33,11 @@ void CReportGraph::Serialize(CArchive& ar) {
     const LONG version = readLong(ar);
     if (version != 1 && version != 2) AfxThrowArchiveException(CArchiveException::badSchema);
     CObject* document = ar.ReadObject(nullptr);
-    if (static_cast<void*>(document) != ar.m_pDocument) AfxThrowArchiveException(CArchiveException::badIndex);
+    if (static_cast<void*>(document) != ar.m_pDocument) {
+        // An object made in the document's place belongs to no one.
+        if (ar.LastObjectWasNew()) delete document;
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     CString name;
     ar >> name;
     std::vector<BYTE> selection;

@@ -53,11 +53,13 @@ void ReadOwnedList(CArchive& ar, std::vector<std::unique_ptr<T>>& list, const CR
         // A base that is not stored itself (the item base) is checked after the read.
         const bool stored = wanted->m_wSchema != AFX_NOT_SERIAL_SCHEMA;
         CObject* object = ar.ReadObject(stored ? wanted : nullptr);
+        const bool made = ar.LastObjectWasNew();
         bool inList = false;
         for (const auto& earlier : read) inList = inList || earlier.get() == object;
         CheckOwnable(ar, object, inList);
         if (!object->IsKindOf(wanted)) {
-            delete object;
+            // A reference of the wrong class stays with whoever read it first.
+            if (made) delete object;
             AfxThrowArchiveException(CArchiveException::badClass);
         }
         read.emplace_back(static_cast<T*>(object));

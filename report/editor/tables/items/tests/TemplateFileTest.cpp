@@ -353,4 +353,25 @@ TEST_F(TemplateFileTest, AnObjectOwnedTwiceOrTheDocumentIsRefused) {
     }
 }
 
+TEST_F(TemplateFileTest, AnItemThatNamesARecordStillBeingReadIsRefused) {
+    // The body's first item made a reference to the report (index 5) or to
+    // the first section (index 7), both still being read: owning either would
+    // free it twice when the read fails.
+    bodyOf(report).AddItem(new CTextItem);
+    const std::vector<BYTE> saved = save();
+    const std::string all(saved.begin(), saved.end());
+    const std::size_t name = all.find("CTextItem");
+    ASSERT_NE(name, std::string::npos);
+    const std::size_t tag = name - 6;  // new-class tag, schema, name length
+    ASSERT_EQ(saved[tag], 0xFF);
+    for (const BYTE index : {BYTE{0x05}, BYTE{0x07}}) {
+        std::vector<BYTE> bytes = saved;
+        bytes[tag] = index;
+        bytes[tag + 1] = 0x00;
+        LoadedTemplate loaded;
+        EXPECT_EQ(load(bytes, loaded), CArchiveException::badIndex) << int(index);
+        EXPECT_EQ(loaded.report, nullptr);
+    }
+}
+
 }  // namespace
