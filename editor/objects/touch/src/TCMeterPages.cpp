@@ -19,6 +19,7 @@
 #include "resource.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TCGenPages.h"
+#include "touch/TCMeterLayoutPpg.h"
 #include "touch/TCMeterPages.h"
 #include "touch/TCPageIds.h"
 
@@ -609,10 +610,12 @@ int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CMeterInstrumentOb preview(copy);
     CTCPps sheet(&preview, copy, parent);
     CTCMeterGenPpg general(data);
+    CTCMeterLayoutPpg layout(data);
     CObAttribPpg attributes(copy, true);
     CTCMeterGaugePpg gauge(data);
     CTCMeterNeedlePpg needle(data);
     sheet.AddPage(&general);
+    sheet.AddPage(&layout);
     sheet.AddPage(&attributes);
     sheet.AddPage(&gauge);
     sheet.AddPage(&needle);

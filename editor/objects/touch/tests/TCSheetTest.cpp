@@ -44,6 +44,7 @@
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "touch/MeterInstrumentOb.h"
+#include "touch/TCMeterLayoutPpg.h"
 #include "touch/TCMeterPages.h"
 #include "touch/TimeBoxOb.h"
 #include "touch/TimeBoxPages.h"
@@ -1426,7 +1427,7 @@ TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
             pps.SetActivePage(page);
             captions.push_back(Shown(pps).caption());
         }
-        pps.SetActivePage(2);
+        pps.SetActivePage(3);
         win32::DialogPilot gauge = Shown(pps);
         Picture(sheet, "MeterGauge3423.png");
         for (const char* typed : {"500", "-500", "45"}) {
@@ -1440,7 +1441,7 @@ TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
         gauge.chooseText(IDC_TC_GAUGE_TICK_STYLE, "Middle");
         gauge.setText(IDC_TC_GAUGE_MAJOR, "7");
     }, IDCANCEL);
-    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Attributes", "Gauge", "Needle"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Layout", "Attributes", "Gauge", "Needle"}));
     EXPECT_EQ(shownStart, (std::vector<std::string>{"360", "-360", "45"}));
     EXPECT_EQ(range, "360");
     const sMETERREC r = meter.GetMeterRecord();
@@ -1465,7 +1466,7 @@ TEST_F(MeterSheetTest, TheNeedlePageHoldsTheLengthAndOffersThePanelsColours) {
         std::size_t needleColours = 0, hubColours = 0;
         std::string length;
         RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
-            pps.SetActivePage(3);
+            pps.SetActivePage(4);
             auto* page = dynamic_cast<CTCMeterNeedlePpg*>(pps.GetActivePage());
             ASSERT_NE(page, nullptr);
             win32::DialogPilot needle = Shown(pps);
@@ -1492,6 +1493,79 @@ TEST_F(MeterSheetTest, TheNeedlePageHoldsTheLengthAndOffersThePanelsColours) {
         EXPECT_EQ(+r.needleTail, 70) << "the tail is stored as typed";
         EXPECT_EQ(LONG{r.needleStyle}, 1);
         EXPECT_EQ(+r.needleCentreColour, c.colour ? 12 : 0);
+    }
+}
+
+TEST_F(MeterSheetTest, TheLayoutPageHoldsItsPositionsAndKeepsTheTitlePerLanguage) {
+    meter.SetCaption(0, "Speed");
+    struct Typed {
+        int edit;
+        const char* text;
+        const char* shown;
+    };
+    const Typed typed[] = {
+        {IDC_TC_MLAY_LABELS, "150", "150"}, {IDC_TC_MLAY_LABELS, "250", "200"}, {IDC_TC_MLAY_SIZE, "0", "1"},
+        {IDC_TC_MLAY_TITLE_X, "150", "100"}, {IDC_TC_MLAY_GAUGE_Y, "40", "40"},
+    };
+    std::vector<std::string> shownTexts;
+    std::string title;
+    bool transparencyOffered = false;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(1);
+        auto* page = dynamic_cast<CTCMeterLayoutPpg*>(pps.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot layout = Shown(pps);
+        Picture(sheet, "MeterLayout546.png");
+        title = layout.text(IDC_TC_MLAY_TITLE);
+        for (const Typed& t : typed) {
+            layout.setText(t.edit, t.text);
+            shownTexts.push_back(layout.text(t.edit));
+        }
+        layout.setText(IDC_TC_MLAY_TITLE, "Flow");
+        layout.press(IDC_TC_MLAY_TRANSPARENT);
+        transparencyOffered = ::IsWindowEnabled(::GetDlgItem(layout.dialog(), IDC_TC_MLAY_TRANSPARENT)) != FALSE;
+        // The title's picker reports a colour chosen.
+        NMCOOLSELECT chosen{};
+        chosen.hdr.hwndFrom = page->TitlePicker().GetSafeHwnd();
+        chosen.hdr.idFrom = IDC_TC_MLAY_TITLE_COLOUR;
+        chosen.hdr.code = CPN_SELECTED;
+        chosen.dwValue = draw::GetPanelColorRGB(12, 0) & 0xFFFFFF;
+        ::SendMessage(page->GetSafeHwnd(), WM_NOTIFY, IDC_TC_MLAY_TITLE_COLOUR, reinterpret_cast<LPARAM>(&chosen));
+    }, IDCANCEL);
+    EXPECT_EQ(title, "Speed");
+    std::vector<std::string> expected;
+    for (const Typed& t : typed) expected.push_back(t.shown);
+    EXPECT_EQ(shownTexts, expected);
+    const sMETERREC r = meter.GetMeterRecord();
+    EXPECT_EQ(+r.labelSize, 200);
+    EXPECT_EQ(+r.gaugeSize, 1);
+    EXPECT_EQ(+r.captionX[0], 100);
+    EXPECT_EQ(+r.gaugeY, 40);
+    CLightMLStringBasic stored;
+    stored.PutNormalized(CString(meter.GetCaption(0).c_str()));
+    EXPECT_EQ(std::string(stored.GetLanguage(0).GetString()), "Flow") << "kept in its multi-language form";
+    EXPECT_EQ(+r.touch.head.drawMode, 1) << "transparent";
+    EXPECT_TRUE(transparencyOffered) << "a graphic panel";
+    EXPECT_EQ(+r.captionColours[0], 12);
+}
+
+TEST_F(MeterSheetTest, TheLayoutPagesPickersOfferThePanelsColours) {
+    const struct {
+        bool colour;
+        int bits;
+        std::size_t colours;
+    } cases[] = {{false, 1, 2}, {true, 4, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        SetPanel(c.colour, c.bits);
+        std::size_t offered = 0;
+        RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+            pps.SetActivePage(1);
+            auto* page = dynamic_cast<CTCMeterLayoutPpg*>(pps.GetActivePage());
+            ASSERT_NE(page, nullptr);
+            offered = page->TitlePicker().GetColours().size();
+        }, IDCANCEL);
+        EXPECT_EQ(offered, c.colours);
     }
 }
 
