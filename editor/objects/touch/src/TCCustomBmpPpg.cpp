@@ -121,6 +121,20 @@ GraphicsLibrary* CurrentGraphicsLibrary() { return InstalledLibrary(); }
 
 bool IsWholeDib(HGLOBAL dib) { return WholeLayout(dib).has_value(); }
 
+bool StartBlankCanvas(CPavBmpEditDlg& editor, LONG width, LONG height, int depth, HGLOBAL* blank) {
+    *blank = 0;
+    if (depth >= 16) {
+        *blank = CreateDIB(static_cast<DWORD>(width), static_cast<DWORD>(height), static_cast<WORD>(depth));
+        return *blank && (graphics::LoadPictureIntoEditor(*blank, editor) ||
+                          editor.GetPaintControl()->CreateBitmap(width, height, 1, depth, nullptr, nullptr));
+    }
+    const int canvasBits = depth == 3 ? 4 : depth;
+    const std::vector<BYTE> palette = draw::BuildPanelLogPalette(depth);
+    return editor.GetPaintControl()->CreateBitmap(
+               width, height, 1, canvasBits, nullptr,
+               palette.empty() ? nullptr : reinterpret_cast<const LOGPALETTE*>(palette.data())) != FALSE;
+}
+
 SIZE ComputeFrameBorder(SIZE bitmap, SIZE object) {
     return {object.cx > 0 ? MulDiv(kFrameObjectPixels, bitmap.cx, object.cx) : 0,
             object.cy > 0 ? MulDiv(kFrameObjectPixels, bitmap.cy, object.cy) : 0};
@@ -282,19 +296,10 @@ void CTCCustomBmpPpg::OnEdit() {
         const SIZE blankBorder = frame || windowsCustomGeneric ? ComputeFrameBorder(object, object) : SIZE{0, 0};
         const LONG width = std::max<LONG>(1, object.cx - 2 * blankBorder.cx);
         const LONG height = std::max<LONG>(1, object.cy - 2 * blankBorder.cy);
-        if (depth >= 16) {
-            HGLOBAL blank = CreateDIB(static_cast<DWORD>(width), static_cast<DWORD>(height), static_cast<WORD>(depth));
-            loaded = blank && (graphics::LoadPictureIntoEditor(blank, editor) ||
-                               editor.GetPaintControl()->CreateBitmap(width, height, 1, depth, nullptr, nullptr));
-            if (frame) framedSource = blank;
-            else if (blank) GlobalFree(blank);
-        } else {
-            const int canvasBits = depth == 3 ? 4 : depth;
-            const std::vector<BYTE> palette = draw::BuildPanelLogPalette(depth);
-            loaded = editor.GetPaintControl()->CreateBitmap(
-                         width, height, 1, canvasBits, nullptr,
-                         palette.empty() ? nullptr : reinterpret_cast<const LOGPALETTE*>(palette.data())) != FALSE;
-        }
+        HGLOBAL blank = 0;
+        loaded = StartBlankCanvas(editor, width, height, depth, &blank);
+        if (frame) framedSource = blank;
+        else if (blank) GlobalFree(blank);
         full = object;
     }
     if (!loaded) {

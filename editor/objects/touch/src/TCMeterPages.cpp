@@ -19,6 +19,7 @@
 #include "resource.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TCGenPages.h"
+#include "touch/TCMeterBkgdPpg.h"
 #include "touch/TCMeterLayoutPpg.h"
 #include "touch/TCMeterPages.h"
 #include "touch/TCPageIds.h"
@@ -614,10 +615,12 @@ int CMeterInstrumentOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     CObAttribPpg attributes(copy, true);
     CTCMeterGaugePpg gauge(data);
     CTCMeterNeedlePpg needle(data);
+    CTCMeterBkgdPpg background(data);
     sheet.AddPage(&general);
     sheet.AddPage(&layout);
     sheet.AddPage(&attributes);
     sheet.AddPage(&gauge);
     sheet.AddPage(&needle);
+    sheet.AddPage(&background);
     return sheet.DoModal() == IDOK ? IDOK : IDCANCEL;
 }

@@ -44,11 +44,13 @@
 #include "touch/TCMultiStyleOb.h"
 #include "touch/TCPps.h"
 #include "touch/MeterInstrumentOb.h"
+#include "touch/TCMeterBkgdPpg.h"
 #include "touch/TCMeterLayoutPpg.h"
 #include "touch/TCMeterPages.h"
 #include "touch/TimeBoxOb.h"
 #include "touch/TimeBoxPages.h"
 #include "win32ui/commctrl.h"
+#include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -1441,7 +1443,7 @@ TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
         gauge.chooseText(IDC_TC_GAUGE_TICK_STYLE, "Middle");
         gauge.setText(IDC_TC_GAUGE_MAJOR, "7");
     }, IDCANCEL);
-    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Layout", "Attributes", "Gauge", "Needle"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"General", "Layout", "Attributes", "Gauge", "Needle", "Background"}));
     EXPECT_EQ(shownStart, (std::vector<std::string>{"360", "-360", "45"}));
     EXPECT_EQ(range, "360");
     const sMETERREC r = meter.GetMeterRecord();
@@ -1567,6 +1569,66 @@ TEST_F(MeterSheetTest, TheLayoutPagesPickersOfferThePanelsColours) {
         }, IDCANCEL);
         EXPECT_EQ(offered, c.colours);
     }
+}
+
+// A BMP file of the packed DIB.
+std::string BmpFileOf(HGLOBAL dib) {
+    const std::size_t size = GlobalSize(dib);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    BITMAPFILEHEADER head{};
+    head.bfType = 0x4D42;
+    head.bfSize = static_cast<DWORD>(sizeof head + size);
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+    head.bfOffBits = static_cast<DWORD>(sizeof head + info->biSize + info->biClrUsed * 4 +
+                                        (info->biBitCount <= 8 && info->biClrUsed == 0 ? (4u << info->biBitCount) : 0));
+    std::string file(reinterpret_cast<const char*>(&head), sizeof head);
+    file.append(reinterpret_cast<const char*>(bytes), size);
+    GlobalUnlock(dib);
+    return file;
+}
+
+TEST_F(MeterSheetTest, TheBackgroundPageTakesAPictureAndLetsItGo) {
+    LibraryDouble library;
+    touch::SetGraphicsLibrary(&library);
+    library.picture = CreateDIB(8, 8, 24);
+    library.name = "DIALFACE01";
+    testsupport::TempFolder folder;
+    HGLOBAL sample = CreateDIB(6, 4, 24);
+    const std::string good = folder.write("longpicturename.bmp", BmpFileOf(sample)).string();
+    GlobalFree(sample);
+    const std::string broken = folder.write("broken.bmp", "BM not a picture").string();
+
+    bool checkedAfterLoad = false, loadOffered = true;
+    std::string nameFromFile;
+    HGLOBAL fromFile = 0, afterBroken = 0;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(5);
+        auto* page = dynamic_cast<CTCMeterBkgdPpg*>(pps.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot background = Shown(pps);
+        EXPECT_FALSE(background.isChecked(IDC_TC_MBKG_CUSTOM)) << "a new meter has no picture";
+        loadOffered = ::IsWindowEnabled(background.control(IDC_TC_MBKG_LOAD)) != FALSE;
+        background.press(IDC_TC_MBKG_CUSTOM);
+        background.press(IDC_TC_MBKG_LOAD);
+        checkedAfterLoad = meter.GetStateDib(0) != 0;
+        Picture(sheet, "MeterBackground3425.png");
+        page->TakeFile(good.c_str());
+        fromFile = meter.GetStateDib(0);
+        nameFromFile = meter.GetPictureName(0);
+        page->TakeFile(broken.c_str());
+        afterBroken = meter.GetStateDib(0);
+        page->TakeFile(good.c_str());
+        background.press(IDC_TC_MBKG_CUSTOM);
+    }, IDCANCEL);
+    touch::SetGraphicsLibrary(nullptr);
+    EXPECT_FALSE(loadOffered) << "nothing to load into before Custom Background";
+    EXPECT_EQ(library.asked, 1);
+    EXPECT_TRUE(checkedAfterLoad);
+    ASSERT_NE(fromFile, HGLOBAL{0});
+    EXPECT_EQ(nameFromFile, "longpict") << "a picture's name is at most 8 characters";
+    EXPECT_EQ(afterBroken, HGLOBAL{0}) << "a file the viewer cannot load removes the picture";
+    EXPECT_EQ(meter.GetStateDib(0), HGLOBAL{0}) << "unchecking Custom Background deletes the picture at once";
+    EXPECT_EQ(meter.GetPictureName(0), "");
 }
 
 // ---- the trend time field's sheet ----------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "mec/CPropertySheetExt.h"
 #include "touch/TCPageIds.h"
 
+class CPavBmpEditDlg;
 class CTouchCellData;
 
 
@@ -25,6 +26,11 @@ public:
 };
 void SetGraphicsLibrary(GraphicsLibrary* library);
 GraphicsLibrary* CurrentGraphicsLibrary();
+
+// Starts the bitmap editor on a blank canvas of the panel's depth: a white
+// picture on panels deeper than 15 bits, handed back in `blank` (the
+// caller's), else a bitmap with the panel's palette.
+bool StartBlankCanvas(CPavBmpEditDlg& editor, LONG width, LONG height, int depth, HGLOBAL* blank);
 
 // A packed DIB whose header describes a picture that lies inside its block.
 bool IsWholeDib(HGLOBAL dib);
