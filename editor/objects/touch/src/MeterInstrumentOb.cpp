@@ -16,6 +16,7 @@
 #include "TouchModule.h"
 #include "draw/DibDrawing.h"
 #include "draw/PanelColours.h"
+#include "model/services/LanguageFont.h"
 #include "model/PageData.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PageViewBase.h"
@@ -156,6 +157,17 @@ HFONT FontOf(const BYTE (&bytes)[METER_LOGFONT_SIZE]) {
     return CreateFontIndirect(&font);
 }
 
+// A title font as the language shows it: a meter that takes its fonts from
+// the project's font table draws each language in that language's face.
+HFONT TitleFontOf(const BYTE (&bytes)[METER_LOGFONT_SIZE], SHORT fontKind, int language) {
+    model::LogFontBytes font{};
+    std::memcpy(font.data(), bytes, std::min(font.size(), sizeof bytes));
+    font = model::LanguageLogFont(font, fontKind, language);
+    BYTE shown[METER_LOGFONT_SIZE];
+    std::memcpy(shown, font.data(), sizeof shown);
+    return FontOf(shown);
+}
+
 // A pen selected for as long as it lives.
 class SelectedPen {
 public:
@@ -257,10 +269,12 @@ void CMeterInstrumentOb::DrawTitles(CDC& dc, const sMETERREC& meter, const model
     const int w = r.Width(), h = r.Height();
     const int language = GetLanguage() == -1 ? EditorLanguage() : GetLanguage();
     const CString title = m_title.GetLanguage(language);
+    const CObDataChunk* chunk = m_pChunk;
+    const SHORT fontKind = chunk ? chunk->GetFontKind() : CHUNK_FONT_TRUETYPE;
     for (int t = 0; t < MeterTitleCount(meter); ++t) {
         const int x = r.left + static_cast<int>(meter.captionX[t] * kPercent * w);
         const int y = r.top + static_cast<int>(meter.captionY[t] * kPercent * h);
-        const HFONT font = FontOf(meter.captionFonts[t]);
+        const HFONT font = TitleFontOf(meter.captionFonts[t], fontKind, language);
         const HGDIOBJ old = SelectObject(dc.GetSafeHdc(), reinterpret_cast<HGDIOBJ>(font));
         const COLORREF oldText = SetTextColor(dc.GetSafeHdc(), Shown(meter.captionColours[t], meter.touch.head.paletteKind));
         RECT box{x - 20, y - 20, x + 20, y + 20};

@@ -14,6 +14,8 @@
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldPps.h"
+#include "model/MLImp.h"
+#include "model/services/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "objbase/TextFontSize.h"
 #include "pageview/PageView.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr BYTE kTransparent = 1, kOpaque = 2;
 constexpr LONG kMaxTitleHeight = 100;
+constexpr LONG kTitleEditFontHeight = 16;
 
 bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
 bool ColourPanel() { return draw::PanelHasColour(); }
@@ -85,6 +88,10 @@ END_MESSAGE_MAP()
 CTrendWindowLayPpg::CTrendWindowLayPpg(CTrendWndData* window)
     : CPropertyPage(IDD_TREND_WINDOW_LAYOUT), m_pWindow(window) {}
 
+CTrendWindowLayPpg::~CTrendWindowLayPpg() {
+    if (m_hTitleFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hTitleFont));
+}
+
 LONG CTrendWindowLayPpg::MaxFrameWidth() const {
     const model::Rect r = m_pWindow->GetRect();
     return std::min(r.Width(), r.Height()) / 2;
@@ -103,6 +110,9 @@ BOOL CTrendWindowLayPpg::OnInitDialog() {
         m_toolBar.SetLanguageNames(fields::ProjectLanguageNames());
     }
     m_titleEdit.SubclassDlgItem(IDC_TWL_TITLE, this);
+    m_hControlFont = reinterpret_cast<HFONT>(m_titleEdit.SendMessage(WM_GETFONT));
+    m_titleHeight.SubclassDlgItem(IDC_TWL_TITLE_HEIGHT, this);
+    m_frameWidth.SubclassDlgItem(IDC_TWL_FRAME_WIDTH, this);
     // Text dragged onto the title goes into it.
     m_dropTarget.Register(&m_titleEdit);
     m_nLanguage = std::max(model::CurrentLanguageGlobals().current, 0);
@@ -152,7 +162,7 @@ BOOL CTrendWindowLayPpg::OnInitDialog() {
         if (!ColourPanel()) m_title.EnableWindow(FALSE);
     }
     if (transparency && plotClear) m_plotBackground.EnableWindow(FALSE);
-    CheckDlgButton(IDC_TWL_MULTILANGUAGE, m_pWindow->UsesFontTable() ? BST_CHECKED : BST_UNCHECKED);
+    ShowMultilanguage();
     m_bBusy = false;
     return TRUE;
 }
@@ -190,22 +200,69 @@ void CTrendWindowLayPpg::OnTitleChanged() {
     NotifyChanged();
 }
 
-// The title's font; the choice is also the editor's last font.
+// The title's font; the choice is also the editor's last font. A title of
+// one text per language starts from the language's face of the project's
+// font table, which it keeps.
 void CTrendWindowLayPpg::OnFont() {
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
-    LOGFONT font{};
-    std::memcpy(&font, record.titleFont, std::min(sizeof font, sizeof record.titleFont));
-    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
-    if (font.lfFaceName[0] == '\0') std::strcpy(font.lfFaceName, "Arial");
-    CXFontDialog dialog(&font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, this);
+    LOGFONT own{};
+    std::memcpy(&own, record.titleFont, std::min(sizeof own, sizeof record.titleFont));
+    own.lfFaceName[sizeof own.lfFaceName - 1] = 0;
+    if (own.lfFaceName[0] == '\0') std::strcpy(own.lfFaceName, "Arial");
+    LOGFONT start = own;
+    bool fromTable = false;
+    if (IsDlgButtonChecked(IDC_TWL_MULTILANGUAGE) == BST_CHECKED) {
+        model::LogFontBytes bytes{};
+        std::memcpy(bytes.data(), &own, bytes.size());
+        bytes = model::LanguageLogFont(bytes, CHUNK_FONT_LANGUAGE, m_nLanguage);
+        std::memcpy(&start, bytes.data(), sizeof start);
+        start.lfFaceName[sizeof start.lfFaceName - 1] = 0;
+        fromTable = std::strcmp(start.lfFaceName, own.lfFaceName) != 0 || start.lfCharSet != own.lfCharSet;
+    }
+    CXFontDialog dialog(&start, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, this);
+    dialog.SetTemplate(IDD_XFONT_DIALOG_SHORT);
+    dialog.SetFontType(CXFontDialog::kScreenFonts);
+    dialog.m_cf.rgbColors = draw::GetPanelColorRGB(record.titleColour, draw::kMode16Colours) & 0xFFFFFFu;
     if (dialog.DoModal() == IDOK) {
-        LOGFONT chosen = font;
+        LOGFONT chosen = start;
         dialog.GetCurrentFont(&chosen);
+        if (fromTable) {
+            std::memcpy(chosen.lfFaceName, start.lfFaceName, sizeof chosen.lfFaceName);
+            chosen.lfCharSet = start.lfCharSet;
+        }
         std::memcpy(record.titleFont, &chosen, std::min(sizeof chosen, sizeof record.titleFont));
         PanelWindow().touchFont = FromLogFont(chosen);
         PanelWindow().touchFontValid = TRUE;
+        ShowMultilanguage();
     }
+    UpdateTitleFont();
     NotifyChanged();
+}
+
+void CTrendWindowLayPpg::ShowMultilanguage() {
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TWL_MULTILANGUAGE), TRUE);
+    CheckDlgButton(IDC_TWL_MULTILANGUAGE, m_pWindow->UsesFontTable() ? BST_CHECKED : BST_UNCHECKED);
+    UpdateTitleFont();
+}
+
+void CTrendWindowLayPpg::UpdateTitleFont() {
+    if (!m_titleEdit.GetSafeHwnd()) return;
+    m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
+    model::LogFontBytes bytes{};
+    const sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
+    std::memcpy(bytes.data(), record.titleFont, std::min(bytes.size(), sizeof record.titleFont));
+    bytes = model::LanguageLogFont(bytes, m_pWindow->GetFontKind(), m_nLanguage);
+    LOGFONT font{};
+    std::memcpy(&font, bytes.data(), sizeof font);
+    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
+    font.lfHeight = kTitleEditFontHeight;
+    HFONT made = ::CreateFontIndirect(&font);
+    if (m_hTitleFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hTitleFont));
+    m_hTitleFont = made;
+    const UINT codePage = model::CharsetToCodePage(font.lfCharSet);
+    m_titleEdit.SetCodePage(codePage ? codePage : GetACP());
+    m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hTitleFont ? m_hTitleFont : m_hControlFont), TRUE);
+    m_titleEdit.Invalidate(TRUE);
 }
 
 // A multi-language title takes each language's face from the project's
@@ -216,6 +273,7 @@ void CTrendWindowLayPpg::OnMultilanguage() {
     constexpr BYTE kMarks = TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES;
     head.flags = static_cast<BYTE>(on ? head.flags | kMarks : head.flags & ~kMarks);
     m_pWindow->SetUseFontTable(on);
+    ShowMultilanguage();
     NotifyChanged();
 }
 
@@ -255,6 +313,7 @@ LRESULT CTrendWindowLayPpg::OnLanguageSelected(WPARAM wParam, LPARAM lParam) {
     m_nLanguage = selected->m_nLanguage & 0xFF;
     m_toolBar.SetCurrentLanguage(m_nLanguage);
     ShowTitle();
+    UpdateTitleFont();
     if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_PROJ_LANG_SELECTED, wParam, lParam);
     return 0;
 }
@@ -278,6 +337,7 @@ BOOL CTrendWindowLayPpg::OnSetActive() {
         picker->ShowFor(&m_titleEdit);
         m_bPickerShown = true;
     }
+    UpdateTitleFont();
     return CPropertyPage::OnSetActive();
 }
 
@@ -288,12 +348,14 @@ BOOL CTrendWindowLayPpg::OnKillActive() {
 
 void CTrendWindowLayPpg::OnCancel() {
     ReleaseCharacterPicker();
+    if (m_titleEdit.GetSafeHwnd()) m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
     CPropertyPage::OnCancel();
 }
 
 // The title edit goes with the sheet: the special characters must not keep it.
 void CTrendWindowLayPpg::OnOK() {
     ReleaseCharacterPicker();
+    if (m_titleEdit.GetSafeHwnd()) m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
     CPropertyPage::OnOK();
 }
 

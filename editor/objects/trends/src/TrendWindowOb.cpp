@@ -5,6 +5,8 @@
 
 #include "trends/TrendWindowOb.h"
 
+#include "model/services/LanguageFont.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -216,8 +218,14 @@ void CTrendWindowOb::Draw(CDC* dc, const model::Rect* target, int flags) {
 void CTrendWindowOb::DrawTitle(HDC dc, const sTRENDWNDREC& window, const model::Rect& band) const {
     const int language = GetLanguage() == -1 ? trends::EditorLanguage() : GetLanguage();
     const CString title = m_title.GetLanguage(language);
+    // A window that takes its fonts from the project's font table shows each
+    // language in that language's face.
+    model::LogFontBytes bytes{};
+    std::memcpy(bytes.data(), window.titleFont, std::min(bytes.size(), sizeof window.titleFont));
+    const CObDataChunk* chunk = m_pChunk;
+    bytes = model::LanguageLogFont(bytes, chunk ? chunk->GetFontKind() : CHUNK_FONT_TRUETYPE, language);
     LOGFONT logFont{};
-    std::memcpy(&logFont, window.titleFont, std::min(sizeof logFont, sizeof window.titleFont));
+    std::memcpy(&logFont, bytes.data(), sizeof logFont);
     logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
     trends::Selected font(dc, reinterpret_cast<HGDIOBJ>(CreateFontIndirect(&logFont)));
     const COLORREF oldColour = SetTextColor(dc, trends::Colour(window.titleColour, window.touch.head.paletteKind));

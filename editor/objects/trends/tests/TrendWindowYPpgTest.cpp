@@ -11,6 +11,7 @@
 #include "model/touch/TrendWndData.h"
 
 #include "CLightMLStringBasic.h"
+#include "controls/CDelayEdit.h"
 #include "controls/CXFontDialog.h"
 #include "ModelTestSupport.h"
 #include "win32/memory.h"
@@ -229,25 +230,42 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     }
     std::string refused;
     std::string offeredFace;
+    const LONG heightBefore = window.GetWindowRecord().plot[1];
+    LONG heightWhileTyping = -1;
+    UINT offeredTemplate = 0;
+    int editFontHeight = 0;
     CTrendWindowLayPpg page(&window);
     CPropertySheet sheet("Trend Window");
     sheet.AddPage(&page);
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         win32::DialogPilot layout(page.GetSafeHwnd());
+        // The height is taken once the typing stopped.
+        const auto typeAndWait = [&](int id, const char* text) {
+            layout.setText(id, text);
+            ::SendMessage(layout.control(id), WM_TIMER, CDelayEdit::kDelayTimer, 0);
+            win32::DialogPilot::settle();
+        };
         layout.setText(IDC_TWL_TITLE_HEIGHT, "20");
-        layout.setText(IDC_TWL_TITLE_HEIGHT, "150");
+        heightWhileTyping = window.GetWindowRecord().plot[1];
+        ::SendMessage(layout.control(IDC_TWL_TITLE_HEIGHT), WM_TIMER, CDelayEdit::kDelayTimer, 0);
+        win32::DialogPilot::settle();
+        typeAndWait(IDC_TWL_TITLE_HEIGHT, "150");
         refused = layout.text(IDC_TWL_TITLE_HEIGHT);
         layout.setText(IDC_TWL_TITLE, "Level");
         layout.pressToolbarButton(131, ID_TWL_ALIGN_LEFT);
         // The title's font dialog is the editor's own font dialog.
         win32::scriptNextDialog([&](win32::DialogPilot& font) {
             offeredFace = font.text(IDC_XFONT_FACE);
+            offeredTemplate = CXFontDialog::Shown() ? CXFontDialog::Shown()->GetTemplate() : 0;
             font.setText(IDC_XFONT_FACE, "Courier New");
             font.press(IDOK);
         });
         layout.press(IDC_TWL_FONT);
         layout.check(IDC_TWL_MULTILANGUAGE, true);
         layout.check(IDC_TWL_Y_GRID, true);
+        LOGFONT editFont{};
+        if (page.GetTitleEditFont()) ::GetObject(reinterpret_cast<HGDIOBJ>(page.GetTitleEditFont()), sizeof editFont, &editFont);
+        editFontHeight = editFont.lfHeight;
         layout.setText(IDC_TWL_Y_MARKS, "4");
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
                                              (testsupport::dialogPictureFolder() / "TrendWindowLayout543.png").string()));
@@ -257,6 +275,8 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(offeredFace, "Arial") << "a title without a face starts from Arial";
+    EXPECT_EQ(offeredTemplate, UINT{IDD_XFONT_DIALOG_SHORT});
+    EXPECT_EQ(editFontHeight, 16) << "the title edit shows the title's font";
     LOGFONT stored{};
     std::memcpy(&stored, window.GetWindowRecord().titleFont, sizeof stored);
     EXPECT_STREQ(stored.lfFaceName, "Courier New");
@@ -273,6 +293,7 @@ TEST_F(TrendWindowYPage, TheLayoutPageSetsTheTitleBandAndItsApplyGivesEveryCurve
     EXPECT_EQ(y, 20);
     EXPECT_EQ(h, 80);
     EXPECT_EQ(refused, "20") << "a height above 100 keeps the stored one";
+    EXPECT_EQ(heightWhileTyping, heightBefore) << "nothing is taken while the user types";
     for (int i = 0; i < 2; ++i) {
         const LONG on = window.GetCurve(i)->GetCurveRecord().yGrid;
         EXPECT_EQ(on, 1);

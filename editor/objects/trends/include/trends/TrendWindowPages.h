@@ -12,6 +12,7 @@
 
 #include "afxui/CMaskEdit.h"
 #include "controls/CDropEdit.h"
+#include "controls/CDelayEdit.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "afxui/afxwin.h"
 #include "mdutil/CCoolControls.h"
@@ -130,6 +131,7 @@ std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG win
 class CTrendWindowLayPpg : public CPropertyPage {
 public:
     explicit CTrendWindowLayPpg(CTrendWndData* window);
+    ~CTrendWindowLayPpg() override;
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
@@ -138,8 +140,15 @@ public:
     void OnCancel() override;
     void OnOK() override;
 
+    HFONT GetTitleEditFont() const { return m_hTitleFont; }
+
 private:
     void ShowTitle();
+    // Enables and checks Multilanguage from the window, then the title font.
+    void ShowMultilanguage();
+    // The title edit shows the title font of the shown language, 16 pixels
+    // high, and converts pasted text with its code page.
+    void UpdateTitleFont();
     void CheckAlignment();
     void ReleaseCharacterPicker();
     void OnSelectLanguage();
@@ -174,6 +183,10 @@ private:
     CTextToolBarCtrl m_toolBar;
     CDropEdit m_titleEdit;
     CEditDropTarget m_dropTarget;
+    // Title height and frame width are checked once the typing stopped.
+    CDelayEdit m_titleHeight, m_frameWidth;
+    HFONT m_hTitleFont = nullptr;
+    HFONT m_hControlFont = nullptr;
     int m_nLanguage = 0;
     bool m_bPickerShown = false;
     CColourPicker m_title, m_background, m_plotBackground, m_plotFrame, m_xGrid, m_yGrid;
