@@ -1,0 +1,155 @@
+// The "&Print..." command without the report editor: the project printout
+// of dialog 413 over the open document, whose image is committed first.
+#include <cstring>
+#include <memory>
+
+#include "CLightMLStringBasic.h"
+#include "StringFolder.h"
+#include "controllers/KeptProtocolModule.h"
+#include "model/MLImp.h"
+#include "model/alarms/AlarmData.h"
+#include "model/fields/PlcAddress.h"
+#include "model/macros/MacroChangeWalks.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/PrimitiveData.h"
+#include "model/services/PanelDescription.h"
+#include "pageview/TextPages.h"
+#include "printout/ProjectPrintout.h"
+#include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "win32/module.h"
+
+namespace {
+
+constexpr WORD kFirstProtocol = 0x1000;
+constexpr WORD kAllPagesGroup = 10, kPageGroup = 0x8000;
+// The event types of a key's macros; the first is the key's press.
+constexpr int kEventTypes[] = {2, 6, 5, 8};
+
+// The first protocol's plug-in, kept loaded by the controller manager.
+class KeptPrintDriver : public printout::PrintDriver {
+public:
+    KeptPrintDriver(HMODULE module, const uPLCSETUP& setup) : module_(module), setup_(setup) {}
+    printout::PlcPrintProc PlcPrint() override {
+        return reinterpret_cast<printout::PlcPrintProc>(GetProcAddress(module_, "PlcPrint"));
+    }
+    const uPLCSETUP& Setup() override { return setup_; }
+
+private:
+    HMODULE module_;
+    uPLCSETUP setup_;
+};
+
+class DocumentPrintoutHost : public printout::PrintoutHost {
+public:
+    explicit DocumentPrintoutHost(CPavimoDoc& document) : document_(document) {}
+
+    sPROJECT* Project() override { return document_.GetProject(); }
+    VADDR ProjectAddress() override { return g_hProject; }
+    std::string ProjectFileName() override { return document_.GetDataFileFullPath().GetString(); }
+    std::string ApplicationTitle() override { return document_.GetTitle().GetString(); }
+
+    std::optional<std::string> ProjectText(WORD number) override {
+        char text[4096] = {};
+        if (number == 0 || RemoveString(number, Project(), text, sizeof text, FALSE) == nullptr) return std::nullopt;
+        CMLImp* languages = document_.GetTextTable();
+        const int count = languages != nullptr ? std::max(1, languages->GetLanguageCount()) : 1;
+        const int current = languages != nullptr ? languages->GetCurrentLanguage() : 0;
+        const CLightMLStringBasic packed(CString(text), count);
+        return std::string(packed.GetLanguage(current).GetString());
+    }
+
+    int DisplayColumns() override { return model::CurrentPanelDescription().TextColumns(); }
+    int DisplayRows() override { return model::CurrentPanelDescription().TextRows(); }
+    printout::TransferPort Port() override {
+        if (g_pOptionsMgr == nullptr) return {};
+        return {g_pOptionsMgr->GetBaudRateCode(), g_pOptionsMgr->nParity, g_pOptionsMgr->nStopBits};
+    }
+
+    std::optional<std::vector<std::string>> PageTextImage(int page) override {
+        TextPanelShape shape;
+        shape.columns = DisplayColumns();
+        shape.rows = shape.pageRows = DisplayRows();
+        if (shape.columns <= 0 || shape.rows <= 0) return std::nullopt;
+        CMLImp* languages = document_.GetTextTable();
+        const std::string text = GetPageText(*Project(), shape, page - 1, languages != nullptr ? languages->GetCurrentLanguage() : 0);
+        std::vector<std::string> rows;
+        for (std::size_t at = 0; at + static_cast<std::size_t>(shape.columns) <= text.size(); at += shape.columns)
+            rows.push_back(text.substr(at, static_cast<std::size_t>(shape.columns)));
+        return rows;
+    }
+
+    std::unique_ptr<printout::PrintDriver> LoadFieldDriver(const tagFIELDREC& field) override {
+        if (field.address.record.protocolCode != kFirstProtocol) return nullptr;
+        return LoadProtocolDriver();
+    }
+    std::unique_ptr<printout::PrintDriver> LoadProtocolDriver() override {
+        const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+        if (kept == nullptr) return nullptr;
+        uPLCSETUP setup{};
+        std::memcpy(setup.bytes, Project()->targetSetup.plcSetup, sizeof setup.bytes);
+        return std::make_unique<KeptPrintDriver>(kept, setup);
+    }
+    std::string AddressText(const uPLCADR& address, int width) override {
+        uPLCADR copy = address;
+        CPlcAddress text(&copy);
+        return text.GetAddressText(nullptr, 1, 0, 0).substr(0, static_cast<std::size_t>(std::max(0, width)));
+    }
+
+    BYTE AlarmClassFlags(WORD classNumber) override {
+        CAlarmData* alarms = document_.GetAlarmData();
+        const CAlarmGroupData* group = alarms != nullptr ? alarms->GetClasses().FindByNumber(classNumber) : nullptr;
+        return group != nullptr ? group->GetImage().attributes : 0;
+    }
+
+    std::vector<printout::MacroGroupPrint> KeyMacros() override {
+        std::vector<printout::MacroGroupPrint> groups;
+        model::KeyMacroLists* lists = document_.GetKeyMacroLists();
+        if (lists == nullptr) return groups;
+        groups.push_back(group(kAllPagesGroup, lists->GetKeyMacros(0)));
+        for (int page = 1; page <= lists->PageCount(); ++page)
+            groups.push_back(group(static_cast<WORD>(kPageGroup | page), lists->GetKeyMacros(page)));
+        return groups;
+    }
+
+private:
+    static printout::MacroGroupPrint group(WORD code, CMacroKeyDataVector* keys) {
+        printout::MacroGroupPrint printed{code, {}};
+        if (keys == nullptr) return printed;
+        for (const CMacroKeyData* key : keys->Keys()) {
+            printout::MacroKeyPrint entry{key->GetKeyName(), {}};
+            for (std::size_t slot = 0; slot < std::size(kEventTypes); ++slot) {
+                const CPrimitiveDataVector* macro = key->GetPrimitiveList(kEventTypes[slot]);
+                if (macro == nullptr) continue;
+                std::vector<std::string> actions;
+                for (const CPrimitiveData* action : macro->Primitives()) actions.push_back(action->GetDescription());
+                if (!actions.empty()) entry.events.emplace_back(static_cast<int>(slot + 1), actions);
+            }
+            if (!entry.events.empty()) printed.keys.push_back(entry);
+        }
+        return printed;
+    }
+
+    CPavimoDoc& document_;
+};
+
+}  // namespace
+
+void CProjectMgr::printProject() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || !doc->HasProject()) return;
+    CWnd* main = AfxGetMainWnd();
+    const HWND owner = main != nullptr ? main->m_hWnd : nullptr;
+    const INT_PTR choice = printout::RunPrintDialog(owner);
+    if (choice < 3) return;
+    doc->CommitPendingEdits();
+    // The printout reads the image as a save would write it.
+    if (!doc->CommitToImage(doc->GetCommitTarget())) return;
+    DocumentPrintoutHost host(*doc);
+    printout::PrintProject(owner, AfxGetResourceHandle(), static_cast<int>(choice - 3), host);
+    doc->RemoveCommitTouchCells();
+}
