@@ -14,6 +14,7 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/services/PanelDescription.h"
+#include "pageview/MirakWindow.h"
 #include "pageview/TextPages.h"
 #include "printout/ProjectPrintout.h"
 #include "shell/Managers.h"
@@ -81,6 +82,13 @@ public:
         for (std::size_t at = 0; at + static_cast<std::size_t>(shape.columns) <= text.size(); at += shape.columns)
             rows.push_back(text.substr(at, static_cast<std::size_t>(shape.columns)));
         return rows;
+    }
+
+    // The panel's current display font, as the page view draws the pages.
+    PanelFont DisplayFont() override {
+        PanelFont panel;
+        if (CMirakWindow* display = document_.GetMirakWindow()) panel.font = display->GetCurrentPanelFont();
+        return panel;
     }
 
     std::unique_ptr<printout::PrintDriver> LoadFieldDriver(const tagFIELDREC& field) override {

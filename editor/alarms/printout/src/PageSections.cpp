@@ -114,23 +114,44 @@ bool Printout::printPageImage(int page, bool graphic) {
 // factor onto the sheet: the rulers one scaled row apart, the image rows
 // from three scaled rows below the first ruler.
 bool Printout::drawGraphicRows(const std::vector<std::string>& lines, int n) {
-    const PrintoutHost::PanelFont panel = host_.DisplayFont();
+    PrintoutHost::PanelFont panel = host_.DisplayFont();
     const int columns = host_.DisplayColumns();
-    if (panel.face.empty() || panel.cellWidth <= 0 || panel.cellHeight <= 0 || columns <= 0) return true;
+    const HDC line = CreateCompatibleDC(dc_);
+    const HFONT made = panel.font == nullptr && !panel.face.empty()
+                           ? CreateFont(panel.cellHeight, panel.cellWidth, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                        NONANTIALIASED_QUALITY, FIXED_PITCH, panel.face.c_str())
+                           : nullptr;
+    const HFONT font = panel.font != nullptr ? panel.font : made;
+    const HGDIOBJ oldFont = font != nullptr ? SelectObject(line, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
+    TEXTMETRIC metrics{};
+    if (font != nullptr && GetTextMetrics(line, &metrics)) {
+        if (panel.cellWidth <= 0) panel.cellWidth = metrics.tmAveCharWidth;
+        if (panel.cellHeight <= 0) panel.cellHeight = metrics.tmHeight;
+    }
+    auto release = [&] {
+        if (oldFont != nullptr) SelectObject(line, oldFont);
+        if (made != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(made));
+        DeleteDC(line);
+    };
+    if (font == nullptr || panel.cellWidth <= 0 || panel.cellHeight <= 0 || columns <= 0) {
+        release();
+        for (const std::string& text : lines)
+            if (this->line(text)) return false;
+        return true;
+    }
     const int reference = std::max(columns, 80);
     const int width = GetDeviceCaps(dc_, HORZRES);
     const int target = columns < reference * 3 / 4 ? width / (reference * 3 / 4 + 3) : width / (reference + 3);
     int cells = 1;
     while (cells * panel.cellWidth < target) ++cells;
     const int factor = cells - 1;
-    if (factor == 0) return true;
-    const HFONT font = CreateFont(panel.cellHeight, panel.cellWidth, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                  NONANTIALIASED_QUALITY, FIXED_PITCH, panel.face.c_str());
-    const HDC line = CreateCompatibleDC(dc_);
+    if (factor == 0) {
+        release();
+        return true;
+    }
     const int lineWidth = (columns + 3) * panel.cellWidth;
     const HBITMAP bitmap = CreateCompatibleBitmap(dc_, lineWidth, panel.cellHeight);
     const HGDIOBJ oldBitmap = SelectObject(line, reinterpret_cast<HGDIOBJ>(bitmap));
-    const HGDIOBJ oldFont = SelectObject(line, reinterpret_cast<HGDIOBJ>(font));
     SetTextColor(line, RGB(0, 0, 0));
     SetBkColor(line, RGB(255, 255, 255));
     SetBkMode(line, OPAQUE);
@@ -140,14 +161,13 @@ bool Printout::drawGraphicRows(const std::vector<std::string>& lines, int n) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         FillRect(line, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         TextOut(line, 0, 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
+        // The rulers one scaled row apart, the image from three rows below the first.
         const int y = top + (i < 2 ? static_cast<int>(i) : static_cast<int>(i) + 1) * scaledRow;
         StretchBlt(dc_, 0, y, lineWidth * factor, scaledRow, line, 0, 0, lineWidth, panel.cellHeight, SRCCOPY);
     }
-    SelectObject(line, oldFont);
     SelectObject(line, oldBitmap);
     DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
-    DeleteDC(line);
+    release();
     counter() += (n + 5) * factor * panel.cellHeight / std::max(1, lineHeight());
     return pageBreak() == 0;
 }

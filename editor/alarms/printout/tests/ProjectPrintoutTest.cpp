@@ -467,7 +467,9 @@ TEST_F(ProjectPrintoutTest, FormFeedStartsEveryPageOnANewSheet) {
 // for pdftotext, but ink for pdftoppm.
 TEST_F(ProjectPrintoutTest, GraphicModeDrawsThePageInThePanelFont) {
     host.addPage("Pictured");
-    host.panelFont = {"DejaVu Sans Mono", 6, 8};
+    // Without a panel font the rows stay printer text.
+    EXPECT_NE(all(print(printout::kSectionPages, {true, false})).find("PAGE1ROW1"), std::string::npos);
+    host.panelFont = {nullptr, "DejaVu Sans Mono", 6, 8};
     const Text text = all(print(printout::kSectionPages, {true, false}));
     EXPECT_NE(text.find("Page num.   1   = Pictured"), std::string::npos);
     EXPECT_EQ(text.find("PAGE1ROW1"), std::string::npos) << text;

@@ -15,6 +15,7 @@
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 
 struct sPROJECT;
 
@@ -85,9 +86,11 @@ public:
     // The page's text rows as the panel shows them in the current language
     // (each as wide as the display); nullopt when it cannot be made.
     virtual std::optional<std::vector<std::string>> PageTextImage(int page) = 0;
-    // The panel's display font drawn in graphic mode: a raster face and its
-    // cell size; an empty face when there is none.
+    // The panel's display font drawn in graphic mode: the editor's font
+    // (which it keeps) or a face to make one of, and the cell size (0: the
+    // font's own cell). Without either, graphic mode prints the page as text.
     struct PanelFont {
+        HFONT font = nullptr;
         std::string face;
         int cellWidth = 0;
         int cellHeight = 0;
