@@ -5,7 +5,9 @@
 
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
+#include "ValueFolder.h"
 #include "controllers/KeptProtocolModule.h"
+#include "controllers/NodeSetups.h"
 #include "model/MLImp.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/PlcAddress.h"
@@ -22,6 +24,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 
 namespace {
@@ -39,6 +42,19 @@ public:
         return reinterpret_cast<printout::PlcPrintProc>(GetProcAddress(module_, "PlcPrint"));
     }
     const uPLCSETUP& Setup() override { return setup_; }
+    // The controllers of the setup's node list.
+    std::vector<uPLCSETUP> NetworkNodes() override {
+        std::vector<uPLCSETUP> nodes;
+        if (!controllers::SetupHasNodes(setup_)) return nodes;
+        const std::size_t count = setup_.common.nodeCount;
+        const std::span<BYTE> list = win32::resolve(setup_.common.nodeList);
+        for (std::size_t i = 0; i < count && (i + 1) * sizeof(uPLCSETUP) <= list.size(); ++i) {
+            uPLCSETUP node{};
+            std::memcpy(node.bytes, list.data() + i * sizeof(uPLCSETUP), sizeof node.bytes);
+            nodes.push_back(node);
+        }
+        return nodes;
+    }
 
 private:
     HMODULE module_;
@@ -91,21 +107,47 @@ public:
         return panel;
     }
 
+    // The field's own controller: its node of the first protocol's setup.
     std::unique_ptr<printout::PrintDriver> LoadFieldDriver(const tagFIELDREC& field) override {
-        if (field.address.record.protocolCode != kFirstProtocol) return nullptr;
-        return LoadProtocolDriver();
+        const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+        if (kept == nullptr || field.address.record.protocolCode != kFirstProtocol) return nullptr;
+        tagFIELDREC copy = field;
+        uPLCSETUP node{};
+        if (!controllers::GetFieldNodeSetup(projectSetup(), copy, node)) node = projectSetup();
+        return std::make_unique<KeptPrintDriver>(kept, node);
+    }
+    WORD AddressNode(const uPLCADR& address) override {
+        uPLCADR copy = address;
+        uPLCSETUP node{};
+        return controllers::GetAddressNodeSetup(projectSetup(), copy, node) ? node.common.nodeId : 0;
     }
     std::unique_ptr<printout::PrintDriver> LoadProtocolDriver() override {
         const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
         if (kept == nullptr) return nullptr;
-        uPLCSETUP setup{};
-        std::memcpy(setup.bytes, Project()->targetSetup.plcSetup, sizeof setup.bytes);
-        return std::make_unique<KeptPrintDriver>(kept, setup);
+        return std::make_unique<KeptPrintDriver>(kept, projectSetup());
     }
     std::string AddressText(const uPLCADR& address, int width) override {
         uPLCADR copy = address;
         CPlcAddress text(&copy);
         return text.GetAddressText(nullptr, 1, 0, 0).substr(0, static_cast<std::size_t>(std::max(0, width)));
+    }
+
+    // A recipe value: a text of the text store, or a number as the field's
+    // plug-in writes it in the field's display format.
+    std::optional<std::string> RecipeValueText(const tagFIELDREC& field, int set) override {
+        const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+        if (kept == nullptr || field.address.record.protocolCode != kFirstProtocol) return std::nullopt;
+        using Convert = char* (*)(sDISPFORMAT*, DWORD, char*, uPLCADR*);
+        const auto convert = reinterpret_cast<Convert>(GetProcAddress(kept, "ExpConvertMaxMin2String"));
+        if (convert == nullptr) return std::nullopt;
+        DWORD value = 0;
+        if (!ExpGetValueFromFolder(&field.recipeFolder, static_cast<SHORT>(set - 1), &value, 0)) value = 0;
+        if (field.recipeFolder.kind == FOLDER_KIND_TEXT)
+            return value == 0 ? std::string() : ProjectText(static_cast<WORD>(value)).value_or("").substr(0, 40);
+        tagFIELDREC copy = field;
+        char text[256] = {};
+        convert(&copy.display, value, text, &copy.address);
+        return std::string(text);
     }
 
     BYTE AlarmClassFlags(WORD classNumber) override {
@@ -125,6 +167,11 @@ public:
     }
 
 private:
+    uPLCSETUP projectSetup() {
+        uPLCSETUP setup{};
+        std::memcpy(setup.bytes, Project()->targetSetup.plcSetup, sizeof setup.bytes);
+        return setup;
+    }
     static printout::MacroGroupPrint group(WORD code, CMacroKeyDataVector* keys) {
         printout::MacroGroupPrint printed{code, {}};
         if (keys == nullptr) return printed;

@@ -6,6 +6,7 @@
 #include "Printout.h"
 #include "model/ProjectImage.h"
 #include "resource.h"
+#include "sFOLDER.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
@@ -66,6 +67,25 @@ UINT attributeText(BYTE attribute) {
     if (attribute & 0x04) return IDS_ATTR_REVERSE;
     if (attribute & 0x80) return IDS_ATTR_DYNAMIC;
     return IDS_ATTR_NORMAL;
+}
+
+// The ranges of a value folder (messages, recipe values).
+std::span<const sFOLDERREC> rangesOf(const sFOLDER& folder) {
+    if (folder.block == 0 || folder.count == 0) return {};
+    const std::span<BYTE> bytes = win32::resolve(folder.block);
+    const std::size_t held = std::min<std::size_t>(folder.count, bytes.size() / sizeof(sFOLDERREC));
+    return {reinterpret_cast<const sFOLDERREC*>(bytes.data()), held};
+}
+
+// The parameter sets of a page: as many as its recipe fields hold values.
+int parameterSets(std::span<const tagFIELDREC> fields) {
+    int sets = 0;
+    for (const tagFIELDREC& field : fields) {
+        if (field.usage != kRecipeUsage) continue;
+        const std::span<const sFOLDERREC> ranges = rangesOf(field.recipeFolder);
+        if (!ranges.empty()) sets = std::max(sets, ranges.back().last + 1);
+    }
+    return sets;
 }
 
 // The number of image rows printed of a page.
@@ -220,9 +240,12 @@ bool Printout::printMessageList(const tagFIELDREC& field) {
     selectNormalFont();
     int number = 0;
     bool stop = false;
-    for (const PrintoutHost::MessageEntry& entry : host_.MessageEntries(field)) {
-        if (!entry.text) continue;
-        const std::string text = entry.text->substr(0, 80);
+    tagFIELDREC copy = field;
+    const auto* messages = reinterpret_cast<const sFOLDER*>(reinterpret_cast<const BYTE*>(&copy) + offsetof(tagFIELDREC, messageCount));
+    for (const sFOLDERREC& entry : rangesOf(*messages)) {
+        const std::optional<std::string> message = host_.ProjectText(entry.text);
+        if (!message) continue;
+        const std::string text = message->substr(0, 80);
         for (int value = entry.first; value <= std::max(entry.first, entry.last) && !stop; ++value)
             stop = line(Formatted("%2d %s", number++, text.c_str()));
         if (stop) break;
@@ -232,9 +255,9 @@ bool Printout::printMessageList(const tagFIELDREC& field) {
 }
 
 bool Printout::printRecipeTable(int page) {
-    const int sets = host_.ParameterSets(page);
     const sPAGEREC* record = model::GetPageRecord(*host_.Project(), page);
     const std::span<const tagFIELDREC> fields = fieldsOf(*record);
+    const int sets = parameterSets(fields);
     if (step() || step() || line(FormattedOwn(IDS_RECIPE_TITLE, sets)) || step()) return true;
     for (int group = 1; group <= sets; group += 6) {
         auto heading = [&] {

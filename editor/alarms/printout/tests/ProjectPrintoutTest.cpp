@@ -15,6 +15,7 @@
 #include "model/ProjectImage.h"
 #include "model/alarms/AlarmRecords.h"
 #include "printout/ProjectPrintout.h"
+#include "sFOLDER.h"
 #include "sPASSWORDREC.h"
 #include "sPROJECT.h"
 #include "testsupport/TempFolder.h"
@@ -121,13 +122,11 @@ public:
     std::string AddressText(const uPLCADR&, int) override { return "DB10.DBW4"; }
     BYTE AlarmClassFlags(WORD classNumber) override { return classNumber == 1 ? 0x40 | 0x10 : 0x08; }
     std::vector<printout::MacroGroupPrint> KeyMacros() override { return macros; }
-    int ParameterSets(int) override { return parameterSets; }
     std::optional<std::string> RecipeValueText(const tagFIELDREC&, int set) override { return std::to_string(set * 100); }
 
     std::function<void()> onPageImage;
     PanelFont panelFont;
     std::vector<printout::MacroGroupPrint> macros;
-    int parameterSets = 0;
     bool withDriver = true;
 
 private:
@@ -412,9 +411,19 @@ tagFIELDREC field(WORD fieldClass, BYTE usage = 0, BYTE attribute = 0) {
 // A page in text mode: its title, rulers, image rows and the field list
 // whose rows the plug-in wrote, cut at the length it answered.
 TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) {
-    host.addPage("Start", {field(2, 0, 0x01), field(0), field(2, 2)});
+    // A recipe field with eight parameter sets, and a message field whose
+    // entry for the values 3 to 5 prints three numbered lines.
+    tagFIELDREC recipe = field(2, 2);
+    recipe.recipeFolder.count = 1;
+    recipe.recipeFolder.kind = 1;
+    recipe.recipeFolder.block = host.keep(std::vector<sFOLDERREC>{{0, 7, 0, 5, {}}});
+    tagFIELDREC message = field(2);
+    message.display.displayType = 1;
+    message.messageCount = 2;
+    message.messageList = host.keep(std::vector<sFOLDERREC>{{0, 0, host.addText("Stopped"), 0, {}},
+                                                           {3, 5, host.addText("Running"), 0, {}}});
+    host.addPage("Start", {field(2, 0, 0x01), field(0), recipe, message});
     host.addPage("Empty");
-    host.parameterSets = 8;
     const Text text = all(print(printout::kSectionPages));
     EXPECT_NE(text.find("Page num.   1   = Start"), std::string::npos) << text;
     EXPECT_NE(text.find("Page num.   2   = Empty"), std::string::npos);
@@ -427,6 +436,7 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     EXPECT_NE(text.find("ROW 1 DATE NORM WORD"), std::string::npos);
     EXPECT_NE(text.find("ROW 2  REC NORM WORD"), std::string::npos);
     EXPECT_EQ(text.find("TRAILING"), std::string::npos);
+    EXPECT_NE(text.find(" 0 Stopped\n 1 Running\n 2 Running\n 3 Running\n"), std::string::npos) << text;
     // Eight parameter sets: two groups, the second headed 7 to 12 with 9 to 12 empty.
     EXPECT_NE(text.find("Recipe Configuration Data. Num Param Sets: 8"), std::string::npos);
     EXPECT_NE(text.find("Param Set   7 | Param Set   8 | Param Set   9"), std::string::npos);
@@ -435,7 +445,7 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     // The plug-in saw the whole request, sections 2 and 3 per field, and a
     // callback at offset 8 that answers "go on".
     const std::vector<DriverCall> calls = driverCalls();
-    ASSERT_EQ(calls.size(), 6u);
+    ASSERT_EQ(calls.size(), 8u);
     for (const DriverCall& call : calls) EXPECT_EQ(call.size, 68);
     EXPECT_EQ(calls[0].section, 2);
     EXPECT_EQ(calls[1].section, 3);

@@ -116,16 +116,9 @@ public:
     virtual BYTE AlarmClassFlags(WORD classNumber) { return 0; }
     // The project's key macro groups with keys.
     virtual std::vector<MacroGroupPrint> KeyMacros() { return {}; }
-    // The message entries of a message field: value range and text.
-    struct MessageEntry {
-        int first = 0;
-        int last = 0;
-        std::optional<std::string> text;  // nullopt: the text cannot be read
-    };
-    virtual std::vector<MessageEntry> MessageEntries(const tagFIELDREC& field) { return {}; }
-    // The number of recipe parameter sets of a page, and the text of a
-    // recipe field's value in a set (from 1); nullopt leaves the field out.
-    virtual int ParameterSets(int page) { return 0; }
+    // The text of a recipe field's value in a parameter set (from 1), through
+    // its plug-in for numbers; nullopt leaves the field out of the table
+    // (its plug-in or the plug-in's conversion is missing).
     virtual std::optional<std::string> RecipeValueText(const tagFIELDREC& field, int set) { return std::nullopt; }
 };
 
