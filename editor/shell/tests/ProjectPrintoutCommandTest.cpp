@@ -91,6 +91,8 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     EXPECT_NE(text.find("KEYBOARD MACRO DEFINITIONS:"), std::string::npos);
     EXPECT_NE(text.find("Page num."), std::string::npos);
     EXPECT_NE(text.find("Print All"), std::string::npos);
+    // The new project's controller plug-in names its model.
+    EXPECT_NE(text.find("PLC Model:"), std::string::npos) << text;
     EXPECT_EQ(doc->IsModified(), modified) << "printing changes nothing of the project";
 }
 
