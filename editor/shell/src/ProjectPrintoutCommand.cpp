@@ -1,5 +1,6 @@
 // The "&Print..." command without the report editor: the project printout
 // of dialog 413 over the open document, whose image is committed first.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelTextHost.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/TextPages.h"
 #include "printout/ProjectPrintout.h"
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr WORD kFirstProtocol = 0x1000;
+constexpr int kPanelToPc = 1;
 constexpr WORD kAllPagesGroup = 10, kPageGroup = 0x8000;
 // The event types of a key's macros; the first is the key's press.
 constexpr int kEventTypes[] = {2, 6, 5, 8};
@@ -94,9 +97,15 @@ public:
         if (shape.columns <= 0 || shape.rows <= 0) return std::nullopt;
         CMLImp* languages = document_.GetTextTable();
         const std::string text = GetPageText(*Project(), shape, page - 1, languages != nullptr ? languages->GetCurrentLanguage() : 0);
+        // With a keyboard translation loaded the panel's codes print as the
+        // PC characters they stand for.
+        const model::PanelTextHost& panelText = model::CurrentPanelTextHost();
+        const bool translate = panelText.KeyboardTranslationOn();
         std::vector<std::string> rows;
-        for (std::size_t at = 0; at + static_cast<std::size_t>(shape.columns) <= text.size(); at += shape.columns)
-            rows.push_back(text.substr(at, static_cast<std::size_t>(shape.columns)));
+        for (std::size_t at = 0; at + static_cast<std::size_t>(shape.columns) <= text.size(); at += shape.columns) {
+            const std::string row = text.substr(at, static_cast<std::size_t>(shape.columns));
+            rows.push_back(translate ? panelText.TranslateKbdText(kPanelToPc, row) : row);
+        }
         return rows;
     }
 
@@ -148,6 +157,25 @@ public:
         char text[256] = {};
         convert(&copy.display, value, text, &copy.address);
         return std::string(text);
+    }
+
+    // The configured nodes of the panel network, as the node list shows
+    // them without names: the number (two digits at least) and two tabs.
+    std::vector<printout::NetworkNode> NetworkNodes() override {
+        std::vector<printout::NetworkNode> nodes;
+        const sNETNODEREC& root = Project()->network;
+        const std::span<BYTE> children = win32::resolve(root.children);
+        for (std::size_t i = 0; i < root.childCount && (i + 1) * sizeof(sNETNODEREC) <= children.size(); ++i) {
+            sNETNODEREC node{};
+            std::memcpy(&node, children.data() + i * sizeof node, sizeof node);
+            nodes.push_back({node.nodeId, NodeText(node.nodeId)});
+        }
+        return nodes;
+    }
+    std::string NodeText(WORD node) override {
+        char text[32] = {};
+        std::snprintf(text, sizeof text, "%02u\t\t", static_cast<unsigned>(node));
+        return text;
     }
 
     BYTE AlarmClassFlags(WORD classNumber) override {
