@@ -27,6 +27,43 @@ constexpr BYTE kAckTime = 0x04, kAlarmOff = 0x08, kAlarmOn = 0x10, kDisplayTime 
 
 }  // namespace
 
+// The alarms of one block, numbered from the block's first alarm; true
+// when printing must stop.
+bool Printout::printAlarmBlock(const sALARMBLOCK& block, int number) {
+    if (line(FormattedOwn(IDS_ALARM_BLOCK, number))) return true;
+    if (line(FormattedOwn(IDS_ALARM_GO_TO_PAGE, OwnText(block.flags & 0x01 ? IDS_ENABLED : IDS_DISABLED).c_str()))) return true;
+    if (printArea(0, true, block.address, 255, false)) return true;
+    if (line(OwnText(IDS_ALARM_COLUMNS))) return true;
+    const auto alarms = recordsOf<sALARMREC>(block.records, block.recordCount);
+    for (std::size_t i = 0; i < alarms.size(); ++i) {
+        const std::optional<std::string> text = host_.ProjectText(alarms[i].textId);
+        if (alarms[i].textId == 0 || !text || text->empty()) continue;
+        // The print and acknowledgement flags are the alarm's class's.
+        const BYTE flags = host_.AlarmClassFlags(alarms[i].classNumber);
+        if (line(Formatted("%-4d %-4d  %s%s%s%s  %s", static_cast<int>(block.firstAlarm + i), alarms[i].linkPage,
+                           mark(flags & kAcknowledge).c_str(), mark(flags & kAlarmOff).c_str(),
+                           mark(flags & kAlarmOn).c_str(), mark(flags & kAckTime).c_str(), text->c_str())))
+            return true;
+    }
+    return blank();
+}
+
+// The older alarm list, numbered from 1; true when printing must stop.
+bool Printout::printOldAlarms(std::span<const sALARMREC16> alarms) {
+    if (line(OwnText(IDS_OLD_ALARM_COLUMNS))) return true;
+    for (std::size_t i = 0; i < alarms.size(); ++i) {
+        const std::optional<std::string> text = host_.ProjectText(alarms[i].textId);
+        if (!text || text->empty()) continue;
+        const BYTE flags = alarms[i].attributes;
+        if (line(Formatted("%-3d %-3d %s%s%s%s%s   %s", static_cast<int>(i + 1), alarms[i].classByte,
+                           mark(flags & kAcknowledge).c_str(), mark(flags & kDisplayTime).c_str(),
+                           mark(flags & kAlarmOff).c_str(), mark(flags & kAlarmOn).c_str(), mark(flags & kAckTime).c_str(),
+                           text->c_str())))
+            return true;
+    }
+    return false;
+}
+
 void Printout::printAlarms() {
     const sPROJECT& project = *host_.Project();
     const auto blocks = recordsOf<sALARMBLOCK>(project.alarmBlocks, project.alarmBlockCount);
@@ -42,39 +79,11 @@ void Printout::printAlarms() {
         if (line(OwnText(text))) return;
     if (blank()) return;
     if (blocks.empty()) {
-        if (line(OwnText(IDS_OLD_ALARM_COLUMNS))) return;
-        for (std::size_t i = 0; i < old.size(); ++i) {
-            const std::optional<std::string> text = host_.ProjectText(old[i].textId);
-            if (!text || text->empty()) continue;
-            const BYTE flags = old[i].attributes;
-            if (line(Formatted("%-3d %-3d %s%s%s%s%s   %s", static_cast<int>(i + 1), old[i].classByte,
-                               mark(flags & kAcknowledge).c_str(), mark(flags & kDisplayTime).c_str(),
-                               mark(flags & kAlarmOff).c_str(), mark(flags & kAlarmOn).c_str(),
-                               mark(flags & kAckTime).c_str(), text->c_str())))
-                return;
-        }
-        blank();
+        if (!printOldAlarms(old)) blank();
         return;
     }
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const sALARMBLOCK& block = blocks[b];
-        if (block.recordCount == 0) continue;
-        if (line(FormattedOwn(IDS_ALARM_BLOCK, static_cast<int>(b + 1)))) return;
-        if (line(FormattedOwn(IDS_ALARM_GO_TO_PAGE, OwnText(block.flags & 0x01 ? IDS_ENABLED : IDS_DISABLED).c_str()))) return;
-        if (printArea(0, true, block.address, 255, false)) return;
-        if (line(OwnText(IDS_ALARM_COLUMNS))) return;
-        const auto alarms = recordsOf<sALARMREC>(block.records, block.recordCount);
-        for (std::size_t i = 0; i < alarms.size(); ++i) {
-            const std::optional<std::string> text = host_.ProjectText(alarms[i].textId);
-            if (alarms[i].textId == 0 || !text || text->empty()) continue;
-            const BYTE flags = host_.AlarmClassFlags(alarms[i].classNumber);
-            if (line(Formatted("%-4d %-4d  %s%s%s%s  %s", static_cast<int>(block.firstAlarm + i), alarms[i].linkPage,
-                               mark(flags & kAcknowledge).c_str(), mark(flags & kAlarmOff).c_str(),
-                               mark(flags & kAlarmOn).c_str(), mark(flags & kAckTime).c_str(), text->c_str())))
-                return;
-        }
-        if (blank()) return;
-    }
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b].recordCount != 0 && printAlarmBlock(blocks[b], static_cast<int>(b + 1))) return;
     blank();
 }
 

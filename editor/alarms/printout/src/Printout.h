@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "PlcPrintRequest.h"
+#include "model/alarms/AlarmRecords.h"
 #include "printout/ProjectPrintout.h"
 #include "win32ui/gdi.h"
 
@@ -135,6 +137,9 @@ private:
     void printNetworkAndAreas();
     bool printArea(UINT label, bool enabled, const uPLCADR& address, int width, bool withLabel = true);
     void printPageTable();
+    // Alarm parts.
+    bool printAlarmBlock(const sALARMBLOCK& block, int number);
+    bool printOldAlarms(std::span<const sALARMREC16> alarms);
     // Page parts.
     bool printPageImage(int page, bool graphic);
     bool drawGraphicRows(const std::vector<std::string>& rows, int n);

@@ -63,6 +63,7 @@ public:
     }
     ~TestHost() override {
         for (const HGLOBAL block : blocks_) GlobalFree(block);
+        for (const VADDR block : heapBlocks_) win32::heapFree(block);
         GlobalUnlock(image_);
         GlobalFree(image_);
     }
