@@ -11,6 +11,7 @@
 #include "controllers/NodeSetups.h"
 #include "model/MLImp.h"
 #include "model/alarms/AlarmData.h"
+#include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyData.h"
@@ -40,7 +41,14 @@ constexpr int kEventTypes[] = {2, 6, 5, 8};
 // The first protocol's plug-in, kept loaded by the controller manager.
 class KeptPrintDriver : public printout::PrintDriver {
 public:
-    KeptPrintDriver(HMODULE module, const uPLCSETUP& setup) : module_(module), setup_(setup) {}
+    // A module loaded for the printout (owned) is released with the driver.
+    KeptPrintDriver(HMODULE module, const uPLCSETUP& setup, bool owned = false)
+        : module_(module), setup_(setup), owned_(owned) {}
+    ~KeptPrintDriver() override {
+        if (owned_) FreeLibrary(module_);
+    }
+    KeptPrintDriver(const KeptPrintDriver&) = delete;
+    KeptPrintDriver& operator=(const KeptPrintDriver&) = delete;
     printout::PlcPrintProc PlcPrint() override {
         return reinterpret_cast<printout::PlcPrintProc>(GetProcAddress(module_, "PlcPrint"));
     }
@@ -62,6 +70,7 @@ public:
 private:
     HMODULE module_;
     uPLCSETUP setup_;
+    bool owned_;
 };
 
 class DocumentPrintoutHost : public printout::PrintoutHost {
@@ -118,6 +127,12 @@ public:
 
     // The field's own controller: its node of the first protocol's setup.
     std::unique_ptr<printout::PrintDriver> LoadFieldDriver(const tagFIELDREC& field) override {
+        // Panel variables belong to the panel's system-variable plug-in.
+        if (field.usage == model::kSourcePanelVariable) {
+            const HMODULE panel = LoadLibrary("P32MPANEL.dll");
+            if (panel == nullptr) return nullptr;
+            return std::make_unique<KeptPrintDriver>(panel, projectSetup(), true);
+        }
         const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
         if (kept == nullptr || field.address.record.protocolCode != kFirstProtocol) return nullptr;
         tagFIELDREC copy = field;

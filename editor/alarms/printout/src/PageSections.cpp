@@ -5,6 +5,7 @@
 
 #include "Printout.h"
 #include "model/ProjectImage.h"
+#include "model/fields/FieldRecord.h"
 #include "resource.h"
 #include "sFOLDER.h"
 #include "sPROJECT.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr int kNewSheet = 254;
 constexpr WORD kDateField = 0, kTimeField = 1, kDataField = 2, kAttributeField = 3;
-constexpr BYTE kRecipeUsage = 2;
-constexpr BYTE kMessageDisplay = 1;
+constexpr BYTE kRecipeUsage = model::kSourceRecipe;
+constexpr BYTE kMessageDisplay = model::kDisplayMessage;
 
 // Blanks with the column number at every tenth column.
 std::string numberRuler(int columns) {
@@ -55,8 +56,8 @@ UINT typeText(const tagFIELDREC& field) {
     case kTimeField: return IDS_TYPE_TIME;
     case kAttributeField: return IDS_TYPE_ATTR;
     case kDataField:
-        if (field.usage == kRecipeUsage) return IDS_TYPE_RECIPE;
-        return field.variableName != 0 ? IDS_TYPE_PANEL_VARIABLE : IDS_TYPE_PLC;
+        if (field.usage == model::kSourceRecipe) return IDS_TYPE_RECIPE;
+        return field.usage == model::kSourcePanelVariable ? IDS_TYPE_PANEL_VARIABLE : IDS_TYPE_PLC;
     default: return IDS_TYPE_ERROR;
     }
 }

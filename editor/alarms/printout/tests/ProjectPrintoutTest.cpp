@@ -423,7 +423,7 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     message.messageCount = 2;
     message.messageList = host.keep(std::vector<sFOLDERREC>{{0, 0, host.addText("Stopped"), 0, {}},
                                                            {3, 5, host.addText("Running"), 0, {}}});
-    host.addPage("Start", {field(2, 0, 0x01), field(0), recipe, message});
+    host.addPage("Start", {field(2, 0, 0x01), field(0), recipe, message, field(2, 1, 0x80)});
     host.addPage("Empty");
     const Text text = all(print(printout::kSectionPages));
     EXPECT_NE(text.find("Page num.   1   = Start"), std::string::npos) << text;
@@ -436,6 +436,7 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     EXPECT_NE(text.find("ROW 0  PLC BLINK WORD"), std::string::npos) << text;
     EXPECT_NE(text.find("ROW 1 DATE NORM WORD"), std::string::npos);
     EXPECT_NE(text.find("ROW 2  REC NORM WORD"), std::string::npos);
+    EXPECT_NE(text.find("ROW 4  PRC DYN WORD"), std::string::npos);
     EXPECT_EQ(text.find("TRAILING"), std::string::npos);
     EXPECT_NE(text.find(" 0 Stopped\n 1 Running\n 2 Running\n 3 Running\n"), std::string::npos) << text;
     // Eight parameter sets: two groups, the second headed 7 to 12 with 9 to 12 empty.
@@ -446,7 +447,7 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     // The plug-in saw the whole request, sections 2 and 3 per field, and a
     // callback at offset 8 that answers "go on".
     const std::vector<DriverCall> calls = driverCalls();
-    ASSERT_EQ(calls.size(), 8u);
+    ASSERT_EQ(calls.size(), 10u);
     for (const DriverCall& call : calls) EXPECT_EQ(call.size, 68);
     EXPECT_EQ(calls[0].section, 2);
     EXPECT_EQ(calls[1].section, 3);
