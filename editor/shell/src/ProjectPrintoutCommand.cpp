@@ -13,15 +13,14 @@
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
-#include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyData.h"
-#include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelTextHost.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/TextPages.h"
 #include "printout/ProjectPrintout.h"
+#include "sKEYMACRO.h"
 #include "shell/Managers.h"
 #include "shell/OptionsMgr.h"
 #include "shell/PavimoApp.h"
@@ -34,7 +33,8 @@ namespace {
 
 constexpr WORD kFirstProtocol = 0x1000;
 constexpr int kPanelToPc = 1;
-constexpr WORD kAllPagesGroup = 10, kPageGroup = 0x8000;
+// The key-macro table array: its marker word, then the table addresses.
+constexpr std::size_t kKeyMacroArrayHead = 2;
 // The event types of a key's macros; the first is the key's press.
 constexpr int kEventTypes[] = {2, 6, 5, 8};
 
@@ -199,13 +199,21 @@ public:
         return group != nullptr ? group->GetImage().attributes : 0;
     }
 
+    // The groups in the order and with the codes of the committed key-macro
+    // table array, whose tables are the document's lists that have keys.
     std::vector<printout::MacroGroupPrint> KeyMacros() override {
         std::vector<printout::MacroGroupPrint> groups;
-        model::KeyMacroLists* lists = document_.GetKeyMacroLists();
-        if (lists == nullptr) return groups;
-        groups.push_back(group(kAllPagesGroup, lists->GetKeyMacros(0)));
-        for (int page = 1; page <= lists->PageCount(); ++page)
-            groups.push_back(group(static_cast<WORD>(kPageGroup | page), lists->GetKeyMacros(page)));
+        const std::vector<std::vector<CMacroKeyData*>> tables = document_.GetKeyMacroTableKeys();
+        const sPROJECT& project = *Project();
+        const std::span<BYTE> array = win32::resolve(project.keyMacroTables);
+        for (std::size_t i = 0; i < tables.size() && i < project.keyMacroTableCount; ++i) {
+            const std::size_t at = kKeyMacroArrayHead + i * sizeof(VADDR);
+            if (at + sizeof(VADDR) > array.size()) break;
+            VADDR table = 0;
+            std::memcpy(&table, array.data() + at, sizeof table);
+            const auto* head = win32::resolveAs<sKEYMACROTABLE>(table);
+            if (head != nullptr) groups.push_back(group(head->tableId, tables[i]));
+        }
         return groups;
     }
 
@@ -215,10 +223,9 @@ private:
         std::memcpy(setup.bytes, Project()->targetSetup.plcSetup, sizeof setup.bytes);
         return setup;
     }
-    static printout::MacroGroupPrint group(WORD code, CMacroKeyDataVector* keys) {
+    static printout::MacroGroupPrint group(WORD code, const std::vector<CMacroKeyData*>& keys) {
         printout::MacroGroupPrint printed{code, {}};
-        if (keys == nullptr) return printed;
-        for (const CMacroKeyData* key : keys->Keys()) {
+        for (const CMacroKeyData* key : keys) {
             printout::MacroKeyPrint entry{key->GetKeyName(), {}};
             for (std::size_t slot = 0; slot < std::size(kEventTypes); ++slot) {
                 const CPrimitiveDataVector* macro = key->GetPrimitiveList(kEventTypes[slot]);

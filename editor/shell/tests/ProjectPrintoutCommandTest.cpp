@@ -89,6 +89,7 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     EXPECT_NE(text.find("This project contains no alarms."), std::string::npos);
     EXPECT_NE(text.find("This project contains no passwords."), std::string::npos);
     EXPECT_NE(text.find("KEYBOARD MACRO DEFINITIONS:"), std::string::npos);
+    EXPECT_NE(text.find("This project contains no keyboard macros."), std::string::npos);
     EXPECT_NE(text.find("Page num."), std::string::npos);
     EXPECT_NE(text.find("Print All"), std::string::npos);
     // The new project's controller plug-in names its model.
