@@ -8,7 +8,10 @@
 #include <string>
 
 #include "TouchProjectFixture.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/RelayPrimitives.h"
 #include "printout/ProjectPrintout.h"
+#include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
 #include "win32ui/print.h"
@@ -72,6 +75,13 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     EXPECT_EQ(printerDialogs, 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 
+    // A key of all pages with one command.
+    auto* relay = new CPrimitiveToggleRelay;
+    relay->SetDefaults();
+    auto* key = new CMacroKeyData(10);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
+    doc->GetChunks()->KeyMacros().GlobalKeys().Append(key);
+    const std::string action = relay->GetDescription();
     const BOOL modified = doc->IsModified();
     win32::scriptNextDialog([](win32::DialogPilot& dialog) {
         EXPECT_EQ(dialog.caption(), "Print ");
@@ -89,7 +99,9 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     EXPECT_NE(text.find("This project contains no alarms."), std::string::npos);
     EXPECT_NE(text.find("This project contains no passwords."), std::string::npos);
     EXPECT_NE(text.find("KEYBOARD MACRO DEFINITIONS:"), std::string::npos);
-    EXPECT_NE(text.find("This project contains no keyboard macros."), std::string::npos);
+    EXPECT_NE(text.find("All pages macros"), std::string::npos) << text;
+    EXPECT_NE(text.find(key->GetKeyName() + ", state: pressed"), std::string::npos);
+    EXPECT_NE(text.find(action), std::string::npos);
     EXPECT_NE(text.find("Page num."), std::string::npos);
     EXPECT_NE(text.find("Print All"), std::string::npos);
     // The new project's controller plug-in names its model.
