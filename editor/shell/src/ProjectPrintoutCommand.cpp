@@ -21,6 +21,7 @@
 #include "pageview/TextPages.h"
 #include "printout/ProjectPrintout.h"
 #include "sKEYMACRO.h"
+#include "shell/AddressValidation.h"
 #include "shell/Managers.h"
 #include "shell/OptionsMgr.h"
 #include "shell/PavimoApp.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr WORD kFirstProtocol = 0x1000;
+constexpr WORD kSecondProtocol = 0x2000;
 constexpr int kPanelToPc = 1;
 // The key-macro table array: its marker word, then the table addresses.
 constexpr std::size_t kKeyMacroArrayHead = 2;
@@ -53,6 +54,7 @@ public:
         return reinterpret_cast<printout::PlcPrintProc>(GetProcAddress(module_, "PlcPrint"));
     }
     const uPLCSETUP& Setup() override { return setup_; }
+    HMODULE Module() const { return module_; }
     // The controllers of the setup's node list.
     std::vector<uPLCSETUP> NetworkNodes() override {
         std::vector<uPLCSETUP> nodes;
@@ -125,7 +127,9 @@ public:
         return panel;
     }
 
-    // The field's own controller: its node of the first protocol's setup.
+    // The field's own controller: the plug-in that serves its protocol word
+    // and node, with the field's node of the first protocol's setup, or the
+    // second protocol's setup.
     std::unique_ptr<printout::PrintDriver> LoadFieldDriver(const tagFIELDREC& field) override {
         // Panel variables belong to the panel's system-variable plug-in.
         if (field.usage == model::kSourcePanelVariable) {
@@ -133,12 +137,30 @@ public:
             if (panel == nullptr) return nullptr;
             return std::make_unique<KeptPrintDriver>(panel, projectSetup(), true);
         }
-        const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
-        if (kept == nullptr || field.address.record.protocolCode != kFirstProtocol) return nullptr;
+        bool owned = false;
+        const WORD word = field.address.record.protocolCode;
+        const HMODULE module = addressResolver()(*Project(), word, field.address.record.nodeKey, owned);
+        if (module == nullptr) return nullptr;
+        uPLCSETUP setup = projectSetup();
+        const AddressContext context = CurrentAddressContext(*Project());
         tagFIELDREC copy = field;
         uPLCSETUP node{};
-        if (!controllers::GetFieldNodeSetup(projectSetup(), copy, node)) node = projectSetup();
-        return std::make_unique<KeptPrintDriver>(kept, node);
+        if ((word & 0xF000) == kSecondProtocol && context.secondSetup != nullptr) setup = *context.secondSetup;
+        else if (controllers::GetFieldNodeSetup(setup, copy, node)) setup = node;
+        return std::make_unique<KeptPrintDriver>(module, setup, owned);
+    }
+    // A node of the panel network: its record is its controller setup.
+    std::unique_ptr<printout::PrintDriver> LoadNodeDriver(WORD number) override {
+        for (const sNETNODEREC& node : networkChildren()) {
+            if (node.nodeId != number) continue;
+            bool owned = false;
+            const HMODULE module = addressResolver()(*Project(), number, number, owned);
+            if (module == nullptr) return nullptr;
+            uPLCSETUP setup{};
+            std::memcpy(setup.bytes, &node, sizeof setup.bytes);
+            return std::make_unique<KeptPrintDriver>(module, setup, owned);
+        }
+        return nullptr;
     }
     WORD AddressNode(const uPLCADR& address) override {
         uPLCADR copy = address;
@@ -159,10 +181,11 @@ public:
     // A recipe value: a text of the text store, or a number as the field's
     // plug-in writes it in the field's display format.
     std::optional<std::string> RecipeValueText(const tagFIELDREC& field, int set) override {
-        const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
-        if (kept == nullptr || field.address.record.protocolCode != kFirstProtocol) return std::nullopt;
+        const std::unique_ptr<printout::PrintDriver> driver = LoadFieldDriver(field);
+        const auto* loaded = dynamic_cast<const KeptPrintDriver*>(driver.get());
+        if (loaded == nullptr) return std::nullopt;
         using Convert = char* (*)(sDISPFORMAT*, DWORD, char*, uPLCADR*);
-        const auto convert = reinterpret_cast<Convert>(GetProcAddress(kept, "ExpConvertMaxMin2String"));
+        const auto convert = reinterpret_cast<Convert>(GetProcAddress(loaded->Module(), "ExpConvertMaxMin2String"));
         if (convert == nullptr) return std::nullopt;
         DWORD value = 0;
         if (!ExpGetValueFromFolder(&field.recipeFolder, static_cast<SHORT>(set - 1), &value, 0)) value = 0;
@@ -178,13 +201,7 @@ public:
     // them without names: the number (two digits at least) and two tabs.
     std::vector<printout::NetworkNode> NetworkNodes() override {
         std::vector<printout::NetworkNode> nodes;
-        const sNETNODEREC& root = Project()->network;
-        const std::span<BYTE> children = win32::resolve(root.children);
-        for (std::size_t i = 0; i < root.childCount && (i + 1) * sizeof(sNETNODEREC) <= children.size(); ++i) {
-            sNETNODEREC node{};
-            std::memcpy(&node, children.data() + i * sizeof node, sizeof node);
-            nodes.push_back({node.nodeId, NodeText(node.nodeId)});
-        }
+        for (const sNETNODEREC& node : networkChildren()) nodes.push_back({node.nodeId, NodeText(node.nodeId)});
         return nodes;
     }
     std::string NodeText(WORD node) override {
@@ -218,6 +235,23 @@ public:
     }
 
 private:
+    std::vector<sNETNODEREC> networkChildren() {
+        std::vector<sNETNODEREC> nodes;
+        const sNETNODEREC& root = Project()->network;
+        const std::span<BYTE> children = win32::resolve(root.children);
+        for (std::size_t i = 0; i < root.childCount && (i + 1) * sizeof(sNETNODEREC) <= children.size(); ++i) {
+            sNETNODEREC node{};
+            std::memcpy(&node, children.data() + i * sizeof node, sizeof node);
+            nodes.push_back(node);
+        }
+        return nodes;
+    }
+    // The editor's way from an address to its plug-in.
+    static AddressDriverResolver addressResolver() {
+        AddressDriverResolver current = SetAddressDriverResolver({});
+        SetAddressDriverResolver(current);
+        return current;
+    }
     uPLCSETUP projectSetup() {
         uPLCSETUP setup{};
         std::memcpy(setup.bytes, Project()->targetSetup.plcSetup, sizeof setup.bytes);
