@@ -10,6 +10,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/NodeSetups.h"
 #include "model/MLImp.h"
+#include "model/PanelFile.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
@@ -96,6 +97,11 @@ public:
 
     int DisplayColumns() override { return model::CurrentPanelDescription().TextColumns(); }
     int DisplayRows() override { return model::CurrentPanelDescription().TextRows(); }
+    // The display type's name: its section of the display file.
+    std::string DisplayTypeText() override {
+        const model::CDisplaysFile display(Project()->targetSetup.displayType);
+        return display.HasSection() ? display.Section() : std::string();
+    }
     printout::TransferPort Port() override {
         if (g_pOptionsMgr == nullptr) return {};
         return {g_pOptionsMgr->GetBaudRateCode(), g_pOptionsMgr->nParity, g_pOptionsMgr->nStopBits};

@@ -94,6 +94,7 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     const std::string text = pdfText(pdf);
     EXPECT_NE(text.find("Project filename:"), std::string::npos) << text;
     EXPECT_NE(text.find("Page size (w X l): 40 - 30"), std::string::npos);
+    EXPECT_NE(text.find("DTYPE"), std::string::npos) << "the display type's name";
     EXPECT_NE(text.find("Page 1"), std::string::npos) << "the page table names the page";
     EXPECT_NE(text.find("Communication port: 38400 Baud"), std::string::npos);
     EXPECT_NE(text.find("This project contains no alarms."), std::string::npos);
