@@ -28,6 +28,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "transfer/MemoryUse.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
@@ -102,6 +103,7 @@ public:
         const model::CDisplaysFile display(Project()->targetSetup.displayType);
         return display.HasSection() ? display.Section() : std::string();
     }
+    int MemoryUsedPercent() override { return transfer::CurrentMemoryCheck().lastProjectPercent; }
     printout::TransferPort Port() override {
         if (g_pOptionsMgr == nullptr) return {};
         return {g_pOptionsMgr->GetBaudRateCode(), g_pOptionsMgr->nParity, g_pOptionsMgr->nStopBits};

@@ -14,6 +14,7 @@
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "transfer/MemoryUse.h"
 #include "win32ui/print.h"
 #include "win32ui/testing.h"
 
@@ -82,6 +83,8 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(relay);
     doc->GetChunks()->KeyMacros().GlobalKeys().Append(key);
     const std::string action = relay->GetDescription();
+    // The share of the panel memory of the last memory check.
+    transfer::CurrentMemoryCheck().lastProjectPercent = 37;
     const BOOL modified = doc->IsModified();
     win32::scriptNextDialog([](win32::DialogPilot& dialog) {
         EXPECT_EQ(dialog.caption(), "Print ");
@@ -95,6 +98,7 @@ TEST_F(ProjectPrintoutCommandTest, PrintWritesTheOpenProjectsDocumentationToAPdf
     EXPECT_NE(text.find("Project filename:"), std::string::npos) << text;
     EXPECT_NE(text.find("Page size (w X l): 40 - 30"), std::string::npos);
     EXPECT_NE(text.find("DTYPE"), std::string::npos) << "the display type's name";
+    EXPECT_NE(text.find("37%"), std::string::npos);
     EXPECT_NE(text.find("Page 1"), std::string::npos) << "the page table names the page";
     EXPECT_NE(text.find("Communication port: 38400 Baud"), std::string::npos);
     EXPECT_NE(text.find("This project contains no alarms."), std::string::npos);
