@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "afxui/ResourceChain.h"
@@ -169,14 +170,17 @@ Printout::Printout(HDC dc, PrintoutHost& host, int sections, const PrintMode& mo
 
 bool Printout::chooseFonts() {
     FontSearch search{dc_, {}, {}};
-    EnumFontFamilies(dc_, nullptr, collectFace, reinterpret_cast<LPARAM>(&search));
-    for (const std::string& face : search.faces)
-        EnumFontFamilies(dc_, face.c_str(), collectFont, reinterpret_cast<LPARAM>(&search));
+    try {
+        EnumFontFamilies(dc_, nullptr, collectFace, reinterpret_cast<LPARAM>(&search));
+        for (const std::string& face : search.faces)
+            EnumFontFamilies(dc_, face.c_str(), collectFont, reinterpret_cast<LPARAM>(&search));
+    } catch (const std::bad_alloc&) {
+        return false;  // the enumeration could not be stored
+    }
     const int width = GetDeviceCaps(dc_, HORZRES);
     if (const OfferedFont* found = findFont(search.fonts, width, 125, 200)) wide_ = CreateFontIndirect(&found->font);
     if (const OfferedFont* found = findFont(search.fonts, width, 77, 83)) normal_ = CreateFontIndirect(&found->font);
     selectNormalFont();
-    original_ = current_ == nullptr ? nullptr : original_;
     applyLineModel();
     return true;
 }
