@@ -453,6 +453,25 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     EXPECT_EQ(calls[1].section, 3);
 }
 
+// Variables: every page's field list without its image; a list that runs
+// over the sheet end starts the next sheet with its header again.
+TEST_F(ProjectPrintoutTest, VariablesPrintFieldListsWhoseHeaderRepeatsOnEverySheet) {
+    host.addPage("Long", std::vector<tagFIELDREC>(150, field(2)));
+    host.addPage("Short", {field(1)});
+    const std::vector<Text> sheets = print(printout::kSectionVariables);
+    ASSERT_GE(sheets.size(), 2u);
+    const Text text = all(sheets);
+    EXPECT_EQ(text.find("PAGE1ROW1"), std::string::npos) << "no page images";
+    EXPECT_NE(text.find("Page num.   2   = Short"), std::string::npos);
+    EXPECT_NE(text.find("ROW 149  PLC NORM WORD"), std::string::npos);
+    EXPECT_NE(text.find("ROW 0 TIME NORM WORD"), std::string::npos);
+    for (std::size_t sheet = 1; sheet < sheets.size(); ++sheet) {
+        EXPECT_NE(sheets[sheet].find("Num Row Col Type |Node|Slave"), std::string::npos) << sheet;
+        EXPECT_NE(sheets[sheet].find("Print Variables"), std::string::npos) << sheet;
+    }
+    EXPECT_EQ(count(text, "Num Row Col Type |Node|Slave"), static_cast<int>(sheets.size()) + 1);
+}
+
 // The plug-in is asked for the model and the extra line, and its callback works.
 TEST_F(ProjectPrintoutTest, ThePluginGetsSectionsFourAndFiveWithAWorkingCallback) {
     print(printout::kSectionSummary);
