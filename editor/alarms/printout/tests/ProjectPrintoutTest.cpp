@@ -23,6 +23,7 @@
 #include "win32/module.h"
 #include "win32ui/application.h"
 #include "win32ui/print.h"
+#include "win32ui/window.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -515,14 +516,29 @@ TEST_F(ProjectPrintoutTest, GraphicModeDrawsThePageInThePanelFont) {
 }
 
 // Cancel in the abort dialog drops the job: no PDF is left.
+// The owner stays disabled while the job runs, the abort dialog answers.
 TEST_F(ProjectPrintoutTest, CancelInTheAbortDialogLeavesNoFile) {
+    const HWND owner = CreateWindowEx(0, "STATIC", "Editor", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                      nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
     for (int page = 1; page <= 30; ++page) host.addPage("Page " + std::to_string(page));
-    host.onPageImage = [] {
-        if (HWND dialog = printout::CurrentAbortDialog()) DialogPilot(dialog).press(IDCANCEL);
+    bool ownerDisabled = false, shown = false;
+    host.onPageImage = [&] {
+        HWND dialog = printout::CurrentAbortDialog();
+        if (dialog == nullptr) return;
+        ownerDisabled = !IsWindowEnabled(owner);
+        DialogPilot pilot(dialog);
+        shown = pilot.caption() == "Printing" && pilot.isEnabled(IDCANCEL);
+        pilot.press(IDCANCEL);
     };
     host.storePages();
-    EXPECT_EQ(printout::PrintProject(nullptr, nullptr, printout::kSectionPages, {}, host), 1);
+    EXPECT_EQ(printout::PrintProject(owner, nullptr, printout::kSectionPages, {}, host), 1);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(printout::CurrentAbortDialog(), nullptr);
+    DestroyWindow(owner);
 }
 
 // No printer: the message, and no job.
