@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_COMMAND(ID_PRINT_PREVIEW_REPORT, OnPrintPreview)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PREVIEW_REPORT, OnUpdateReportPrinting)
     ON_COMMAND(ID_PRINT_PROJECT, OnPrint)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdatePrintProject)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PROJECT, OnUpdateReportPrinting)
     ON_COMMAND(ID_VALIDATE_PROJECT_DATA, OnValidateProjectData)
     ON_UPDATE_COMMAND_UI(ID_VALIDATE_PROJECT_DATA, OnUpdateProjectOpen)
@@ -356,6 +357,12 @@ void CProjectMgr::OnPrintPreview() {
 
 void CProjectMgr::OnPrint() {
     if (m_bUseReportEditor) printReport(FALSE);
+    else printProject();
+}
+
+void CProjectMgr::OnUpdatePrintProject(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
 }
 
 void CProjectMgr::OnUpdateReportPrinting(CCmdUI* ui) {

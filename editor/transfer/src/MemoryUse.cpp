@@ -203,6 +203,7 @@ MemoryEvaluation EvaluateMemoryUse(const sMEMORYUSE& record, const MemoryPanel& 
     result.availableMemory = limits.available;
     result.externalMemory = panel.externalMemoryCode != 0;
     result.project = ProjectPercent(record, panel, limits, arithmetic);
+    state.lastProjectPercent = result.project;
     if (!panel.largeRecipeSupport && record.recipeLimit != 0)
         result.recipe = OverAtHundred(Percent(record.recipeSize, record.recipeLimit, arithmetic),
                                       record.recipeSize > record.recipeLimit);

@@ -49,6 +49,7 @@ TEST(MemoryUseTest, AnImageFillingTheRomIsOverItsLimit) {
         ASSERT_TRUE(result.valid);
         EXPECT_EQ(result.romSize, kRom);
         EXPECT_EQ(result.project, test.percent);
+        EXPECT_EQ(state.lastProjectPercent.load(), test.percent) << "kept for the project printout";
         EXPECT_EQ(result.warning, test.warned ? kProjectWarning : "");
         EXPECT_EQ(result.projectTooLarge, test.warned);
         EXPECT_EQ(state.excess.load(), test.warned);

@@ -2,22 +2,27 @@
 // enumeration reads the faces Qt knows, as Windows reports them to
 // EnumFontFamilies: a bitmap face at its first (natural) size. The raster
 // fonts of .fon files are the layer's own (raster_fonts.h): every size of
-// such a face is reported.
+// such a face is reported. A printer DC has device fonts of its own: one
+// fixed-pitch face at two sizes, about 80 and about 160 characters across
+// the printable width, as a line printer's pica and condensed type.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "device_context.h"
 #include "gui_thread.h"
 #include "raster_fonts.h"
 #include "text_convert.h"
 #include "win32/path.h"
 #include "win32ui/gdi.h"
+#include "win32ui/print_abort.h"
 
 namespace {
 
@@ -123,6 +128,62 @@ int enumerateFamily(const std::string& family, FONTENUMPROC proc, LPARAM data) {
     return proc(&logFont, &textMetrics, scalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
 }
 
+// The printer's device face: the system's fixed-pitch face.
+QString deviceFace() { return QFontDatabase::systemFont(QFontDatabase::FixedFont).family(); }
+
+// The pixel size whose whole-pixel average width gives the count of
+// characters across the page nearest to `across`.
+int pixelSizeForAcross(const QString& face, int pageWidth, int across) {
+    int best = 1, bestError = 1 << 30;
+    for (int pixels = 4; pixels <= 400; ++pixels) {
+        QFont font(face);
+        font.setPixelSize(pixels);
+        const int width = std::max(1, QFontMetrics(font).averageCharWidth());
+        const int error = std::abs(pageWidth / width - across);
+        if (error < bestError) best = pixels, bestError = error;
+        if (pageWidth / width < across) break;
+    }
+    return best;
+}
+
+int reportDeviceFont(const QString& face, int pixels, FONTENUMPROC proc, LPARAM data) {
+    QFont font(face);
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    LOGFONT logFont{};
+    logFont.lfHeight = -pixels;
+    logFont.lfWidth = metrics.averageCharWidth();
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    const std::string name = fromQString(face);
+    std::strncpy(logFont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    TEXTMETRIC textMetrics{};
+    textMetrics.tmHeight = metrics.height();
+    textMetrics.tmAscent = metrics.ascent();
+    textMetrics.tmDescent = metrics.descent();
+    textMetrics.tmExternalLeading = std::max(0, metrics.leading());
+    textMetrics.tmAveCharWidth = metrics.averageCharWidth();
+    textMetrics.tmMaxCharWidth = metrics.maxWidth();
+    textMetrics.tmWeight = FW_NORMAL;
+    textMetrics.tmPitchAndFamily = FF_MODERN;  // low bit clear: fixed pitch
+    return proc(&logFont, &textMetrics, DEVICE_FONTTYPE, data);
+}
+
+// A printer DC's device fonts: no family names the device face once, the
+// device face's name both its sizes. -1 when the family is no device face.
+int enumeratePrinterFonts(const DeviceContext& context, const char* family, FONTENUMPROC proc, LPARAM data) {
+    const QString face = deviceFace();
+    if (family == nullptr) return reportDeviceFont(face, pixelSizeForAcross(face, printerDeviceCaps(context, HORZRES), 80), proc, data);
+    if (toQString(family).compare(face, Qt::CaseInsensitive) != 0) return -1;
+    const int width = printerDeviceCaps(context, HORZRES);
+    int result = 1;
+    for (const int across : {80, 160}) {
+        result = reportDeviceFont(face, pixelSizeForAcross(face, width, across), proc, data);
+        if (result == 0) break;
+    }
+    return result;
+}
+
 }  // namespace
 
 extern "C" int AddFontResource(LPCSTR file) {
@@ -142,9 +203,17 @@ extern "C" BOOL RemoveFontResource(LPCSTR file) {
     return onGuiThread([&path] { return removeRasterFontFile(path) || removeFontFile(path) ? TRUE : FALSE; });
 }
 
-extern "C" int EnumFontFamilies(HDC, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
-    if (family == nullptr || proc == nullptr) return 0;
+extern "C" int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    if (proc == nullptr) return 0;
+    const DeviceContext* context = dc != nullptr ? findDC(dc) : nullptr;
+    const bool printer = context != nullptr && context->printJob;
+    if (family == nullptr && !printer) return 0;
     win32::ensureGuiApplication();
-    const std::string wanted = family;
-    return onGuiThread([&] { return enumerateFamily(wanted, proc, data); });
+    return onGuiThread([&] {
+        if (printer) {
+            const int result = enumeratePrinterFonts(*context, family, proc, data);
+            if (result >= 0) return result;
+        }
+        return enumerateFamily(family, proc, data);
+    });
 }

@@ -11,6 +11,7 @@
 #include "print_job.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
+#include "win32ui/gdi_dib.h"
 
 namespace win32 {
 namespace {
@@ -54,6 +55,8 @@ int printerDeviceCaps(const DeviceContext& context, int index) {
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
+    // Pictures are drawn onto the page as on the screen.
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
     default: return 0;
     }
 }
@@ -146,9 +149,23 @@ extern "C" int StartDoc(HDC dc, const DOCINFO* document) {
     return 1;
 }
 
+namespace {
+
+// The application's answer whether the job goes on.
+bool jobContinues(HDC dc, const PrintJob& job) { return job.abortProc == nullptr || job.abortProc(dc, 0) != FALSE; }
+
+}  // namespace
+
+extern "C" int SetAbortProc(HDC dc, ABORTPROC proc) {
+    PrintJob* job = jobOf(dc);
+    if (!job) return SP_ERROR;
+    job->abortProc = proc;
+    return 1;
+}
+
 extern "C" int StartPage(HDC dc) {
     PrintJob* job = jobOf(dc);
-    if (!job || !job->inDocument) return SP_ERROR;
+    if (!job || !job->inDocument || !jobContinues(dc, *job)) return SP_ERROR;
     // The painter's first page is open from the start; later ones are added.
     if (job->pages > 0 && !job->printer->newPage()) return SP_ERROR;
     ++job->pages;
@@ -157,7 +174,8 @@ extern "C" int StartPage(HDC dc) {
 
 extern "C" int EndPage(HDC dc) {
     PrintJob* job = jobOf(dc);
-    return job && job->inDocument && job->pages > 0 ? 1 : SP_ERROR;
+    if (!job || !job->inDocument || job->pages == 0) return SP_ERROR;
+    return jobContinues(dc, *job) ? 1 : SP_ERROR;
 }
 
 namespace {

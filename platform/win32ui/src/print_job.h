@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win32ui/print.h"
+#include "win32ui/print_abort.h"
 
 namespace win32::ui {
 
@@ -15,6 +15,7 @@ struct PrintJob {
     std::unique_ptr<QPrinter> printer;
     bool inDocument = false;
     int pages = 0;  // pages started
+    ABORTPROC abortProc = nullptr;
 };
 
 // The installed printers, "PDF" (or the test list) first.

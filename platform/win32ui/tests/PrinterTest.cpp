@@ -7,13 +7,14 @@
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi_dib.h"
-#include "win32ui/print.h"
+#include "win32ui/print_abort.h"
 
 namespace {
 
@@ -148,6 +149,81 @@ TEST_F(PrinterTest, APrinterContextFromSettingsHasTheirPageAndResolution) {
     EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), 500, 2);
     DeleteDC(dc);
     EXPECT_EQ(CreateDC("x", "Not installed", "", &mode), nullptr);
+}
+
+struct DeviceFont {
+    std::string face;
+    int across = 0;
+    DWORD type = 0;
+    bool fixed = false;
+};
+struct DeviceFontList {
+    int pageWidth = 0;
+    std::vector<DeviceFont> fonts;
+};
+int collectDeviceFont(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD type, LPARAM data) {
+    auto& list = *reinterpret_cast<DeviceFontList*>(data);
+    list.fonts.push_back({font->lfFaceName, list.pageWidth / std::max<LONG>(1, metrics->tmAveCharWidth), type,
+                          (metrics->tmPitchAndFamily & 1) == 0});
+    return 1;
+}
+
+// A printer offers a fixed-pitch device face at a line printer's two widths,
+// and the text drawn in it keeps the width its metrics give.
+TEST_F(PrinterTest, APrinterHasFixedPitchDeviceFontsOfEightyAndOneHundredSixtyColumns) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PRINTQUALITY;
+    mode.dmPrintQuality = 300;
+    const HDC dc = CreateDC("PDF", "PDF", "FILE:", &mode);
+    ASSERT_NE(dc, nullptr);
+    DeviceFontList faces{GetDeviceCaps(dc, HORZRES)};
+    EnumFontFamilies(dc, nullptr, collectDeviceFont, reinterpret_cast<LPARAM>(&faces));
+    ASSERT_EQ(faces.fonts.size(), 1u);
+    EXPECT_EQ(faces.fonts[0].type, static_cast<DWORD>(DEVICE_FONTTYPE));
+    DeviceFontList sizes{faces.pageWidth};
+    EnumFontFamilies(dc, faces.fonts[0].face.c_str(), collectDeviceFont, reinterpret_cast<LPARAM>(&sizes));
+    ASSERT_EQ(sizes.fonts.size(), 2u);
+    EXPECT_TRUE(sizes.fonts[0].fixed && sizes.fonts[1].fixed);
+    EXPECT_GT(sizes.fonts[0].across, 77);
+    EXPECT_LT(sizes.fonts[0].across, 83);
+    EXPECT_GT(sizes.fonts[1].across, 125);
+    EXPECT_LT(sizes.fonts[1].across, 200);
+    EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_STRETCHBLT, RC_STRETCHBLT);
+    // A screen DC has no device faces to list.
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, collectDeviceFont, 0), 0);
+    DeleteDC(dc);
+}
+
+int abortCalls = 0;
+bool abortAnswer = true;
+BOOL countingAbortProc(HDC, int) {
+    ++abortCalls;
+    return abortAnswer ? TRUE : FALSE;
+}
+
+// The abort procedure is asked at every page; its FALSE fails the page, and
+// AbortDoc then leaves no file behind.
+TEST_F(PrinterTest, TheAbortProcedureIsAskedAtEveryPageAndItsNoStopsTheJob) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("job.pdf").toStdString();
+    const HDC dc = CreateDC("PDF", "PDF", file.c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(SetAbortProc(nullptr, countingAbortProc), SP_ERROR);
+    ASSERT_EQ(SetAbortProc(dc, countingAbortProc), 1);
+    abortCalls = 0;
+    abortAnswer = true;
+    DOCINFO document{sizeof(DOCINFO), "Terminal - job", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &document), 0);
+    EXPECT_EQ(StartPage(dc), 1);
+    TextOut(dc, 0, 0, "x", 1);
+    EXPECT_EQ(EndPage(dc), 1);
+    EXPECT_EQ(abortCalls, 2);
+    abortAnswer = false;
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(AbortDoc(dc), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    DeleteDC(dc);
 }
 
 class PictureTest : public ::testing::Test {

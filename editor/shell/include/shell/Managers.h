@@ -400,11 +400,13 @@ public:
     void OnLanguages();
     void OnUpdateLanguages(CCmdUI* ui);
     // "Print Pre&view" and "&Print..." through the report editor: an
-    // unsaved project asks 10211 first and only Yes goes on. Printing
-    // without the report editor is not offered.
+    // unsaved project asks 10211 first and only Yes goes on.
     void OnPrintPreview();
     void OnPrint();
     void OnUpdateReportPrinting(CCmdUI* ui);
+    // "&Print..." without the report editor: dialog 413 and the project
+    // printout of the open project.
+    void OnUpdatePrintProject(CCmdUI* ui);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
@@ -437,6 +439,7 @@ private:
 
     void readInstallationKeys(const CPavimoApp* app);
     void printReport(BOOL preview);
+    void printProject();
 };
 
 // Process-wide managers, set while the main frame lives.

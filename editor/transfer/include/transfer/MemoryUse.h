@@ -52,6 +52,9 @@ public:
     // Set by the bank download from the panel's answer; the next evaluation
     // uses it once.
     std::atomic<DWORD> romSizeOverride{0};
+    // The project's share of the panel memory in percent at the last
+    // evaluation; the project printout's summary prints it.
+    std::atomic<int> lastProjectPercent{0};
 
     void SetWarning(const std::string& text);
     std::string Warning() const;
