@@ -293,8 +293,10 @@ sTRIGGER CTrigg::ToNode() const {
     return node;
 }
 
-std::string CTrigg::GetTypeName() const {
-    return type <= 8 ? LoadReportString(IDS_REPORT_TRIGGER_TYPE_FIRST + type) : std::string();
+std::string CTrigg::GetTypeName() const { return TypeName(type); }
+
+std::string CTrigg::TypeName(int type) {
+    return type >= 0 && type <= 8 ? LoadReportString(IDS_REPORT_TRIGGER_TYPE_FIRST + type) : std::string();
 }
 
 // ---- header and footer fields

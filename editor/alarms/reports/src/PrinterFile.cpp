@@ -105,7 +105,16 @@ std::unique_ptr<CPrinterDef> GenericPrinterDef() {
     return std::make_unique<CPrinterDef>(LoadReportString(IDS_REPORT_GENERIC_PRINTER));
 }
 
-std::filesystem::path PrinterFolder() { return win32::programFolder(); }
+std::filesystem::path& FolderOverride() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path PrinterFolder() {
+    return FolderOverride().empty() ? std::filesystem::path(win32::programFolder()) : FolderOverride();
+}
+
+void SetPrinterFolder(const std::filesystem::path& folder) { FolderOverride() = folder; }
 
 std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path) {
     if (path.empty()) return GenericPrinterDef();

@@ -98,6 +98,8 @@ struct CTrigg {
     static CTrigg FromNode(const sTRIGGER& node);
     sTRIGGER ToNode() const;
     std::string GetTypeName() const;
+    // String 9797 + type.
+    static std::string TypeName(int type);
 };
 
 struct CMargins {

@@ -30,5 +30,7 @@ std::optional<std::string> ReadPrinterName(const std::filesystem::path& path);
 
 // The generic definition, which has no file.
 std::unique_ptr<CPrinterDef> GenericPrinterDef();
-// The program folder, where the definition files live.
+// The program folder, where the definition files live, unless a test points
+// the dialogs elsewhere (an empty path restores it).
 std::filesystem::path PrinterFolder();
+void SetPrinterFolder(const std::filesystem::path& folder);
