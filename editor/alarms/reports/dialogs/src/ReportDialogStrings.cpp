@@ -29,6 +29,8 @@ void ReplaceText(CWnd& dialog, int id, int index, const std::string& text, UINT 
 
 }  // namespace
 
+HINSTANCE DialogModule() { return win32::moduleOfAddress(&kModuleAnchor); }
+
 std::string DialogString(UINT id) {
     std::vector<char> text(1024, '\0');
     const int copied = LoadString(win32::moduleOfAddress(&kModuleAnchor), id, text.data(),

@@ -9,6 +9,8 @@
 namespace reportdlg {
 
 std::string DialogString(UINT id);
+// The module that holds the dialogs' resources.
+HINSTANCE DialogModule();
 int AddComboText(CWnd& dialog, int id, const std::string& text);
 int AddListText(CWnd& dialog, int id, const std::string& text);
 // Replaces one list entry's text, keeping its item data and the selection.

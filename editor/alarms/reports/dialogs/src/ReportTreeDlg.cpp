@@ -6,6 +6,7 @@
 #include "afxui/afxwin.h"
 #include "reports/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/menus.h"
 
 namespace {
 constexpr int kNumberAfter = 7;  // "Report " before a report's number
@@ -15,6 +16,8 @@ BEGIN_MESSAGE_MAP(CReportTreeDlg, CDialog)
     ON_BN_CLICKED(IDC_REPORT_NEW, OnNew)
     ON_BN_CLICKED(IDC_REPORT_DELETE, OnDelete)
     ON_BN_CLICKED(IDC_REPORT_HELP, OnHelp)
+    ON_COMMAND(ID_REPORT_ADD, OnNew)
+    ON_COMMAND(ID_REPORT_REMOVE, OnDelete)
 END_MESSAGE_MAP()
 
 CReportTreeDlg::CReportTreeDlg(ReportSheetContext& context, CWnd* parent)
@@ -127,6 +130,10 @@ BOOL CReportTreeDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header == nullptr || header->idFrom != IDC_REPORT_TREE) return CDialog::OnNotify(wParam, lParam, result);
     switch (header->code) {
+        case NM_RCLICK:
+            showContextMenu();
+            if (result) *result = 1;
+            return TRUE;
         case TVN_SELCHANGED:
             // The set's current report is still the one being left.
             takeSheetSettings();
@@ -172,6 +179,24 @@ void CReportTreeDlg::OnOK() {
 void CReportTreeDlg::OnCancel() {
     takeSheetSettings();
     EndDialog(IDCANCEL);
+}
+
+// The item under the mouse is selected; the root (or no item) offers "Add
+// report", a report "Delete report".
+void CReportTreeDlg::showContextMenu() {
+    POINT screen{};
+    GetCursorPos(&screen);
+    TVHITTESTINFO hit{};
+    hit.pt = screen;
+    ::ScreenToClient(m_tree.GetSafeHwnd(), &hit.pt);
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(m_tree.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (item != nullptr) m_tree.SelectItem(item);
+    const HMENU menu = LoadMenu(reportdlg::DialogModule(), MAKEINTRESOURCE(IDR_REPORT_TREE_MENU));
+    if (menu == nullptr) return;
+    const bool onReport = reportOf(m_tree.GetSelectedItem()) != nullptr;
+    TrackPopupMenu(GetSubMenu(menu, onReport ? 1 : 0), TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, 0, m_hWnd,
+                   nullptr);
+    DestroyMenu(menu);
 }
 
 void CReportTreeDlg::OnHelp() { reportdlg::ShowCommandHelp(ID_REPORT_REPORTS); }

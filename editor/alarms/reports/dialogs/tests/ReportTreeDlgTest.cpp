@@ -65,6 +65,28 @@ TEST_F(ReportTreeDlgTest, NewCountsOnFromTheHighestReportNumber) {
     }
 }
 
+TEST_F(ReportTreeDlgTest, TheContextMenuAddsAndDeletesReports) {
+    reporttest::ReportSet set;
+    win32::PopupMenuSink menus;
+    menus.queueChoice(ID_REPORT_ADD);
+    menus.queueChoice(ID_REPORT_REMOVE);
+    RunReports(set.get(), [](win32::DialogPilot& pilot, CReportTreeDlg&) {
+        // The mouse away from every item: the menu follows the selection.
+        SetCursorPos(-2000, -2000);
+        NMHDR click{pilot.control(IDC_REPORT_TREE), IDC_REPORT_TREE, NM_RCLICK};
+        SendMessage(pilot.dialog(), WM_NOTIFY, IDC_REPORT_TREE, reinterpret_cast<LPARAM>(&click));
+        win32::DialogPilot::settle();  // the chosen command arrives
+        SendMessage(pilot.dialog(), WM_NOTIFY, IDC_REPORT_TREE, reinterpret_cast<LPARAM>(&click));
+        win32::DialogPilot::settle();
+        pilot.press(IDOK);
+    });
+    ASSERT_EQ(menus.shown().size(), 2u);
+    EXPECT_EQ(menus.shown()[0].items[0].text, "&Add report") << "the root's menu";
+    EXPECT_EQ(menus.shown()[1].items[0].text, "&Delete report") << "the new report's menu";
+    EXPECT_EQ(deleted_, (std::vector<int>{1}));
+    EXPECT_TRUE(set->reports.empty());
+}
+
 TEST_F(ReportTreeDlgTest, DeletionsAreNumberedAsTheReportsStoodThen) {
     reporttest::ReportSet set(3);
     set->triggers.emplace_back(2);

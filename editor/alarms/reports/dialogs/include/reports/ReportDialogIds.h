@@ -156,3 +156,8 @@
 #define IDS_DOES_NOT_FIT 9766
 #define IDS_SPACE 2295
 #define IDS_ALIGN_FIRST 2310
+
+// The report tree's context menu: the root's and a report's.
+#define IDR_REPORT_TREE_MENU 212
+#define ID_REPORT_ADD 32952
+#define ID_REPORT_REMOVE 32953

@@ -37,6 +37,7 @@ private:
     int indexOf(HTREEITEM item) const;
     HTREEITEM itemAt(int index) const;
     void showSelected();
+    void showContextMenu();
     void takeSheetSettings();
     void rebuildOrder();
     int newReportNumber() const;
