@@ -2,6 +2,8 @@
 // "&Triggers..." and "&Reports..." over the open document's report image.
 #include "reports/ReportCommands.h"
 
+#include <algorithm>
+
 #include "model/PageVector.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/PanelWindow.h"
@@ -33,6 +35,12 @@ public:
         return names;
     }
     int PanelRows() const override { return PanelWindow().display.rows; }
+    std::vector<std::string> LanguageNames() const override {
+        if (doc_.GetChunks() == nullptr) return {};
+        std::vector<std::string> names = doc_.GetChunks()->chunks.languages.GetLanguageNames();
+        names.resize(static_cast<std::size_t>(std::max(Languages(), 1)));
+        return names;
+    }
     // Report macros that printed a deleted report let go of it.
     void ReportsDeleted(const std::vector<int>& numbers) override {
         model::KeyMacroLists* keys = doc_.GetKeyMacroLists();

@@ -99,6 +99,7 @@ BOOL RunReports(CWnd* parent, ReportCommandHost& host) {
         context.set = &set;
         context.pageNames = host.PageNames();
         context.panelRows = host.PanelRows();
+        context.languageNames = host.LanguageNames();
         CReportTreeDlg dialog(context, parent);
         if (dialog.DoModal() != IDOK) return false;
         deleted = dialog.DeletedReports();

@@ -7,9 +7,11 @@
 #include "reports/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/menus.h"
+#include "win32ui/styles.h"
 
 namespace {
 constexpr int kNumberAfter = 7;  // "Report " before a report's number
+constexpr UINT kToolBarId = 131;
 }
 
 BEGIN_MESSAGE_MAP(CReportTreeDlg, CDialog)
@@ -18,6 +20,8 @@ BEGIN_MESSAGE_MAP(CReportTreeDlg, CDialog)
     ON_BN_CLICKED(IDC_REPORT_HELP, OnHelp)
     ON_COMMAND(ID_REPORT_ADD, OnNew)
     ON_COMMAND(ID_REPORT_REMOVE, OnDelete)
+    ON_COMMAND(ID_TEXT_SELECT_LANGUAGE, OnSelectLanguage)
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
 END_MESSAGE_MAP()
 
 CReportTreeDlg::CReportTreeDlg(ReportSheetContext& context, CWnd* parent)
@@ -36,6 +40,7 @@ BOOL CReportTreeDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return FALSE;
     }
+    createToolBar();
     CRect place;
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_REPORT_SHEET_PLACE), &place);
     ScreenToClient(&place);
@@ -197,6 +202,39 @@ void CReportTreeDlg::showContextMenu() {
     TrackPopupMenu(GetSubMenu(menu, onReport ? 1 : 0), TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, 0, m_hWnd,
                    nullptr);
     DestroyMenu(menu);
+}
+
+// Only the working-language button of the text tool bar is shown.
+void CReportTreeDlg::createToolBar() {
+    const HWND placeholder = ::GetDlgItem(m_hWnd, IDC_REPORT_TOOLBAR_PLACE);
+    RECT r{};
+    ::GetWindowRect(placeholder, &r);
+    ScreenToClient(&r);
+    ::ShowWindow(placeholder, SW_HIDE);
+    if (!m_toolBar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, r, this, kToolBarId))
+        return;
+    m_toolBar.CreateButtons();
+    m_toolBar.HideButton(ID_TEXT_SELECT_LANGUAGE, FALSE);
+    m_toolBar.SetLanguageNames(m_context.languageNames);
+    m_toolBar.SetCurrentLanguage(m_context.language);
+}
+
+void CReportTreeDlg::OnSelectLanguage() {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowLanguageMenu();
+}
+
+// Names and texts are shown and edited in the chosen language from now on.
+LRESULT CReportTreeDlg::OnLanguageSelected(WPARAM, LPARAM lParam) {
+    const auto* selected = reinterpret_cast<const CProjLangSelectedMsg*>(lParam);
+    if (selected == nullptr || selected->m_dwDocument[0] != 0 || selected->m_dwDocument[1] != 0) return 0;
+    takeSheetSettings();
+    m_context.language = selected->m_nLanguage;
+    for (HTREEITEM at = m_tree.GetChildItem(m_root); at != nullptr; at = m_tree.GetNextSiblingItem(at))
+        if (const CReport* report = reportOf(at))
+            m_tree.SetItemText(
+                at, reporttext::LanguageOf(report->name, m_context.language, m_context.set->languages).c_str());
+    if (m_context.set->current != nullptr) m_pSheet->LoadReport();
+    return 0;
 }
 
 void CReportTreeDlg::OnHelp() { reportdlg::ShowCommandHelp(ID_REPORT_REPORTS); }

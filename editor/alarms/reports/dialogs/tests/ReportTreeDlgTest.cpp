@@ -87,6 +87,40 @@ TEST_F(ReportTreeDlgTest, TheContextMenuAddsAndDeletesReports) {
     EXPECT_TRUE(set->reports.empty());
 }
 
+TEST_F(ReportTreeDlgTest, TheLanguageButtonShowsNamesAndTextsInTheChosenLanguage) {
+    reporttest::ReportSet set(1, 2);
+    CReport& report = *set->reports[0];
+    report.Rename("Druck", 1, 2);
+    report.header.fields.emplace_back(WORD{5}, 2, 0, 80, 1, 1, std::string("Plant"), 2);
+    report.header.fields.back().SetText("Anlage", 1, 2, 80, 1, 1);
+    context_.languageNames = {"English", "Deutsch"};
+    win32::PopupMenuSink menus;
+    menus.queueChoice(ID_TEXT_LANGUAGE_BASE + 1);
+    RunReports(set.get(), [](win32::DialogPilot& pilot, CReportTreeDlg& dialog) {
+        win32::DialogPilot header = Page(dialog, 1);
+        header.choose(IDC_HF_FIELDS, 2);
+        EXPECT_EQ(header.text(IDC_HF_ARGUMENT), "Plant") << "the dialog opens in the first language";
+        pilot.pressToolbarButton(131, ID_TEXT_SELECT_LANGUAGE);
+        win32::DialogPilot::settle();
+        EXPECT_EQ(header.text(IDC_HF_ARGUMENT), "Anlage");
+        HWND tree = pilot.control(IDC_REPORT_TREE);
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        HTREEITEM first = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+        char label[64] = {};
+        TVITEM item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = first;
+        item.pszText = label;
+        item.cchTextMax = sizeof label;
+        SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(label, "Druck");
+        header.setText(IDC_HF_ARGUMENT, "Werk");
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(report.header.fields[2].GetText(0, 2), "Plant");
+    EXPECT_EQ(report.header.fields[2].GetText(1, 2), "Werk");
+}
+
 TEST_F(ReportTreeDlgTest, DeletionsAreNumberedAsTheReportsStoodThen) {
     reporttest::ReportSet set(3);
     set->triggers.emplace_back(2);

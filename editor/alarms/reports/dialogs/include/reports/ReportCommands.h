@@ -24,6 +24,8 @@ public:
     // The project's page names, page 1 first, and the panel's text rows.
     virtual std::vector<std::string> PageNames() const { return {}; }
     virtual int PanelRows() const { return 16; }
+    // The names of the project's languages, for the language button.
+    virtual std::vector<std::string> LanguageNames() const { return {}; }
     // The report numbers (from 1) the reports dialog deleted, in order.
     virtual void ReportsDeleted(const std::vector<int>& numbers) {}
 };

@@ -18,7 +18,8 @@ struct ReportSheetContext {
     CPanelReports* set = nullptr;
     std::vector<std::string> pageNames;
     int panelRows = 16;
-    int language = 0;
+    int language = 0;  // the display language of the tree and the pages
+    std::vector<std::string> languageNames;
 };
 
 class CRepRecProperty : public CDialog {

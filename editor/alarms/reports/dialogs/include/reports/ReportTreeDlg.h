@@ -9,6 +9,7 @@
 
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
+#include "controls/CTextToolBarCtrl.h"
 #include "reports/ReportPages.h"
 
 class CReportTreeDlg : public CDialog {
@@ -20,6 +21,8 @@ public:
     // 1-based numbers of the reports deleted, in order of deletion.
     const std::vector<int>& DeletedReports() const { return m_deleted; }
     CReportProperties* GetSheet() const { return m_pSheet.get(); }
+    // The language button's tool bar (identifier 131).
+    CTextToolBarCtrl& GetToolBar() { return m_toolBar; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -31,6 +34,9 @@ private:
     void OnNew();
     void OnDelete();
     void OnHelp();
+    void OnSelectLanguage();
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
+    void createToolBar();
 
     HTREEITEM addReportItem(CReport* report);
     CReport* reportOf(HTREEITEM item) const;
@@ -44,6 +50,7 @@ private:
 
     ReportSheetContext& m_context;
     CTreeCtrl m_tree;
+    CTextToolBarCtrl m_toolBar;
     HTREEITEM m_root = nullptr;
     std::unique_ptr<CReportProperties> m_pSheet;
     std::vector<int> m_deleted;
