@@ -98,3 +98,24 @@ TEST_F(PanelPrinterSetupTest, CancelChangesNothingAndNoRecordEndsAtOnce) {
 }
 
 }  // namespace
+
+#include "reports/CenterOnScreen.h"
+
+namespace {
+
+TEST(CenterOnScreenTest, TheLeftEdgeLandsOnAMultipleOf8) {
+    for (int width : {100, 203, 317}) {
+        const HWND window = CreateWindowEx(0, "STATIC", "", WS_POPUP, 3, 5, width, 50, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        CenterOnScreen(window);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, ((GetSystemMetrics(SM_CXSCREEN) - width) / 2 + 4) & ~7) << width;
+        EXPECT_EQ(frame.left % 8, 0);
+        EXPECT_EQ(frame.right - frame.left, width) << "the size stays";
+        EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - 50) / 2);
+        DestroyWindow(window);
+    }
+}
+
+}  // namespace
