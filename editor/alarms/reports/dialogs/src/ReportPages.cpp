@@ -133,7 +133,9 @@ END_MESSAGE_MAP()
 
 BOOL CRepPropGeneral::OnInitDialog() {
     CReportPage::OnInitDialog();
-    for (const std::string& name : m_context.pageNames) reportdlg::AddListText(*this, IDC_GENERAL_PROJECT_PAGES, name);
+    m_projectPages.SubclassDlgItem(IDC_GENERAL_PROJECT_PAGES, this);
+    m_reportPages.SubclassDlgItem(IDC_GENERAL_REPORT_PAGES, this);
+    for (const std::string& name : m_context.pageNames) m_projectPages.AddString(name);
     LoadReport();
     return TRUE;
 }
@@ -141,11 +143,10 @@ BOOL CRepPropGeneral::OnInitDialog() {
 void CRepPropGeneral::LoadReport() {
     if (!GetSafeHwnd() || report() == nullptr) return;
     const int previous = Selection(*this, IDC_GENERAL_REPORT_PAGES, LB_GETCURSEL);
-    SendDlgItemMessage(IDC_GENERAL_REPORT_PAGES, LB_RESETCONTENT);
+    m_reportPages.ResetContent();
     for (const auto& record : report()->printRecords) {
         const std::size_t page = static_cast<std::size_t>(record->page);
-        reportdlg::AddListText(*this, IDC_GENERAL_REPORT_PAGES,
-                               page < m_context.pageNames.size() ? m_context.pageNames[page] : std::string());
+        m_reportPages.AddString(page < m_context.pageNames.size() ? m_context.pageNames[page] : std::string());
     }
     SendDlgItemMessage(IDC_GENERAL_REPORT_PAGES, LB_SETCURSEL, static_cast<WPARAM>(previous));
     const CMargins& m = report()->settings.margins;
@@ -161,7 +162,7 @@ void CRepPropGeneral::addRecord(int page) {
     const CMargins& m = r.settings.margins;
     r.printRecords.push_back(std::make_unique<CPrintRecord>(page, m_context.panelRows, m_context.set->paper.height,
                                                             m.top, m.bottom, r.header.height, r.footer.height));
-    reportdlg::AddListText(*this, IDC_GENERAL_REPORT_PAGES, m_context.pageNames[static_cast<std::size_t>(page)]);
+    m_reportPages.AddString(m_context.pageNames[static_cast<std::size_t>(page)]);
 }
 
 void CRepPropGeneral::OnAdd() {
@@ -191,7 +192,7 @@ void CRepPropGeneral::OnRemove() {
     }
     auto& records = report()->printRecords;
     records.erase(records.begin() + entry);
-    SendDlgItemMessage(IDC_GENERAL_REPORT_PAGES, LB_DELETESTRING, static_cast<WPARAM>(entry));
+    m_reportPages.DeleteString(entry);
     const int left = static_cast<int>(records.size());
     if (left > 0) SendDlgItemMessage(IDC_GENERAL_REPORT_PAGES, LB_SETCURSEL, static_cast<WPARAM>(std::min(entry, left - 1)));
     updateButtons();
@@ -200,7 +201,7 @@ void CRepPropGeneral::OnRemove() {
 void CRepPropGeneral::OnRemoveAll() {
     if (report() == nullptr) return;
     report()->printRecords.clear();
-    SendDlgItemMessage(IDC_GENERAL_REPORT_PAGES, LB_RESETCONTENT);
+    m_reportPages.ResetContent();
     updateButtons();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportSetFixture.h"
+#include "reports/HListBox.h"
 #include "reports/ReportDialogIds.h"
 #include "reports/ReportTreeDlg.h"
 #include "win32ui/commctrl.h"
@@ -156,6 +157,14 @@ TEST_F(ReportTreeDlgTest, TheGeneralPageAddsThePagesNotYetPrinted) {
         EXPECT_EQ(general.items(IDC_GENERAL_REPORT_PAGES),
                   (std::vector<std::string>{"Start", "Pump", "Motor", "Valve", "Alarm"}));
         general.press(IDC_GENERAL_ADD);  // nothing chosen
+        auto* pages = static_cast<CHListBox*>(CWnd::FromHandle(general.control(IDC_GENERAL_REPORT_PAGES)));
+        const int wide = pages->GetMaxExtent();
+        EXPECT_GT(wide, 0) << "the widest entry sets the extent";
+        general.choose(IDC_GENERAL_REPORT_PAGES, 4);
+        EXPECT_EQ(pages->TipText(4), "Alarm");
+        general.press(IDC_GENERAL_REMOVE_ALL);
+        EXPECT_EQ(pages->GetMaxExtent(), 0);
+        general.press(IDC_GENERAL_ADD_ALL);
         general.setText(IDC_GENERAL_TOP, "55");  // 55 + 1 + 2 + 2 reaches the 60 lines
         SendMessage(general.control(IDC_GENERAL_TOP), WM_KILLFOCUS, 0, 0);
         pilot.press(IDOK);
@@ -163,7 +172,7 @@ TEST_F(ReportTreeDlgTest, TheGeneralPageAddsThePagesNotYetPrinted) {
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].text, "First select something to add");
     ASSERT_EQ(report.printRecords.size(), 5u);
-    EXPECT_EQ(report.printRecords[2]->page, 1);
+    EXPECT_EQ(report.printRecords[2]->page, 2) << "after removing all, every page in list order";
     EXPECT_EQ(report.settings.margins.top, 1) << "refused silently";
 }
 

@@ -10,6 +10,7 @@
 
 #include "afxui/CDialog.h"
 #include "afxui/CPropertySheet.h"
+#include "reports/HListBox.h"
 #include "reports/PanelReports.h"
 
 // What the pages show besides the report: the project's page names (page 1
@@ -79,6 +80,9 @@ private:
     void OnRight() { OnMarginLeft(2065); }
     void addRecord(int page);
     void updateButtons();
+
+    CHListBox m_projectPages;
+    CHListBox m_reportPages;
 };
 
 class CRepPropHeader : public CReportPage {
