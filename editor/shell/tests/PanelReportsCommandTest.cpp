@@ -15,6 +15,7 @@ namespace {
 constexpr UINT kPrinterSetup = 32854;
 constexpr UINT kTriggers = 32856;
 constexpr UINT kReports = 32775;
+constexpr UINT kInsertPage = 32839;
 
 DWORD Word32(const sPROJECT* project, std::size_t offset) {
     DWORD value = 0;
@@ -86,6 +87,19 @@ TEST_F(PanelReportsCommandTest, ReportsAndTriggersAfterThePrinterSurviveASave) {
     command(kTriggers);
     EXPECT_EQ(VADDR{doc->GetProject()->reportDefinitions}, before);
 
+    // A page inserted before page 1 moves the printed page to index 1; a
+    // move takes the record with the page.
+    command(kInsertPage);
+    ASSERT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+    const auto printedPage = [doc] {
+        const sREPORTIMAGE* image = GetReportImage(*doc->GetProject());
+        const sREPORT* second = win32::resolveAs<sREPORT>(win32::resolveAs<sREPORT>(image->firstReport)->next);
+        return int{win32::resolveAs<sPRINTRECORD>(second->firstRecord)->page};
+    };
+    EXPECT_EQ(printedPage(), 1);
+    doc->GetPageVector()->MovePage(2, 1);
+    EXPECT_EQ(printedPage(), 0);
+
     doc = saveCloseReopen(doc);
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();
@@ -102,7 +116,8 @@ TEST_F(PanelReportsCommandTest, ReportsAndTriggersAfterThePrinterSurviveASave) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Text(first->name), "Report 1");
     EXPECT_EQ(Text(second->name), "Report 2");
-    EXPECT_EQ(second->printRecordCount, 1);
+    ASSERT_EQ(second->printRecordCount, 1);
+    EXPECT_EQ(win32::resolveAs<sPRINTRECORD>(second->firstRecord)->page, 0) << "inserted before, then moved back";
     EXPECT_EQ(second->header.fieldCount, 2);
     EXPECT_EQ(win32::resolveAs<sHFRECORD>(second->header.last)->column, 123) << "Date - US right on 132 columns";
     ASSERT_EQ(image->triggerCount, 1);
