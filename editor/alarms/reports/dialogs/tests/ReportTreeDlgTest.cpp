@@ -122,6 +122,34 @@ TEST_F(ReportTreeDlgTest, TheLanguageButtonShowsNamesAndTextsInTheChosenLanguage
     EXPECT_EQ(report.header.fields[2].GetText(1, 2), "Werk");
 }
 
+TEST_F(ReportTreeDlgTest, RenamingTakesANonEmptyLabelAndTheNameFields) {
+    reporttest::ReportSet set(1);
+    RunReports(set.get(), [](win32::DialogPilot& pilot, CReportTreeDlg& dialog) {
+        HWND tree = pilot.control(IDC_REPORT_TREE);
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        HTREEITEM first =
+            reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+        const auto notify = [&](UINT code, HTREEITEM item, const char* text) {
+            NMTVDISPINFO info{};
+            info.hdr = {tree, IDC_REPORT_TREE, code};
+            info.item.hItem = item;
+            info.item.pszText = const_cast<char*>(text);
+            return SendMessage(pilot.dialog(), WM_NOTIFY, IDC_REPORT_TREE, reinterpret_cast<LPARAM>(&info));
+        };
+        EXPECT_NE(notify(TVN_BEGINLABELEDIT, root, nullptr), 0) << "the root keeps its label";
+        EXPECT_EQ(notify(TVN_BEGINLABELEDIT, first, nullptr), 0);
+        EXPECT_EQ(notify(TVN_ENDLABELEDIT, first, ""), 0) << "an empty label is refused";
+        EXPECT_EQ(notify(TVN_ENDLABELEDIT, first, nullptr), 0) << "a cancelled edit";
+        win32::DialogPilot header = Page(dialog, 1);
+        EXPECT_NE(notify(TVN_ENDLABELEDIT, first, "Shift"), 0);
+        header.choose(IDC_HF_FIELDS, 0);
+        EXPECT_EQ(header.text(IDC_HF_ARGUMENT), "Shift") << "the Header page shows the new name";
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(set->reports[0]->name, "Shift");
+    EXPECT_EQ(set->reports[0]->header.fields[0].text, "Shift");
+}
+
 TEST_F(ReportTreeDlgTest, DeletionsAreNumberedAsTheReportsStoodThen) {
     reporttest::ReportSet set(3);
     set->triggers.emplace_back(2);
