@@ -34,7 +34,7 @@ private:
 // Reads forward through a file's bytes; every read past the end fails.
 class Reader {
 public:
-    explicit Reader(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
+    explicit Reader(std::span<const BYTE> bytes) : bytes_(bytes) {}
     bool skipText() {
         while (at_ < bytes_.size())
             if (bytes_[at_++] == 0) return true;
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    std::vector<BYTE> bytes_;
+    std::span<const BYTE> bytes_;
     std::size_t at_ = 0;
 };
 
@@ -119,16 +119,20 @@ void SetPrinterFolder(const std::filesystem::path& folder) { FolderOverride() = 
 std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path) {
     if (path.empty()) return GenericPrinterDef();
     auto definition = std::make_unique<CPrinterDef>();
-    const auto bytes = FileBytes(path);
-    if (!bytes) return definition;
-    Reader in(*bytes);
-    CPrinterDef read;
     // A file cut short or with a length past its end gives the defaults.
-    if (ReadHead(in, read.name) && ReadBody(in, read)) *definition = read;
+    if (const auto bytes = FileBytes(path))
+        if (auto read = ParsePrinterFile(*bytes)) *definition = std::move(*read);
     return definition;
 }
 
-bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition) {
+std::optional<CPrinterDef> ParsePrinterFile(std::span<const BYTE> bytes) {
+    Reader in(bytes);
+    CPrinterDef read;
+    if (!ReadHead(in, read.name) || !ReadBody(in, read)) return std::nullopt;
+    return read;
+}
+
+std::vector<BYTE> PrinterFileBytes(const CPrinterDef& definition) {
     Writer out;
     out.text(kSignature);
     out.byte(kSignatureEnd);
@@ -146,9 +150,14 @@ bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& defi
         out.word(static_cast<int>(sequence.elements.size()));
         for (int element : sequence.elements) out.byte(static_cast<BYTE>(element & 0xFF));
     }
+    return out.bytes();
+}
+
+bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition) {
+    const std::vector<BYTE> bytes = PrinterFileBytes(definition);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file.write(reinterpret_cast<const char*>(out.bytes().data()), static_cast<std::streamsize>(out.bytes().size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "reports/PanelReports.h"
@@ -22,6 +24,11 @@
 // ("Generic / Text Only"); a file that cannot be read gives the defaults
 // with no name.
 std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path);
+// The definition the bytes of a file hold; none when they are cut short or
+// a length runs past their end.
+std::optional<CPrinterDef> ParsePrinterFile(std::span<const BYTE> bytes);
+// The bytes of a file holding the definition.
+std::vector<BYTE> PrinterFileBytes(const CPrinterDef& definition);
 // Creates or replaces the file; false when it cannot be written.
 bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition);
 // The printer name of a file; none when it cannot be opened or its head is
