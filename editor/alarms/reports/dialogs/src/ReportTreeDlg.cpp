@@ -45,7 +45,7 @@ BOOL CReportTreeDlg::OnInitDialog() {
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_REPORT_SHEET_PLACE), &place);
     ScreenToClient(&place);
     m_pSheet->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    m_root = m_tree.InsertItem(LoadReportString(9813).append("s").c_str());
+    m_root = m_tree.InsertItem(reportdlg::DialogString(IDS_REPORTS_ROOT).c_str());
     m_tree.SetItemData(m_root, 0);
     m_context.set->current = nullptr;
     for (const auto& report : m_context.set->reports) addReportItem(report.get());

@@ -115,6 +115,9 @@ TEST_F(ReportTreeDlgTest, TheLanguageButtonShowsNamesAndTextsInTheChosenLanguage
         item.cchTextMax = sizeof label;
         SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
         EXPECT_STREQ(label, "Druck");
+        item.hItem = root;
+        SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(label, "Reports");
         header.setText(IDC_HF_ARGUMENT, "Werk");
         pilot.press(IDOK);
     });

@@ -80,6 +80,7 @@
 #define IDS_DELETE_PRINTER 9819
 #define IDS_PRINTER_CAPTION 9820
 #define IDS_TTY_PRINTER 9821
+#define IDS_REPORTS_ROOT 9822
 
 // Help contexts: 0x10000 plus the command that opened the dialog.
 #define ID_REPORT_PRINTER_SETUP 32854
