@@ -12,6 +12,7 @@
 #include "KeyMacroTable.h"
 #include "PictureFolder.h"
 #include "ProjectBlocks.h"
+#include "ReportImageBlock.h"
 #include "ProjectBody.h"
 #include "ProjectLayout.h"
 #include "StringFixups.h"
@@ -395,17 +396,14 @@ private:
 
     void readReportSettings() {
         const bool stored = u32(record_, 822) || u32(record_, 826) || u32(record_, 830);
-        std::vector<BYTE> settings;
+        VADDR image = 0;
         if (stored) {
-            const std::size_t start = in_.position();
-            skipReportSettings(in_);
-            auto bytes = in_.whole().subspan(start, in_.position() - start);
-            settings.assign(bytes.begin(), bytes.end());
+            image = ReadReportImage(in_, blocks_);
         } else {
-            settings = defaultReportSettings();
+            image = DefaultReportImage(blocks_);
             for (std::size_t at : L::kReportMarks) put<DWORD>(record_, at, 0);
         }
-        put<VADDR>(record_, L::kReportSettings, blocks_.countedCopy(settings));
+        put<VADDR>(record_, L::kReportSettings, image);
     }
 
     void readTagTable() {

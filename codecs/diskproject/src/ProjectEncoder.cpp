@@ -13,6 +13,7 @@
 #include "PictureFolder.h"
 #include "PresenceSlots.h"
 #include "ProjectBlocks.h"
+#include "ReportImageBlock.h"
 #include "ProjectBody.h"
 #include "ProjectLayout.h"
 #include "StringFolder.h"
@@ -428,13 +429,7 @@ private:
         }
     }
 
-    void writeReportSettings() {
-        const auto stored = measured(counted(at(L::kReportSettings)), skipReportSettings);
-        if (!stored.empty())
-            out_.put(stored);
-        else
-            out_.put(defaultReportSettings());
-    }
+    void writeReportSettings() { WriteReportImage(out_, at(L::kReportSettings)); }
 
     void writeLanguages() {
         auto table = block(at(L::kLanguages), std::size_t{languages_} * L::kLanguageRecordSize);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TestProject.h"
+#include "sREPORTIMAGE.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
 #include "sPROJECT.h"
@@ -263,9 +264,14 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     std::memcpy(&specialData, win32::resolve(special).data() + 34, 4);
     EXPECT_EQ(win32::resolve(specialData)[3], 4);
     EXPECT_EQ(field<DWORD>(loaded, 822), 1u);
-    const auto report = win32::resolve(field<DWORD>(loaded, 834));
-    ASSERT_GT(report.size(), 4u);
-    EXPECT_EQ(report[report.size() - 1], 0x38);
+    const auto* reports = win32::resolveAs<sREPORTIMAGE>(field<DWORD>(loaded, 834));
+    ASSERT_NE(reports, nullptr);
+    ASSERT_EQ(reports->reportCount, 1);
+    const auto* report = win32::resolveAs<sREPORT>(reports->firstReport);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(win32::resolve(report->name).data())), "R1");
+    ASSERT_EQ(report->printRecordCount, 1);
+    EXPECT_EQ(win32::resolveAs<sPRINTRECORD>(report->firstRecord)->font, 0x3838);
     WORD tagName;
     std::memcpy(&tagName, win32::resolve(field<DWORD>(loaded, 818)).data() + 2, 2);
     EXPECT_EQ(Text(rebuilt, tagName), "TagName");

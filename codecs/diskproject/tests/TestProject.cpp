@@ -1,5 +1,7 @@
 #include "TestProject.h"
 
+#include "ReportImageBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -173,7 +175,8 @@ void fillLateBlocks(BYTE* record) {
     put<DWORD>(specials, 10 + 4 * 2, special);
     put<DWORD>(record, 766, 1);
     put<DWORD>(record, 770, specials);
-    // Report settings kept as stored, with one report of one line.
+    // Report settings with one report of one line, read into the report
+    // image as the codec reads them.
     auto report = mprj::defaultReportSettings();
     report.resize(report.size() - 2);
     const BYTE oneReport[] = {1, 0, 2, 0, 'R', '1'};
@@ -182,9 +185,12 @@ void fillLateBlocks(BYTE* record) {
     for (int list = 0; list < 2; ++list) report.insert(report.end(), 2 + 2 + 20, 0);
     report.insert(report.end(), {1, 0});
     report.insert(report.end(), 20 + 38, 0x38);
-    std::string reportText(report.begin(), report.end());
+    mprj::Allocations reportBlocks(&AppFmallocExport);
+    mprj::BodyCursor reportIn(report);
+    const VADDR reportImage = mprj::ReadReportImage(reportIn, reportBlocks);
+    reportBlocks.handOver();
     put<DWORD>(record, 822, 1);
-    put<DWORD>(record, 834, counted(reportText));
+    put<DWORD>(record, 834, reportImage);
     const VADDR setup = heapZeros(420);
     put<BYTE>(setup, 36, 6);
     put<BYTE>(setup, 37, 2);

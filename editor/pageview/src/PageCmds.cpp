@@ -4,6 +4,7 @@
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmData.h"
+#include "reports/ReportImage.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/MirakWindow.h"
@@ -41,6 +42,7 @@ int CInsertPageCmd::Execute() {
     m_pDoc->SetCurrentPage(m_nPosition + 1);
     m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     if (CAlarmData* alarms = m_pDoc->GetAlarmData()) alarms->OnPageInsertedOrDeleted(false, m_nPosition);
+    if (sPROJECT* project = m_pDoc->GetProject()) OnPageInserted(*project, m_nPosition);
     m_pDoc->TellAlarmDocuments(this);
     if (model::KeyMacroLists* keys = m_pDoc->GetKeyMacroLists())
         model::NotifyPageInserted(*keys, m_pDoc->GetDocServices(), m_nPosition);
@@ -71,6 +73,7 @@ int CDeletePageCmd::Execute() {
     if (CMultiPageRecipeData* recipes = m_pDoc->GetMultiPageRecipe()) recipes->PageDeleted(m_nPage);
     m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     if (CAlarmData* alarms = m_pDoc->GetAlarmData()) alarms->OnPageInsertedOrDeleted(true, m_nPage);
+    if (sPROJECT* project = m_pDoc->GetProject()) OnPageDeleted(*project, m_nPage - 1);
     m_pDoc->TellAlarmDocuments(this);
     return 1;
 }

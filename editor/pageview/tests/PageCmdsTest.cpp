@@ -9,6 +9,7 @@
 #include "model/ProjectImage.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PageScrollTable.h"
+#include "reports/ReportImage.h"
 #include "sPAGEREC.h"
 #include "win32/memory.h"
 
@@ -107,6 +108,37 @@ TEST_F(PageCommands, DeletingSendsReferencesToTheGonePageToPage1AndMovesLaterOne
     EXPECT_EQ(host.keys.log, (std::vector<std::string>{"global deleted 2"}));
     EXPECT_EQ(host.PageName(2), "P3");
     EXPECT_EQ(host.hints, (std::vector<int>{PAVCMD_DELETE_PAGE}));
+}
+
+// The pages a report prints (from 0), in print order.
+std::vector<int> ReportPages(const sPROJECT& project) {
+    std::vector<int> pages;
+    const sREPORTIMAGE* image = GetReportImage(project);
+    const sREPORT* report = image ? win32::resolveAs<sREPORT>(image->firstReport) : nullptr;
+    for (VADDR at = report ? report->firstRecord : 0; at; at = win32::resolveAs<sPRINTRECORD>(at)->next)
+        pages.push_back(win32::resolveAs<sPRINTRECORD>(at)->page);
+    return pages;
+}
+
+TEST_F(PageCommands, ReportPrintRecordsFollowInsertedAndDeletedPages) {
+    sPROJECT& project = host.image.Project();
+    ASSERT_EQ(CreateReportImage(project), 1);
+    ReportPageContext context;
+    context.page = 1;
+    ASSERT_EQ(AddReport(project, sREPORTSETTINGS{0x45, 0, 0, 0, 1, ' ', 1, 1, 1, 1}, sHFLIST{}, sHFLIST{}, "R",
+                        context),
+              1);
+    for (WORD page : {2, 4}) {
+        sPRINTRECORD record{};
+        record.page = page;
+        AppendPrintRecord(project, record);
+    }
+    CInsertPageCmd(&host, 2).Execute();
+    EXPECT_EQ(ReportPages(project), (std::vector<int>{1, 3, 5}));
+    CDeletePageCmd(&host, 2).Execute();  // page 2 is index 1
+    EXPECT_EQ(ReportPages(project), (std::vector<int>{2, 4}));
+    FreeReportImage(project);
+    project.reportDefinitions = 0;
 }
 
 TEST_F(PageCommands, APageListThatRefusesTheChangeMovesNoReference) {

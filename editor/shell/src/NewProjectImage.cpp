@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DefaultReportSettings.h"
+#include "reports/ReportImage.h"
 #include "StringFolder.h"
 #include "afx/CString.h"
 #include "model/PanelDisplayData.h"
@@ -131,19 +131,6 @@ void freeSetupBlock(VADDR setup) {
     win32::heapFree(setup);
 }
 
-// The report settings of a project without printer, reports or triggers,
-// behind their byte count, as the disk project codec keeps them; 0 when
-// memory runs out.
-VADDR newReportSettings() {
-    const std::vector<BYTE> settings = DefaultReportSettings();
-    const VADDR block = win32::heapCalloc(sizeof(DWORD) + settings.size());
-    if (!block) return 0;
-    BYTE* bytes = win32::resolve(block, sizeof(DWORD) + settings.size()).data();
-    put<DWORD>(bytes, static_cast<DWORD>(settings.size()));
-    std::memcpy(bytes + sizeof(DWORD), settings.data(), settings.size());
-    return block;
-}
-
 // What the panel itself brings into a new image: the default touch grid of a
 // touch panel and the table of the built-in screens of a panel that draws
 // its own.
@@ -223,8 +210,10 @@ HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& setting
     project->panelModel = display;
     project->setupBlock = setup;
 
+    // The empty report image marks the printer set up; a new project has
+    // set up nothing yet.
+    CreateReportImage(*project);
     std::memset(root + kReportWords, 0, 12);
-    project->reportDefinitions = newReportSettings();
     put<WORD>(root + kDescription, CheckStringIn(settings.description.c_str(), project));
     root[kLanguageCount] = 1;
     root[kStartLanguage] = 0;

@@ -1,5 +1,6 @@
 #include "shell/PavimoApp.h"
 
+#include "reports/ReportCommands.h"
 #include "text/PanelFontServices.h"
 #include "text/SpecialCharacters.h"
 #include "win32/sysinfo.h"
@@ -183,6 +184,8 @@ BOOL CPavimoApp::InitInstance() {
 
     // The macro commands open their parameter dialogs through this library.
     macrodlg::InstallMacroParamDialogs();
+    // The report image goes with the project image; the panel printer commands.
+    reports::InstallPanelReports();
     // The field kinds measure TrueType fonts through the window layer's GDI.
     static CFieldKindGdiHost fieldKindHost;
     model::SetCurrentFieldKindHost(&fieldKindHost);

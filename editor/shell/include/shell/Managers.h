@@ -369,6 +369,9 @@ public:
     void OnPasswords();
     // The trend buffer dialog on copies of the project's buffers.
     void OnTrendBuffers();
+    void OnPrinterSetup();
+    void OnReportTriggers();
+    void OnReports();
     void OnUpdateProjectOpen(CCmdUI* ui);
     // "Configure Forth &Interpreter": offered while the INI file enables Forth.
     void OnConfigureForth();

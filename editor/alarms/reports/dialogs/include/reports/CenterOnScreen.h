@@ -1,0 +1,8 @@
+// Moves a window to the middle of the screen, keeping its size and without
+// redrawing it; the left edge is the centred position plus 4, rounded down
+// to a multiple of 8.
+#pragma once
+
+#include "win32ui/window.h"
+
+void CenterOnScreen(HWND window);
