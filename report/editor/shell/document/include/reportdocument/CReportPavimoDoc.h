@@ -1,0 +1,112 @@
+// The report editor's one document: the report template being edited (its
+// tree and structure object, stored as a .tpl file) and the panel project it
+// is printed with, decoded from its data file by the disk project codec and
+// read through the reader library's project object.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "afxui/CDocument.h"
+#include "reportitemdialogs/TableDialogs.h"
+#include "reportlayout/ReportTree.h"
+#include "win32/memory.h"
+
+class CFieldContainer;
+class CFile;
+class CFontContainer;
+class CProject;
+struct sPROJECT;
+
+// What the program's command line gave the document: the template to open
+// instead of the initial selection (emptied when it could not be used), and
+// whether a template and a project were both named (an unattended print).
+struct ReportCommandLine {
+    CString templatePath;
+    bool templateAndProject = false;
+};
+
+// The window messages the document sends.
+constexpr UINT WM_SHOW_PRINTED_PAGE = 9729;  // to the layout view: wParam the printed page, lParam 1 lay out
+constexpr UINT WM_SHOW_SECTION = 9730;       // to the layout view: wParam the section
+constexpr UINT WM_REBUILD_REPORT_TREE = 9234;  // to the main frame
+
+// The recent lists of the document template.
+enum RecentList { kRecentTemplates = 0, kRecentProjects = 1 };
+
+class CReportPavimoDoc : public CDocument {
+    DECLARE_DYNCREATE(CReportPavimoDoc)
+
+public:
+    // The selection values of InitialTemplateSelection.
+    enum InitialTemplate { kLastUsedTemplate = 0, kDefaultTemplate = 1, kNoTemplate = 2 };
+    static constexpr BYTE kBodyEnd = 0x1A;
+
+    CReportPavimoDoc();
+    ~CReportPavimoDoc() override;
+
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR path) override;
+    BOOL OnSaveDocument(LPCSTR path) override;
+    // The document's title never reaches the frame: the caption shows m_strName.
+    void SetTitle(LPCSTR) override {}
+
+    int NewReport();
+    BOOL OpenProject(LPCSTR path);
+    // The decoded project's handle, or 0 after the message of what failed.
+    HGLOBAL LoadProjectFile(CFile& file);
+    // The bytes after the first end-of-head byte; null when there is none.
+    static const BYTE* FindProjectBody(const BYTE* buffer, std::size_t length);
+    void RefreshReport(bool force);
+    void ResetItemsOfType(int type);
+    void RememberFile(const CString& path, int list);
+    // Writes the template to the chosen path, which becomes the document's
+    // and the stored template path, a recent entry and the last used template.
+    BOOL SaveTemplateAs(const CString& path);
+    void OnSelectLanguage();
+    // Command 605: a decoded project in more than one language.
+    bool CanSelectLanguage() const;
+    // Command 633: a loaded project.
+    bool CanSelectPanelPages() const;
+
+    void SetCommandLine(ReportCommandLine* commandLine) { m_pCommandLine = commandLine; }
+    // The document of the program, or null.
+    static CReportPavimoDoc* Current();
+
+    CReport* m_pReport = nullptr;
+    CProject* m_pProject = nullptr;
+    CReportGraph* m_pGraph = nullptr;
+    sPROJECT* m_pProjectImage = nullptr;
+    HGLOBAL m_hProjectImage = 0;
+    std::vector<BYTE> m_fileBuffer;
+    bool m_bCanSave = true;
+    bool m_bViewReady = false;
+    CString m_strName;
+    CString m_strProgramFolder;
+    CString m_strTemplatePath;
+    // The pages of the open project, all selected when it opens.
+    CPanelPageList m_panelPages;
+
+protected:
+    // A fresh project object with its controller libraries and font folder.
+    void makeProject();
+    // The template read from the open file; false when it failed and
+    // nothing changed.
+    bool readTemplate(CFile& file);
+    void afterTemplateRead();
+    void releaseFilledTables();
+    void rebuildPanelPageList();
+    void enterTemplateFolder();
+    HGLOBAL decodeBody(HMODULE codec, const BYTE* body, std::size_t length);
+
+    // The style and field containers this document made or read.
+    std::unique_ptr<CFontContainer> m_pStyles;
+    std::unique_ptr<CFieldContainer> m_pFields;
+    ReportCommandLine* m_pCommandLine = nullptr;
+    ReportCommandLine m_ownCommandLine;
+};
+
+// The report's window handles the document talks to; tests register their own.
+void SetReportMainWindow(HWND window);
+HWND GetReportMainWindow();
