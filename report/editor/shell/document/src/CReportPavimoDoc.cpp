@@ -6,10 +6,16 @@
 #include "P32MPRJ200.h"
 #include "afx/CArchive.h"
 #include "afx/CFile.h"
+#include "afxui/CCmdUI.h"
+#include "afxui/CFileDialog.h"
+#include "afxui/CPropertySheet.h"
 #include "afxui/CWinApp.h"
 #include "reportdocument/CDocTemplateEx.h"
+#include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
+#include "reportitemdialogs/StartupWindows.h"
 #include "reportlayout/TemplateFile.h"
+#include "reportshell/CDeviceInfo.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
 #include "reportshell/CStoredSetting.h"
@@ -25,11 +31,26 @@
 
 IMPLEMENT_DYNCREATE(CReportPavimoDoc, CDocument)
 
+BEGIN_MESSAGE_MAP(CReportPavimoDoc, CDocument)
+    ON_COMMAND(ID_NEW_TEMPLATE, OnNewTemplate)
+    ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
+    ON_COMMAND(ID_OPEN_PROJECT_TOOLBAR, OnOpenProject)
+    ON_COMMAND(ID_SAVE_TEMPLATE_AS, OnSaveTemplateAs)
+    ON_COMMAND_RANGE(ID_PREFERENCES_GENERAL, ID_PREFERENCES_FIELDS, OnPreferences)
+    ON_COMMAND_RANGE(ID_PREFERENCES, ID_PREFERENCES, OnPreferences)
+    ON_COMMAND_RANGE(ID_PAGE_SETUP, ID_PAGE_SETUP, OnPreferences)
+    ON_COMMAND_RANGE(ID_PREFERENCES_HIDDEN, ID_PREFERENCES_HIDDEN, OnPreferences)
+    ON_COMMAND_RANGE(ID_SELECT_PANEL_PAGES, ID_SELECT_PANEL_PAGES, OnPreferences)
+    ON_COMMAND(ID_SELECT_LANGUAGE, OnSelectLanguage)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_LANGUAGE, OnUpdateSelectLanguage)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_PANEL_PAGES, OnUpdateSelectPanelPages)
+END_MESSAGE_MAP()
+
 namespace {
 
 CReportPavimoDoc* g_pCurrentDocument = nullptr;
 HWND g_hMainWindow = nullptr;
-const char kCodecFile[] = "P32MPRJ200.DLL";
+CString g_strCodecFile = "P32MPRJ200.DLL";
 const char kUntitled[] = "Untitled";
 
 void ShowText(const CString& text) { ::MessageBox(nullptr, text.GetString(), nullptr, MB_OK); }
@@ -55,6 +76,8 @@ void SendToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }
 
 void SetReportMainWindow(HWND window) { g_hMainWindow = window; }
 
@@ -343,7 +366,7 @@ HGLOBAL CReportPavimoDoc::LoadProjectFile(CFile& file) {
         m_fileBuffer.clear();
         return 0;
     }
-    const HMODULE codec = ::LoadLibrary(kCodecFile);
+    const HMODULE codec = ::LoadLibrary(g_strCodecFile.GetString());
     if (codec == nullptr) {
         ShowString(IDS_CODEC_MISSING);
         m_fileBuffer.clear();
@@ -425,4 +448,99 @@ void CReportPavimoDoc::OnSelectLanguage() {
     m_pProject->DoUserSelection();
     RefreshReport(true);
     SendToView(WM_SHOW_PRINTED_PAGE, 1, 1);
+}
+
+void CReportPavimoDoc::OnUpdateSelectLanguage(CCmdUI* ui) { ui->Enable(CanSelectLanguage()); }
+void CReportPavimoDoc::OnUpdateSelectPanelPages(CCmdUI* ui) { ui->Enable(CanSelectPanelPages()); }
+
+// Commands with their dialogs.
+
+void CReportPavimoDoc::OnNewTemplate() {
+    CStartDialog start;
+    if (start.DoModal() != IDOK) return;
+    if (m_bViewReady) releaseFilledTables();
+    switch (start.GetChoice()) {
+    case CStartDialog::kLastUsed:
+        enterTemplateFolder();
+        if (OnOpenDocument(StoredText(&CStoredSetting::GetLastUsedTemplate).GetString()))
+            SendToMainFrame(WM_REBUILD_REPORT_TREE, 0, 0);
+        break;
+    case CStartDialog::kNewTemplate:
+        NewReport();
+        SendToMainFrame(WM_REBUILD_REPORT_TREE, 0, 1);
+        SendToView(WM_SHOW_SECTION, 0, 0);
+        if (GetFieldContainer() != nullptr) GetFieldContainer()->ResetFields();
+        if (GetFontContainer() != nullptr) GetFontContainer()->ResetStyles();
+        break;
+    default: {
+        CFileDialog browse(TRUE, "tpl", nullptr, OFN_FILEMUSTEXIST, "Pavimo template file (*.tpl) | *.TPL||");
+        if (browse.DoModal() == IDOK && OnOpenDocument(browse.GetPathName().GetString()))
+            SendToMainFrame(WM_REBUILD_REPORT_TREE, 0, 0);
+    }
+    }
+}
+
+void CReportPavimoDoc::OnOpenProject() {
+    ::SetCurrentDirectory(StoredText(&CStoredSetting::GetProjectDirectory).GetString());
+    CFileDialog browse(TRUE, "mpr", nullptr, OFN_FILEMUSTEXIST,
+                       "Pavimo 6.x Project File (*.mpr)|*.mpr|Pavimo 5.x Project File (*.prj)|*.prj|All Files (*.*)|*.*||");
+    if (browse.DoModal() == IDOK) OpenProject(browse.GetPathName().GetString());
+    else enterTemplateFolder();
+}
+
+void CReportPavimoDoc::OnSaveTemplateAs() {
+    CFileDialog browse(FALSE, "tpl", GetPathName().GetString(), OFN_OVERWRITEPROMPT, "Pavimo template file (*.tpl)|*.tpl||");
+    if (browse.DoModal() == IDOK) SaveTemplateAs(browse.GetPathName());
+}
+
+void CReportPavimoDoc::OnPreferences(UINT command) {
+    switch (command) {
+    case ID_PREFERENCES_DIRECTORIES: ShowPreferences(1); break;
+    case ID_PREFERENCES_STYLES: ShowPreferences(3); break;
+    case ID_PREFERENCES_FIELDS: ShowPreferences(4); break;
+    case ID_PAGE_SETUP: ShowPreferences(5); break;
+    case ID_SELECT_PANEL_PAGES: ShowPreferences(7); break;
+    default: ShowPreferences(0); break;
+    }
+}
+
+INT_PTR CReportPavimoDoc::ShowPreferences(int page) {
+    CPropertySheet sheet("Preferences");
+    CPrefDlgGeneral general;
+    general.SetSettings(&Settings());
+    CPrefDlgPaper paper;
+    paper.SetDeviceInfo(&GetDeviceInfo());
+    CPrefDlgInitDirs directories;
+    directories.SetSettings(&Settings());
+    // A new fonts folder counts for the next font lookup at once.
+    directories.SetFontFolderSink([this](const CString& folder) {
+        if (m_pProject != nullptr) m_pProject->displayFontFolder = folder;
+    });
+    CPageViewMirakPages panelPages;
+    panelPages.SetPageList(&m_panelPages);
+    sheet.AddPage(&general);
+    const bool withPaper = GetDeviceInfo().EnumPrinters() > 0;
+    if (withPaper) sheet.AddPage(&paper);
+    sheet.AddPage(&directories);
+    if (GetFontContainer() != nullptr) sheet.AddPage(&GetFontContainer()->GetStylePage());
+    if (GetFieldContainer() != nullptr) sheet.AddPage(&GetFieldContainer()->GetFieldsPage());
+    const bool withPanelPages = CanSelectPanelPages();
+    if (withPanelPages) sheet.AddPage(&panelPages);
+    CPropertyPage* first = &general;
+    if (page == 1 || page == 2) first = &directories;
+    else if (page == 3 && GetFontContainer() != nullptr) first = &GetFontContainer()->GetStylePage();
+    else if (page == 4 && GetFieldContainer() != nullptr) first = &GetFieldContainer()->GetFieldsPage();
+    else if (page == 5 && withPaper) first = &paper;
+    else if (page == 7 && withPanelPages) first = &panelPages;
+    sheet.SetActivePage(first);
+    const INT_PTR result = sheet.DoModal();
+    if (result == IDOK) {
+        int addName = 0;
+        Settings().GetAddLanguageNameAfterString(addName);
+        if (m_pProject != nullptr) m_pProject->AddLanguageAfterString(addName == 1);
+        RefreshReport(true);
+        SendToView(WM_RELAYOUT_REPORT, 0, kRegenerateContents | kRecomputeScrollSize);
+    }
+    enterTemplateFolder();
+    return result;
 }

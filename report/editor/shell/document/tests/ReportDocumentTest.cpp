@@ -10,6 +10,7 @@
 
 #include "TestProject.h"
 #include "afxui/CCmdUI.h"
+#include "afxui/CPropertySheet.h"
 #include "afxui/MessageMap.h"
 #include "reportdocument/CDocTemplateEx.h"
 #include "reportdocument/CReportPavimoDoc.h"
@@ -204,6 +205,99 @@ TEST_F(ReportDocumentTest, ProjectFilesThatCannotBeReadAreRefusedWithTheirMessag
     EXPECT_EQ(shown().back(), "Could not load the project.");
     EXPECT_FALSE(document->m_pProject->IsProjectLoaded()) << "the open report and project stay";
     EXPECT_EQ(document->m_strName, CString("Untitled"));
+}
+
+TEST_F(ReportDocumentTest, ACodecThatCannotBeUsedIsReportedBeforeTheFailedLoad) {
+    ASSERT_TRUE(document->OnNewDocument());
+    const std::string file = writeProject("x.mpr", 2, 1);
+    const struct {
+        const char* codec;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"P32MISSING.DLL", {"Could not load project decoding library", "Could not load the project."}},
+        // A library without the export.
+        {"P32PAVUTIL1.DLL", {"Could not find exported function", "Could not load the project."}},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        CReportPavimoDoc::SetProjectCodecFile(c.codec);
+        EXPECT_FALSE(document->OpenProject(file.c_str())) << c.codec;
+        EXPECT_EQ(shown(), c.shown) << c.codec;
+    }
+    CReportPavimoDoc::SetProjectCodecFile("P32MPRJ200.DLL");
+    EXPECT_TRUE(document->OpenProject(file.c_str()));
+}
+
+// A file that delivers fewer bytes than its length.
+class ShortFile : public CFile {
+public:
+    explicit ShortFile(const std::string& path) { Open(path.c_str(), CFile::modeRead); }
+    UINT Read(void* buffer, UINT count) override { return CFile::Read(buffer, count / 2); }
+};
+
+TEST_F(ReportDocumentTest, AShortReadIsReported) {
+    ShortFile file(writeProject("x.mpr", 2, 1));
+    EXPECT_EQ(document->LoadProjectFile(file), 0u);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Could not read all data from project file"});
+    EXPECT_TRUE(document->m_fileBuffer.empty());
+}
+
+TEST_F(ReportDocumentTest, TheLanguageAndPanelPageCommandsNeedAProject) {
+    ASSERT_TRUE(document->OnNewDocument());
+    auto enabled = [&](UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(ui.DoUpdate(document.get(), TRUE));
+        return ui.m_bEnabled;
+    };
+    EXPECT_FALSE(enabled(ID_SELECT_LANGUAGE));
+    EXPECT_FALSE(enabled(ID_SELECT_PANEL_PAGES));
+    win32::scriptNextDialog([](win32::DialogPilot& languages) {
+        languages.press(724);
+        languages.press(723);
+    });
+    ASSERT_TRUE(document->OpenProject(writeProject("two.mpr", 2, 2).c_str()));
+    EXPECT_TRUE(enabled(ID_SELECT_LANGUAGE));
+    EXPECT_TRUE(enabled(ID_SELECT_PANEL_PAGES));
+    ASSERT_TRUE(document->OpenProject(writeProject("one.mpr", 2, 1).c_str()));
+    EXPECT_FALSE(enabled(ID_SELECT_LANGUAGE)) << "one language";
+}
+
+TEST_F(ReportDocumentTest, ThePreferencesSheetShowsThePanelPagesOnlyWithAProject) {
+    ASSERT_TRUE(document->OnNewDocument());
+    std::vector<std::string> tabs;
+    int shownTab = -1;
+    auto run = [&](int page) {
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            const HWND tab = GetDlgItem(sheet.dialog(), AFX_IDC_TAB_CONTROL);
+            tabs.clear();
+            for (int i = 0; i < static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+                char text[64] = {};
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+                tabs.emplace_back(text);
+            }
+            shownTab = static_cast<int>(SendMessage(tab, TCM_GETCURSEL, 0, 0));
+            sheet.press(IDCANCEL);
+        });
+        document->ShowPreferences(page);
+    };
+    run(0);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Paper size", "Directories", "Styles", "Fields definition"}));
+    EXPECT_EQ(shownTab, 0);
+    run(3);
+    EXPECT_EQ(shownTab, 3) << "styles";
+    run(7);
+    EXPECT_EQ(shownTab, 0) << "no panel pages without a project";
+    ASSERT_TRUE(document->OpenProject(writeProject("one.mpr", 2, 1).c_str()));
+    run(7);
+    ASSERT_EQ(tabs.size(), 6u);
+    EXPECT_EQ(tabs.back(), "Mirak Pages");
+    EXPECT_EQ(shownTab, 5);
+    EXPECT_EQ(std::filesystem::current_path(), folder.path());
 }
 
 TEST_F(ReportDocumentTest, TheEndOfTheHeadIsFoundWithinTheBuffer) {

@@ -16,6 +16,7 @@
 class CFieldContainer;
 class CFile;
 class CFontContainer;
+class CCmdUI;
 class CProject;
 struct sPROJECT;
 
@@ -70,7 +71,13 @@ public:
     // Command 633: a loaded project.
     bool CanSelectPanelPages() const;
 
+    // The preferences sheet, first showing the page the number names (1 or 2
+    // directories, 3 styles, 4 fields, 5 paper, 7 panel pages, else general).
+    INT_PTR ShowPreferences(int page);
+
     void SetCommandLine(ReportCommandLine* commandLine) { m_pCommandLine = commandLine; }
+    // The file name of the disk project codec; tests name another.
+    static void SetProjectCodecFile(const char* file);
     // The document of the program, or null.
     static CReportPavimoDoc* Current();
 
@@ -87,6 +94,14 @@ public:
     CString m_strTemplatePath;
     // The pages of the open project, all selected when it opens.
     CPanelPageList m_panelPages;
+
+    // Commands.
+    void OnNewTemplate();
+    void OnOpenProject();
+    void OnSaveTemplateAs();
+    void OnPreferences(UINT command);
+    void OnUpdateSelectLanguage(CCmdUI* ui);
+    void OnUpdateSelectPanelPages(CCmdUI* ui);
 
 protected:
     // A fresh project object with its controller libraries and font folder.
@@ -105,7 +120,24 @@ protected:
     std::unique_ptr<CFieldContainer> m_pFields;
     ReportCommandLine* m_pCommandLine = nullptr;
     ReportCommandLine m_ownCommandLine;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+// Commands of the document.
+constexpr UINT ID_NEW_TEMPLATE = 404;
+constexpr UINT ID_OPEN_PROJECT = 406;
+constexpr UINT ID_OPEN_PROJECT_TOOLBAR = 420;
+constexpr UINT ID_SAVE_TEMPLATE_AS = 57604;
+constexpr UINT ID_PREFERENCES = 229;
+constexpr UINT ID_PREFERENCES_GENERAL = 600;
+constexpr UINT ID_PREFERENCES_DIRECTORIES = 601;
+constexpr UINT ID_PREFERENCES_STYLES = 602;
+constexpr UINT ID_PREFERENCES_FIELDS = 603;
+constexpr UINT ID_SELECT_LANGUAGE = 605;
+constexpr UINT ID_PREFERENCES_HIDDEN = 630;
+constexpr UINT ID_SELECT_PANEL_PAGES = 633;
+constexpr UINT ID_PAGE_SETUP = 353;
 
 // The report's window handles the document talks to; tests register their own.
 void SetReportMainWindow(HWND window);
