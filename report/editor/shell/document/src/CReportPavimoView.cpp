@@ -521,7 +521,7 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
             m_nSectionPages = m_pTableContainer->Paginate(dc, document->m_pProject, nullptr);
             ++m_nLayouts;
         }
-        m_pTableContainer->DrawPage(dc, g_nSubPage - 1, document->m_pProject);
+        m_pTableContainer->DrawPage(dc, g_nSubPage, document->m_pProject);
         if (main != nullptr) ::SendMessage(main, WM_PAGE_SHOWN, static_cast<WPARAM>(m_nSectionPages), g_nSubPage);
     }
     if (!IsCoverOrLastSection(*section)) drawBands(dc);

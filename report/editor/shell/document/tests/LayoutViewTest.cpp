@@ -11,6 +11,7 @@
 #include "afxui/Gdi.h"
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportdocument/CReportPavimoView.h"
+#include "reportlayout/CTableContainer.h"
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportlayout/ContentItems.h"
 #include "reportshell/CDeviceInfo.h"
@@ -248,12 +249,27 @@ TEST_F(LayoutViewTest, TheTestModeCyclesThroughTheSectionsPages) {
     EXPECT_FALSE(view->IsCycling());
 }
 
+TEST_F(LayoutViewTest, ADraftPageViewIsLaidOutLikeTheOtherTables) {
+    body().AddItem(tableitems::CreateTableItem(0));
+    body().AddItem(tableitems::CreateTableItem(4));  // the draft page view
+    body().AddItem(tableitems::CreateTableItem(17));  // the obsolete table prints nothing
+    document.RefreshReport(true);
+    draw();
+    ASSERT_NE(view->GetTableContainer(), nullptr);
+    ASSERT_EQ(view->GetTableContainer()->GetTableCount(), 2);
+    EXPECT_EQ(view->GetTableContainer()->GetTableAt(1), body().GetItem(1)->GetTable());
+}
+
 TEST_F(LayoutViewTest, PictureOfTheFirstPage) {
+    frame.MoveWindow(0, 0, 900, 1200);
     body().AddItem(tableitems::CreateTableItem(0));
     auto* text = new CTextItem;
     text->SetText("Plant documentation");
+    text->SetPosition(0, 2, 80, 8);
     document.m_pReport->GetSection(1)->GetPage(2)->GetElement(0)->AddItem(text);
+    document.m_pReport->GetSection(1)->GetPage(1)->SetSectionHeadFoot(1, 1);
     document.RefreshReport(true);
+    view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
     EXPECT_TRUE(win32::renderWindowToPng(frame.m_hWnd, (testsupport::dialogPictureFolder() / "report-layout-view.png").string()));
 }
 

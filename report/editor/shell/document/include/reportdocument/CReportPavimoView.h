@@ -104,6 +104,7 @@ public:
     int GetSectionPages() const { return m_nSectionPages; }
     int GetLayoutCount() const { return m_nLayouts; }
     CPageLayout* GetPageLayout() const { return m_pPageLayout.get(); }
+    CTableContainer* GetTableContainer() const { return m_pTableContainer.get(); }
 
     // Messages.
     LRESULT OnRelayout(WPARAM, LPARAM flags);
