@@ -855,3 +855,16 @@
 #define IDS_CODEC_MISSING 10066
 #define IDS_TEST_MODE_STARTED 10072
 #define IDS_TEST_MODE_TERMINATED 10073
+
+// The pictures of the report structure tree, in the order of its image list.
+#define IDB_TREE_REPORT 147
+#define IDB_TREE_SECTION 137
+#define IDB_TREE_PAGE 145
+#define IDB_TREE_BAND 234
+#define IDB_TREE_TEXT 143
+#define IDB_TREE_BITMAP 141
+#define IDB_TREE_TABLE 160
+#define IDB_TREE_LINE 161
+#define IDB_TREE_DATE 235
+#define IDB_TREE_TIME 236
+#define IDB_TREE_PAGE_NUMBER 518

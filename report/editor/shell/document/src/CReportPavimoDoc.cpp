@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "P32MPRJ200.h"
 #include "afx/CArchive.h"
@@ -10,6 +11,7 @@
 #include "afxui/CFileDialog.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/CWinApp.h"
+#include "afxui/Gdi.h"
 #include "reportdocument/CDocTemplateEx.h"
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
@@ -76,6 +78,34 @@ void SendToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+namespace {
+HIMAGELIST g_hTreeImages = nullptr;
+constexpr UINT kTreePictures[] = {IDB_TREE_REPORT, IDB_TREE_SECTION, IDB_TREE_PAGE,  IDB_TREE_BAND,
+                                  IDB_TREE_TEXT,   IDB_TREE_BITMAP,  IDB_TREE_TABLE, IDB_TREE_LINE,
+                                  IDB_TREE_DATE,   IDB_TREE_TIME,    IDB_TREE_PAGE_NUMBER};
+constexpr int kTreePictureSize = 16;
+constexpr COLORREF kTreePictureMask = RGB(255, 255, 255);
+}  // namespace
+
+HIMAGELIST CreateTreeImages() {
+    if (g_hTreeImages != nullptr) return g_hTreeImages;
+    g_hTreeImages = ImageList_Create(kTreePictureSize, kTreePictureSize, ILC_COLOR24 | ILC_MASK,
+                                     static_cast<int>(std::size(kTreePictures)), 0);
+    for (const UINT id : kTreePictures) {
+        CBitmap picture;
+        picture.LoadBitmap(id);
+        ImageList_AddMasked(g_hTreeImages, static_cast<HBITMAP>(picture), kTreePictureMask);
+    }
+    return g_hTreeImages;
+}
+
+HIMAGELIST GetTreeImages() { return g_hTreeImages; }
+
+void DestroyTreeImages() {
+    if (g_hTreeImages != nullptr) ImageList_Destroy(g_hTreeImages);
+    g_hTreeImages = nullptr;
+}
 
 void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }
 

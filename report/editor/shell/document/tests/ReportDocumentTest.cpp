@@ -300,6 +300,16 @@ TEST_F(ReportDocumentTest, ThePreferencesSheetShowsThePanelPagesOnlyWithAProject
     EXPECT_EQ(std::filesystem::current_path(), folder.path());
 }
 
+TEST(TreeImagesTest, ElevenPicturesBuiltOnce) {
+    const HIMAGELIST images = CreateTreeImages();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 11);
+    EXPECT_EQ(CreateTreeImages(), images) << "not built twice";
+    EXPECT_EQ(GetTreeImages(), images);
+    DestroyTreeImages();
+    EXPECT_EQ(GetTreeImages(), nullptr);
+}
+
 TEST_F(ReportDocumentTest, TheEndOfTheHeadIsFoundWithinTheBuffer) {
     const BYTE withHead[] = {'M', 'P', 0x1A, 7, 8};
     EXPECT_EQ(CReportPavimoDoc::FindProjectBody(withHead, sizeof withHead), withHead + 3);

@@ -12,6 +12,7 @@
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/ReportTree.h"
 #include "win32/memory.h"
+#include "win32ui/commctrl.h"
 
 class CFieldContainer;
 class CFile;
@@ -138,6 +139,12 @@ constexpr UINT ID_SELECT_LANGUAGE = 605;
 constexpr UINT ID_PREFERENCES_HIDDEN = 630;
 constexpr UINT ID_SELECT_PANEL_PAGES = 633;
 constexpr UINT ID_PAGE_SETUP = 353;
+
+// The image list of the report structure tree, one picture per kind of
+// node; built once at start-up, deleted at exit.
+HIMAGELIST CreateTreeImages();
+HIMAGELIST GetTreeImages();
+void DestroyTreeImages();
 
 // The report's window handles the document talks to; tests register their own.
 void SetReportMainWindow(HWND window);
