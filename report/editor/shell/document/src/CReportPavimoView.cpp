@@ -100,6 +100,20 @@ void FitBitmapRect(BandRect& rect, int mode, bool stretchHeight, bool stretchWid
     }
 }
 
+void FitLineRect(BandRect& rect, bool stretchHeight, bool stretchWidth, int vertical, int horizontal, float bandWidth,
+                 float bandHeight) {
+    const bool rising = rect.bottom < rect.top, leftward = rect.right < rect.left;
+    BandRect box{std::min(rect.top, rect.bottom), std::min(rect.left, rect.right), std::max(rect.top, rect.bottom),
+                 std::max(rect.left, rect.right)};
+    if (stretchHeight) box.top = 0, box.bottom = bandHeight;
+    if (stretchWidth) box.left = 0, box.right = bandWidth;
+    AlignInBand(box, vertical, horizontal, bandWidth, bandHeight);
+    rect.top = rising ? box.bottom : box.top;
+    rect.bottom = rising ? box.top : box.bottom;
+    rect.left = leftward ? box.right : box.left;
+    rect.right = leftward ? box.left : box.right;
+}
+
 // The printed page list.
 
 int CPrintedPageList::Fill() {
@@ -141,7 +155,13 @@ END_MESSAGE_MAP()
 
 CReportPavimoView::CReportPavimoView() = default;
 
+// The main window's placement is kept for the next start.
 CReportPavimoView::~CReportPavimoView() {
+    if (const HWND main = GetReportMainWindow()) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (::GetWindowPlacement(main, &placement)) Settings().SetPosition(placement);
+    }
     if (GetLayoutViewWindow() == m_hWnd && m_hWnd != nullptr) SetLayoutViewWindow(nullptr);
 }
 
@@ -424,7 +444,14 @@ void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float wid
             bitmap->ApplyMapping(mapping);
             bitmap->DrawImage(dc, CTableCell::kStretched);
         } else if (type == kLineCode) {
-            static_cast<CLineItem*>(item)->Draw(dc);
+            auto* drawn = static_cast<CLineItem*>(item);
+            BandRect rect;
+            drawn->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            FitLineRect(rect, drawn->GetFitTopBottom() != 0, drawn->GetFitLeftRight() != 0, drawn->GetVerticalAlignment(),
+                        drawn->GetHorizontalAlignment(), width, height);
+            drawn->SetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            drawn->ApplyMapping(mapping);
+            drawn->Draw(dc);
         } else if (type >= kTextCode && type <= kPageNumberCode) {
             auto* text = static_cast<CTextItem*>(item);
             if (type == kPageNumberCode) {
@@ -434,6 +461,7 @@ void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float wid
                 text->RefreshFieldText();
             }
             text->ApplyMapping(mapping);
+            if (text->GetFitToText()) text->FitToText(dc, width);
             BandRect rect;
             text->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
             AlignInBand(rect, text->GetVerticalAlignment(), text->GetHorizontalAlignment(), width, height);

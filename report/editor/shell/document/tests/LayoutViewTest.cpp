@@ -190,6 +190,27 @@ TEST(BandPlacementTest, AlignedAndStretchedRectanglesStayInTheBand) {
     }
 }
 
+TEST(BandPlacementTest, LinesStretchAndAlignKeepingTheirDirection) {
+    const struct {
+        BandRect rect;
+        bool stretchHeight, stretchWidth;
+        int vertical, horizontal;
+        BandRect placed;
+    } cases[] = {
+        {{5, 0, 5, 100}, false, true, 1, 0, {0, 0, 0, 50}},    // a horizontal line over the band's width, at the top
+        {{5, 10, 5, 20}, false, false, 3, 3, {30, 40, 30, 50}},  // bottom right
+        {{20, 0, 0, 10}, true, false, 0, 1, {30, 0, 0, 10}},   // rising, stretched to the height
+    };
+    for (const auto& c : cases) {
+        BandRect rect = c.rect;
+        FitLineRect(rect, c.stretchHeight, c.stretchWidth, c.vertical, c.horizontal, 50, 30);
+        EXPECT_FLOAT_EQ(rect.top, c.placed.top);
+        EXPECT_FLOAT_EQ(rect.left, c.placed.left);
+        EXPECT_FLOAT_EQ(rect.bottom, c.placed.bottom);
+        EXPECT_FLOAT_EQ(rect.right, c.placed.right);
+    }
+}
+
 TEST(PrintedPageListTest, CoversAndBodyPagesGiveTheTotalAndTheLookupsBothWays) {
     CPrintedPageList list;
     list.m_entries = {{true, 0}, {true, 2}, {false, 3}, {true, 0}};
@@ -247,6 +268,16 @@ TEST_F(LayoutViewTest, TheTestModeCyclesThroughTheSectionsPages) {
     view->SendMessage(WM_COMMAND, 609, 0);
     EXPECT_EQ(boxes.shown().back().text, "TEST #1 MODE TERMINATED");
     EXPECT_FALSE(view->IsCycling());
+}
+
+TEST_F(LayoutViewTest, TheTestModeLeavesASectionWithoutPagesAlone) {
+    view->SetTestSwitch(1);
+    view->SendMessage(WM_COMMAND, 609, 0);
+    draw();
+    ASSERT_EQ(view->GetSectionPages(), 0);
+    EXPECT_TRUE(win32::fireTimer(view->m_hWnd, CReportPavimoView::kCycleTimer));
+    win32::DialogPilot::settle();
+    EXPECT_EQ(g_nSubPage, 1);
 }
 
 TEST_F(LayoutViewTest, ADraftPageViewIsLaidOutLikeTheOtherTables) {

@@ -47,6 +47,11 @@ void AlignInBand(BandRect& rect, int vertical, int horizontal, float bandWidth, 
 void FitBitmapRect(BandRect& rect, int mode, bool stretchHeight, bool stretchWidth, int vertical, int horizontal,
                    float bandWidth, float bandHeight);
 
+// A line's placement: stretched to the band's height or width, then aligned
+// with its absolute width and height; the line keeps its direction.
+void FitLineRect(BandRect& rect, bool stretchHeight, bool stretchWidth, int vertical, int horizontal, float bandWidth,
+                 float bandHeight);
+
 // The printed pages of the report: per section from 0 to count - 2 whether
 // its cover prints and how many body pages it has, and one (section, page,
 // sub-page) per printed page.
