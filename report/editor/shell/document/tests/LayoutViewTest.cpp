@@ -243,6 +243,44 @@ TEST_F(LayoutViewTest, PageNumbersOfTheReportAreKnownAfterADrawWithAutoRefresh) 
     EXPECT_EQ(view->PageNumberValue(1, 1), 1);
 }
 
+TEST_F(LayoutViewTest, ThePageListCountsTwoTableSetsWithOrWithoutCovers) {
+    auto* second = new CSection("Second set", CSection::kOrdinary);
+    auto page = [](const char* name, int kind, std::vector<std::pair<const char*, int>> bands) {
+        auto* made = new CPage(name, kind);
+        for (const auto& [bandName, bandKind] : bands) made->AddElement(new CElement(bandName, bandKind));
+        return made;
+    };
+    second->AddPage(page("Cover", CPage::kCoverPage, {{"Body", CElement::kBody}}));
+    CPage* secondBody = page("Pages", CPage::kSectionPages, {{"Pages", CElement::kBody}});
+    second->AddPage(secondBody);
+    second->AddPage(page("Headers", CPage::kHolder, {{"Header", CElement::kSectionHeader}, {"Footer", CElement::kSectionFooter}}));
+    document.m_pReport->InsertSection(2, second);
+    body().AddItem(tableitems::CreateTableItem(0));
+    for (int i = 0; i < 60; ++i) secondBody->GetElement(0)->AddItem(tableitems::CreateTableItem(0));
+    document.RefreshReport(true);
+    settings.SetEnableAutoRefresh(1);
+    const struct {
+        int suppressCovers;
+        int covers;
+    } cases[] = {{0, 4}, {1, 0}};
+    for (const auto& c : cases) {
+        settings.SetSuppressCoverPages(c.suppressCovers);
+        view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
+        draw();
+        ASSERT_NE(view->GetPageList(), nullptr);
+        const CPrintedPageList& list = *view->GetPageList();
+        ASSERT_EQ(list.m_entries.size(), 4u) << "cover, two table sets, last page";
+        const int first = list.m_entries[1].bodyPages, next = list.m_entries[2].bodyPages;
+        EXPECT_EQ(first, 1);
+        EXPECT_GT(next, 1);
+        EXPECT_EQ(list.m_nTotal, c.covers + first + next) << c.suppressCovers;
+        const int secondStart = c.covers ? 1 + 1 + first + 1 + 1 : first + 1;
+        EXPECT_EQ(list.GetPageNumber(2, 1, 1), secondStart);
+        EXPECT_EQ(list.GetPosition(secondStart - 1), (CPrintedPageList::Position{2, 1, 1}));
+        EXPECT_EQ(g_nSection, 1) << "the build leaves the shown section as it was";
+    }
+}
+
 TEST_F(LayoutViewTest, TheTestModeCyclesThroughTheSectionsPages) {
     view->SendMessage(WM_COMMAND, 609, 0);
     EXPECT_TRUE(boxes.shown().empty()) << "only with /test 1";
