@@ -24,6 +24,7 @@
 #include "reportshell/ReportText.h"
 #include "reportshell/SECFileSystem.h"
 #include "reporttableitems/TableItems.h"
+#include "reporttables/CTableUsedMemory.h"
 #include "reporttables/DataTable.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
@@ -333,8 +334,8 @@ BOOL CReportPavimoDoc::OpenProject(LPCSTR path) {
     }
     const HGLOBAL image = LoadProjectFile(file);
     auto* locked = image != 0 ? static_cast<sPROJECT*>(GlobalLock(image)) : nullptr;
-    file.Close();
     if (locked == nullptr) {
+        file.Close();
         if (image != 0) GlobalFree(image);
         ShowString(IDS_PROJECT_NOT_LOADED);
         return FALSE;
@@ -349,6 +350,9 @@ BOOL CReportPavimoDoc::OpenProject(LPCSTR path) {
         GlobalUnlock(previous);
         GlobalFree(previous);
     }
+    // The summary table shows the project file's size from this record.
+    file.GetStatus(GetProjectFileStatus());
+    file.Close();
     RememberFile(path, kRecentProjects);
     m_pProject->DoUserSelection();
     m_pProject->SetCurrentLanguage(0);

@@ -16,6 +16,7 @@
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
+#include "reporttables/CTableUsedMemory.h"
 #include "reporttables/DataTable.h"
 #include "rpproject/CProject.h"
 #include "testsupport/LoadedLibraries.h"
@@ -183,6 +184,8 @@ TEST_F(ReportDocumentTest, AProjectInTwoLanguagesOpensWithItsPages) {
     EXPECT_TRUE(document->CanSelectPanelPages());
     EXPECT_EQ((*docTemplate.GetRecentList(kRecentProjects))[0], CString(file.c_str()));
     EXPECT_TRUE(document->m_fileBuffer.empty()) << "the file's bytes are let go";
+    EXPECT_EQ(GetProjectFileStatus().m_size, static_cast<decltype(GetProjectFileStatus().m_size)>(std::filesystem::file_size(file)))
+        << "the summary table's file size";
 
     // One language: nothing to choose.
     ASSERT_TRUE(document->OpenProject(writeProject("one.mpr", 2, 1).c_str()));
