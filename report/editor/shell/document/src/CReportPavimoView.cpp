@@ -14,6 +14,7 @@
 #include "reportshell/DeviceMapping.h"
 #include "reportshell/ReportText.h"
 #include "reporttableitems/DisplayPreviewItem.h"
+#include "reporttables/CTableCrossReference.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
 
@@ -372,7 +373,15 @@ void CReportPavimoView::loadSectionTables(CTableContainer& container, int sectio
             preview->AppendPrintTables(container, chosen, pages, document != nullptr ? document->m_pProject : nullptr);
             continue;
         }
-        if (CRpTable* table = set->m_pTableItem->GetTable()) container.AddTable(table);
+        CRpTable* table = set->m_pTableItem->GetTable();
+        if (table == nullptr) continue;
+        // The cross reference lists the chosen panel pages.
+        if (auto* references = dynamic_cast<CTableCrossReference*>(table); references != nullptr && document != nullptr) {
+            document->m_chosenPanelPages.RemoveAll();
+            for (const UINT page : sets.m_panelPages) document->m_chosenPanelPages.Add(page);
+            references->SetPageSelection(&document->m_chosenPanelPages);
+        }
+        container.AddTable(table);
     }
 }
 
@@ -533,7 +542,7 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     const HBRUSH workspace = ::GetSysColorBrush(COLOR_APPWORKSPACE);
     const RECT behind{-3 * total.cx, -3 * total.cy, 9 * total.cx, 9 * total.cy};
     ::FillRect(dc, &behind, workspace);
-    m_pPageLayout->SetShowGuides(1);
+    m_pPageLayout->SetShowGuides(Settings().GetViewPageGridlines() ? 1 : 0);
     m_pPageLayout->DrawPage(dc);
     const HWND main = GetReportMainWindow();
     const CPage* page = section->GetPage(g_nPage);

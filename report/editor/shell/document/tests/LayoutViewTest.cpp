@@ -16,6 +16,7 @@
 #include "reportlayout/ContentItems.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
+#include "reporttables/CTableCrossReference.h"
 #include "reporttableitems/TableItems.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
@@ -327,6 +328,20 @@ TEST_F(LayoutViewTest, ADraftPageViewIsLaidOutLikeTheOtherTables) {
     ASSERT_NE(view->GetTableContainer(), nullptr);
     ASSERT_EQ(view->GetTableContainer()->GetTableCount(), 2);
     EXPECT_EQ(view->GetTableContainer()->GetTableAt(1), body().GetItem(1)->GetTable());
+}
+
+TEST_F(LayoutViewTest, TheCrossReferenceListsThePanelPagesChosen) {
+    CBasicItem* item = tableitems::CreateTableItem(1);
+    body().AddItem(item);
+    document.m_panelPages.m_entries = {{"One", 1}, {"Two", 0}, {"Three", 1}};
+    document.RefreshReport(true);
+    draw();
+    auto* references = dynamic_cast<CTableCrossReference*>(item->GetTable());
+    ASSERT_NE(references, nullptr);
+    ASSERT_NE(references->GetPageSelection(), nullptr);
+    ASSERT_EQ(references->GetPageSelection()->GetSize(), 2);
+    EXPECT_EQ(references->GetPageSelection()->GetAt(0), 1u);
+    EXPECT_EQ(references->GetPageSelection()->GetAt(1), 3u);
 }
 
 TEST_F(LayoutViewTest, PictureOfTheFirstPage) {

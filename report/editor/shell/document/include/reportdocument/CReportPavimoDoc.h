@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "afx/TypedArrays.h"
 #include "afxui/CDocument.h"
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/ReportTree.h"
@@ -95,6 +96,9 @@ public:
     CString m_strTemplatePath;
     // The pages of the open project, all selected when it opens.
     CPanelPageList m_panelPages;
+    // The numbers of the chosen pages as the cross reference table reads
+    // them; kept here, with the tables, so that it lives as long as they do.
+    CUIntArray m_chosenPanelPages;
 
     // Commands.
     void OnNewTemplate();
