@@ -15,6 +15,7 @@
 #include "reportshell/ReportText.h"
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttables/CTableCrossReference.h"
+#include "reporttables/CTableReportContents.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
 
@@ -353,7 +354,22 @@ void CReportPavimoView::updateGuides() {
 // The data sets of the section go into the container: every table kind
 // whose item holds one table, the draft page view (204) as the others; the
 // display preview puts its page pictures in itself.
-void CReportPavimoView::loadSectionTables(CTableContainer& container, int section, const CPrintSelection& sets) {
+// The contents table shows its placeholder until the report is counted or
+// printed; while pages are counted it lists the placed tables.
+void CReportPavimoView::handContentsInput(CTableReportContents& contents, const CPrintSelection& sets, bool counting) {
+    CReportPavimoDoc* document = GetReportDocument();
+    if (document == nullptr) return;
+    CPreviewList& preview = document->m_contentsPreview;
+    preview.entries.clear();
+    for (const auto& set : sets.m_dataSets)
+        preview.entries.push_back({set->m_nSectionIndex, set->m_nKind, set->m_bChecked != 0, set->m_pTableItem});
+    preview.panelPages = static_cast<int>(sets.m_panelPages.size());
+    const bool ready = m_bPrinting || counting || m_bAutoRefresh;
+    contents.SetContentsInput(ready ? 1 : 0, counting ? &preview : nullptr, &document->m_contents);
+}
+
+void CReportPavimoView::loadSectionTables(CTableContainer& container, int section, const CPrintSelection& sets,
+                                          bool counting) {
     CReportPavimoDoc* document = GetReportDocument();
     for (const auto& set : sets.m_dataSets) {
         if (set->m_nSectionIndex != section || !set->m_bChecked || set->m_pTableItem == nullptr) continue;
@@ -381,6 +397,7 @@ void CReportPavimoView::loadSectionTables(CTableContainer& container, int sectio
             for (const UINT page : sets.m_panelPages) document->m_chosenPanelPages.Add(page);
             references->SetPageSelection(&document->m_chosenPanelPages);
         }
+        if (auto* contents = dynamic_cast<CTableReportContents*>(table)) handContentsInput(*contents, sets, counting);
         container.AddTable(table);
     }
 }
@@ -395,9 +412,16 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     container.SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
     container.SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
     if (!m_pScreenDataSets) BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
-    loadSectionTables(container, section, *m_pScreenDataSets);
+    loadSectionTables(container, section, *m_pScreenDataSets, true);
     CReportPavimoDoc* document = GetReportDocument();
-    const int pages = container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr, nullptr);
+    CContentsRequest request;
+    if (document != nullptr) {
+        request.collector = &document->m_contents;
+        request.sectionKey = section;
+        request.sectionCaption = document->m_pReport->GetSection(section)->GetName();
+    }
+    const int pages = container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr,
+                                         document != nullptr ? &request : nullptr);
     g_nSection = shownSection, g_nPage = shownPage;
     readPageGeometry(g_nSection, g_nPage);
     updateGuides();
@@ -409,6 +433,7 @@ int CReportPavimoView::BuildPageList(HDC dc) {
     CReportPavimoDoc* document = GetReportDocument();
     CReport* report = document != nullptr ? document->m_pReport : nullptr;
     if (report == nullptr) return 0;
+    document->m_contents.m_entries.clear();
     int suppress = 1;
     Settings().GetSuppressCoverPages(suppress);
     const int last = report->GetSectionCount() - kTrailingSections;

@@ -344,6 +344,19 @@ TEST_F(LayoutViewTest, TheCrossReferenceListsThePanelPagesChosen) {
     EXPECT_EQ(references->GetPageSelection()->GetAt(1), 3u);
 }
 
+TEST_F(LayoutViewTest, CountingThePagesCollectsTheReportContents) {
+    body().AddItem(tableitems::CreateTableItem(11));  // the report contents
+    body().AddItem(tableitems::CreateTableItem(0));
+    document.RefreshReport(true);
+    draw();
+    EXPECT_TRUE(document.m_contents.m_entries.empty()) << "no page count without auto refresh";
+    settings.SetEnableAutoRefresh(1);
+    view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
+    draw();
+    EXPECT_FALSE(document.m_contents.m_entries.empty());
+    EXPECT_EQ(document.m_contentsPreview.entries.size(), 2u);
+}
+
 TEST_F(LayoutViewTest, PictureOfTheFirstPage) {
     frame.MoveWindow(0, 0, 900, 1200);
     body().AddItem(tableitems::CreateTableItem(0));

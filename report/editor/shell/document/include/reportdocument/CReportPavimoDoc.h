@@ -11,7 +11,9 @@
 #include "afx/TypedArrays.h"
 #include "afxui/CDocument.h"
 #include "reportitemdialogs/TableDialogs.h"
+#include "reportlayout/CTableContainer.h"
 #include "reportlayout/ReportTree.h"
+#include "reporttables/CTableReportContents.h"
 #include "win32/memory.h"
 #include "win32ui/commctrl.h"
 
@@ -99,6 +101,10 @@ public:
     // The numbers of the chosen pages as the cross reference table reads
     // them; kept here, with the tables, so that it lives as long as they do.
     CUIntArray m_chosenPanelPages;
+    // The report contents table's inputs: the entries pagination collects
+    // for the whole report, and the placed tables while pages are counted.
+    cont_desc m_contents;
+    CPreviewList m_contentsPreview;
 
     // Commands.
     void OnNewTemplate();

@@ -17,6 +17,7 @@ class CPageLayout;
 class CReportPavimoDoc;
 class CTableContainer;
 class CTextItem;
+class CTableReportContents;
 
 // What is shown: section, page in it (0 cover, 1 body), printed page of the
 // body (from 1) and the zoom (a percentage, -1 full page, -2 page width, -3
@@ -130,7 +131,9 @@ protected:
     };
     void readPageGeometry(int section, int page);
     void updateGuides();
-    void loadSectionTables(CTableContainer& container, int section, const CPrintSelection& sets);
+    // `counting`: the pages of the whole report are being counted.
+    void loadSectionTables(CTableContainer& container, int section, const CPrintSelection& sets, bool counting = false);
+    void handContentsInput(CTableReportContents& contents, const CPrintSelection& sets, bool counting);
     void releasePagePictures(const CPrintSelection& sets);
     void drawElementItems(HDC dc, const CElement& band, float width, float height, CPoint origin);
     void drawBands(HDC dc);
