@@ -108,6 +108,24 @@ void DestroyTreeImages() {
     g_hTreeImages = nullptr;
 }
 
+namespace {
+CReportPavimoDoc::CaptionSink& CaptionSinkOfProgram() {
+    static CReportPavimoDoc::CaptionSink sink;
+    return sink;
+}
+}  // namespace
+
+void CReportPavimoDoc::SetCaptionSink(CaptionSink sink) { CaptionSinkOfProgram() = std::move(sink); }
+
+void CReportPavimoDoc::updateCaption() {
+    if (CaptionSinkOfProgram()) CaptionSinkOfProgram()(m_strName, m_bModified);
+}
+
+void CReportPavimoDoc::SetModifiedFlag(BOOL modified) {
+    CDocument::SetModifiedFlag(modified);
+    updateCaption();
+}
+
 void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }
 
 void SetReportMainWindow(HWND window) { g_hMainWindow = window; }
@@ -122,6 +140,7 @@ CReportPavimoDoc* CReportPavimoDoc::Current() { return g_pCurrentDocument; }
 
 CReportPavimoDoc::CReportPavimoDoc() {
     m_strName = kUntitled;
+    updateCaption();
     // The program's containers, unless the layout view made its style container first.
     if (GetFieldContainer() == nullptr) {
         m_pFields = std::make_unique<CFieldContainer>();
@@ -203,7 +222,10 @@ int CReportPavimoDoc::NewReport() {
     m_strTemplatePath.Empty();
     delete m_pReport;
     m_pReport = new CReport;
-    if (m_pProject != nullptr) m_strName = kUntitled;
+    if (m_pProject != nullptr) {
+        m_strName = kUntitled;
+        updateCaption();
+    }
     makeProject();
     delete m_pGraph;
     m_pGraph = new CReportGraph;
@@ -276,6 +298,7 @@ void CReportPavimoDoc::afterTemplateRead() {
     SendToView(WM_SHOW_PRINTED_PAGE, 1, 1);
     SendToMainFrame(WM_REBUILD_REPORT_TREE, 0, 0);
     if (GetFieldContainer() != nullptr) GetFieldContainer()->SetProject(m_pProject);
+    updateCaption();
 }
 
 BOOL CReportPavimoDoc::OnSaveDocument(LPCSTR path) {
@@ -364,6 +387,7 @@ BOOL CReportPavimoDoc::OpenProject(LPCSTR path) {
     SendToView(WM_SHOW_PRINTED_PAGE, 1, 1);
     enterTemplateFolder();
     m_strName = SECFileSystem::GetFileName(path);
+    updateCaption();
     rebuildPanelPageList();
     return TRUE;
 }

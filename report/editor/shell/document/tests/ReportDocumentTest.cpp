@@ -192,6 +192,19 @@ TEST_F(ReportDocumentTest, AProjectInTwoLanguagesOpensWithItsPages) {
     EXPECT_FALSE(document->CanSelectLanguage());
 }
 
+TEST_F(ReportDocumentTest, TheCaptionShowsTheProjectsNameAndTheModifiedFlag) {
+    std::vector<std::pair<std::string, BOOL>> captions;
+    CReportPavimoDoc::SetCaptionSink([&](const CString& name, BOOL modified) { captions.emplace_back(name.GetString(), modified); });
+    ASSERT_TRUE(document->OpenProject(writeProject("plant.mpr", 2, 1).c_str()));
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), std::make_pair(std::string("plant.mpr"), FALSE));
+    document->SetModifiedFlag(TRUE);
+    EXPECT_EQ(captions.back(), std::make_pair(std::string("plant.mpr"), TRUE));
+    document->NewReport();
+    EXPECT_EQ(captions.back().first, "Untitled") << "a new template drops the project";
+    CReportPavimoDoc::SetCaptionSink(nullptr);
+}
+
 TEST_F(ReportDocumentTest, ProjectFilesThatCannotBeReadAreRefusedWithTheirMessage) {
     ASSERT_TRUE(document->OnNewDocument());
     EXPECT_FALSE(document->OpenProject(path("absent.mpr").c_str()));

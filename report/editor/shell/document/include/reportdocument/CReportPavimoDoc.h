@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     BOOL OnSaveDocument(LPCSTR path) override;
     // The document's title never reaches the frame: the caption shows m_strName.
     void SetTitle(LPCSTR) override {}
+    // Sets the flag, then the main window's caption follows.
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    // The application sets how the caption shows the name and the flag.
+    using CaptionSink = std::function<void(const CString& name, BOOL modified)>;
+    static void SetCaptionSink(CaptionSink sink);
 
     int NewReport();
     BOOL OpenProject(LPCSTR path);
@@ -124,6 +130,7 @@ protected:
     void releaseFilledTables();
     void rebuildPanelPageList();
     void enterTemplateFolder();
+    void updateCaption();
     HGLOBAL decodeBody(HMODULE codec, const BYTE* body, std::size_t length);
 
     // The style and field containers this document made or read.
