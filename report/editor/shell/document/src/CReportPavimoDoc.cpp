@@ -13,6 +13,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/Gdi.h"
 #include "reportdocument/CDocTemplateEx.h"
+#include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportitemdialogs/StartupWindows.h"
@@ -27,6 +28,7 @@
 #include "reporttables/CTableUsedMemory.h"
 #include "reporttables/DataTable.h"
 #include "resource.h"
+#include "rpproject/CIniFile.h"
 #include "rpproject/CProject.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
@@ -293,7 +295,13 @@ bool CReportPavimoDoc::readTemplate(CFile& file) {
 }
 
 void CReportPavimoDoc::afterTemplateRead() {
-    if (m_pProject == nullptr) makeProject();
+    if (m_pProject == nullptr) {
+        makeProject();
+        if (m_pProject->getLastError() == RPPROJECT_NO_PANEL_MODEL) {
+            CSplashWnd::HideSplashScreen();
+            ShowText(LoadReportText(IDS_DISPLAY_INFO_MISSING) + CIniFile::getDisplaysIni() + " file.");
+        }
+    }
     RefreshReport(false);
     SendToView(WM_SHOW_PRINTED_PAGE, 1, 1);
     SendToMainFrame(WM_REBUILD_REPORT_TREE, 0, 0);
@@ -461,9 +469,10 @@ HGLOBAL CReportPavimoDoc::decodeBody(HMODULE codec, const BYTE* body, std::size_
 
 // Refreshing the report from the project.
 
+// The tables the layout view filled from the project let go of their contents.
 void CReportPavimoDoc::releaseFilledTables() {
-    // The layout view's table container lets go of its tables when it lays out next.
-    SendToView(WM_RELAYOUT_REPORT, 0, kRegenerateContents);
+    for (CView* view : GetViews())
+        if (auto* layout = dynamic_cast<CReportPavimoView*>(view)) layout->ReleaseFilledTables();
 }
 
 void CReportPavimoDoc::RefreshReport(bool force) {

@@ -232,6 +232,11 @@ void CReportPavimoView::ApplyZoom() {
     }
 }
 
+void CReportPavimoView::ReleaseFilledTables() {
+    if (m_pTableContainer) m_pTableContainer->ReleaseTables();
+    m_bForceLayout = true;
+}
+
 // Messages.
 
 LRESULT CReportPavimoView::OnRelayout(WPARAM, LPARAM flags) {

@@ -135,6 +135,10 @@ TEST_F(LayoutViewTest, OnlyAForcedOrAnotherPageIsLaidOutAgain) {
     view->SendMessage(WM_RELAYOUT_REPORT, 0, kRegenerateContents);
     draw();
     EXPECT_EQ(view->GetLayoutCount(), 3);
+    // A refresh from the project releases the filled tables: the next draw lays out.
+    document.RefreshReport(true);
+    draw();
+    EXPECT_EQ(view->GetLayoutCount(), 4);
 }
 
 TEST_F(LayoutViewTest, CoverPagesTellTheMainFrameWhatTheyAre) {

@@ -96,6 +96,8 @@ public:
     CReportPavimoDoc* GetReportDocument() const;
 
     void ApplyZoom();
+    // The tables of the displayed section forget what they were filled with.
+    void ReleaseFilledTables();
     // The page list of the whole report; -1 when a section cannot be laid out.
     int BuildPageList(HDC dc);
     // Printed pages of a table set's body; -1 on failure.
