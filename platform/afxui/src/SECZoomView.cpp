@@ -36,11 +36,20 @@ CSize SECZoomView::GetZoomedTotalSize() const {
     return CSize(m_totalSize.cx * percent / 100, m_totalSize.cy * percent / 100);
 }
 
+void SECZoomView::OnPrepareDC(CDC* dc) {
+    const int percent = GetZoomPercent();
+    if (dc == nullptr || dc->m_hDC == nullptr || percent == 100) return;
+    ::SetMapMode(dc->m_hDC, MM_ANISOTROPIC);
+    ::SetWindowExtEx(dc->m_hDC, 100, 100, nullptr);
+    ::SetViewportExtEx(dc->m_hDC, percent, percent, nullptr);
+}
+
 LRESULT SECZoomView::OnPaintMessage(WPARAM, LPARAM) {
     PAINTSTRUCT paint{};
     const HDC dc = ::BeginPaint(m_hWnd, &paint);
     CDC drawing;
     drawing.Attach(dc);
+    OnPrepareDC(&drawing);
     OnDraw(&drawing);
     drawing.Detach();
     ::EndPaint(m_hWnd, &paint);

@@ -23,6 +23,9 @@ public:
     double GetZoomLevel() const { return GetZoomPercent() / 100.0; }
     // The contents' size at the magnification.
     CSize GetZoomedTotalSize() const;
+    // Maps the view's logical units onto the window at the magnification
+    // (MM_ANISOTROPIC); a magnification of 100 % leaves MM_TEXT.
+    virtual void OnPrepareDC(CDC* dc);
 
 protected:
     LRESULT OnPaintMessage(WPARAM, LPARAM);

@@ -372,6 +372,9 @@ TEST_F(LayoutViewTest, PictureOfTheFirstPage) {
     document.RefreshReport(true);
     view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
     EXPECT_TRUE(win32::renderWindowToPng(frame.m_hWnd, (testsupport::dialogPictureFolder() / "report-layout-view.png").string()));
+    g_nZoom = 50;
+    view->ApplyZoom();
+    EXPECT_TRUE(win32::renderWindowToPng(frame.m_hWnd, (testsupport::dialogPictureFolder() / "report-layout-view-50.png").string()));
 }
 
 }  // namespace
