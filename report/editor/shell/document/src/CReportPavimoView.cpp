@@ -16,6 +16,7 @@
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttables/CTableCrossReference.h"
 #include "reporttables/CTableReportContents.h"
+#include "reporttables/PageViewTables.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
 
@@ -163,6 +164,11 @@ CReportPavimoView::~CReportPavimoView() {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         if (::GetWindowPlacement(main, &placement)) Settings().SetPosition(placement);
+    }
+    // The list is built again first: the report may have changed since the last draw.
+    if (GetReportDocument() != nullptr) {
+        BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
+        releasePagePictures(*m_pScreenDataSets);
     }
     if (GetLayoutViewWindow() == m_hWnd && m_hWnd != nullptr) SetLayoutViewWindow(nullptr);
 }
@@ -407,6 +413,15 @@ void CReportPavimoView::loadSectionTables(CTableContainer& container, int sectio
     }
 }
 
+// The draft page views of the table sets let go of their page pictures; the
+// display preview's page tables free theirs after every drawing already.
+void CReportPavimoView::releasePagePictures(const CPrintSelection& sets) {
+    for (const auto& set : sets.m_dataSets) {
+        if (set->m_pTableItem == nullptr) continue;
+        if (auto* draft = dynamic_cast<CTableDraftPageView*>(set->m_pTableItem->GetTable())) draft->ClearPictures();
+    }
+}
+
 int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     const int shownSection = g_nSection, shownPage = g_nPage;
     g_nSection = section, g_nPage = kBodyPage;
@@ -416,8 +431,9 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     container.SetBodyWidth(m_pPageLayout->GetBodyWidth(FALSE));
     container.SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
     container.SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
-    if (!m_pScreenDataSets) BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
+    BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
     loadSectionTables(container, section, *m_pScreenDataSets, true);
+    releasePagePictures(*m_pScreenDataSets);
     CReportPavimoDoc* document = GetReportDocument();
     CContentsRequest request;
     if (document != nullptr) {
@@ -555,6 +571,7 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     m_bForceLayout = false;
     m_nLastSection = g_nSection;
     BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
+    if (g_nSubPage != m_nLastSubPage || m_bRelayout) releasePagePictures(*m_pScreenDataSets);
     const float dpi = ScreenDpi();
     GetReportDeviceMapping() = CReportDeviceMapping{dpi, dpi, m_nMarginX, m_nMarginY};
     readPageGeometry(g_nSection, g_nPage);

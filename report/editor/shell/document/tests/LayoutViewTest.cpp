@@ -17,6 +17,7 @@
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "reporttables/CTableCrossReference.h"
+#include "reporttables/PageViewTables.h"
 #include "reporttableitems/TableItems.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
