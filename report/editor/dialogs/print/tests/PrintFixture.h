@@ -80,12 +80,12 @@ protected:
         EditorFixture::SetUp();
         RegDeleteTree(HKEY_CURRENT_USER, kBase);
         SetLayoutViewWindow(stand.window);
-        testsupport::SyntheticProjectSpec spec;
-        spec.pages = kProjectPages;
-        spec.fieldsPerPage = 1;
-        spec.languages = 1;
-        spec.recipes = false;
-        synthetic = testsupport::BuildSyntheticProject(spec);
+        testsupport::SyntheticProjectSpec wanted;
+        wanted.pages = kProjectPages;
+        wanted.fieldsPerPage = 1;
+        wanted.languages = 1;
+        wanted.recipes = false;
+        synthetic = testsupport::BuildSyntheticProject(wanted);
         project.setProjectHandle(static_cast<sPROJECT*>(GlobalLock(synthetic)));
         ASSERT_EQ(project.GetNumOfPages(), kProjectPages);
         for (int p = 0; p < kProjectPages; ++p) pages.m_entries.push_back({project.GetPageName(p).GetString(), 1});
