@@ -116,7 +116,9 @@ TEST_F(PrintDialogTest, TypedPageListsAreReadWhenTheEditLosesTheFocus) {
             EXPECT_EQ(shownTexts(), c.refused ? std::vector<std::string>{"This is not a valid print range"}
                                               : std::vector<std::string>{})
                 << c.typed;
-            if (c.refused) EXPECT_EQ(boxes.shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+            if (c.refused) {
+                EXPECT_EQ(boxes.shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+            }
         }
         pilot.press(IDOK);
     });

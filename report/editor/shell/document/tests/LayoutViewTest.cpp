@@ -228,7 +228,9 @@ TEST(PrintedPageListTest, CoversAndBodyPagesGiveTheTotalAndTheLookupsBothWays) {
                  {4, {2, 1, 1}}, {6, {2, 1, 3}}, {7, {3, 1, 1}}, {8, {0, 0, 0}}};
     for (const auto& p : pages) {
         EXPECT_EQ(list.GetPosition(p.n), p.at) << p.n;
-        if (p.n < 8) EXPECT_EQ(list.GetPageNumber(p.at.section, p.at.page, p.at.subPage), p.n + 1) << p.n;
+        if (p.n < 8) {
+            EXPECT_EQ(list.GetPageNumber(p.at.section, p.at.page, p.at.subPage), p.n + 1) << p.n;
+        }
     }
     EXPECT_EQ(list.GetPageNumber(2, 0, 1), -1) << "a cover not printed";
     for (auto& entry : list.m_entries) entry.coverPrinted = false;
