@@ -85,6 +85,7 @@ public:
 
     void ResetFields();
     void SetProject(CProject* project) { m_pProject = project; }
+    CProject* GetProject() const { return m_pProject; }
     int GetCount() const { return static_cast<int>(m_fields.size()); }
     // Empty for an index outside the fields.
     CString GetFieldValue(int index) const;

@@ -22,6 +22,7 @@ public:
     // The printed pages (page index + 1; special pages, bit 15, are skipped);
     // none lists every page. The list stays the caller's.
     void SetPageSelection(CUIntArray* pages) { m_pPageSelection = pages; }
+    CUIntArray* GetPageSelection() const { return m_pPageSelection; }
 
     int m_nSortFlag = 1;
 
