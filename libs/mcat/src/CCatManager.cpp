@@ -27,7 +27,19 @@ CCatManager::~CCatManager() {
 
 BOOL CCatManager::Create(LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     registerManagerClass();
-    return CreateEx(0, kManagerClass, title, style | WS_CLIPCHILDREN, rect, parent, id);
+    if (!CreateEx(0, kManagerClass, title, style | WS_CLIPCHILDREN, rect, parent, id)) return FALSE;
+    // The window is ours only once it exists: its creation handler runs here.
+    CREATESTRUCT create{};
+    create.cx = rect.right - rect.left;
+    create.cy = rect.bottom - rect.top;
+    if (OnCreate(&create) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    return TRUE;
 }
 
 void CCatManager::UpdateUI(UINT id, CCmdUI* cmdUI) {
@@ -173,9 +185,6 @@ BOOL CCatManager::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 
 LRESULT CCatManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        if (CWnd::WindowProc(message, wParam, lParam) == -1) return -1;
-        return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     case WM_SIZE:
         CWnd::WindowProc(message, wParam, lParam);
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));

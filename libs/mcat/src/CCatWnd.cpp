@@ -81,6 +81,10 @@ BOOL CCatWnd::Create(CCatManager* manager, const RECT& rect, UINT id) {
     registerWindowClass();
     m_pManager = manager;
     if (!CreateEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, manager, id)) return FALSE;
+    if (!OnCreated()) {
+        DestroyWindow();
+        return FALSE;
+    }
     m_dropTarget.Register(this);
     return TRUE;
 }
@@ -246,8 +250,8 @@ BOOL CCatWnd::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
     query.m_nID = ID_CAT_PASTE;
     query.m_pData = data;
     UpdateUI(ID_CAT_PASTE, &query);
-    // A handler that took the data says so by leaving the query index behind.
-    return query.m_nIndex != CCatPasteQuery::kQueryIndex;
+    // The handler answers 1 in the query's index when it took the data.
+    return query.m_nIndex == 1;
 }
 
 DROPEFFECT CCatWnd::OnDragOver(COleDataObject* data, DWORD, CPoint) {

@@ -79,6 +79,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     virtual void OnCommandId(UINT id);
+    // Runs once the window exists; FALSE fails its creation.
+    virtual BOOL OnCreated() { return TRUE; }
     void OnPaint();
     virtual void PaintItems(CDC* dc);
     void ShowContextMenu(CPoint screen);
