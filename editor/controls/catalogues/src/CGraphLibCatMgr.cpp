@@ -34,6 +34,20 @@ CString catalogueFilter() {
 
 }  // namespace
 
+CCatAttributes WorkspaceCatAttributes() {
+    CCatAttributes attributes;
+    attributes.m_nCellWidth = 60;
+    attributes.m_nCellHeight = 80;
+    attributes.m_nLabelWidth = 60;
+    attributes.m_nIconCell = 60;
+    attributes.m_nMarginX = 0;
+    attributes.m_nMarginY = 0;
+    attributes.m_nIconSize = 50;
+    attributes.m_crBackground = RGB(255, 255, 255);
+    attributes.m_bShowLabels = TRUE;
+    return attributes;
+}
+
 CGraphLibCatMgr::CGraphLibCatMgr() = default;
 
 CGraphLibCatMgr::~CGraphLibCatMgr() { delete m_pCombo; }

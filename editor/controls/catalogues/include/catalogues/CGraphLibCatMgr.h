@@ -7,6 +7,10 @@
 
 #define IDC_GRAPHLIB_CATALOGUES 32974
 
+// The attributes the workspace gives both managers before creating them:
+// 50-pixel icons on white.
+CCatAttributes WorkspaceCatAttributes();
+
 class CGraphLibCatMgr : public CCatManager {
 public:
     CGraphLibCatMgr();
