@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <string>
 
 #include "afxui/Controls.h"
 #include "mcat/CCatManager.h"
@@ -69,6 +70,35 @@ RECT fittedRect(const std::vector<BYTE>& dib, const RECT& square) {
     const int left = square.left + (side - width) / 2;
     const int top = square.top + (square.bottom - square.top - height) / 2;
     return RECT{left, top, left + width, top + height};
+}
+
+// The label as it fits the cell: words wrap onto lines, and a word wider
+// than the cell is cut and ends in "...".
+std::string fittedLabel(HDC dc, const std::string& label, int width) {
+    std::string fitted, word;
+    auto widthOf = [dc](const std::string& text) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    auto flush = [&] {
+        if (widthOf(word) > width) {
+            while (!word.empty() && widthOf(word + "...") > width) word.pop_back();
+            word += "...";
+        }
+        fitted += word;
+        word.clear();
+    };
+    for (char ch : label) {
+        if (ch == ' ') {
+            flush();
+            fitted += ch;
+        } else {
+            word += ch;
+        }
+    }
+    flush();
+    return fitted;
 }
 
 }  // namespace
@@ -191,7 +221,8 @@ void CCatWnd::PaintItemLabel(CDC* dc, int index, const RECT& labelRect) {
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, RGB(0, 0, 0));
     const HGDIOBJ font = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::DrawText(hdc, object->GetLabel().GetString(), -1, &text, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_END_ELLIPSIS);
+    const std::string label = fittedLabel(hdc, object->GetLabel().GetString(), labelRect.right - labelRect.left - 2);
+    ::DrawText(hdc, label.c_str(), -1, &text, DT_CENTER | DT_TOP | DT_WORDBREAK);
     ::SelectObject(hdc, font);
 }
 

@@ -10,6 +10,8 @@
 #include "ModelTestSupport.h"
 #include "catalogues/CGraphLibCatMgr.h"
 #include "catalogues/CGraphLibCatWnd.h"
+#include "afxui/Controls.h"
+#include "mcat/CCatManager.h"
 #include "imaging/ImageFile.h"
 #include "sBITMAPENTRY.h"
 #include "testsupport/FileDialogAnswer.h"
@@ -155,6 +157,40 @@ TEST_F(GraphicsLibraryTest, PictureFilesComeInNamedByTheirFileAndGoOutAsBitmapFi
     EXPECT_FALSE(window()->Export());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Can not overwrite");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsLibraryTest, ARenamedObjectIsStoredAndALockedCatalogueRefusesChanges) {
+    const int index = addPicture("Bitmap");
+    window()->SelectItem(index);
+    CCmdUI rename;
+    window()->UpdateUI(ID_CAT_RENAME, &rename);
+    EXPECT_TRUE(rename.m_bEnabled);
+    ASSERT_TRUE(window()->BeginLabelEdit());
+    window()->GetLabelEdit()->SetWindowText("Tank");
+    EXPECT_TRUE(window()->EndLabelEdit(TRUE));
+    CCatalogue reread;
+    ASSERT_TRUE(reread.Open((folder.path() / "symbols.pca").string().c_str()));
+    EXPECT_STREQ(reread.GetAt(index)->GetLabel().GetString(), "Tank");
+
+    // The library's paste query: 1 while the catalogue may change, 0 once locked.
+    CCatPasteQuery query;
+    window()->UpdateUI(ID_CAT_PASTE, &query);
+    EXPECT_EQ(query.m_nIndex, 1u);
+    catalogue()->m_bLocked = TRUE;
+    CCatPasteQuery locked;
+    window()->UpdateUI(ID_CAT_PASTE, &locked);
+    EXPECT_EQ(locked.m_nIndex, 0u);
+    EXPECT_FALSE(window()->BeginLabelEdit());
+    CCmdUI remove;
+    window()->UpdateUI(ID_CAT_DELETE, &remove);
+    EXPECT_FALSE(remove.m_bEnabled);
+    COleDataObject picture = cattest::dataWith(CF_DIB, cattest::solidDib(4, 4, 0xFF0000));
+    window()->DoPasteItem(&picture, 0);
+    EXPECT_EQ(catalogue()->GetSize(), 1);
 }
 
 }  // namespace
