@@ -1,5 +1,7 @@
 #include "catalogues/CGraphLibCatMgr.h"
 
+#include <cstring>
+
 #include "afxui/CFileDialog.h"
 #include "catalogues/CGraphLibCatWnd.h"
 #include "mdutil/CDib.h"
@@ -30,6 +32,34 @@ CString baseNameOf(const CString& path) {
 // The catalogue-file filter of the file dialogs: "name|pattern||".
 CString catalogueFilter() {
     return CatalogueString(IDS_CATALOG_FILTER_NAME) + "|" + CatalogueString(IDS_CATALOG_FILTER_PATTERN) + "||";
+}
+
+// Loads a packed DIB's bytes into the picture object.
+bool loadPacked(CDib& dib, const std::vector<BYTE>& bytes) {
+    if (bytes.empty()) return false;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block) return false;
+    std::copy(bytes.begin(), bytes.end(), win32::resolve(block, bytes.size()).begin());
+    const bool loaded = dib.Init(block) != FALSE;
+    GlobalFree(block);
+    return loaded;
+}
+
+// A 1-bit mask that shows every pixel of a picture of the size: the icon
+// editor needs one, and a bitmap's icon has none.
+std::vector<BYTE> opaqueMask(int width, int height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    const std::size_t stride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    std::vector<BYTE> bytes(sizeof header + 2 * sizeof(RGBQUAD) + stride * static_cast<std::size_t>(height));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const RGBQUAD white{255, 255, 255, 0};
+    std::memcpy(bytes.data() + sizeof header + sizeof(RGBQUAD), &white, sizeof white);
+    return bytes;
 }
 
 }  // namespace
@@ -223,19 +253,11 @@ BOOL CGraphLibCatMgr::EditIcon(CCatalogue* catalogue, int index, int) {
     CCatalogueOb* object = catalogue ? catalogue->GetAt(index) : nullptr;
     if (!object || object->GetIconImage().empty()) return FALSE;
     CDib image, mask;
-    auto loadPacked = [](CDib& dib, const std::vector<BYTE>& bytes) {
-        if (bytes.empty()) return false;
-        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        if (!block) return false;
-        std::copy(bytes.begin(), bytes.end(), win32::resolve(block, bytes.size()).begin());
-        const bool loaded = dib.Init(block) != FALSE;
-        GlobalFree(block);
-        return loaded;
-    };
     if (!loadPacked(image, object->GetIconImage())) return FALSE;
-    const bool hasMask = loadPacked(mask, object->GetIconMask());
+    if (!loadPacked(mask, object->GetIconMask()) && !loadPacked(mask, opaqueMask(image.GetWidth(), image.GetHeight())))
+        return FALSE;
     CPntIconEditDlg dialog(this);
-    if (!dialog.SetIconFromDIBs(&image, hasMask ? &mask : nullptr)) return FALSE;
+    if (!dialog.SetIconFromDIBs(&image, &mask)) return FALSE;
     dialog.SetTransparent(TRUE);
     dialog.SetTransparentColor(kTransparentGreen);
     if (dialog.DoModal() != IDOK) return FALSE;

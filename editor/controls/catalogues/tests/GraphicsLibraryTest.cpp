@@ -194,3 +194,21 @@ TEST_F(GraphicsLibraryTest, ARenamedObjectIsStoredAndALockedCatalogueRefusesChan
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsLibraryTest, TheIconEditorGivesTheObjectItsEditedIcon) {
+    const int index = addPicture("Bitmap");
+    CCatalogueOb* object = catalogue()->GetAt(index);
+    ASSERT_TRUE(object->GetIconMask().empty());
+    win32::scriptNextDialog([](win32::DialogPilot& editor) { editor.press(IDCANCEL); });
+    EXPECT_FALSE(manager.EditIcon(catalogue(), index, 0));
+    EXPECT_TRUE(object->GetIconMask().empty());
+    win32::scriptNextDialog([](win32::DialogPilot& editor) { editor.press(IDOK); });
+    ASSERT_TRUE(manager.EditIcon(catalogue(), index, 0));
+    EXPECT_EQ(object->GetIconSize(), 12);
+    EXPECT_FALSE(object->GetIconImage().empty());
+    EXPECT_FALSE(manager.EditIcon(catalogue(), 5, 0));
+}
+
+}  // namespace
