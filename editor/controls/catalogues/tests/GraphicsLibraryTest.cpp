@@ -212,3 +212,35 @@ TEST_F(GraphicsLibraryTest, TheIconEditorGivesTheObjectItsEditedIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's menu on a right click offers the catalogue commands as they
+// apply; Delete takes the object out of the stored catalogue.
+TEST_F(GraphicsLibraryTest, TheMenuOfAnObjectDeletesIt) {
+    const int index = addPicture("Bitmap");
+    const RECT cell = window()->GetItemRect(index);
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    win32::PopupMenuSink menus;
+    menus.queueChoice(ID_CAT_DELETE);
+    window()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    POINT screen{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    window()->ClientToScreen(&screen);
+    window()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window()->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    auto enabled = [&](UINT id) {
+        for (const auto& item : menus.shown()[0].items)
+            if (item.id == id) return item.enabled;
+        return false;
+    };
+    EXPECT_TRUE(enabled(ID_CAT_DELETE));
+    EXPECT_TRUE(enabled(ID_CAT_RENAME));
+    EXPECT_TRUE(enabled(ID_CAT_EXPORT));
+    EXPECT_TRUE(enabled(ID_CAT_NEW));
+    EXPECT_EQ(catalogue()->GetSize(), 0);
+    CCatalogue reread;
+    ASSERT_TRUE(reread.Open((folder.path() / "symbols.pca").string().c_str()));
+    EXPECT_EQ(reread.GetSize(), 0);
+}
+
+}  // namespace
