@@ -58,6 +58,20 @@ UINT ObFormatId(ObFormat format) {
     return id;
 }
 
+namespace {
+bool& objectFormatsRegistered() {
+    static bool registered = false;
+    return registered;
+}
+}  // namespace
+
+void RegisterObjectFormats() {
+    for (int format = 0; format < static_cast<int>(ObFormat::Count); ++format) ObFormatId(static_cast<ObFormat>(format));
+    objectFormatsRegistered() = true;
+}
+
+bool ObjectFormatsRegistered() { return objectFormatsRegistered(); }
+
 UINT DibInfoFormatId() {
     static UINT id = 0;
     if (id == 0) id = RegisterClipboardFormat("PavDibInfo");
@@ -65,10 +79,10 @@ UINT DibInfoFormatId() {
 }
 
 std::string DibInfoShortName(std::span<const BYTE> record) {
-    constexpr std::size_t kOffset = offsetof(sPAVDIBINFO, shortName);
+    constexpr std::size_t kOffset = offsetof(sPAVDIBINFO, name);
     constexpr std::size_t kBitmapName = 8;
     if (record.size() <= kOffset) return {};
-    const std::size_t room = std::min({record.size() - kOffset, sizeof(sPAVDIBINFO::shortName), kBitmapName});
+    const std::size_t room = std::min({record.size() - kOffset, sizeof(sPAVDIBINFO::name), kBitmapName});
     const auto* first = reinterpret_cast<const char*>(record.data() + kOffset);
     return std::string(first, std::find(first, first + room, '\0'));
 }

@@ -7,6 +7,7 @@
 #include "pageview/ContextMenus.h"
 #include "model/ShapeData.h"
 #include "pageview/ObjectKindTable.h"
+#include "pageview/ObjectClipboard.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/ObjectInsertion.h"
 #include "pageview/ObjectPaste.h"
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CPageViewBase, CView)
 END_MESSAGE_MAP()
 
 CPageViewBase::CPageViewBase() {
+    RegisterObjectFormats();
     const sPANELWINDOW& panel = PanelWindow();
     m_mapping.zoom = std::clamp(panel.zoom, kMinZoom, kMaxZoom);
     m_pObjects = std::make_unique<PageViewObjects>(nullptr, m_mapping, IsGraphicPanel(), GetCellSize());

@@ -383,7 +383,7 @@ TEST_F(PageViewCommandsTest, APictureDropBecomesABitmapNamedByTheBrowsersRecord)
     COleDataObject picture;
     picture.SetData(CF_DIB, SmallDib());
     sPAVDIBINFO info{};
-    std::strcpy(info.shortName, "GAUGE_FACE");
+    std::strcpy(info.name, "GAUGE_FACE");
     const auto* record = reinterpret_cast<const BYTE*>(&info);
     picture.SetData(DibInfoFormatId(), std::vector<BYTE>(record, record + sizeof info));
     EXPECT_EQ(target.OnDragOver(&page, &picture, 0, CPoint(8, 8)), DWORD{DROPEFFECT_NONE}) << "no bitmaps here";

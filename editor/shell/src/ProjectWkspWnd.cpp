@@ -30,11 +30,16 @@ CString programSubFolder(UINT nameId) {
     return (app != nullptr ? app->GetProgramFolder() : CString()) + ownString(nameId) + "\\";
 }
 
-}  // namespace
-
-BOOL CCatalogueMgr::Create(CWnd* parent, UINT id) {
-    return CreateEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 0, 0), parent, id);
+// A catalogue manager of the workspace, made with the workspace's
+// attributes and filled from its folder; FALSE when its window cannot be made.
+BOOL createCatalogueManager(CGraphLibCatMgr& manager, CWnd* parent, UINT id, const CString& folder) {
+    manager.SetAttributes(WorkspaceCatAttributes());
+    if (!manager.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id)) return FALSE;
+    manager.LoadCatalogueFolder(folder.GetString());
+    return TRUE;
 }
+
+}  // namespace
 
 CProjectWkspWnd::~CProjectWkspWnd() {
     delete m_pTree;
@@ -54,12 +59,11 @@ BOOL CProjectWkspWnd::Create(CWnd* parent, LPCSTR title) {
                           TVS_HASBUTTONS,
                       CRect(0, 0, 0, 0), &m_tabs, IDC_PROJECT_TREE);
     m_pTree->OnCreated();
+    // The graphics library first: its window makes the palette the stock-object icons are drawn through.
     m_pGraphics = new CGraphLibCatMgr;
-    m_pGraphics->Create(&m_tabs, IDC_GRAPHICS_CATALOGUE);
-    m_pGraphics->SetFolder(programSubFolder(IDS_SYMBOLS_FOLDER));
+    createCatalogueManager(*m_pGraphics, &m_tabs, IDC_GRAPHICS_CATALOGUE, programSubFolder(IDS_SYMBOLS_FOLDER));
     m_pStockObjects = new CStockObjCatMgr;
-    m_pStockObjects->Create(&m_tabs, IDC_STOCK_OBJECTS);
-    m_pStockObjects->SetFolder(programSubFolder(IDS_STOCK_OBJECTS_FOLDER));
+    createCatalogueManager(*m_pStockObjects, &m_tabs, IDC_STOCK_OBJECTS, programSubFolder(IDS_STOCK_OBJECTS_FOLDER));
     const struct {
         CWnd* page;
         UINT title;

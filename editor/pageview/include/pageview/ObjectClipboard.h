@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Geometry.h"
+#include "mec/PavDibInfo.h"
 #include "model/ObDataChunkVector.h"
 #include "win32/types.h"
 
@@ -37,20 +38,14 @@ enum class ObFormat : int {
 const char* ObFormatName(ObFormat format);
 // The process-wide id of the format, registered on first use.
 UINT ObFormatId(ObFormat format);
+// Registers every object format; a page view does so when it is made.
+void RegisterObjectFormats();
+// Whether a page view has registered the object formats since the program
+// started: until then no other window takes page objects.
+bool ObjectFormatsRegistered();
 // "PavDibInfo": the image browser's record written beside a picture.
 UINT DibInfoFormatId();
 
-#pragma pack(push, 1)
-// The image browser's record of a picture it put on the clipboard.
-struct sPAVDIBINFO {
-    char path[260];       // 0: the image file
-    char shortName[32];   // 260: the image's short name
-    BYTE settings[4];     // 292: image settings
-    WORD flags;           // 296: smooth, invert, viewer option, sharpen, flip, mirror
-    BYTE reserved[2];     // 298
-};
-#pragma pack(pop)
-static_assert(sizeof(sPAVDIBINFO) == 300);
 
 // The name a pasted picture's bitmap object takes from the record: the
 // first 8 characters of the short name; empty when the record is too short

@@ -6,6 +6,8 @@
 #include "afxui/CTabWnd.h"
 #include "afxui/CToolBar.h"
 #include "afxui/Controls.h"
+#include "catalogues/CGraphLibCatMgr.h"
+#include "catalogues/CStockObjCatMgr.h"
 #include "mvc/MvcCommand.h"
 #include "shell/ProjectTreeWnd.h"
 
@@ -14,18 +16,6 @@
 #define IDC_GRAPHICS_CATALOGUE 28611
 #define IDC_STOCK_OBJECTS 778
 
-// A catalogue of picture files in one folder.
-class CCatalogueMgr : public CListCtrl {
-public:
-    BOOL Create(CWnd* parent, UINT id);
-    void SetFolder(const CString& folder) { m_strFolder = folder; }
-    const CString& GetFolder() const { return m_strFolder; }
-
-private:
-    CString m_strFolder;
-};
-class CGraphLibCatMgr : public CCatalogueMgr {};
-class CStockObjCatMgr : public CCatalogueMgr {};
 
 class CProjectWkspWnd : public CControlBar, public IMvcObserver {
 public:

@@ -1,0 +1,17 @@
+// The catalogue manager of the workspace's "Objects" page: stock objects.
+// It takes data only once a page view has registered its object formats.
+#pragma once
+
+#include "catalogues/CGraphLibCatMgr.h"
+
+#define IDC_STOCK_CATALOGUES 33049
+
+class CStockObjCatMgr : public CGraphLibCatMgr {
+public:
+    BOOL CanPaste(COleDataObject* data) override;
+    std::vector<UINT> GetPasteFormats() const override;
+
+protected:
+    CCatWnd* MakeCatWnd() override;
+    UINT GetComboId() const override { return IDC_STOCK_CATALOGUES; }
+};
