@@ -126,10 +126,16 @@ void CProjectTreeWnd::OnUpdatePasteKeystateMacros(CCmdUI* ui) { ui->Enable(Clipb
 void CProjectTreeWnd::OnBeginDrag(NMHDR* header, LRESULT* result) {
     *result = 0;
     if (m_bDragging) return;
-    m_hDragSource = reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem;
+    const auto* notice = reinterpret_cast<NMTREEVIEW*>(header);
+    m_hDragSource = notice->itemNew.hItem;
     m_hDropTarget = nullptr;
     m_bDragging = m_hDragSource != nullptr;
-    if (m_bDragging) ::SetCapture(m_hWnd);
+    if (!m_bDragging) return;
+    // The picture hangs from its top left corner at the cursor.
+    m_hDragImage = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(m_hDragSource)));
+    if (m_hDragImage != nullptr && ImageList_BeginDrag(m_hDragImage, 0, 0, 0))
+        ImageList_DragEnter(m_hWnd, notice->ptDrag.x, notice->ptDrag.y);
+    ::SetCapture(m_hWnd);
 }
 
 void CProjectTreeWnd::dragMoved(POINT point) {
@@ -137,6 +143,7 @@ void CProjectTreeWnd::dragMoved(POINT point) {
     hit.pt = point;
     HTREEITEM node = HitTest(&hit);
     ::SetCursor(::LoadCursor(nullptr, node != nullptr ? IDC_ARROW : IDC_NO));
+    if (m_hDragImage != nullptr) ImageList_DragMove(point.x, point.y);
     if (node != nullptr) {
         SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(node));
         m_hDropTarget = node;
@@ -148,6 +155,12 @@ void CProjectTreeWnd::dragEnded() {
     HTREEITEM target = m_hDropTarget;
     m_bDragging = false;
     m_hDragSource = m_hDropTarget = nullptr;
+    if (m_hDragImage != nullptr) {
+        ImageList_DragLeave(m_hWnd);
+        ImageList_EndDrag();
+        ImageList_Destroy(m_hDragImage);
+        m_hDragImage = nullptr;
+    }
     ::ReleaseCapture();
     SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
     if (source != nullptr && target != nullptr) OnDropItem(source, target, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);

@@ -828,8 +828,17 @@ TEST_F(MacroTreeTest, AKeyListDraggedWithTheMouseOntoAnotherPageMovesItsPanelKey
     RECT rect{};
     tree->GetItemRect(target, &rect, TRUE);
     const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    // The source's picture follows the cursor, hanging from its top left corner.
+    POINT dragged{}, hotSpot{1, 1};
+    EXPECT_NE(ImageList_GetDragImage(nullptr, &hotSpot), nullptr);
+    EXPECT_EQ(hotSpot.x, 0);
+    EXPECT_EQ(hotSpot.y, 0);
     tree->SendMessage(WM_MOUSEMOVE, 0, point);
+    ImageList_GetDragImage(&dragged, nullptr);
+    EXPECT_EQ(dragged.x, (rect.left + rect.right) / 2);
+    EXPECT_EQ(dragged.y, (rect.top + rect.bottom) / 2);
     tree->SendMessage(WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the picture goes with the drop";
     std::vector<WORD> codes;
     for (const CMacroKeyData* key : doc->GetKeyMacroList(2)->Keys()) codes.push_back(key->GetKeyCode());
     EXPECT_EQ(codes, (std::vector<WORD>{33, 34}));

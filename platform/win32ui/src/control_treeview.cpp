@@ -16,6 +16,7 @@
 // do on Windows. Before items are drawn the tree's procedure gets
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
 // means the background was drawn, otherwise the window colour fills it.
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
@@ -486,6 +487,37 @@ LRESULT itemRect(const TreeWidget& tree, BOOL textOnly, RECT* rect) {
     return TRUE;
 }
 
+// The item's line as the tree shows it (icon and label), as a one-picture
+// image list the caller destroys.
+LRESULT createDragImage(TreeWidget& tree, HTREEITEM handle) {
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    if (!item) return 0;
+    // Drawn afresh, as the item may be scrolled away or folded in.
+    const QFontMetrics metrics(tree.font());
+    const QString text = item->text(0);
+    const QSize iconSize = item->icon(0).isNull() ? QSize(0, 0) : tree.iconSize();
+    const int gap = iconSize.isEmpty() ? 0 : 2;
+    const int width = iconSize.width() + gap + metrics.horizontalAdvance(text) + 2;
+    const int height = std::max(iconSize.height(), metrics.height());
+    QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        if (!iconSize.isEmpty())
+            painter.drawPixmap(0, (height - iconSize.height()) / 2, item->icon(0).pixmap(iconSize));
+        painter.setFont(tree.font());
+        painter.setPen(tree.palette().color(QPalette::Text));
+        painter.drawText(QRect(iconSize.width() + gap, 0, width, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    HIMAGELIST list = ImageList_Create(picture.width(), picture.height(), ILC_COLOR32 | ILC_MASK, 1, 0);
+    if (!list) return 0;
+    if (win32::addImageListPicture(list, picture) < 0) {
+        ImageList_Destroy(list);
+        return 0;
+    }
+    return reinterpret_cast<LRESULT>(list);
+}
+
 LRESULT hitTest(const TreeWidget& tree, TVHITTESTINFO* info) {
     if (!info) return 0;
     const QPoint point(info->pt.x, info->pt.y);
@@ -592,6 +624,7 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(tree->extendedStyle);
     case TVM_SORTCHILDRENCB: return sortChildren(*tree, reinterpret_cast<const TVSORTCB*>(lParam));
     case TVM_HITTEST: return hitTest(*tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
+    case TVM_CREATEDRAGIMAGE: return createDragImage(*tree, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_ENSUREVISIBLE: {
         QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));
         if (!item) return FALSE;

@@ -1,14 +1,18 @@
 // Image lists: rows of equally sized pictures, kept as ARGB images whose
 // masked pixels are transparent. Handles are numbers of a table, never
 // reused, so a stale or made-up handle is refused instead of followed.
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "device_context.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/window.h"
 
 namespace win32::ui {
 namespace {
@@ -197,3 +201,91 @@ int addImageListPicture(HIMAGELIST handle, const QImage& picture) {
 }
 
 }  // namespace win32
+
+namespace {
+
+// The one drag in progress: its picture floats above every window and lets
+// the mouse through to the window under it.
+struct DragState {
+    HIMAGELIST list = nullptr;
+    QImage picture;
+    POINT hotSpot{};
+    HWND lock = nullptr;
+    POINT point{};
+    QLabel* shown = nullptr;
+};
+
+DragState& drag() {
+    static DragState state;
+    return state;
+}
+
+void placeDragPicture() {
+    DragState& d = drag();
+    if (!d.shown) return;
+    POINT screen = d.point;
+    if (d.lock) ClientToScreen(d.lock, &screen);
+    d.shown->move(screen.x - d.hotSpot.x, screen.y - d.hotSpot.y);
+}
+
+void hideDragPicture() {
+    DragState& d = drag();
+    delete d.shown;
+    d.shown = nullptr;
+}
+
+}  // namespace
+
+extern "C" BOOL ImageList_BeginDrag(HIMAGELIST handle, int index, int hotX, int hotY) {
+    const QImage picture = win32::imageListPicture(handle, index);
+    if (picture.isNull()) return FALSE;
+    ImageList_EndDrag();
+    DragState& d = drag();
+    d.list = handle;
+    d.picture = picture;
+    d.hotSpot = POINT{hotX, hotY};
+    return TRUE;
+}
+
+extern "C" BOOL ImageList_DragEnter(HWND lock, int x, int y) {
+    DragState& d = drag();
+    if (!d.list) return FALSE;
+    d.lock = lock;
+    d.point = POINT{x, y};
+    if (!d.shown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        d.shown = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        d.shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        d.shown->setAttribute(Qt::WA_TranslucentBackground);
+        d.shown->setPixmap(QPixmap::fromImage(d.picture));
+        d.shown->resize(d.picture.size());
+        d.shown->show();
+    }
+    placeDragPicture();
+    return TRUE;
+}
+
+extern "C" BOOL ImageList_DragMove(int x, int y) {
+    DragState& d = drag();
+    if (!d.list) return FALSE;
+    d.point = POINT{x, y};
+    placeDragPicture();
+    return TRUE;
+}
+
+extern "C" BOOL ImageList_DragLeave(HWND) {
+    if (!drag().list) return FALSE;
+    hideDragPicture();
+    return TRUE;
+}
+
+extern "C" void ImageList_EndDrag() {
+    hideDragPicture();
+    drag() = DragState{};
+}
+
+extern "C" HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotSpot) {
+    const DragState& d = drag();
+    if (point) *point = d.point;
+    if (hotSpot) *hotSpot = d.hotSpot;
+    return d.list;
+}

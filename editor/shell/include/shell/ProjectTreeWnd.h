@@ -213,6 +213,8 @@ protected:
     bool m_bOpening = false;
     bool m_bDragging = false;
     HTREEITEM m_hDragSource = nullptr;
+    // The source node's picture, moved with the cursor while dragging.
+    HIMAGELIST m_hDragImage = nullptr;
     HTREEITEM m_hDropTarget = nullptr;
     // The page node whose label is being edited.
     HTREEITEM m_hBareLabel = nullptr;

@@ -113,6 +113,7 @@ using HTREEITEM = HTREEITEM__*;
 #define TVM_EDITLABEL (TV_FIRST + 14)
 #define TVM_SETITEM (TV_FIRST + 13)
 #define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_SORTCHILDRENCB (TV_FIRST + 21)
 // Extended styles: TVS_EX_MULTISELECT lets Ctrl and Shift clicks select
@@ -663,6 +664,17 @@ BOOL ImageList_Remove(HIMAGELIST list, int index);
 HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask, UINT type,
                                UINT flags);
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+
+// The picture dragged with the cursor: one image of a list, shown over the
+// screen with its hot spot at the point DragEnter and DragMove name (client
+// points of the lock window). One drag at a time.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotX, int hotY);
+BOOL ImageList_DragEnter(HWND lock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+// The list being dragged (null when none), its point and its hot spot.
+HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotSpot);
 
 HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE bitmapInstance, UINT_PTR bitmapId,
                      LPCTBBUTTON buttons, int buttonCount, int buttonWidth, int buttonHeight, int bitmapWidth,
