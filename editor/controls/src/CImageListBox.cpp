@@ -5,6 +5,7 @@
 #include "controls/PictureFitting.h"
 #include "draw/DibDrawing.h"
 #include "draw/PanelPalettes.h"
+#include "model/ChunkUtils.h"
 #include "model/DibLayout.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
@@ -200,7 +201,15 @@ void CImageListBox::DrawPicture(HDC dc, HGLOBAL picture, const RECT& area) {
     HPALETTE previous = palette ? ::SelectPalette(dc, palette, TRUE) : HPALETTE{};
     if (palette) ::RealizePalette(dc);
     const bool colour = m_nColourCount > 1;
-    draw::DrawDib(dc, placed, picture, nullptr, colour ? COLORONCOLOR : WHITEONBLACK, !colour);
+    if (colour) {
+        draw::DrawDib(dc, placed, picture, nullptr, COLORONCOLOR, false);
+    } else if (const HGLOBAL copy = model::CopyDibHandle(picture)) {
+        // Drawing in the panel's two colours rewrites the first two table
+        // entries; the list shows pictures it does not own (the project's),
+        // so it draws a copy.
+        draw::DrawDib(dc, placed, copy, nullptr, WHITEONBLACK, true);
+        GlobalFree(copy);
+    }
     if (palette) {
         ::SelectPalette(dc, previous, TRUE);
         ::DeleteObject(reinterpret_cast<HGDIOBJ>(palette));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "DibFixtures.h"
@@ -127,6 +128,25 @@ TEST_F(ImageListBoxTest, TheTwoPictureListDrawsBothPicturesFitted) {
     const int half = (item.right - item.left - 6) / 2;
     EXPECT_EQ(shown.pixel(3 + half / 2, middle) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown.pixel(3 + half + 5 + half / 2, middle) & 0xFFFFFF, 0x0000FFu);
+    ::DestroyWindow(list.UnsubclassWindow());
+}
+
+// On a monochrome panel pictures are drawn in the panel's two colours; the
+// list shows the project's own pictures, which drawing must not change.
+TEST_F(ImageListBoxTest, AMonochromeListLeavesThePicturesItShowsAsTheyAre) {
+    CImageListBox list;
+    MakeList(list, 200, 200);
+    list.SetDisplayInfo(SIZE{1, 1}, 1, SIZE{1, 1}, nullptr);
+    std::vector<BYTE> bytes = testdib::Bytes(16, 16, 1, 0x55);
+    bytes[40] = 10;  // a dark red and a light blue in the table
+    bytes[44 + 0] = 250;
+    HGLOBAL picture = Keep(testdib::Handle(bytes));
+    list.InsertItem(0, "mono", picture);
+    win32::DialogPilot::settle();
+    ASSERT_TRUE(win32::renderWindowToPng(list.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "controls-mono-list.png").string()));
+    const auto after = win32::resolve(picture, GlobalSize(picture));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));
     ::DestroyWindow(list.UnsubclassWindow());
 }
 
