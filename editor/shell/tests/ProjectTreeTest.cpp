@@ -325,7 +325,7 @@ TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
 
 // As a user: "Add Block" opens the block dialog; 20 alarms become 32 and a
 // changed update cycle is kept in the block the command adds.
-TEST_F(ProjectTreeTest, AddBlockThroughTheBlockDialogIsSavedAndReopened) {
+TEST_F(ProjectTreeTest, AddBlockThroughTheBlockDialogTakesItsCountAndCycle) {
     tree->SelectItem(tree->GetRootItem());
     CAlarmData* data = doc->GetAlarmData();
     ASSERT_NE(data, nullptr);
