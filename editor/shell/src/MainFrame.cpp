@@ -1,5 +1,9 @@
 #include "shell/MainFrame.h"
 
+#include "replace/CReplaceImageDlg.h"
+#include "shell/DocumentChunks.h"
+#include "shell/PavimoDoc.h"
+
 #include "resource.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
@@ -103,6 +107,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pCommMgr = new CCommMgr(this);
     g_pTransferMgr = new CTransferMgr(this);
     g_pProjectMgr = new CProjectMgr(this, &m_hiddenStatic);
+    // "ReplaceImage(s)" collects the replacements in the project images dialog.
+    g_pProjectMgr->SetReplaceImageChooser([](CPavimoDoc* document, CReplaceBmpDataVector& records) {
+        CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+        CReplaceImageDlg dialog(chunks != nullptr ? chunks->GetBitmapDB() : nullptr, records, AfxGetMainWnd());
+        return dialog.DoModal() == IDOK ? TRUE : FALSE;
+    });
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
     g_pWorkspaceMgr = new SECWorkspaceManager(kWorkspaceRegistryKey);

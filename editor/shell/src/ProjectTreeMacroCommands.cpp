@@ -14,6 +14,7 @@
 #include "pageview/MacroCmds.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectTreeDialogs.h"
+#include "shell/AlarmDialogHooks.h"
 #include "shell/ProjectTreeWnd.h"
 
 namespace {
@@ -55,6 +56,7 @@ ProjectTreeDialogs::ProjectTreeDialogs()
         panelif::CDataTfrDlg dialog(&job, isNew ? panelif::kJobInsert : panelif::kJobEdit, parent);
         return dialog.DoModal() == IDOK;
     };
+    editBlock = EditAlarmBlockInDocument;
     transferProperties = [](CTransferPlcData& jobs, CWnd* parent) {
         panelif::CDataTfrPropDlg dialog(&jobs, nullptr, parent);
         return dialog.DoModal() == IDOK;

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "TouchProjectFixture.h"
+#include <QImage>
+
+#include "imaging/Dib.h"
+#include "imaging/ImageFile.h"
 #include "model/BitmapData.h"
 #include "model/ChunkUtils.h"
 #include "model/MLImp.h"
@@ -142,7 +146,6 @@ protected:
 };
 
 TEST_F(ProjectManagerReplaceImagesTest, ASharedPictureIsReplacedEverywhereAndUndoGivesItBack) {
-    EXPECT_FALSE(enabled(ID_REPLACE_IMAGES)) << "no way to choose the pictures yet";
     chooseReplacement();
     EXPECT_TRUE(enabled(ID_REPLACE_IMAGES));
     doc->SetDataChanged(FALSE);
@@ -159,6 +162,66 @@ TEST_F(ProjectManagerReplaceImagesTest, ASharedPictureIsReplacedEverywhereAndUnd
     doc = saveCloseReopen(doc);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(uses(), (std::vector<int>{0, 3, 1}));
+}
+
+// As a user: "ReplaceImage(s)" opens the project images dialog, the shared
+// picture is replaced from a file, OK; the project saved and opened again
+// shows the new picture on every bitmap that showed the old one.
+TEST_F(ProjectManagerReplaceImagesTest, TheProjectImagesDialogReplacesAPictureThatIsSavedAndReopened) {
+    EXPECT_TRUE(enabled(ID_REPLACE_IMAGES));
+    testsupport::TempFolder files;
+    QImage picture(12, 6, QImage::Format_Indexed8);  // 1 bit: no conversion dialog on any panel
+    picture.setColorCount(2);
+    picture.setColor(0, qRgb(0, 0, 0));
+    picture.setColor(1, qRgb(255, 255, 255));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) picture.setPixel(x, y, (x + y) % 2);
+    const std::string path = (files.path() / "new.bmp").string();
+    ASSERT_TRUE(imaging::saveBmp(imaging::Picture{picture, 1}, path, 1));
+    const std::size_t steps = doc->UndoCount();
+    // The other picture, as the project keeps it, stays as it is.
+    ASSERT_EQ(doc->GetChunks()->GetBitmapDB()->size(), 2u);
+    const HGLOBAL kept = model::CopyDibHandle((*doc->GetChunks()->GetBitmapDB())[1]->GetDibHandle());
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Replace Project Images");
+        ASSERT_EQ(pilot.selection(6167), 0);
+        win32::scriptNextDialog([&](win32::DialogPilot& open) {
+            open.setText(1152, path);
+            open.press(IDOK);
+        });
+        pilot.pressToolbarButton(0xE800, 33175);
+        EXPECT_EQ(pilot.text(1259), "12");
+        pilot.press(IDOK);
+    });
+    command(ID_REPLACE_IMAGES);
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    const CBitmapData* head = doc->GetChunks()->GetBitmapDB()->front();
+    const HGLOBAL shown = model::CopyDibHandle(head->GetDibHandle());
+    EXPECT_EQ(imaging::fromDibHandle(shown).width(), 12);
+    const auto showing = [&] {
+        int count = 0;
+        for (CPageData* page : doc->GetChunks()->chunks.pages) {
+            if (page == nullptr) continue;
+            for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps))
+                if (auto* bitmap = dynamic_cast<CBitmapData*>(object); bitmap && DibsEqual(bitmap->GetDibHandle(), shown))
+                    ++count;
+        }
+        return count;
+    };
+    const auto keeping = [&] {
+        for (const CBitmapData* bitmap : *doc->GetChunks()->GetBitmapDB())
+            if (bitmap && DibsEqual(bitmap->GetDibHandle(), kept)) return true;
+        return false;
+    };
+    EXPECT_EQ(showing(), 3);
+    EXPECT_TRUE(keeping());
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(showing(), 3);
+    EXPECT_TRUE(keeping());
+    GlobalFree(shown);
+    GlobalFree(kept);
 }
 
 TEST_F(ProjectManagerReplaceImagesTest, ACancelledChoiceOrAnUnusablePictureChangesNothing) {

@@ -29,6 +29,7 @@
 #include "model/fields/NumericFields.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
+#include "win32ui/testing.h"
 #include "model/TransferPlcData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "pageview/PageView.h"
@@ -320,6 +321,33 @@ TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
     EXPECT_EQ(data->GetBlockCount(), before + 1);
     EXPECT_EQ(numbers, (std::vector<int>{before + 1, before + 1}));
     SetProjectTreeDialogs(previous);
+}
+
+// As a user: "Add Block" opens the block dialog; 20 alarms become 32 and a
+// changed update cycle is kept in the block the command adds.
+TEST_F(ProjectTreeTest, AddBlockThroughTheBlockDialogTakesItsCountAndCycle) {
+    tree->SelectItem(tree->GetRootItem());
+    CAlarmData* data = doc->GetAlarmData();
+    ASSERT_NE(data, nullptr);
+    const int before = data->GetBlockCount();
+    int cycle = -1;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Alarm Block Properties");
+        pilot.setText(1425, "20");
+        ::SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(1425, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(pilot.control(1425)));
+        EXPECT_EQ(pilot.text(1425), "32");
+        pilot.spin(1410, true);
+        pilot.press(IDOK);
+    });
+    tree->OnCmdMsg(33245, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    ASSERT_EQ(data->GetBlockCount(), before + 1);
+    const CAlarmBlock* added = data->GetBlock(before + 1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetBlockSize(), 32);
+    cycle = added->Settings().pollTime;
+    EXPECT_NE(cycle, 0) << "the cycle stepped on the dialog";
 }
 
 TEST_F(ProjectTreeTest, APageNameEditLeftEmptyKeepsTheNameAndATypedOneRenames) {

@@ -1,7 +1,9 @@
 // A tool bar that a dialog or a property page shows in place of a hidden
 // placeholder control, loaded from a tool-bar resource and the bitmap of the
 // same id. Buttons can be check boxes or members of a check group; the
-// owner checks and releases them by command.
+// owner checks and releases them by command. On the idle update message
+// (WM_IDLEUPDATECMDUI, sent to the dialog's descendants) the dialog's own
+// update handlers enable and check the buttons.
 #pragma once
 
 #include <map>
@@ -10,6 +12,7 @@
 
 class CDlgToolBar : public CPavToolBarCtrl {
 public:
+    static constexpr UINT kIdleUpdateMessage = 0x0363;  // WM_IDLEUPDATECMDUI
     // The id frame windows give their main tool bar; dialog bars take it too.
     static constexpr UINT kStandardId = 0xE800;
 
@@ -23,7 +26,13 @@ public:
     void CheckButton(int command, BOOL checked);
     BOOL IsButtonChecked(int command) const;
 
+    // The command-UI update of every visible button with the parent as the
+    // command target; disableIfNoHandler greys a button whose command has
+    // no handler.
+    void UpdateButtons(BOOL disableIfNoHandler);
+
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BYTE LoadedButtonStyle(int command) const override;
 
 private:

@@ -221,7 +221,7 @@ BOOL CFieldAnimatePpg2::OnInitDialog() {
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETPOS, TRUE, m_nSpeed);
     SetDlgItemInt(IDC_FRAMES_SPEED, static_cast<UINT>(m_nSpeed), FALSE);
 
-    m_pAnimation = std::make_unique<CDibAnimation>();
+    m_pAnimation = std::make_unique<CDibAnimation>(TRUE);  // the page's rendered frames
     m_pAnimation->SubclassDlgItem(IDC_FRAMES_AREA, this);
     m_pAnimation->SetRepeat(m_bRepeat);
     m_pAnimation->SetDelay(static_cast<UINT>(m_nSpeed));

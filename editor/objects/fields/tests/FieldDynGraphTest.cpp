@@ -177,9 +177,9 @@ TEST_F(DynGraphTest, TheFramesToolBarPlaysAndStopsTheAnimation) {
     });
 }
 
-// The animation steps on its timer 1; played once it stops on the last
-// frame, and the page's idle update then shows it stopped.
-TEST_F(DynGraphTest, AnAnimationPlayedOnceStopsOnItsLastFrame) {
+// The animation steps on its timer 1; played once it wraps to the first
+// frame and stops there, and the page's idle update then shows it stopped.
+TEST_F(DynGraphTest, AnAnimationPlayedOnceStopsBackOnItsFirstFrame) {
     auto field = Graphic(0, 2);
     OnFrames(*field, [&](win32::DialogPilot& page, CFieldAnimatePpg2& frames, CFieldPps&) {
         CDibAnimation& animation = *frames.GetAnimation();
@@ -191,13 +191,13 @@ TEST_F(DynGraphTest, AnAnimationPlayedOnceStopsOnItsLastFrame) {
             ::SendMessage(animation.GetSafeHwnd(), WM_TIMER, CDibAnimation::kTimerId, 0);
             shown.push_back(animation.GetCurrentFrame());
         }
-        EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 2}));
+        EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 0}));
         EXPECT_FALSE(animation.IsRunning());
         EXPECT_FALSE(page.isEnabled(IDC_FRAMES_SPEED)) << "until the page sees it";
         ::SendMessage(page.dialog(), 0x0363, 0, 0);
         EXPECT_TRUE(frames.GetToolBar().IsButtonChecked(ID_FRAMES_STOP));
         EXPECT_TRUE(page.isEnabled(IDC_FRAMES_SPEED));
-        EXPECT_EQ(page.text(IDC_FRAMES_VALUE), "2");
+        EXPECT_EQ(page.text(IDC_FRAMES_VALUE), "0");
     });
 }
 

@@ -60,7 +60,7 @@ private:
     int acceptedFirmware_ = -1;
     int firmwareAtBuild_ = -1;
     std::string genericName_;
-    CDibAnimation picture_;
+    CDibAnimation picture_{TRUE};  // frees the loaded picture
     std::string pictureName_;
 };
 

@@ -1,0 +1,16 @@
+// The image replacement's list: one picture per project bitmap, captioned
+// with its name. A right click selects the item under it and offers
+// "Replace Image", "Replace All Images" and "Edit Image" to the dialog.
+#pragma once
+
+#include "controls/CImageListBox.h"
+
+class CReplaceImageListBox : public CImageListBox {
+public:
+    // Selects the item under the client point and shows the pop-up menu
+    // there with the parent as the command target.
+    void ShowContextMenu(CPoint client);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
