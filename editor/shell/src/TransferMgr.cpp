@@ -18,6 +18,8 @@
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
+
+#include "shell/DocumentRomImages.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -63,6 +65,7 @@ enum TransferCommandId : UINT {
     kPassThroughStop = 32791,
     kHangUpModem = 32810,
     kDownloadToUsb = 33301,
+    kUploadFromUsb = 33302,
 };
 
 // Bit 0x40 of the panel flag byte: the panel's firmware can be downloaded.
@@ -367,6 +370,8 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(kDownloadToCard, OnUpdateCardDownload)
     ON_UPDATE_COMMAND_UI(kFormatCard, OnUpdateCardFormat)
     ON_UPDATE_COMMAND_UI(kDownloadToUsb, OnUpdateUsbDownload)
+    ON_COMMAND(kDownloadToUsb, OnDownloadToUsb)
+    ON_COMMAND(kUploadFromUsb, OnUploadFromUsb)
     ON_COMMAND(kPassThroughConfig, OnPassThroughConfig)
     ON_UPDATE_COMMAND_UI(kPassThroughConfig, OnUpdatePassThrough)
     ON_COMMAND(kPassThroughStart, OnPassThroughStart)
@@ -585,4 +590,25 @@ void CTransferMgr::OnUpdateFirmwareRescue(CCmdUI* ui) {
     const sPROJECT* project = OpenProject();
     ui->Enable(g_pProjectMgr != nullptr && ProgramInstalled(g_pProjectMgr->GetFirmwareRescuePath()) &&
                project != nullptr && (ProjectByte(*project, projectrecord::kDisplayOptions) & kFirmwareDownloadable) != 0);
+}
+
+void CTransferMgr::OnDownloadToUsb() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetProject() == nullptr || g_pProjectMgr == nullptr) return;
+    CDocumentUsb document(*doc);
+    imagesui::DownloadToUsb(document, g_pProjectMgr->GetFirmwarePath().GetString(), MainWindow(), PavGetCaption());
+}
+
+void CTransferMgr::OnUploadFromUsb() {
+    CPavimoApp* app = PavGetApp();
+    if (app == nullptr) return;
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc != nullptr && doc->IsModified()) app->SaveAllModified();
+    if (doc == nullptr) {
+        app->OnFileNew();
+        doc = PavGetCurrentDoc();
+        if (doc == nullptr) return;
+    }
+    CDocumentUsb document(*doc);
+    imagesui::UploadFromUsb(document, MainWindow());
 }

@@ -88,6 +88,10 @@ public:
     void OnUpdateCardFormat(CCmdUI* ui);
     void OnUpdateUsbDownload(CCmdUI* ui);
     void OnUpdateFirmwareRescue(CCmdUI* ui);
+    // The USB stick's project files and panel code files, and the project
+    // read back from a stick.
+    void OnDownloadToUsb();
+    void OnUploadFromUsb();
 };
 
 #include "shell/OptionsMgr.h"

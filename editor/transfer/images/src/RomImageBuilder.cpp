@@ -286,7 +286,7 @@ bool CRomImageBuilder::writeUsbFiles() {
     std::string rom;
     const Bytes whole = image();
     if (externalMemory()) {
-        const Bytes body = whole.subspan(std::min(kImageHeaderSize, whole.size()));
+        const Bytes body = ImageBody(whole);
         rom.assign(reinterpret_cast<const char*>(body.data()), body.size());
     } else if (singleFile() && m_options.contents != ROM_PROTOCOL_ONLY) {
         rom.assign(reinterpret_cast<const char*>(whole.data()), whole.size());

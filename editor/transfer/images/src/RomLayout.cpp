@@ -55,7 +55,7 @@ bool WriteRomBody(const ByteSink& sink, const RomBody& body) {
         } else {
             noRoom();
         }
-        return sink(body.image.data(), body.image.size());
+        return WriteImageWithHeader(sink, body.image);
     }
     if (!protocolOnly && !sink(body.image.data(), body.image.size())) return false;
     if (body.options.contents == ROM_PROJECT_ONLY || !body.driverAtEndAllowed) return true;
@@ -65,6 +65,20 @@ bool WriteRomBody(const ByteSink& sink, const RomBody& body) {
     }
     return WriteDriverAtRomEnd(sink, body.options.romSize, countedImage, body.driver);
 }
+
+bool HasImageHeader(Bytes image) {
+    return image.size() >= kImageHeaderSize && HeaderSize(image.data()) == image.size() - kImageHeaderSize;
+}
+
+bool WriteImageWithHeader(const ByteSink& sink, Bytes image) {
+    if (HasImageHeader(image)) return sink(image.data(), image.size());
+    std::array<BYTE, kImageHeaderSize> header{};
+    const auto size = static_cast<DWORD>(image.size());
+    std::memcpy(header.data() + kHeaderSizeAt, &size, sizeof size);
+    return sink(header.data(), header.size()) && sink(image.data(), image.size());
+}
+
+Bytes ImageBody(Bytes image) { return HasImageHeader(image) ? image.subspan(kImageHeaderSize) : image; }
 
 DWORD HeaderSize(const BYTE* header) {
     DWORD size = 0;

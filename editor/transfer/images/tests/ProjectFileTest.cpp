@@ -209,7 +209,8 @@ TEST_F(ProjectFileTest, AnExternalMemoryEpromFileAsksNothingAndCarriesItsGraphic
     EXPECT_EQ(host.optionDialogs, 0);
     EXPECT_EQ(host.encodedFor, ROM_FIRMWARE_4_0);
     const std::string rom = readAll(at("Ext.rom"));
-    ASSERT_EQ(rom.size(), 36 + host.driver.size() + host.image.size() + 8);
+    // The fake encoder's image has no header of its own: it gets one.
+    ASSERT_EQ(rom.size(), 36 + host.driver.size() + 36 + host.image.size() + 8);
     EXPECT_EQ(rom[0], 1);
     EXPECT_EQ(rom.substr(rom.size() - 8), "pictures");
     EXPECT_FALSE(std::filesystem::exists(at("Ext.XRM")));

@@ -141,6 +141,22 @@ TEST(RomLayoutTest, ExternalMemoryPutsTheDriverBlockWithItsHeaderFirst) {
     }
 }
 
+TEST(RomLayoutTest, AnExternalMemoryImageWithoutItsHeaderGetsOne) {
+    const Buffer driver = driverOf(1);
+    const Buffer image(300, 0x22);
+    Buffer rom;
+    images::RomBody body;
+    body.options = {*images::ExternalMemoryRomSize(1), ROM_PROJECT_ONLY, ROM_FIRMWARE_4_0};
+    body.externalMemory = true;
+    body.image = image;
+    body.driver = driver;
+    ASSERT_TRUE(images::WriteRomBody(into(rom), body));
+    EXPECT_EQ(rom, cat({headerOf(static_cast<DWORD>(driver.size()), 1), driver, headerOf(300), image}));
+    EXPECT_EQ(images::ImageBody(image).size(), 300u);
+    const Buffer withHeader = cat({headerOf(300), image});
+    EXPECT_EQ(images::ImageBody(withHeader).size(), 300u);
+}
+
 TEST(RomLayoutTest, AFailingSinkStopsTheLayout) {
     const Buffer driver = driverOf(1);
     const Buffer image(10, 1);

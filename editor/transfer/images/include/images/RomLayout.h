@@ -54,4 +54,13 @@ bool WriteRomBody(const ByteSink& sink, const RomBody& body);
 // The u32 little-endian size at byte 8 of a header.
 DWORD HeaderSize(const BYTE* header);
 
+// Whether an external memory image begins with its 36-byte header (the size
+// at 8 to 11 is that of the rest). An encoder that makes none gets one
+// written in front of the image, so the panel and the readers find the
+// image's size where they look for it.
+bool HasImageHeader(Bytes image);
+bool WriteImageWithHeader(const ByteSink& sink, Bytes image);
+// The image without its header, as the USB folder holds it.
+Bytes ImageBody(Bytes image);
+
 }  // namespace images
