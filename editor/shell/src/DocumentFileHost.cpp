@@ -5,7 +5,9 @@
 #include "ProjectRecordOffsets.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
+#include "shell/DocumentRomImages.h"
 #include "shell/Managers.h"
+#include "imagesui/RomOptionsDialogs.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "win32/memory.h"
@@ -19,25 +21,28 @@ constexpr DWORD kTouchModeMask = 0x1F << kTouchModeShift;
 
 }  // namespace
 
-CDocumentFileHost::CDocumentFileHost(CPavimoDoc* document, HGLOBAL project) : m_pDocument(document), m_hProject(project) {}
+CDocumentFileHost::CDocumentFileHost(CPavimoDoc* document, HGLOBAL project)
+    : m_pDocument(document),
+      m_hProject(project),
+      m_pImages(document != nullptr ? std::make_unique<CDocumentRomHost>(*document) : nullptr) {}
 
-CDocumentFileHost::~CDocumentFileHost() { ReleaseDriver(); }
+CDocumentFileHost::~CDocumentFileHost() = default;
 
-LONG CDocumentFileHost::EncodeImage(HGLOBAL, DWORD, const BYTE*, const BYTE*, HGLOBAL&, HGLOBAL&, DWORD&) { return 1; }
+LONG CDocumentFileHost::EncodeImage(HGLOBAL project, DWORD version, const BYTE* time, const BYTE* date, HGLOBAL& image,
+                                    HGLOBAL& recipe, DWORD& recipeSize) {
+    return m_pImages ? m_pImages->EncodeImage(project, version, time, date, image, recipe, recipeSize) : 1;
+}
 
-bool CDocumentFileHost::MemoryExceeded(DWORD) { return false; }
+bool CDocumentFileHost::MemoryExceeded(DWORD size) { return m_pImages && m_pImages->MemoryExceeded(size); }
 
 bool CDocumentFileHost::HasExternalMemory() {
     const auto* root = win32::resolveAs<BYTE>(m_hProject);
     return root != nullptr && root[projectrecord::kExtendedMemoryCode] != 0;
 }
 
-images::Bytes CDocumentFileHost::Driver() { return {reinterpret_cast<const BYTE*>(m_pDriver), m_nDriverSize}; }
+images::Bytes CDocumentFileHost::Driver() { return m_pImages ? m_pImages->Driver() : images::Bytes(); }
 
-void CDocumentFileHost::ReleaseDriver() {
-    m_pDriver = nullptr;
-    m_nDriverSize = 0;
-}
+void CDocumentFileHost::ReleaseDriver() {}
 
 void CDocumentFileHost::NoRoomForDriver() { ShowError("Not enough memory"); }
 
@@ -56,15 +61,28 @@ void CDocumentFileHost::StoreTouchMode() {
     std::memcpy(root + projectrecord::kObjectFlags, &flags, sizeof flags);
 }
 
-INT_PTR CDocumentFileHost::AskRomOptions(sROMOPTIONS&) { return 0; }
+INT_PTR CDocumentFileHost::AskRomOptions(sROMOPTIONS& options) {
+    imagesui::RomSelectionRequest request;
+    request.options = &options;
+    if (CPavimoApp* app = PavGetApp()) {
+        CString displays, main;
+        app->GetDisplaysIniFileName(displays);
+        app->GetIniFileName(main);
+        request.files = {displays.GetString(), main.GetString()};
+    }
+    CWnd* main = AfxGetMainWnd();
+    return imagesui::ShowRomSelectionDialog(main != nullptr ? main->m_hWnd : nullptr, nullptr, request);
+}
 
 void CDocumentFileHost::BeforeWrite(int) {}
 
 void CDocumentFileHost::AfterWrite(int, bool) {}
 
-bool CDocumentFileHost::NeedsGraphics() { return false; }
+bool CDocumentFileHost::NeedsGraphics() {
+    return m_pImages && (RomPanelOfDocument(*m_pDocument).colourGraphics || HasExternalMemory());
+}
 
-std::string CDocumentFileHost::EncodeGraphics() { return {}; }
+std::string CDocumentFileHost::EncodeGraphics() { return m_pImages ? m_pImages->EncodeGraphics(nullptr) : std::string(); }
 
 void CDocumentFileHost::WriteTrueTypeFiles() {}
 

@@ -14,6 +14,8 @@
 #include "model/services/PanelDescription.h"
 #include "sGFXPARAMS.h"
 #include "sSPROTINFO.h"
+#include "shell/DocumentChunks.h"
+#include "shell/DocumentFileHost.h"
 #include "shell/Managers.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/OptionsMgr.h"
@@ -27,6 +29,7 @@
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
+#include "win32/time.h"
 
 namespace {
 
@@ -233,4 +236,69 @@ bool CDocumentUsb::ReadFromUsb(const std::string& folder) { return m_document.Up
 int CDocumentUsb::FirstFirmwareType() {
     return g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr ? g_pProjectMgr->GetPanelMgr()->GetFirmwareType()
                                                                                : 0;
+}
+
+BOOL StartCardProgram(const std::string& commandLine, PROCESS_INFORMATION& process) {
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    std::string line = commandLine;
+    process = {};
+    return CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
+                         &startup, &process);
+}
+
+std::optional<DWORD> CDocumentCardHost::Run(const std::string& commandLine, bool poll) {
+    PROCESS_INFORMATION process{};
+    if (!StartCardProgram(commandLine, process)) return std::nullopt;
+    constexpr DWORD kPollInterval = 100;
+    DWORD status = STILL_ACTIVE;
+    if (poll) {
+        while (GetExitCodeProcess(process.hProcess, &status) && status == STILL_ACTIVE) Sleep(kPollInterval);
+    } else {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &status);
+    }
+    CloseHandle(process.hProcess);
+    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    return status;
+}
+
+// The EPROM file of the committed project, as a download commits it.
+bool CDocumentCardHost::BuildCardImage(const std::string& path) {
+    if (m_document.GetProject() == nullptr || !m_document.AreAllPagesValid()) return false;
+    m_document.SetImageExport(TRUE, m_document.GetProjectFolder().GetString());
+    bool built = false;
+    if (m_document.CommitToImage(m_document.GetCommitTarget())) {
+        CDocumentFileHost host(&m_document, g_hProject);
+        built = images::SaveProjectDataFile(host, g_hProject, images::PROJECT_FILE_EPROM, nullptr, path) != FALSE;
+    }
+    m_document.RemoveCommitTouchCells();
+    m_document.SetImageExport(FALSE);
+    return built;
+}
+
+// The smooth fonts are not built for the card here.
+bool CDocumentCardHost::WriteSmoothFonts(const std::string&) { return false; }
+bool CDocumentCardHost::HasSvg() { return false; }
+std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return {}; }
+bool CDocumentCardHost::HasTrueTypeText() { return model::CurrentPanelDescription().HasTrueTypeText(); }
+bool CDocumentCardHost::HasAlarmIcons() { return RomPanelOfDocument(m_document).enhancedAlarms; }
+
+bool CDocumentCardHost::HasLargeRecipes() {
+    CDocumentChunks* chunks = m_document.GetChunks();
+    return chunks != nullptr && chunks->chunks.panelModel.largeRecipes != 0;
+}
+
+std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return {}; }
+std::string CDocumentCardHost::FontsFolder() { return {}; }
+
+void CDocumentCardHost::DeleteDocumentTemporaryFiles() {
+    const std::filesystem::path folder = m_document.GetProjectFolder().GetString();
+    std::error_code error;
+    for (const char* name : {"Graphics.gfx", "Alarm_icons.gfx", images::kRecipeDefaultsFile})
+        std::filesystem::remove(folder / name, error);
+}
+
+void CDocumentCardHost::ShowMessage(const std::string& text) {
+    MessageBox(mainWindow(), text.c_str(), PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -40,6 +40,7 @@
 #include "transferui/ModemDial.h"
 #include "transferui/PassThrough.h"
 #include "win32/memory.h"
+#include "win32/ini.h"
 #include "win32/module.h"
 #include "model/PanelDisplayData.h"
 #include "win32ui/window.h"
@@ -372,6 +373,8 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(kDownloadToUsb, OnUpdateUsbDownload)
     ON_COMMAND(kDownloadToUsb, OnDownloadToUsb)
     ON_COMMAND(kUploadFromUsb, OnUploadFromUsb)
+    ON_COMMAND(kDownloadToCard, OnDownloadToCard)
+    ON_COMMAND(kFormatCard, OnFormatCard)
     ON_COMMAND(kPassThroughConfig, OnPassThroughConfig)
     ON_UPDATE_COMMAND_UI(kPassThroughConfig, OnUpdatePassThrough)
     ON_COMMAND(kPassThroughStart, OnPassThroughStart)
@@ -611,4 +614,52 @@ void CTransferMgr::OnUploadFromUsb() {
     }
     CDocumentUsb document(*doc);
     imagesui::UploadFromUsb(document, MainWindow());
+}
+
+void CTransferMgr::OnDownloadToCard() {
+    if (g_pOptionsMgr != nullptr && g_pOptionsMgr->bDisableUpload &&
+        Ask(MainWindow(), transferui::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CPanelMgr* panels = PanelMgr();
+    if (doc == nullptr || doc->GetProject() == nullptr || panels == nullptr) return;
+    const sPROJECT& project = *doc->GetProject();
+    if (!EthernetBoardReady(project, ProjectWord(project, projectrecord::kProtocolNumber))) return;
+    // The command's own work folder holds the burn file and the copies.
+    char work[] = "/tmp/pavimo-card-XXXXXX";
+    if (mkdtemp(work) == nullptr) return;
+    images::CardDownloadSettings settings;
+    settings.workFolder = work;
+    settings.projectFolder = doc->GetProjectFolder().GetString();
+    images::CardCommandInputs& command = settings.command;
+    command.program = g_pProjectMgr->GetMirSSFDCPath().GetString();
+    command.firmwareFolder = g_pProjectMgr->GetFirmwarePath().GetString();
+    command.image = (std::filesystem::path(work) / "burn").string();
+    command.modelFile = std::filesystem::path(panels->GetModelFilePath()).filename().string();
+    command.firstFirmwareType = panels->GetFirmwareType();
+    command.firmwareOnCard = static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
+    command.burnFirmware = g_pOptionsMgr != nullptr && g_pOptionsMgr->bBurnFW;
+    CDocumentCardHost host(*doc);
+    images::RunCardDownload(host, settings);
+    std::error_code error;
+    std::filesystem::remove_all(work, error);
+}
+
+void CTransferMgr::OnFormatCard() {
+    if (Ask(MainWindow(), "Do you want to Format the user memory?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    CPanelMgr* panels = PanelMgr();
+    const CPanelDisplayData* model = model::CurrentPanelModel();
+    const bool open = PavGetCurrentDoc() != nullptr && panels != nullptr && model != nullptr;
+    const int firstType = open ? panels->GetFirmwareType() : 0;
+    const int version = open ? model->GetFirmwareVersion() : 0;
+    PROCESS_INFORMATION process{};
+    const std::string line =
+        images::FormatCardCommandLine(g_pProjectMgr != nullptr ? g_pProjectMgr->GetMirSSFDCPath().GetString() : "",
+                                      firstType, version);
+    if (!StartCardProgram(line, process)) {
+        Ask(MainWindow(), "MirSSFDC application not installed properly!", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CloseHandle(process.hProcess);
 }

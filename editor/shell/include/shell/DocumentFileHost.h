@@ -3,9 +3,12 @@
 // driver of the kept first-protocol module and the memory check.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "images/ProjectFile.h"
+
+class CDocumentRomHost;
 
 class CPavimoDoc;
 
@@ -36,6 +39,6 @@ public:
 private:
     CPavimoDoc* m_pDocument;
     HGLOBAL m_hProject;
-    char* m_pDriver = nullptr;
-    DWORD m_nDriverSize = 0;
+    // The encoding, the driver and the graphics of the EPROM file.
+    std::unique_ptr<CDocumentRomHost> m_pImages;
 };

@@ -8,6 +8,7 @@
 
 #include "images/RomImageBuilder.h"
 #include "imagesui/UsbCommands.h"
+#include "win32/process.h"
 
 class CPavimoDoc;
 
@@ -64,3 +65,31 @@ public:
 private:
     CPavimoDoc& m_document;
 };
+
+// The card program's runs and the document's card image for the memory
+// card commands.
+#include "images/CardDownload.h"
+
+class CDocumentCardHost : public images::CardDownloadHost {
+public:
+    explicit CDocumentCardHost(CPavimoDoc& document) : m_document(document) {}
+    std::optional<DWORD> Run(const std::string& commandLine, bool poll) override;
+    bool BuildCardImage(const std::string& path) override;
+    bool WriteSmoothFonts(const std::string& folder) override;
+    bool HasSvg() override;
+    std::vector<std::string> SvgPageFiles() override;
+    bool HasTrueTypeText() override;
+    bool HasAlarmIcons() override;
+    bool HasLargeRecipes() override;
+    std::vector<std::string> TrueTypeFontFiles() override;
+    std::string FontsFolder() override;
+    void DeleteDocumentTemporaryFiles() override;
+    void ShowMessage(const std::string& text) override;
+
+private:
+    CPavimoDoc& m_document;
+};
+
+// Starts the card program's command line as a child (no shell, a new
+// process group, no inherited handles); FALSE when it cannot start.
+BOOL StartCardProgram(const std::string& commandLine, PROCESS_INFORMATION& process);

@@ -92,6 +92,9 @@ public:
     // read back from a stick.
     void OnDownloadToUsb();
     void OnUploadFromUsb();
+    // The user memory card through the card program.
+    void OnDownloadToCard();
+    void OnFormatCard();
 };
 
 #include "shell/OptionsMgr.h"
