@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "P32XSG.h"
 #include "ProjectRecordOffsets.h"
@@ -23,6 +24,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "shell/RomFileDecoder.h"
+#include "text/NiceFont.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
 #include "win32/ini.h"
@@ -277,8 +279,31 @@ bool CDocumentCardHost::BuildCardImage(const std::string& path) {
     return built;
 }
 
-// The smooth fonts are not built for the card here.
-bool CDocumentCardHost::WriteSmoothFonts(const std::string&) { return false; }
+// The smooth fonts of the panel, sizes 2 to 4, each behind its head
+// {2, kind, 0, 0}; only the characters the project uses when the option
+// compresses them.
+bool CDocumentCardHost::WriteSmoothFonts(const std::string& folder) {
+    if (!text::IsNiceFontSupported() || g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return false;
+    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+    const BOOL usedOnly = g_pOptionsMgr == nullptr || g_pOptionsMgr->bCompressNiceFont;
+    if (!fonts.Build(usedOnly)) return false;
+    bool written = false;
+    for (int index = 0; index < fonts.GetBlockCount(); ++index) {
+        const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
+        const char* suffix = entry.sizeKind == text::kNiceDouble  ? "$$$$-d.rom"
+                             : entry.sizeKind == text::kNiceLarge ? "$$$$-l.rom"
+                             : entry.sizeKind == text::kNiceExtraLarge ? "$$$$-xl.rom"
+                                                                       : nullptr;
+        const auto bytes = win32::resolve(entry.handle, entry.size);
+        if (suffix == nullptr || bytes.size() != entry.size) continue;
+        std::ofstream file(std::filesystem::path(folder) / suffix, std::ios::binary | std::ios::trunc);
+        const char head[] = {2, static_cast<char>(entry.sizeKind), 0, 0};
+        file.write(head, sizeof head).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        written = written || static_cast<bool>(file);
+    }
+    fonts.FreeNiceFontImages();
+    return written;
+}
 bool CDocumentCardHost::HasSvg() { return false; }
 std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return {}; }
 bool CDocumentCardHost::HasTrueTypeText() { return model::CurrentPanelDescription().HasTrueTypeText(); }
