@@ -626,8 +626,9 @@ void CTransferMgr::OnDownloadToCard() {
     const sPROJECT& project = *doc->GetProject();
     if (!EthernetBoardReady(project, ProjectWord(project, projectrecord::kProtocolNumber))) return;
     // The command's own work folder holds the burn file and the copies.
-    char work[] = "/tmp/pavimo-card-XXXXXX";
-    if (mkdtemp(work) == nullptr) return;
+    std::error_code error;
+    std::string work = (std::filesystem::temp_directory_path(error) / "pavimo-card-XXXXXX").string();
+    if (error || mkdtemp(work.data()) == nullptr) return;
     images::CardDownloadSettings settings;
     settings.workFolder = work;
     settings.projectFolder = doc->GetProjectFolder().GetString();
@@ -641,7 +642,6 @@ void CTransferMgr::OnDownloadToCard() {
     command.burnFirmware = g_pOptionsMgr != nullptr && g_pOptionsMgr->bBurnFW;
     CDocumentCardHost host(*doc);
     images::RunCardDownload(host, settings);
-    std::error_code error;
     std::filesystem::remove_all(work, error);
 }
 
