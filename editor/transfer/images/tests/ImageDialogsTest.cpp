@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "images/FirmwareFiles.h"
+#include "afxui/CFileDialog.h"
+#include "imagesui/ProjectFileDialogs.h"
 #include "imagesui/RomOptionsDialogs.h"
 #include "imagesui/UsbDialogs.h"
 #include "testsupport/DialogPictures.h"
@@ -193,6 +195,49 @@ TEST_F(UpdateFirmwareDialogTest, Type70OffersItsOwnFilesAndAMissingFolderOnlyDoN
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Problem in finding the files");
     for (const std::string& file : dialog.GetChosenFiles()) EXPECT_EQ(file, "");
+}
+
+// The open dialog of the project files: its filter and extension, and the
+// type a tag file's choice opens as.
+struct RecordingLoader : images::ProjectFileLoader {
+    bool LoadProjectFile(int type, const std::string& path, void*) override {
+        loaded.emplace_back(type, path);
+        return true;
+    }
+    void ShowError(const std::string& text, UINT) override { errors.push_back(text); }
+    std::vector<std::pair<int, std::string>> loaded;
+    std::vector<std::string> errors;
+};
+
+TEST(ProjectFileDialogTest, TheChosenFileIsLoadedAsItsType) {
+    testsupport::TempFolder folder;
+    for (const char* name : {"Net.net", "Tags.utg", "Icon.ico"}) std::ofstream(folder.path() / name) << "x";
+    std::string answer;
+    std::vector<std::string> extensions;
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        extensions.push_back(dialog.m_strDefExt.GetString());
+        if (answer.empty()) return IDCANCEL;
+        dialog.m_strFileName = answer.c_str();
+        return IDOK;
+    });
+    RecordingLoader loader;
+    EXPECT_FALSE(imagesui::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
+    answer = (folder.path() / "Net.net").string();
+    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
+    char element[MAX_PATH] = "";
+    answer = (folder.path() / "Tags.UTG").string();
+    std::filesystem::rename(folder.path() / "Tags.utg", answer);
+    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 6, element));
+    EXPECT_EQ(std::string(element), answer);
+    answer = (folder.path() / "Icon.ico").string();
+    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 6, element));
+    AfxSetFileDialogPresenter(previous);
+    EXPECT_EQ(extensions, (std::vector<std::string>{"net", "net", "utg", "utg"}));
+    ASSERT_EQ(loader.loaded.size(), 3u);
+    EXPECT_EQ(loader.loaded[0].first, 3);
+    EXPECT_EQ(loader.loaded[1].first, 6);
+    EXPECT_EQ(loader.loaded[2].first, 7) << "not a tag file: the icon type";
+    EXPECT_TRUE(loader.errors.empty());
 }
 
 }  // namespace
