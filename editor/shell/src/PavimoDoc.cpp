@@ -605,7 +605,9 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     CFile* file = GetFile(path.c_str(), CFile::modeRead, nullptr);
     if (file == nullptr) return FALSE;
     ReleaseFile(file, FALSE);
-    const HGLOBAL image = DecodeRomFile(path);
+    bool reported = false;
+    const HGLOBAL image = images::LoadProjectFromRomFile(path, EditorImageReaders(reported));
+    if (image == 0 && !reported) ShowProjectCorrupted();
     auto* project = image != 0 ? static_cast<sPROJECT*>(GlobalLock(image)) : nullptr;
     if (project == nullptr) {
         if (image != 0) GlobalFree(image);

@@ -1,5 +1,7 @@
 #include "shell/ProjectDataFile.h"
 
+#include "shell/DocumentFileHost.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -392,20 +394,6 @@ bool ReadProjectDataFile(const std::string& path) {
 }
 
 bool WriteProjectDataFile(const std::string& path, HGLOBAL project) {
-    HMODULE codec = loadFromProgramFolder(kProjectCodecFile);
-    if (codec == nullptr) return false;
-    auto saveProject = reinterpret_cast<SAVEPROJECTPROC>(GetProcAddress(codec, "SaveProject"));
-    HGLOBAL body = 0;
-    const DWORD length = saveProject != nullptr ? saveProject(sPROJECTREF{project, 0, 0}, &body) : 0;
-    FreeLibrary(codec);
-    const auto bytes = win32::resolve(body, length);
-    bool ok = length != 0 && !bytes.empty();
-    if (ok) {
-        std::string file = kDataFileMagic;
-        file.push_back('\x1A');
-        file.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        ok = win32::replaceFileContents(path, file);
-    }
-    if (body != 0) GlobalFree(body);
-    return ok;
+    CDocumentFileHost host(PavGetCurrentDoc(), project);
+    return images::SaveProjectDataFile(host, project, images::PROJECT_FILE_DATA, nullptr, path) != FALSE;
 }

@@ -6,6 +6,10 @@
 #include "afx/CString.h"
 #include "controllers/DriverPreparation.h"
 #include "resource.h"
+#include "ProjectRecordOffsets.h"
+#include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
+#include "sGFXPARAMS.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectDataFile.h"
 #include "win32/memory.h"
@@ -19,6 +23,9 @@
 #include "afxui/CWnd.h"
 
 namespace {
+
+HGLOBAL decodeImageWithRecipes(HGLOBAL bytes, DWORD length, HGLOBAL recipeDefaults);
+void decodeGraphics(HGLOBAL project, HGLOBAL graphics, DWORD size, bool externalMemory);
 
 // The image's end pointer lies in its bytes 34 to 36.
 constexpr DWORD kImageHeadSize = 37;
@@ -161,7 +168,11 @@ transfer::DecodeSettings EditorDecodeSettings() {
     return settings;
 }
 
-HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
+HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) { return decodeImageWithRecipes(bytes, length, 0); }
+
+namespace {
+
+HGLOBAL decodeImageWithRecipes(HGLOBAL bytes, DWORD length, HGLOBAL recipeDefaults) {
     HMODULE codec = LoadLibrary(kPanelImageCodecFile);
     if (codec == nullptr) {
         MessageBox(nullptr, "P32SAVEGET.DLL not found", PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
@@ -182,25 +193,42 @@ HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
         MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
     };
     transfer::DecodeResult result;
-    const HGLOBAL project = transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, nullptr, nullptr, 0, 0,
-                                                       result, codec, settings);
+    const HGLOBAL project = transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, nullptr, nullptr, 0,
+                                                       static_cast<VADDR>(recipeDefaults), result, codec, settings);
     GlobalFree(image);
     if (project == 0 && !refusedPassword) showCorrupted();
     return project;
 }
 
-HGLOBAL DecodeRomFile(const std::string& path) {
-    HGLOBAL file = 0;
-    DWORD length = 0;
-    if (!ReadWholeFile(path, file, length)) {
-        showCorrupted();
-        return 0;
-    }
-    const HGLOBAL project = DecodeUploadedImage(file, length);
-    GlobalFree(file);
-    return project;
+// The pictures of a graphics image into the decoded project: flag bit 0 the
+// project's external memory. The palettes are the coder's own defaults.
+void decodeGraphics(HGLOBAL project, HGLOBAL graphics, DWORD, bool externalMemory) {
+    const VADDR handleAt = win32::heapCalloc(sizeof(HGLOBAL));
+    const auto held = win32::resolve(handleAt, sizeof graphics);
+    if (held.empty()) return;
+    std::memcpy(held.data(), &graphics, sizeof graphics);
+    sGFXPARAMS block{};
+    block.project = project;
+    block.dataHandle = handleAt;
+    block.flags = externalMemory ? GFX_FLAG_PIXEL_FORMAT : 0;
+    transfer::XsgGetProject(block);
+    win32::heapFree(handleAt);
 }
 
-HGLOBAL DecodeUsbProjectFolder(const std::string& folder) {
-    return DecodeRomFile(folder + "/" + kUsbProjectImageFile);
+}  // namespace
+
+void ShowProjectCorrupted() { showCorrupted(); }
+
+images::ImageReaders EditorImageReaders(bool& reported) {
+    images::ImageReaders readers;
+    if (g_pOptionsMgr != nullptr) readers.recipeUpload = g_pOptionsMgr->nRecipeUpload;
+    readers.decodeImage = [&reported](HGLOBAL image, DWORD size, HGLOBAL recipeDefaults, bool& externalMemory) {
+        reported = true;
+        const HGLOBAL project = decodeImageWithRecipes(image, size, recipeDefaults);
+        if (const auto* root = project != 0 ? win32::resolveAs<BYTE>(project) : nullptr)
+            externalMemory = root[projectrecord::kExtendedMemoryCode] != 0;
+        return project;
+    };
+    readers.decodeGraphics = &decodeGraphics;
+    return readers;
 }

@@ -18,6 +18,8 @@
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
+
+#include "shell/DocumentRomImages.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -38,6 +40,7 @@
 #include "transferui/ModemDial.h"
 #include "transferui/PassThrough.h"
 #include "win32/memory.h"
+#include "win32/ini.h"
 #include "win32/module.h"
 #include "model/PanelDisplayData.h"
 #include "win32ui/window.h"
@@ -63,6 +66,7 @@ enum TransferCommandId : UINT {
     kPassThroughStop = 32791,
     kHangUpModem = 32810,
     kDownloadToUsb = 33301,
+    kUploadFromUsb = 33302,
 };
 
 // Bit 0x40 of the panel flag byte: the panel's firmware can be downloaded.
@@ -367,6 +371,10 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(kDownloadToCard, OnUpdateCardDownload)
     ON_UPDATE_COMMAND_UI(kFormatCard, OnUpdateCardFormat)
     ON_UPDATE_COMMAND_UI(kDownloadToUsb, OnUpdateUsbDownload)
+    ON_COMMAND(kDownloadToUsb, OnDownloadToUsb)
+    ON_COMMAND(kUploadFromUsb, OnUploadFromUsb)
+    ON_COMMAND(kDownloadToCard, OnDownloadToCard)
+    ON_COMMAND(kFormatCard, OnFormatCard)
     ON_COMMAND(kPassThroughConfig, OnPassThroughConfig)
     ON_UPDATE_COMMAND_UI(kPassThroughConfig, OnUpdatePassThrough)
     ON_COMMAND(kPassThroughStart, OnPassThroughStart)
@@ -585,4 +593,73 @@ void CTransferMgr::OnUpdateFirmwareRescue(CCmdUI* ui) {
     const sPROJECT* project = OpenProject();
     ui->Enable(g_pProjectMgr != nullptr && ProgramInstalled(g_pProjectMgr->GetFirmwareRescuePath()) &&
                project != nullptr && (ProjectByte(*project, projectrecord::kDisplayOptions) & kFirmwareDownloadable) != 0);
+}
+
+void CTransferMgr::OnDownloadToUsb() {
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr || doc->GetProject() == nullptr || g_pProjectMgr == nullptr) return;
+    CDocumentUsb document(*doc);
+    imagesui::DownloadToUsb(document, g_pProjectMgr->GetFirmwarePath().GetString(), MainWindow(), PavGetCaption());
+}
+
+void CTransferMgr::OnUploadFromUsb() {
+    CPavimoApp* app = PavGetApp();
+    if (app == nullptr) return;
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc != nullptr && doc->IsModified()) app->SaveAllModified();
+    if (doc == nullptr) {
+        app->OnFileNew();
+        doc = PavGetCurrentDoc();
+        if (doc == nullptr) return;
+    }
+    CDocumentUsb document(*doc);
+    imagesui::UploadFromUsb(document, MainWindow());
+}
+
+void CTransferMgr::OnDownloadToCard() {
+    if (g_pOptionsMgr != nullptr && g_pOptionsMgr->bDisableUpload &&
+        Ask(MainWindow(), transferui::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CPanelMgr* panels = PanelMgr();
+    if (doc == nullptr || doc->GetProject() == nullptr || panels == nullptr) return;
+    const sPROJECT& project = *doc->GetProject();
+    if (!EthernetBoardReady(project, ProjectWord(project, projectrecord::kProtocolNumber))) return;
+    // The command's own work folder holds the burn file and the copies.
+    std::error_code error;
+    std::string work = (std::filesystem::temp_directory_path(error) / "pavimo-card-XXXXXX").string();
+    if (error || mkdtemp(work.data()) == nullptr) return;
+    images::CardDownloadSettings settings;
+    settings.workFolder = work;
+    settings.projectFolder = doc->GetProjectFolder().GetString();
+    images::CardCommandInputs& command = settings.command;
+    command.program = g_pProjectMgr->GetMirSSFDCPath().GetString();
+    command.firmwareFolder = g_pProjectMgr->GetFirmwarePath().GetString();
+    command.image = (std::filesystem::path(work) / "burn").string();
+    command.modelFile = std::filesystem::path(panels->GetModelFilePath()).filename().string();
+    command.firstFirmwareType = panels->GetFirmwareType();
+    command.firmwareOnCard = static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
+    command.burnFirmware = g_pOptionsMgr != nullptr && g_pOptionsMgr->bBurnFW;
+    CDocumentCardHost host(*doc);
+    images::RunCardDownload(host, settings);
+    std::filesystem::remove_all(work, error);
+}
+
+void CTransferMgr::OnFormatCard() {
+    if (Ask(MainWindow(), "Do you want to Format the user memory?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    CPanelMgr* panels = PanelMgr();
+    const CPanelDisplayData* model = model::CurrentPanelModel();
+    const bool open = PavGetCurrentDoc() != nullptr && panels != nullptr && model != nullptr;
+    const int firstType = open ? panels->GetFirmwareType() : 0;
+    const int version = open ? model->GetFirmwareVersion() : 0;
+    PROCESS_INFORMATION process{};
+    const std::string line =
+        images::FormatCardCommandLine(g_pProjectMgr != nullptr ? g_pProjectMgr->GetMirSSFDCPath().GetString() : "",
+                                      firstType, version);
+    if (!StartCardProgram(line, process)) {
+        Ask(MainWindow(), "MirSSFDC application not installed properly!", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CloseHandle(process.hProcess);
 }

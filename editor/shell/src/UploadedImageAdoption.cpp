@@ -118,7 +118,9 @@ BOOL CPavimoDoc::UploadFromUsb(LPCSTR source) {
     sPROJECT* const oldProject = g_pProject;
     g_hProject = 0;
     g_pProject = nullptr;
-    const HGLOBAL image = source != nullptr ? DecodeUsbProjectFolder(source) : 0;
+    bool reported = false;
+    const HGLOBAL image = source != nullptr ? images::LoadProjectFromUsbFolder(source, EditorImageReaders(reported)) : 0;
+    if (image == 0 && source != nullptr && !reported) ShowProjectCorrupted();
     g_hProject = oldImage;
     g_pProject = oldProject;
     return TakeOverProjectImage(image, "");

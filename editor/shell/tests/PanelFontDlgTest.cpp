@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "testsupport/DialogPictures.h"
 #include "text/BusyCursor.h"
 #include "text/NiceFont.h"
+#include "shell/DocumentRomImages.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -244,6 +247,20 @@ TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
     EXPECT_EQ(block[34 + n], 'A');
     GlobalUnlock(entry.handle);
     fonts.FreeNiceFontImages();
+
+    // The card's smooth-font file of that size: the head {2, kind, 0, 0},
+    // then the block.
+    PanelWindow().display.capabilities |= text::kSmoothFontsCapability;
+    const std::filesystem::path cardFolder = folder.path() / "card";
+    std::filesystem::create_directories(cardFolder);
+    CDocumentCardHost card(*doc);
+    ASSERT_TRUE(card.WriteSmoothFonts((cardFolder / "").string()));
+    std::ifstream written(cardFolder / "$$$$-d.rom", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(written), {}};
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x02\x02\0\0", 4));
+    EXPECT_EQ(bytes.substr(4 + 13, 5), "FONTA");
+    EXPECT_FALSE(std::filesystem::exists(cardFolder / "$$$$-l.rom")) << "no large text";
     EXPECT_EQ(fonts.GetBlockCount(), 0);
     EXPECT_EQ(fonts.GetTotalSize(), 0u);
 }

@@ -473,6 +473,77 @@ protected:
     std::vector<std::string> saveDialogs;
 };
 
+// The card commands start the card program: a stand-in records each run's
+// arguments (one line a run) and ends with the status its file names.
+TEST_F(TransferCommandsTest, TheCardCommandsRunTheCardProgramWithTheirCommandLines) {
+    const auto runs = folder.path() / "card-runs.txt";
+    const auto status = folder.path() / "card-status";
+    const auto program = folder.write("MirSSFDC", "#!/bin/sh\necho \"$*\" >> \"" + runs.string() +
+                                                      "\"\nexit $(cat \"" + status.string() + "\")\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    folder.write("card-status", "0");
+    constexpr const char* kCardKey = "Software\\Quen\\MirSSFDC";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, kCardKey, &key), ERROR_SUCCESS);
+    const std::string path = program.string(), firmware = (folder.path() / "FW").string();
+    RegSetValueEx(key, "FullPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size() + 1));
+    RegSetValueEx(key, "FWPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(firmware.c_str()), DWORD(firmware.size() + 1));
+    RegCloseKey(key);
+    TearDown();
+    ASSERT_NE(startFrame(), nullptr);
+    // The answer queued for the first editor's closing question was not
+    // taken (it had no project): it goes here.
+    MessageBox(nullptr, "", "", MB_OK);
+    newProjectThroughWizard("Card");
+    ASSERT_NE(g_pProject, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+
+    const auto lines = [&] {
+        std::vector<std::string> read;
+        std::ifstream in(runs);
+        for (std::string line; std::getline(in, line);) read.push_back(line);
+        return read;
+    };
+    // A panel without external memory asks for the ROM options: the
+    // project alone.
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.check(265, true);
+        dialog.press(IDOK);
+    });
+    boxes.clear();
+    command(33003);
+    std::vector<std::string> seen = lines();
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+    ASSERT_GE(seen.size(), 1u);
+    const std::string first = seen[0];
+    EXPECT_EQ(first.rfind("/pathcode " + firmware + " /rom ", 0), 0u) << first;
+    EXPECT_NE(first.find("/burn /dfab"), std::string::npos) << first;
+    const std::string burn = first.substr(first.find(" /rom ") + 6, first.find(" /dfab") - first.find(" /rom ") - 6);
+    EXPECT_FALSE(std::filesystem::exists(burn)) << "the burn file and its folder are gone";
+
+    // A stop status of the first run ends the sequence there.
+    std::filesystem::remove(runs);
+    folder.write("card-status", "110");  // the card program's 4106
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.check(265, true);
+        dialog.press(IDOK);
+    });
+    command(33003);
+    EXPECT_EQ(lines().size(), 1u);
+
+    // Format: the question, then "/format" on this panel.
+    std::filesystem::remove(runs);
+    folder.write("card-status", "0");
+    boxes.clear();
+    boxes.queueAnswer(IDYES);
+    command(33009);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Do you want to Format the user memory?");
+    for (int tries = 0; tries < 500 && lines().empty(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(lines(), std::vector<std::string>{"/format"});
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kCardKey);
+}
+
 }  // namespace
 
 TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {

@@ -242,4 +242,60 @@ TEST_F(UsbUploadTest, ADamagedStickImageLeavesTheOpenProjectAsItWas) {
     }
 }
 
+// The editor's "Dow&nload to USB" writes the open project onto the stick the
+// drive choice offers; "Uploa&d from USB" reads it back into the document.
+TEST_F(UsbUploadTest, TheUsbCommandsWriteTheProjectOntoTheStickAndReadItBack) {
+    newProjectThroughWizard("Source");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* field = new CNumericField();
+    field->Init();
+    field->SetRectExact({1, 1, 5, 2});
+    page->AddObject(doc->GetServices(), field, false, true);
+    // An external memory: the stick holds the image in "project.rom".
+    reinterpret_cast<BYTE*>(g_pProject)[404] = 1;
+
+    const std::filesystem::path volume = folder.path() / "volume";
+    std::filesystem::create_directories(volume);
+    setenv("PAVIMO_REMOVABLE_VOLUMES", volume.string().c_str(), 1);
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        EXPECT_EQ(dialog.caption(), "Download USB Files");
+        dialog.press(IDOK);
+    });
+    // No firmware folder is installed: only "<Do not update>" is offered.
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
+    boxes.clear();
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 33301);
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    for (const char* name : {"project.rom", "project.app", "project.xrm"})
+        EXPECT_TRUE(std::filesystem::exists(volume / "Mirak" / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(volume / "Mirak" / "project.rom"), 37u);
+    EXPECT_FALSE(std::filesystem::exists(volume / "Mirak" / "FIRM.BIN"));
+
+    // The upload: a document of its own, the stick's project in it.
+    doc->OnCloseDocument();
+    CPavimoDoc* target = openProject();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(fieldsOnFirstPage(target), 0u);
+    g_pOptionsMgr->nTransferPort = 2;
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        EXPECT_EQ(dialog.caption(), "Upload from USB");
+        dialog.press(IDOK);
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        EXPECT_EQ(dialog.caption(), "Panel Model Selection");
+        dialog.chooseText(kModelChoiceList, "MK40");
+        dialog.press(IDOK);
+    });
+    saveAnswer = (projects() / "FromStick.ppr").string();
+    boxes.clear();
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 33302);
+    for (const auto& box : boxes.shown()) EXPECT_NE(box.text, kCorrupted);
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u);
+    EXPECT_TRUE(std::filesystem::exists(projects() / "FromStick.ppr"));
+    unsetenv("PAVIMO_REMOVABLE_VOLUMES");
+}
+
 }  // namespace

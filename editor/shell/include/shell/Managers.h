@@ -88,6 +88,13 @@ public:
     void OnUpdateCardFormat(CCmdUI* ui);
     void OnUpdateUsbDownload(CCmdUI* ui);
     void OnUpdateFirmwareRescue(CCmdUI* ui);
+    // The USB stick's project files and panel code files, and the project
+    // read back from a stick.
+    void OnDownloadToUsb();
+    void OnUploadFromUsb();
+    // The user memory card through the card program.
+    void OnDownloadToCard();
+    void OnFormatCard();
 };
 
 #include "shell/OptionsMgr.h"

@@ -78,6 +78,6 @@ bool ReadProjectDataFile(const std::string& path);
 // The whole file in a new movable block; false when it cannot be read whole.
 bool ReadWholeFile(const std::string& path, HGLOBAL& block, DWORD& length);
 
-// Encodes the image and writes magic, 0x1A and body to a unique temporary
-// file renamed over `path`; false (the old file untouched) on any failure.
+// The project data file of the image (images::SaveProjectDataFile, type 1):
+// false, after "Can not save", with the old file untouched.
 bool WriteProjectDataFile(const std::string& path, HGLOBAL project);

@@ -1,9 +1,11 @@
-// Panel ROM image files (".rom"): the project image the panel runs, padded
-// with 0xFF and followed by the panel's code blocks. Only the image part is
-// read back; the panel image codec turns it into a project image.
+// The editor's side of the panel image codec's decoding: its driver
+// functions, the upload password, and the readers of ROM files and USB
+// folders (images/ImageReaders.h) bound to the codec and the graphics coder.
 #pragma once
 
 #include <string>
+
+#include "images/ImageReaders.h"
 
 #include "sPROJECT.h"
 #include "transfer/CodecCalls.h"
@@ -20,20 +22,16 @@ transfer::DecodeSettings EditorDecodeSettings();
 // The editor's driver functions for the codec's encoding.
 transfer::EncodeSettings EditorEncodeCallbacks();
 
-// The project image decoded from the image part of the ROM file: a new
-// movable block that the caller owns; null after the message that says why
-// (the file unreadable, too short for its image, the image refused, or
-// the image protected and the password wrong).
-HGLOBAL DecodeRomFile(const std::string& path);
-
 // The image a panel sent on an upload (`length` bytes of a movable block
 // the caller keeps), decoded like the image part of a ROM file.
 HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length);
 
-// The project image file in a USB stick's transfer folder.
-inline constexpr const char* kUsbProjectImageFile = "project.rom";
-// The project image of the USB folder at `folder`, decoded like a ROM file.
-HGLOBAL DecodeUsbProjectFolder(const std::string& folder);
+// The readers of ROM files and USB folders as the editor runs them: the
+// image decoded like an uploaded one (its messages shown, `reported` set
+// once the codec was reached), the pictures through the graphics coder.
+images::ImageReaders EditorImageReaders(bool& reported);
+// The corrupted-project message for a file that gave no image.
+void ShowProjectCorrupted();
 
 // The plug-in that serves a protocol of an image being decoded, with its
 // controller setup in `setup`. `flags` names a network entry by its key in

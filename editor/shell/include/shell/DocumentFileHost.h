@@ -1,0 +1,44 @@
+// The editor's side of the project file writer (images/ProjectFile.h): the
+// panel's touch mode, the messages, and for the EPROM file the encoding, the
+// driver of the kept first-protocol module and the memory check.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "images/ProjectFile.h"
+
+class CDocumentRomHost;
+
+class CPavimoDoc;
+
+class CDocumentFileHost : public images::ProjectFileHost {
+public:
+    // `document` may be null: a data file written outside a document.
+    explicit CDocumentFileHost(CPavimoDoc* document, HGLOBAL project);
+    ~CDocumentFileHost() override;
+
+    LONG EncodeImage(HGLOBAL project, DWORD firmwareVersion, const BYTE* time, const BYTE* date, HGLOBAL& image,
+                     HGLOBAL& recipeDefaults, DWORD& recipeSize) override;
+    bool MemoryExceeded(DWORD imageSize) override;
+    bool HasExternalMemory() override;
+    images::Bytes Driver() override;
+    void ReleaseDriver() override;
+    void NoRoomForDriver() override;
+    std::string RecipeDefaultsPath() override;
+    void StoreTouchMode() override;
+    INT_PTR AskRomOptions(sROMOPTIONS& options) override;
+    void BeforeWrite(int type) override;
+    void AfterWrite(int type, bool written) override;
+    bool NeedsGraphics() override;
+    std::string EncodeGraphics() override;
+    void WriteTrueTypeFiles() override;
+    void MarkSaved() override;
+    void ShowError(const std::string& text) override;
+
+private:
+    CPavimoDoc* m_pDocument;
+    HGLOBAL m_hProject;
+    // The encoding, the driver and the graphics of the EPROM file.
+    std::unique_ptr<CDocumentRomHost> m_pImages;
+};

@@ -1,0 +1,329 @@
+#include "shell/DocumentRomImages.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "P32XSG.h"
+#include "ProjectRecordOffsets.h"
+#include "afxui/CWinApp.h"
+#include "afxui/CWnd.h"
+#include "controllers/KeptProtocolModule.h"
+#include "imagesui/RomOptionsDialogs.h"
+#include "mec/MECPlcDriver.h"
+#include "model/PanelFile.h"
+#include "model/services/PanelDescription.h"
+#include "sGFXPARAMS.h"
+#include "sSPROTINFO.h"
+#include "shell/DocumentChunks.h"
+#include "shell/DocumentFileHost.h"
+#include "shell/Managers.h"
+#include "shell/MemoryUseCommand.h"
+#include "shell/OptionsMgr.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "shell/RomFileDecoder.h"
+#include "text/NiceFont.h"
+#include "transfer/CodecCalls.h"
+#include "transfer/MemoryUse.h"
+#include "win32/ini.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+#include "win32/time.h"
+
+namespace {
+
+// Display flags of the panel record.
+constexpr WORD kColourGraphicsFlag = 0x0200;
+constexpr WORD kEnhancedAlarmsFlag = 0x2000;
+// Graphics coder flags of the card and USB images.
+constexpr DWORD kGraphicsExternalMemory = 0x01;
+constexpr DWORD kGraphicsAlways = 0x02;
+constexpr DWORD kGraphicsUsbTarget = 0x20;
+
+HWND mainWindow() {
+    CWnd* main = AfxGetMainWnd();
+    return main != nullptr ? main->m_hWnd : nullptr;
+}
+
+const BYTE* rootOf(CPavimoDoc& document) { return reinterpret_cast<const BYTE*>(document.GetProject()); }
+
+// A copy of bytes in a block of the process-wide address table, for a
+// codec that reads them through a stored address.
+VADDR heapCopy(const BYTE* bytes, std::size_t count) {
+    if (bytes == nullptr) return 0;
+    const VADDR block = win32::heapCalloc(count);
+    if (const auto held = win32::resolve(block, count); !held.empty()) std::memcpy(held.data(), bytes, count);
+    return block;
+}
+
+// One graphics coder call on the project: the file it made, as bytes.
+std::string graphicsFile(DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
+    const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
+    if (output == 0) return {};
+    sGFXPARAMS block{};
+    block.project = g_hProject;
+    block.dataHandle = output;
+    block.flags = flags;
+    if (g_pOptionsMgr != nullptr) block.compress = g_pOptionsMgr->bCompressGraphics;
+    const DWORD size = call(block);
+    HGLOBAL file = 0;
+    if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
+    std::string bytes;
+    if (const auto data = win32::resolve(file, size); size != 0 && data.size() == size)
+        bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
+    if (file != 0) GlobalFree(file);
+    win32::heapFree(output);
+    return bytes;
+}
+
+}  // namespace
+
+images::RomPanel RomPanelOfDocument(CPavimoDoc& document) {
+    images::RomPanel panel;
+    const model::PanelDescription& description = model::CurrentPanelDescription();
+    if (g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr)
+        panel.firstFirmwareType = g_pProjectMgr->GetPanelMgr()->GetFirmwareType();
+    if (const BYTE* root = rootOf(document)) {
+        panel.memoryCode = root[projectrecord::kMemoryCode];
+        panel.externalMemoryCode = root[projectrecord::kExtendedMemoryCode];
+    }
+    const WORD flags = description.DisplayFlags();
+    panel.colourGraphics = (flags & kColourGraphicsFlag) != 0;
+    panel.graphicPanel = description.IsPixelAddressed();
+    panel.trueTypeText = description.HasTrueTypeText();
+    panel.enhancedAlarms = (flags & kEnhancedAlarmsFlag) != 0;
+    if (g_pOptionsMgr != nullptr) {
+        panel.doNotDownloadProtocol = g_pOptionsMgr->bDonotDownloadProtocol != FALSE;
+        panel.reuseFontFiles = g_pOptionsMgr->bReuseFontFiles != FALSE;
+    }
+    return panel;
+}
+
+CDocumentRomHost::CDocumentRomHost(CPavimoDoc& document) : m_document(document) {}
+
+CDocumentRomHost::~CDocumentRomHost() = default;
+
+LONG CDocumentRomHost::EncodeImage(HGLOBAL project, DWORD firmwareVersion, const BYTE* time, const BYTE* date,
+                                   HGLOBAL& image, HGLOBAL& recipeDefaults, DWORD& recipeSize) {
+    const HGLOBAL source = project != 0 ? project : g_hProject;
+    transfer::CurrentMemoryCheck().excess = false;
+    // A first-protocol plug-in that encodes the project itself does so.
+    using OwnSaveProc = DWORD (*)(HGLOBAL project, HGLOBAL* image);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (auto own = kept != nullptr ? reinterpret_cast<OwnSaveProc>(GetProcAddress(kept, "SaveProject")) : nullptr)
+        return static_cast<LONG>(own(source, &image));
+    transfer::EncodeSettings settings = EditorEncodeSettings(m_document);
+    settings.time = heapCopy(time, 3);
+    settings.date = heapCopy(date, 4);
+    sMEMORYUSE use{};
+    const transfer::FirmwareVersion version{static_cast<BYTE>(firmwareVersion >> 24),
+                                            static_cast<BYTE>(firmwareVersion >> 16),
+                                            static_cast<char>(firmwareVersion >> 8)};
+    const LONG size = transfer::EncodePanelImage({source, 0, 0}, &image, &recipeDefaults, nullptr, false, version, &use,
+                                                 settings);
+    recipeSize = settings.largeRecipeSupport ? use.largeRecipeSize : 0;
+    if (settings.time != 0) win32::heapFree(settings.time);
+    if (settings.date != 0) win32::heapFree(settings.date);
+    return size;
+}
+
+bool CDocumentRomHost::MemoryExceeded(DWORD) { return transfer::CurrentMemoryCheck().excess.load(); }
+
+bool CDocumentRomHost::HasExternalMemory() {
+    const BYTE* root = rootOf(m_document);
+    return root != nullptr && root[projectrecord::kExtendedMemoryCode] != 0;
+}
+
+// The panel-side driver of the kept first-protocol module, read once.
+images::Bytes CDocumentRomHost::Driver() {
+    if (!m_bDriverRead) {
+        m_bDriverRead = true;
+        if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
+            MECPlcDriver driver(kept);
+            sSPROTINFO info{};
+            char* data = nullptr;
+            const LONG size = driver.GetQuenBinaryResource(&data, &info);
+            if (data != nullptr && size > 0)
+                if (const VADDR address = win32::addressOf(data); address != 0) {
+                    const auto bytes = win32::resolve(address, static_cast<std::size_t>(size));
+                    m_driver.assign(bytes.begin(), bytes.end());
+                }
+            driver.FreeQuenBinaryResource();
+        }
+    }
+    return m_driver;
+}
+
+void CDocumentRomHost::ReleaseDriver() {}
+
+void CDocumentRomHost::NoRoomForDriver() { ShowMessage("Not enough memory"); }
+
+std::string CDocumentRomHost::RecipeDefaultsPath() {
+    return std::string(m_document.GetProjectFolder().GetString()) + images::kRecipeDefaultsFile;
+}
+
+bool CDocumentRomHost::AskRomOptions(sROMOPTIONS& options) {
+    imagesui::RomOptionsFiles files;
+    if (CPavimoApp* app = PavGetApp()) {
+        CString displays, main;
+        app->GetDisplaysIniFileName(displays);
+        app->GetIniFileName(main);
+        files = {displays.GetString(), main.GetString()};
+    }
+    imagesui::CRomOptionsDialog dialog(files, AfxGetMainWnd());
+    dialog.SetOptions(&options);
+    return dialog.DoModal() == IDOK;
+}
+
+// The document's commit has run the before-transfer steps of the image.
+void CDocumentRomHost::BeforeTransfer() {}
+void CDocumentRomHost::AfterTransfer() {}
+
+std::string CDocumentRomHost::EncodeGraphics(const images::ImageStamp*) {
+    DWORD flags = kGraphicsAlways | (HasExternalMemory() ? kGraphicsExternalMemory : 0);
+    if (GetPrivateProfileInt("Pavimo", "ReadSSFDCBitmapRetryCount", 0, model::MainIniFileName().c_str()) != 0)
+        flags |= GFX_FLAG_CRC;
+    return graphicsFile(flags, &transfer::XsgSaveProject);
+}
+
+std::string CDocumentRomHost::EncodeTrueTypeBitmaps(bool usb, const images::ImageStamp*) {
+    return graphicsFile(GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0), &transfer::XsgSaveTTFBitmapFile);
+}
+
+std::string CDocumentRomHost::EncodeAlarmIcons(bool usb, const images::ImageStamp*) {
+    return graphicsFile(GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0), &transfer::XsgSaveAlarmIconsFile);
+}
+
+// The smooth fonts travel by the card program's own font run.
+std::vector<std::pair<int, std::string>> CDocumentRomHost::SmoothFontImages() { return {}; }
+std::string CDocumentRomHost::SmoothFontFileName() { return {}; }
+bool CDocumentRomHost::SmoothFontSourceExists() { return false; }
+
+std::vector<std::string> CDocumentRomHost::TrueTypeFontFiles() { return {}; }
+
+std::string CDocumentRomHost::FontsFolder() { return {}; }
+
+std::string CDocumentRomHost::BitmapMasterData() { return {}; }
+
+std::string CDocumentRomHost::GraphicsExtension() { return "xsg"; }
+
+void CDocumentRomHost::ShowMessage(const std::string& text) {
+    MessageBox(mainWindow(), text.c_str(), PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL WriteUsbImageOfDocument(CPavimoDoc& document, const std::string& folder) {
+    if (document.GetProject() == nullptr || !document.AreAllPagesValid()) return FALSE;
+    document.SetImageExport(TRUE, folder.c_str(), TRUE);
+    BOOL written = FALSE;
+    if (document.CommitToImage(document.GetCommitTarget())) {
+        CDocumentRomHost host(document);
+        images::CRomImageBuilder builder(host, RomPanelOfDocument(document), folder);
+        if (builder.Proceed()) {
+            written = builder.Prepare(images::ROM_TARGET_USB) && builder.BuildUsbImage();
+            if (!written && !builder.ErrorText().empty()) builder.ReportError();
+        }
+    }
+    document.RemoveCommitTouchCells();
+    document.SetImageExport(FALSE);
+    return written;
+}
+
+bool CDocumentUsb::WriteUsbFiles(const std::string& folder) { return WriteUsbImageOfDocument(m_document, folder) != FALSE; }
+
+bool CDocumentUsb::ReadFromUsb(const std::string& folder) { return m_document.UploadFromUsb(folder.c_str()) != FALSE; }
+
+int CDocumentUsb::FirstFirmwareType() {
+    return g_pProjectMgr != nullptr && g_pProjectMgr->GetPanelMgr() != nullptr ? g_pProjectMgr->GetPanelMgr()->GetFirmwareType()
+                                                                               : 0;
+}
+
+BOOL StartCardProgram(const std::string& commandLine, PROCESS_INFORMATION& process) {
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    std::string line = commandLine;
+    process = {};
+    return CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
+                         &startup, &process);
+}
+
+std::optional<DWORD> CDocumentCardHost::Run(const std::string& commandLine, bool poll) {
+    PROCESS_INFORMATION process{};
+    if (!StartCardProgram(commandLine, process)) return std::nullopt;
+    constexpr DWORD kPollInterval = 100;
+    DWORD status = STILL_ACTIVE;
+    if (poll) {
+        while (GetExitCodeProcess(process.hProcess, &status) && status == STILL_ACTIVE) Sleep(kPollInterval);
+    } else {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &status);
+    }
+    CloseHandle(process.hProcess);
+    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    return status;
+}
+
+// The EPROM file of the committed project, as a download commits it.
+bool CDocumentCardHost::BuildCardImage(const std::string& path) {
+    if (m_document.GetProject() == nullptr || !m_document.AreAllPagesValid()) return false;
+    m_document.SetImageExport(TRUE, m_document.GetProjectFolder().GetString());
+    bool built = false;
+    if (m_document.CommitToImage(m_document.GetCommitTarget())) {
+        CDocumentFileHost host(&m_document, g_hProject);
+        built = images::SaveProjectDataFile(host, g_hProject, images::PROJECT_FILE_EPROM, nullptr, path) != FALSE;
+    }
+    m_document.RemoveCommitTouchCells();
+    m_document.SetImageExport(FALSE);
+    return built;
+}
+
+// The smooth fonts of the panel, sizes 2 to 4, each behind its head
+// {2, kind, 0, 0}; only the characters the project uses when the option
+// compresses them.
+bool CDocumentCardHost::WriteSmoothFonts(const std::string& folder) {
+    if (!text::IsNiceFontSupported() || g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return false;
+    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+    const BOOL usedOnly = g_pOptionsMgr == nullptr || g_pOptionsMgr->bCompressNiceFont;
+    if (!fonts.Build(usedOnly)) return false;
+    bool written = false;
+    for (int index = 0; index < fonts.GetBlockCount(); ++index) {
+        const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
+        const char* suffix = entry.sizeKind == text::kNiceDouble  ? "$$$$-d.rom"
+                             : entry.sizeKind == text::kNiceLarge ? "$$$$-l.rom"
+                             : entry.sizeKind == text::kNiceExtraLarge ? "$$$$-xl.rom"
+                                                                       : nullptr;
+        const auto bytes = win32::resolve(entry.handle, entry.size);
+        if (suffix == nullptr || bytes.size() != entry.size) continue;
+        std::ofstream file(std::filesystem::path(folder) / suffix, std::ios::binary | std::ios::trunc);
+        const char head[] = {2, static_cast<char>(entry.sizeKind), 0, 0};
+        file.write(head, sizeof head).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        written = written || static_cast<bool>(file);
+    }
+    fonts.FreeNiceFontImages();
+    return written;
+}
+bool CDocumentCardHost::HasSvg() { return false; }
+std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return {}; }
+bool CDocumentCardHost::HasTrueTypeText() { return model::CurrentPanelDescription().HasTrueTypeText(); }
+bool CDocumentCardHost::HasAlarmIcons() { return RomPanelOfDocument(m_document).enhancedAlarms; }
+
+bool CDocumentCardHost::HasLargeRecipes() {
+    CDocumentChunks* chunks = m_document.GetChunks();
+    return chunks != nullptr && chunks->chunks.panelModel.largeRecipes != 0;
+}
+
+std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return {}; }
+std::string CDocumentCardHost::FontsFolder() { return {}; }
+
+void CDocumentCardHost::DeleteDocumentTemporaryFiles() {
+    const std::filesystem::path folder = m_document.GetProjectFolder().GetString();
+    std::error_code error;
+    for (const char* name : {"Graphics.gfx", "Alarm_icons.gfx", images::kRecipeDefaultsFile})
+        std::filesystem::remove(folder / name, error);
+}
+
+void CDocumentCardHost::ShowMessage(const std::string& text) {
+    MessageBox(mainWindow(), text.c_str(), PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
+}

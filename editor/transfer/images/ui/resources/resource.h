@@ -1,0 +1,46 @@
+// Resource ids of the ROM options, USB drive and USB firmware dialogs.
+#pragma once
+
+#define IDD_USB_DRIVE 647
+#define IDD_UPDATE_FW_USB 649
+#define IDD_ROM_OPTIONS 2304
+
+// The ROM options (both dialogs).
+#define IDC_ROM_FLASH_LABEL 259
+#define IDC_ROM_FLASH_TYPES 261
+#define IDC_ROM_OPTIONS_GROUP 263
+#define IDC_ROM_PROJECT_ONLY 265
+#define IDC_ROM_PROTOCOL_ONLY 266
+#define IDC_ROM_BOTH 268
+#define IDC_ROM_FIRMWARE_LABEL 270
+#define IDC_ROM_FIRMWARE 272
+
+// The USB drive choice.
+#define IDC_USB_DRIVES 6427
+
+// The USB firmware selection.
+#define IDC_FW_BOOT_TEXT 6440
+#define IDC_FW_FIRM_TEXT 6441
+#define IDC_FW_MIPS_TEXT 6442
+#define IDC_FW_MSER_TEXT 6443
+#define IDC_FW_BOOT_LIST 6444
+#define IDC_FW_FIRM_LIST 6445
+#define IDC_FW_MIPS_LIST 6446
+#define IDC_FW_MSER_LIST 6447
+#define IDC_FW_MESSAGE 6448
+#define IDC_FW_MSER_LABEL 6449
+#define IDC_FW_SHOW_ALL 1277
+
+#define IDS_FW_DO_NOT_UPDATE 9983
+#define IDS_FW_NOT_COMPATIBLE 9982
+#define IDS_USB_UPLOAD_TITLE 10459
+#define IDS_USB_DELETE_QUESTION 10460
+#define IDS_USB_DOWNLOAD_TITLE 10461
+
+// File dialog filters of the project files.
+#define IDS_FILTER_PROJECT 1221
+#define IDS_FILTER_EPROM 1223
+#define IDS_FILTER_NETWORK 1225
+#define IDS_FILTER_IMAGES 1227
+#define IDS_FILTER_ICON 1228
+#define IDS_FILTER_TAGS 1229
