@@ -413,6 +413,44 @@ protected:
         TransferCommandsTest::TearDown();
     }
 
+    // The field reads holding register 40001 of controller node 1, an
+    // address the Modbus driver can carry to the panel and back.
+    static void giveHoldingRegister(CNumericField& field) {
+        uPLCADR& address = field.GetFieldRecord()->address;
+        address.common.node = 1;
+        address.common.format = 4;
+        address.common.area = 3;
+        address.common.offset = 40001;
+    }
+
+    // The new project leaves its read and write areas (the last two reserved
+    // areas) at offset 0, below the holding registers' first number: the
+    // image then names a negative register, which the upload cannot give
+    // back. A user's setup puts them at a register.
+    static void placeReadAndWriteAreas() {
+        for (const std::size_t area : {307u, 341u}) {
+            auto* address = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(g_pProject) + area);
+            if (address->common.offset == 0) address->common.offset = 40001;
+        }
+    }
+
+    // The image behind the card's prefix with the encoding time (bytes 4-10
+    // of the project information block) and the checksum trailer (from the
+    // end-of-data pointer) blanked: what two encodings of one project share.
+    static Bytes withoutStampAndChecksums(Bytes bytes) {
+        constexpr std::size_t kPrefix = 36, kEndOfData = 34;
+        if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
+        BYTE* image = bytes.data() + kPrefix;
+        const std::size_t size = bytes.size() - kPrefix;
+        const std::size_t info = image[0] | image[1] << 8;
+        for (std::size_t i = info + 4; i < info + 11 && i < size; ++i) image[i] = 0;
+        const std::size_t page = image[kEndOfData];
+        const std::size_t trailer =
+            page == 0 ? size : (page - 1) * 0x8000 + (image[kEndOfData + 1] | image[kEndOfData + 2] << 8);
+        for (std::size_t i = trailer; i < size; ++i) image[i] = 0;
+        return bytes;
+    }
+
     // A downloaded project with one numeric field; the panel's resource
     // record then says its card holds a project.
     Bytes downloadProjectWithField() {
@@ -420,10 +458,14 @@ protected:
         CPavimoDoc* doc = app->GetCurrentDoc();
         if (doc == nullptr) return {};
         reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        placeReadAndWriteAreas();
         CPageData* page = doc->GetPageVector()->FindPage(1);
         auto* field = new CNumericField();
         field->Init();
-        field->SetRectExact({1, 1, 5, 2});
+        giveHoldingRegister(*field);
+        field->SetPositionInCells({1, 1});
+        field->SetSizeInCells({4, 1});
+        field->UpdateRecord();
         page->AddObject(doc->GetServices(), field, false, true);
         identification = PanelForProject(panel, *g_pProject);
         EXPECT_EQ(runDownload(), "Transfer successfull");
@@ -494,9 +536,11 @@ TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
     EXPECT_FALSE(g_pTransferMgr->m_bUploadedProject);
 
-    // Encoded again for the same panel, the uploaded project gives an image
-    // of the size the panel holds.
-    EXPECT_EQ(encodedForPanel(*doc, identification).size(), downloaded.size());
+    // Encoded again for the same panel, the uploaded project gives the bytes
+    // the panel holds, up to the encoding time and the checksums.
+    const Bytes again = encodedForPanel(*doc, identification);
+    ASSERT_EQ(again.size(), downloaded.size());
+    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
 }
 
 TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIsClosedAgain) {
