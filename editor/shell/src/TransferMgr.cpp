@@ -352,6 +352,8 @@ DWORD EraseProtocols() { return transfer::EraseProtocolsInPanel(EditorDownloadOp
 
 BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_COMMAND(kDownload, OnDownload)
+    ON_COMMAND(kPanelResources, OnGetPanelResources)
+    ON_UPDATE_COMMAND_UI(kPanelResources, OnUpdateGetPanelResources)
     ON_UPDATE_COMMAND_UI(kDownload, OnUpdateDownload)
     ON_COMMAND(kUpload, OnUpload)
     ON_COMMAND(kSwitchToConfiguration, OnSwitchToConfiguration)
@@ -378,6 +380,9 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_COMMAND(kHangUpModem, OnHangUpModem)
     ON_UPDATE_COMMAND_UI(kHangUpModem, OnUpdateModem)
 END_MESSAGE_MAP()
+
+transfer::LinkOptions EditorTransferLinkOptions() { return EditorLinkOptions(); }
+transfer::DownloadOptions EditorTransferDownloadOptions() { return EditorDownloadOptions(); }
 
 CTransferMgr::~CTransferMgr() {
     if (g_pOptionsMgr != nullptr) transferui::SetModemOptions(EditorModemOptions());

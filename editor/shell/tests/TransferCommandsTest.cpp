@@ -672,3 +672,95 @@ TEST_F(UploadCommandTest, AnImageLargerThanTheCardIsRefusedBeforeItIsRead) {
     EXPECT_GT(askedBytes, 0u);
     EXPECT_LE(askedBytes, 36u + 256u) << "only the head was read";
 }
+
+namespace {
+
+constexpr UINT kPanelResourcesCommand = 32796;
+
+// Scripts the resources dialog of the next command: once the panel's
+// resources show, the memory text goes to `memory` and `button` is pressed.
+// The model chooser that follows Yes closes by itself: the panel names no
+// model code.
+void ScriptPanelResources(int button, std::string& memory) {
+    win32::scriptNextDialog([&memory, button](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Panel Resources");
+        EXPECT_TRUE(Until([&] { return pilot.isEnabled(IDCANCEL); })) << "the resources never showed";
+        memory = pilot.text(1908);
+        pilot.press(button);
+    });
+}
+
+}  // namespace
+
+TEST_F(TransferCommandsTest, PanelResourcesCopyTheCardIntoTheProject) {
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    Bytes identification = PanelForProject(panel, *g_pProject);
+    identification[16] = 131;  // a 16 MB card
+    panel.setIdentification(identification);
+    sPROJECT* project = doc->GetChunks()->GetProject();
+    ASSERT_NE(project, nullptr);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(project)[81];
+    Bytes resource(64, 0);
+    resource[11] = resource[14] = protocol;  // the card holds the project's protocol
+    panel.setApplicationResource(resource);
+    boxes.clear();
+    std::string memory;
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    EXPECT_EQ(memory, "16MB SSFDC");
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[404], 4);
+    EXPECT_EQ(bytes[13], 22);
+    EXPECT_EQ(bytes[81], protocol);
+    EXPECT_TRUE(doc->IsModified());
+
+    // No copies nothing.
+    identification[16] = 133;  // 64 MB
+    panel.setIdentification(identification);
+    ScriptPanelResources(IDCANCEL, memory);
+    command(kPanelResourcesCommand);
+    EXPECT_EQ(memory, "64MB SSFDC");
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject())[404], 4);
+}
+
+TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwitching) {
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    Bytes identification = PanelForProject(panel, *g_pProject);
+    identification[16] = 131;  // a 16 MB card
+    panel.setIdentification(identification);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject())[81];
+    Bytes resource(64, 0);
+    resource[11] = 30;  // the Siemens 3964R driver's protocol
+    resource[12] = 0x21;
+    panel.setApplicationResource(resource);
+    boxes.clear();
+    boxes.queueAnswer(IDOK);  // the panel names no model
+    boxes.queueAnswer(IDNO);
+    std::string memory;
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    bool asked = false;
+    for (const auto& box : boxes.shown())
+        asked |= box.text == "You are switching to a different PLC. Address information may be lost. Continue ?";
+    std::string shown;
+    for (const auto& box : boxes.shown()) shown += box.text + " | ";
+    EXPECT_TRUE(asked) << shown;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[81], protocol) << "No keeps the protocol";
+    EXPECT_EQ(bytes[404], 4) << "the memory settings still apply";
+
+    // Yes switches: the panel's protocol with its version's nibbles exchanged.
+    boxes.clear();
+    boxes.queueAnswer(IDOK);
+    boxes.queueAnswer(IDYES);
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[81], 30);
+    EXPECT_EQ(bytes[82], 0x12);
+    EXPECT_EQ(bytes[15], 30);
+}
