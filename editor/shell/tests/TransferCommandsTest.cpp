@@ -764,3 +764,24 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     EXPECT_EQ(bytes[82], 0x12);
     EXPECT_EQ(bytes[15], 30);
 }
+
+// At 38400 the transfers open the line at 9600, where the panel answers,
+// switch it to 38400 and leave it at 9600 again.
+TEST_F(UploadCommandTest, TheRoundTripRunsAt38400) {
+    g_pOptionsMgr->nBaudRate = 38400;
+    panel.answerOnlyAtLineSpeeds({9600});
+    panel.followRateSwitches(true);
+    const Bytes downloaded = downloadProjectWithField();
+    ASSERT_FALSE(downloaded.empty());
+    EXPECT_TRUE(Until([&] { return panel.rateSwitches().size() >= 2; }));
+    EXPECT_EQ(panel.rateSwitches(), (std::vector<unsigned>{38400, 9600}));
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_EQ(g_pOptionsMgr->nBaudRate, 38400) << "the options keep their rate";
+    EXPECT_TRUE(Until([&] { return panel.rateSwitches().size() >= 4; }));
+    EXPECT_EQ(panel.rateSwitches(), (std::vector<unsigned>{38400, 9600, 38400, 9600}));
+}
