@@ -437,9 +437,17 @@ void CTransferMgr::OnDownload() {
     m_bDownloadRunning = FALSE;
 }
 
+// Without an open document the upload goes into a new empty one.
+CPavimoDoc* NewEmptyDocument() {
+    CPavimoApp* app = PavGetApp();
+    if (app == nullptr || app->m_pProjectTemplate == nullptr) return nullptr;
+    return dynamic_cast<CPavimoDoc*>(app->m_pProjectTemplate->OpenDocumentFile(nullptr, TRUE));
+}
+
 void CTransferMgr::OnUpload() {
     if (!ProbeLink()) return;
     CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr) doc = NewEmptyDocument();
     if (doc == nullptr) return;
     const CString target = doc->GetPathName();
     if (doc->IsModified()) {

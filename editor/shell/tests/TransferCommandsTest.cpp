@@ -785,3 +785,18 @@ TEST_F(UploadCommandTest, TheRoundTripRunsAt38400) {
     EXPECT_TRUE(Until([&] { return panel.rateSwitches().size() >= 4; }));
     EXPECT_EQ(panel.rateSwitches(), (std::vector<unsigned>{38400, 9600, 38400, 9600}));
 }
+
+// With no document open the upload goes into a new one, saved where the
+// user says.
+TEST_F(UploadCommandTest, WithoutAnOpenDocumentTheUploadMakesOne) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    app->CloseAllDocuments(FALSE);
+    ASSERT_EQ(app->GetCurrentDoc(), nullptr);
+    saveDialogs.clear();
+    boxes.clear();
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_FALSE(saveDialogs.empty()) << "a new document has no path: Save As asks for one";
+}
