@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ProjectRecordOffsets.h"
+#include "loader/LoaderLock.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
 #include "model/SecProtocolData.h"
@@ -522,6 +523,11 @@ void CTransferMgr::OnEraseNiceFonts() {
 }
 
 void CTransferMgr::OnFirmwareRescue() {
+    // One loader a user: a running one is said so and no second is started.
+    if (loader::LoaderIsRunning()) {
+        Ask(MainWindow(), "Rescue mode already started", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const CString loader = g_pProjectMgr != nullptr ? g_pProjectMgr->GetFirmwareRescuePath() : CString();
     if (!ProgramInstalled(loader) || g_pOptionsMgr == nullptr) return;
     CString ini;

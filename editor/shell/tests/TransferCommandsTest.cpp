@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "loader/LoaderLock.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/fields/NumericFields.h"
@@ -799,4 +800,22 @@ TEST_F(UploadCommandTest, WithoutAnOpenDocumentTheUploadMakesOne) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
     EXPECT_FALSE(saveDialogs.empty()) << "a new document has no path: Save As asks for one";
+}
+
+TEST_F(TransferCommandsTest, FirmwareRescueStartsNoSecondLoader) {
+    newProjectThroughWizard("Line");
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_FALSE(loader::LoaderIsRunning());
+    {
+        const loader::LoaderWindowLock running;  // a loader's window is open for this user
+        ASSERT_TRUE(running.held());
+        EXPECT_TRUE(loader::LoaderIsRunning());
+        const loader::LoaderWindowLock second;
+        EXPECT_FALSE(second.held()) << "a second loader does not get the lock";
+        boxes.clear();
+        command(kFirmwareRescue);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Rescue mode already started");
+    }
+    EXPECT_FALSE(loader::LoaderIsRunning()) << "the lock goes with the loader's window";
 }
