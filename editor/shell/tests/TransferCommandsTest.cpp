@@ -617,12 +617,16 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     reinterpret_cast<BYTE*>(g_pProject)[942] = 1;
+    placeReadAndWriteAreas();
     CPageData* page = doc->GetPageVector()->FindPage(1);
     auto* field = new CNumericField();
     field->Init();
-    field->SetRectExact({1, 1, 5, 2});
+    giveHoldingRegister(*field);
+    field->SetPositionInCells({1, 1});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
     page->AddObject(doc->GetServices(), field, false, true);
-    PanelForProject(ethernetPanel, *g_pProject);
+    const Bytes identification = PanelForProject(ethernetPanel, *g_pProject);
     // The panel runs: the download asks to switch it to configuration mode.
     ethernetPanel.setMode(1);
     boxes.clear();
@@ -642,6 +646,9 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     boxes.queueAnswer(IDNO);  // the open project's changes
     EXPECT_EQ(runUpload(), "Transfer successfull");
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    const Bytes again = encodedForPanel(*doc, identification);
+    ASSERT_EQ(again.size(), downloaded.size());
+    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
     EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
 }
 
