@@ -132,3 +132,21 @@ TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
 }
 
 }  // namespace
+
+// Without a panel the encoding takes the recipe memory of the project's
+// model file for its firmware; the generic description and an invalid file
+// give none.
+TEST_F(MemoryUseCommandTest, TheModelFileGivesTheRecipeMemory) {
+    const std::string model = "[Model]\nModelName=Recipe Panel\nMfgCode=77\n[Display]\nDisplayCode=12\n"
+                              "[Attributes]\nVersions=v450\nRecipeSize=8 KByte\nRecipeSizeNetwork=2048\n"
+                              "[Attributes.v0450]\nRecipeSize=16384\n";
+    const auto file = folder.write("Panels/Recipe.dat", model);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 300, false), 8192);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 450, false), 16384);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 300, true), 2048);
+    const auto generic = folder.write("Panels/Generic.dat", model);
+    EXPECT_EQ(ModelFileRecipeMemory(generic.string(), 300, false), std::nullopt);
+    const auto invalid = folder.write("Panels/Broken.dat", "[Attributes]\nRecipeSize=4096\n");
+    EXPECT_EQ(ModelFileRecipeMemory(invalid.string(), 300, false), std::nullopt);
+    EXPECT_EQ(ModelFileRecipeMemory("", 300, false), std::nullopt);
+}
