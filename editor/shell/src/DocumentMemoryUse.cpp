@@ -16,6 +16,8 @@
 #include "panelfiles/PanelMap.h"
 #include "panelfiles/ProjectPanelModel.h"
 #include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
+#include "text/NiceFont.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
 #include "shell/MemoryUseCommand.h"
@@ -114,6 +116,20 @@ std::optional<LONG> ProjectModelRecipeMemory(const CPavimoDoc& document, bool ne
     return ModelFileRecipeMemory(panels->GetModelFilePath(), display->GetFirmwareVersion(), network);
 }
 
+// The smooth fonts a download sends with the option "Download Fonts" on a
+// panel with enhanced and smooth fonts: built to be measured, then freed.
+void AddSmoothFontSizes(sMEMORYUSE& record) {
+    if (g_pOptionsMgr == nullptr || !g_pOptionsMgr->bDownloadFonts) return;
+    const bool enhanced = (model::CurrentPanelDescription().CapabilityFlags() & text::kEnhancedFontsCapability) != 0;
+    if (!enhanced || !text::IsNiceFontSupported()) return;
+    text::CNiceFont fonts;
+    if (fonts.Build(g_pOptionsMgr->bCompressNiceFont)) {
+        record.smoothFontSize = fonts.GetTotalSize();
+        record.extraSize += record.smoothFontSize;
+    }
+    fonts.FreeNiceFontImages();
+}
+
 }  // namespace
 
 std::optional<LONG> ModelFileRecipeMemory(const std::string& modelFile, int firmwareVersion, bool network) {
@@ -164,6 +180,7 @@ DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::Enco
     record.imageSize = size > 0 ? static_cast<DWORD>(size) : 0;
     if (record.imageSize == 0 || (record.flags & kMemoryUseCodecStopped)) return 0;
     AddGraphicsSizes(project, record, settings);
+    AddSmoothFontSizes(record);
     // The large recipes go into the panel's memory beside the image.
     if (settings.largeRecipeSupport) record.extraSize += record.largeRecipeSize;
     return record.imageSize;

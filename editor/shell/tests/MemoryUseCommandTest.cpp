@@ -13,6 +13,10 @@
 #include "model/PageVector.h"
 #include "model/PanelDisplayData.h"
 #include "model/TransferPlcData.h"
+#include "model/fields/NumericFields.h"
+#include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
 #include "sDISPLAYREC.h"
 #include "shell/DocumentChunks.h"
 #include "shell/MemoryUseCommand.h"
@@ -149,4 +153,34 @@ TEST_F(MemoryUseCommandTest, TheModelFileGivesTheRecipeMemory) {
     const auto invalid = folder.write("Panels/Broken.dat", "[Attributes]\nRecipeSize=4096\n");
     EXPECT_EQ(ModelFileRecipeMemory(invalid.string(), 300, false), std::nullopt);
     EXPECT_EQ(ModelFileRecipeMemory("", 300, false), std::nullopt);
+}
+
+// With "Download Fonts" on a panel with enhanced and smooth fonts, the
+// smooth fonts of the sizes the project uses count beside the image.
+TEST_F(MemoryUseCommandTest, SmoothFontsCountBesideTheImage) {
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* field = new CNumericField();
+    field->Init();
+    field->GetRecord()->gridCode = 4;  // double-size text
+    field->SetPositionInCells({1, 1});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    page->AddObject(doc->GetServices(), field, false, true);
+    sDISPLAYREC& display = PanelWindow().display;
+    const WORD capabilities = display.capabilities;
+    display.capabilities |= 0x0006;  // enhanced and smooth fonts
+    ASSERT_NE(g_pOptionsMgr, nullptr);
+    g_pOptionsMgr->bDownloadFonts = TRUE;
+    sMEMORYUSE record{};
+    ComputeMemoryUse(g_hProject, record, EditorEncodeSettings(*doc));
+    EXPECT_GT(record.smoothFontSize, 0u);
+    EXPECT_GE(record.extraSize, record.smoothFontSize);
+
+    g_pOptionsMgr->bDownloadFonts = FALSE;
+    sMEMORYUSE without{};
+    ComputeMemoryUse(g_hProject, without, EditorEncodeSettings(*doc));
+    EXPECT_EQ(without.smoothFontSize, 0u);
+    EXPECT_EQ(without.extraSize + record.smoothFontSize, record.extraSize);
+    display.capabilities = capabilities;
 }
