@@ -408,8 +408,9 @@ bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCS
             writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
             reference[reference::kFlagByte] = generic[10] >> 7;
         }
-        BYTE pair[2] = {};
-        e.address(reinterpret_cast<uPLCADR*>(reference), generic, &setup, pair, 0,
+        // A reserved area carries no data form: the plug-in keeps the node
+        // the image names and selects no bit.
+        e.address(reinterpret_cast<uPLCADR*>(reference), generic, &setup, nullptr, 0,
                   static_cast<int>(run.addressLength));
         TagIndexStep(project, reference, generic, 0, e.tagIndex);
     }

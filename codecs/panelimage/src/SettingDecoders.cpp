@@ -357,7 +357,9 @@ void DecodePasswordTimeout(sPROJECT& project, const ImageView& image, DWORD elem
     const WORD v = image.u16(element);
     BYTE& unit = bytesOf(project)[project::kPasswordTimeoutUnit];
     setBit(unit, 0x01, v & 0x8000);
-    putWord(project, project::kPasswordTimeout, (v & 0x8000) ? static_cast<WORD>(v & 0x7FFF) : static_cast<WORD>(v * 10));
+    // Without the unit bit the encoder wrote ten times the project's value:
+    // it comes back divided, so a timeout survives any number of round trips.
+    putWord(project, project::kPasswordTimeout, (v & 0x8000) ? static_cast<WORD>(v & 0x7FFF) : static_cast<WORD>(v / 10));
 }
 
 void DecodeCharacterDefinitions(sPROJECT& project, const ImageView& image, DWORD element) {

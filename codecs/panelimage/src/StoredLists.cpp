@@ -125,6 +125,10 @@ DWORD WriteSetupExtensionList(sPROJECT& project, Image& image, DWORD cursor) {
     const auto records = win32::resolve(readField<VADDR>(head.data(), 4), std::size_t{n} * kSetupListRecordSize);
     if (n != 0 && records.empty()) return cursor;
     image.putBytes(cursor, head.data(), kListHead);
+    // The head's last word is the editor's own address of the records: the
+    // panel and the upload do not read it, and written as it is it would
+    // make two encodings of one project differ.
+    image.put32(cursor + 4, 0);
     if (n != 0) image.putBytes(cursor + kListHead, records.data(), n * kSetupListRecordSize);
     return cursor + kListHead + n * kSetupListRecordSize;
 }

@@ -662,6 +662,8 @@ TEST_F(ControllerTablesTest, SetupExtensionListComesBack) {
     const DWORD element = DirectorySlot(image, 147);
     ASSERT_NE(element, 0u);
     EXPECT_EQ(U16(image, element), 2);
+    // The editor's own address of the records stays out of the image.
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element + 4, image.begin() + element + 8), std::vector<BYTE>(4, 0));
     EXPECT_EQ(std::vector<BYTE>(image.begin() + element + 8, image.begin() + element + 8 + 120), records);
 
     const HGLOBAL decoded = fixture.upload(image);

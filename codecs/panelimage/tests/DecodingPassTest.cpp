@@ -550,7 +550,7 @@ TEST_F(DecodingPassTest, PasswordTimeoutForms) {
         {"absent", {0, 0, 0}, 0, 0, 0},
         {"offset 0", {1, 0, 0}, 0, 600, 0},
         {"unit bit", {}, 0x8123, 0x0123, 1},
-        {"tenths", {}, 0x0012, 180, 0},
+        {"tenths", {}, 0x00B4, 18, 0},
     };
     for (const Case& c : cases) {
         auto changed = image;

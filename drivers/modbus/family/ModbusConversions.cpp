@@ -156,6 +156,11 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     DWORD at = getDword(panel + 2);
     if (level < member.longAddressLevel) at &= 0xFFFF;
     address->common.node = dataForm ? 0xFF : panel[0];
+    // Without a data form (a reserved area's address) the record's own format
+    // byte is all that says how the area is read: it comes back with it.
+    if (dataForm == nullptr && !member.panelFormatFlags && panel[6] >= 1 &&
+        panel[6] <= driverDescription().formatCount)
+        address->common.format = panel[6];
     FoundArea found;
     WORD bit = 0;
     BYTE byteIndex = 0;

@@ -169,6 +169,15 @@ TEST_F(ModbusMember, TcpTextsFollowTheNumberingSwitch) {
                                                                                       &node, form, 0, 10);
     EXPECT_EQ(WORD{back.common.area}, kHolding);
     EXPECT_EQ(offsetOf(back), 40001u);
+
+    // A reserved area's address comes back without a data form: its node and
+    // its format are the record's own.
+    uPLCADR area{};
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&area, const_cast<BYTE*>(record.data()),
+                                                                                      &node, nullptr, 0, 10);
+    EXPECT_EQ(area.common.node, record[0]);
+    EXPECT_EQ(WORD{area.common.format}, kWord);
+    EXPECT_EQ(offsetOf(area), 40001u);
 }
 
 TEST_F(ModbusMember, ModiconBaseMembersNumberTheirModels) {

@@ -2,6 +2,7 @@
 // would leave for the panel, encoded, and its sizes shown against what the
 // panel offers.
 #include <cstring>
+#include <filesystem>
 
 #include "ProjectRecordOffsets.h"
 #include "afxui/CWinApp.h"
@@ -11,6 +12,12 @@
 #include "model/PanelFile.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/ProtocolHost.h"
+#include "panelfiles/PanelCapabilities.h"
+#include "panelfiles/PanelMap.h"
+#include "panelfiles/ProjectPanelModel.h"
+#include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
+#include "text/NiceFont.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
 #include "shell/MemoryUseCommand.h"
@@ -53,6 +60,10 @@ transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& ch
     panel.mipsFilesSize = transfer::GetMipsFilesSize();
     panel.support256ColorOnly = chunks.chunks.panelModel.only256Colours != 0;
     panel.largeRecipeSupport = chunks.chunks.panelModel.largeRecipes != 0;
+    // The model's blocks of (BlockSize + 1) x 32 KB; none without the key.
+    const CPanelMgr* panels = g_pProjectMgr != nullptr ? g_pProjectMgr->GetPanelMgr() : nullptr;
+    const int blockBytes = panels != nullptr ? panels->GetBlockSize() : 0;
+    panel.blockSize = blockBytes > 0 ? blockBytes / 32768 - 1 : 0;
     panel.driverSize = DriverResourceSize();
     panel.maxNumBitmaps = model::CurrentApplicationLimits().maxBitmaps;
     panel.maxBitmapsIndexTable = model::CurrentApplicationLimits().maxBitmapsIndexTable;
@@ -96,7 +107,43 @@ void AddGraphicsSizes(HGLOBAL project, sMEMORYUSE& record, const transfer::Encod
     }
 }
 
+// The open project's model file and firmware version give the recipe
+// memory of an encoding without a panel.
+std::optional<LONG> ProjectModelRecipeMemory(const CPavimoDoc& document, bool network) {
+    const CPanelMgr* panels = g_pProjectMgr != nullptr ? g_pProjectMgr->GetPanelMgr() : nullptr;
+    const CPanelDisplayData* display = const_cast<CPavimoDoc&>(document).GetPanelModelChunk();
+    if (panels == nullptr || display == nullptr) return std::nullopt;
+    return ModelFileRecipeMemory(panels->GetModelFilePath(), display->GetFirmwareVersion(), network);
+}
+
+// The smooth fonts a download sends with the option "Download Fonts" on a
+// panel with enhanced and smooth fonts: built to be measured, then freed.
+void AddSmoothFontSizes(sMEMORYUSE& record) {
+    if (g_pOptionsMgr == nullptr || !g_pOptionsMgr->bDownloadFonts) return;
+    const bool enhanced = (model::CurrentPanelDescription().CapabilityFlags() & text::kEnhancedFontsCapability) != 0;
+    if (!enhanced || !text::IsNiceFontSupported()) return;
+    text::CNiceFont fonts;
+    if (fonts.Build(g_pOptionsMgr->bCompressNiceFont)) {
+        record.smoothFontSize = fonts.GetTotalSize();
+        record.extraSize += record.smoothFontSize;
+    }
+    fonts.FreeNiceFontImages();
+}
+
 }  // namespace
+
+std::optional<LONG> ModelFileRecipeMemory(const std::string& modelFile, int firmwareVersion, bool network) {
+    if (modelFile.empty()) return std::nullopt;
+    const std::filesystem::path path(modelFile);
+    if (path.filename() == std::filesystem::path(panelfiles::GenericModelFile(path.parent_path().string())).filename())
+        return std::nullopt;
+    const model::CPanelFile file(modelFile);
+    if (!panelfiles::CheckPanelModelFile(file)) return std::nullopt;
+    LONG bytes = 0;
+    const bool given = network ? panelfiles::GetPanelRecipeSizeNetwork(file, bytes, firmwareVersion)
+                               : panelfiles::GetPanelRecipeSize(file, bytes, firmwareVersion);
+    return given ? std::optional<LONG>(bytes) : std::nullopt;
+}
 
 transfer::EncodeSettings EditorEncodeSettings(const CPavimoDoc& document) {
     transfer::EncodeSettings settings = EditorEncodeCallbacks();
@@ -110,6 +157,7 @@ transfer::EncodeSettings EditorEncodeSettings(const CPavimoDoc& document) {
         settings.largeRecipeSupport = chunks->chunks.panelModel.largeRecipes != 0;
     }
     settings.manyInternalVariables = panel.HasLargeVariableTable();
+    settings.modelRecipeMemory = ProjectModelRecipeMemory(document, settings.networkEnabled);
     settings.iniFile = model::MainIniFileName();
     settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
     return settings;
@@ -132,6 +180,7 @@ DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::Enco
     record.imageSize = size > 0 ? static_cast<DWORD>(size) : 0;
     if (record.imageSize == 0 || (record.flags & kMemoryUseCodecStopped)) return 0;
     AddGraphicsSizes(project, record, settings);
+    AddSmoothFontSizes(record);
     // The large recipes go into the panel's memory beside the image.
     if (settings.largeRecipeSupport) record.extraSize += record.largeRecipeSize;
     return record.imageSize;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ProjectRecordOffsets.h"
+#include "loader/LoaderLock.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
 #include "model/SecProtocolData.h"
@@ -356,6 +357,8 @@ DWORD EraseProtocols() { return transfer::EraseProtocolsInPanel(EditorDownloadOp
 
 BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_COMMAND(kDownload, OnDownload)
+    ON_COMMAND(kPanelResources, OnGetPanelResources)
+    ON_UPDATE_COMMAND_UI(kPanelResources, OnUpdateGetPanelResources)
     ON_UPDATE_COMMAND_UI(kDownload, OnUpdateDownload)
     ON_COMMAND(kUpload, OnUpload)
     ON_COMMAND(kSwitchToConfiguration, OnSwitchToConfiguration)
@@ -386,6 +389,9 @@ BEGIN_MESSAGE_MAP(CTransferMgr, CPavMgr)
     ON_COMMAND(kHangUpModem, OnHangUpModem)
     ON_UPDATE_COMMAND_UI(kHangUpModem, OnUpdateModem)
 END_MESSAGE_MAP()
+
+transfer::LinkOptions EditorTransferLinkOptions() { return EditorLinkOptions(); }
+transfer::DownloadOptions EditorTransferDownloadOptions() { return EditorDownloadOptions(); }
 
 CTransferMgr::~CTransferMgr() {
     if (g_pOptionsMgr != nullptr) transferui::SetModemOptions(EditorModemOptions());
@@ -440,9 +446,17 @@ void CTransferMgr::OnDownload() {
     m_bDownloadRunning = FALSE;
 }
 
+// Without an open document the upload goes into a new empty one.
+CPavimoDoc* NewEmptyDocument() {
+    CPavimoApp* app = PavGetApp();
+    if (app == nullptr || app->m_pProjectTemplate == nullptr) return nullptr;
+    return dynamic_cast<CPavimoDoc*>(app->m_pProjectTemplate->OpenDocumentFile(nullptr, TRUE));
+}
+
 void CTransferMgr::OnUpload() {
     if (!ProbeLink()) return;
     CPavimoDoc* doc = PavGetCurrentDoc();
+    if (doc == nullptr) doc = NewEmptyDocument();
     if (doc == nullptr) return;
     const CString target = doc->GetPathName();
     if (doc->IsModified()) {
@@ -517,6 +531,11 @@ void CTransferMgr::OnEraseNiceFonts() {
 }
 
 void CTransferMgr::OnFirmwareRescue() {
+    // One loader a user: a running one is said so and no second is started.
+    if (loader::LoaderIsRunning()) {
+        Ask(MainWindow(), "Rescue mode already started", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const CString loader = g_pProjectMgr != nullptr ? g_pProjectMgr->GetFirmwareRescuePath() : CString();
     if (!ProgramInstalled(loader) || g_pOptionsMgr == nullptr) return;
     CString ini;

@@ -13,6 +13,10 @@
 #include "model/PageVector.h"
 #include "model/PanelDisplayData.h"
 #include "model/TransferPlcData.h"
+#include "model/fields/NumericFields.h"
+#include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
+#include "shell/OptionsMgr.h"
 #include "sDISPLAYREC.h"
 #include "shell/DocumentChunks.h"
 #include "shell/MemoryUseCommand.h"
@@ -132,3 +136,51 @@ TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
 }
 
 }  // namespace
+
+// Without a panel the encoding takes the recipe memory of the project's
+// model file for its firmware; the generic description and an invalid file
+// give none.
+TEST_F(MemoryUseCommandTest, TheModelFileGivesTheRecipeMemory) {
+    const std::string model = "[Model]\nModelName=Recipe Panel\nMfgCode=77\n[Display]\nDisplayCode=12\n"
+                              "[Attributes]\nVersions=v450\nRecipeSize=8 KByte\nRecipeSizeNetwork=2048\n"
+                              "[Attributes.v0450]\nRecipeSize=16384\n";
+    const auto file = folder.write("Panels/Recipe.dat", model);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 300, false), 8192);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 450, false), 16384);
+    EXPECT_EQ(ModelFileRecipeMemory(file.string(), 300, true), 2048);
+    const auto generic = folder.write("Panels/Generic.dat", model);
+    EXPECT_EQ(ModelFileRecipeMemory(generic.string(), 300, false), std::nullopt);
+    const auto invalid = folder.write("Panels/Broken.dat", "[Attributes]\nRecipeSize=4096\n");
+    EXPECT_EQ(ModelFileRecipeMemory(invalid.string(), 300, false), std::nullopt);
+    EXPECT_EQ(ModelFileRecipeMemory("", 300, false), std::nullopt);
+}
+
+// With "Download Fonts" on a panel with enhanced and smooth fonts, the
+// smooth fonts of the sizes the project uses count beside the image.
+TEST_F(MemoryUseCommandTest, SmoothFontsCountBesideTheImage) {
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* field = new CNumericField();
+    field->Init();
+    field->GetRecord()->gridCode = 4;  // double-size text
+    field->SetPositionInCells({1, 1});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    page->AddObject(doc->GetServices(), field, false, true);
+    sDISPLAYREC& display = PanelWindow().display;
+    const WORD capabilities = display.capabilities;
+    display.capabilities |= 0x0006;  // enhanced and smooth fonts
+    ASSERT_NE(g_pOptionsMgr, nullptr);
+    g_pOptionsMgr->bDownloadFonts = TRUE;
+    sMEMORYUSE record{};
+    ComputeMemoryUse(g_hProject, record, EditorEncodeSettings(*doc));
+    EXPECT_GT(record.smoothFontSize, 0u);
+    EXPECT_GE(record.extraSize, record.smoothFontSize);
+
+    g_pOptionsMgr->bDownloadFonts = FALSE;
+    sMEMORYUSE without{};
+    ComputeMemoryUse(g_hProject, without, EditorEncodeSettings(*doc));
+    EXPECT_EQ(without.smoothFontSize, 0u);
+    EXPECT_EQ(without.extraSize + record.smoothFontSize, record.extraSize);
+    display.capabilities = capabilities;
+}

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "loader/LoaderLock.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/fields/NumericFields.h"
@@ -413,6 +414,44 @@ protected:
         TransferCommandsTest::TearDown();
     }
 
+    // The field reads holding register 40001 of controller node 1, an
+    // address the Modbus driver can carry to the panel and back.
+    static void giveHoldingRegister(CNumericField& field) {
+        uPLCADR& address = field.GetFieldRecord()->address;
+        address.common.node = 1;
+        address.common.format = 4;
+        address.common.area = 3;
+        address.common.offset = 40001;
+    }
+
+    // The new project leaves its read and write areas (the last two reserved
+    // areas) at offset 0, below the holding registers' first number: the
+    // image then names a negative register, which the upload cannot give
+    // back. A user's setup puts them at a register.
+    static void placeReadAndWriteAreas() {
+        for (const std::size_t area : {307u, 341u}) {
+            auto* address = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(g_pProject) + area);
+            if (address->common.offset == 0) address->common.offset = 40001;
+        }
+    }
+
+    // The image behind the card's prefix with the encoding time (bytes 4-10
+    // of the project information block) and the checksum trailer (from the
+    // end-of-data pointer) blanked: what two encodings of one project share.
+    static Bytes withoutStampAndChecksums(Bytes bytes) {
+        constexpr std::size_t kPrefix = 36, kEndOfData = 34;
+        if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
+        BYTE* image = bytes.data() + kPrefix;
+        const std::size_t size = bytes.size() - kPrefix;
+        const std::size_t info = image[0] | image[1] << 8;
+        for (std::size_t i = info + 4; i < info + 11 && i < size; ++i) image[i] = 0;
+        const std::size_t page = image[kEndOfData];
+        const std::size_t trailer =
+            page == 0 ? size : (page - 1) * 0x8000 + (image[kEndOfData + 1] | image[kEndOfData + 2] << 8);
+        for (std::size_t i = trailer; i < size; ++i) image[i] = 0;
+        return bytes;
+    }
+
     // A downloaded project with one numeric field; the panel's resource
     // record then says its card holds a project.
     Bytes downloadProjectWithField() {
@@ -420,10 +459,14 @@ protected:
         CPavimoDoc* doc = app->GetCurrentDoc();
         if (doc == nullptr) return {};
         reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        placeReadAndWriteAreas();
         CPageData* page = doc->GetPageVector()->FindPage(1);
         auto* field = new CNumericField();
         field->Init();
-        field->SetRectExact({1, 1, 5, 2});
+        giveHoldingRegister(*field);
+        field->SetPositionInCells({1, 1});
+        field->SetSizeInCells({4, 1});
+        field->UpdateRecord();
         page->AddObject(doc->GetServices(), field, false, true);
         identification = PanelForProject(panel, *g_pProject);
         EXPECT_EQ(runDownload(), "Transfer successfull");
@@ -565,9 +608,11 @@ TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
     EXPECT_FALSE(g_pTransferMgr->m_bUploadedProject);
 
-    // Encoded again for the same panel, the uploaded project gives an image
-    // of the size the panel holds.
-    EXPECT_EQ(encodedForPanel(*doc, identification).size(), downloaded.size());
+    // Encoded again for the same panel, the uploaded project gives the bytes
+    // the panel holds, up to the encoding time and the checksums.
+    const Bytes again = encodedForPanel(*doc, identification);
+    ASSERT_EQ(again.size(), downloaded.size());
+    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
 }
 
 TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIsClosedAgain) {
@@ -643,12 +688,16 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     reinterpret_cast<BYTE*>(g_pProject)[942] = 1;
+    placeReadAndWriteAreas();
     CPageData* page = doc->GetPageVector()->FindPage(1);
     auto* field = new CNumericField();
     field->Init();
-    field->SetRectExact({1, 1, 5, 2});
+    giveHoldingRegister(*field);
+    field->SetPositionInCells({1, 1});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
     page->AddObject(doc->GetServices(), field, false, true);
-    PanelForProject(ethernetPanel, *g_pProject);
+    const Bytes identification = PanelForProject(ethernetPanel, *g_pProject);
     // The panel runs: the download asks to switch it to configuration mode.
     ethernetPanel.setMode(1);
     boxes.clear();
@@ -668,6 +717,9 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     boxes.queueAnswer(IDNO);  // the open project's changes
     EXPECT_EQ(runUpload(), "Transfer successfull");
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    const Bytes again = encodedForPanel(*doc, identification);
+    ASSERT_EQ(again.size(), downloaded.size());
+    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
     EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
 }
 
@@ -698,4 +750,150 @@ TEST_F(UploadCommandTest, AnImageLargerThanTheCardIsRefusedBeforeItIsRead) {
     }
     EXPECT_GT(askedBytes, 0u);
     EXPECT_LE(askedBytes, 36u + 256u) << "only the head was read";
+}
+
+namespace {
+
+constexpr UINT kPanelResourcesCommand = 32796;
+
+// Scripts the resources dialog of the next command: once the panel's
+// resources show, the memory text goes to `memory` and `button` is pressed.
+// The model chooser that follows Yes closes by itself: the panel names no
+// model code.
+void ScriptPanelResources(int button, std::string& memory) {
+    win32::scriptNextDialog([&memory, button](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Panel Resources");
+        EXPECT_TRUE(Until([&] { return pilot.isEnabled(IDCANCEL); })) << "the resources never showed";
+        memory = pilot.text(1908);
+        pilot.press(button);
+    });
+}
+
+}  // namespace
+
+TEST_F(TransferCommandsTest, PanelResourcesCopyTheCardIntoTheProject) {
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    Bytes identification = PanelForProject(panel, *g_pProject);
+    identification[16] = 131;  // a 16 MB card
+    panel.setIdentification(identification);
+    sPROJECT* project = doc->GetChunks()->GetProject();
+    ASSERT_NE(project, nullptr);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(project)[81];
+    Bytes resource(64, 0);
+    resource[11] = resource[14] = protocol;  // the card holds the project's protocol
+    panel.setApplicationResource(resource);
+    boxes.clear();
+    std::string memory;
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    EXPECT_EQ(memory, "16MB SSFDC");
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[404], 4);
+    EXPECT_EQ(bytes[13], 22);
+    EXPECT_EQ(bytes[81], protocol);
+    EXPECT_TRUE(doc->IsModified());
+
+    // No copies nothing.
+    identification[16] = 133;  // 64 MB
+    panel.setIdentification(identification);
+    ScriptPanelResources(IDCANCEL, memory);
+    command(kPanelResourcesCommand);
+    EXPECT_EQ(memory, "64MB SSFDC");
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject())[404], 4);
+}
+
+TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwitching) {
+    newProjectThroughWizard("Line");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    Bytes identification = PanelForProject(panel, *g_pProject);
+    identification[16] = 131;  // a 16 MB card
+    panel.setIdentification(identification);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject())[81];
+    Bytes resource(64, 0);
+    resource[11] = 30;  // the Siemens 3964R driver's protocol
+    resource[12] = 0x21;
+    panel.setApplicationResource(resource);
+    boxes.clear();
+    boxes.queueAnswer(IDOK);  // the panel names no model
+    boxes.queueAnswer(IDNO);
+    std::string memory;
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    bool asked = false;
+    for (const auto& box : boxes.shown())
+        asked |= box.text == "You are switching to a different PLC. Address information may be lost. Continue ?";
+    std::string shown;
+    for (const auto& box : boxes.shown()) shown += box.text + " | ";
+    EXPECT_TRUE(asked) << shown;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[81], protocol) << "No keeps the protocol";
+    EXPECT_EQ(bytes[404], 4) << "the memory settings still apply";
+
+    // Yes switches: the panel's protocol with its version's nibbles exchanged.
+    boxes.clear();
+    boxes.queueAnswer(IDOK);
+    boxes.queueAnswer(IDYES);
+    ScriptPanelResources(IDOK, memory);
+    command(kPanelResourcesCommand);
+    bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
+    EXPECT_EQ(bytes[81], 30);
+    EXPECT_EQ(bytes[82], 0x12);
+    EXPECT_EQ(bytes[15], 30);
+}
+
+// At 38400 the transfers open the line at 9600, where the panel answers,
+// switch it to 38400 and leave it at 9600 again.
+TEST_F(UploadCommandTest, TheRoundTripRunsAt38400) {
+    g_pOptionsMgr->nBaudRate = 38400;
+    panel.answerOnlyAtLineSpeeds({9600});
+    panel.followRateSwitches(true);
+    const Bytes downloaded = downloadProjectWithField();
+    ASSERT_FALSE(downloaded.empty());
+    EXPECT_TRUE(Until([&] { return panel.rateSwitches().size() >= 2; }));
+    EXPECT_EQ(panel.rateSwitches(), (std::vector<unsigned>{38400, 9600}));
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the open project's changes
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_EQ(g_pOptionsMgr->nBaudRate, 38400) << "the options keep their rate";
+    EXPECT_TRUE(Until([&] { return panel.rateSwitches().size() >= 4; }));
+    EXPECT_EQ(panel.rateSwitches(), (std::vector<unsigned>{38400, 9600, 38400, 9600}));
+}
+
+// With no document open the upload goes into a new one, saved where the
+// user says.
+TEST_F(UploadCommandTest, WithoutAnOpenDocumentTheUploadMakesOne) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    app->CloseAllDocuments(FALSE);
+    ASSERT_EQ(app->GetCurrentDoc(), nullptr);
+    saveDialogs.clear();
+    boxes.clear();
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    EXPECT_FALSE(saveDialogs.empty()) << "a new document has no path: Save As asks for one";
+}
+
+TEST_F(TransferCommandsTest, FirmwareRescueStartsNoSecondLoader) {
+    newProjectThroughWizard("Line");
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_FALSE(loader::LoaderIsRunning());
+    {
+        const loader::LoaderWindowLock running;  // a loader's window is open for this user
+        ASSERT_TRUE(running.held());
+        EXPECT_TRUE(loader::LoaderIsRunning());
+        const loader::LoaderWindowLock second;
+        EXPECT_FALSE(second.held()) << "a second loader does not get the lock";
+        boxes.clear();
+        command(kFirmwareRescue);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Rescue mode already started");
+    }
+    EXPECT_FALSE(loader::LoaderIsRunning()) << "the lock goes with the loader's window";
 }

@@ -403,3 +403,28 @@ TEST_F(DownloadWorkerTest, AStartOverAnMpiLinkThatDoesNotOpenSaysSo) {
     SetLinkOptions(options);
     EXPECT_EQ(RunStart(), "Unable to communicate with panel at  MPI node 2");
 }
+
+// A newer panel at 38400: the line opens at 9600, where the panel answers
+// first; the rate switch moves it to 38400 for the transfer and, without a
+// start, back to 9600 after the pause.
+TEST_F(DownloadWorkerTest, APanelAt38400IsSwitchedThereAndBack) {
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    link.panel.answerOnlyAtLineSpeeds({9600});
+    link.panel.followRateSwitches(true);
+    LinkOptions options = CurrentLinkOptions();
+    options.baudRate = 38400;
+    SetLinkOptions(options);
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 31;
+    source->fields.firstProtocol = 14;
+    source->image = Pattern(40000, 7);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image);
+    // The return to 9600 follows the result, after the pause.
+    EXPECT_TRUE(Until([&] { return link.panel.rateSwitches().size() >= 2; }));
+    EXPECT_EQ(link.panel.rateSwitches(), (std::vector<unsigned>{38400, 9600}));
+}

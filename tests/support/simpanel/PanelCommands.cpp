@@ -175,7 +175,7 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         case 66: return startCommand(request);
         case 67: return blockDownload(request);
         case 68: return blockUpload(request);
-        case 69: return withSum(Bytes{0, 0, 0});
+        case 69: return protocolParameters(request);
         case 70: return withSum(Bytes(25, 0x70));
         case 79: return cardCommand(request);
         case 128: return serviceModeEntry(request);
@@ -185,6 +185,18 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         // empty reply.
         default: return Bytes{};
     }
+}
+
+// The request carries {0, first byte, u32 rate, parity, data bits, stop
+// bits}. The reply still goes at the old rate; a panel that follows the
+// switch hears only the new one afterwards. The caller holds the lock.
+Bytes SimPanel::Impl::protocolParameters(const Bytes& request) {
+    if (request.size() >= 6) {
+        const unsigned rate = request[2] | request[3] << 8 | request[4] << 16 | unsigned(request[5]) << 24;
+        rateSwitches.push_back(rate);
+        if (followsRateSwitches) lineSpeeds = {rate};
+    }
+    return withSum(Bytes{0, 0, 0});
 }
 
 // The start command names the protocol location at 1 and the project

@@ -73,6 +73,10 @@ struct SimPanel::Impl {
 
     // The line speeds the serial side answers at; empty: any.
     std::vector<unsigned> lineSpeeds;
+    std::vector<unsigned> rateSwitches;
+    bool followsRateSwitches = false;
+    // The protocol parameters command (69): the new rate of the line.
+    Bytes protocolParameters(const Bytes& request);
     // Whether the serial line now runs at a speed the panel answers at.
     bool hearsLineSpeed();
 

@@ -177,6 +177,16 @@ void SimPanel::answerOnlyAtLineSpeeds(std::vector<unsigned> bauds) {
     impl_->lineSpeeds = std::move(bauds);
 }
 
+void SimPanel::followRateSwitches(bool follow) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->followsRateSwitches = follow;
+}
+
+std::vector<unsigned> SimPanel::rateSwitches() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->rateSwitches;
+}
+
 namespace {
 
 unsigned bitsPerSecond(speed_t speed) {

@@ -6,6 +6,7 @@
 #include "LoaderDlg.h"
 #include "LoaderOptions.h"
 #include "PanelLinkCalls.h"
+#include "loader/LoaderLock.h"
 #include "resource.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
@@ -32,6 +33,8 @@ int MirLoaderMain(int argc, const char* const* argv) {
         MessageBox(nullptr, loaderText(IDS_HELP).GetString(), "MirLoader", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // The editor reads the lock to start no second loader for this user.
+    const loader::LoaderWindowLock windowOpen;
     CLoaderDlg dialog(parsed.options, link);
     dialog.DoModal();
     return 0;

@@ -67,6 +67,8 @@ public:
 
     void OnDownload();
     void OnUpload();
+    void OnGetPanelResources();
+    void OnUpdateGetPanelResources(CCmdUI* ui);
     void OnSwitchToConfiguration();
     void OnSwitchToOperation();
     void OnStartPanel();

@@ -2,11 +2,19 @@
 // receive it, with the sizes that go into the panel's memory.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
 #include "win32/types.h"
 
 class CPavimoDoc;
+
+// The recipe memory a panel model file gives for the firmware version
+// (major x 100 + minor): none for a missing or invalid file and for the
+// generic description.
+std::optional<LONG> ModelFileRecipeMemory(const std::string& modelFile, int firmwareVersion, bool network);
 
 // What the editor gives an encoding of the document's project.
 transfer::EncodeSettings EditorEncodeSettings(const CPavimoDoc& document);

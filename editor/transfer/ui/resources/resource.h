@@ -79,3 +79,8 @@
 #define IDC_MODEM_ADD 357
 #define IDC_MODEM_DELETE 358
 #define IDC_MODEM_MESSAGE 359
+
+// The panel resources dialog; its value fields are items 1899 to 1915.
+#define IDD_PANEL_RESOURCES 1898
+#define IDC_RESOURCES_CANCEL 3180
+#define IDC_RESOURCES_HELP 57670

@@ -359,21 +359,8 @@ DWORD DownloadNewerPanel(DownloadSource& source) {
     Post(kCmdPreparing, 0);
     const LinkOptions link = CurrentLinkOptions();
     const DownloadOptions options = CurrentDownloadOptions();
-    if (link.route == kRouteEthernet) SetCommTransferWnd(Window());
-    if (link.route == kRouteMpi) {
-        if (MPI_OpenLink() != 0) return Fail();
-        SetCommTransferWnd(Window());
-    }
+    if (!OpenNewerPanelLink(link)) return Fail();
     const bool switchesRate = link.route == kRouteSerial && link.baudRate != 9600;
-    if (link.route == kRouteSerial) {
-        if (!OpenSerial(link, 9600)) return Fail();
-        if (switchesRate) {
-            const BYTE settings = SerialSettingsFor(link.baudRate);
-            SetProtocolParameters(0, &settings, kSwitchRate, kRateSwitchTimeout, 0);
-            EndComm();
-            if (!OpenSerial(link, link.baudRate)) return Fail();
-        }
-    }
 
     DWORD result = 1;
     bool started = false;
@@ -409,13 +396,32 @@ DWORD DownloadNewerPanel(DownloadSource& source) {
         // A panel left on the faster rate goes back to 9600 for the next link.
         if (switchesRate && (result != 0 || !started) && OpenSerial(link, link.baudRate)) {
             panellink::pause(kRateReturnPause);
-            const BYTE settings = SerialSettingsFor(9600);
-            SetProtocolParameters(0, &settings, kReturnRate, kRateSwitchTimeout, 0);
+            ReturnPanelTo9600();
             EndComm();
         }
     }
     if (link.route == kRouteMpi) MPI_CloseLink();
     return result;
+}
+
+bool OpenNewerPanelLink(const LinkOptions& link) {
+    if (link.route == kRouteEthernet) SetCommTransferWnd(Window());
+    if (link.route == kRouteMpi) {
+        if (MPI_OpenLink() != 0) return false;
+        SetCommTransferWnd(Window());
+    }
+    if (link.route != kRouteSerial) return true;
+    if (!OpenSerial(link, 9600)) return false;
+    if (link.baudRate == 9600) return true;
+    const BYTE settings = SerialSettingsFor(link.baudRate);
+    SetProtocolParameters(0, &settings, kSwitchRate, kRateSwitchTimeout, 0);
+    EndComm();
+    return OpenSerial(link, link.baudRate);
+}
+
+void ReturnPanelTo9600() {
+    const BYTE settings = SerialSettingsFor(9600);
+    SetProtocolParameters(0, &settings, kReturnRate, kRateSwitchTimeout, 0);
 }
 
 DWORD DownloadThreadProc(LPVOID) {

@@ -118,6 +118,10 @@ LPTHREAD_START_ROUTINE TransferWorkerFor(int mode) {
 
 void SetTransferHelpOpener(std::function<void(DWORD context)> opener) { HelpOpener() = std::move(opener); }
 
+void OpenTransferHelp(DWORD context) {
+    if (HelpOpener()) HelpOpener()(context);
+}
+
 CTransDlg::CTransDlg(int mode, HWND parent)
     : mode_(mode), parent_(parent), worker_(TransferWorkerFor(mode)), startTime_(std::time(nullptr)) {
     SetCommPortStatus(0);

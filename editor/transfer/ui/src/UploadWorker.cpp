@@ -24,9 +24,6 @@ constexpr DWORD kUploadPacket = 1024;
 constexpr DWORD kHeaderSize = 256;
 constexpr DWORD kHeaderProgressTotal = 256000;
 constexpr DWORD kSerialByteTimeout = 6000;
-constexpr DWORD kRateSwitchTimeout = 500;
-constexpr BYTE kSwitchRate = 2;
-constexpr BYTE kReturnRate = 3;
 constexpr BYTE kProjectBank = 2;
 constexpr int kUploadModeIndex = 1;
 constexpr const char* kCodecFile = "P32SAVEGET.DLL";
@@ -229,28 +226,13 @@ DWORD UploadOldPanel(UploadSource& source, UploadedImage& uploaded) {
 DWORD UploadNewerPanel(UploadSource& source, UploadedImage& uploaded) {
     Post(kCmdPreparing, kUploadModeIndex);
     const LinkOptions link = CurrentLinkOptions();
-    if (link.route == kRouteEthernet) SetCommTransferWnd(Window());
-    if (link.route == kRouteMpi) {
-        if (MPI_OpenLink() != 0) return Fail();
-        SetCommTransferWnd(Window());
-    }
+    // The MPI link that does not open fails with the communication failure.
+    if (!OpenNewerPanelLink(link)) return Fail();
     const bool switchesRate = link.route == kRouteSerial && link.baudRate != 9600;
-    if (link.route == kRouteSerial) {
-        if (!OpenSerialAt(link, 9600)) return Fail();
-        if (switchesRate) {
-            const BYTE settings = SerialSettingsFor(link.baudRate);
-            SetProtocolParameters(0, &settings, kSwitchRate, kRateSwitchTimeout, 0);
-            EndComm();
-            if (!OpenSerialAt(link, link.baudRate)) return Fail();
-        }
-    }
     DWORD result = UploadBanks(source, uploaded);
     if (result == 0 && ClearUploadPassword() != 0) result = Fail();
     if (link.route == kRouteSerial) {
-        if (switchesRate && result == 0) {
-            const BYTE settings = SerialSettingsFor(9600);
-            SetProtocolParameters(0, &settings, kReturnRate, kRateSwitchTimeout, 0);
-        }
+        if (switchesRate && result == 0) ReturnPanelTo9600();
         EndComm();
     }
     if (link.route == kRouteMpi) MPI_CloseLink();

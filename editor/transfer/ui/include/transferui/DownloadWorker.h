@@ -79,6 +79,15 @@ DWORD DownloadNewerPanel(DownloadSource& source);
 // The bank download over the open link; 0 on success.
 DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start);
 
+// Opens the link of a transfer to a newer panel: Ethernet hands the link
+// the transfer window, MPI opens, and the serial line opens at 9600, where
+// the panel answers first, and moves the panel to the configured rate.
+// False when the link does not open.
+bool OpenNewerPanelLink(const LinkOptions& link);
+// A serial panel moved to another rate goes back to 9600 (the line is open
+// at the configured rate).
+void ReturnPanelTo9600();
+
 // Starts the panel on the locations of `start`: 0 when it started, else 1
 // with the panel's refusal code (1 to 4) when it named one.
 DWORD SendStartCommand(const StartSelection& start, int& refusal);

@@ -32,6 +32,8 @@ constexpr DWORD kDownloadHelpContext = 0x1801A;
 constexpr DWORD kUploadHelpContext = 0x1801B;
 // How the dialog opens help (the editor binds its HTML Help); none: no help.
 void SetTransferHelpOpener(std::function<void(DWORD context)> opener);
+// Opens help at `context` through the opener, when one is bound.
+void OpenTransferHelp(DWORD context);
 
 class CTransDlg {
 public:

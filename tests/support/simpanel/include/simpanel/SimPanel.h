@@ -133,6 +133,13 @@ public:
     // speeds (the pseudo-terminal's setting, which the link chooses), as a
     // panel whose port cannot follow every rate; empty: at any speed.
     void answerOnlyAtLineSpeeds(std::vector<unsigned> bauds);
+    // A panel that follows the protocol parameters command: once it has
+    // acknowledged the command at the old rate it answers only at the rate
+    // asked for (a panel that answers at some speeds only keeps them
+    // otherwise).
+    void followRateSwitches(bool follow);
+    // The rates the protocol parameters command asked for, in order.
+    std::vector<unsigned> rateSwitches() const;
     // Bytes the panel has taken and sent in all, serial bytes and whole UDP
     // datagrams alike.
     std::size_t bytesReceived() const;
