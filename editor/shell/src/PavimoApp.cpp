@@ -11,10 +11,12 @@
 
 #include "PavAbout.h"
 #include "config/PanelData.h"
+#include "controls/ImageFileLoading.h"
 #include "draw/GdiAlarmCanvas.h"
 #include "draw/ModelPictureServices.h"
 #include "draw/PanelColours.h"
 #include "graphics/SVGOb.h"
+#include "images/ProjectFile.h"
 #include "fields/FieldOb.h"
 #include "textobjects/StaticTextOb.h"
 #include "textobjects/TextPpg.h"
@@ -186,6 +188,8 @@ BOOL CPavimoApp::InitInstance() {
     macrodlg::InstallMacroParamDialogs();
     // The report image goes with the project image; the panel printer commands.
     reports::InstallPanelReports();
+    // Image files open as pictures through the imaging kit, over the main window.
+    images::SetImageFileLoader([](const char* path) { return LoadImageFileAsDib(path, AfxGetMainWnd()); });
     // The field kinds measure TrueType fonts through the window layer's GDI.
     static CFieldKindGdiHost fieldKindHost;
     model::SetCurrentFieldKindHost(&fieldKindHost);

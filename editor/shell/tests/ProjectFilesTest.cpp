@@ -14,6 +14,8 @@
 #include "model/touch/TextBoxData.h"
 
 #include "EditorFixture.h"
+#include "DibFunctions.h"
+#include "images/ProjectFile.h"
 #include "afx/CFile.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
@@ -354,6 +356,34 @@ TEST_F(ProjectFilesTest, RomAndOldProjectPathsNeverNameTheDocumentAndOnlyProject
     }
     doc->SetPathName((folder.path() / "Notes.txt").string().c_str(), TRUE);
     EXPECT_EQ(std::string(app->GetRecentFiles().front().GetString()), project);
+}
+
+TEST_F(ProjectFilesTest, AnImageFileOpensAsAPictureAndADamagedOneSaysSo) {
+    HGLOBAL sample = CreateDIB(5, 3, 24);
+    const std::size_t size = GlobalSize(sample);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(sample));
+    BITMAPFILEHEADER head{};
+    head.bfType = 0x4D42;
+    head.bfSize = static_cast<DWORD>(sizeof head + size);
+    head.bfOffBits = static_cast<DWORD>(sizeof head + sizeof(BITMAPINFOHEADER));
+    std::string file(reinterpret_cast<const char*>(&head), sizeof head);
+    file.append(reinterpret_cast<const char*>(bytes), size);
+    GlobalUnlock(sample);
+    GlobalFree(sample);
+    const std::string good = folder.write("picture.bmp", file).string();
+    const std::string broken = folder.write("broken.bmp", "BM no picture").string();
+
+    boxes.clear();
+    HGLOBAL picture = images::LoadImageFileAsDib(good.c_str());
+    ASSERT_NE(picture, HGLOBAL{0});
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(GlobalLock(picture));
+    EXPECT_EQ(info->biWidth, 5);
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(images::LoadImageFileAsDib(broken.c_str()), HGLOBAL{0});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Can not load " + broken + ".");
 }
 
 }  // namespace
