@@ -9,6 +9,8 @@
 
 #include "EditorFixture.h"
 #include "afxui/CCmdUI.h"
+#include "alarmgrids/RecipeGridDoc.h"
+#include "model/fields/RecipeData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
@@ -887,6 +889,35 @@ TEST_F(ProjectTreeTest, APageWithARecipeFieldShowsItsRecipeNodeWhichOpensTheReci
     page = tree->FindPageNode(2);
     ASSERT_NE(recipeNode(), nullptr);
     EXPECT_EQ(std::string(tree->GetNodeLabel(recipeNode()).GetString()), "Page  2 Recipes");
+}
+
+TEST_F(ProjectTreeTest, TheRecipeNodesPropertiesSetTheParameterSetsOfTheOpenRecipe) {
+    auto* field = new CNumericField;
+    field->Init();
+    field->SetRectExact({0, 0, 48, 8});
+    field->GetFieldRecord()->usage = 2;
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, field, 1)), 0);
+    HTREEITEM recipe = nullptr;
+    for (HTREEITEM node = tree->GetChildItem(tree->FindPageNode(1)); node; node = tree->GetNextSiblingItem(node))
+        if (tree->GetNodeKind(node) == kNodePageRecipe) recipe = node;
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_EQ(ids(menuOn(recipe)), (std::vector<UINT>{33292}));
+    EXPECT_TRUE(tree->OpenNode(recipe));
+    ASSERT_EQ(CRecipeGridDoc::OpenDocuments().size(), 1u);
+    CRecipeGridDoc* open = CRecipeGridDoc::OpenDocuments().front();
+    ASSERT_EQ(open->GetRecipe()->GetSetCount(), 1);
+
+    constexpr int kSetCountEdit = 2108;  // of the recipe properties dialog
+    tree->SelectItem(recipe);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Recipe Properties");
+        pilot.setText(kSetCountEdit, "3");
+        pilot.press(IDOK);
+    });
+    tree->SendMessage(WM_COMMAND, 33292, 0);
+    EXPECT_EQ(open->GetRecipe()->GetSetCount(), 3) << "the open window's recipe";
+    EXPECT_EQ(open->GetRecipe()->GetParameter(0)->GetValues().size(), 3u);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace

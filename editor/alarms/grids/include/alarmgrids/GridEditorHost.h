@@ -36,10 +36,6 @@ public:
     virtual DWORD GetPanelFeatures() const { return 0; }
     // Character columns of a text panel (the panel model's).
     virtual int GetPanelColumns() const { return 40; }
-    // Whether the panel model translates typed characters, and the forward
-    // translation of one character.
-    virtual bool UsesKeyboardTranslation() const { return false; }
-    virtual BYTE TranslateKey(BYTE character) const { return character; }
     // The face and character set of the panel's current display font, and
     // whether its size value is 8 or less.
     virtual std::string GetPanelFontFace() const { return {}; }
@@ -52,9 +48,6 @@ public:
     // The project's large-recipe setting: 32000 parameter sets, not 255.
     virtual bool IsLargeRecipeProject() const { return false; }
     virtual CMultiPageRecipeData* GetMultiPageRecipe() { return nullptr; }
-
-    // Shows the special-character picker with `target` as its receiver.
-    virtual void ShowSpecialCharacters(void* target) {}
 };
 
 GridEditorHost& CurrentGridEditorHost();

@@ -1,0 +1,82 @@
+// The grid editors' view of the open project: the current project document,
+// its page list and language table, and the panel it is made for.
+#include "alarmgrids/GridEditorHost.h"
+
+#include "model/MLImp.h"
+#include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/services/PanelDescription.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+
+namespace {
+
+class ProjectGridEditorHost : public alarms::GridEditorHost {
+public:
+    void SetDataChanged(bool changed) override {
+        if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->SetDataChanged(changed ? TRUE : FALSE);
+    }
+    bool IsProjectModified() const override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        return doc != nullptr && doc->IsModified();
+    }
+    void SaveProject() override {
+        if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->OnFileSave();
+    }
+    void SaveProjectAs() override {
+        if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->OnFileSaveAs();
+    }
+    int GetEditingLanguage() const override {
+        CMLImp* languages = textTable();
+        return languages != nullptr ? languages->GetCurrentLanguage() : 0;
+    }
+    int GetPageCount() const override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        CPageVector* pages = doc != nullptr ? doc->GetPageVector() : nullptr;
+        return pages != nullptr ? pages->GetPageCount() : 0;
+    }
+    std::string GetPageName(int page, int language) const override {
+        CMLImp* languages = textTable();
+        return languages != nullptr ? languages->GetPageTitleIn(page, language) : std::string();
+    }
+    DWORD GetPanelFeatures() const override { return model::CurrentPanelDescription().DisplayFlags(); }
+    int GetPanelColumns() const override { return model::CurrentPanelDescription().TextColumns(); }
+    std::string GetPanelFontFace() const override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
+        return display != nullptr ? std::string(display->GetFontName().GetString()) : std::string();
+    }
+    bool IsEventLogOptionOn() const override {
+        const CPanelDisplayData* panel = model::CurrentPanelModel();
+        return panel != nullptr && panel->enhancedAlarmEvents != 0;
+    }
+    bool IsAlarmColourOptionOn() const override {
+        const CPanelDisplayData* panel = model::CurrentPanelModel();
+        return panel != nullptr && panel->enhancedAlarmColours != 0;
+    }
+    bool IsLargeRecipeProject() const override {
+        const CPanelDisplayData* panel = model::CurrentPanelModel();
+        return panel != nullptr && panel->largeRecipes != 0;
+    }
+    CMultiPageRecipeData* GetMultiPageRecipe() override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        return doc != nullptr ? doc->GetMultiPageRecipe() : nullptr;
+    }
+
+private:
+    static CMLImp* textTable() {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        return doc != nullptr ? doc->GetTextTable() : nullptr;
+    }
+};
+
+// Installed while the editor's library is loaded.
+struct Installer {
+    Installer() { alarms::SetCurrentGridEditorHost(&host); }
+    ~Installer() {
+        if (&alarms::CurrentGridEditorHost() == &host) alarms::SetCurrentGridEditorHost(nullptr);
+    }
+    ProjectGridEditorHost host;
+} installer;
+
+}  // namespace
