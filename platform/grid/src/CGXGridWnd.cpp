@@ -268,6 +268,14 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
         ::SetTextColor(dc, style.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     }
     ::SetBkMode(dc, TRANSPARENT);
+    if (!header && style.control != GX_IDS_CTRL_STATIC)
+        if (CGXControl* control = GetRegisteredControl(style.control);
+            control != nullptr && control->Draw(this, dc, rect, row, col, style)) {
+            ::MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+            ::LineTo(dc, rect.right - 1, rect.bottom - 1);
+            ::LineTo(dc, rect.left - 1, rect.bottom - 1);
+            return;
+        }
     CRect text = rect;
     text.left += 3;
     text.right -= 3;
@@ -292,18 +300,56 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     ::LineTo(dc, rect.left - 1, rect.bottom - 1);
 }
 
+ROWCOL CGXGridWnd::GetVisibleRowCount() const {
+    CRect client;
+    if (m_hWnd != nullptr) GetClientRect(&client);
+    const int rows = (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / std::max(1, m_nRowHeight);
+    return static_cast<ROWCOL>(std::max(1, rows + 1));
+}
+
+BOOL CGXGridWnd::RemoveRows(ROWCOL first, ROWCOL last) {
+    if (first > last || !isDataRow(first) || last > m_nRows) return FALSE;
+    const ROWCOL count = last - first + 1;
+    auto shiftCells = [&](auto& cells) {
+        std::remove_reference_t<decltype(cells)> kept;
+        for (auto& [key, value] : cells) {
+            if (key.first >= first && key.first <= last) continue;
+            auto moved = key;
+            if (key.first > last) moved.first -= count;
+            kept.emplace(moved, value);
+        }
+        cells.swap(kept);
+    };
+    shiftCells(m_cells);
+    shiftCells(m_ownStyle);
+    std::map<ROWCOL, void*> rowData;
+    for (auto& [row, data] : m_rowData)
+        if (row < first || row > last) rowData[row > last ? row - count : row] = data;
+    m_rowData.swap(rowData);
+    m_nRows -= count;
+    if (m_nCurRow >= first) ResetCurrentCell();
+    if (m_nTopRow > std::max<ROWCOL>(m_nRows, m_nHeaderRows)) m_nTopRow = std::max<ROWCOL>(m_nHeaderRows, m_nRows);
+    m_selection.Clear();
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
 void CGXGridWnd::DrawInvertCell(HDC dc, ROWCOL, ROWCOL, const CRect& rect) {
     CRect inner = rect;
     CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_HIGHLIGHT));
     ::SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 
+// Only the header rows and the rows from the top row that fit the window
+// are drawn, so a grid of many thousand rows paints as fast as a short one.
 void CGXGridWnd::OnDraw(HDC dc) {
     CRect client;
     GetClientRect(&client);
     CDC::FromHandle(dc)->FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(::GetParent(m_hWnd), WM_GETFONT, 0, 0)));
-    for (ROWCOL row = 0; row <= m_nRows; ++row) {
+    const ROWCOL lastShown = std::min<ROWCOL>(m_nRows, m_nTopRow + GetVisibleRowCount());
+    for (ROWCOL row = 0; row <= lastShown; ++row) {
+        if (row >= m_nHeaderRows && row < m_nTopRow) row = m_nTopRow;
         for (ROWCOL col = 0; col <= m_nCols; ++col) {
             if (IsColHidden(col)) continue;
             ROWCOL top = row, left = col, bottom = row, right = col;
@@ -393,7 +439,9 @@ void CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col) {
     const bool moved = row != m_nCurRow || col != m_nCurCol;
     m_nCurRow = row;
     m_nCurCol = col;
-    if (moved) OnMovedCurrentCell(row, col);
+    if (!moved) return;
+    OnMovedCurrentCell(row, col);
+    for (auto& [id, control] : m_controls) control->OnCurrentCellMoved(this, row, col);
 }
 
 BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {
@@ -412,8 +460,12 @@ BOOL CGXGridWnd::SetCurrentCellText(const CString& text) {
     CGXStyle style;
     GetStyleRowCol(m_nCurRow, m_nCurCol, style);
     if (style.readOnly || !style.enabled) return FALSE;
-    if (!m_editText) m_editOriginal = style.value;
-    m_editText = text;
+    if (!m_editText) {
+        m_editOriginal = style.value;
+        OnStartEditing(m_nCurRow, m_nCurCol);
+    }
+    // Typed and pasted text is cut to the cell's limit.
+    m_editText = style.maxLength > 0 && text.GetLength() > style.maxLength ? text.Left(style.maxLength) : text;
     return TRUE;
 }
 
@@ -539,7 +591,11 @@ BOOL CGXGridWnd::PasteTextFromBuffer(const char* text, std::size_t length, const
     CString field;
     auto put = [&] {
         while (col <= m_nCols && IsColHidden(col)) ++col;
-        if (row <= m_nRows && col <= m_nCols) StoreValueRowCol(row, col, field, gxDo);
+        if (row <= m_nRows && col <= m_nCols) {
+            CGXStyle style;
+            GetStyleRowCol(row, col, style);
+            StoreValueRowCol(row, col, style.maxLength > 0 ? field.Left(style.maxLength) : field, gxDo);
+        }
         field.Empty();
     };
     for (std::size_t i = 0; i < length && text[i] != '\0'; ++i) {

@@ -37,7 +37,14 @@ struct CGXStyle {
     std::optional<COLORREF> textColor;
     // The weight of the cell's text (FW_BOLD, say); 0: the grid's font as it is.
     int weight = 0;
+    // The cell's tool tip (the user attribute 51022); empty: none.
+    CString toolTip;
+    // Most characters the cell takes; 0: no limit.
+    int maxLength = 0;
 };
+
+// The user attribute that carries a cell's tool tip.
+#define GX_IDS_UA_TOOLTIPTEXT 51022
 
 class CGXGridWnd;
 
@@ -47,6 +54,13 @@ public:
     virtual ~CGXControl() = default;
     // Opens the control on a cell after a click; FALSE when it does nothing.
     virtual BOOL OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) { return FALSE; }
+    // Draws the cell's content over its background; FALSE leaves the text
+    // to the grid.
+    virtual BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
+        return FALSE;
+    }
+    // The grid's current cell moved (0, 0: none).
+    virtual void OnCurrentCellMoved(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {}
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
@@ -146,6 +160,8 @@ public:
     void SetCurrentCell(ROWCOL row, ROWCOL col);
     // The current cell moved to another cell.
     virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col) {}
+    // Typing begins in the current cell.
+    virtual void OnStartEditing(ROWCOL row, ROWCOL col) {}
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
     void ResetCurrentCell();
     // FALSE for a read-only cell or no current cell.
@@ -194,6 +210,11 @@ public:
     // Empties the cells of the selection that take typing (the Delete key);
     // TRUE when done.
     virtual BOOL ClearCells();
+    // Takes rows `first` to `last` out; the rows below move up with their
+    // cells and row data. FALSE for rows that are not data rows.
+    BOOL RemoveRows(ROWCOL first, ROWCOL last);
+    // The data rows that fit the window below the header rows (at least 1).
+    ROWCOL GetVisibleRowCount() const;
     // Splits the text into cells from the range's top left; never reads
     // past `length` nor past a NUL.
     virtual BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target);
