@@ -740,7 +740,7 @@ void CGXComboBox::Commit() {
         char text[512] = {};
         if (::SendMessage(m_hList, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0) < static_cast<LRESULT>(sizeof text)) {
             ::SendMessage(m_hList, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
-            m_pGrid->SetValueRange(m_nRow, m_nCol, text);
+            m_pGrid->StoreValueRowCol(m_nRow, m_nCol, text);
         }
     }
     Close();

@@ -7,15 +7,7 @@
 
 #include "afxui/afxwin.h"
 #include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
 #include "alarmgrids/RecipeGridDoc.h"
+#include "alarmgrids/RecipeGridView.h"
 #include "pageview/PageView.h"
-
-class CAlarmGridView : public CView {
-    DECLARE_DYNCREATE(CAlarmGridView)
-};
-class CAlarmClassView : public CView {
-    DECLARE_DYNCREATE(CAlarmClassView)
-};
-class CRecipeGridView : public CView {
-    DECLARE_DYNCREATE(CRecipeGridView)
-};

@@ -1,0 +1,104 @@
+// The views of the alarm editors: the "Message" grid of an alarm list, the
+// "Classes" grid of the alarm classes and the "Preview" of every alarm as
+// the panel's alarm list shows it.
+#pragma once
+
+#include <memory>
+
+#include "afxui/afxwin.h"
+#include "alarmgrids/CellControls.h"
+#include "controls/CDropEdit.h"
+#include "grid/CGXGridView.h"
+
+class CAlarmData;
+class CAlarmGridDoc;
+class CAlarmClassDoc;
+class CColorButtonCtrl;
+
+namespace model {
+class AlarmCanvas;
+}
+
+class CAlarmGridView : public CGXGridView, public ICharInsertTarget {
+    DECLARE_DYNCREATE(CAlarmGridView)
+
+public:
+    CAlarmGridDoc* GetAlarmDoc() const;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void SetAlarmLanguage(int language);
+
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) override;
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) override;
+    BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
+    BOOL OnDeleteKey() override;
+
+    // The picker's characters are typed into the current cell.
+    void InsertCharacters(const std::string& text) override;
+    // Messages follow the panel's text font (font mode 1, or no alarm set).
+    bool IsTextPanelMode() const;
+    // Most characters of a message: the panel's columns in text-panel mode.
+    int MessageLimit() const;
+    int GetLanguage() const { return m_nLanguage; }
+    CIMEEdit* GetEdit() const { return m_pEdit; }
+    const CGXRangeList& GetRememberedSelection() const { return m_remembered; }
+
+    void OnSpecialCharacters();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CAlarmData* m_pAlarms = nullptr;
+    int m_nLanguage = 0;
+    CIMEEdit* m_pEdit = nullptr;
+    std::unique_ptr<CMultiLineTooltipsPlugin> m_pTips;
+    CGXRangeList m_remembered;
+    bool m_bCopying = false;
+};
+
+class CAlarmClassView : public CGXGridView {
+    DECLARE_DYNCREATE(CAlarmClassView)
+
+public:
+    CAlarmClassDoc* GetClassDoc() const;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+
+    void ApplyColumnVisibility();
+    void ShowColorColumns(bool show);
+
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) override;
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) override;
+    BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
+    // Deletes the classes of the selected rows; the new-class row stays.
+    BOOL OnDeleteKey() override;
+    BOOL OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    // "Display Columns": each command toggles its column.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The column a "Display Columns" command toggles; 0 for none.
+    static ROWCOL ColumnOfCommand(UINT id);
+    void ToggleColumn(UINT id);
+    void ToggleAllColumns();
+
+private:
+    bool graphicAlarms() const;
+    CColorButtonCtrl* m_pWell = nullptr;
+    std::unique_ptr<CMultiLineTooltipsPlugin> m_pTips;
+};
+
+class CAlarmPreview : public CScrollView {
+    DECLARE_DYNCREATE(CAlarmPreview)
+
+public:
+    void AttachAlarmSet();
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnDraw(CDC* dc) override;
+    // Every alarm of every block, one line each, numbered from 1.
+    void DrawAlarms(model::AlarmCanvas& canvas);
+
+private:
+    void setSizes();
+    CAlarmData* m_pAlarms = nullptr;
+    int m_nLanguage = 0;
+};

@@ -1,0 +1,72 @@
+// The cell controls of the alarm grids: the message edit that keeps texts
+// in the code page of the alarm language, the check list of three event
+// bits shown as icons, the check box cell and the multi-line cell tips.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "grid/CGXGridWnd.h"
+
+// Grid control ids of the alarm grids.
+inline constexpr UINT kEditControlId = 52512;
+inline constexpr UINT kDropDownListId = 52529;
+inline constexpr UINT kCheckBoxId = 52516;
+inline constexpr UINT kCheckListId = 52542;
+
+// The message edit: text arriving as UTF-16 (pasted, dropped, composed) is
+// stored in the code page of the editing language's alarm font, and
+// copied text goes out in both forms.
+class CIMEEdit : public CGXControl {
+public:
+    explicit CIMEEdit(UINT codePage = 0) : m_nCodePage(codePage) {}
+    void SetCodePage(UINT codePage) { m_nCodePage = codePage; }
+    UINT GetCodePage() const { return m_nCodePage; }
+
+    CString FromUnicode(const std::u16string& text) const;
+    std::u16string ToUnicode(const CString& text) const;
+    // Pastes the clipboard's Unicode text (converted), else its plain or
+    // OEM text, into the grid's current cell; FALSE with none of them.
+    BOOL Paste(CGXGridWnd* grid) const;
+    // The selection as text and as Unicode text; FALSE without clipboard.
+    BOOL Copy(CGXGridWnd* grid, const CString& text) const;
+
+private:
+    UINT m_nCodePage;
+};
+
+// A cell whose value is a mask of three event bits, shown as up to three
+// icons; a click cycles through the bits' combinations.
+class CAlarmCheckListComboBox : public CGXControl {
+public:
+    // Icons for bits 0, 1 and 2 of a log-events (10) and a print-events (11)
+    // cell; 0 for a clear bit.
+    static std::vector<UINT> IconsFor(ROWCOL col, long mask);
+    BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+    BOOL OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) override;
+};
+
+// A check box cell ("1" ticked); a click toggles it.
+class CGridBmpCheckBox : public CGXControl {
+public:
+    static constexpr int kBoxSize = 16;
+    BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+    BOOL OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) override;
+    // White is the window colour on screen and white on paper.
+    static COLORREF ShownColour(COLORREF colour, bool printing);
+};
+
+// Tips of several lines, for cells whose style carries a tip (51022).
+class CMultiLineTooltipsPlugin {
+public:
+    explicit CMultiLineTooltipsPlugin(UINT showDelay) : m_nDelay(showDelay) {}
+    UINT GetShowDelay() const { return m_nDelay; }
+    // Where the tip of `text` goes for the pointer at `point`: its top left
+    // 18 pixels below the pointer, as wide as the widest line and one line
+    // (the height of "A") per line.
+    static CRect TipRect(HDC dc, const CString& text, POINT point);
+    static std::vector<CString> Lines(const CString& text);
+
+private:
+    UINT m_nDelay;
+};

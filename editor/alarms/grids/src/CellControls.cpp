@@ -1,0 +1,193 @@
+#include "alarmgrids/CellControls.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "afxui/Gdi.h"
+#include "resource.h"
+#include "win32/codepage.h"
+#include "win32/memory.h"
+#include "win32ui/clipboard.h"
+
+namespace {
+
+constexpr int kTipOffset = 18;
+constexpr int kIconStart = 5;
+constexpr int kIconStep = 25;
+constexpr int kIconSize = 16;
+
+HGLOBAL copyToBlock(const void* bytes, std::size_t size) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (block == 0) return 0;
+    if (void* target = ::GlobalLock(block)) {
+        std::memcpy(target, bytes, size);
+        ::GlobalUnlock(block);
+    }
+    return block;
+}
+
+// The text of a clipboard block, never past its size.
+std::string blockText(HGLOBAL block) {
+    const auto* bytes = static_cast<const char*>(::GlobalLock(block));
+    if (bytes == nullptr) return {};
+    const std::size_t size = ::GlobalSize(block);
+    std::string text(bytes, strnlen(bytes, size));
+    ::GlobalUnlock(block);
+    return text;
+}
+
+std::u16string blockWideText(HGLOBAL block) {
+    const auto* units = static_cast<const char16_t*>(::GlobalLock(block));
+    if (units == nullptr) return {};
+    const std::size_t count = ::GlobalSize(block) / sizeof(char16_t);
+    std::size_t length = 0;
+    while (length < count && units[length] != 0) ++length;
+    std::u16string text(units, length);
+    ::GlobalUnlock(block);
+    return text;
+}
+
+// The short names the event icons draw: the event each bit stands for.
+const char* iconLabel(UINT icon) {
+    switch (icon) {
+        case IDI_LOG_ALARM_ON:
+        case IDI_PRINT_ALARM_ON: return "On";
+        case IDI_LOG_ALARM_OFF:
+        case IDI_PRINT_ALARM_OFF: return "Off";
+        default: return "Ack";
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ message edit
+
+CString CIMEEdit::FromUnicode(const std::u16string& text) const {
+    if (text.empty()) return {};
+    const auto* wide = reinterpret_cast<LPCWSTR>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int bytes = ::WideCharToMultiByte(m_nCodePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0) ::WideCharToMultiByte(m_nCodePage, 0, wide, length, out.data(), bytes, nullptr, nullptr);
+    return CString(out.c_str(), static_cast<int>(out.size()));
+}
+
+std::u16string CIMEEdit::ToUnicode(const CString& text) const {
+    if (text.IsEmpty()) return {};
+    const int units = ::MultiByteToWideChar(m_nCodePage, 0, text.GetString(), text.GetLength(), nullptr, 0);
+    std::u16string out(static_cast<std::size_t>(std::max(units, 0)), u'\0');
+    if (units > 0)
+        ::MultiByteToWideChar(m_nCodePage, 0, text.GetString(), text.GetLength(), reinterpret_cast<LPWSTR>(out.data()),
+                              units);
+    return out;
+}
+
+BOOL CIMEEdit::Paste(CGXGridWnd* grid) const {
+    if (grid == nullptr || !::OpenClipboard(grid->m_hWnd)) return FALSE;
+    CString text;
+    BOOL found = TRUE;
+    if (HGLOBAL wide = ::GetClipboardData(CF_UNICODETEXT)) text = FromUnicode(blockWideText(wide));
+    else if (HGLOBAL plain = ::GetClipboardData(CF_TEXT)) text = blockText(plain).c_str();
+    else if (HGLOBAL oem = ::GetClipboardData(CF_OEMTEXT)) text = blockText(oem).c_str();
+    else found = FALSE;
+    ::CloseClipboard();
+    return found && grid->SetCurrentCellText(text);
+}
+
+BOOL CIMEEdit::Copy(CGXGridWnd* grid, const CString& text) const {
+    if (grid == nullptr || !::OpenClipboard(grid->m_hWnd)) return FALSE;
+    ::EmptyClipboard();
+    const std::u16string wide = ToUnicode(text);
+    HGLOBAL plain = copyToBlock(text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+    HGLOBAL unicode = copyToBlock(wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+    const BOOL done = plain != 0 && unicode != 0 && ::SetClipboardData(CF_TEXT, plain) != 0 &&
+                      ::SetClipboardData(CF_UNICODETEXT, unicode) != 0;
+    ::CloseClipboard();
+    return done;
+}
+
+// ------------------------------------------------------------ check list
+
+std::vector<UINT> CAlarmCheckListComboBox::IconsFor(ROWCOL col, long mask) {
+    static const UINT logIcons[] = {IDI_LOG_ALARM_ON, IDI_LOG_ALARM_OFF, IDI_LOG_ALARM_ACK};
+    static const UINT printIcons[] = {IDI_PRINT_ALARM_ON, IDI_PRINT_ALARM_OFF, IDI_PRINT_ALARM_ACK};
+    const UINT* icons = col == 11 ? printIcons : logIcons;
+    std::vector<UINT> shown;
+    for (int bit = 0; bit < 3; ++bit) shown.push_back((mask & (1L << bit)) ? icons[bit] : 0);
+    return shown;
+}
+
+BOOL CAlarmCheckListComboBox::Draw(CGXGridWnd*, HDC dc, const CRect& rect, ROWCOL, ROWCOL col, const CGXStyle& style) {
+    const std::vector<UINT> icons = IconsFor(col, std::atol(style.value.GetString()));
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        if (icons[i] == 0) continue;
+        RECT place{rect.left + kIconStart + static_cast<LONG>(i) * kIconStep, rect.top + 1, 0, rect.bottom - 1};
+        place.right = place.left + kIconStep - 2;
+        ::FrameRect(dc, &place, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::DrawText(dc, iconLabel(icons[i]), -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    return TRUE;
+}
+
+BOOL CAlarmCheckListComboBox::OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {
+    const long mask = std::atol(grid->GetValueRowCol(row, col).GetString());
+    CString next;
+    next.Format("%ld", (mask + 1) & 7);
+    return grid->StoreValueRowCol(row, col, next);
+}
+
+// ------------------------------------------------------------ check box
+
+COLORREF CGridBmpCheckBox::ShownColour(COLORREF colour, bool printing) {
+    if (colour != RGB(255, 255, 255)) return colour;
+    return printing ? colour : ::GetSysColor(COLOR_WINDOW);
+}
+
+BOOL CGridBmpCheckBox::Draw(CGXGridWnd*, HDC dc, const CRect& rect, ROWCOL, ROWCOL, const CGXStyle& style) {
+    const int left = rect.left + (rect.Width() - kBoxSize) / 2, top = rect.top + (rect.Height() - kBoxSize) / 2;
+    RECT box{left, top, left + kBoxSize, top + kBoxSize};
+    CDC::FromHandle(dc)->FillSolidRect(&box, ShownColour(RGB(255, 255, 255), false));
+    ::FrameRect(dc, &box, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    if (style.value == "1") {
+        ::MoveToEx(dc, left + 3, top + 8, nullptr);
+        ::LineTo(dc, left + 6, top + 12);
+        ::LineTo(dc, left + 13, top + 4);
+    }
+    return TRUE;
+}
+
+BOOL CGridBmpCheckBox::OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {
+    return grid->StoreValueRowCol(row, col, grid->GetValueRowCol(row, col) == "1" ? "0" : "1");
+}
+
+// ------------------------------------------------------------ tips
+
+std::vector<CString> CMultiLineTooltipsPlugin::Lines(const CString& text) {
+    std::vector<CString> lines;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        const int end = text.Find('\n', start);
+        if (end < 0) {
+            if (start < text.GetLength()) lines.push_back(text.Mid(start));
+            break;
+        }
+        lines.push_back(text.Mid(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+CRect CMultiLineTooltipsPlugin::TipRect(HDC dc, const CString& text, POINT point) {
+    SIZE letter{};
+    ::GetTextExtentPoint32(dc, "A", 1, &letter);
+    int widest = 0;
+    const std::vector<CString> lines = Lines(text);
+    for (const CString& line : lines) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, line.GetString(), line.GetLength(), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    const int top = point.y + kTipOffset;
+    return CRect(point.x, top, point.x + widest + 4, top + letter.cy * static_cast<int>(lines.size()) + 4);
+}

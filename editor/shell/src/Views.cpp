@@ -1,6 +1,0 @@
-#include "shell/Views.h"
-
-IMPLEMENT_DYNCREATE(CAlarmGridView, CView)
-IMPLEMENT_DYNCREATE(CAlarmClassView, CView)
-IMPLEMENT_DYNCREATE(CRecipeGridView, CView)
-
