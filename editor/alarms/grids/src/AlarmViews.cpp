@@ -398,7 +398,8 @@ void CAlarmClassView::ToggleColumn(UINT id) {
 // flag and event columns.
 void CAlarmClassView::ToggleAllColumns() {
     bool allShown = true;
-    for (ROWCOL col = kClassColFg; col <= kClassColPrintEvents; ++col) allShown = allShown && !m_grid.IsColHidden(col);
+    for (ROWCOL col = kClassColFg; col <= kClassColPrintEvents; ++col)
+        if (graphicAlarms() || !isColourColumn(col)) allShown = allShown && !m_grid.IsColHidden(col);
     for (ROWCOL col = kClassColFg; col <= kClassColPrintEvents; ++col)
         if (graphicAlarms() || !isColourColumn(col)) m_grid.HideCols(col, col, allShown);
     m_grid.Invalidate();

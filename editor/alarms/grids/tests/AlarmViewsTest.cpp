@@ -1,0 +1,262 @@
+// The alarm grids as the user works them: a choice copied to the selected
+// rows, messages held to the text panel, the class grid's cells, tips and
+// row deletion, the preview's lines and the printed list.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "GridTestHost.h"
+#include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
+#include "model/services/AlarmCanvas.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
+#include "win32ui/print.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using alarms::testing::AddBlock;
+using alarms::testing::AddClasses;
+using alarms::testing::TestHost;
+
+// A frame with one view of a document, as the template makes it.
+template <typename View>
+struct Window {
+    Window(CDocument& document) {
+        win32::ensureGuiApplication();
+        frame.Create(nullptr, "grid", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 500));
+        view = new View;
+        document.AddView(view);
+        view->Create(&frame);
+        view->OnInitialUpdate();
+    }
+    ~Window() {
+        if (view->GetDocument() != nullptr) view->GetDocument()->RemoveView(view);
+        view->DestroyWindow();
+        delete view;
+        frame.DestroyWindow();
+    }
+    CFrameWnd frame;
+    View* view = nullptr;
+};
+
+struct AlarmList : ::testing::Test {
+    AlarmList() {
+        host.pages = {{1, "Start"}, {2, "Pumps"}, {3, "Tanks"}, {4, "Valves"}, {5, "Five"}};
+        block = AddBlock(alarms, 8);
+        AddClasses(alarms, 2);
+        document.InitDocument(&alarms, block);
+    }
+    TestHost host;
+    CAlarmData alarms;
+    CAlarmBlock* block = nullptr;
+    CAlarmGridDoc document;
+};
+
+TEST_F(AlarmList, AChoiceInOneSelectedRowGoesToEverySelectedRow) {
+    Window<CAlarmGridView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    EXPECT_EQ(grid.GetRowCount(), 8u);
+    grid.SelectRange(CGXRange(3, 1, 6, 3), FALSE);
+    ASSERT_TRUE(window.view->OnLButtonHitRowCol(3, kAlarmColLinkPage, 0));
+    CGXStyle style;
+    grid.GetStyleRowCol(3, kAlarmColLinkPage, style);
+    EXPECT_EQ(style.choiceList, CString("0: No Link\n1: Start\n2: Pumps\n3: Tanks\n4: Valves\n5: Five\n"));
+    ASSERT_TRUE(grid.StoreValueRowCol(3, kAlarmColLinkPage, "5: Five"));
+    for (int row = 3; row <= 6; ++row) EXPECT_EQ(block->GetRecord(row)->GetLinkPage(), 5) << row;
+    EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 0);
+    EXPECT_EQ(block->GetRecord(7)->GetLinkPage(), 0);
+    EXPECT_EQ(grid.GetValueRowCol(4, kAlarmColLinkPage), CString("5: Five"));
+
+    // A cleared class cell writes "0", which names no class.
+    grid.SelectRange(CGXRange(1, 3, 1, 3), FALSE);
+    window.view->OnLButtonHitRowCol(1, kAlarmColClass, 0);
+    grid.StoreValueRowCol(1, kAlarmColClass, "B");
+    EXPECT_EQ(grid.GetValueRowCol(1, kAlarmColClass), CString("B"));
+    grid.StoreValueRowCol(1, kAlarmColClass, "");
+    EXPECT_EQ(block->GetRecord(1)->ClassName(), CString("0"));
+    EXPECT_EQ(grid.GetValueRowCol(1, kAlarmColClass), CString());
+}
+
+TEST_F(AlarmList, MessagesOnATextPanelKeepItsColumns) {
+    alarms.SetFontKind(1);
+    struct Case {
+        int columns;
+        int kept;
+    } cases[] = {{20, 40}, {40, 40}, {16, 16}};
+    Window<CAlarmGridView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    const CString fifty(std::string(50, 'x').c_str());
+    for (const Case& c : cases) {
+        host.columns = c.columns;
+        grid.SetCurrentCell(2, kAlarmColMessage);
+        ASSERT_TRUE(grid.SetCurrentCellText(fifty));
+        ASSERT_TRUE(grid.StoreCurrentCell());
+        EXPECT_EQ(block->GetRecord(2)->GetLanguageText(0).GetLength(), c.kept) << c.columns << " columns";
+        grid.SetCurrentCell(1, 1);
+    }
+    alarms.SetFontKind(2);
+    grid.SetCurrentCell(2, kAlarmColMessage);
+    grid.SetCurrentCellText(fifty);
+    grid.StoreCurrentCell();
+    EXPECT_EQ(block->GetRecord(2)->GetLanguageText(0).GetLength(), 50) << "an own font has no column limit";
+}
+
+TEST_F(AlarmList, ThePrintedListHoldsEveryMessage) {
+    for (int row = 1; row <= 8; ++row) {
+        CString text;
+        text.Format("Alarm message %d", row);
+        document.SetCellValue(row, kAlarmColMessage, text);
+    }
+    Window<CAlarmGridView> window(document);
+    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "alarmgrids-alarms.pdf";
+    HDC dc = ::CreateDC(nullptr, "PDF", pdf.string().c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_TRUE(window.view->PrintGrid(dc, "Alarms", pdf.string().c_str()));
+    ::DeleteDC(dc);
+    const std::string text = (std::filesystem::temp_directory_path() / "alarmgrids-alarms.txt").string();
+    ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text + "'").c_str()), 0);
+    std::ifstream in(text);
+    std::stringstream read;
+    read << in.rdbuf();
+    for (int row = 1; row <= 8; ++row)
+        EXPECT_NE(read.str().find("Alarm message " + std::to_string(row)), std::string::npos) << row;
+    ::ShowWindow(window.frame.m_hWnd, SW_SHOWNOACTIVATE);
+    win32::renderWindowToPng(window.frame.m_hWnd, (testsupport::dialogPictureFolder() / "alarmgrids-alarm-list.png").string());
+}
+
+TEST(MessageEdit, UnicodeTextIsStoredInTheLanguagesCodePage) {
+    CIMEEdit cyrillic(1251);
+    const CString stored = cyrillic.FromUnicode(u"Привет");
+    EXPECT_EQ(stored.str(), std::string("\xCF\xF0\xE8\xE2\xE5\xF2"));
+    EXPECT_EQ(cyrillic.ToUnicode(stored), u"Привет");
+}
+
+struct ClassGrid : ::testing::Test {
+    ClassGrid() {
+        AddClasses(alarms, 5);
+        document.InitDocument(&alarms);
+    }
+    TestHost host;
+    CAlarmData alarms;
+    CAlarmClassDoc document;
+};
+
+TEST_F(ClassGrid, TipsNameTheFlagsAndTheEventsOfACell) {
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    document.SetCellValue(1, kClassColPrintEvents, "6");
+    document.SetCellValue(1, kClassColAck, "1");
+    CGXStyle style;
+    grid.GetStyleRowCol(1, kClassColPrintEvents, style);
+    EXPECT_EQ(style.toolTip, CString("Print Events : \nPrint Alarm Off\nPrint Alarm Ack\n"));
+    grid.GetStyleRowCol(1, kClassColAck, style);
+    EXPECT_EQ(style.toolTip, CString("Acknowledge Alarms : On"));
+    grid.GetStyleRowCol(2, kClassColMessageOnly, style);
+    EXPECT_EQ(style.toolTip, CString("Message Only : Off"));
+    grid.GetStyleRowCol(0, kClassColFg, style);
+    EXPECT_EQ(style.value, CString("Color"));
+    EXPECT_FALSE(document.IsModified()) << "setting up is no change";
+
+    EXPECT_EQ(CAlarmCheckListComboBox::IconsFor(kClassColLogEvents, 0), (std::vector<UINT>{0, 0, 0}));
+    EXPECT_EQ(CAlarmCheckListComboBox::IconsFor(kClassColLogEvents, 7), (std::vector<UINT>{566, 567, 568}));
+    EXPECT_EQ(CAlarmCheckListComboBox::IconsFor(kClassColPrintEvents, 5), (std::vector<UINT>{575, 0, 573}));
+    ::ShowWindow(window.frame.m_hWnd, SW_SHOWNOACTIVATE);
+    win32::renderWindowToPng(window.frame.m_hWnd, (testsupport::dialogPictureFolder() / "alarmgrids-classes.png").string());
+}
+
+TEST_F(ClassGrid, AnEmptiedNameIsRefusedAndTheOldNameStays) {
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    win32::MessageBoxSink boxes;
+    grid.SetCurrentCell(2, kClassColName);
+    ASSERT_TRUE(grid.SetCurrentCellText(""));
+    EXPECT_FALSE(grid.StoreCurrentCell());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().back().text, "Please enter a valid Class Name");
+    EXPECT_EQ(alarms.GetClasses()[1]->GetName(), "B");
+}
+
+TEST_F(ClassGrid, ClearedCellsStoreTheirEmptyValuesAndTheNewRowMakesAClass) {
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    grid.StoreValueRowCol(1, kClassColBg, "");
+    EXPECT_EQ(document.GetCellValue(1, kClassColBg), CString("16777215"));
+    grid.StoreValueRowCol(1, kClassColAck, "");
+    EXPECT_EQ(document.GetCellValue(1, kClassColAck), CString("0"));
+    grid.StoreValueRowCol(6, kClassColName, "Faults");
+    EXPECT_EQ(alarms.GetClasses().size(), 6u);
+    EXPECT_EQ(grid.GetRowCount(), 7u) << "a fresh new-class row";
+}
+
+TEST_F(ClassGrid, DeletingRowsToTheNewClassRowKeepsTheFirstClass) {
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    grid.SelectRange(CGXRange(2, 1, 6, kClassColCount), FALSE);
+    grid.ClearCells();
+    ASSERT_EQ(alarms.GetClasses().size(), 1u);
+    EXPECT_EQ(alarms.GetClasses()[0]->GetName(), "A");
+    EXPECT_EQ(grid.GetRowCount(), 2u);
+    EXPECT_EQ(grid.GetValueRowCol(2, kClassColLogEvents), CString("7")) << "the new-class row";
+}
+
+TEST_F(ClassGrid, TheColourColumnsFollowThePanelAndTheAllColumnsCommand) {
+    host.features = 0;
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    EXPECT_TRUE(grid.IsColHidden(kClassColFg)) << "a monochrome panel";
+    window.view->ToggleColumn(33258);
+    EXPECT_TRUE(grid.IsColHidden(kClassColFg)) << "no graphic alarms: the colour command does nothing";
+    window.view->ToggleAllColumns();
+    EXPECT_TRUE(grid.IsColHidden(kClassColAck));
+    window.view->ToggleAllColumns();
+    EXPECT_FALSE(grid.IsColHidden(kClassColAck));
+    EXPECT_TRUE(grid.IsColHidden(kClassColFg)) << "All Columns never shows the colours without the feature";
+    host.features = alarms::kFeatureColourPanel | alarms::kFeatureGraphicAlarms;
+    window.view->ApplyColumnVisibility();
+    EXPECT_FALSE(grid.IsColHidden(kClassColFg));
+}
+
+// Records the rectangles the preview draws lines into.
+class LineCanvas : public model::AlarmCanvas {
+public:
+    void FillRect(const model::Rect& rect, LONG) override { tops.insert(rect.top); }
+    bool SelectFont(const model::LogFontBytes&) override { return true; }
+    bool SelectControlFont() override { return true; }
+    void RestoreFont() override {}
+    void DrawText(const model::Rect& rect, std::string_view text, LONG, UINT) override {
+        tops.insert(rect.top);
+        texts.emplace_back(text);
+    }
+    void DrawDibTransparent(const model::Rect& rect, HGLOBAL, LONG) override { tops.insert(rect.top); }
+    std::set<LONG> tops;
+    std::vector<std::string> texts;
+};
+
+TEST(AlarmPreviewTest, BlocksOfThreeAndTwoAlarmsDrawFiveLines) {
+    TestHost host;
+    CAlarmData alarms;
+    AddBlock(alarms, 3);
+    AddBlock(alarms, 2);
+    for (int block = 1; block <= 2; ++block)
+        for (int alarm = 1; alarm <= alarms.GetBlock(block)->GetRecordCount(); ++alarm)
+            alarms.GetBlock(block)->GetRecord(alarm)->PutLanguageText(0, "Text");
+    CAlarmGridDoc document;
+    document.InitDocument(&alarms, alarms.GetBlock(1));
+    Window<CAlarmPreview> window(document);
+    LineCanvas canvas;
+    window.view->DrawAlarms(canvas);
+    const LONG lineHeight = alarms.GetLineSize().cy;
+    ASSERT_GT(lineHeight, 0);
+    std::set<LONG> lines;
+    for (LONG top : canvas.tops) lines.insert(top / lineHeight);
+    EXPECT_EQ(lines, (std::set<LONG>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(window.view->GetTotalSize().cy, 5 * lineHeight);
+}
+
+}  // namespace
