@@ -198,21 +198,34 @@ void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
     if (m_hWnd != nullptr) Invalidate();
 }
 
-BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL) {
+BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL col) {
     if (!isDataRow(row)) return FALSE;
     CRect client;
     if (m_hWnd != nullptr) GetClientRect(&client);
     const int visibleRows = std::max(1, (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / m_nRowHeight);
     if (row < m_nTopRow) m_nTopRow = row;
     else if (row >= m_nTopRow + static_cast<ROWCOL>(visibleRows)) m_nTopRow = row - static_cast<ROWCOL>(visibleRows) + 1;
+    if (col >= 1 && col <= m_nCols) {
+        if (col < m_nLeftCol) m_nLeftCol = col;
+        // The leftmost column from which `col` still fits the window.
+        const int room = client.Width() - GetColWidth(0);
+        int used = 0;
+        ROWCOL first = col;
+        for (ROWCOL c = col; c >= 1; --c) {
+            used += GetColWidth(c);
+            if (used > room && c != col) break;
+            first = c;
+        }
+        if (first > m_nLeftCol) m_nLeftCol = first;
+    }
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
 
 CRect CGXGridWnd::CalcRectFromRowCol(ROWCOL row, ROWCOL col) const {
-    if (IsColHidden(col) || row > m_nRows || col > m_nCols) return CRect(0, 0, 0, 0);
-    int left = 0;
-    for (ROWCOL c = 0; c < col; ++c) left += GetColWidth(c);
+    if (IsColHidden(col) || row > m_nRows || col > m_nCols || (col != 0 && col < m_nLeftCol)) return CRect(0, 0, 0, 0);
+    int left = col == 0 ? 0 : GetColWidth(0);
+    for (ROWCOL c = std::max<ROWCOL>(m_nLeftCol, 1); c < col; ++c) left += GetColWidth(c);
     int top = 0;
     if (row < m_nHeaderRows)
         top = static_cast<int>(row) * m_nRowHeight;
@@ -229,7 +242,7 @@ BOOL CGXGridWnd::HitTest(POINT point, ROWCOL& row, ROWCOL& col) const {
     row = line < m_nHeaderRows ? line : m_nTopRow + (line - m_nHeaderRows);
     if (row > m_nRows) return FALSE;
     int left = 0;
-    for (col = 0; col <= m_nCols; ++col) {
+    for (col = 0; col <= m_nCols; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
         const int width = GetColWidth(col);
         if (point.x >= left && point.x < left + width) return TRUE;
         left += width;
@@ -350,8 +363,11 @@ void CGXGridWnd::OnDraw(HDC dc) {
     const ROWCOL lastShown = std::min<ROWCOL>(m_nRows, m_nTopRow + GetVisibleRowCount());
     for (ROWCOL row = 0; row <= lastShown; ++row) {
         if (row >= m_nHeaderRows && row < m_nTopRow) row = m_nTopRow;
-        for (ROWCOL col = 0; col <= m_nCols; ++col) {
+        // The row header, then the columns from the left column that fit.
+        int x = 0;
+        for (ROWCOL col = 0; col <= m_nCols && x < client.right; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
             if (IsColHidden(col)) continue;
+            x += GetColWidth(col);
             ROWCOL top = row, left = col, bottom = row, right = col;
             CRect rect = CalcRectFromRowCol(row, col);
             if (GetCoveredCellsRowCol(row, col, top, left, bottom, right)) {

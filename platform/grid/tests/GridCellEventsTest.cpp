@@ -111,3 +111,19 @@ TEST_F(GridCellEvents, OnlyTheRowsThatShowArePainted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridCellEvents, ScrollingToAFarColumnShowsItAndPaintsOnlyTheColumnsThatFit) {
+    grid.SetColCount(32001);
+    grid.ScrollCellInView(6, 32001);
+    EXPECT_GT(grid.GetLeftCol(), 1u);
+    const CRect last = grid.CalcRectFromRowCol(6, 32001);
+    EXPECT_FALSE(last.IsRectEmpty());
+    EXPECT_LE(last.right, 300);
+    EXPECT_TRUE(grid.CalcRectFromRowCol(6, 2).IsRectEmpty()) << "columns left of the left column are off";
+    grid.ScrollCellInView(1, 1);
+    EXPECT_EQ(grid.GetLeftCol(), 1u);
+}
+
+}  // namespace

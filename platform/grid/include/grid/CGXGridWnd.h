@@ -135,6 +135,8 @@ public:
     BOOL IsSortAscending() const { return m_bSortAscending; }
     // The first data row shown at the top.
     ROWCOL GetTopRow() const { return m_nTopRow; }
+    // The first data column shown after the row header.
+    ROWCOL GetLeftCol() const { return m_nLeftCol; }
     virtual BOOL ScrollCellInView(ROWCOL row, ROWCOL col);
 
     // Cell rectangle in client coordinates (empty for a hidden column).
@@ -252,6 +254,7 @@ protected:
     ROWCOL m_nSortCol = 0;
     BOOL m_bSortAscending = TRUE;
     ROWCOL m_nTopRow = 1;
+    ROWCOL m_nLeftCol = 1;
     int m_nRowHeight = 18;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;
