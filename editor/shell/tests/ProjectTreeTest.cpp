@@ -9,6 +9,8 @@
 
 #include "EditorFixture.h"
 #include "afxui/CCmdUI.h"
+#include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
 #include "alarmgrids/RecipeGridDoc.h"
 #include "model/fields/RecipeData.h"
 #include "model/PageVector.h"
@@ -299,6 +301,19 @@ TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
     EXPECT_EQ(app->m_pAlarmTemplate->GetDocuments().front()->GetTitle(), tree->GetNodeLabel(block));
     EXPECT_TRUE(tree->OpenNode(tree->GetChildItem(alarms)));
     EXPECT_EQ(app->m_pAlarmClassTemplate->GetDocuments().size(), 1u);
+
+    // The windows are the grids: one row an alarm, one row a class and the
+    // new-class row.
+    CDocument* list = app->m_pAlarmTemplate->GetDocuments().front();
+    ASSERT_FALSE(list->GetViews().empty());
+    auto* listView = dynamic_cast<CAlarmGridView*>(list->GetViews().front());
+    ASSERT_NE(listView, nullptr);
+    EXPECT_EQ(listView->Grid().GetRowCount(), static_cast<ROWCOL>(data->GetBlock(1)->GetRecordCount()));
+    EXPECT_EQ(listView->Grid().GetValueRowCol(0, kAlarmColMessage), CString("Message"));
+    CDocument* classes = app->m_pAlarmClassTemplate->GetDocuments().front();
+    auto* classView = classes->GetViews().empty() ? nullptr : dynamic_cast<CAlarmClassView*>(classes->GetViews().front());
+    ASSERT_NE(classView, nullptr);
+    EXPECT_EQ(classView->Grid().GetRowCount(), static_cast<ROWCOL>(data->GetClasses().size() + 1));
 }
 
 TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
