@@ -12,6 +12,7 @@
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
 #include "alarmgrids/RecipeGridDoc.h"
+#include "shell/ChildFrames.h"
 #include "model/fields/RecipeData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmBlock.h"
@@ -314,6 +315,21 @@ TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
     auto* classView = classes->GetViews().empty() ? nullptr : dynamic_cast<CAlarmClassView*>(classes->GetViews().front());
     ASSERT_NE(classView, nullptr);
     EXPECT_EQ(classView->Grid().GetRowCount(), static_cast<ROWCOL>(data->GetClasses().size() + 1));
+
+    // The alarm list's frame has its "Message" and "Preview" tabs.
+    auto* tabs = dynamic_cast<CScrltabsMDIChildWnd*>(listView->GetParentFrame());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(dynamic_cast<CAlarmPreview*>(tabs->GetPreview()), nullptr);
+    EXPECT_EQ(list->GetViews().size(), 2u);
+    win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-message.png").string());
+    tabs->ShowTab(CScrltabsMDIChildWnd::kPreviewTab);
+    EXPECT_TRUE(tabs->GetPreview()->IsWindowVisible());
+    EXPECT_FALSE(listView->IsWindowVisible());
+    win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-preview.png").string());
+    tabs->ShowTab(CScrltabsMDIChildWnd::kMessageTab);
+    EXPECT_TRUE(listView->IsWindowVisible());
+    win32::renderWindowToPng(classView->GetParentFrame()->GetSafeHwnd(),
+                             (testsupport::dialogPictureFolder() / "alarm-frame-classes.png").string());
 }
 
 TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
