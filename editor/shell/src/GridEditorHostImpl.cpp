@@ -4,6 +4,8 @@
 
 #include "model/MLImp.h"
 #include "model/PageVector.h"
+#include "model/alarms/AlarmData.h"
+#include "model/services/PageListHost.h"
 #include "model/PanelDisplayData.h"
 #include "model/services/PanelDescription.h"
 #include "shell/PavimoApp.h"
@@ -70,13 +72,27 @@ private:
     }
 };
 
+// A moved page keeps the alarm links that name it.
+class ProjectPageListHost : public model::PageListHost {
+public:
+    void PageMoved(int from, int to) override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        if (CAlarmData* alarms = doc != nullptr ? doc->GetAlarmData() : nullptr) alarms->OnPageMoved(from + 1, to + 1);
+    }
+};
+
 // Installed while the editor's library is loaded.
 struct Installer {
-    Installer() { alarms::SetCurrentGridEditorHost(&host); }
+    Installer() {
+        alarms::SetCurrentGridEditorHost(&host);
+        model::SetCurrentPageListHost(&pages);
+    }
     ~Installer() {
         if (&alarms::CurrentGridEditorHost() == &host) alarms::SetCurrentGridEditorHost(nullptr);
+        if (&model::CurrentPageListHost() == &pages) model::SetCurrentPageListHost(nullptr);
     }
     ProjectGridEditorHost host;
+    ProjectPageListHost pages;
 } installer;
 
 }  // namespace

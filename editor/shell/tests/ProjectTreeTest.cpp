@@ -951,4 +951,24 @@ TEST_F(ProjectTreeTest, TheRecipeNodesPropertiesSetTheParameterSetsOfTheOpenReci
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(ProjectTreeTest, AMovedPageKeepsTheAlarmLinksThatNameIt) {
+    for (int i = 0; i < 3; ++i) doc->DoCommand(new CInsertPageCmd(doc, doc->GetPageVector()->GetPageCount()));
+    ASSERT_GE(doc->GetPageVector()->GetPageCount(), 4);
+    CAlarmData* data = doc->GetAlarmData();
+    ASSERT_NE(data, nullptr);
+    auto* block = new CAlarmBlock;
+    block->AddRecords(4);
+    data->AddBlock(block);
+    const WORD links[] = {2, 3, 4, 1};
+    for (int i = 0; i < 4; ++i) block->GetRecord(i + 1)->SetLinkPage(links[i]);
+    ASSERT_TRUE(doc->GetPageVector()->MovePage(2, 4));
+    EXPECT_EQ(block->GetRecord(1)->GetLinkPage(), 4);
+    EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 2);
+    EXPECT_EQ(block->GetRecord(3)->GetLinkPage(), 3);
+    EXPECT_EQ(block->GetRecord(4)->GetLinkPage(), 1);
+    ASSERT_TRUE(doc->GetPageVector()->MovePage(4, 2));
+    EXPECT_EQ(block->GetRecord(1)->GetLinkPage(), 2) << "and back";
+    EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 3);
+}
+
 }  // namespace
