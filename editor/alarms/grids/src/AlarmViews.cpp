@@ -408,7 +408,7 @@ void CAlarmClassView::ToggleAllColumns() {
 BOOL CAlarmClassView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     const bool toggles = ColumnOfCommand(id) != 0 || id == kAllColumnsCommand;
     if (!toggles || m_grid.m_hWnd == nullptr) return CGXGridView::OnCmdMsg(id, code, extra, handlerInfo);
-    if (code == CN_UPDATE_COMMAND_UI) {
+    if (code == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         if (id == kAllColumnsCommand) {
             bool allShown = true;
@@ -422,7 +422,7 @@ BOOL CAlarmClassView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINF
         }
         return TRUE;
     }
-    if (code == CN_COMMAND) {
+    if (code == static_cast<int>(CN_COMMAND)) {
         if (id == kAllColumnsCommand) ToggleAllColumns();
         else ToggleColumn(id);
         return TRUE;
