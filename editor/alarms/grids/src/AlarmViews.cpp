@@ -13,6 +13,8 @@
 #include "model/services/PanelTextHost.h"
 #include "pageview/PavCmd.h"
 #include "resource.h"
+#include "win32ui/clipboard.h"
+#include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CAlarmGridView, CGXGridView)
 IMPLEMENT_DYNCREATE(CAlarmClassView, CGXGridView)
@@ -190,6 +192,45 @@ void CAlarmGridView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
         default: return;
     }
     m_grid.Invalidate();
+}
+
+namespace {
+constexpr UINT kCutCommand = 57635;
+constexpr UINT kCopyCommand = 57634;
+constexpr UINT kPasteCommand = 57637;
+}  // namespace
+
+BOOL CAlarmGridView::RunClipboardCommand(UINT command) {
+    ROWCOL row = 0, col = 0;
+    if (m_pEdit == nullptr || !m_grid.GetCurrentCell(row, col) || col != kAlarmColMessage) return FALSE;
+    const CString text = m_grid.IsCurrentCellActive() ? m_grid.GetCurrentCellText() : m_grid.GetValueRowCol(row, col);
+    switch (command) {
+        case kCopyCommand: return m_pEdit->Copy(&m_grid, text);
+        case kCutCommand:
+            if (!m_pEdit->Copy(&m_grid, text)) return FALSE;
+            m_grid.SetCurrentCellText(CString());
+            return m_grid.StoreCurrentCell();
+        case kPasteCommand: return m_pEdit->Paste(&m_grid) && m_grid.StoreCurrentCell();
+        default: return FALSE;
+    }
+}
+
+BOOL CAlarmGridView::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT) {
+    ROWCOL row = 0, col = 0;
+    if (!m_grid.GetCurrentCell(row, col) || col != kAlarmColMessage || row < 1) return FALSE;
+    const bool hasText = !m_grid.GetValueRowCol(row, col).IsEmpty() || m_grid.IsCurrentCellActive();
+    const bool canPaste = ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_UNICODETEXT);
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING | (hasText ? 0 : MF_GRAYED), kCutCommand, "Cu&t\tCtrl+X");
+    ::AppendMenu(menu, MF_STRING | (hasText ? 0 : MF_GRAYED), kCopyCommand, "&Copy\tCtrl+C");
+    ::AppendMenu(menu, MF_STRING | (canPaste ? 0 : MF_GRAYED), kPasteCommand, "&Paste\tCtrl+V");
+    POINT point{};
+    ::GetCursorPos(&point);
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, point.x, point.y, 0, m_grid.m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen != 0) RunClipboardCommand(chosen);
+    return FALSE;
 }
 
 // Picked characters are typed: through the keyboard translation while the

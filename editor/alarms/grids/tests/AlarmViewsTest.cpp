@@ -130,6 +130,29 @@ TEST_F(AlarmList, ThePrintedListHoldsEveryMessage) {
     win32::renderWindowToPng(window.frame.m_hWnd, (testsupport::dialogPictureFolder() / "alarmgrids-alarm-list.png").string());
 }
 
+TEST_F(AlarmList, TheMessageMenuCopiesAndPastesThroughTheLanguagesCodePage) {
+    Window<CAlarmGridView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    window.view->GetEdit()->SetCodePage(1251);
+    document.SetCellValue(1, kAlarmColMessage, "\xCF\xF0\xE8");
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    win32::PopupMenuSink menus;
+    menus.queueChoice(57634);
+    window.view->OnRButtonClickedRowCol(1, kAlarmColMessage, 0);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    ASSERT_EQ(menus.shown().front().items.size(), 3u);
+    EXPECT_EQ(menus.shown().front().items[0].id, 57635u);
+    EXPECT_TRUE(menus.shown().front().items[1].enabled);
+    grid.SetCurrentCell(2, kAlarmColMessage);
+    menus.queueChoice(57637);
+    window.view->OnRButtonClickedRowCol(2, kAlarmColMessage, 0);
+    EXPECT_FALSE(menus.shown().back().items[0].enabled) << "nothing to cut in an empty cell";
+    EXPECT_EQ(block->GetRecord(2)->GetLanguageText(0).str(), std::string("\xCF\xF0\xE8")) << "the copied text";
+    grid.SetCurrentCell(2, kAlarmColLinkPage);
+    window.view->OnRButtonClickedRowCol(2, kAlarmColLinkPage, 0);
+    EXPECT_EQ(menus.shown().size(), 2u) << "no menu on a link page cell";
+}
+
 TEST(MessageEdit, UnicodeTextIsStoredInTheLanguagesCodePage) {
     CIMEEdit cyrillic(1251);
     const CString stored = cyrillic.FromUnicode(u"Привет");

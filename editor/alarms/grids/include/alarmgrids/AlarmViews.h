@@ -32,6 +32,12 @@ public:
     BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) override;
     BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
     BOOL OnDeleteKey() override;
+    // On a message cell: the pop-up of Cut, Copy and Paste; the grid then
+    // goes on with the click.
+    BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
+    // Cut (57635), Copy (57634) and Paste (57637) of the current message
+    // cell through the message edit; FALSE when it cannot.
+    BOOL RunClipboardCommand(UINT command);
 
     // The picker's characters are typed into the current cell.
     void InsertCharacters(const std::string& text) override;
