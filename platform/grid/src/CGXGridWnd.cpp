@@ -294,10 +294,15 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     text.right -= 3;
     HFONT weighted = nullptr;
     HGDIOBJ previousFont = nullptr;
-    if (style.weight != 0) {
+    if (style.weight != 0 || !style.faceName.IsEmpty() || style.pointSize != 0) {
         LOGFONT font{};
         if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
-            font.lfWeight = style.weight;
+            if (style.weight != 0) font.lfWeight = style.weight;
+            if (!style.faceName.IsEmpty()) {
+                std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
+                font.lfCharSet = style.charSet;
+            }
+            if (style.pointSize != 0) font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
             weighted = ::CreateFontIndirect(&font);
             if (weighted) previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted));
         }

@@ -1,6 +1,7 @@
 #include "alarmgrids/AlarmViews.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "GridText.h"
 #include "alarmgrids/AlarmGridDoc.h"
@@ -10,6 +11,7 @@
 #include "draw/GdiAlarmCanvas.h"
 #include "draw/PanelColours.h"
 #include "model/alarms/AlarmData.h"
+#include "model/services/ObjectFont.h"
 #include "model/services/PanelTextHost.h"
 #include "pageview/PavCmd.h"
 #include "resource.h"
@@ -87,8 +89,30 @@ void CAlarmGridView::OnInitialUpdate() {
     if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->SetTarget(this);
 }
 
+// Font mode 1 shows messages in the panel's display font (12 points for a
+// small one); the other modes in the alarm font of the language at 12.
+void CAlarmGridView::computeMessageFont() {
+    constexpr int kPoints = 12;
+    m_font = MessageFont{};
+    if (IsTextPanelMode()) {
+        m_font.face = host().GetPanelFontFace().c_str();
+        m_font.charSet = static_cast<BYTE>(host().GetPanelFontCharset());
+        m_font.points = host().IsSmallPanelFont() ? kPoints : 0;
+        return;
+    }
+    const model::LogFontBytes font = m_pAlarms->GetTextLogFont(m_nLanguage);
+    const char* face = reinterpret_cast<const char*>(font.data() + model::kLogFontFaceOffset);
+    m_font.face = CString(face, static_cast<int>(strnlen(face, model::kLogFontFaceSize)));
+    m_font.charSet = font[model::kLogFontCharSetOffset];
+    LONG weight = 0;
+    std::memcpy(&weight, font.data() + 16, sizeof weight);
+    m_font.weight = weight > 0 ? static_cast<int>(weight) : 400;
+    m_font.points = kPoints;
+}
+
 void CAlarmGridView::SetAlarmLanguage(int language) {
     m_nLanguage = language;
+    computeMessageFont();
     if (m_pEdit != nullptr && m_pAlarms != nullptr) m_pEdit->SetCodePage(m_pAlarms->GetCodePage(language));
     ROWCOL row = 0, col = 0;
     if (m_grid.GetCurrentCell(row, col) && col == kAlarmColMessage && m_grid.IsCurrentCellActive())
@@ -108,6 +132,10 @@ BOOL CAlarmGridView::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
         case kAlarmColMessage: {
             style.control = kEditControlId;
             style.maxLength = MessageLimit();
+            style.faceName = m_font.face;
+            style.charSet = m_font.charSet;
+            style.pointSize = m_font.points;
+            style.weight = m_font.weight;
             style.toolTip = style.value;
             const CAlarmRecord* record = doc->GetBlock() != nullptr ? doc->GetBlock()->GetRecord(static_cast<int>(row)) : nullptr;
             const CAlarmGroupData* group = record != nullptr ? record->GetClass(m_pAlarms) : nullptr;

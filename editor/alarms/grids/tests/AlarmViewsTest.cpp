@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
 #include "model/services/AlarmCanvas.h"
+#include "model/services/ObjectFont.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/print.h"
@@ -151,6 +153,36 @@ TEST_F(AlarmList, TheMessageMenuCopiesAndPastesThroughTheLanguagesCodePage) {
     grid.SetCurrentCell(2, kAlarmColLinkPage);
     window.view->OnRButtonClickedRowCol(2, kAlarmColLinkPage, 0);
     EXPECT_EQ(menus.shown().size(), 2u) << "no menu on a link page cell";
+}
+
+TEST_F(AlarmList, MessagesShowInThePanelFontOrTheAlarmFont) {
+    struct FontHost : TestHost {
+        std::string GetPanelFontFace() const override { return "Mirak 8x16"; }
+        int GetPanelFontCharset() const override { return 204; }
+        bool IsSmallPanelFont() const override { return small; }
+        bool small = true;
+    } fonts;
+    alarms.SetFontKind(1);
+    Window<CAlarmGridView> window(document);
+    CGXStyle style;
+    window.view->Grid().GetStyleRowCol(1, kAlarmColMessage, style);
+    EXPECT_EQ(style.faceName, CString("Mirak 8x16"));
+    EXPECT_EQ(style.charSet, 204);
+    EXPECT_EQ(style.pointSize, 12);
+    EXPECT_EQ(style.weight, 400);
+    fonts.small = false;
+    window.view->SetAlarmLanguage(0);
+    window.view->Grid().GetStyleRowCol(1, kAlarmColMessage, style);
+    EXPECT_EQ(style.pointSize, 0) << "a larger panel font keeps the grid's size";
+
+    alarms.SetFontKind(2);
+    model::LogFontBytes& font = alarms.LogFont();
+    std::memset(font.data() + model::kLogFontFaceOffset, 0, model::kLogFontFaceSize);
+    std::memcpy(font.data() + model::kLogFontFaceOffset, "Arial", 5);
+    window.view->SetAlarmLanguage(0);
+    window.view->Grid().GetStyleRowCol(1, kAlarmColMessage, style);
+    EXPECT_EQ(style.faceName, CString("Arial"));
+    EXPECT_EQ(style.pointSize, 12);
 }
 
 TEST(MessageEdit, UnicodeTextIsStoredInTheLanguagesCodePage) {

@@ -37,6 +37,11 @@ struct CGXStyle {
     std::optional<COLORREF> textColor;
     // The weight of the cell's text (FW_BOLD, say); 0: the grid's font as it is.
     int weight = 0;
+    // The face, character set and size in points of the cell's text; an
+    // empty face and size 0 keep the grid's.
+    CString faceName;
+    BYTE charSet = 0;
+    int pointSize = 0;
     // The cell's tool tip (the user attribute 51022); empty: none.
     CString toolTip;
     // Most characters the cell takes; 0: no limit.

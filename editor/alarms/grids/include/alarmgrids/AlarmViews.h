@@ -46,6 +46,15 @@ public:
     // Most characters of a message: the panel's columns in text-panel mode.
     int MessageLimit() const;
     int GetLanguage() const { return m_nLanguage; }
+    // The message column's font: face, character set and size in points
+    // (0: the grid's size).
+    struct MessageFont {
+        CString face;
+        BYTE charSet = 0;
+        int points = 0;
+        int weight = 400;
+    };
+    const MessageFont& GetMessageFont() const { return m_font; }
     CIMEEdit* GetEdit() const { return m_pEdit; }
     const CGXRangeList& GetRememberedSelection() const { return m_remembered; }
 
@@ -55,7 +64,9 @@ public:
 private:
     CAlarmData* m_pAlarms = nullptr;
     int m_nLanguage = 0;
+    void computeMessageFont();
     CIMEEdit* m_pEdit = nullptr;
+    MessageFont m_font;
     std::unique_ptr<CMultiLineTooltipsPlugin> m_pTips;
     CGXRangeList m_remembered;
     bool m_bCopying = false;
