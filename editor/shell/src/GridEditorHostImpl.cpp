@@ -7,6 +7,7 @@
 #include "model/alarms/AlarmData.h"
 #include "model/services/PageListHost.h"
 #include "model/PanelDisplayData.h"
+#include "model/PanelFile.h"
 #include "model/services/PanelDescription.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -47,6 +48,12 @@ public:
         CPavimoDoc* doc = PavGetCurrentDoc();
         CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
         return display != nullptr ? std::string(display->GetFontName().GetString()) : std::string();
+    }
+    // "Character Set" of the face's section in the panel description file.
+    int GetPanelFontCharset() const override {
+        const std::string face = GetPanelFontFace();
+        if (face.empty()) return 0;
+        return static_cast<int>(model::CDisplaysFile(model::CurrentDisplayRecord().displayType).GetFontCharacterSet(face.c_str()));
     }
     bool IsEventLogOptionOn() const override {
         const CPanelDisplayData* panel = model::CurrentPanelModel();
