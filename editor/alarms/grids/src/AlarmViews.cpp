@@ -434,9 +434,20 @@ BOOL CAlarmClassView::OnDeleteKey() {
 }
 
 BOOL CAlarmClassView::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (m_pTips != nullptr && FollowTips(*m_pTips, m_grid, message, wParam, lParam)) return TRUE;
     if (m_pWell == nullptr || !m_pWell->OnWellMessage(message, wParam, lParam)) return FALSE;
     result = 0;
     return TRUE;
+}
+
+BOOL CAlarmGridView::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    return m_pTips != nullptr && FollowTips(*m_pTips, m_grid, message, wParam, lParam);
+}
+
+// The tips follow the pointer; TRUE only for the tips' own timer.
+BOOL FollowTips(CMultiLineTooltipsPlugin& tips, CGXGridWnd& grid, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) tips.OnMouseMove(&grid, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return message == WM_TIMER && tips.OnTimer(&grid, static_cast<UINT_PTR>(wParam));
 }
 
 void CAlarmClassView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {

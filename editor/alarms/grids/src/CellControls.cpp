@@ -191,3 +191,45 @@ CRect CMultiLineTooltipsPlugin::TipRect(HDC dc, const CString& text, POINT point
     const int top = point.y + kTipOffset;
     return CRect(point.x, top, point.x + widest + 4, top + letter.cy * static_cast<int>(lines.size()) + 4);
 }
+
+void CMultiLineTooltipsPlugin::Hide() {
+    if (m_hTip != nullptr && ::IsWindow(m_hTip)) ::DestroyWindow(m_hTip);
+    m_hTip = nullptr;
+}
+
+void CMultiLineTooltipsPlugin::OnMouseMove(CGXGridWnd* grid, POINT point) {
+    ROWCOL row = 0, col = 0;
+    const bool over = grid->HitTest(point, row, col);
+    if (m_hTip != nullptr && over && row == m_nRow && col == m_nCol) return;
+    Hide();
+    ::KillTimer(grid->m_hWnd, kShowTimer);
+    if (!over) return;
+    CGXStyle style;
+    grid->GetStyleRowCol(row, col, style);
+    if (style.toolTip.IsEmpty()) return;
+    m_nRow = row;
+    m_nCol = col;
+    m_point = point;
+    ::SetTimer(grid->m_hWnd, kShowTimer, m_nDelay, nullptr);
+}
+
+// The tip window: a pop-up as large as its lines, 2 pixels of
+// margin, at the pointer and 18 pixels lower.
+BOOL CMultiLineTooltipsPlugin::OnTimer(CGXGridWnd* grid, UINT_PTR id) {
+    if (id != kShowTimer) return FALSE;
+    ::KillTimer(grid->m_hWnd, kShowTimer);
+    CGXStyle style;
+    grid->GetStyleRowCol(m_nRow, m_nCol, style);
+    if (style.toolTip.IsEmpty()) return TRUE;
+    POINT screen = m_point;
+    ::ClientToScreen(grid->m_hWnd, &screen);
+    HDC dc = ::GetDC(grid->m_hWnd);
+    CString shown = style.toolTip;
+    while (shown.GetLength() > 0 && shown[shown.GetLength() - 1] == '\n') shown = shown.Left(shown.GetLength() - 1);
+    const CRect rect = TipRect(dc, shown, screen);
+    ::ReleaseDC(grid->m_hWnd, dc);
+    Hide();
+    m_hTip = ::CreateWindowEx(0, "STATIC", shown.GetString(), WS_POPUP | WS_VISIBLE, rect.left, rect.top,
+                              rect.Width(), rect.Height(), nullptr, nullptr, nullptr, nullptr);
+    return TRUE;
+}

@@ -225,6 +225,42 @@ TEST_F(ClassGrid, TipsNameTheFlagsAndTheEventsOfACell) {
     win32::renderWindowToPng(window.frame.m_hWnd, (testsupport::dialogPictureFolder() / "alarmgrids-classes.png").string());
 }
 
+TEST_F(ClassGrid, ATipOfThreeLinesShowsBelowThePointerAfterTheDelay) {
+    win32::setManualTimers(true);
+    Window<CAlarmClassView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    ::ShowWindow(window.frame.m_hWnd, SW_SHOWNOACTIVATE);
+    win32::DialogPilot::settle();
+    document.SetCellValue(1, kClassColPrintEvents, "6");
+    const CRect cell = grid.CalcRectFromRowCol(1, kClassColPrintEvents);
+    const POINT at{cell.left + 3, cell.top + 3};
+    ::SendMessage(grid.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    CMultiLineTooltipsPlugin* tips = window.view->GetTips();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->GetShowDelay(), 750u);
+    EXPECT_EQ(tips->GetTipWindow(), nullptr) << "not before the delay";
+    ASSERT_TRUE(win32::fireTimer(grid.m_hWnd, CMultiLineTooltipsPlugin::kShowTimer));
+    win32::DialogPilot::settle();
+    ASSERT_NE(tips->GetTipWindow(), nullptr);
+    char text[256] = {};
+    ::GetWindowText(tips->GetTipWindow(), text, sizeof text);
+    EXPECT_STREQ(text, "Print Events : \nPrint Alarm Off\nPrint Alarm Ack");
+    RECT placed{};
+    ::GetWindowRect(tips->GetTipWindow(), &placed);
+    POINT screen = at;
+    ::ClientToScreen(grid.m_hWnd, &screen);
+    EXPECT_EQ(placed.top, screen.y + 18);
+    EXPECT_EQ(placed.left, screen.x);
+    HDC dc = ::GetDC(grid.m_hWnd);
+    SIZE letter{};
+    ::GetTextExtentPoint32(dc, "A", 1, &letter);
+    ::ReleaseDC(grid.m_hWnd, dc);
+    EXPECT_EQ(placed.bottom - placed.top, 3 * letter.cy + 4) << "three lines";
+    ::SendMessage(grid.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(cell.left - 20, cell.top + 3));
+    EXPECT_EQ(tips->GetTipWindow(), nullptr) << "the pointer left the cell";
+    win32::setManualTimers(false);
+}
+
 TEST_F(ClassGrid, AnEmptiedNameIsRefusedAndTheOldNameStays) {
     Window<CAlarmClassView> window(document);
     CGXViewGrid& grid = window.view->Grid();

@@ -19,6 +19,10 @@ namespace model {
 class AlarmCanvas;
 }
 
+// Hands the grid's pointer moves and timers to the tips; TRUE when the
+// message was the tips' own.
+BOOL FollowTips(CMultiLineTooltipsPlugin& tips, CGXGridWnd& grid, UINT message, WPARAM wParam, LPARAM lParam);
+
 class CAlarmGridView : public CGXGridView, public ICharInsertTarget {
     DECLARE_DYNCREATE(CAlarmGridView)
 
@@ -59,6 +63,8 @@ public:
     const CGXRangeList& GetRememberedSelection() const { return m_remembered; }
 
     void OnSpecialCharacters();
+    BOOL OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    CMultiLineTooltipsPlugin* GetTips() const { return m_pTips.get(); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -94,6 +100,7 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     // The column a "Display Columns" command toggles; 0 for none.
     static ROWCOL ColumnOfCommand(UINT id);
+    CMultiLineTooltipsPlugin* GetTips() const { return m_pTips.get(); }
     void ToggleColumn(UINT id);
     void ToggleAllColumns();
 

@@ -59,8 +59,20 @@ public:
 // Tips of several lines, for cells whose style carries a tip (51022).
 class CMultiLineTooltipsPlugin {
 public:
+    // The grid timer that waits out the show delay.
+    static constexpr UINT_PTR kShowTimer = 51022;
+
     explicit CMultiLineTooltipsPlugin(UINT showDelay) : m_nDelay(showDelay) {}
+    ~CMultiLineTooltipsPlugin() { Hide(); }
     UINT GetShowDelay() const { return m_nDelay; }
+
+    // The pointer moved over the grid (grid client coordinates): the tip
+    // goes, and the delay starts again over a cell with a tip.
+    void OnMouseMove(CGXGridWnd* grid, POINT point);
+    // The delay ran out: the tip of the cell under the pointer shows.
+    BOOL OnTimer(CGXGridWnd* grid, UINT_PTR id);
+    void Hide();
+    HWND GetTipWindow() const { return m_hTip; }
     // Where the tip of `text` goes for the pointer at `point`: its top left
     // 18 pixels below the pointer, as wide as the widest line and one line
     // (the height of "A") per line.
@@ -69,4 +81,7 @@ public:
 
 private:
     UINT m_nDelay;
+    HWND m_hTip = nullptr;
+    POINT m_point{};
+    ROWCOL m_nRow = 0, m_nCol = 0;
 };
