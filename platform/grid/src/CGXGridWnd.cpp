@@ -269,6 +269,7 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
 void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CGXStyle style;
     GetStyleRowCol(row, col, style);
+    if (m_editText && row == m_nCurRow && col == m_nCurCol) style.value = *m_editText;
     const bool header = row < m_nHeaderRows || col == 0;
     CRect inner = rect;
     if (header || style.shaded) {
@@ -409,7 +410,15 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 ClearCells();
                 return 0;
             }
+            if (moveByKey(static_cast<UINT>(wParam))) return 0;
             break;
+        case WM_CHAR: {
+            CGXStyle style;
+            if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);
+            CGXControl* control = style.control != GX_IDS_CTRL_STATIC ? GetRegisteredControl(style.control) : nullptr;
+            if (control == nullptr || !control->OnChar(this, static_cast<UINT>(wParam))) TypeChar(static_cast<UINT>(wParam));
+            return 0;
+        }
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN: {
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -487,6 +496,50 @@ BOOL CGXGridWnd::SetCurrentCellText(const CString& text) {
     }
     // Typed and pasted text is cut to the cell's limit.
     m_editText = style.maxLength > 0 && text.GetLength() > style.maxLength ? text.Left(style.maxLength) : text;
+    return TRUE;
+}
+
+BOOL CGXGridWnd::TypeChar(UINT character) {
+    if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0) return FALSE;
+    if (character == VK_ESCAPE) {
+        CancelCurrentCell();
+    } else if (character == VK_RETURN) {
+        if (!StoreCurrentCell()) return FALSE;
+    } else if (character == VK_BACK) {
+        const CString text = m_editText.value_or(GetValueRowCol(m_nCurRow, m_nCurCol));
+        if (!SetCurrentCellText(text.Left(std::max(0, text.GetLength() - 1)))) return FALSE;
+    } else {
+        if (character < 0x20 || character > 0xFF) return FALSE;
+        const char typed = static_cast<char>(character);
+        const CString before = m_editText.value_or(CString());
+        if (!SetCurrentCellText(before + CString(&typed, 1))) return FALSE;
+    }
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::InsertText(const CString& text) {
+    if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0) return FALSE;
+    const CString before = m_editText.value_or(GetValueRowCol(m_nCurRow, m_nCurCol));
+    const BOOL done = SetCurrentCellText(before + text);
+    if (done && m_hWnd != nullptr) Invalidate();
+    return done;
+}
+
+// The arrow keys and Tab move the current cell (storing it first).
+BOOL CGXGridWnd::moveByKey(UINT key) {
+    if (m_nCurRow == 0 && m_nCurCol == 0) return FALSE;
+    ROWCOL row = m_nCurRow, col = m_nCurCol;
+    switch (key) {
+        case VK_UP: row = row > m_nHeaderRows ? row - 1 : row; break;
+        case VK_DOWN: row = row < m_nRows ? row + 1 : row; break;
+        case VK_LEFT: col = col > 1 ? col - 1 : col; break;
+        case VK_RIGHT:
+        case VK_TAB: col = col < m_nCols ? col + 1 : col; break;
+        default: return FALSE;
+    }
+    SetCurrentCell(row, col);
+    ScrollCellInView(m_nCurRow, m_nCurCol);
     return TRUE;
 }
 

@@ -127,3 +127,26 @@ TEST_F(GridCellEvents, ScrollingToAFarColumnShowsItAndPaintsOnlyTheColumnsThatFi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridCellEvents, TypingReplacesTheTextBackspaceTakesOffReturnStoresEscapeGivesUp) {
+    grid.SetCurrentCell(2, 2);
+    for (char c : std::string("ab")) ::SendMessage(grid.m_hWnd, WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_EQ(grid.GetCurrentCellText(), CString("ab"));
+    ::SendMessage(grid.m_hWnd, WM_CHAR, VK_BACK, 0);
+    ::SendMessage(grid.m_hWnd, WM_CHAR, 'c', 0);
+    ::SendMessage(grid.m_hWnd, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), CString("ac"));
+    ::SendMessage(grid.m_hWnd, WM_CHAR, 'x', 0);
+    ::SendMessage(grid.m_hWnd, WM_CHAR, VK_ESCAPE, 0);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), CString("ac"));
+    ::SendMessage(grid.m_hWnd, WM_CHAR, 'y', 0);
+    ::SendMessage(grid.m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), CString("y")) << "moving on stores the cell";
+    ROWCOL row = 0, col = 0;
+    grid.GetCurrentCell(row, col);
+    EXPECT_EQ(row, 3u);
+}
+
+}  // namespace

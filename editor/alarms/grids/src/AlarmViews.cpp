@@ -81,6 +81,7 @@ void CAlarmGridView::OnInitialUpdate() {
     m_grid.SetColWidth(kAlarmColLinkPage, 150);
     m_grid.SetColWidth(kAlarmColClass, 100);
     m_pEdit = new CIMEEdit;
+    m_pEdit->SetTextPanelTest([this] { return IsTextPanelMode(); });
     m_grid.RegisterControl(kEditControlId, m_pEdit);
     m_grid.RegisterControl(kDropDownListId, new CGXComboBox);
     if (!m_pTips) m_pTips = std::make_unique<CMultiLineTooltipsPlugin>(500);

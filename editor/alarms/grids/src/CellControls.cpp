@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "afxui/Gdi.h"
+#include "model/services/PanelTextHost.h"
 #include "resource.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/messages.h"
 
 namespace {
 
@@ -81,6 +83,17 @@ std::u16string CIMEEdit::ToUnicode(const CString& text) const {
         ::MultiByteToWideChar(m_nCodePage, 0, text.GetString(), text.GetLength(), reinterpret_cast<LPWSTR>(out.data()),
                               units);
     return out;
+}
+
+BOOL CIMEEdit::OnChar(CGXGridWnd* grid, UINT character) {
+    if (character == VK_RETURN) return grid->InsertText("\r");
+    const model::PanelTextHost& panel = model::CurrentPanelTextHost();
+    if (!m_textPanel || !m_textPanel() || !panel.KeyboardTranslationOn() || character < 0x20 || character > 0xFF)
+        return FALSE;
+    const std::string typed(1, static_cast<char>(character));
+    const std::string mapped = panel.TranslateKbdText(0, typed);
+    if (mapped == typed) return FALSE;
+    return grid->InsertText(mapped.c_str());
 }
 
 BOOL CIMEEdit::Paste(CGXGridWnd* grid) const {

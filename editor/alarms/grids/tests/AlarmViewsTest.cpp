@@ -15,6 +15,7 @@
 #include "alarmgrids/AlarmViews.h"
 #include "model/services/AlarmCanvas.h"
 #include "model/services/ObjectFont.h"
+#include "model/services/PanelTextHost.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/print.h"
@@ -183,6 +184,38 @@ TEST_F(AlarmList, MessagesShowInThePanelFontOrTheAlarmFont) {
     window.view->Grid().GetStyleRowCol(1, kAlarmColMessage, style);
     EXPECT_EQ(style.faceName, CString("Arial"));
     EXPECT_EQ(style.pointSize, 12);
+}
+
+// Translates 'a' to the panel's code 0x84 while switched on.
+class KeyboardTable : public model::PanelTextHost {
+public:
+    KeyboardTable() { model::SetCurrentPanelTextHost(this); }
+    ~KeyboardTable() override { model::SetCurrentPanelTextHost(nullptr); }
+    bool KeyboardTranslationOn() const override { return true; }
+    std::string TranslateKbdText(int, const std::string& text) const override {
+        std::string out = text;
+        for (char& c : out)
+            if (c == 'a') c = '\x84';
+        return out;
+    }
+};
+
+TEST_F(AlarmList, TypedMessagesFollowThePanelsKeyboardTableAndKeepReturns) {
+    KeyboardTable table;
+    alarms.SetFontKind(1);
+    Window<CAlarmGridView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    for (char c : std::string("ab\rc")) ::SendMessage(grid.m_hWnd, WM_CHAR, static_cast<BYTE>(c), 0);
+    EXPECT_EQ(grid.GetCurrentCellText().str(), std::string("\x84" "b\rc"));
+    grid.SetCurrentCell(2, kAlarmColMessage);
+    EXPECT_EQ(block->GetRecord(1)->GetLanguageText(0).str(), std::string("\x84" "b\rc")) << "stored on leaving";
+
+    window.view->InsertCharacters("a");
+    EXPECT_EQ(grid.GetCurrentCellText().str(), std::string("\x84")) << "picked characters are translated too";
+    alarms.SetFontKind(2);
+    ::SendMessage(grid.m_hWnd, WM_CHAR, 'a', 0);
+    EXPECT_EQ(grid.GetCurrentCellText().str(), std::string("\x84" "a")) << "an own font types as it is";
 }
 
 TEST(MessageEdit, UnicodeTextIsStoredInTheLanguagesCodePage) {

@@ -66,6 +66,9 @@ public:
     }
     // The grid's current cell moved (0, 0: none).
     virtual void OnCurrentCellMoved(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {}
+    // A character typed into the control's current cell; FALSE leaves it to
+    // the grid's own typing.
+    virtual BOOL OnChar(CGXGridWnd* grid, UINT character) { return FALSE; }
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
@@ -180,6 +183,12 @@ public:
     BOOL UndoCurrentCellEdit();
     BOOL StoreCurrentCell();
     void CancelCurrentCell() { m_editText.reset(); }
+    // A typed character in the current cell: the first one replaces the
+    // cell's text, Backspace takes the last character off, Return stores
+    // the cell, Escape gives up the edit. FALSE when nothing took it.
+    BOOL TypeChar(UINT character);
+    // Inserts text at the end of the cell's editor text.
+    BOOL InsertText(const CString& text);
     // Answers whether the editor's text may be stored; a refusal sets the
     // warning text.
     virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col) { return TRUE; }
@@ -246,6 +255,7 @@ protected:
     virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     void drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top);
+    BOOL moveByKey(UINT key);
 
     void OnDraw(HDC dc);
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);

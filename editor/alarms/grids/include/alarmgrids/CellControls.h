@@ -3,6 +3,7 @@
 // bits shown as icons, the check box cell and the multi-line cell tips.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ class CIMEEdit : public CGXControl {
 public:
     explicit CIMEEdit(UINT codePage = 0) : m_nCodePage(codePage) {}
     void SetCodePage(UINT codePage) { m_nCodePage = codePage; }
+    // Whether the owning view's messages follow the panel's text font.
+    void SetTextPanelTest(std::function<bool()> test) { m_textPanel = std::move(test); }
+    // Typed characters: on a text panel with keyboard translation a changed
+    // character goes in as the panel's; a carriage return is inserted
+    // (it does not end the edit); others are typed as usual.
+    BOOL OnChar(CGXGridWnd* grid, UINT character) override;
     UINT GetCodePage() const { return m_nCodePage; }
 
     CString FromUnicode(const std::u16string& text) const;
@@ -33,6 +40,7 @@ public:
 
 private:
     UINT m_nCodePage;
+    std::function<bool()> m_textPanel;
 };
 
 // A cell whose value is a mask of three event bits, shown as up to three
