@@ -83,6 +83,7 @@ void CAlarmGridView::OnInitialUpdate() {
     m_pEdit = new CIMEEdit;
     m_pEdit->SetTextPanelTest([this] { return IsTextPanelMode(); });
     m_grid.RegisterControl(kEditControlId, m_pEdit);
+    m_pEdit->RegisterDropTarget(&m_grid);
     m_grid.RegisterControl(kDropDownListId, new CGXComboBox);
     if (!m_pTips) m_pTips = std::make_unique<CMultiLineTooltipsPlugin>(500);
     SetAlarmLanguage(m_nLanguage);

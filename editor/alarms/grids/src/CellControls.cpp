@@ -96,6 +96,37 @@ BOOL CIMEEdit::OnChar(CGXGridWnd* grid, UINT character) {
     return grid->InsertText(mapped.c_str());
 }
 
+BOOL CIMEEdit::RegisterDropTarget(CGXGridWnd* grid) { return grid != nullptr && m_dropTarget.Register(grid); }
+
+BOOL CIMEEdit::DropData(CGXGridWnd* grid, COleDataObject* data) {
+    ROWCOL row = 0, col = 0;
+    if (grid == nullptr || data == nullptr || !grid->GetCurrentCell(row, col)) return FALSE;
+    CString dropped;
+    if (HGLOBAL wide = data->GetGlobalData(CF_UNICODETEXT)) {
+        dropped = FromUnicode(blockWideText(wide));
+        ::GlobalFree(wide);
+    } else if (data->IsDataAvailable(CF_TEXT)) {
+        const model::PanelTextHost& panel = model::CurrentPanelTextHost();
+        const bool translate = m_textPanel && m_textPanel() && panel.KeyboardTranslationOn();
+        dropped = (translate ? panel.TranslateKbdText(0, data->Text()) : data->Text()).c_str();
+    } else {
+        return FALSE;
+    }
+    CGXStyle style;
+    grid->GetStyleRowCol(row, col, style);
+    const CString current = grid->IsCurrentCellActive() ? grid->GetCurrentCellText() : style.value;
+    if (style.maxLength > 0 && current.GetLength() + dropped.GetLength() > style.maxLength) return FALSE;
+    return grid->InsertText(dropped);
+}
+
+DROPEFFECT CIMEEditDropTarget::OnDragOver(CWnd* window, COleDataObject* data, DWORD, CPoint) {
+    return window != nullptr && data != nullptr && data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+BOOL CIMEEditDropTarget::OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT, CPoint) {
+    return m_pEdit->DropData(dynamic_cast<CGXGridWnd*>(window), data);
+}
+
 BOOL CIMEEdit::Paste(CGXGridWnd* grid) const {
     if (grid == nullptr || !::OpenClipboard(grid->m_hWnd)) return FALSE;
     CString text;

@@ -218,6 +218,30 @@ TEST_F(AlarmList, TypedMessagesFollowThePanelsKeyboardTableAndKeepReturns) {
     EXPECT_EQ(grid.GetCurrentCellText().str(), std::string("\x84" "a")) << "an own font types as it is";
 }
 
+TEST_F(AlarmList, DroppedTextIsAppendedWhileTheCellsLimitAllowsIt) {
+    alarms.SetFontKind(1);
+    host.columns = 16;
+    Window<CAlarmGridView> window(document);
+    CGXViewGrid& grid = window.view->Grid();
+    document.SetCellValue(1, kAlarmColMessage, "Pump ");
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    COleDataObject text = COleDataObject::WithText("failed");
+    EXPECT_TRUE(window.view->GetEdit()->DropData(&grid, &text));
+    EXPECT_EQ(grid.GetCurrentCellText(), CString("Pump failed"));
+    COleDataObject longer = COleDataObject::WithText("again and again");
+    EXPECT_FALSE(window.view->GetEdit()->DropData(&grid, &longer)) << "past 16 characters";
+    EXPECT_EQ(grid.GetCurrentCellText(), CString("Pump failed"));
+
+    window.view->GetEdit()->SetCodePage(1251);
+    COleDataObject wide;
+    const std::u16string cyrillic = u"\u041F";
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(cyrillic.c_str()),
+                            reinterpret_cast<const BYTE*>(cyrillic.c_str()) + (cyrillic.size() + 1) * 2);
+    wide.SetData(CF_UNICODETEXT, bytes);
+    EXPECT_TRUE(window.view->GetEdit()->DropData(&grid, &wide));
+    EXPECT_EQ(grid.GetCurrentCellText().str(), std::string("Pump failed\xCF"));
+}
+
 TEST(MessageEdit, UnicodeTextIsStoredInTheLanguagesCodePage) {
     CIMEEdit cyrillic(1251);
     const CString stored = cyrillic.FromUnicode(u"Привет");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "afxui/COleDropTarget.h"
 #include "grid/CGXGridWnd.h"
 
 // Grid control ids of the alarm grids.
@@ -14,6 +15,19 @@ inline constexpr UINT kEditControlId = 52512;
 inline constexpr UINT kDropDownListId = 52529;
 inline constexpr UINT kCheckBoxId = 52516;
 inline constexpr UINT kCheckListId = 52542;
+
+class CIMEEdit;
+
+// Text dragged over the grid of the message edit.
+class CIMEEditDropTarget : public COleDropTarget {
+public:
+    explicit CIMEEditDropTarget(CIMEEdit* edit) : m_pEdit(edit) {}
+    DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+    BOOL OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+
+private:
+    CIMEEdit* m_pEdit;
+};
 
 // The message edit: text arriving as UTF-16 (pasted, dropped, composed) is
 // stored in the code page of the editing language's alarm font, and
@@ -28,6 +42,12 @@ public:
     // character goes in as the panel's; a carriage return is inserted
     // (it does not end the edit); others are typed as usual.
     BOOL OnChar(CGXGridWnd* grid, UINT character) override;
+    // Takes dropped text on the grid window.
+    BOOL RegisterDropTarget(CGXGridWnd* grid);
+    // Appends dropped text (Unicode converted, else plain text through the
+    // keyboard table on a text panel) to the current cell when the cell's
+    // limit allows the sum; FALSE refuses the drop.
+    BOOL DropData(CGXGridWnd* grid, COleDataObject* data);
     UINT GetCodePage() const { return m_nCodePage; }
 
     CString FromUnicode(const std::u16string& text) const;
@@ -41,6 +61,7 @@ public:
 private:
     UINT m_nCodePage;
     std::function<bool()> m_textPanel;
+    CIMEEditDropTarget m_dropTarget{this};
 };
 
 // A cell whose value is a mask of three event bits, shown as up to three
