@@ -10,6 +10,7 @@
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/menus.h"
 #include "win32ui/messages.h"
 
 namespace {
@@ -174,10 +175,25 @@ BOOL CAlarmCheckListComboBox::Draw(CGXGridWnd*, HDC dc, const CRect& rect, ROWCO
     return TRUE;
 }
 
+// The list under the cell: the choice list's lines after its caption, each
+// ticked while its bit is set; choosing one turns its bit over.
 BOOL CAlarmCheckListComboBox::OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {
-    const long mask = std::atol(grid->GetValueRowCol(row, col).GetString());
+    CGXStyle style;
+    grid->GetStyleRowCol(row, col, style);
+    const long mask = std::atol(style.value.GetString());
+    const std::vector<CString> lines = CMultiLineTooltipsPlugin::Lines(style.choiceList);
+    HMENU menu = ::CreatePopupMenu();
+    for (std::size_t bit = 0; bit < 3 && bit + 1 < lines.size(); ++bit)
+        ::AppendMenu(menu, MF_STRING | ((mask & (1L << bit)) ? MF_CHECKED : 0), kFirstItem + bit, lines[bit + 1].GetString());
+    const CRect cell = grid->CalcRectFromRowCol(row, col);
+    POINT below{cell.left, cell.bottom};
+    ::ClientToScreen(grid->m_hWnd, &below);
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, below.x, below.y, 0, grid->m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen < kFirstItem || chosen >= kFirstItem + 3) return TRUE;
     CString next;
-    next.Format("%ld", (mask + 1) & 7);
+    next.Format("%ld", mask ^ (1L << (chosen - kFirstItem)));
     return grid->StoreValueRowCol(row, col, next);
 }
 

@@ -318,6 +318,23 @@ TEST_F(ClassGrid, ATipOfThreeLinesShowsBelowThePointerAfterTheDelay) {
     win32::setManualTimers(false);
 }
 
+TEST_F(ClassGrid, TheEventCheckListTurnsOneBitOver) {
+    Window<CAlarmClassView> window(document);
+    document.SetCellValue(1, kClassColLogEvents, "5");
+    win32::PopupMenuSink menus;
+    menus.queueChoice(CAlarmCheckListComboBox::kFirstItem + 1);
+    window.view->OnLButtonHitRowCol(1, kClassColLogEvents, 0);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown().front().items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, " Log Al On");
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_FALSE(items[1].checked);
+    EXPECT_TRUE(items[2].checked);
+    EXPECT_EQ(document.GetCellValue(1, kClassColLogEvents), CString("7"));
+    EXPECT_EQ(alarms.GetClasses()[0]->GetImage().flags & 0x0700, 0) << "every event logged";
+}
+
 TEST_F(ClassGrid, AnEmptiedNameIsRefusedAndTheOldNameStays) {
     Window<CAlarmClassView> window(document);
     CGXViewGrid& grid = window.view->Grid();

@@ -65,9 +65,11 @@ private:
 };
 
 // A cell whose value is a mask of three event bits, shown as up to three
-// icons; a click cycles through the bits' combinations.
+// icons; a click opens the check list of the three events.
 class CAlarmCheckListComboBox : public CGXControl {
 public:
+    // The list's commands: bit 0, 1 and 2.
+    static constexpr UINT kFirstItem = 100;
     // Icons for bits 0, 1 and 2 of a log-events (10) and a print-events (11)
     // cell; 0 for a clear bit.
     static std::vector<UINT> IconsFor(ROWCOL col, long mask);
