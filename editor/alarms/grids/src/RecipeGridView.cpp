@@ -27,6 +27,7 @@ namespace {
 constexpr ROWCOL kDescriptionCol = 1;
 constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
+constexpr int kSmallFontPoints = 12;
 
 // The driver of the item's controller, with the node's setup when the panel
 // network has one.
@@ -83,6 +84,11 @@ BOOL CRecipeGridView::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
     if (item == nullptr || col < 1) return TRUE;
     style.value = GetRecipeDoc()->GetCellText(static_cast<int>(row) - 1, static_cast<int>(col) - 2).c_str();
     style.weight = item->IsMarkedField() ? kBoldWeight : kNormalWeight;
+    // Items show in the panel's display font, 12 points when that is small.
+    const alarms::GridEditorHost& host = alarms::CurrentGridEditorHost();
+    style.faceName = host.GetPanelFontFace().c_str();
+    style.charSet = static_cast<BYTE>(host.GetPanelFontCharset());
+    style.pointSize = host.IsSmallPanelFont() ? kSmallFontPoints : 0;
     if (item->IsDisplayKind(RECIPE_KIND_NUMERIC)) style.textColor = RGB(0, 0, 255);
     else if (item->IsDisplayKind(RECIPE_KIND_ASCII)) style.textColor = RGB(0, 0, 0);
     // The description takes no typing.

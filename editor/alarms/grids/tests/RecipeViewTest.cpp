@@ -127,6 +127,7 @@ TEST_F(RecipeGrid, TheDescriptionMenuMarksOneAsciiItemAsTheName) {
     EXPECT_EQ(window.view->RecipeNameCommand(4, grayed), CRecipeGridView::kDisableRecipeName);
     window.view->Grid().GetStyleRowCol(1, 2, style);
     EXPECT_EQ(style.textColor.value_or(0), RGB(0, 0, 255)) << "numeric items are blue";
+    EXPECT_EQ(style.pointSize, 12) << "a small panel font shows at 12 points";
     ::ShowWindow(window.frame.m_hWnd, SW_SHOWNOACTIVATE);
     win32::renderWindowToPng(window.frame.m_hWnd, (testsupport::dialogPictureFolder() / "alarmgrids-recipe-grid.png").string());
 }
