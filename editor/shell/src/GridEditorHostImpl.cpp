@@ -49,6 +49,15 @@ public:
         CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
         return display != nullptr ? std::string(display->GetFontName().GetString()) : std::string();
     }
+    // The display font's logical height is 8 or less (negative heights too).
+    bool IsSmallPanelFont() const override {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
+        HFONT font = display != nullptr ? display->GetCurrentPanelFont() : nullptr;
+        LOGFONT logical{};
+        if (font == nullptr || ::GetObject(reinterpret_cast<HGDIOBJ>(font), sizeof logical, &logical) != sizeof logical) return true;
+        return logical.lfHeight <= 8;
+    }
     // "Character Set" of the face's section in the panel description file.
     int GetPanelFontCharset() const override {
         const std::string face = GetPanelFontFace();
