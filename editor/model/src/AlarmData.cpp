@@ -334,6 +334,22 @@ void CAlarmData::LimitAllTexts() {
             if (CAlarmRecord* record = block->GetRecord(i)) record->LimitTextToPanel();
 }
 
+// A page moved from `from` to `to` (1-based): its links follow it, and the
+// links to the pages it passed move one place towards where it was.
+void CAlarmData::OnPageMoved(int from, int to) {
+    if (from == to) return;
+    for (auto& block : blocks_) {
+        for (int i = 1; block && i <= block->GetRecordCount(); ++i) {
+            CAlarmRecord* record = block->GetRecord(i);
+            if (!record || record->GetLinkPage() == 0) continue;
+            const int link = record->GetLinkPage();
+            if (link == from) record->SetLinkPage(static_cast<WORD>(to));
+            else if (from < to && link > from && link <= to) record->SetLinkPage(static_cast<WORD>(link - 1));
+            else if (to < from && link >= to && link < from) record->SetLinkPage(static_cast<WORD>(link + 1));
+        }
+    }
+}
+
 void CAlarmData::OnPageInsertedOrDeleted(bool deleted, int page) {
     for (auto& block : blocks_) {
         for (int i = 1; block && i <= block->GetRecordCount(); ++i) {

@@ -1,6 +1,10 @@
 #include "shell/ChildFrames.h"
 
+#include <algorithm>
+
+#include "alarmgrids/AlarmViews.h"
 #include "pageview/PageViewBase.h"
+#include "win32ui/commctrl.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(CPageFrame, CChildFrame)
@@ -57,4 +61,87 @@ BOOL CPageFrame::OnEraseBkgnd(HDC dc) {
         DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
     }
     return TRUE;
+}
+
+// ------------------------------------------------------- alarm list tabs
+
+namespace {
+constexpr int kTabHeight = 24;
+constexpr UINT kTabsId = 0xE920;
+constexpr UINT kPreviewId = AFX_IDW_PANE_FIRST + 1;
+}  // namespace
+
+BOOL CScrltabsMDIChildWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
+    if (!CChildFrame::OnCreateClient(cs, context)) return FALSE;
+    CView* grid = GetActiveView();
+    if (grid == nullptr || context == nullptr || context->m_pCurrentDoc == nullptr) return TRUE;
+    auto* preview = new CAlarmPreview;
+    context->m_pCurrentDoc->AddView(preview);
+    CRect client;
+    GetClientRect(&client);
+    if (!preview->CreateChild(this, this, client, kPreviewId)) {
+        delete preview;
+        return TRUE;
+    }
+    preview->ShowWindow(SW_HIDE);
+    m_pPreview = preview;
+    SetActiveView(grid);
+    m_hTabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, client.Width(), kTabHeight, m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabsId)), nullptr, nullptr);
+    char message[] = "Message";
+    char previewText[] = "Preview";
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = message;
+    ::SendMessage(m_hTabs, TCM_INSERTITEM, kMessageTab, reinterpret_cast<LPARAM>(&item));
+    item.pszText = previewText;
+    ::SendMessage(m_hTabs, TCM_INSERTITEM, kPreviewTab, reinterpret_cast<LPARAM>(&item));
+    return TRUE;
+}
+
+void CScrltabsMDIChildWnd::InitialUpdateFrame(BOOL makeVisible) {
+    CChildFrame::InitialUpdateFrame(makeVisible);
+    if (m_pPreview != nullptr) m_pPreview->OnInitialUpdate();
+    RecalcLayout();
+}
+
+// The tab strip along the bottom, the shown view above it.
+void CScrltabsMDIChildWnd::RecalcLayout(BOOL notify) {
+    CChildFrame::RecalcLayout(notify);
+    if (m_hTabs == nullptr) return;
+    CRect client;
+    GetClientRect(&client);
+    const int viewHeight = std::max(0, client.Height() - kTabHeight);
+    ::MoveWindow(m_hTabs, 0, viewHeight, client.Width(), kTabHeight, TRUE);
+    for (CView* view : {GetActiveView(), m_pPreview})
+        if (view != nullptr && view->m_hWnd != nullptr) ::MoveWindow(view->m_hWnd, 0, 0, client.Width(), viewHeight, TRUE);
+}
+
+void CScrltabsMDIChildWnd::ShowTab(int tab) {
+    CView* grid = GetActiveView();
+    if (m_pPreview == nullptr || grid == nullptr || (tab != kMessageTab && tab != kPreviewTab)) return;
+    m_nShown = tab;
+    if (tab == kPreviewTab) m_pPreview->OnUpdate(nullptr, 0, nullptr);
+    grid->ShowWindow(tab == kMessageTab ? SW_SHOW : SW_HIDE);
+    m_pPreview->ShowWindow(tab == kPreviewTab ? SW_SHOW : SW_HIDE);
+    if (m_hTabs != nullptr && ::SendMessage(m_hTabs, TCM_GETCURSEL, 0, 0) != tab) ::SendMessage(m_hTabs, TCM_SETCURSEL, tab, 0);
+}
+
+LRESULT CScrltabsMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && m_hTabs != nullptr) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header != nullptr && header->hwndFrom == m_hTabs && header->code == TCN_SELCHANGE) {
+            ShowTab(static_cast<int>(::SendMessage(m_hTabs, TCM_GETCURSEL, 0, 0)));
+            return 0;
+        }
+    }
+    return CChildFrame::WindowProc(message, wParam, lParam);
+}
+
+// The preview goes with the frame; the grid is the frame's own view.
+void CScrltabsMDIChildWnd::PostNcDestroy() {
+    CView* preview = m_pPreview;
+    m_pPreview = nullptr;
+    delete preview;
+    CChildFrame::PostNcDestroy();
 }

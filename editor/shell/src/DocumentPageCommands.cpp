@@ -33,6 +33,10 @@ private:
     CPageVector& pages_;
 };
 
+// Command types that also reach the alarm class grid.
+constexpr UINT kPanelChangedType = 114;
+constexpr UINT kAlarmSetupType = 369;
+
 const std::vector<CDocument*>* AlarmDocuments() {
     CPavimoApp* app = PavGetApp();
     if (app == nullptr || app->m_pAlarmTemplate == nullptr) return nullptr;
@@ -128,11 +132,18 @@ CTransferPlcData* CPavimoDoc::GetTransferData() { return m_pChunks ? &m_pChunks-
 
 CMLImp* CPavimoDoc::GetTextTable() { return m_pChunks ? &m_pChunks->chunks.languages : nullptr; }
 
+// The panel change and the alarm setup also reach the class grid.
 void CPavimoDoc::TellAlarmDocuments(CPavCmd* command) {
     const std::vector<CDocument*>* documents = AlarmDocuments();
     if (command == nullptr || documents == nullptr) return;
     for (CDocument* document : *documents)
-        document->UpdateAllViews(nullptr, static_cast<LPARAM>(command->GetTypeID()), nullptr);
+        if (auto* grid = dynamic_cast<CPavGridDoc*>(document)) grid->Broadcast(command);
+    const UINT type = command->GetTypeID();
+    CPavimoApp* app = PavGetApp();
+    if ((type != kPanelChangedType && type != kAlarmSetupType) || app == nullptr || app->m_pAlarmClassTemplate == nullptr)
+        return;
+    for (CDocument* document : app->m_pAlarmClassTemplate->GetDocuments())
+        if (auto* grid = dynamic_cast<CPavGridDoc*>(document)) grid->Broadcast(command);
 }
 
 void CPavimoDoc::CloseAlarmBlockDocument(CAlarmBlock* block) {

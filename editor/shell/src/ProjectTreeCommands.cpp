@@ -124,6 +124,7 @@ void CProjectTreeWnd::appendKindEntries(CMenu* menu, HTREEITEM node) {
         appendEntry(menu, 33247);
         break;
     case kNodePages: appendEntry(menu, 32951); break;
+    case kNodePageRecipe: appendEntry(menu, 33292); break;
     default: appendMacroEntries(menu, node); break;
     }
 }

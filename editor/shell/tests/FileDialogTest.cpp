@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "model/alarms/AlarmData.h"
 #include "shell/Managers.h"
 #include "shell/PavDocManager.h"
 #include "shell/PavDocTemplate.h"
@@ -161,23 +162,25 @@ TEST_F(GridEditorTest, GridEditorsOpenOncePerDataObjectAndOnlyWithAProject) {
     auto* classes = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmClassTemplate);
     ASSERT_NE(alarms, nullptr);
     ASSERT_NE(classes, nullptr);
-    int first = 1, second = 2;
-    EXPECT_EQ(alarms->OpenGridDocument("Alarms", nullptr, &first), nullptr);
+    // The documents edit real alarm data: two blocks and their alarm set.
+    CAlarmData data;
+    CAlarmBlock first, second;
+    EXPECT_EQ(alarms->OpenGridDocument("Alarms", &data, &first), nullptr);
 
     newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
-    CDocument* doc = alarms->OpenGridDocument("Alarms", nullptr, &first);
+    CDocument* doc = alarms->OpenGridDocument("Alarms", &data, &first);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), CString("Alarms"));
     EXPECT_EQ(doc->GetPathName(), CString("Alarms"));
     EXPECT_TRUE(app->GetRecentFiles().empty());
-    EXPECT_EQ(alarms->OpenGridDocument("Alarms", nullptr, &first), doc);
-    EXPECT_NE(alarms->OpenGridDocument("Alarms 2", nullptr, &second), doc);
+    EXPECT_EQ(alarms->OpenGridDocument("Alarms", &data, &first), doc);
+    EXPECT_NE(alarms->OpenGridDocument("Alarms 2", &data, &second), doc);
     EXPECT_EQ(alarms->GetDocuments().size(), 2u);
 
-    CDocument* classDoc = classes->OpenGridDocument("Classes", nullptr, &first);
+    CDocument* classDoc = classes->OpenGridDocument("Classes", &data, &data);
     ASSERT_NE(classDoc, nullptr);
-    EXPECT_EQ(classes->OpenGridDocument("Classes", nullptr, &second), classDoc);
+    EXPECT_EQ(classes->OpenGridDocument("Classes", &data, &data), classDoc);
     EXPECT_EQ(classes->GetDocuments().size(), 1u);
 }
 

@@ -9,6 +9,11 @@
 
 #include "EditorFixture.h"
 #include "afxui/CCmdUI.h"
+#include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
+#include "alarmgrids/RecipeGridDoc.h"
+#include "shell/ChildFrames.h"
+#include "model/fields/RecipeData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
@@ -298,6 +303,34 @@ TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
     EXPECT_EQ(app->m_pAlarmTemplate->GetDocuments().front()->GetTitle(), tree->GetNodeLabel(block));
     EXPECT_TRUE(tree->OpenNode(tree->GetChildItem(alarms)));
     EXPECT_EQ(app->m_pAlarmClassTemplate->GetDocuments().size(), 1u);
+
+    // The windows are the grids: one row an alarm, one row a class and the
+    // new-class row.
+    CDocument* list = app->m_pAlarmTemplate->GetDocuments().front();
+    ASSERT_FALSE(list->GetViews().empty());
+    auto* listView = dynamic_cast<CAlarmGridView*>(list->GetViews().front());
+    ASSERT_NE(listView, nullptr);
+    EXPECT_EQ(listView->Grid().GetRowCount(), static_cast<ROWCOL>(data->GetBlock(1)->GetRecordCount()));
+    EXPECT_EQ(listView->Grid().GetValueRowCol(0, kAlarmColMessage), CString("Message"));
+    CDocument* classes = app->m_pAlarmClassTemplate->GetDocuments().front();
+    auto* classView = classes->GetViews().empty() ? nullptr : dynamic_cast<CAlarmClassView*>(classes->GetViews().front());
+    ASSERT_NE(classView, nullptr);
+    EXPECT_EQ(classView->Grid().GetRowCount(), static_cast<ROWCOL>(data->GetClasses().size() + 1));
+
+    // The alarm list's frame has its "Message" and "Preview" tabs.
+    auto* tabs = dynamic_cast<CScrltabsMDIChildWnd*>(listView->GetParentFrame());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(dynamic_cast<CAlarmPreview*>(tabs->GetPreview()), nullptr);
+    EXPECT_EQ(list->GetViews().size(), 2u);
+    win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-message.png").string());
+    tabs->ShowTab(CScrltabsMDIChildWnd::kPreviewTab);
+    EXPECT_TRUE(tabs->GetPreview()->IsWindowVisible());
+    EXPECT_FALSE(listView->IsWindowVisible());
+    win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-preview.png").string());
+    tabs->ShowTab(CScrltabsMDIChildWnd::kMessageTab);
+    EXPECT_TRUE(listView->IsWindowVisible());
+    win32::renderWindowToPng(classView->GetParentFrame()->GetSafeHwnd(),
+                             (testsupport::dialogPictureFolder() / "alarm-frame-classes.png").string());
 }
 
 TEST_F(ProjectTreeTest, AddBlockRunsOnlyWhenTheBlockDialogSaysOk) {
@@ -924,6 +957,55 @@ TEST_F(ProjectTreeTest, APageWithARecipeFieldShowsItsRecipeNodeWhichOpensTheReci
     page = tree->FindPageNode(2);
     ASSERT_NE(recipeNode(), nullptr);
     EXPECT_EQ(std::string(tree->GetNodeLabel(recipeNode()).GetString()), "Page  2 Recipes");
+}
+
+TEST_F(ProjectTreeTest, TheRecipeNodesPropertiesSetTheParameterSetsOfTheOpenRecipe) {
+    auto* field = new CNumericField;
+    field->Init();
+    field->SetRectExact({0, 0, 48, 8});
+    field->GetFieldRecord()->usage = 2;
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, field, 1)), 0);
+    HTREEITEM recipe = nullptr;
+    for (HTREEITEM node = tree->GetChildItem(tree->FindPageNode(1)); node; node = tree->GetNextSiblingItem(node))
+        if (tree->GetNodeKind(node) == kNodePageRecipe) recipe = node;
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_EQ(ids(menuOn(recipe)), (std::vector<UINT>{33292}));
+    EXPECT_TRUE(tree->OpenNode(recipe));
+    ASSERT_EQ(CRecipeGridDoc::OpenDocuments().size(), 1u);
+    CRecipeGridDoc* open = CRecipeGridDoc::OpenDocuments().front();
+    ASSERT_EQ(open->GetRecipe()->GetSetCount(), 1);
+
+    constexpr int kSetCountEdit = 2108;  // of the recipe properties dialog
+    tree->SelectItem(recipe);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Recipe Properties");
+        pilot.setText(kSetCountEdit, "3");
+        pilot.press(IDOK);
+    });
+    tree->SendMessage(WM_COMMAND, 33292, 0);
+    EXPECT_EQ(open->GetRecipe()->GetSetCount(), 3) << "the open window's recipe";
+    EXPECT_EQ(open->GetRecipe()->GetParameter(0)->GetValues().size(), 3u);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ProjectTreeTest, AMovedPageKeepsTheAlarmLinksThatNameIt) {
+    for (int i = 0; i < 3; ++i) doc->DoCommand(new CInsertPageCmd(doc, doc->GetPageVector()->GetPageCount()));
+    ASSERT_GE(doc->GetPageVector()->GetPageCount(), 4);
+    CAlarmData* data = doc->GetAlarmData();
+    ASSERT_NE(data, nullptr);
+    auto* block = new CAlarmBlock;
+    block->AddRecords(4);
+    data->AddBlock(block);
+    const WORD links[] = {2, 3, 4, 1};
+    for (int i = 0; i < 4; ++i) block->GetRecord(i + 1)->SetLinkPage(links[i]);
+    ASSERT_TRUE(doc->GetPageVector()->MovePage(2, 4));
+    EXPECT_EQ(block->GetRecord(1)->GetLinkPage(), 4);
+    EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 2);
+    EXPECT_EQ(block->GetRecord(3)->GetLinkPage(), 3);
+    EXPECT_EQ(block->GetRecord(4)->GetLinkPage(), 1);
+    ASSERT_TRUE(doc->GetPageVector()->MovePage(4, 2));
+    EXPECT_EQ(block->GetRecord(1)->GetLinkPage(), 2) << "and back";
+    EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 3);
 }
 
 }  // namespace

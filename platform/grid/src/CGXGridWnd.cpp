@@ -198,21 +198,34 @@ void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
     if (m_hWnd != nullptr) Invalidate();
 }
 
-BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL) {
+BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL col) {
     if (!isDataRow(row)) return FALSE;
     CRect client;
     if (m_hWnd != nullptr) GetClientRect(&client);
     const int visibleRows = std::max(1, (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / m_nRowHeight);
     if (row < m_nTopRow) m_nTopRow = row;
     else if (row >= m_nTopRow + static_cast<ROWCOL>(visibleRows)) m_nTopRow = row - static_cast<ROWCOL>(visibleRows) + 1;
+    if (col >= 1 && col <= m_nCols) {
+        if (col < m_nLeftCol) m_nLeftCol = col;
+        // The leftmost column from which `col` still fits the window.
+        const int room = client.Width() - GetColWidth(0);
+        int used = 0;
+        ROWCOL first = col;
+        for (ROWCOL c = col; c >= 1; --c) {
+            used += GetColWidth(c);
+            if (used > room && c != col) break;
+            first = c;
+        }
+        if (first > m_nLeftCol) m_nLeftCol = first;
+    }
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
 
 CRect CGXGridWnd::CalcRectFromRowCol(ROWCOL row, ROWCOL col) const {
-    if (IsColHidden(col) || row > m_nRows || col > m_nCols) return CRect(0, 0, 0, 0);
-    int left = 0;
-    for (ROWCOL c = 0; c < col; ++c) left += GetColWidth(c);
+    if (IsColHidden(col) || row > m_nRows || col > m_nCols || (col != 0 && col < m_nLeftCol)) return CRect(0, 0, 0, 0);
+    int left = col == 0 ? 0 : GetColWidth(0);
+    for (ROWCOL c = std::max<ROWCOL>(m_nLeftCol, 1); c < col; ++c) left += GetColWidth(c);
     int top = 0;
     if (row < m_nHeaderRows)
         top = static_cast<int>(row) * m_nRowHeight;
@@ -229,7 +242,7 @@ BOOL CGXGridWnd::HitTest(POINT point, ROWCOL& row, ROWCOL& col) const {
     row = line < m_nHeaderRows ? line : m_nTopRow + (line - m_nHeaderRows);
     if (row > m_nRows) return FALSE;
     int left = 0;
-    for (col = 0; col <= m_nCols; ++col) {
+    for (col = 0; col <= m_nCols; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
         const int width = GetColWidth(col);
         if (point.x >= left && point.x < left + width) return TRUE;
         left += width;
@@ -256,6 +269,7 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
 void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CGXStyle style;
     GetStyleRowCol(row, col, style);
+    if (m_editText && row == m_nCurRow && col == m_nCurCol) style.value = *m_editText;
     const bool header = row < m_nHeaderRows || col == 0;
     CRect inner = rect;
     if (header || style.shaded) {
@@ -268,15 +282,28 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
         ::SetTextColor(dc, style.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     }
     ::SetBkMode(dc, TRANSPARENT);
+    if (!header && style.control != GX_IDS_CTRL_STATIC)
+        if (CGXControl* control = GetRegisteredControl(style.control);
+            control != nullptr && control->Draw(this, dc, rect, row, col, style)) {
+            ::MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+            ::LineTo(dc, rect.right - 1, rect.bottom - 1);
+            ::LineTo(dc, rect.left - 1, rect.bottom - 1);
+            return;
+        }
     CRect text = rect;
     text.left += 3;
     text.right -= 3;
     HFONT weighted = nullptr;
     HGDIOBJ previousFont = nullptr;
-    if (style.weight != 0) {
+    if (style.weight != 0 || !style.faceName.IsEmpty() || style.pointSize != 0) {
         LOGFONT font{};
         if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
-            font.lfWeight = style.weight;
+            if (style.weight != 0) font.lfWeight = style.weight;
+            if (!style.faceName.IsEmpty()) {
+                std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
+                font.lfCharSet = style.charSet;
+            }
+            if (style.pointSize != 0) font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
             weighted = ::CreateFontIndirect(&font);
             if (weighted) previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted));
         }
@@ -292,20 +319,61 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     ::LineTo(dc, rect.left - 1, rect.bottom - 1);
 }
 
+ROWCOL CGXGridWnd::GetVisibleRowCount() const {
+    CRect client;
+    if (m_hWnd != nullptr) GetClientRect(&client);
+    const int rows = (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / std::max(1, m_nRowHeight);
+    return static_cast<ROWCOL>(std::max(1, rows + 1));
+}
+
+BOOL CGXGridWnd::RemoveRows(ROWCOL first, ROWCOL last) {
+    if (first > last || !isDataRow(first) || last > m_nRows) return FALSE;
+    const ROWCOL count = last - first + 1;
+    auto shiftCells = [&](auto& cells) {
+        std::remove_reference_t<decltype(cells)> kept;
+        for (auto& [key, value] : cells) {
+            if (key.first >= first && key.first <= last) continue;
+            auto moved = key;
+            if (key.first > last) moved.first -= count;
+            kept.emplace(moved, value);
+        }
+        cells.swap(kept);
+    };
+    shiftCells(m_cells);
+    shiftCells(m_ownStyle);
+    std::map<ROWCOL, void*> rowData;
+    for (auto& [row, data] : m_rowData)
+        if (row < first || row > last) rowData[row > last ? row - count : row] = data;
+    m_rowData.swap(rowData);
+    m_nRows -= count;
+    if (m_nCurRow >= first) ResetCurrentCell();
+    if (m_nTopRow > std::max<ROWCOL>(m_nRows, m_nHeaderRows)) m_nTopRow = std::max<ROWCOL>(m_nHeaderRows, m_nRows);
+    m_selection.Clear();
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
 void CGXGridWnd::DrawInvertCell(HDC dc, ROWCOL, ROWCOL, const CRect& rect) {
     CRect inner = rect;
     CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_HIGHLIGHT));
     ::SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 
+// Only the header rows and the rows from the top row that fit the window
+// are drawn, so a grid of many thousand rows paints as fast as a short one.
 void CGXGridWnd::OnDraw(HDC dc) {
     CRect client;
     GetClientRect(&client);
     CDC::FromHandle(dc)->FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(::GetParent(m_hWnd), WM_GETFONT, 0, 0)));
-    for (ROWCOL row = 0; row <= m_nRows; ++row) {
-        for (ROWCOL col = 0; col <= m_nCols; ++col) {
+    const ROWCOL lastShown = std::min<ROWCOL>(m_nRows, m_nTopRow + GetVisibleRowCount());
+    for (ROWCOL row = 0; row <= lastShown; ++row) {
+        if (row >= m_nHeaderRows && row < m_nTopRow) row = m_nTopRow;
+        // The row header, then the columns from the left column that fit.
+        int x = 0;
+        for (ROWCOL col = 0; col <= m_nCols && x < client.right; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
             if (IsColHidden(col)) continue;
+            x += GetColWidth(col);
             ROWCOL top = row, left = col, bottom = row, right = col;
             CRect rect = CalcRectFromRowCol(row, col);
             if (GetCoveredCellsRowCol(row, col, top, left, bottom, right)) {
@@ -342,7 +410,15 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 ClearCells();
                 return 0;
             }
+            if (moveByKey(static_cast<UINT>(wParam))) return 0;
             break;
+        case WM_CHAR: {
+            CGXStyle style;
+            if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);
+            CGXControl* control = style.control != GX_IDS_CTRL_STATIC ? GetRegisteredControl(style.control) : nullptr;
+            if (control == nullptr || !control->OnChar(this, static_cast<UINT>(wParam))) TypeChar(static_cast<UINT>(wParam));
+            return 0;
+        }
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN: {
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -393,7 +469,9 @@ void CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col) {
     const bool moved = row != m_nCurRow || col != m_nCurCol;
     m_nCurRow = row;
     m_nCurCol = col;
-    if (moved) OnMovedCurrentCell(row, col);
+    if (!moved) return;
+    OnMovedCurrentCell(row, col);
+    for (auto& [id, control] : m_controls) control->OnCurrentCellMoved(this, row, col);
 }
 
 BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {
@@ -412,8 +490,56 @@ BOOL CGXGridWnd::SetCurrentCellText(const CString& text) {
     CGXStyle style;
     GetStyleRowCol(m_nCurRow, m_nCurCol, style);
     if (style.readOnly || !style.enabled) return FALSE;
-    if (!m_editText) m_editOriginal = style.value;
-    m_editText = text;
+    if (!m_editText) {
+        m_editOriginal = style.value;
+        OnStartEditing(m_nCurRow, m_nCurCol);
+    }
+    // Typed and pasted text is cut to the cell's limit.
+    m_editText = style.maxLength > 0 && text.GetLength() > style.maxLength ? text.Left(style.maxLength) : text;
+    return TRUE;
+}
+
+BOOL CGXGridWnd::TypeChar(UINT character) {
+    if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0) return FALSE;
+    if (character == VK_ESCAPE) {
+        CancelCurrentCell();
+    } else if (character == VK_RETURN) {
+        if (!StoreCurrentCell()) return FALSE;
+    } else if (character == VK_BACK) {
+        const CString text = m_editText.value_or(GetValueRowCol(m_nCurRow, m_nCurCol));
+        if (!SetCurrentCellText(text.Left(std::max(0, text.GetLength() - 1)))) return FALSE;
+    } else {
+        if (character < 0x20 || character > 0xFF) return FALSE;
+        const char typed = static_cast<char>(character);
+        const CString before = m_editText.value_or(CString());
+        if (!SetCurrentCellText(before + CString(&typed, 1))) return FALSE;
+    }
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::InsertText(const CString& text) {
+    if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0) return FALSE;
+    const CString before = m_editText.value_or(GetValueRowCol(m_nCurRow, m_nCurCol));
+    const BOOL done = SetCurrentCellText(before + text);
+    if (done && m_hWnd != nullptr) Invalidate();
+    return done;
+}
+
+// The arrow keys and Tab move the current cell (storing it first).
+BOOL CGXGridWnd::moveByKey(UINT key) {
+    if (m_nCurRow == 0 && m_nCurCol == 0) return FALSE;
+    ROWCOL row = m_nCurRow, col = m_nCurCol;
+    switch (key) {
+        case VK_UP: row = row > m_nHeaderRows ? row - 1 : row; break;
+        case VK_DOWN: row = row < m_nRows ? row + 1 : row; break;
+        case VK_LEFT: col = col > 1 ? col - 1 : col; break;
+        case VK_RIGHT:
+        case VK_TAB: col = col < m_nCols ? col + 1 : col; break;
+        default: return FALSE;
+    }
+    SetCurrentCell(row, col);
+    ScrollCellInView(m_nCurRow, m_nCurCol);
     return TRUE;
 }
 
@@ -539,7 +665,11 @@ BOOL CGXGridWnd::PasteTextFromBuffer(const char* text, std::size_t length, const
     CString field;
     auto put = [&] {
         while (col <= m_nCols && IsColHidden(col)) ++col;
-        if (row <= m_nRows && col <= m_nCols) StoreValueRowCol(row, col, field, gxDo);
+        if (row <= m_nRows && col <= m_nCols) {
+            CGXStyle style;
+            GetStyleRowCol(row, col, style);
+            StoreValueRowCol(row, col, style.maxLength > 0 ? field.Left(style.maxLength) : field, gxDo);
+        }
         field.Empty();
     };
     for (std::size_t i = 0; i < length && text[i] != '\0'; ++i) {
@@ -684,7 +814,7 @@ void CGXComboBox::Commit() {
         char text[512] = {};
         if (::SendMessage(m_hList, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0) < static_cast<LRESULT>(sizeof text)) {
             ::SendMessage(m_hList, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
-            m_pGrid->SetValueRange(m_nRow, m_nCol, text);
+            m_pGrid->StoreValueRowCol(m_nRow, m_nCol, text);
         }
     }
     Close();

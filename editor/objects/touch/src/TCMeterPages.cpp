@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "alarmgrids/MeterGridWnd.h"
 #include "draw/PanelColours.h"
 
 #include "TouchModule.h"
@@ -288,7 +289,12 @@ BEGIN_MESSAGE_MAP(CTCMeterGaugePpg, CPropertyPageExt)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
-CTCMeterGaugePpg::CTCMeterGaugePpg(CMeterInstrumentData* data) : CPropertyPageExt(IDD_TC_METER_GAUGE, 0), m_pMeter(data) {}
+// The page's template holds the arc grid's "GXWND" control.
+CTCMeterGaugePpg::CTCMeterGaugePpg(CMeterInstrumentData* data) : CPropertyPageExt(IDD_TC_METER_GAUGE, 0), m_pMeter(data) {
+    GXInit();
+}
+
+CTCMeterGaugePpg::~CTCMeterGaugePpg() = default;
 
 BOOL CTCMeterGaugePpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
@@ -302,6 +308,13 @@ BOOL CTCMeterGaugePpg::OnInitDialog() {
     SendDlgItemMessage(IDC_TC_GAUGE_START_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxAngle));
     SendDlgItemMessage(IDC_TC_GAUGE_RANGE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxAngle));
     SendDlgItemMessage(IDC_TC_GAUGE_TICK_SIZE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    // The arc grid writes into the meter and has the sheet told of it.
+    m_pArcGrid = std::make_unique<CMeterGridWnd>(m_pMeter);
+    if (m_pArcGrid->SubclassDlgItem(IDC_TC_GAUGE_ARCS, this)) {
+        m_pArcGrid->Initialize();
+        m_pArcGrid->SetChangeNotifier([this] { NotifyObSheet(this); });
+        m_pArcGrid->InitArcGrid();
+    }
     m_bInitialised = true;
     return TRUE;
 }

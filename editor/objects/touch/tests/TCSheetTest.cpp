@@ -7,6 +7,7 @@
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "alarmgrids/MeterGridWnd.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
@@ -1763,6 +1764,35 @@ TEST_F(TimeBoxSheetTest, TheFontGroupNeedsAPanelWithTrueTypeFields) {
     EXPECT_EQ(font.GetFaceName(), "Arial") << "the collection was refused";
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front(), "Selected Font can not be used with this field");
+}
+
+TEST_F(MeterSheetTest, TheGaugePagesArcGridEditsTheMetersRanges) {
+    sMETERREC& record = meter.GetMeterRecord();
+    record.displayMin = 0;
+    record.displayMax = 100;
+    record.arcCount = 1;
+    record.arcStarts[0] = 10;
+    record.arcEnds[0] = 40;
+    ROWCOL rows = 0;
+    std::string shown;
+    RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
+        pps.SetActivePage(2);
+        auto* gauge = dynamic_cast<CTCMeterGaugePpg*>(pps.GetPage(2));
+        ASSERT_NE(gauge, nullptr);
+        CMeterGridWnd* arcs = gauge->GetArcGrid();
+        ASSERT_NE(arcs, nullptr);
+        ASSERT_NE(arcs->m_hWnd, nullptr) << "the grid sits in control 6068";
+        rows = arcs->GetRowCount();
+        arcs->SetCurrentCell(2, kArcColBegin);
+        arcs->SetCurrentCellText("30");
+        arcs->StoreCurrentCell();
+        shown = arcs->GetValueRowCol(2, kArcColBegin).str();
+        Picture(sheet, "MeterGaugeArcs3423.png");
+    });
+    EXPECT_EQ(rows, 2u) << "one range and the empty row";
+    EXPECT_EQ(shown, "40") << "a begin after the end of range 1";
+    EXPECT_EQ(LONG{meter.GetMeterRecord().arcStarts[1]}, 40);
+    EXPECT_EQ(BYTE{meter.GetMeterRecord().arcCount}, 1);
 }
 
 }  // namespace

@@ -24,8 +24,32 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// The alarm list's frame: the tabs "Message" (the grid) and "Preview" (every
+// alarm as the panel lists it) along its bottom edge.
 class CScrltabsMDIChildWnd : public CChildFrame {
     DECLARE_DYNCREATE(CScrltabsMDIChildWnd)
+
+public:
+    static constexpr int kMessageTab = 0;
+    static constexpr int kPreviewTab = 1;
+
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+    void InitialUpdateFrame(BOOL makeVisible = TRUE) override;
+    void RecalcLayout(BOOL notify = TRUE) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Shows the tab's view; the grid stays the frame's active view.
+    void ShowTab(int tab);
+    int GetShownTab() const { return m_nShown; }
+    CView* GetPreview() const { return m_pPreview; }
+    HWND GetTabs() const { return m_hTabs; }
+
+protected:
+    void PostNcDestroy() override;
+
+private:
+    CView* m_pPreview = nullptr;
+    HWND m_hTabs = nullptr;
+    int m_nShown = kMessageTab;
 };
 
 class CAlarmClassChildWnd : public CChildFrame {

@@ -164,6 +164,8 @@ protected:
     void OnTransferProperties();
     void OnEditBlock();
     void OnAlarmProperties();
+    // The recipe properties of the selected recipe node's page.
+    void OnRecipeProperties();
     void appendKindEntries(CMenu* menu, HTREEITEM node);
 
     // ---- key-macro nodes (ProjectTreeMacroCommands.cpp) ----

@@ -37,7 +37,19 @@ struct CGXStyle {
     std::optional<COLORREF> textColor;
     // The weight of the cell's text (FW_BOLD, say); 0: the grid's font as it is.
     int weight = 0;
+    // The face, character set and size in points of the cell's text; an
+    // empty face and size 0 keep the grid's.
+    CString faceName;
+    BYTE charSet = 0;
+    int pointSize = 0;
+    // The cell's tool tip (the user attribute 51022); empty: none.
+    CString toolTip;
+    // Most characters the cell takes; 0: no limit.
+    int maxLength = 0;
 };
+
+// The user attribute that carries a cell's tool tip.
+#define GX_IDS_UA_TOOLTIPTEXT 51022
 
 class CGXGridWnd;
 
@@ -47,6 +59,16 @@ public:
     virtual ~CGXControl() = default;
     // Opens the control on a cell after a click; FALSE when it does nothing.
     virtual BOOL OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) { return FALSE; }
+    // Draws the cell's content over its background; FALSE leaves the text
+    // to the grid.
+    virtual BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
+        return FALSE;
+    }
+    // The grid's current cell moved (0, 0: none).
+    virtual void OnCurrentCellMoved(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {}
+    // A character typed into the control's current cell; FALSE leaves it to
+    // the grid's own typing.
+    virtual BOOL OnChar(CGXGridWnd* grid, UINT character) { return FALSE; }
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
@@ -121,6 +143,8 @@ public:
     BOOL IsSortAscending() const { return m_bSortAscending; }
     // The first data row shown at the top.
     ROWCOL GetTopRow() const { return m_nTopRow; }
+    // The first data column shown after the row header.
+    ROWCOL GetLeftCol() const { return m_nLeftCol; }
     virtual BOOL ScrollCellInView(ROWCOL row, ROWCOL col);
 
     // Cell rectangle in client coordinates (empty for a hidden column).
@@ -146,6 +170,8 @@ public:
     void SetCurrentCell(ROWCOL row, ROWCOL col);
     // The current cell moved to another cell.
     virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col) {}
+    // Typing begins in the current cell.
+    virtual void OnStartEditing(ROWCOL row, ROWCOL col) {}
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
     void ResetCurrentCell();
     // FALSE for a read-only cell or no current cell.
@@ -157,6 +183,12 @@ public:
     BOOL UndoCurrentCellEdit();
     BOOL StoreCurrentCell();
     void CancelCurrentCell() { m_editText.reset(); }
+    // A typed character in the current cell: the first one replaces the
+    // cell's text, Backspace takes the last character off, Return stores
+    // the cell, Escape gives up the edit. FALSE when nothing took it.
+    BOOL TypeChar(UINT character);
+    // Inserts text at the end of the cell's editor text.
+    BOOL InsertText(const CString& text);
     // Answers whether the editor's text may be stored; a refusal sets the
     // warning text.
     virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col) { return TRUE; }
@@ -194,6 +226,11 @@ public:
     // Empties the cells of the selection that take typing (the Delete key);
     // TRUE when done.
     virtual BOOL ClearCells();
+    // Takes rows `first` to `last` out; the rows below move up with their
+    // cells and row data. FALSE for rows that are not data rows.
+    BOOL RemoveRows(ROWCOL first, ROWCOL last);
+    // The data rows that fit the window below the header rows (at least 1).
+    ROWCOL GetVisibleRowCount() const;
     // Splits the text into cells from the range's top left; never reads
     // past `length` nor past a NUL.
     virtual BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target);
@@ -218,6 +255,7 @@ protected:
     virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     void drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top);
+    BOOL moveByKey(UINT key);
 
     void OnDraw(HDC dc);
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
@@ -231,6 +269,7 @@ protected:
     ROWCOL m_nSortCol = 0;
     BOOL m_bSortAscending = TRUE;
     ROWCOL m_nTopRow = 1;
+    ROWCOL m_nLeftCol = 1;
     int m_nRowHeight = 18;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;

@@ -31,6 +31,7 @@
 #define CF_OEMTEXT 7
 #define CF_DIB 8
 #define CF_PALETTE 9
+#define CF_UNICODETEXT 13
 #define WM_DRAWCLIPBOARD 0x0308
 #define WM_CHANGECBCHAIN 0x030D
 

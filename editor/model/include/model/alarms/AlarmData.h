@@ -83,6 +83,7 @@ public:
     BOOL MoveLanguage(int from, int to, bool after);
     void LimitAllTexts();
     void OnPageInsertedOrDeleted(bool deleted, int page);
+    void OnPageMoved(int from, int to);
     virtual BOOL AdaptToPanel(model::PavimoDocServices* document, const sDISPLAYREC& newRecord, int flag);
     void Relayout();
 

@@ -15,6 +15,7 @@ class CFieldRec;
 
 // Display kinds a recipe parameter distinguishes.
 #define RECIPE_KIND_NUMERIC 0
+#define RECIPE_KIND_MESSAGE 1
 #define RECIPE_KIND_ASCII 2
 // Value source of a recipe parameter's field (+95).
 #define RECIPE_VALUE_SOURCE 2

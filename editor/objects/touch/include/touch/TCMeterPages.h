@@ -1,10 +1,13 @@
 // The meter instrument's sheet pages.
 #pragma once
 
+#include <memory>
+
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
 #include "touch/TCPps.h"
 
+class CMeterGridWnd;
 class CMeterInstrumentData;
 
 namespace touch {
@@ -60,10 +63,13 @@ private:
     bool m_bInitialised = false;
 };
 
-// Gauge: the scale's angles, direction and origin, and its ticks.
+// Gauge: the scale's angles, direction and origin, its ticks, and the
+// coloured arcs of its value ranges.
 class CTCMeterGaugePpg : public CPropertyPageExt {
 public:
     explicit CTCMeterGaugePpg(CMeterInstrumentData* data);
+    ~CTCMeterGaugePpg() override;
+    CMeterGridWnd* GetArcGrid() const { return m_pArcGrid.get(); }
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
 
@@ -86,6 +92,7 @@ private:
     long Number(UINT edit) const;
 
     CMeterInstrumentData* m_pMeter;
+    std::unique_ptr<CMeterGridWnd> m_pArcGrid;
     bool m_bInitialised = false;
 };
 

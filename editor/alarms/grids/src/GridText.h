@@ -1,0 +1,11 @@
+// Texts of this library's own string table.
+#pragma once
+
+#include "afx/CString.h"
+
+namespace alarms {
+
+// The string `id` of the grid editors' resources; empty when missing.
+CString LoadText(UINT id);
+
+}  // namespace alarms
