@@ -9,6 +9,7 @@
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
 #include "model/services/PanelDescription.h"
+#include "reports/ReportImage.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 
@@ -88,12 +89,14 @@ private:
     }
 };
 
-// A moved page keeps the alarm links that name it.
+// A moved page keeps the alarm links and the report print records that name it.
 class ProjectPageListHost : public model::PageListHost {
 public:
     void PageMoved(int from, int to) override {
         CPavimoDoc* doc = PavGetCurrentDoc();
-        if (CAlarmData* alarms = doc != nullptr ? doc->GetAlarmData() : nullptr) alarms->OnPageMoved(from + 1, to + 1);
+        if (doc == nullptr) return;
+        if (CAlarmData* alarms = doc->GetAlarmData()) alarms->OnPageMoved(from + 1, to + 1);
+        if (sPROJECT* project = doc->GetProject()) OnPageMoved(*project, from, to);
     }
 };
 

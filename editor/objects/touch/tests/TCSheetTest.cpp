@@ -1776,8 +1776,8 @@ TEST_F(MeterSheetTest, TheGaugePagesArcGridEditsTheMetersRanges) {
     ROWCOL rows = 0;
     std::string shown;
     RunMeter([&](win32::DialogPilot& sheet, CTCPps& pps) {
-        pps.SetActivePage(2);
-        auto* gauge = dynamic_cast<CTCMeterGaugePpg*>(pps.GetPage(2));
+        pps.SetActivePage(3);
+        auto* gauge = dynamic_cast<CTCMeterGaugePpg*>(pps.GetPage(3));
         ASSERT_NE(gauge, nullptr);
         CMeterGridWnd* arcs = gauge->GetArcGrid();
         ASSERT_NE(arcs, nullptr);

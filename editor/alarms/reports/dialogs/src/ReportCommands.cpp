@@ -6,8 +6,6 @@
 #include "ReportDialogStrings.h"
 #include "afxui/CWinApp.h"
 #include "model/ProjectImageRelease.h"
-#include "model/services/PageListHost.h"
-#include "model/services/PavimoDoc.h"
 #include "reports/PrinterDialogs.h"
 #include "reports/ReportImage.h"
 #include "reports/ReportTreeDlg.h"
@@ -59,21 +57,9 @@ BOOL EditReportSet(ReportCommandHost& host, std::size_t flag, RunDialog runDialo
     return TRUE;
 }
 
-// A moved page keeps its print records: they follow it to its new place.
-class ReportPageListHost : public model::PageListHost {
-public:
-    void PageMoved(int from, int to) override {
-        model::PavimoDocServices* document = model::GetCurrentDoc();
-        if (sPROJECT* project = document != nullptr ? document->GetProject() : nullptr)
-            OnPageMoved(*project, from, to);
-    }
-};
-
 }  // namespace
 
 void InstallPanelReports() {
-    static ReportPageListHost pageListHost;
-    model::SetCurrentPageListHost(&pageListHost);
     model::ImageReleaseServices services;
     services.freeReportImage = [](sPROJECT& project) { FreeReportImage(project); };
     model::SetImageReleaseServices(services);
