@@ -16,6 +16,7 @@
 #include "EditorFixture.h"
 #include "DibFunctions.h"
 #include "images/ProjectFile.h"
+#include "testsupport/TestDibs.h"
 #include "afx/CFile.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
@@ -360,15 +361,7 @@ TEST_F(ProjectFilesTest, RomAndOldProjectPathsNeverNameTheDocumentAndOnlyProject
 
 TEST_F(ProjectFilesTest, AnImageFileOpensAsAPictureAndADamagedOneSaysSo) {
     HGLOBAL sample = CreateDIB(5, 3, 24);
-    const std::size_t size = GlobalSize(sample);
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(sample));
-    BITMAPFILEHEADER head{};
-    head.bfType = 0x4D42;
-    head.bfSize = static_cast<DWORD>(sizeof head + size);
-    head.bfOffBits = static_cast<DWORD>(sizeof head + sizeof(BITMAPINFOHEADER));
-    std::string file(reinterpret_cast<const char*>(&head), sizeof head);
-    file.append(reinterpret_cast<const char*>(bytes), size);
-    GlobalUnlock(sample);
+    const std::string file = testsupport::BmpFileBytes(sample);
     GlobalFree(sample);
     const std::string good = folder.write("picture.bmp", file).string();
     const std::string broken = folder.write("broken.bmp", "BM no picture").string();

@@ -59,11 +59,6 @@ SIZE SizeOf(HGLOBAL dib) {
     return layout ? SIZE{layout->width, layout->height} : SIZE{0, 0};
 }
 
-int BitsOf(HGLOBAL dib) {
-    const auto layout = WholeLayout(dib);
-    return layout ? layout->bitCount : 0;
-}
-
 // Copies `width` pixels of `bits` bits each from pixel `from` of a source
 // row to the start of a target row.
 void CopyPixels(const BYTE* source, LONG from, BYTE* target, LONG width, WORD bits) {
@@ -121,6 +116,18 @@ GraphicsLibrary* CurrentGraphicsLibrary() { return InstalledLibrary(); }
 
 bool IsWholeDib(HGLOBAL dib) { return WholeLayout(dib).has_value(); }
 
+int DibBitCount(HGLOBAL dib) {
+    const auto layout = WholeLayout(dib);
+    return layout ? layout->bitCount : 0;
+}
+
+HGLOBAL ToPanelDepth(HGLOBAL dib) {
+    if (model::CurrentPanelDescription().ColourBits() != 16 || DibBitCount(dib) <= 15) return dib;
+    HGLOBAL narrow = TransformTrueColorTo16Bpp(dib, 16, DIB_BITFIELDS);
+    GlobalFree(dib);
+    return narrow;
+}
+
 bool StartBlankCanvas(CPavBmpEditDlg& editor, LONG width, LONG height, int depth, HGLOBAL* blank) {
     *blank = 0;
     if (depth >= 16) {
@@ -159,7 +166,7 @@ BOOL CTCCustomBmpPpg::OnInitDialog() {
     m_preview.SubclassDlgItem(IDC_TC_CUSTOM_PREVIEW, this);
     // Pictures are resampled when they are 16-bit ones: the page shows what
     // the cell's first picture makes of it.
-    CheckDlgButton(IDC_TC_CUSTOM_RESAMPLE, BitsOf(m_pData->GetStateDib(0)) == 16 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_TC_CUSTOM_RESAMPLE, DibBitCount(m_pData->GetStateDib(0)) == 16 ? BST_CHECKED : BST_UNCHECKED);
     ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_TC_CUSTOM_RESAMPLE), FALSE);
     ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_TC_CUSTOM_LOAD), CurrentGraphicsLibrary() != nullptr);
     return TRUE;
@@ -195,7 +202,7 @@ void CTCCustomBmpPpg::ShowStateBitmap(int state) {
         CRect client;
         m_preview.GetClientRect(&client);
         const model::Size size{std::max<LONG>(1, client.Width()), std::max<LONG>(1, client.Height())};
-        shown = BitsOf(picture) == 16 ? draw::ResizeDib(picture, size, false)
+        shown = DibBitCount(picture) == 16 ? draw::ResizeDib(picture, size, false)
                                       : draw::StretchDibToPanel(picture, size, false);
     }
     m_preview.SetDib(shown);
@@ -231,13 +238,8 @@ void CTCCustomBmpPpg::OnLoad() {
         if (dib) GlobalFree(dib);
         return;
     }
-    if (model::CurrentPanelDescription().ColourBits() == 16 && BitsOf(dib) > 15) {
-        HGLOBAL narrow = TransformTrueColorTo16Bpp(dib, 16, DIB_BITFIELDS);
-        GlobalFree(dib);
-        dib = narrow;
-    }
     const int state = SelectedState();
-    if (!StorePicture(state, dib, name)) return;
+    if (!StorePicture(state, ToPanelDepth(dib), name)) return;
     ShowStateBitmap(state);
     NotifyChanged();
 }
@@ -306,7 +308,7 @@ void CTCCustomBmpPpg::OnEdit() {
         if (framedSource) GlobalFree(framedSource);
         return;
     }
-    graphics::OfferEditorColours(editor, source ? BitsOf(source) : depth);
+    graphics::OfferEditorColours(editor, source ? DibBitCount(source) : depth);
     const bool transparency = GraphicColourPanel() && m_pData->GetTouchRecord().head.drawMode == kTransparentBackground;
     if (transparency) {
         const LONG colour = m_pData->GetColour5();
@@ -339,7 +341,7 @@ void CTCCustomBmpPpg::OnEdit() {
         const CPntCtrl* canvas = editor.GetPaintControl();
         if (canvas && canvas->GetTransparent())
             m_pData->SetColour5(static_cast<LONG>(canvas->GetTransparentColor() & 0xFFFFFFu),
-                                BitsOf(m_pData->GetStateDib(state)));
+                                DibBitCount(m_pData->GetStateDib(state)));
     }
     NotifyChanged();
 }

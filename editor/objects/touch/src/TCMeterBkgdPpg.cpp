@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "DibFunctions.h"
+#include "LookPaint.h"
 #include "TouchModule.h"
 #include "draw/PanelColours.h"
 #include "graphics/BitmapEditing.h"
@@ -38,14 +38,6 @@ namespace {
 constexpr std::size_t kPictureNameBytes = 8;
 constexpr DWORD kPictureViewerStyle = 0x1000000;
 constexpr UINT kFileSelected = 33768;
-
-bool GraphicPanel() { return model::CurrentPanelDescription().IsPixelAddressed(); }
-
-int BitsOfDib(HGLOBAL dib) {
-    const auto block = dib ? win32::resolve(dib, GlobalSize(dib)) : std::span<BYTE>{};
-    if (block.size() < sizeof(BITMAPINFOHEADER)) return 0;
-    return reinterpret_cast<const BITMAPINFOHEADER*>(block.data())->biBitCount;
-}
 
 // The stored name of a picture file: its base name, at most 8 characters.
 std::string PictureNameOf(const CString& path) {
@@ -161,27 +153,14 @@ void CTCMeterBkgdPpg::OnCustomBackground() {
 }
 
 void CTCMeterBkgdPpg::StorePicture(HGLOBAL dib, const std::string& name) {
-    if (!IsWholeDib(dib)) {
+    dib = ToPanelDepth(dib);
+    CBitmapData* bitmap = m_pMeter->GetStateBitmap(0);
+    if (!bitmap || !IsWholeDib(dib)) {
         if (dib) GlobalFree(dib);
         return;
     }
-    if (model::CurrentPanelDescription().ColourBits() == 16 && BitsOfDib(dib) > 15) {
-        HGLOBAL narrow = TransformTrueColorTo16Bpp(dib, 16, DIB_BITFIELDS);
-        GlobalFree(dib);
-        dib = narrow;
-        if (!IsWholeDib(dib)) {
-            if (dib) GlobalFree(dib);
-            return;
-        }
-    }
-    CBitmapData* bitmap = m_pMeter->GetStateBitmap(0);
-    if (!bitmap) {
-        GlobalFree(dib);
-        return;
-    }
     bitmap->FreeDib();
-    bitmap->SetDibHandle(model::CopyDibHandle(dib));
-    GlobalFree(dib);
+    bitmap->SetDibHandle(dib);
     const std::string shortName = name.substr(0, kPictureNameBytes);
     bitmap->SetBitmapName(shortName);
     m_pMeter->SetPictureName(0, shortName);
@@ -222,7 +201,7 @@ void CTCMeterBkgdPpg::OnEdit() {
         HGLOBAL canvas = model::CopyDibHandle(source);
         loaded = graphics::LoadPictureIntoEditor(canvas, editor);
         if (canvas) GlobalFree(canvas);
-        bits = BitsOfDib(source);
+        bits = DibBitCount(source);
     } else {
         const model::Rect r = m_pMeter->GetRect().Normalized();
         HGLOBAL blank = 0;
@@ -231,7 +210,7 @@ void CTCMeterBkgdPpg::OnEdit() {
     }
     if (!loaded) return;
     graphics::OfferEditorColours(editor, bits);
-    const bool graphic = GraphicPanel();
+    const bool graphic = touch::GraphicPanel();
     if (graphic) {
         const LONG colour = m_pMeter->GetColour5();
         editor.SetTransparent(colour != model::kNoColour ? TRUE : FALSE,

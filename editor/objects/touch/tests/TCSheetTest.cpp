@@ -52,6 +52,7 @@
 #include "touch/TimeBoxPages.h"
 #include "win32ui/commctrl.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestDibs.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -1572,22 +1573,6 @@ TEST_F(MeterSheetTest, TheLayoutPagesPickersOfferThePanelsColours) {
     }
 }
 
-// A BMP file of the packed DIB.
-std::string BmpFileOf(HGLOBAL dib) {
-    const std::size_t size = GlobalSize(dib);
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
-    BITMAPFILEHEADER head{};
-    head.bfType = 0x4D42;
-    head.bfSize = static_cast<DWORD>(sizeof head + size);
-    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
-    head.bfOffBits = static_cast<DWORD>(sizeof head + info->biSize + info->biClrUsed * 4 +
-                                        (info->biBitCount <= 8 && info->biClrUsed == 0 ? (4u << info->biBitCount) : 0));
-    std::string file(reinterpret_cast<const char*>(&head), sizeof head);
-    file.append(reinterpret_cast<const char*>(bytes), size);
-    GlobalUnlock(dib);
-    return file;
-}
-
 TEST_F(MeterSheetTest, TheBackgroundPageTakesAPictureAndLetsItGo) {
     LibraryDouble library;
     touch::SetGraphicsLibrary(&library);
@@ -1595,7 +1580,7 @@ TEST_F(MeterSheetTest, TheBackgroundPageTakesAPictureAndLetsItGo) {
     library.name = "DIALFACE01";
     testsupport::TempFolder folder;
     HGLOBAL sample = CreateDIB(6, 4, 24);
-    const std::string good = folder.write("longpicturename.bmp", BmpFileOf(sample)).string();
+    const std::string good = folder.write("longpicturename.bmp", testsupport::BmpFileBytes(sample)).string();
     GlobalFree(sample);
     const std::string broken = folder.write("broken.bmp", "BM not a picture").string();
 

@@ -3,6 +3,8 @@
 // Each is the caller's to free.
 #pragma once
 
+#include <string>
+
 #include "win32/types.h"
 
 namespace testsupport {
@@ -13,5 +15,8 @@ HGLOBAL SeededDib(BYTE seed);
 
 // 1 bit, 8 x 1; the one row's first byte is the seed.
 HGLOBAL SeededRowDib(BYTE seed);
+
+// The bytes of a BMP file holding the packed DIB: the file header, then the block.
+std::string BmpFileBytes(HGLOBAL dib);
 
 }  // namespace testsupport

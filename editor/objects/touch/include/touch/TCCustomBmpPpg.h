@@ -34,6 +34,11 @@ bool StartBlankCanvas(CPavBmpEditDlg& editor, LONG width, LONG height, int depth
 
 // A packed DIB whose header describes a picture that lies inside its block.
 bool IsWholeDib(HGLOBAL dib);
+// The bits per pixel of a whole DIB; 0 for a block that is none.
+int DibBitCount(HGLOBAL dib);
+// On a 16-bit panel a picture of more than 15 bits becomes a 5-6-5 one and
+// the original is freed; any other picture comes back as it is.
+HGLOBAL ToPanelDepth(HGLOBAL dib);
 // The frame the bitmap editor leaves out around a Windows Custom generic
 // button's picture: 3 object pixels in bitmap pixels.
 SIZE ComputeFrameBorder(SIZE bitmap, SIZE object);

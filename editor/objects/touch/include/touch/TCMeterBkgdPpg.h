@@ -37,8 +37,9 @@ public:
 private:
     void UpdateBackgroundControls();
     void ShowPicture();
-    // Stores a copy of the picture as the background (converted to 16 bits
-    // on a 16-bit panel), named by its first 8 characters; frees `dib`.
+    // Takes the picture as the background (converted to 16 bits on a 16-bit
+    // panel), named by its first 8 characters; a block that is no whole
+    // picture is freed and changes nothing.
     void StorePicture(HGLOBAL dib, const std::string& name);
     void FreePicture();
     void NotifyChanged();
