@@ -16,11 +16,10 @@
 #include "controls/SpecialCharacterPicker.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldPps.h"
-#include "model/MLImp.h"
-#include "model/services/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
+#include "objbase/TitleEditFont.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "LookPaint.h"
@@ -31,7 +30,6 @@
 namespace {
 
 constexpr BYTE kTransparent = 1, kOpaque = 2;
-constexpr LONG kTitleFontHeight = 16;
 constexpr long kMostPercent = 100, kMostLabelsDistance = 200;
 static_assert(sizeof(LOGFONT) == METER_LOGFONT_SIZE);
 
@@ -176,21 +174,13 @@ void CTCMeterLayoutPpg::UpdateMultilanguage() {
 void CTCMeterLayoutPpg::UpdateTitleFont() {
     if (!m_titleEdit.GetSafeHwnd()) return;
     m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
-    model::LogFontBytes bytes{};
-    std::memcpy(bytes.data(), m_pMeter->GetMeterRecord().captionFonts[0], bytes.size());
-    bytes = model::LanguageLogFont(bytes, m_pMeter->GetFontKind(), m_nLanguage);
-    LOGFONT font{};
-    std::memcpy(&font, bytes.data(), sizeof font);
-    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
-    font.lfHeight = kTitleFontHeight;
-    HFONT made = ::CreateFontIndirect(&font);
+    UINT codePage = 0;
+    HFONT made = objbase::CreateTitleEditFont(m_pMeter->GetMeterRecord().captionFonts[0], m_pMeter->GetFontKind(),
+                                              m_nLanguage, codePage);
     if (m_hTitleFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hTitleFont));
     m_hTitleFont = made;
     m_titleEdit.SetKeyTranslation(false);
-    // Pasted and composed text is converted with the code page of the
-    // character set the title is edited in.
-    const UINT codePage = model::CharsetToCodePage(font.lfCharSet);
-    m_titleEdit.SetCodePage(codePage ? codePage : GetACP());
+    m_titleEdit.SetCodePage(codePage);
     m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hTitleFont ? m_hTitleFont : m_hControlFont), TRUE);
     m_titleEdit.Invalidate(TRUE);
 }
@@ -259,15 +249,7 @@ void CTCMeterLayoutPpg::OnTitleFont() {
     if (own.lfFaceName[0] == '\0') std::strcpy(own.lfFaceName, "Arial");
     StoreFont(meter.captionFonts[0], own);
     LOGFONT start = own;
-    bool substituted = false;
-    if (m_bMultilanguage) {
-        model::LogFontBytes bytes{};
-        std::memcpy(bytes.data(), &own, bytes.size());
-        bytes = model::LanguageLogFont(bytes, CHUNK_FONT_LANGUAGE, m_nLanguage);
-        std::memcpy(&start, bytes.data(), sizeof start);
-        start.lfFaceName[sizeof start.lfFaceName - 1] = 0;
-        substituted = std::strcmp(start.lfFaceName, own.lfFaceName) != 0 || start.lfCharSet != own.lfCharSet;
-    }
+    const bool substituted = m_bMultilanguage && objbase::LanguageStartFont(own, m_nLanguage, start);
     CXFontDialog dialog(&start, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
     dialog.SetTemplate(IDD_XFONT_DIALOG_SHORT);
     dialog.SetFontType(CXFontDialog::kScreenFonts);

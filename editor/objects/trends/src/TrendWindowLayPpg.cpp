@@ -14,10 +14,9 @@
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldPps.h"
-#include "model/MLImp.h"
-#include "model/services/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "objbase/TextFontSize.h"
+#include "objbase/TitleEditFont.h"
 #include "pageview/PageView.h"
 #include "TrendsModule.h"
 #include "draw/PanelColours.h"
@@ -33,7 +32,6 @@ namespace {
 
 constexpr BYTE kTransparent = 1, kOpaque = 2;
 constexpr LONG kMaxTitleHeight = 100;
-constexpr LONG kTitleEditFontHeight = 16;
 
 bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
 bool ColourPanel() { return draw::PanelHasColour(); }
@@ -210,15 +208,8 @@ void CTrendWindowLayPpg::OnFont() {
     own.lfFaceName[sizeof own.lfFaceName - 1] = 0;
     if (own.lfFaceName[0] == '\0') std::strcpy(own.lfFaceName, "Arial");
     LOGFONT start = own;
-    bool fromTable = false;
-    if (IsDlgButtonChecked(IDC_TWL_MULTILANGUAGE) == BST_CHECKED) {
-        model::LogFontBytes bytes{};
-        std::memcpy(bytes.data(), &own, bytes.size());
-        bytes = model::LanguageLogFont(bytes, CHUNK_FONT_LANGUAGE, m_nLanguage);
-        std::memcpy(&start, bytes.data(), sizeof start);
-        start.lfFaceName[sizeof start.lfFaceName - 1] = 0;
-        fromTable = std::strcmp(start.lfFaceName, own.lfFaceName) != 0 || start.lfCharSet != own.lfCharSet;
-    }
+    const bool fromTable = IsDlgButtonChecked(IDC_TWL_MULTILANGUAGE) == BST_CHECKED &&
+                           objbase::LanguageStartFont(own, m_nLanguage, start);
     CXFontDialog dialog(&start, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, this);
     dialog.SetTemplate(IDD_XFONT_DIALOG_SHORT);
     dialog.SetFontType(CXFontDialog::kScreenFonts);
@@ -248,19 +239,12 @@ void CTrendWindowLayPpg::ShowMultilanguage() {
 void CTrendWindowLayPpg::UpdateTitleFont() {
     if (!m_titleEdit.GetSafeHwnd()) return;
     m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), FALSE);
-    model::LogFontBytes bytes{};
-    const sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
-    std::memcpy(bytes.data(), record.titleFont, std::min(bytes.size(), sizeof record.titleFont));
-    bytes = model::LanguageLogFont(bytes, m_pWindow->GetFontKind(), m_nLanguage);
-    LOGFONT font{};
-    std::memcpy(&font, bytes.data(), sizeof font);
-    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
-    font.lfHeight = kTitleEditFontHeight;
-    HFONT made = ::CreateFontIndirect(&font);
+    UINT codePage = 0;
+    HFONT made = objbase::CreateTitleEditFont(m_pWindow->GetWindowRecord().titleFont, m_pWindow->GetFontKind(),
+                                              m_nLanguage, codePage);
     if (m_hTitleFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hTitleFont));
     m_hTitleFont = made;
-    const UINT codePage = model::CharsetToCodePage(font.lfCharSet);
-    m_titleEdit.SetCodePage(codePage ? codePage : GetACP());
+    m_titleEdit.SetCodePage(codePage);
     m_titleEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hTitleFont ? m_hTitleFont : m_hControlFont), TRUE);
     m_titleEdit.Invalidate(TRUE);
 }
