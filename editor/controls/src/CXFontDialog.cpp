@@ -119,7 +119,8 @@ private:
         }
         CString size;
         GetDlgItemText(IDC_XFONT_SIZE, size);
-        const int points = std::atoi(size.GetString());
+        int points = std::atoi(size.GetString());
+        if (m_owner.GetMaximumSize() > 0) points = std::min(points, m_owner.GetMaximumSize());
         if (points > 0) m_font.lfHeight = -MulDiv(points, kScreenDpi, 72);
         const int script = static_cast<int>(SendDlgItemMessage(IDC_XFONT_SCRIPT, CB_GETCURSEL));
         if (script >= 0) m_font.lfCharSet = static_cast<BYTE>(SendDlgItemMessage(IDC_XFONT_SCRIPT, CB_GETITEMDATA, script));
@@ -150,7 +151,8 @@ private:
 
     void fillSizes() {
         for (int size : kSizes)
-            SendDlgItemMessage(IDC_XFONT_SIZE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(size).c_str()));
+            if (m_owner.GetMaximumSize() <= 0 || size <= m_owner.GetMaximumSize())
+                SendDlgItemMessage(IDC_XFONT_SIZE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(size).c_str()));
         const LONG height = m_font.lfHeight < 0 ? -m_font.lfHeight : m_font.lfHeight;
         if (height > 0) SetDlgItemText(IDC_XFONT_SIZE, std::to_string(MulDiv(height, 72, kScreenDpi)).c_str());
     }

@@ -267,11 +267,15 @@ bool CAlarmData::StoreImages(std::span<BYTE> extension) {
     return WriteImageTable(extension, entries);
 }
 
+model::Size CAlarmData::GetIconTargetSize() const {
+    const AlarmImageList& list = ListForStyle();
+    const int side = IconSize().cx == 32 ? 30 : 15;
+    return {list.width ? list.width : side, list.height ? list.height : side};
+}
+
 void CAlarmData::ResizeIcons() {
     if (GetFontKind() == CHUNK_FONT_PANEL) return;
-    const AlarmImageList& list = ListForStyle();
-    const model::Size target{list.width ? list.width : (IconSize().cx == 32 ? 30 : 15),
-                             list.height ? list.height : (IconSize().cx == 32 ? 30 : 15)};
+    const model::Size target = GetIconTargetSize();
     for (auto& icon : icons_) {
         if (!icon->GetDibHandle() || icon->GetDibSize() == target) continue;
         const HGLOBAL resized = model::CurrentAlarmHost().ResizeDib(icon->GetDibHandle(), target.cx, target.cy);
@@ -299,6 +303,21 @@ void CAlarmData::CopyIcons(const CAlarmData& other) {
         copy->CopyNumbers(*icon);
         icons_.push_back(std::move(copy));
     }
+}
+
+bool CAlarmData::ReplaceIcon(int index, HGLOBAL dib) {
+    if (index < 0 || index >= static_cast<int>(icons_.size())) {
+        if (dib) GlobalFree(dib);
+        return false;
+    }
+    const model::Size target = GetIconTargetSize();
+    CBitmapData& icon = *icons_[static_cast<std::size_t>(index)];
+    icon.SetDibHandle(dib);
+    if (dib && icon.GetDibSize() != target)
+        if (const HGLOBAL resized = model::CurrentAlarmHost().ResizeDib(dib, target.cx, target.cy))
+            icon.SetDibHandle(resized);
+    iconsChanged = TRUE;
+    return true;
 }
 
 const CBitmapData* CAlarmData::GetIcon(int index) const {

@@ -21,19 +21,19 @@ void CAlarmOptions::CopyOptions(const CAlarmOptions& other) {
     timeDateOff = other.timeDateOff;
     popupMode = other.popupMode;
     popupDelay = other.popupDelay;
-    setupByte8 = other.setupByte8;
-    setupBit2 = other.setupBit2;
-    setupBit3Inverted = other.setupBit3Inverted;
-    setupBit4 = other.setupBit4;
+    scrollTime = other.scrollTime;
+    inOrder = other.inOrder;
+    blinkSelected = other.blinkSelected;
+    scrollCursor = other.scrollCursor;
 }
 
 void CAlarmOptions::LoadOptions(const sPROJECT& project) {
     const BYTE* setup = RootBytes(project) + ALARM_SETUP_OFFSET;
     timeDateOff = (setup[3] & kTimeDateOff) ? 1 : 0;
-    setupBit2 = (setup[3] & kBit2) ? 1 : 0;
-    setupBit3Inverted = (setup[3] & kBit3) ? 0 : 1;
-    setupBit4 = (setup[3] & kBit4) ? 1 : 0;
-    setupByte8 = setup[8];
+    inOrder = (setup[3] & kBit2) ? 1 : 0;
+    blinkSelected = (setup[3] & kBit3) ? 0 : 1;
+    scrollCursor = (setup[3] & kBit4) ? 1 : 0;
+    scrollTime = setup[8];
     popupMode = RootBytes(project)[ALARM_POPUP_MODE_OFFSET];
     popupDelay = popupMode == ALARM_POPUP_AFTER_DELAY ? RootBytes(project)[ALARM_POPUP_DELAY_OFFSET] : 0;
 }
@@ -42,17 +42,17 @@ void CAlarmOptions::StoreOptions(sPROJECT& project) const {
     BYTE* setup = RootBytes(project) + ALARM_SETUP_OFFSET;
     BYTE bits = setup[3];
     bits = SetBits(bits, kTimeDateOff, timeDateOff != 0);
-    bits = SetBits(bits, kBit2, setupBit2 != 0);
-    bits = SetBits(bits, kBit3, setupBit3Inverted == 0);
-    bits = SetBits(bits, kBit4, setupBit4 != 0);
+    bits = SetBits(bits, kBit2, inOrder != 0);
+    bits = SetBits(bits, kBit3, blinkSelected == 0);
+    bits = SetBits(bits, kBit4, scrollCursor != 0);
     setup[3] = bits;
-    setup[8] = setupByte8;
+    setup[8] = scrollTime;
     RootBytes(project)[ALARM_POPUP_MODE_OFFSET] = popupMode;
     RootBytes(project)[ALARM_POPUP_DELAY_OFFSET] = popupMode == ALARM_POPUP_AFTER_DELAY ? popupDelay : 0;
 }
 
 BOOL CAlarmOptions::AdaptToPanel(int modelLevel) {
-    if (modelLevel < ALARM_LEVEL_WITH_OWN_BYTE8) setupByte8 = ALARM_OLD_MODEL_BYTE8;
+    if (modelLevel < ALARM_LEVEL_WITH_OWN_BYTE8) scrollTime = ALARM_OLD_MODEL_BYTE8;
     return TRUE;
 }
 

@@ -93,14 +93,14 @@ TEST_F(SettingChunksTest, AlarmOptionsMoveOnlyTheirBits) {
     CAlarmOptions options;
     options.LoadOptions(image.Project());
     EXPECT_EQ(options.timeDateOff, 1);
-    EXPECT_EQ(options.setupBit2, 1);
-    EXPECT_EQ(options.setupBit3Inverted, 0);
-    EXPECT_EQ(options.setupBit4, 1);
-    EXPECT_EQ(options.setupByte8, 44);
+    EXPECT_EQ(options.inOrder, 1);
+    EXPECT_EQ(options.blinkSelected, 0);
+    EXPECT_EQ(options.scrollCursor, 1);
+    EXPECT_EQ(options.scrollTime, 44);
     EXPECT_EQ(options.popupDelay, 0x85);
 
-    options.setupBit4 = 0;
-    options.setupBit3Inverted = 1;
+    options.scrollCursor = 0;
+    options.blinkSelected = 1;
     options.StoreOptions(image.Project());
     EXPECT_EQ(Root()[ALARM_SETUP_OFFSET + 3], 0x05 | 0x02);  // bit 1 kept
 
@@ -114,9 +114,9 @@ TEST_F(SettingChunksTest, AlarmOptionsMoveOnlyTheirBits) {
 TEST_F(SettingChunksTest, OldPanelModelsTakeTheirOwnByte8) {
     for (int level : {559, 560}) {
         CAlarmOptions options;
-        options.setupByte8 = 7;
+        options.scrollTime = 7;
         EXPECT_TRUE(options.AdaptToPanel(level));
-        EXPECT_EQ(options.setupByte8, level < 560 ? 132 : 7) << level;
+        EXPECT_EQ(options.scrollTime, level < 560 ? 132 : 7) << level;
     }
 }
 

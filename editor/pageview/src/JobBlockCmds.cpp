@@ -175,3 +175,16 @@ int CDeleteBlockCmd::Unexecute() {
     m_pDoc->TellAlarmDocuments(this);
     return 0;
 }
+
+CAlarmSetupCmd1::CAlarmSetupCmd1(PageCmdHost* document, CAlarmData* edited, CAlarmData* alarms)
+    : m_pDoc(document), m_pEdited(edited), m_pAlarms(alarms) {}
+
+CAlarmSetupCmd1::~CAlarmSetupCmd1() = default;
+
+int CAlarmSetupCmd1::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    if (m_pAlarms != nullptr && m_pEdited) m_pAlarms->Assign(*m_pEdited);
+    m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+    m_pDoc->TellAlarmDocuments(this);
+    return 1;
+}

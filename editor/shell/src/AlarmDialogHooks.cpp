@@ -1,6 +1,13 @@
 #include "shell/AlarmDialogHooks.h"
 
+#include <memory>
+
 #include "alarmdlg/CAlarmBlockDlg.h"
+#include "alarmdlg/CAlarmPropertySheet.h"
+#include "objbase/TitleEditFont.h"
+#include "pageview/JobBlockCmds.h"
+#include "pageview/PanelWindow.h"
+#include "shell/ProjectTreeDialogs.h"
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
 #include "model/alarms/AlarmData.h"
@@ -17,6 +24,7 @@ namespace {
 
 constexpr int kControllerPageOnly = 1;
 constexpr int kMoveProjectAddressOrdinal = 68;
+constexpr UINT kAlarmsCaption = 1045;
 
 // The driver of the address's protocol, loaded with the block's protocol
 // setup, moves the address on; the driver is freed again afterwards.
@@ -70,4 +78,38 @@ bool EditAlarmBlockInDocument(CAlarmBlock& block, int number, bool isNew) {
     context.editAddress = EditBlockAddress;
     CAlarmBlockDlg dialog(&block, number, isNew, std::move(context), AfxGetMainWnd());
     return dialog.DoModal() == IDOK;
+}
+
+namespace {
+
+AlarmSheetContext AlarmSheetContextOf(CPavimoDoc* doc) {
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    AlarmSheetContext context;
+    context.firmwareVersion = display.firmwareMajor * 100 + display.firmwareMinor;
+    const CPanelDisplayData* model = doc != nullptr ? doc->GetPanelModelChunk() : nullptr;
+    context.cursorScrollOnOldFirmware = model != nullptr && model->enhancedAlarmPresentation != 0;
+    context.graphicAlarms = (display.displayFlags & DISPLAY_FLAG_ENHANCED_ALARMS) != 0;
+    const bool graphicPanel = (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0;
+    context.trueTypeFonts = graphicPanel && (display.displayFlags & DISPLAY_FLAG_TRUETYPE_TEXT) != 0;
+    context.languageFont = objbase::LanguageStartFont;
+    context.setDataChanged = [doc] {
+        if (doc != nullptr) doc->SetDataChanged(TRUE);
+    };
+    return context;
+}
+
+}  // namespace
+
+bool EditAlarmPropertiesInDocument(CAlarmData& copy, CWnd* parent) {
+    CAlarmPropertySheet sheet(kAlarmsCaption, &copy, AlarmSheetContextOf(PavGetCurrentDoc()), parent);
+    return sheet.DoModal() == IDOK;
+}
+
+void EditProjectAlarmSetup(CPavimoDoc* doc, CWnd* parent) {
+    CAlarmData* alarms = doc != nullptr ? doc->GetAlarmData() : nullptr;
+    if (alarms == nullptr) return;
+    auto copy = std::make_unique<CAlarmData>();
+    copy->Assign(*alarms);
+    if (!CurrentProjectTreeDialogs().alarmProperties(*copy, parent)) return;
+    doc->DoCommand(new CAlarmSetupCmd1(doc, copy.release(), alarms));
 }

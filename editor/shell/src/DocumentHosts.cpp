@@ -1,5 +1,7 @@
 #include "shell/DocumentHosts.h"
 
+#include "model/services/PictureServices.h"
+
 #include <cstring>
 
 #include "controllers/KeptProtocolModule.h"
@@ -168,6 +170,10 @@ void CDocumentHosts::TransferJobs::ShowMessage(const std::string& text) {
 
 void CDocumentHosts::Alarms::ShowMessage(const std::string& text) {
     MessageBox(nullptr, text.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+}
+
+HGLOBAL CDocumentHosts::Alarms::ResizeDib(HGLOBAL dib, int width, int height) {
+    return model::CurrentPictureServices().ResizeDib(dib, model::Size{width, height}, false);
 }
 
 static_assert(sizeof(PanelLogFont) == std::tuple_size_v<model::LogFontBytes>);

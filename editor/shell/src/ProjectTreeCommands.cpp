@@ -21,6 +21,7 @@
 #include "shell/PageMgr.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectTreeDialogs.h"
+#include "shell/AlarmDialogHooks.h"
 #include "shell/ProjectTreeWnd.h"
 
 namespace {
@@ -285,15 +286,7 @@ void CProjectTreeWnd::OnEditBlock() {
         m_pDoc->DoCommand(new CEditBlockCmd(m_pDoc, alarms, block, copy));
 }
 
-void CProjectTreeWnd::OnAlarmProperties() {
-    CAlarmData* alarms = m_pDoc != nullptr ? m_pDoc->GetAlarmData() : nullptr;
-    if (alarms == nullptr) return;
-    auto copy = std::make_unique<CAlarmData>();
-    copy->Assign(*alarms);
-    if (!CurrentProjectTreeDialogs().alarmProperties(*copy, this)) return;
-    alarms->Assign(*copy);
-    m_pDoc->SetDataChanged(TRUE);
-}
+void CProjectTreeWnd::OnAlarmProperties() { EditProjectAlarmSetup(m_pDoc, this); }
 
 void CProjectTreeWnd::OnSelChanged(NMHDR* header, LRESULT* result) {
     *result = 0;

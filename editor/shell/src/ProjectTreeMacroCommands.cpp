@@ -57,6 +57,7 @@ ProjectTreeDialogs::ProjectTreeDialogs()
         return dialog.DoModal() == IDOK;
     };
     editBlock = EditAlarmBlockInDocument;
+    alarmProperties = EditAlarmPropertiesInDocument;
     transferProperties = [](CTransferPlcData& jobs, CWnd* parent) {
         panelif::CDataTfrPropDlg dialog(&jobs, nullptr, parent);
         return dialog.DoModal() == IDOK;

@@ -43,6 +43,9 @@ public:
     void SetTemplate(UINT templateId) { m_nTemplate = templateId; }
     void SetFontType(int type) { m_nFontType = type; }
     void SetRestrictedMode(int mode) { m_dwLockFlags = static_cast<DWORD>(mode); }
+    // The largest size offered and taken, in points; 0: no limit.
+    void SetMaximumSize(int points) { m_nMaxPoints = points; }
+    int GetMaximumSize() const { return m_nMaxPoints; }
     UINT GetTemplate() const { return m_nTemplate; }
     int GetFontType() const { return m_nFontType; }
     int GetRestrictedMode() const { return static_cast<int>(m_dwLockFlags); }
@@ -57,4 +60,5 @@ private:
     CWnd* m_pParent;
     UINT m_nTemplate = IDD_XFONT_DIALOG;
     int m_nFontType = kScreenFonts;
+    int m_nMaxPoints = 0;
 };

@@ -54,10 +54,15 @@ public:
     // In mode 3 the delay as the time manager's flagged byte (bit 7: seconds
     // in bits 0-6; else tens of milliseconds); 0 in the other modes.
     BYTE popupDelay = 0;
-    BYTE setupByte8 = 0;
-    BYTE setupBit2 = 0;
-    BYTE setupBit3Inverted = 1;
-    BYTE setupBit4 = 0;
+    // Automatic scrolling of the alarm list as a flagged time byte; 255:
+    // no automatic scrolling (setup byte 8).
+    BYTE scrollTime = 0;
+    // Alarms listed in the order they came (setup byte 3 bit 2).
+    BYTE inOrder = 0;
+    // The selected alarm blinks (setup byte 3 bit 3, stored inverted).
+    BYTE blinkSelected = 1;
+    // 1: the cursor scrolls, 0: the page scrolls (setup byte 3 bit 4).
+    BYTE scrollCursor = 0;
 };
 
 class CAlarmRecord : public CDataChunk {

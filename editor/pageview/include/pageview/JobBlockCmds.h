@@ -18,6 +18,7 @@ class CPlc2PlcJob;
 #define PAVCMD_ADD_BLOCK 360
 #define PAVCMD_DELETE_BLOCK 361
 #define PAVCMD_EDIT_BLOCK 368
+#define PAVCMD_ALARM_SETUP 369
 
 // Labels.
 #define IDS_LABEL_INSERT_JOB 10341
@@ -121,4 +122,19 @@ private:
     CAlarmBlock* m_pBlock;
     std::unique_ptr<CAlarmBlock> m_copy;
     int m_nNumber;
+};
+
+// The alarm property sheet's result: the edited alarm set (taken over)
+// replaces the project's. Not undoable, like the other setup commands.
+class CAlarmSetupCmd1 : public CPavCmd {
+public:
+    CAlarmSetupCmd1(PageCmdHost* document, CAlarmData* edited, CAlarmData* alarms);
+    ~CAlarmSetupCmd1() override;
+    UINT GetTypeID() const override { return PAVCMD_ALARM_SETUP; }
+    int Execute() override;
+
+private:
+    PageCmdHost* m_pDoc;
+    std::unique_ptr<CAlarmData> m_pEdited;
+    CAlarmData* m_pAlarms;
 };

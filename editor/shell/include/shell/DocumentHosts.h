@@ -76,6 +76,7 @@ private:
     class Alarms : public model::AlarmHost {
     public:
         void ShowMessage(const std::string& text) override;
+        HGLOBAL ResizeDib(HGLOBAL dib, int width, int height) override;
     };
     class Languages : public model::LanguageHost {
     public:

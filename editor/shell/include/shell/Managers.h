@@ -381,6 +381,8 @@ public:
     void OnPrinterSetup();
     void OnReportTriggers();
     void OnReports();
+    // The first alarm block's list, or the alarm setup when there is none.
+    void OnAlarms();
     void OnUpdateProjectOpen(CCmdUI* ui);
     // "Configure Forth &Interpreter": offered while the INI file enables Forth.
     void OnConfigureForth();

@@ -106,6 +106,11 @@ public:
     static HGLOBAL IconToDib(const AlarmImageList& list, int index);
     int GetIconCount() const { return static_cast<int>(icons_.size()); }
     const CBitmapData* GetIcon(int index) const;
+    // The size every icon is kept at for the line style.
+    model::Size GetIconTargetSize() const;
+    // The picture (taken over) becomes icon `index`, scaled to the icon
+    // size; false for an index without an icon (the picture is freed).
+    bool ReplaceIcon(int index, HGLOBAL dib);
 
     // Text pictures for the panel.
     void PrepareAlarmImages(int languages, VADDR imageSet, std::span<BYTE> extension);
