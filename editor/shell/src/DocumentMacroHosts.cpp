@@ -9,6 +9,7 @@
 #include "pageview/PanelWindow.h"
 #include "win32/memory.h"
 #include "model/PageData.h"
+#include "model/macros/PrimitiveData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TrendBufferData.h"
 #include "model/touch/TrendBufferVector.h"
@@ -95,6 +96,14 @@ CDocumentMacroHosts::~CDocumentMacroHosts() {
 void CDocumentMacroHosts::Macros::ChunkRemoved(model::PavimoDocServices*, CDataChunk& chunk) {
     CRemoveDataChunkMsg message(&doc_, &chunk);
     doc_.NotifyObservers(nullptr, &message);
+}
+
+// The removal goes through the document's commands, so that whoever holds
+// the primitive (a tree node, an open editor) drops it before it is deleted.
+void CDocumentMacroHosts::Macros::RecordDeletedPrimitive(model::PavimoDocServices*, CPrimitiveDataVector&, int,
+                                                          std::unique_ptr<CPrimitiveData> primitive) {
+    CDataChunk* place = primitive.release();
+    doc_.DoCommand(new CDeleteInvalidChunks(&doc_, &place));
 }
 
 std::optional<std::string> CDocumentMacroHosts::Macros::TrendBufferName(LONG id) const {

@@ -7,6 +7,8 @@
 
 #include "EditorFixture.h"
 #include "model/PanelFile.h"
+#include "model/macros/PrimitiveData.h"
+#include "model/macros/PrimitiveDataVector.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/PageCmds.h"
 #include "shell/MainFrame.h"
@@ -180,6 +182,45 @@ TEST_F(DocumentTest, DeletingAnInvalidChunkTellsTheObserversFirst) {
     EXPECT_EQ(doc->DoCommand(new CDeleteInvalidChunks(doc, &place)), 1);
     EXPECT_EQ(observer.types, std::vector<UINT>{PAVCMD_REMOVE_DATA_CHUNK});
     doc->RemoveObserver(&observer);
+}
+
+// A macro that lost its target leaves its list through the document, which
+// tells whoever shows it before the primitive is deleted.
+TEST_F(DocumentTest, AnInvalidPrimitiveLeavesItsMacroThroughTheDocument) {
+    struct Primitive : CPrimitiveData {
+        explicit Primitive(bool& deleted) : deleted_(deleted) {}
+        ~Primitive() override { deleted_ = true; }
+        bool& deleted_;
+    };
+    struct Watcher : IMvcObserver {
+        void OnUpdate(void*, MvcCommand* message) override {
+            if (auto* removed = dynamic_cast<CRemoveDataChunkMsg*>(message)) {
+                chunks.push_back(removed->GetChunk());
+                aliveWhenTold = !*deleted;
+            }
+        }
+        std::vector<CDataChunk*> chunks;
+        bool* deleted = nullptr;
+        bool aliveWhenTold = false;
+    };
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    bool deleted = false;
+    auto* invalid = new Primitive(deleted);
+    invalid->SetValid(FALSE);
+    CPrimitiveDataVector macro;
+    macro.Append(new CPrimitiveData);
+    macro.Append(invalid);
+    Watcher watcher;
+    watcher.deleted = &deleted;
+    doc->AddObserver(&watcher);
+    EXPECT_EQ(macro.DeleteInvalid(doc->GetDocServices()), 1);
+    doc->RemoveObserver(&watcher);
+    EXPECT_EQ(macro.GetCount(), 1);
+    ASSERT_EQ(watcher.chunks.size(), 1u);
+    EXPECT_EQ(watcher.chunks.front(), invalid);
+    EXPECT_TRUE(watcher.aliveWhenTold);
+    EXPECT_TRUE(deleted);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ private:
     public:
         explicit Macros(CPavimoDoc& document) : doc_(document) {}
         void ChunkRemoved(model::PavimoDocServices* document, CDataChunk& chunk) override;
+        void RecordDeletedPrimitive(model::PavimoDocServices* document, CPrimitiveDataVector& macro, int index,
+                                    std::unique_ptr<CPrimitiveData> primitive) override;
         std::optional<std::string> TrendBufferName(LONG id) const override;
         UINT ClipboardFormat(const char* name) const override;
 
