@@ -176,6 +176,17 @@ HGLOBAL CDocumentHosts::Alarms::ResizeDib(HGLOBAL dib, int width, int height) {
     return model::CurrentPictureServices().ResizeDib(dib, model::Size{width, height}, false);
 }
 
+void CDocumentHosts::Alarms::BeginProgress(const std::string& text, int low, int high) {
+    progress_.reset();
+    progress_ = std::make_unique<CStatusProgress>(CString(text.c_str()), low, high);
+}
+
+void CDocumentHosts::Alarms::SetProgress(int position) {
+    if (progress_) progress_->Set(position);
+}
+
+void CDocumentHosts::Alarms::EndProgress() { progress_.reset(); }
+
 static_assert(sizeof(PanelLogFont) == std::tuple_size_v<model::LogFontBytes>);
 
 // The objects font is the touch font of the panel window record, kept in

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "NetworkFolder.h"
+#include "resource.h"
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDefaults.h"
@@ -18,6 +19,7 @@
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "shell/PavimoStatusBar.h"
 #include "shell/RomFileDecoder.h"
 #include "pageview/PanelWindow.h"
 #include "win32/module.h"
@@ -165,7 +167,12 @@ void CPanelMgr::OnPanelSetup() {
     if (sheet.IsPassthroughModified()) changes.report = &report;
     auto* command = new CPanelSetupCmd2(document, changes, tcpIp, password);
     document->BeginWaitCursor();
-    if (!document->DoCommand(command)) delete command;
+    {
+        CString text;
+        text.LoadString(IDS_PROCESSING_PANEL_SETUP);
+        CStatusProgress progress(text, 0, 100);
+        if (!document->DoCommand(command)) delete command;
+    }
     document->EndWaitCursor();
     UpdateTouchLevel(nullptr);
 }

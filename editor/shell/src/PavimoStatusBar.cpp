@@ -45,6 +45,47 @@ BOOL CPavimoStatusBar::SetPaneIcon(int index, UINT pictureId) {
 
 UINT CPavimoStatusBar::GetPaneIcon(int index) const { return index == m_nIconPane ? m_nIconId : 0; }
 
+void CPavimoStatusBar::BeginProgress(const CString& text, int low, int high) {
+    if (!m_bProgress) {
+        m_nModeBefore = m_nMode;
+        m_strTextBefore = m_strText;
+    }
+    m_bProgress = true;
+    m_nProgressLow = low;
+    m_nProgressHigh = std::max(high, low);
+    m_nProgressPos = low;
+    m_nMode = 1;
+    m_strText = text;
+    if (m_hWnd != nullptr) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
+}
+
+void CPavimoStatusBar::SetProgress(int position) {
+    if (!m_bProgress) return;
+    const int clamped = std::clamp(position, m_nProgressLow, m_nProgressHigh);
+    if (clamped == m_nProgressPos) return;
+    m_nProgressPos = clamped;
+    if (m_hWnd != nullptr) {
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
+}
+
+void CPavimoStatusBar::EndProgress() {
+    if (!m_bProgress) return;
+    m_bProgress = false;
+    m_nMode = m_nModeBefore;
+    m_strText = m_strTextBefore;
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+int CPavimoStatusBar::GetProgressPercent() const {
+    const int range = m_nProgressHigh - m_nProgressLow;
+    return range > 0 ? (m_nProgressPos - m_nProgressLow) * 100 / range : 0;
+}
+
 void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     CStatusBar::DrawPanes(dc, client);
     if (m_nMode == 0) return;
@@ -61,4 +102,15 @@ void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     RECT text{pane.left + 3, pane.top, pane.right - 3, pane.bottom};
     ::DrawText(dc, m_strText.GetString(), m_strText.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
+    if (m_bProgress) DrawProgress(dc, pane);
+}
+
+// The bar takes the right half of the text pane.
+void CPavimoStatusBar::DrawProgress(HDC dc, const RECT& pane) {
+    RECT bar{pane.left + (pane.right - pane.left) / 2, pane.top + 2, pane.right - 2, pane.bottom - 2};
+    if (bar.right <= bar.left) return;
+    ::DrawEdge(dc, &bar, BDR_SUNKENOUTER, BF_RECT);
+    RECT filled{bar.left + 1, bar.top + 1, bar.left + 1 + (bar.right - bar.left - 2) * GetProgressPercent() / 100,
+                bar.bottom - 1};
+    if (filled.right > filled.left) ::FillRect(dc, &filled, ::GetSysColorBrush(COLOR_HIGHLIGHT));
 }

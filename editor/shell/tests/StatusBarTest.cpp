@@ -154,3 +154,31 @@ TEST_F(StatusBarTest, TheProjectPanesFollowTheProjectAndThePageView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long work shows its text and how far it got over the panes; at its end
+// the panes come back as they were.
+TEST_F(StatusBarTest, AProgressShowsItsTextAndPositionAndEndsAsTheBarWas) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavimoStatusBar* bar = frame->GetStatusBar();
+    const int modeBefore = bar->GetMode();
+    const CString textBefore = bar->GetText();
+    {
+        CStatusProgress progress("Processing Panel Setup changes...", 0, 200);
+        EXPECT_TRUE(bar->InProgress());
+        EXPECT_EQ(bar->GetMode(), 1);
+        EXPECT_EQ(bar->GetText(), CString("Processing Panel Setup changes..."));
+        progress.Set(50);
+        EXPECT_EQ(bar->GetProgressPercent(), 25);
+        progress.Set(500);
+        EXPECT_EQ(bar->GetProgressPercent(), 100) << "held inside the range";
+        win32::renderWindowToPng(bar->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "status-progress.png").string());
+    }
+    EXPECT_FALSE(bar->InProgress());
+    EXPECT_EQ(bar->GetMode(), modeBefore);
+    EXPECT_EQ(bar->GetText(), textBefore);
+}
+
+}  // namespace

@@ -9,6 +9,10 @@
 // restores the built-in answers.
 #pragma once
 
+#include <memory>
+
+#include "shell/PavimoStatusBar.h"
+
 #include <functional>
 #include <memory>
 
@@ -77,6 +81,12 @@ private:
     public:
         void ShowMessage(const std::string& text) override;
         HGLOBAL ResizeDib(HGLOBAL dib, int width, int height) override;
+        void BeginProgress(const std::string& text, int low, int high) override;
+        void SetProgress(int position) override;
+        void EndProgress() override;
+
+    private:
+        std::unique_ptr<CStatusProgress> progress_;
     };
     class Languages : public model::LanguageHost {
     public:

@@ -28,15 +28,43 @@ public:
     using CStatusBar::SetPaneIcon;
     UINT GetPaneIcon(int index) const;
 
+    // Long work shows its text and a bar filled to its position in text
+    // mode; the end brings the panes back as they were.
+    void BeginProgress(const CString& text, int low, int high);
+    void SetProgress(int position);
+    void EndProgress();
+    bool InProgress() const { return m_bProgress; }
+    // How far the bar is filled, 0 to 100.
+    int GetProgressPercent() const;
+
 protected:
     LRESULT OnSetMode(WPARAM mode, LPARAM);
     LRESULT OnSetText(WPARAM pane, LPARAM text);
     void DrawPanes(HDC dc, const RECT& client) override;
+    void DrawProgress(HDC dc, const RECT& pane);
 
     int m_nMode = 1;
     CString m_strText;
     int m_nIconPane = -1;
     UINT m_nIconId = 0;
     CBitmap m_icon;
+    bool m_bProgress = false;
+    int m_nProgressLow = 0, m_nProgressHigh = 100, m_nProgressPos = 0;
+    int m_nModeBefore = 1;
+    CString m_strTextBefore;
     DECLARE_MESSAGE_MAP()
+};
+
+// The main window's status bar shows a progress for as long as this lives;
+// nothing without a main window.
+class CStatusProgress {
+public:
+    CStatusProgress(const CString& text, int low, int high);
+    ~CStatusProgress();
+    CStatusProgress(const CStatusProgress&) = delete;
+    CStatusProgress& operator=(const CStatusProgress&) = delete;
+    void Set(int position);
+
+    // The main window's status bar; null when there is none.
+    static CPavimoStatusBar* MainStatusBar();
 };
