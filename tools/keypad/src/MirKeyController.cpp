@@ -154,13 +154,14 @@ void CMirKeyController::OnRedo() {
     followGrid(oldGridWidth, oldGridHeight);
 }
 
-bool CMirKeyController::ScaleComponents(const std::vector<diagram::CODComponent*>& components, double sx, double sy) {
+std::unique_ptr<diagram::CODMacroCommand> CMirKeyController::MakeScaleStep(
+    const std::vector<diagram::CODComponent*>& components, double sx, double sy) {
     std::vector<CODMirSymbol*> symbols;
     for (diagram::CODComponent* component : components)
         if (CODMirSymbol* symbol = asSymbol(component)) symbols.push_back(symbol);
     if (symbols.size() != 1) {
         showMessage(kScaleOneOnly, "Can not scale more components at once!");
-        return false;
+        return nullptr;
     }
     auto step = std::make_unique<diagram::CODMacroCommand>();
     step->Add(std::make_unique<diagram::CODScaleCommand>(components, sx, sy));
@@ -172,9 +173,7 @@ bool CMirKeyController::ScaleComponents(const std::vector<diagram::CODComponent*
             step->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{box},
                                                                     CSymValue::FontSize, smaller));
     }
-    if (!GetKeyModel().Do(std::move(step), this)) return false;
-    OnComponentsChanged(components);
-    return true;
+    return step;
 }
 
 void CMirKeyController::OnComponentsChanged(const std::vector<diagram::CODComponent*>& components) {
@@ -213,6 +212,7 @@ int CMirKeyController::GetContextMenuPopup() const {
 void CMirKeyController::OnSelectionChange() { status(2, SelectionText()); }
 
 void CMirKeyController::OnMouseMove(int32_t x, int32_t y) {
+    diagram::CODController::OnMouseMove(x, y);
     char text[40];
     std::snprintf(text, sizeof text, "x:%d y:%d", static_cast<int>(m_viewport.LogicalToPixelX(x)),
                   static_cast<int>(m_viewport.LogicalToPixelY(y)));

@@ -115,15 +115,25 @@ void CMirKeyView::refreshCanvasSize() {
 }
 
 LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
-                       message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+    const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+                       message == WM_RBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN ||
+                       message == WM_RBUTTONUP;
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // The canvas starts at the corner; the zoom sizes its units.
     const int32_t x = m_viewport->DeviceToLogical(pointX(lParam));
     const int32_t y = m_viewport->DeviceToLogical(pointY(lParam));
+    // A drag whose release went to another window ends without a change.
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) == 0) m_controller->CancelDrag();
     switch (message) {
-    case WM_LBUTTONDOWN: m_controller->OnLButtonDown(x, y); break;
+    case WM_LBUTTONDOWN:
+        m_controller->OnLButtonDown(x, y);
+        if (m_controller->IsDragging()) ::SetCapture(m_hWnd);
+        break;
+    case WM_LBUTTONUP:
+        m_controller->OnLButtonUp(x, y);
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        break;
     case WM_LBUTTONDBLCLK: m_controller->OnComponentProperties(); break;
     case WM_RBUTTONDBLCLK: m_controller->OnToggleState(); break;
     case WM_MOUSEMOVE: m_controller->OnMouseMove(x, y); break;
@@ -252,6 +262,14 @@ void CMirKeyView::drawSelection(HDC dc) {
         }
     }
     DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    // The outline of a drag: where the components would go.
+    const HPEN pen = CreatePen(PS_DOT, 1, kSelection);
+    const HGDIOBJ oldPen = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (const diagram::ODRect& r : m_controller->GetDragRects()) Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }
 
 void CMirKeyView::OnInsertButton() {

@@ -423,4 +423,55 @@ TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     EXPECT_LE(view->GetViewport()->GetZoom(), 100);
 }
 
+// A key dragged with the mouse in the started program moves on the grid; a
+// drag of its corner handle resizes it; each is one undo step. The value
+// box's font follows a handle's drag as it follows the scaling command.
+TEST_F(KeypadAppTest, dragsMoveAndResizeTheKeysWithTheMouse) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32, grid 16
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    const diagram::CODComponent* key = model.GetChild(0);
+    auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
+    };
+
+    drag(30, 40, 62, 70);  // 32, 30 further: the corner goes to 48, 64
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 96, 96}));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:48 y:64 w:48 h:32");
+    drag(96, 96, 130, 125);  // the bottom right handle to 128, 128
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 128, 128}));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:48 y:64 w:80 h:64");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 96, 96}));
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+    // A move while the button is up (its release went elsewhere) ends the drag.
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+
+    // A value box of 4 rows and large font dragged to 2 rows takes double.
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_INSERT_VALUE));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 160));
+    auto* box = dynamic_cast<CSymValue*>(model.GetChild(1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBounds(), (diagram::ODRect{200, 160, 248, 192}));
+    drag(248, 192, 248, 224);  // 4 rows of 16
+    box->Properties().Set(CSymValue::FontSize, int32_t{2});
+    drag(248, 224, 248, 192);  // back to 2 rows
+    EXPECT_EQ(box->GetBounds(), (diagram::ODRect{200, 160, 248, 192}));
+    EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 1);
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 2);
+}
+
 }  // namespace
