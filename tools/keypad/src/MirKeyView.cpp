@@ -10,6 +10,8 @@
 #include "keypad/KeypadImage.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
+#include "win32ui/print.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 #include "win32ui/messages.h"
@@ -30,6 +32,8 @@ constexpr UINT kZoom75 = 44557;
 constexpr UINT kZoomToFit = 44560;
 constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
+constexpr UINT kFilePrint = 57607;
+constexpr UINT kFilePrintDirect = 57608;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -64,6 +68,8 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(kZoom75, OnZoom75)
     ON_COMMAND(kZoom200, OnZoom200)
     ON_COMMAND(kZoomToFit, OnZoomToFit)
+    ON_COMMAND(kFilePrint, OnFilePrint)
+    ON_COMMAND(kFilePrintDirect, OnFilePrintDirect)
 END_MESSAGE_MAP()
 
 CMirKeyView::~CMirKeyView() {
@@ -161,10 +167,24 @@ LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(m_hWnd, &paint);
     if (dc != nullptr) {
+        // The canvas is drawn off the screen and shown at once, so a repaint
+        // never shows the white canvas before the keys.
+        CRect client;
+        GetClientRect(&client);
+        const HDC memory = CreateCompatibleDC(dc);
+        const HBITMAP buffer = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.Width()), std::max<LONG>(1, client.Height()));
+        const bool buffered = memory != nullptr && buffer != nullptr;
+        const HGDIOBJ old = buffered ? SelectObject(memory, reinterpret_cast<HGDIOBJ>(buffer)) : nullptr;
         CDC canvas;
-        canvas.Attach(dc);
+        canvas.Attach(buffered ? memory : dc);
         OnDraw(&canvas);
         canvas.Detach();
+        if (buffered) {
+            BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+        }
+        if (buffer != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(buffer));
+        if (memory != nullptr) DeleteDC(memory);
     }
     EndPaint(m_hWnd, &paint);
     return 0;
@@ -172,20 +192,24 @@ LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
 
 void CMirKeyView::OnDraw(CDC* dc) {
     if (dc == nullptr || !m_viewport) return;
-    const HDC hdc = dc->GetSafeHdc();
     CRect client;
     GetClientRect(&client);
+    drawCanvas(dc->GetSafeHdc(), client, m_viewport->GetZoom(), true);
+}
+
+void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing) {
     const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(hdc, &client, white);
+    FillRect(hdc, &area, white);
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
     // Everything below is drawn in panel pixels, mapped by the zoom.
-    const int zoom = m_viewport->GetZoom();
     const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 100, 100, nullptr);
     SetViewportExtEx(hdc, zoom, zoom, nullptr);
     drawKeypadBackground(hdc);
+    // The grid and the selection are the editor's, not the panel's.
+    if (editing) drawGrid(hdc);
     drawSymbols(hdc);
-    drawSelection(hdc);
+    if (editing) drawSelection(hdc);
     SetMapMode(hdc, oldMode);
 }
 
@@ -229,6 +253,10 @@ void CMirKeyView::drawKeypadBackground(HDC dc) {
         if (bitmap != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
         if (memory != nullptr) DeleteDC(memory);
     }
+}
+
+void CMirKeyView::drawGrid(HDC dc) {
+    const CMirKeyModel& model = m_viewport->GetModel();
     // The grid's points over the panel.
     const int gridWidth = m_viewport->GetGridWidth();
     const int gridHeight = m_viewport->GetGridHeight();
@@ -355,5 +383,51 @@ void CMirKeyView::OnUpdateDownloadToCard(CCmdUI* ui) {
 }
 
 void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!TransferRuns()); }
+
+}  // namespace keypad
+
+namespace keypad {
+
+bool CMirKeyView::PrintCanvas(bool direct) {
+    if (!m_viewport) return false;
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_hWnd;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | (direct ? PD_RETURNDEFAULT : 0);
+    dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = 1;
+    const BOOL chosen = PrintDlg(&dialog);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    if (!chosen || dialog.hDC == nullptr) return false;
+    const bool printed = printPage(dialog.hDC);
+    DeleteDC(dialog.hDC);
+    return printed;
+}
+
+bool CMirKeyView::printPage(HDC dc) {
+    CMirKeyDoc* document = GetDocument();
+    const std::string title = document != nullptr ? document->GetTitle().GetString() : "";
+    const DOCINFO job{sizeof(DOCINFO), title.c_str(), nullptr, nullptr, 0};
+    if (StartDoc(dc, &job) <= 0) return false;
+    if (StartPage(dc) <= 0) {
+        AbortDoc(dc);
+        return false;
+    }
+    // Panel pixels print at the printer's screen resolution, as large as on
+    // the screen at 100 %; a panel larger than the page is shrunk to fit.
+    const int32_t width = std::max<int32_t>(1, m_viewport->GetVirtualWidth());
+    const int32_t height = std::max<int32_t>(1, m_viewport->GetVirtualHeight());
+    const int pageWidth = GetDeviceCaps(dc, HORZRES);
+    const int pageHeight = GetDeviceCaps(dc, VERTRES);
+    int zoom = 100;
+    if (pageWidth > 0 && pageHeight > 0)
+        zoom = static_cast<int>(std::min<int64_t>({100, int64_t(pageWidth) * 100 / width, int64_t(pageHeight) * 100 / height}));
+    zoom = std::max(zoom, diagram::CODViewport::kMinZoom);
+    const RECT area{0, 0, static_cast<LONG>(int64_t(width) * zoom / 100), static_cast<LONG>(int64_t(height) * zoom / 100)};
+    drawCanvas(dc, area, zoom, false);
+    EndPage(dc);
+    EndDoc(dc);
+    return true;
+}
 
 }  // namespace keypad

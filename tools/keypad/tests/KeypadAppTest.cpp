@@ -2,6 +2,7 @@
 // from the command line, and saving through the File menu's command.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "win32ui/commctrl.h"
 #include "win32ui/gdi.h"
 #include "win32ui/htmlhelp.h"
+#include "win32ui/print.h"
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"
 #include "win32ui/testing.h"
@@ -472,6 +474,93 @@ TEST_F(KeypadAppTest, dragsMoveAndResizeTheKeysWithTheMouse) {
     EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 1);
     ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
     EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 2);
+}
+
+namespace {
+
+// The box of the page's ink (any channel below 224) in a 96 dpi rendering
+// of the PDF's first page, as pdftoppm draws it.
+struct Ink {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+Ink inkOfFirstPage(const std::filesystem::path& pdf) {
+    const auto image = pdf.parent_path() / "page";
+    const std::string command = "pdftoppm -r 96 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + image.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(image.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    in >> magic >> width >> height >> top;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return {};
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    Ink ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+            if (p[0] >= 224 && p[1] >= 224 && p[2] >= 224) continue;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            if (ink.top < 0 || y < ink.top) ink.top = y;
+            ink.right = std::max(ink.right, x + 1);
+            ink.bottom = std::max(ink.bottom, y + 1);
+        }
+    return ink;
+}
+
+}  // namespace
+
+// File > Print prints the canvas through the chosen printer, a PDF file
+// here: the key at its screen size, without the grid or the selection's
+// handles; the document's title names the job. A cancelled dialog prints
+// nothing. The PDF is kept as "pages/KeypadPavimo_Print.pdf".
+TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));  // selected: handles on screen
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+    const auto pdf = folder / "printed.pdf";
+    bool answer = false;
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
+        win32::PrintDialogAnswer chosen;
+        chosen.ok = answer;
+        chosen.outputFile = pdf.string();
+        return chosen;
+    });
+    struct Restore {
+        ~Restore() {
+            win32::setPrintDialogPresenter({});
+            win32::setInstalledPrintersForTesting(std::nullopt);
+        }
+    } restore;
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57607));
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "cancelled";
+    answer = true;
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57607));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::filesystem::create_directories("pages");
+    std::filesystem::copy_file(pdf, "pages/KeypadPavimo_Print.pdf", std::filesystem::copy_options::overwrite_existing);
+
+    const std::string info = "pdfinfo '" + pdf.string() + "' > '" + (folder / "info.txt").string() + "'";
+    ASSERT_EQ(std::system(info.c_str()), 0);
+    std::ifstream infoFile(folder / "info.txt");
+    const std::string infoText((std::istreambuf_iterator<char>(infoFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(infoText.find("pad.kbd"), std::string::npos) << infoText;
+    const std::size_t pages = infoText.find("Pages:");
+    ASSERT_NE(pages, std::string::npos);
+    EXPECT_EQ(std::stoi(infoText.substr(pages + 6)), 1) << infoText;
+    const Ink ink = inkOfFirstPage(pdf);
+    EXPECT_NEAR(ink.Width(), 48, 1);
+    EXPECT_NEAR(ink.Height(), 32, 1);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ public:
     void OnZoom200() { SetZoom(200); }
     // The whole panel in the window, at most at 100 %.
     void OnZoomToFit();
+    // Prints the canvas (without grid and selection) on one page, on the
+    // printer the user chooses, or the default one when direct; false when
+    // nothing was printed.
+    bool PrintCanvas(bool direct);
+    void OnFilePrint() { PrintCanvas(false); }
+    void OnFilePrintDirect() { PrintCanvas(true); }
     // Whether a transfer of the canvas talks to the panel now.
     bool TransferRuns();
     void OnDownloadToPanel();
@@ -71,6 +77,11 @@ private:
     // The keypad's background, drawn as the panel will draw it: through a
     // one-bit bitmap on a 2-colour panel.
     void drawKeypadBackground(HDC dc);
+    void drawGrid(HDC dc);
+    // The canvas over the area at the zoom; editing adds grid, handles and
+    // the drag's outline.
+    void drawCanvas(HDC dc, const RECT& area, int zoom, bool editing);
+    bool printPage(HDC dc);
     void drawSymbols(HDC dc);
     void drawSelection(HDC dc);
     void refreshCanvasSize();
