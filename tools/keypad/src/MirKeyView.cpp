@@ -29,7 +29,10 @@ constexpr UINT kZoom100 = 44554;
 constexpr UINT kZoom200 = 44555;
 constexpr UINT kZoom50 = 44556;
 constexpr UINT kZoom75 = 44557;
+constexpr UINT kZoomCustom = 44558;
+constexpr UINT kZoomToSelection = 44559;
 constexpr UINT kZoomToFit = 44560;
+constexpr UINT kSelectTool = 32772;
 constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
 constexpr UINT kFilePrint = 57607;
@@ -68,6 +71,10 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(kZoom75, OnZoom75)
     ON_COMMAND(kZoom200, OnZoom200)
     ON_COMMAND(kZoomToFit, OnZoomToFit)
+    ON_COMMAND(kZoomCustom, OnZoomCustom)
+    ON_COMMAND(kZoomToSelection, OnZoomToSelection)
+    ON_UPDATE_COMMAND_UI(kZoomToSelection, OnUpdateZoomToSelection)
+    ON_COMMAND(kSelectTool, OnSelectTool)
     ON_COMMAND(kFilePrint, OnFilePrint)
     ON_COMMAND(kFilePrintDirect, OnFilePrintDirect)
 END_MESSAGE_MAP()
@@ -227,6 +234,41 @@ void CMirKeyView::OnZoomToFit() {
     const int across = static_cast<int>(int64_t(client.Width()) * 100 / m_viewport->GetVirtualWidth());
     const int down = static_cast<int>(int64_t(client.Height()) * 100 / m_viewport->GetVirtualHeight());
     SetZoom(std::min({across, down, 100}));
+}
+
+void CZoomDlg::DoDataExchange(CDataExchange* exchange) {
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_PERCENT, m_percent);
+    DDV_MinMaxInt(exchange, m_percent, diagram::CODViewport::kMinZoom, diagram::CODViewport::kMaxZoom);
+}
+
+void CMirKeyView::OnZoomCustom() {
+    if (!m_viewport) return;
+    CZoomDlg dialog(m_viewport->GetZoom(), this);
+    if (dialog.DoModal() == IDOK) SetZoom(dialog.GetPercent());
+}
+
+void CMirKeyView::OnZoomToSelection() {
+    if (!m_controller || m_controller->GetSelection().empty()) return;
+    diagram::ODRect box = m_controller->GetSelection().front()->GetBounds();
+    for (const diagram::CODComponent* component : m_controller->GetSelection()) {
+        const diagram::ODRect& b = component->GetBounds();
+        box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+               std::max(box.bottom, b.bottom)};
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (box.Width() <= 0 || box.Height() <= 0) return;
+    const int64_t across = int64_t(client.Width()) * 100 / box.Width();
+    const int64_t down = int64_t(client.Height()) * 100 / box.Height();
+    SetZoom(static_cast<int>(std::clamp<int64_t>(std::min(across, down), diagram::CODViewport::kMinZoom,
+                                                 diagram::CODViewport::kMaxZoom)));
+}
+
+void CMirKeyView::OnUpdateZoomToSelection(CCmdUI* ui) { ui->Enable(m_controller && !m_controller->GetSelection().empty()); }
+
+void CMirKeyView::OnSelectTool() {
+    if (m_controller) m_controller->CancelInsert();
 }
 
 void CMirKeyView::drawKeypadBackground(HDC dc) {

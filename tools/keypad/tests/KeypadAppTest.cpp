@@ -563,4 +563,141 @@ TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
     EXPECT_NEAR(ink.Height(), 32, 1);
 }
 
+// The main frame's tool bars: "File", "Zoom/Pan" and "Symbols" with the
+// commands of their resources, docked at the top with the zoom bar left of
+// the "File" bar; their buttons run the commands and follow their states;
+// View > Toolbar hides and shows them.
+TEST_F(KeypadAppTest, theToolBarsAreDockedAtTheTopAndRunTheirCommands) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    struct Bar {
+        CToolBar* bar;
+        const char* title;
+        std::vector<UINT> commands;  // 0: a separator
+    };
+    const std::vector<Bar> bars{
+        {&frame->GetZoomBar(), "Zoom/Pan", {44558, 44560, 44559, 44562}},
+        {&frame->GetFileBar(), "File", {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 57607, 57664, 57669}},
+        {&frame->GetSymbolBar(), "Symbols", {32772, 0, 32778, 32783, 32781, 32790, 32771, 32780}},
+    };
+    const auto& places = frame->GetBarPlaces();
+    ASSERT_EQ(places.size(), bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(bars[i].title);
+        EXPECT_EQ(places[i].bar, bars[i].bar) << "docking order";
+        EXPECT_EQ(places[i].side, static_cast<DWORD>(CBRS_ALIGN_TOP));
+        EXPECT_FALSE(places[i].floating);
+        char title[40] = "";
+        ::GetWindowText(bars[i].bar->GetSafeHwnd(), title, sizeof title);
+        EXPECT_STREQ(title, bars[i].title);
+        std::vector<UINT> commands;
+        for (int b = 0; b < bars[i].bar->GetCount(); ++b) commands.push_back(bars[i].bar->GetItemID(b));
+        EXPECT_EQ(commands, bars[i].commands);
+    }
+    EXPECT_EQ(frame->GetDockingSides(), static_cast<DWORD>(CBRS_ALIGN_ANY));
+    EXPECT_STREQ(frame->GetSymbolBar().RequestToolTip(32790, FALSE, FALSE).GetString(), "Burn to SSFDC card");
+
+    // The symbol bar's "Button" waits for a click; "Select" gives it up.
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32771));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(13, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(13, 20));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32780));
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    // No card program is registered here: its button is off, like its menu item.
+    frame->UpdateBarsCmdUI();
+    EXPECT_FALSE(frame->GetSymbolBar().ClickButton(32790));
+    // Zoom to Selection needs a selection.
+    EXPECT_FALSE(frame->GetZoomBar().ClickButton(44559));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44559));
+    EXPECT_GT(view->GetViewport()->GetZoom(), 100) << "a 48 x 32 key fills the window";
+
+    // "Zoom" asks for a percentage; one outside 10 to 1000 is refused there.
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.setText(CZoomDlg::IDC_PERCENT, "5");
+        dialog.press(IDOK);
+        win32::DialogPilot::settle();
+        dialog.setText(CZoomDlg::IDC_PERCENT, "250");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44558));
+    EXPECT_EQ(view->GetViewport()->GetZoom(), 250);
+    EXPECT_EQ(view->GetTotalSize().cx, 1602);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_NE(boxes.shown().back().text.find("10"), std::string::npos) << boxes.shown().back().text;
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59392));
+    for (const Bar& bar : bars) EXPECT_FALSE(frame->IsBarVisible(bar.bar));
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59392));
+    for (const Bar& bar : bars) EXPECT_TRUE(frame->IsBarVisible(bar.bar));
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59393));
+    EXPECT_FALSE(frame->GetStatusBar().GetStyle() & WS_VISIBLE);
+}
+
+// The keys of accelerator table 128 become their commands wherever the
+// focus is: Ctrl+Z and Alt+Backspace undo, Ctrl+Y redoes, F1 opens help.
+TEST_F(KeypadAppTest, theAcceleratorKeysRunTheirCommands) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    enum : int { Plain = 0, Shift = 1, Control = 2, Alt = 4 };
+    auto press = [&](WPARAM key, int modifiers) {
+        // The modifiers are held as the key messages left them.
+        for (const auto [flag, modifier] : {std::pair{Shift, VK_SHIFT}, std::pair{Control, VK_CONTROL}, std::pair{Alt, VK_MENU}})
+            view->SendMessage((modifiers & flag) ? WM_KEYDOWN : WM_KEYUP, modifier, 0);
+        MSG message{view->GetSafeHwnd(), (modifiers & Alt) ? UINT(WM_SYSKEYDOWN) : UINT(WM_KEYDOWN), key, 0, 0, {}};
+        const BOOL translated = frame->PreTranslateMessage(&message);
+        for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) view->SendMessage(WM_KEYUP, modifier, 0);
+        return translated != FALSE;
+    };
+    // Open, Save and Print are answered with Cancel.
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([](CFileDialog&) -> INT_PTR { return IDCANCEL; });
+    win32::setPrintDialogPresenter([](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{}; });
+    struct Key {
+        WPARAM key;
+        int modifiers;
+        bool command;
+    };
+    for (const Key k : {Key{'N', Control, true}, Key{'O', Control, true}, Key{'S', Control, true}, Key{'P', Control, true},
+                        Key{'C', Control, true}, Key{VK_INSERT, Control, true}, Key{'V', Control, true},
+                        Key{VK_INSERT, Shift, true}, Key{'X', Control, true}, Key{VK_DELETE, Shift, true},
+                        Key{'Z', Control, true}, Key{VK_BACK, Alt, true}, Key{'Y', Control, true},
+                        Key{VK_DELETE, Plain, true}, Key{0x70, Plain, true}, Key{0x70, Shift, true}, Key{0x75, Plain, true},
+                        Key{0x75, Shift, true}, Key{'Z', Plain, false}, Key{'Q', Control, false}}) {
+        SCOPED_TRACE(testing::Message() << k.key << " with " << k.modifiers);
+        EXPECT_EQ(press(k.key, k.modifiers), k.command);
+    }
+    AfxSetFileDialogPresenter(previous);
+    win32::setPrintDialogPresenter({});
+    // Ctrl+N made a second keypad, the one edited below.
+    ASSERT_EQ(documents().size(), 2u);
+    view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), ID_INSERT_BUTTON));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(13, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(13, 20));
+    ASSERT_EQ(model.ChildCount(), 1u);
+    EXPECT_TRUE(press('Z', Control));
+    EXPECT_EQ(model.ChildCount(), 0u);
+    EXPECT_TRUE(press('Y', Control));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    EXPECT_TRUE(press(VK_BACK, Alt));
+    EXPECT_EQ(model.ChildCount(), 0u);
+    const std::size_t helps = win32::helpRequests().size();
+    EXPECT_TRUE(press(0x70, Plain));
+    EXPECT_EQ(win32::helpRequests().size(), helps + 1);
+}
+
 }  // namespace

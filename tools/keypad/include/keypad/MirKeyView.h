@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "afxui/CDialog.h"
 #include "afxui/CFrameWnd.h"
 #include "keypad/MirKeyController.h"
 #include "mvc/MvcCommand.h"
@@ -13,6 +14,20 @@
 namespace keypad {
 
 class CMirKeyDoc;
+
+// The "Zoom" dialog: the zoom in percent, kept within the viewport's limits.
+class CZoomDlg : public CDialog {
+public:
+    enum { IDD = 145, IDC_PERCENT = 1001 };
+    explicit CZoomDlg(int percent, CWnd* parent = nullptr) : CDialog(IDD, parent), m_percent(percent) {}
+    int GetPercent() const { return m_percent; }
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+
+private:
+    int m_percent;
+};
 
 class CMirKeyView : public CScrollView, private IMvcObserver {
     DECLARE_DYNCREATE(CMirKeyView)
@@ -50,6 +65,13 @@ public:
     void OnZoom200() { SetZoom(200); }
     // The whole panel in the window, at most at 100 %.
     void OnZoomToFit();
+    // A zoom the user types in the "Zoom" dialog.
+    void OnZoomCustom();
+    // The selection's box fills the window (within the zoom's limits).
+    void OnZoomToSelection();
+    void OnUpdateZoomToSelection(CCmdUI* ui);
+    // The select tool: a waiting insertion is given up.
+    void OnSelectTool();
     // Prints the canvas (without grid and selection) on one page, on the
     // printer the user chooses, or the default one when direct; false when
     // nothing was printed.
