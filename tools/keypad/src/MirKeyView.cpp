@@ -33,6 +33,7 @@ constexpr UINT kZoomCustom = 44558;
 constexpr UINT kZoomToSelection = 44559;
 constexpr UINT kZoomToFit = 44560;
 constexpr UINT kSelectTool = 32772;
+constexpr UINT kViewGrid = 44534;
 constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
 constexpr UINT kFilePrint = 57607;
@@ -75,6 +76,8 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(kZoomToSelection, OnZoomToSelection)
     ON_UPDATE_COMMAND_UI(kZoomToSelection, OnUpdateZoomToSelection)
     ON_COMMAND(kSelectTool, OnSelectTool)
+    ON_COMMAND(kViewGrid, OnViewGrid)
+    ON_UPDATE_COMMAND_UI(kViewGrid, OnUpdateViewGrid)
     ON_COMMAND(kFilePrint, OnFilePrint)
     ON_COMMAND(kFilePrintDirect, OnFilePrintDirect)
 END_MESSAGE_MAP()
@@ -214,7 +217,7 @@ void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing) 
     SetViewportExtEx(hdc, zoom, zoom, nullptr);
     drawKeypadBackground(hdc);
     // The grid and the selection are the editor's, not the panel's.
-    if (editing) drawGrid(hdc);
+    if (editing && m_viewport->IsGridVisible()) drawGrid(hdc);
     drawSymbols(hdc);
     if (editing) drawSelection(hdc);
     SetMapMode(hdc, oldMode);
@@ -266,6 +269,17 @@ void CMirKeyView::OnZoomToSelection() {
 }
 
 void CMirKeyView::OnUpdateZoomToSelection(CCmdUI* ui) { ui->Enable(m_controller && !m_controller->GetSelection().empty()); }
+
+void CMirKeyView::OnViewGrid() {
+    if (!m_viewport) return;
+    m_viewport->SetGridVisible(!m_viewport->IsGridVisible());
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CMirKeyView::OnUpdateViewGrid(CCmdUI* ui) {
+    ui->Enable(m_viewport != nullptr);
+    ui->SetCheck(m_viewport && m_viewport->IsGridVisible() ? 1 : 0);
+}
 
 void CMirKeyView::OnSelectTool() {
     if (m_controller) m_controller->CancelInsert();

@@ -378,7 +378,7 @@ TEST_F(KeypadAppTest, onATwoColourPanelTheKeypadBackgroundIsBlackAndWhiteOnly) {
 }
 
 // The View menu's zoom: the canvas, the drawing and the mouse follow it,
-// and one logical unit stays one panel pixel.
+// and one logical unit stays one panel pixel; its Grid item hides the grid.
 TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     ASSERT_TRUE(start({}));
     HWND main = app->m_pMainWnd->GetSafeHwnd();
@@ -416,6 +416,12 @@ TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     EXPECT_EQ(view->GetTotalSize().cy, 401);
     EXPECT_EQ(pixelAt(120, 90), 0xFFFFFFu) << "off the key at 100 %";
     EXPECT_EQ(pixelAt(60, 45), 0xC0C0C0u);
+    // View > Grid hides the grid's points and shows them again.
+    EXPECT_EQ(pixelAt(200, 192), 0xA0A0A0u) << "a grid point of 8 x 16";
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44534));
+    EXPECT_EQ(pixelAt(200, 192), 0xFFFFFFu);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44534));
+    EXPECT_EQ(pixelAt(200, 192), 0xA0A0A0u);
 
     ASSERT_TRUE(win32::chooseMenuBarItem(main, 44560));  // to fit
     CRect client;

@@ -28,6 +28,9 @@ public:
     }
     int GetGridWidth() const { return m_gridWidth; }
     int GetGridHeight() const { return m_gridHeight; }
+    // Whether the grid's points show; moves and sizes snap to it either way.
+    void SetGridVisible(bool visible) { m_gridVisible = visible; }
+    bool IsGridVisible() const { return m_gridVisible; }
 
     // The scrollable canvas in logical units.
     void SetVirtualSize(int32_t width, int32_t height) {
@@ -57,6 +60,7 @@ private:
     double m_unitsY = 1.0;
     int m_gridWidth = 1;
     int m_gridHeight = 1;
+    bool m_gridVisible = true;
     int32_t m_virtualWidth = 0;
     int32_t m_virtualHeight = 0;
     int m_zoom = 100;

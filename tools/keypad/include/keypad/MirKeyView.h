@@ -70,6 +70,9 @@ public:
     // The selection's box fills the window (within the zoom's limits).
     void OnZoomToSelection();
     void OnUpdateZoomToSelection(CCmdUI* ui);
+    // View > Grid shows or hides the grid's points.
+    void OnViewGrid();
+    void OnUpdateViewGrid(CCmdUI* ui);
     // The select tool: a waiting insertion is given up.
     void OnSelectTool();
     // Prints the canvas (without grid and selection) on one page, on the
