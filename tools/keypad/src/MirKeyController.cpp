@@ -118,6 +118,13 @@ void CMirKeyController::OnKeyboardProperties() {
     model.StoreSymbolGeometry(m_viewport);
     if (m_sheet) m_sheet(model);
     followGrid(oldGridWidth, oldGridHeight);
+    followPanel();
+}
+
+void CMirKeyController::followPanel() {
+    const CMirKeyModel& model = GetKeyModel();
+    m_viewport.SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
+                            model.GetIntProperty(CMirKeyModel::PanelHeight));
 }
 
 void CMirKeyController::followGrid(int oldGridWidth, int oldGridHeight) {
@@ -152,6 +159,8 @@ void CMirKeyController::OnRedo() {
     model.StoreSymbolGeometry(m_viewport);
     if (!model.Redo(this)) return;
     followGrid(oldGridWidth, oldGridHeight);
+    // A redone panel size is the canvas's too, as an undone one is.
+    followPanel();
 }
 
 std::unique_ptr<diagram::CODMacroCommand> CMirKeyController::MakeScaleStep(

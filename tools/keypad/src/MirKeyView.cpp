@@ -134,6 +134,13 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
                        message == WM_RBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN ||
                        message == WM_RBUTTONUP;
+    if (message == WM_SIZE && m_viewport) {
+        // The canvas is sized from the panel again before the window lays out its new size.
+        const CMirKeyModel& model = m_viewport->GetModel();
+        m_viewport->SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
+                                 model.GetIntProperty(CMirKeyModel::PanelHeight));
+        refreshCanvasSize();
+    }
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // The canvas starts at the corner; the zoom sizes its units.

@@ -93,6 +93,8 @@ private:
     // Keys keep their place in grid cells when the grid went from old to the
     // model's current one; the viewport takes the current grid.
     void followGrid(int oldGridWidth, int oldGridHeight);
+    // The canvas takes the model's panel size (plus its last pixel).
+    void followPanel();
     void status(int pane, const std::string& text) {
         if (m_status) m_status(pane, text);
     }
