@@ -143,9 +143,10 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
-    // The canvas starts at the corner; the zoom sizes its units.
-    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam));
-    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam));
+    // The canvas starts at the corner, moved by the scroll bars; the zoom sizes its units.
+    const POINT scrolled = scrollPosition();
+    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam) + scrolled.x);
+    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam) + scrolled.y);
     // A drag whose release went to another window ends without a change.
     if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) == 0) m_controller->CancelDrag();
     switch (message) {
@@ -211,14 +212,22 @@ void CMirKeyView::OnDraw(CDC* dc) {
     if (dc == nullptr || !m_viewport) return;
     CRect client;
     GetClientRect(&client);
-    drawCanvas(dc->GetSafeHdc(), client, m_viewport->GetZoom(), true);
+    drawCanvas(dc->GetSafeHdc(), client, m_viewport->GetZoom(), true, scrollPosition());
 }
 
-void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing) {
+POINT CMirKeyView::scrollPosition() const {
+    if (m_hWnd == nullptr) return POINT{0, 0};
+    return POINT{::GetScrollPos(m_hWnd, SB_HORZ), ::GetScrollPos(m_hWnd, SB_VERT)};
+}
+
+void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing, POINT scrolled) {
     const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(hdc, &area, white);
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
-    // Everything below is drawn in panel pixels, mapped by the zoom.
+    // Everything below is drawn in panel pixels, mapped by the zoom and
+    // moved by the scroll position.
+    POINT oldOrigin{};
+    SetViewportOrgEx(hdc, -scrolled.x, -scrolled.y, &oldOrigin);
     const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 100, 100, nullptr);
     SetViewportExtEx(hdc, zoom, zoom, nullptr);
@@ -228,6 +237,7 @@ void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing) 
     drawSymbols(hdc);
     if (editing) drawSelection(hdc);
     SetMapMode(hdc, oldMode);
+    SetViewportOrgEx(hdc, oldOrigin.x, oldOrigin.y, nullptr);
 }
 
 void CMirKeyView::SetZoom(int percent) {
@@ -487,7 +497,7 @@ bool CMirKeyView::printPage(HDC dc) {
         zoom = static_cast<int>(std::min<int64_t>({100, int64_t(pageWidth) * 100 / width, int64_t(pageHeight) * 100 / height}));
     zoom = std::max(zoom, diagram::CODViewport::kMinZoom);
     const RECT area{0, 0, static_cast<LONG>(int64_t(width) * zoom / 100), static_cast<LONG>(int64_t(height) * zoom / 100)};
-    drawCanvas(dc, area, zoom, false);
+    drawCanvas(dc, area, zoom, false, POINT{0, 0});
     EndPage(dc);
     EndDoc(dc);
     return true;

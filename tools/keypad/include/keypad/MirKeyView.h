@@ -105,7 +105,9 @@ private:
     void drawGrid(HDC dc);
     // The canvas over the area at the zoom; editing adds grid, handles and
     // the drag's outline.
-    void drawCanvas(HDC dc, const RECT& area, int zoom, bool editing);
+    void drawCanvas(HDC dc, const RECT& area, int zoom, bool editing, POINT scrolled);
+    // The scroll bars' positions: the window pixel at the client's corner.
+    POINT scrollPosition() const;
     bool printPage(HDC dc);
     void drawSymbols(HDC dc);
     void drawSelection(HDC dc);
