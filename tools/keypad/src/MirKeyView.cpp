@@ -38,6 +38,7 @@ constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
 constexpr UINT kFilePrint = 57607;
 constexpr UINT kFilePrintDirect = 57608;
+constexpr UINT kFilePrintPreview = 57609;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -80,6 +81,7 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_UPDATE_COMMAND_UI(kViewGrid, OnUpdateViewGrid)
     ON_COMMAND(kFilePrint, OnFilePrint)
     ON_COMMAND(kFilePrintDirect, OnFilePrintDirect)
+    ON_COMMAND(kFilePrintPreview, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CMirKeyView::~CMirKeyView() {
@@ -486,21 +488,83 @@ bool CMirKeyView::printPage(HDC dc) {
         AbortDoc(dc);
         return false;
     }
+    DrawPage(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    EndPage(dc);
+    EndDoc(dc);
+    return true;
+}
+
+void CMirKeyView::DrawPage(HDC dc, int pageWidth, int pageHeight) {
+    if (!m_viewport) return;
     // Panel pixels print at the printer's screen resolution, as large as on
     // the screen at 100 %; a panel larger than the page is shrunk to fit.
     const int32_t width = std::max<int32_t>(1, m_viewport->GetVirtualWidth());
     const int32_t height = std::max<int32_t>(1, m_viewport->GetVirtualHeight());
-    const int pageWidth = GetDeviceCaps(dc, HORZRES);
-    const int pageHeight = GetDeviceCaps(dc, VERTRES);
     int zoom = 100;
     if (pageWidth > 0 && pageHeight > 0)
         zoom = static_cast<int>(std::min<int64_t>({100, int64_t(pageWidth) * 100 / width, int64_t(pageHeight) * 100 / height}));
     zoom = std::max(zoom, diagram::CODViewport::kMinZoom);
     const RECT area{0, 0, static_cast<LONG>(int64_t(width) * zoom / 100), static_cast<LONG>(int64_t(height) * zoom / 100)};
     drawCanvas(dc, area, zoom, false, POINT{0, 0});
-    EndPage(dc);
-    EndDoc(dc);
-    return true;
+}
+
+SIZE CMirKeyView::DefaultPageSize() {
+    constexpr SIZE kA4AtScreenResolution{794, 1123};
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    const BOOL found = PrintDlg(&dialog);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    if (!found || dialog.hDC == nullptr) return kA4AtScreenResolution;
+    const SIZE page{GetDeviceCaps(dialog.hDC, HORZRES), GetDeviceCaps(dialog.hDC, VERTRES)};
+    DeleteDC(dialog.hDC);
+    return page.cx > 0 && page.cy > 0 ? page : kA4AtScreenResolution;
+}
+
+void CMirKeyView::OnFilePrintPreview() {
+    if (!m_viewport) return;
+    CPrintPreviewDlg preview(*this, this);
+    if (preview.DoModal() == IDOK) PrintCanvas(false);
+}
+
+CPrintPreviewDlg::~CPrintPreviewDlg() {
+    if (m_picture != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(m_picture));
+}
+
+BOOL CPrintPreviewDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const SIZE page = CMirKeyView::DefaultPageSize();
+    // The page shrunk into the picture's control, keeping its proportions.
+    RECT room{0, 0, kPictureWidth, kPictureWidth};
+    if (const HWND control = ::GetDlgItem(m_hWnd, IDC_PAGE)) ::GetClientRect(control, &room);
+    const int64_t across = std::max<LONG>(1, room.right - room.left);
+    const int64_t down = std::max<LONG>(1, room.bottom - room.top);
+    const bool widthBound = across * page.cy <= down * page.cx;
+    const int pictureWidth = static_cast<int>(widthBound ? across : down * page.cx / std::max<LONG>(1, page.cy));
+    const int pictureHeight = static_cast<int>(widthBound ? across * page.cy / std::max<LONG>(1, page.cx) : down);
+    const HDC screen = ::GetDC(m_hWnd);
+    const HDC full = CreateCompatibleDC(screen);
+    const HDC small = CreateCompatibleDC(screen);
+    const HBITMAP fullPage = CreateCompatibleBitmap(screen, page.cx, page.cy);
+    m_picture = CreateCompatibleBitmap(screen, std::max(1, pictureWidth), std::max(1, pictureHeight));
+    if (full != nullptr && small != nullptr && fullPage != nullptr && m_picture != nullptr) {
+        const HGDIOBJ oldFull = SelectObject(full, reinterpret_cast<HGDIOBJ>(fullPage));
+        const RECT paper{0, 0, page.cx, page.cy};
+        FillRect(full, &paper, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        m_view.DrawPage(full, page.cx, page.cy);
+        const HGDIOBJ oldSmall = SelectObject(small, reinterpret_cast<HGDIOBJ>(m_picture));
+        SetStretchBltMode(small, HALFTONE);
+        StretchBlt(small, 0, 0, pictureWidth, pictureHeight, full, 0, 0, page.cx, page.cy, SRCCOPY);
+        SelectObject(small, oldSmall);
+        SelectObject(full, oldFull);
+        SendDlgItemMessage(IDC_PAGE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_picture));
+    }
+    if (fullPage != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(fullPage));
+    if (small != nullptr) DeleteDC(small);
+    if (full != nullptr) DeleteDC(full);
+    ::ReleaseDC(m_hWnd, screen);
+    return TRUE;
 }
 
 }  // namespace keypad

@@ -522,7 +522,8 @@ Ink inkOfFirstPage(const std::filesystem::path& pdf) {
 // File > Print prints the canvas through the chosen printer, a PDF file
 // here: the key at its screen size, without the grid or the selection's
 // handles; the document's title names the job. A cancelled dialog prints
-// nothing. The PDF is kept as "pages/KeypadPavimo_Print.pdf".
+// nothing. The PDF is kept as "pages/KeypadPavimo_Print.pdf". The preview
+// shows the same page and prints it.
 TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
     const auto path = folder / "pad.kbd";
     ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
@@ -567,6 +568,28 @@ TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
     const Ink ink = inkOfFirstPage(pdf);
     EXPECT_NEAR(ink.Width(), 48, 1);
     EXPECT_NEAR(ink.Height(), 32, 1);
+
+    // File > Print Preview shows the page shrunk; its "Print..." prints it.
+    std::filesystem::remove(pdf);
+    int inked = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        auto* preview = dynamic_cast<CPrintPreviewDlg*>(CWnd::FromHandlePermanent(dialog.dialog()));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->GetPicture(), nullptr);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(preview->GetPicture()));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        win32::DialogPilot::settle();
+        win32::renderWindowToPng(dialog.dialog(), "pages/PrintPreview.png");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57609));
+    EXPECT_GT(inked, 100) << "the key shows near the page's corner";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 // The main frame's tool bars: "File", "Zoom/Pan" and "Symbols" with the

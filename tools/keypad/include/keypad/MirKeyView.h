@@ -29,6 +29,26 @@ private:
     int m_percent;
 };
 
+class CMirKeyView;
+
+// Print preview: the page the printer would get, shrunk into the dialog;
+// "Print..." ends it with IDOK so that the page is printed.
+class CPrintPreviewDlg : public CDialog {
+public:
+    enum { IDD = 146, IDC_PAGE = 1002 };
+    // The picture's size when the dialog has no control for it.
+    static constexpr int kPictureWidth = 300;
+    CPrintPreviewDlg(CMirKeyView& view, CWnd* parent = nullptr) : CDialog(IDD, parent), m_view(view) {}
+    ~CPrintPreviewDlg() override;
+    BOOL OnInitDialog() override;
+    // The page's picture the dialog shows; null before it opens.
+    HBITMAP GetPicture() const { return m_picture; }
+
+private:
+    CMirKeyView& m_view;
+    HBITMAP m_picture = nullptr;
+};
+
 class CMirKeyView : public CScrollView, private IMvcObserver {
     DECLARE_DYNCREATE(CMirKeyView)
 
@@ -81,6 +101,13 @@ public:
     bool PrintCanvas(bool direct);
     void OnFilePrint() { PrintCanvas(false); }
     void OnFilePrintDirect() { PrintCanvas(true); }
+    // The preview of the page; its "Print..." prints as File > Print does.
+    void OnFilePrintPreview();
+    // The page as printed, drawn on a DC of the page's size in pixels.
+    void DrawPage(HDC dc, int pageWidth, int pageHeight);
+    // The default printer's page in pixels; A4 at screen resolution
+    // without a printer.
+    static SIZE DefaultPageSize();
     // Whether a transfer of the canvas talks to the panel now.
     bool TransferRuns();
     void OnDownloadToPanel();
