@@ -136,13 +136,8 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
                        message == WM_RBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN ||
                        message == WM_RBUTTONUP;
-    if (message == WM_SIZE && m_viewport) {
-        // The canvas is sized from the panel again before the window lays out its new size.
-        const CMirKeyModel& model = m_viewport->GetModel();
-        m_viewport->SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
-                                 model.GetIntProperty(CMirKeyModel::PanelHeight));
-        refreshCanvasSize();
-    }
+    // The canvas is sized from the panel again before the scroll bars follow the new size.
+    if (message == WM_SIZE) refreshViewport();
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // The canvas starts at the corner, moved by the scroll bars; the zoom sizes its units.
@@ -197,6 +192,7 @@ LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
         const HGDIOBJ old = buffered ? SelectObject(memory, reinterpret_cast<HGDIOBJ>(buffer)) : nullptr;
         CDC canvas;
         canvas.Attach(buffered ? memory : dc);
+        OnPrepareDC(&canvas);
         OnDraw(&canvas);
         canvas.Detach();
         if (buffered) {
@@ -218,18 +214,42 @@ void CMirKeyView::OnDraw(CDC* dc) {
 }
 
 POINT CMirKeyView::scrollPosition() const {
-    if (m_hWnd == nullptr) return POINT{0, 0};
-    return POINT{::GetScrollPos(m_hWnd, SB_HORZ), ::GetScrollPos(m_hWnd, SB_VERT)};
+    const CPoint position = GetDeviceScrollPosition();
+    return POINT{position.x, position.y};
+}
+
+void CMirKeyView::OnPrepareDC(CDC* dc) {
+    CScrollView::OnPrepareDC(dc);
+    // Every second preparation the canvas is checked against the panel.
+    if (m_prepareCount == 0 || m_prepareCount == 1) {
+        refreshViewport();
+        m_prepareCount = 2;
+    } else {
+        m_prepareCount = 1;
+    }
+}
+
+void CMirKeyView::refreshViewport() {
+    if (!m_viewport) return;
+    const CMirKeyModel& model = m_viewport->GetModel();
+    m_viewport->SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
+                             model.GetIntProperty(CMirKeyModel::PanelHeight));
+    // Setting the same sizes again would repaint the window while it paints.
+    const CSize canvas(m_viewport->LogicalToDevice(m_viewport->GetVirtualWidth()),
+                       m_viewport->LogicalToDevice(m_viewport->GetVirtualHeight()));
+    if (canvas.cx != GetTotalSize().cx || canvas.cy != GetTotalSize().cy) refreshCanvasSize();
 }
 
 void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing, POINT scrolled) {
+    // The area is in the DC's pixels, whatever origin its preparation gave it.
+    POINT oldOrigin{};
+    SetViewportOrgEx(hdc, 0, 0, &oldOrigin);
     const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(hdc, &area, white);
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
     // Everything below is drawn in panel pixels, mapped by the zoom and
     // moved by the scroll position.
-    POINT oldOrigin{};
-    SetViewportOrgEx(hdc, -scrolled.x, -scrolled.y, &oldOrigin);
+    SetViewportOrgEx(hdc, -scrolled.x, -scrolled.y, nullptr);
     const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 100, 100, nullptr);
     SetViewportExtEx(hdc, zoom, zoom, nullptr);

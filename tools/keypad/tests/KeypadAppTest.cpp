@@ -729,4 +729,64 @@ TEST_F(KeypadAppTest, theAcceleratorKeysRunTheirCommands) {
     EXPECT_EQ(win32::helpRequests().size(), helps + 1);
 }
 
+// A 320 x 240 panel in a window smaller than it scrolls 321 x 241 pixels:
+// the bars' ranges cover the panel and its last pixels, and at the far end
+// the drawing and the mouse are moved by the scroll position.
+TEST_F(KeypadAppTest, aPanelLargerThanTheWindowScrollsItsCanvas) {
+    const auto path = folder / "small.kbd";
+    {
+        CMirKeyDoc source;
+        source.GetModel().Properties().Set(CMirKeyModel::PanelWidth, int32_t{320});
+        source.GetModel().Properties().Set(CMirKeyModel::PanelHeight, int32_t{240});
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({256, 192, 304, 224});  // near the panel's far corner
+        source.GetModel().AppendChild(std::move(key));
+        ASSERT_TRUE(source.OnSaveDocument(path.string().c_str()));
+    }
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    if (child->IsMaximized()) child->MDIRestore();
+    child->MoveWindow(0, 0, 260, 200);
+    win32::DialogPilot::settle();
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_LT(client.Width(), 321);
+    ASSERT_LT(client.Height(), 241);
+
+    for (const auto [bar, extent] : {std::pair{SB_HORZ, 321}, std::pair{SB_VERT, 241}}) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(view->GetSafeHwnd(), bar, &info));
+        EXPECT_EQ(info.nMin, 0);
+        EXPECT_EQ(info.nMax, extent - 1);
+        EXPECT_EQ(static_cast<int>(info.nPage), bar == SB_HORZ ? client.Width() : client.Height());
+    }
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    const CPoint at = view->GetDeviceScrollPosition();
+    EXPECT_EQ(at.x, 321 - client.Width());
+    EXPECT_EQ(at.y, 241 - client.Height());
+
+    // The key's face shows moved by the scroll position, and a click there selects it.
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    CDC canvas;
+    canvas.Attach(dc);
+    view->OnDraw(&canvas);
+    canvas.Detach();
+    EXPECT_EQ(GetPixel(dc, 280 - at.x, 208 - at.y) & 0xFFFFFF, 0xC0C0C0u);
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(dc);
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(280 - at.x, 208 - at.y));
+    EXPECT_STREQ(frame->GetStatusBar().GetPaneText(1).GetString(), "x:280 y:208");
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(280 - at.x, 208 - at.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(280 - at.x, 208 - at.y));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:256 y:192 w:48 h:32");
+}
+
 }  // namespace

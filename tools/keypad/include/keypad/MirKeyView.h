@@ -66,6 +66,9 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
+    // The scroll position's origin; every second preparation the canvas
+    // takes the panel's size again.
+    void OnPrepareDC(CDC* dc) override;
     // Mouse messages are offered to the controller's listeners first.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -144,6 +147,10 @@ private:
     // The controller's texts go to the main frame's status bar.
     void showStatus(int pane, const std::string& text);
 
+    void refreshViewport();
+
+    // 0 before the first preparation, then 2 and 1 by turns.
+    int m_prepareCount = 0;
     std::unique_ptr<CMirKeyViewport> m_viewport;
     std::unique_ptr<CMirKeyController> m_controller;
     DECLARE_MESSAGE_MAP()
