@@ -33,6 +33,7 @@ constexpr UINT kZoomCustom = 44558;
 constexpr UINT kZoomToSelection = 44559;
 constexpr UINT kZoomToFit = 44560;
 constexpr UINT kSelectTool = 32772;
+constexpr UINT kPanTool = 44562;
 constexpr UINT kViewGrid = 44534;
 constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
@@ -77,6 +78,8 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(kZoomToSelection, OnZoomToSelection)
     ON_UPDATE_COMMAND_UI(kZoomToSelection, OnUpdateZoomToSelection)
     ON_COMMAND(kSelectTool, OnSelectTool)
+    ON_COMMAND(kPanTool, OnPanTool)
+    ON_UPDATE_COMMAND_UI(kPanTool, OnUpdatePanTool)
     ON_COMMAND(kViewGrid, OnViewGrid)
     ON_UPDATE_COMMAND_UI(kViewGrid, OnUpdateViewGrid)
     ON_COMMAND(kFilePrint, OnFilePrint)
@@ -139,6 +142,7 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The canvas is sized from the panel again before the scroll bars follow the new size.
     if (message == WM_SIZE) refreshViewport();
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
+    if (m_panning && panWith(message, wParam, lParam)) return 0;
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // The canvas starts at the corner, moved by the scroll bars; the zoom sizes its units.
     const POINT scrolled = scrollPosition();
@@ -321,7 +325,40 @@ void CMirKeyView::OnUpdateViewGrid(CCmdUI* ui) {
 }
 
 void CMirKeyView::OnSelectTool() {
+    m_panning = false;
     if (m_controller) m_controller->CancelInsert();
+}
+
+void CMirKeyView::OnPanTool() {
+    m_panning = !m_panning;
+    if (m_panning && m_controller) m_controller->CancelInsert();
+}
+
+void CMirKeyView::OnUpdatePanTool(CCmdUI* ui) {
+    ui->Enable(m_viewport != nullptr);
+    ui->SetCheck(m_panning ? 1 : 0);
+}
+
+bool CMirKeyView::panWith(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at{pointX(lParam), pointY(lParam)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        m_panFrom = at;
+        ::SetCapture(m_hWnd);
+        return true;
+    case WM_MOUSEMOVE: {
+        if ((wParam & MK_LBUTTON) == 0) return false;
+        // The canvas follows the pointer, so the position moves the other way.
+        const CPoint position = GetDeviceScrollPosition();
+        ScrollToDevicePosition(POINT{position.x + m_panFrom.x - at.x, position.y + m_panFrom.y - at.y});
+        m_panFrom = at;
+        return true;
+    }
+    case WM_LBUTTONUP:
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        return true;
+    default: return false;
+    }
 }
 
 void CMirKeyView::drawKeypadBackground(HDC dc) {

@@ -787,6 +787,20 @@ TEST_F(KeypadAppTest, aPanelLargerThanTheWindowScrollsItsCanvas) {
     view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(280 - at.x, 208 - at.y));
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(280 - at.x, 208 - at.y));
     EXPECT_EQ(view->GetController()->SelectionText(), "x:256 y:192 w:48 h:32");
+
+    // The zoom bar's pan tool drags the canvas back towards its corner; the
+    // key is not moved by it. The select tool ends panning.
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44562));
+    EXPECT_TRUE(view->IsPanning());
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 35));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 35));
+    EXPECT_EQ(view->GetDeviceScrollPosition().x, at.x - 30);
+    EXPECT_EQ(view->GetDeviceScrollPosition().y, at.y - 15);
+    EXPECT_EQ(view->GetDocument()->GetModel().GetChild(0)->GetBounds(), (diagram::ODRect{256, 192, 304, 224}));
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
+    EXPECT_FALSE(view->IsPanning());
 }
 
 }  // namespace

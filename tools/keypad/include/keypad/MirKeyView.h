@@ -96,8 +96,12 @@ public:
     // View > Grid shows or hides the grid's points.
     void OnViewGrid();
     void OnUpdateViewGrid(CCmdUI* ui);
-    // The select tool: a waiting insertion is given up.
+    // The select tool: a waiting insertion, and panning, are given up.
     void OnSelectTool();
+    // The pan tool: while it is on, a drag moves the canvas in the window.
+    void OnPanTool();
+    void OnUpdatePanTool(CCmdUI* ui);
+    bool IsPanning() const { return m_panning; }
     // Prints the canvas (without grid and selection) on one page, on the
     // printer the user chooses, or the default one when direct; false when
     // nothing was printed.
@@ -148,6 +152,10 @@ private:
     void showStatus(int pane, const std::string& text);
 
     void refreshViewport();
+    // A mouse message of the pan tool; false for those it leaves alone.
+    bool panWith(UINT message, WPARAM wParam, LPARAM lParam);
+    bool m_panning = false;
+    POINT m_panFrom{0, 0};
 
     // 0 before the first preparation, then 2 and 1 by turns.
     int m_prepareCount = 0;
