@@ -652,11 +652,14 @@ TEST_F(KeypadAppTest, theToolBarsAreDockedAtTheTopAndRunTheirCommands) {
     EXPECT_GT(view->GetViewport()->GetZoom(), 100) << "a 48 x 32 key fills the window";
 
     // "Zoom" asks for a percentage; one outside 10 to 1000 is refused there.
+    // The dialog is written as "pages/145.png".
     win32::scriptNextDialog([](win32::DialogPilot& dialog) {
         dialog.setText(CZoomDlg::IDC_PERCENT, "5");
         dialog.press(IDOK);
         win32::DialogPilot::settle();
         dialog.setText(CZoomDlg::IDC_PERCENT, "250");
+        std::filesystem::create_directories("pages");
+        win32::renderWindowToPng(dialog.dialog(), "pages/145.png");
         dialog.press(IDOK);
     });
     ASSERT_TRUE(frame->GetZoomBar().ClickButton(44558));
