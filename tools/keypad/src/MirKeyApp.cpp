@@ -7,6 +7,7 @@
 #include "afxui/Gdi.h"
 #include "keypad/MirKeyDoc.h"
 #include "resource.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -27,6 +29,7 @@ constexpr DWORD kSharedAboutBox = 0x20;
 constexpr const char* kVersion = "1.07.00";
 constexpr UINT kRecentFirst = ID_FILE_MRU_FILE1;
 constexpr UINT kRecentLast = ID_FILE_MRU_FILE1 + 3;
+constexpr UINT kFilePrintSetup = 57606;
 
 }  // namespace
 
@@ -212,11 +215,61 @@ BEGIN_MESSAGE_MAP(CMirKeyApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND_RANGE(kRecentFirst, kRecentLast, OnOpenRecent)
+    ON_COMMAND(kFilePrintSetup, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CMirKeyApp::CMirKeyApp() : CWinApp("KeypadPavimo") {}
 
-CMirKeyApp::~CMirKeyApp() = default;
+CMirKeyApp::~CMirKeyApp() {
+    if (m_hDevMode) GlobalFree(m_hDevMode);
+    if (m_hDevNames) GlobalFree(m_hDevNames);
+}
+
+void CMirKeyApp::LendPrinter(PRINTDLG& dialog) const {
+    dialog.hDevMode = m_hDevMode;
+    dialog.hDevNames = m_hDevNames;
+}
+
+void CMirKeyApp::KeepPrinter(const PRINTDLG& dialog) {
+    m_hDevMode = dialog.hDevMode;
+    m_hDevNames = dialog.hDevNames;
+}
+
+void CMirKeyApp::OnFilePrintSetup() {
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    dialog.Flags = PD_PRINTSETUP;
+    LendPrinter(dialog);
+    if (PrintDlg(&dialog)) KeepPrinter(dialog);
+}
+
+HDC CMirKeyApp::CreateChosenPrinterDC() const {
+    if (!m_hDevNames || GlobalSize(m_hDevNames) < sizeof(DEVNAMES)) return nullptr;
+    const auto* base = static_cast<const char*>(GlobalLock(m_hDevNames));
+    if (base == nullptr) return nullptr;
+    const std::size_t size = GlobalSize(m_hDevNames);
+    DEVNAMES names{};
+    std::memcpy(&names, base, sizeof names);
+    // The names are read only inside the block, each up to its end.
+    auto text = [&](WORD offset) {
+        return offset < size ? std::string(base + offset, strnlen(base + offset, size - offset)) : std::string();
+    };
+    const std::string driver = text(names.wDriverOffset);
+    const std::string device = text(names.wDeviceOffset);
+    const std::string port = text(names.wOutputOffset);
+    GlobalUnlock(m_hDevNames);
+    DEVMODEA mode{};
+    const DEVMODEA* settings = nullptr;
+    if (m_hDevMode && GlobalSize(m_hDevMode) >= sizeof mode) {
+        if (const void* block = GlobalLock(m_hDevMode)) {
+            std::memcpy(&mode, block, sizeof mode);
+            settings = &mode;
+            GlobalUnlock(m_hDevMode);
+        }
+    }
+    return device.empty() ? nullptr : CreateDC(driver.c_str(), device.c_str(), port.c_str(), settings);
+}
 
 void CMirKeyApp::SetCommandLine(int argc, const char* const* argv) { m_args.assign(argv, argv + argc); }
 

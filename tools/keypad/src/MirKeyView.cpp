@@ -522,14 +522,27 @@ namespace keypad {
 
 bool CMirKeyView::PrintCanvas(bool direct) {
     if (!m_viewport) return false;
+    auto* app = dynamic_cast<CMirKeyApp*>(AfxGetApp());
+    // Printing directly goes to the printer of Print Setup, or the default one.
+    if (direct && app != nullptr)
+        if (const HDC chosen = app->CreateChosenPrinterDC()) {
+            const bool printed = printPage(chosen);
+            DeleteDC(chosen);
+            return printed;
+        }
     PRINTDLG dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = m_hWnd;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | (direct ? PD_RETURNDEFAULT : 0);
     dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = 1;
+    if (app != nullptr && !direct) app->LendPrinter(dialog);
     const BOOL chosen = PrintDlg(&dialog);
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    if (chosen && app != nullptr && !direct) {
+        app->KeepPrinter(dialog);
+    } else if (chosen) {
+        if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    }
     if (!chosen || dialog.hDC == nullptr) return false;
     const bool printed = printPage(dialog.hDC);
     DeleteDC(dialog.hDC);

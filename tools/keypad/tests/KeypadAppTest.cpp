@@ -523,7 +523,8 @@ Ink inkOfFirstPage(const std::filesystem::path& pdf) {
 // here: the key at its screen size, without the grid or the selection's
 // handles; the document's title names the job. A cancelled dialog prints
 // nothing. The PDF is kept as "pages/KeypadPavimo_Print.pdf". The preview
-// shows the same page and prints it.
+// shows the same page and prints it; Print Setup's printer is the one that
+// printing directly uses.
 TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
     const auto path = folder / "pad.kbd";
     ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
@@ -590,6 +591,36 @@ TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
     ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57609));
     EXPECT_GT(inked, 100) << "the key shows near the page's corner";
     EXPECT_TRUE(std::filesystem::exists(pdf));
+
+    // File > Print Setup chooses the printer that printing directly uses
+    // without asking: here a PDF file.
+    const auto chosen = folder / "chosen.pdf";
+    int asked = 0;
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+        ++asked;
+        EXPECT_TRUE(request.flags & PD_PRINTSETUP);
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.outputFile = chosen.string();
+        return answer;
+    });
+    // Print Setup is on menu 128, shown while no keypad is open.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_TRUE(documents().empty());
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57606));
+    EXPECT_EQ(asked, 1);
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = path.string().c_str();
+        return IDOK;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    AfxSetFileDialogPresenter(previous);
+    ASSERT_EQ(documents().size(), 1u);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 57608, 0);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(std::filesystem::exists(chosen));
+    const Ink direct = inkOfFirstPage(chosen);
+    EXPECT_NEAR(direct.Width(), 48, 1);
 }
 
 // The main frame's tool bars: "File", "Zoom/Pan" and "Symbols" with the

@@ -13,6 +13,7 @@
 #include "afxui/CToolBar.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "win32ui/accelerators.h"
+#include "win32ui/print.h"
 #include "afxui/CWinApp.h"
 #include "keypad/MirKeyView.h"
 
@@ -101,8 +102,18 @@ public:
     void OnAppAbout();
     void OnAppExit();
     void OnOpenRecent(UINT id);
+    // File > Print Setup: the printer, paper and orientation later prints use.
+    void OnFilePrintSetup();
+    // A print dialog starts from the printer of Print Setup; after OK the
+    // printer it chose is the one kept (the dialog replaced the blocks).
+    void LendPrinter(PRINTDLG& dialog) const;
+    void KeepPrinter(const PRINTDLG& dialog);
+    // A DC on the printer of Print Setup, null before one was chosen.
+    HDC CreateChosenPrinterDC() const;
 
 private:
+    HGLOBAL m_hDevMode{};
+    HGLOBAL m_hDevNames{};
     DWORD m_dwFeatureFlags = 0;
     std::vector<std::string> m_args;
     CCommandLineInfo m_cmdInfo;
