@@ -580,6 +580,13 @@ void CMirKeyView::DrawPage(HDC dc, int pageWidth, int pageHeight) {
 
 SIZE CMirKeyView::DefaultPageSize() {
     constexpr SIZE kA4AtScreenResolution{794, 1123};
+    // The printer of Print Setup first.
+    if (auto* app = dynamic_cast<CMirKeyApp*>(AfxGetApp()))
+        if (const HDC chosen = app->CreateChosenPrinterDC()) {
+            const SIZE page{GetDeviceCaps(chosen, HORZRES), GetDeviceCaps(chosen, VERTRES)};
+            DeleteDC(chosen);
+            if (page.cx > 0 && page.cy > 0) return page;
+        }
     PRINTDLG dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;

@@ -112,8 +112,8 @@ public:
     void OnFilePrintPreview();
     // The page as printed, drawn on a DC of the page's size in pixels.
     void DrawPage(HDC dc, int pageWidth, int pageHeight);
-    // The default printer's page in pixels; A4 at screen resolution
-    // without a printer.
+    // The page in pixels of the printer of Print Setup, else of the default
+    // printer; A4 at screen resolution without a printer.
     static SIZE DefaultPageSize();
     // Whether a transfer of the canvas talks to the panel now.
     bool TransferRuns();
