@@ -184,4 +184,17 @@ TEST(KitController, aPressWithoutAMoveOrALostReleaseChangesNothing) {
     EXPECT_EQ(controller.HandleAt(40, 47), CODController::NoHandle);
 }
 
+// The kit's viewport shows its rulers until told otherwise; the canvas
+// starts beside those that show.
+TEST(KitViewport, theCanvasStartsBesideTheRulersThatShow) {
+    CODViewport viewport;
+    EXPECT_EQ(viewport.CanvasLeft(), CODViewport::kRulerSize);
+    EXPECT_EQ(viewport.CanvasTop(), CODViewport::kRulerSize);
+    viewport.HorzRuler().visible = false;
+    EXPECT_EQ(viewport.CanvasLeft(), CODViewport::kRulerSize);
+    EXPECT_EQ(viewport.CanvasTop(), 0);
+    viewport.VertRuler().visible = false;
+    EXPECT_EQ(viewport.CanvasLeft(), 0);
+}
+
 }  // namespace

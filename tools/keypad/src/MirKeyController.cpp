@@ -48,9 +48,17 @@ int32_t fontForRows(int32_t font, int32_t rows) {
 void CMirKeyViewport::OnInitialUpdate() {
     SetMeasure(1.0, 1.0);
     SetGridFromModel();
+    // The rulers measure as the viewport does and never show, so the canvas
+    // starts at the window's corner.
+    for (diagram::ODRuler* ruler : {&HorzRuler(), &VertRuler()}) {
+        ruler->unitsPerPixel = PixelToLogicalX(1);
+        ruler->visible = false;
+    }
     SetPanelSize(m_model.GetIntProperty(CMirKeyModel::PanelWidth), m_model.GetIntProperty(CMirKeyModel::PanelHeight));
     m_model.RestoreSymbolGeometry(*this);
     m_model.SetModified(false);
+    HorzRuler().upperDetail = 100;
+    HorzRuler().lowerDetail = 10;
 }
 
 void CMirKeyViewport::SetGridFromModel() {

@@ -146,8 +146,8 @@ LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
     // The canvas starts at the corner, moved by the scroll bars; the zoom sizes its units.
     const POINT scrolled = scrollPosition();
-    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam) + scrolled.x);
-    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam) + scrolled.y);
+    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam) + scrolled.x - m_viewport->CanvasLeft());
+    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam) + scrolled.y - m_viewport->CanvasTop());
     // A drag whose release went to another window ends without a change.
     if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) == 0) m_controller->CancelDrag();
     switch (message) {
@@ -253,7 +253,10 @@ void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing, 
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
     // Everything below is drawn in panel pixels, mapped by the zoom and
     // moved by the scroll position.
-    SetViewportOrgEx(hdc, -scrolled.x, -scrolled.y, nullptr);
+    // On the screen the canvas starts beside the rulers that show; on paper at the corner.
+    const int left = editing ? m_viewport->CanvasLeft() : 0;
+    const int top = editing ? m_viewport->CanvasTop() : 0;
+    SetViewportOrgEx(hdc, left - scrolled.x, top - scrolled.y, nullptr);
     const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 100, 100, nullptr);
     SetViewportExtEx(hdc, zoom, zoom, nullptr);

@@ -147,6 +147,13 @@ TEST_F(ControllerTest, aGridChangeOfTheSheetHalvesEveryKeyAndUndoRestoresKeysAnd
 }
 
 TEST_F(ControllerTest, theCanvasFollowsThePanelSizeThroughTheSheetUndoAndRedo) {
+    // The initial update hid both rulers, so the canvas starts at the corner.
+    EXPECT_FALSE(viewport.HorzRuler().visible);
+    EXPECT_FALSE(viewport.VertRuler().visible);
+    EXPECT_EQ(viewport.CanvasLeft(), 0);
+    EXPECT_EQ(viewport.CanvasTop(), 0);
+    EXPECT_EQ(viewport.HorzRuler().upperDetail, 100);
+    EXPECT_EQ(viewport.HorzRuler().lowerDetail, 10);
     EXPECT_EQ(viewport.GetVirtualWidth(), 321);
     EXPECT_EQ(viewport.GetVirtualHeight(), 241);
     model.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&model},
