@@ -287,8 +287,6 @@ CView::~CView() {
 
 void CView::OnDraw(CDC*) {}
 
-void CScrollView::SetScrollSizes(int, SIZE total) { m_totalSize = total; }
-
 void CScrollView::ResizeParentToFit(BOOL) {
     if (m_pFrame == nullptr) return;
     CRect view;

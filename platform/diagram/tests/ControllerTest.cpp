@@ -102,3 +102,99 @@ TEST(KitViewport, zoomMapsScreenPixelsOntoTheUnitsTheyFallIn) {
     EXPECT_EQ(viewport.DeviceToLogical(27), 13);
     EXPECT_EQ(viewport.DeviceToLogical(-1), -1) << "left of the canvas stays left of it";
 }
+
+namespace {
+
+// Two components on a grid of 8: a at 16,16 (48 x 32), b at 80,16 (48 x 32).
+struct DragCase {
+    const char* what;
+    bool both;  // a and b selected before the press
+    ODPoint press;
+    ODPoint release;
+    ODRect a;
+    ODRect b;
+};
+
+class KitDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(KitDrag, aDragMovesOrResizesOnTheGridAsOneUndoableStep) {
+    const DragCase& c = GetParam();
+    CODModel model;
+    CODViewport viewport;
+    viewport.SetGridSpacing(8, 8);
+    CODController controller(model, viewport);
+    CODComponent* a = add(model, {16, 16, 64, 48});
+    CODComponent* b = add(model, {80, 16, 128, 48});
+    controller.Select(c.both ? std::vector<CODComponent*>{a, b} : std::vector<CODComponent*>{a});
+
+    controller.OnLButtonDown(c.press.x, c.press.y);
+    controller.OnMouseMove((c.press.x + c.release.x) / 2, (c.press.y + c.release.y) / 2);
+    ASSERT_TRUE(controller.IsDragging());
+    controller.OnMouseMove(c.release.x, c.release.y);
+    // The outline shows where the first dragged component goes.
+    ASSERT_FALSE(controller.GetDragRects().empty());
+    EXPECT_EQ(controller.GetDragRects().front(), c.a);
+    controller.OnLButtonUp(c.release.x, c.release.y);
+    EXPECT_FALSE(controller.IsDragging());
+    EXPECT_EQ(a->GetBounds(), c.a);
+    EXPECT_EQ(b->GetBounds(), c.b);
+
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(a->GetBounds(), (ODRect{16, 16, 64, 48}));
+    EXPECT_EQ(b->GetBounds(), (ODRect{80, 16, 128, 48}));
+    EXPECT_FALSE(model.Undo()) << "the drag was one step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitDrag,
+    ::testing::Values(
+        // 13, 7 further: the corner lands on the nearest grid point 32, 24.
+        DragCase{"move", false, {20, 20}, {33, 27}, {32, 24, 80, 56}, {80, 16, 128, 48}},
+        // Both move with the one pressed; nothing leaves the canvas's left edge.
+        DragCase{"moveBoth", true, {90, 20}, {70, 20}, {0, 16, 48, 48}, {64, 16, 112, 48}},
+        // A press on the bottom right handle.
+        DragCase{"growBottomRight", false, {64, 48}, {85, 61}, {16, 16, 88, 64}, {80, 16, 128, 48}},
+        // The top left corner stops at the canvas edge and one cell above the bottom.
+        DragCase{"shrinkTopLeft", false, {15, 17}, {-10, 60}, {0, 40, 64, 48}, {80, 16, 128, 48}},
+        DragCase{"growTopRight", false, {64, 16}, {100, 0}, {16, 0, 104, 48}, {80, 16, 128, 48}}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.what; });
+
+TEST(KitController, aPressWithoutAMoveOrALostReleaseChangesNothing) {
+    CODModel model;
+    CODViewport viewport;
+    viewport.SetGridSpacing(8, 8);
+    CODController controller(model, viewport);
+    CODComponent* a = add(model, {16, 16, 64, 48});
+
+    controller.OnLButtonDown(20, 20);
+    EXPECT_EQ(controller.GetSelection(), std::vector<CODComponent*>{a});
+    controller.OnLButtonUp(20, 20);
+    controller.OnLButtonDown(20, 20);
+    controller.OnMouseMove(60, 60);
+    controller.CancelDrag();
+    controller.OnLButtonUp(60, 60);
+    // A drag on the empty canvas moves nothing either.
+    controller.OnLButtonDown(200, 200);
+    controller.OnLButtonUp(230, 230);
+    EXPECT_EQ(a->GetBounds(), (ODRect{16, 16, 64, 48}));
+    EXPECT_FALSE(model.Undo());
+    // Handles belong to a single selection only.
+    controller.Select({a});
+    EXPECT_EQ(controller.HandleAt(65, 47), CODController::BottomRight);
+    EXPECT_EQ(controller.HandleAt(40, 47), CODController::NoHandle);
+}
+
+// The kit's viewport shows its rulers until told otherwise; the canvas
+// starts beside those that show.
+TEST(KitViewport, theCanvasStartsBesideTheRulersThatShow) {
+    CODViewport viewport;
+    EXPECT_EQ(viewport.CanvasLeft(), CODViewport::kRulerSize);
+    EXPECT_EQ(viewport.CanvasTop(), CODViewport::kRulerSize);
+    viewport.HorzRuler().visible = false;
+    EXPECT_EQ(viewport.CanvasLeft(), CODViewport::kRulerSize);
+    EXPECT_EQ(viewport.CanvasTop(), 0);
+    viewport.VertRuler().visible = false;
+    EXPECT_EQ(viewport.CanvasLeft(), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "window_scrollbars.h"
 
 namespace win32::ui {
 namespace {
@@ -13,19 +14,6 @@ class ScrollBarWidget : public Bridged<QScrollBar> {
 public:
     using Bridged<QScrollBar>::Bridged;
 };
-
-int scrollCode(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-    default: return -1;
-    }
-}
 
 void tellParent(HWND handle, int code, int position) {
     const Window* window = peekWindow(handle);
@@ -42,7 +30,7 @@ QWidget* createScrollBarWidget(Window& window, QWidget* parent) {
     bar->setRange(0, 0);
     const HWND handle = window.handle;
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, handle](int action) {
-        const int code = scrollCode(action);
+        const int code = scrollCodeOfAction(action);
         if (code < 0) return;
         const int proposed = bar->sliderPosition();
         bar->setSliderPosition(bar->value());  // the parent decides

@@ -22,6 +22,7 @@
 #include "win32ui/menus.h"
 #include "win32ui/testing.h"
 #include "window_object.h"
+#include "window_scrollbars.h"
 
 namespace win32::ui {
 namespace {
@@ -70,7 +71,8 @@ protected:
         const QSize client(width(), std::max(0, this->height() - height));
         if (window->widget->size() == client) return;
         window->widget->setGeometry(0, height, client.width(), client.height());
-        SendMessage(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+        const QSize inside = clientSizeOf(*window);  // less the window's scroll bars
+        SendMessage(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(inside.width(), inside.height()));
     }
 
 private:
@@ -209,7 +211,8 @@ void dropFrame(Window& window) {
 void sendClientSize(HWND handle) {
     const Window* window = peekWindow(handle);
     if (!window || !window->widget) return;
-    SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->widget->width(), window->widget->height()));
+    const QSize client = clientSizeOf(*window);
+    SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
 }
 
 // The pop-ups from the bar down to the item with the command, each with its

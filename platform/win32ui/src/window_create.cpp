@@ -8,6 +8,7 @@
 #include "remote_windows.h"
 #include "system_procedures.h"
 #include "text_convert.h"
+#include "window_scrollbars.h"
 
 namespace win32::ui {
 namespace {
@@ -124,6 +125,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     if (!created) return nullptr;
     if (created->kind == Kind::Unknown) created->kind = Kind::Generic;
     created->widget = createControlWidget(*created, parentWidgetOf(*created));
+    attachCreationScrollBars(*created);
     placeWidget(*created, x, y, width, height);
     attachCreationMenu(*created, (style & WS_CHILD) ? nullptr : menuOrId);
     applyInitialState(*created);

@@ -3,6 +3,7 @@
 #include "gui_thread.h"
 #include "system_procedures.h"
 #include "window_bounds.h"
+#include "window_scrollbars.h"
 
 namespace win32::ui {
 namespace {
@@ -37,7 +38,8 @@ extern "C" BOOL GetClientRect(HWND handle, LPRECT rect) {
     return onGuiThread([&]() -> BOOL {
         QWidget* widget = widgetOf(handle);
         if (!widget) return FALSE;
-        *rect = RECT{0, 0, widget->width(), widget->height()};
+        const QSize client = clientSizeOf(*findWindow(handle));
+        *rect = RECT{0, 0, client.width(), client.height()};
         return TRUE;
     });
 }
@@ -110,12 +112,12 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
             window = findWindow(handle);
             if (!window || !window->widget || outerWidget(*window) != widget) return FALSE;
         }
-        const QSize clientBefore = window->widget->size();
+        const QSize clientBefore = clientSizeOf(*window);
         if (const int bar = menuBarHeightOf(*window)) {
             window->widget->setGeometry(0, bar, after.width(), std::max(0, after.height() - bar));
         }
         widget->setGeometry(after);
-        const QSize clientAfter = window->widget->size();
+        const QSize clientAfter = clientSizeOf(*window);
         if (!(flags & SWP_NOZORDER)) {
             if (insertAfter == HWND_BOTTOM) widget->lower();
             else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) widget->raise();

@@ -99,6 +99,8 @@ struct Window {
     // frame widget, which is then the Qt window (see menu_bar.cpp).
     HMENU menu = nullptr;
     QPointer<QWidget> menuFrame;
+    // The window's own scroll bars (window_scrollbars.cpp); null until it has one.
+    QPointer<QObject> scrollBars;
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }

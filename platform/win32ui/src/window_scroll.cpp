@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui_thread.h"
+#include "window_scrollbars.h"
 #include "window_surface.h"
 #include "win32ui/application.h"
 
@@ -12,7 +13,9 @@ extern "C" BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* rect, cons
         QWidget* widget = win32::widgetOfWindow(window);
         if (!widget) return FALSE;
         auto qrect = [](const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
-        QRect area = rect ? qrect(*rect) : widget->rect();
+        // Without a rectangle the client area scrolls: not the window's own scroll bars.
+        const win32::ui::Window* object = win32::ui::findWindow(window);
+        QRect area = rect ? qrect(*rect) : QRect(QPoint(0, 0), object ? win32::ui::clientSizeOf(*object) : widget->size());
         if (clip) area &= qrect(*clip);
         win32::ui::WindowSurface* surface = win32::ui::surfaceOfWindow(window);
         if (!surface || !surface->image() || surface->busy()) {

@@ -48,9 +48,17 @@ int32_t fontForRows(int32_t font, int32_t rows) {
 void CMirKeyViewport::OnInitialUpdate() {
     SetMeasure(1.0, 1.0);
     SetGridFromModel();
+    // The rulers measure as the viewport does and never show, so the canvas
+    // starts at the window's corner.
+    for (diagram::ODRuler* ruler : {&HorzRuler(), &VertRuler()}) {
+        ruler->unitsPerPixel = PixelToLogicalX(1);
+        ruler->visible = false;
+    }
     SetPanelSize(m_model.GetIntProperty(CMirKeyModel::PanelWidth), m_model.GetIntProperty(CMirKeyModel::PanelHeight));
     m_model.RestoreSymbolGeometry(*this);
     m_model.SetModified(false);
+    HorzRuler().upperDetail = 100;
+    HorzRuler().lowerDetail = 10;
 }
 
 void CMirKeyViewport::SetGridFromModel() {
@@ -118,6 +126,13 @@ void CMirKeyController::OnKeyboardProperties() {
     model.StoreSymbolGeometry(m_viewport);
     if (m_sheet) m_sheet(model);
     followGrid(oldGridWidth, oldGridHeight);
+    followPanel();
+}
+
+void CMirKeyController::followPanel() {
+    const CMirKeyModel& model = GetKeyModel();
+    m_viewport.SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
+                            model.GetIntProperty(CMirKeyModel::PanelHeight));
 }
 
 void CMirKeyController::followGrid(int oldGridWidth, int oldGridHeight) {
@@ -152,15 +167,18 @@ void CMirKeyController::OnRedo() {
     model.StoreSymbolGeometry(m_viewport);
     if (!model.Redo(this)) return;
     followGrid(oldGridWidth, oldGridHeight);
+    // A redone panel size is the canvas's too, as an undone one is.
+    followPanel();
 }
 
-bool CMirKeyController::ScaleComponents(const std::vector<diagram::CODComponent*>& components, double sx, double sy) {
+std::unique_ptr<diagram::CODMacroCommand> CMirKeyController::MakeScaleStep(
+    const std::vector<diagram::CODComponent*>& components, double sx, double sy) {
     std::vector<CODMirSymbol*> symbols;
     for (diagram::CODComponent* component : components)
         if (CODMirSymbol* symbol = asSymbol(component)) symbols.push_back(symbol);
     if (symbols.size() != 1) {
         showMessage(kScaleOneOnly, "Can not scale more components at once!");
-        return false;
+        return nullptr;
     }
     auto step = std::make_unique<diagram::CODMacroCommand>();
     step->Add(std::make_unique<diagram::CODScaleCommand>(components, sx, sy));
@@ -172,9 +190,7 @@ bool CMirKeyController::ScaleComponents(const std::vector<diagram::CODComponent*
             step->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{box},
                                                                     CSymValue::FontSize, smaller));
     }
-    if (!GetKeyModel().Do(std::move(step), this)) return false;
-    OnComponentsChanged(components);
-    return true;
+    return step;
 }
 
 void CMirKeyController::OnComponentsChanged(const std::vector<diagram::CODComponent*>& components) {
@@ -213,6 +229,7 @@ int CMirKeyController::GetContextMenuPopup() const {
 void CMirKeyController::OnSelectionChange() { status(2, SelectionText()); }
 
 void CMirKeyController::OnMouseMove(int32_t x, int32_t y) {
+    diagram::CODController::OnMouseMove(x, y);
     char text[40];
     std::snprintf(text, sizeof text, "x:%d y:%d", static_cast<int>(m_viewport.LogicalToPixelX(x)),
                   static_cast<int>(m_viewport.LogicalToPixelY(y)));

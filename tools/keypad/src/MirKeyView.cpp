@@ -10,6 +10,8 @@
 #include "keypad/KeypadImage.h"
 #include "keypad/ModelSheet.h"
 #include "win32ui/gdi.h"
+#include "win32ui/print.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 #include "win32ui/messages.h"
@@ -27,9 +29,17 @@ constexpr UINT kZoom100 = 44554;
 constexpr UINT kZoom200 = 44555;
 constexpr UINT kZoom50 = 44556;
 constexpr UINT kZoom75 = 44557;
+constexpr UINT kZoomCustom = 44558;
+constexpr UINT kZoomToSelection = 44559;
 constexpr UINT kZoomToFit = 44560;
+constexpr UINT kSelectTool = 32772;
+constexpr UINT kPanTool = 44562;
+constexpr UINT kViewGrid = 44534;
 constexpr UINT kZoomNormal = 44561;
 constexpr UINT kCardWriteCheck = 500;
+constexpr UINT kFilePrint = 57607;
+constexpr UINT kFilePrintDirect = 57608;
+constexpr UINT kFilePrintPreview = 57609;
 
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -64,6 +74,17 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(kZoom75, OnZoom75)
     ON_COMMAND(kZoom200, OnZoom200)
     ON_COMMAND(kZoomToFit, OnZoomToFit)
+    ON_COMMAND(kZoomCustom, OnZoomCustom)
+    ON_COMMAND(kZoomToSelection, OnZoomToSelection)
+    ON_UPDATE_COMMAND_UI(kZoomToSelection, OnUpdateZoomToSelection)
+    ON_COMMAND(kSelectTool, OnSelectTool)
+    ON_COMMAND(kPanTool, OnPanTool)
+    ON_UPDATE_COMMAND_UI(kPanTool, OnUpdatePanTool)
+    ON_COMMAND(kViewGrid, OnViewGrid)
+    ON_UPDATE_COMMAND_UI(kViewGrid, OnUpdateViewGrid)
+    ON_COMMAND(kFilePrint, OnFilePrint)
+    ON_COMMAND(kFilePrintDirect, OnFilePrintDirect)
+    ON_COMMAND(kFilePrintPreview, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CMirKeyView::~CMirKeyView() {
@@ -115,15 +136,29 @@ void CMirKeyView::refreshCanvasSize() {
 }
 
 LRESULT CMirKeyView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
-                       message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+    const bool mouse = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+                       message == WM_RBUTTONDBLCLK || message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN ||
+                       message == WM_RBUTTONUP;
+    // The canvas is sized from the panel again before the scroll bars follow the new size.
+    if (message == WM_SIZE) refreshViewport();
     if (!mouse || !m_controller) return CScrollView::WindowProc(message, wParam, lParam);
+    if (m_panning && panWith(message, wParam, lParam)) return 0;
     if (m_controller->RouteEvent(message, wParam, lParam)) return 0;
-    // The canvas starts at the corner; the zoom sizes its units.
-    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam));
-    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam));
+    // The canvas starts at the corner, moved by the scroll bars; the zoom sizes its units.
+    const POINT scrolled = scrollPosition();
+    const int32_t x = m_viewport->DeviceToLogical(pointX(lParam) + scrolled.x - m_viewport->CanvasLeft());
+    const int32_t y = m_viewport->DeviceToLogical(pointY(lParam) + scrolled.y - m_viewport->CanvasTop());
+    // A drag whose release went to another window ends without a change.
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) == 0) m_controller->CancelDrag();
     switch (message) {
-    case WM_LBUTTONDOWN: m_controller->OnLButtonDown(x, y); break;
+    case WM_LBUTTONDOWN:
+        m_controller->OnLButtonDown(x, y);
+        if (m_controller->IsDragging()) ::SetCapture(m_hWnd);
+        break;
+    case WM_LBUTTONUP:
+        m_controller->OnLButtonUp(x, y);
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        break;
     case WM_LBUTTONDBLCLK: m_controller->OnComponentProperties(); break;
     case WM_RBUTTONDBLCLK: m_controller->OnToggleState(); break;
     case WM_MOUSEMOVE: m_controller->OnMouseMove(x, y); break;
@@ -151,10 +186,25 @@ LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(m_hWnd, &paint);
     if (dc != nullptr) {
+        // The canvas is drawn off the screen and shown at once, so a repaint
+        // never shows the white canvas before the keys.
+        CRect client;
+        GetClientRect(&client);
+        const HDC memory = CreateCompatibleDC(dc);
+        const HBITMAP buffer = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.Width()), std::max<LONG>(1, client.Height()));
+        const bool buffered = memory != nullptr && buffer != nullptr;
+        const HGDIOBJ old = buffered ? SelectObject(memory, reinterpret_cast<HGDIOBJ>(buffer)) : nullptr;
         CDC canvas;
-        canvas.Attach(dc);
+        canvas.Attach(buffered ? memory : dc);
+        OnPrepareDC(&canvas);
         OnDraw(&canvas);
         canvas.Detach();
+        if (buffered) {
+            BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+        }
+        if (buffer != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(buffer));
+        if (memory != nullptr) DeleteDC(memory);
     }
     EndPaint(m_hWnd, &paint);
     return 0;
@@ -162,21 +212,61 @@ LRESULT CMirKeyView::OnPaint(WPARAM, LPARAM) {
 
 void CMirKeyView::OnDraw(CDC* dc) {
     if (dc == nullptr || !m_viewport) return;
-    const HDC hdc = dc->GetSafeHdc();
     CRect client;
     GetClientRect(&client);
+    drawCanvas(dc->GetSafeHdc(), client, m_viewport->GetZoom(), true, scrollPosition());
+}
+
+POINT CMirKeyView::scrollPosition() const {
+    const CPoint position = GetDeviceScrollPosition();
+    return POINT{position.x, position.y};
+}
+
+void CMirKeyView::OnPrepareDC(CDC* dc) {
+    CScrollView::OnPrepareDC(dc);
+    // Every second preparation the canvas is checked against the panel.
+    if (m_prepareCount == 0 || m_prepareCount == 1) {
+        refreshViewport();
+        m_prepareCount = 2;
+    } else {
+        m_prepareCount = 1;
+    }
+}
+
+void CMirKeyView::refreshViewport() {
+    if (!m_viewport) return;
+    const CMirKeyModel& model = m_viewport->GetModel();
+    m_viewport->SetPanelSize(model.GetIntProperty(CMirKeyModel::PanelWidth),
+                             model.GetIntProperty(CMirKeyModel::PanelHeight));
+    // Setting the same sizes again would repaint the window while it paints.
+    const CSize canvas(m_viewport->LogicalToDevice(m_viewport->GetVirtualWidth()),
+                       m_viewport->LogicalToDevice(m_viewport->GetVirtualHeight()));
+    if (canvas.cx != GetTotalSize().cx || canvas.cy != GetTotalSize().cy) refreshCanvasSize();
+}
+
+void CMirKeyView::drawCanvas(HDC hdc, const RECT& area, int zoom, bool editing, POINT scrolled) {
+    // The area is in the DC's pixels, whatever origin its preparation gave it.
+    POINT oldOrigin{};
+    SetViewportOrgEx(hdc, 0, 0, &oldOrigin);
     const HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(hdc, &client, white);
+    FillRect(hdc, &area, white);
     DeleteObject(reinterpret_cast<HGDIOBJ>(white));
-    // Everything below is drawn in panel pixels, mapped by the zoom.
-    const int zoom = m_viewport->GetZoom();
+    // Everything below is drawn in panel pixels, mapped by the zoom and
+    // moved by the scroll position.
+    // On the screen the canvas starts beside the rulers that show; on paper at the corner.
+    const int left = editing ? m_viewport->CanvasLeft() : 0;
+    const int top = editing ? m_viewport->CanvasTop() : 0;
+    SetViewportOrgEx(hdc, left - scrolled.x, top - scrolled.y, nullptr);
     const int oldMode = SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 100, 100, nullptr);
     SetViewportExtEx(hdc, zoom, zoom, nullptr);
     drawKeypadBackground(hdc);
+    // The grid and the selection are the editor's, not the panel's.
+    if (editing && m_viewport->IsGridVisible()) drawGrid(hdc);
     drawSymbols(hdc);
-    drawSelection(hdc);
+    if (editing) drawSelection(hdc);
     SetMapMode(hdc, oldMode);
+    SetViewportOrgEx(hdc, oldOrigin.x, oldOrigin.y, nullptr);
 }
 
 void CMirKeyView::SetZoom(int percent) {
@@ -193,6 +283,85 @@ void CMirKeyView::OnZoomToFit() {
     const int across = static_cast<int>(int64_t(client.Width()) * 100 / m_viewport->GetVirtualWidth());
     const int down = static_cast<int>(int64_t(client.Height()) * 100 / m_viewport->GetVirtualHeight());
     SetZoom(std::min({across, down, 100}));
+}
+
+void CZoomDlg::DoDataExchange(CDataExchange* exchange) {
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_PERCENT, m_percent);
+    DDV_MinMaxInt(exchange, m_percent, diagram::CODViewport::kMinZoom, diagram::CODViewport::kMaxZoom);
+}
+
+void CMirKeyView::OnZoomCustom() {
+    if (!m_viewport) return;
+    CZoomDlg dialog(m_viewport->GetZoom(), this);
+    if (dialog.DoModal() == IDOK) SetZoom(dialog.GetPercent());
+}
+
+void CMirKeyView::OnZoomToSelection() {
+    if (!m_controller || m_controller->GetSelection().empty()) return;
+    diagram::ODRect box = m_controller->GetSelection().front()->GetBounds();
+    for (const diagram::CODComponent* component : m_controller->GetSelection()) {
+        const diagram::ODRect& b = component->GetBounds();
+        box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+               std::max(box.bottom, b.bottom)};
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (box.Width() <= 0 || box.Height() <= 0) return;
+    const int64_t across = int64_t(client.Width()) * 100 / box.Width();
+    const int64_t down = int64_t(client.Height()) * 100 / box.Height();
+    SetZoom(static_cast<int>(std::clamp<int64_t>(std::min(across, down), diagram::CODViewport::kMinZoom,
+                                                 diagram::CODViewport::kMaxZoom)));
+}
+
+void CMirKeyView::OnUpdateZoomToSelection(CCmdUI* ui) { ui->Enable(m_controller && !m_controller->GetSelection().empty()); }
+
+void CMirKeyView::OnViewGrid() {
+    if (!m_viewport) return;
+    m_viewport->SetGridVisible(!m_viewport->IsGridVisible());
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CMirKeyView::OnUpdateViewGrid(CCmdUI* ui) {
+    ui->Enable(m_viewport != nullptr);
+    ui->SetCheck(m_viewport && m_viewport->IsGridVisible() ? 1 : 0);
+}
+
+void CMirKeyView::OnSelectTool() {
+    m_panning = false;
+    if (m_controller) m_controller->CancelInsert();
+}
+
+void CMirKeyView::OnPanTool() {
+    m_panning = !m_panning;
+    if (m_panning && m_controller) m_controller->CancelInsert();
+}
+
+void CMirKeyView::OnUpdatePanTool(CCmdUI* ui) {
+    ui->Enable(m_viewport != nullptr);
+    ui->SetCheck(m_panning ? 1 : 0);
+}
+
+bool CMirKeyView::panWith(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at{pointX(lParam), pointY(lParam)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        m_panFrom = at;
+        ::SetCapture(m_hWnd);
+        return true;
+    case WM_MOUSEMOVE: {
+        if ((wParam & MK_LBUTTON) == 0) return false;
+        // The canvas follows the pointer, so the position moves the other way.
+        const CPoint position = GetDeviceScrollPosition();
+        ScrollToDevicePosition(POINT{position.x + m_panFrom.x - at.x, position.y + m_panFrom.y - at.y});
+        m_panFrom = at;
+        return true;
+    }
+    case WM_LBUTTONUP:
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        return true;
+    default: return false;
+    }
 }
 
 void CMirKeyView::drawKeypadBackground(HDC dc) {
@@ -219,6 +388,10 @@ void CMirKeyView::drawKeypadBackground(HDC dc) {
         if (bitmap != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
         if (memory != nullptr) DeleteDC(memory);
     }
+}
+
+void CMirKeyView::drawGrid(HDC dc) {
+    const CMirKeyModel& model = m_viewport->GetModel();
     // The grid's points over the panel.
     const int gridWidth = m_viewport->GetGridWidth();
     const int gridHeight = m_viewport->GetGridHeight();
@@ -252,6 +425,14 @@ void CMirKeyView::drawSelection(HDC dc) {
         }
     }
     DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    // The outline of a drag: where the components would go.
+    const HPEN pen = CreatePen(PS_DOT, 1, kSelection);
+    const HGDIOBJ oldPen = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (const diagram::ODRect& r : m_controller->GetDragRects()) Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }
 
 void CMirKeyView::OnInsertButton() {
@@ -337,5 +518,133 @@ void CMirKeyView::OnUpdateDownloadToCard(CCmdUI* ui) {
 }
 
 void CMirKeyView::OnUpdateAppExit(CCmdUI* ui) { ui->Enable(!TransferRuns()); }
+
+}  // namespace keypad
+
+namespace keypad {
+
+bool CMirKeyView::PrintCanvas(bool direct) {
+    if (!m_viewport) return false;
+    auto* app = dynamic_cast<CMirKeyApp*>(AfxGetApp());
+    // Printing directly goes to the printer of Print Setup, or the default one.
+    if (direct && app != nullptr)
+        if (const HDC chosen = app->CreateChosenPrinterDC()) {
+            const bool printed = printPage(chosen);
+            DeleteDC(chosen);
+            return printed;
+        }
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_hWnd;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | (direct ? PD_RETURNDEFAULT : 0);
+    dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = 1;
+    if (app != nullptr && !direct) app->LendPrinter(dialog);
+    const BOOL chosen = PrintDlg(&dialog);
+    if (chosen && app != nullptr && !direct) {
+        app->KeepPrinter(dialog);
+    } else if (chosen) {
+        if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    }
+    if (!chosen || dialog.hDC == nullptr) return false;
+    const bool printed = printPage(dialog.hDC);
+    DeleteDC(dialog.hDC);
+    return printed;
+}
+
+bool CMirKeyView::printPage(HDC dc) {
+    CMirKeyDoc* document = GetDocument();
+    const std::string title = document != nullptr ? document->GetTitle().GetString() : "";
+    const DOCINFO job{sizeof(DOCINFO), title.c_str(), nullptr, nullptr, 0};
+    if (StartDoc(dc, &job) <= 0) return false;
+    if (StartPage(dc) <= 0) {
+        AbortDoc(dc);
+        return false;
+    }
+    DrawPage(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    EndPage(dc);
+    EndDoc(dc);
+    return true;
+}
+
+void CMirKeyView::DrawPage(HDC dc, int pageWidth, int pageHeight) {
+    if (!m_viewport) return;
+    // Panel pixels print at the printer's screen resolution, as large as on
+    // the screen at 100 %; a panel larger than the page is shrunk to fit.
+    const int32_t width = std::max<int32_t>(1, m_viewport->GetVirtualWidth());
+    const int32_t height = std::max<int32_t>(1, m_viewport->GetVirtualHeight());
+    int zoom = 100;
+    if (pageWidth > 0 && pageHeight > 0)
+        zoom = static_cast<int>(std::min<int64_t>({100, int64_t(pageWidth) * 100 / width, int64_t(pageHeight) * 100 / height}));
+    zoom = std::max(zoom, diagram::CODViewport::kMinZoom);
+    const RECT area{0, 0, static_cast<LONG>(int64_t(width) * zoom / 100), static_cast<LONG>(int64_t(height) * zoom / 100)};
+    drawCanvas(dc, area, zoom, false, POINT{0, 0});
+}
+
+SIZE CMirKeyView::DefaultPageSize() {
+    constexpr SIZE kA4AtScreenResolution{794, 1123};
+    // The printer of Print Setup first.
+    if (auto* app = dynamic_cast<CMirKeyApp*>(AfxGetApp()))
+        if (const HDC chosen = app->CreateChosenPrinterDC()) {
+            const SIZE page{GetDeviceCaps(chosen, HORZRES), GetDeviceCaps(chosen, VERTRES)};
+            DeleteDC(chosen);
+            if (page.cx > 0 && page.cy > 0) return page;
+        }
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    const BOOL found = PrintDlg(&dialog);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    if (!found || dialog.hDC == nullptr) return kA4AtScreenResolution;
+    const SIZE page{GetDeviceCaps(dialog.hDC, HORZRES), GetDeviceCaps(dialog.hDC, VERTRES)};
+    DeleteDC(dialog.hDC);
+    return page.cx > 0 && page.cy > 0 ? page : kA4AtScreenResolution;
+}
+
+void CMirKeyView::OnFilePrintPreview() {
+    if (!m_viewport) return;
+    CPrintPreviewDlg preview(*this, this);
+    if (preview.DoModal() == IDOK) PrintCanvas(false);
+}
+
+CPrintPreviewDlg::~CPrintPreviewDlg() {
+    if (m_picture != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(m_picture));
+}
+
+BOOL CPrintPreviewDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const SIZE page = CMirKeyView::DefaultPageSize();
+    // The page shrunk into the picture's control, keeping its proportions.
+    RECT room{0, 0, kPictureWidth, kPictureWidth};
+    if (const HWND control = ::GetDlgItem(m_hWnd, IDC_PAGE)) ::GetClientRect(control, &room);
+    const int64_t across = std::max<LONG>(1, room.right - room.left);
+    const int64_t down = std::max<LONG>(1, room.bottom - room.top);
+    const bool widthBound = across * page.cy <= down * page.cx;
+    const int pictureWidth = static_cast<int>(widthBound ? across : down * page.cx / std::max<LONG>(1, page.cy));
+    const int pictureHeight = static_cast<int>(widthBound ? across * page.cy / std::max<LONG>(1, page.cx) : down);
+    const HDC screen = ::GetDC(m_hWnd);
+    const HDC full = CreateCompatibleDC(screen);
+    const HDC small = CreateCompatibleDC(screen);
+    const HBITMAP fullPage = CreateCompatibleBitmap(screen, page.cx, page.cy);
+    m_picture = CreateCompatibleBitmap(screen, std::max(1, pictureWidth), std::max(1, pictureHeight));
+    if (full != nullptr && small != nullptr && fullPage != nullptr && m_picture != nullptr) {
+        const HGDIOBJ oldFull = SelectObject(full, reinterpret_cast<HGDIOBJ>(fullPage));
+        const RECT paper{0, 0, page.cx, page.cy};
+        FillRect(full, &paper, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        m_view.DrawPage(full, page.cx, page.cy);
+        const HGDIOBJ oldSmall = SelectObject(small, reinterpret_cast<HGDIOBJ>(m_picture));
+        SetStretchBltMode(small, HALFTONE);
+        StretchBlt(small, 0, 0, pictureWidth, pictureHeight, full, 0, 0, page.cx, page.cy, SRCCOPY);
+        SelectObject(small, oldSmall);
+        SelectObject(full, oldFull);
+        SendDlgItemMessage(IDC_PAGE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_picture));
+    }
+    if (fullPage != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(fullPage));
+    if (small != nullptr) DeleteDC(small);
+    if (full != nullptr) DeleteDC(full);
+    ::ReleaseDC(m_hWnd, screen);
+    return TRUE;
+}
 
 }  // namespace keypad

@@ -2,6 +2,7 @@
 // from the command line, and saving through the File menu's command.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "win32ui/commctrl.h"
 #include "win32ui/gdi.h"
 #include "win32ui/htmlhelp.h"
+#include "win32ui/print.h"
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"
 #include "win32ui/testing.h"
@@ -376,7 +378,7 @@ TEST_F(KeypadAppTest, onATwoColourPanelTheKeypadBackgroundIsBlackAndWhiteOnly) {
 }
 
 // The View menu's zoom: the canvas, the drawing and the mouse follow it,
-// and one logical unit stays one panel pixel.
+// and one logical unit stays one panel pixel; its Grid item hides the grid.
 TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     ASSERT_TRUE(start({}));
     HWND main = app->m_pMainWnd->GetSafeHwnd();
@@ -414,6 +416,12 @@ TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     EXPECT_EQ(view->GetTotalSize().cy, 401);
     EXPECT_EQ(pixelAt(120, 90), 0xFFFFFFu) << "off the key at 100 %";
     EXPECT_EQ(pixelAt(60, 45), 0xC0C0C0u);
+    // View > Grid hides the grid's points and shows them again.
+    EXPECT_EQ(pixelAt(200, 192), 0xA0A0A0u) << "a grid point of 8 x 16";
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44534));
+    EXPECT_EQ(pixelAt(200, 192), 0xFFFFFFu);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, 44534));
+    EXPECT_EQ(pixelAt(200, 192), 0xA0A0A0u);
 
     ASSERT_TRUE(win32::chooseMenuBarItem(main, 44560));  // to fit
     CRect client;
@@ -421,6 +429,412 @@ TEST_F(KeypadAppTest, zoomingScalesTheCanvasTheDrawingAndTheClicks) {
     EXPECT_LE(view->GetTotalSize().cx, std::max<LONG>(client.Width(), 64));
     EXPECT_LE(view->GetTotalSize().cy, std::max<LONG>(client.Height(), 40));
     EXPECT_LE(view->GetViewport()->GetZoom(), 100);
+}
+
+// A key dragged with the mouse in the started program moves on the grid; a
+// drag of its corner handle resizes it; each is one undo step. The value
+// box's font follows a handle's drag as it follows the scaling command.
+TEST_F(KeypadAppTest, dragsMoveAndResizeTheKeysWithTheMouse) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32, grid 16
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    const diagram::CODComponent* key = model.GetChild(0);
+    auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, fromY));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
+    };
+
+    drag(30, 40, 62, 70);  // 32, 30 further: the corner goes to 48, 64
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 96, 96}));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:48 y:64 w:48 h:32");
+    drag(96, 96, 130, 125);  // the bottom right handle to 128, 128
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 128, 128}));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:48 y:64 w:80 h:64");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{48, 64, 96, 96}));
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+    // A move while the button is up (its release went elsewhere) ends the drag.
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+
+    // A value box of 4 rows and large font dragged to 2 rows takes double.
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_INSERT_VALUE));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 160));
+    auto* box = dynamic_cast<CSymValue*>(model.GetChild(1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBounds(), (diagram::ODRect{200, 160, 248, 192}));
+    drag(248, 192, 248, 224);  // 4 rows of 16
+    box->Properties().Set(CSymValue::FontSize, int32_t{2});
+    drag(248, 224, 248, 192);  // back to 2 rows
+    EXPECT_EQ(box->GetBounds(), (diagram::ODRect{200, 160, 248, 192}));
+    EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 1);
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_EQ(box->Properties().GetInt(CSymValue::FontSize), 2);
+}
+
+namespace {
+
+// The box of the page's ink (any channel below 224) in a 96 dpi rendering
+// of the PDF's first page, as pdftoppm draws it.
+struct Ink {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+Ink inkOfFirstPage(const std::filesystem::path& pdf) {
+    const auto image = pdf.parent_path() / "page";
+    const std::string command = "pdftoppm -r 96 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + image.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(image.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    in >> magic >> width >> height >> top;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return {};
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    Ink ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+            if (p[0] >= 224 && p[1] >= 224 && p[2] >= 224) continue;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            if (ink.top < 0 || y < ink.top) ink.top = y;
+            ink.right = std::max(ink.right, x + 1);
+            ink.bottom = std::max(ink.bottom, y + 1);
+        }
+    return ink;
+}
+
+}  // namespace
+
+// File > Print prints the canvas through the chosen printer, a PDF file
+// here: the key at its screen size, without the grid or the selection's
+// handles; the document's title names the job. A cancelled dialog prints
+// nothing. The PDF is kept as "pages/KeypadPavimo_Print.pdf". The preview
+// shows the same page and prints it; Print Setup's printer is the one that
+// printing directly uses.
+TEST_F(KeypadAppTest, printingPutsTheKeypadOnAPageOfThePdfPrinter) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));  // selected: handles on screen
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+    const auto pdf = folder / "printed.pdf";
+    bool answer = false;
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
+        win32::PrintDialogAnswer chosen;
+        chosen.ok = answer;
+        chosen.outputFile = pdf.string();
+        return chosen;
+    });
+    struct Restore {
+        ~Restore() {
+            win32::setPrintDialogPresenter({});
+            win32::setInstalledPrintersForTesting(std::nullopt);
+        }
+    } restore;
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57607));
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "cancelled";
+    answer = true;
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57607));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::filesystem::create_directories("pages");
+    std::filesystem::copy_file(pdf, "pages/KeypadPavimo_Print.pdf", std::filesystem::copy_options::overwrite_existing);
+
+    const std::string info = "pdfinfo '" + pdf.string() + "' > '" + (folder / "info.txt").string() + "'";
+    ASSERT_EQ(std::system(info.c_str()), 0);
+    std::ifstream infoFile(folder / "info.txt");
+    const std::string infoText((std::istreambuf_iterator<char>(infoFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(infoText.find("pad.kbd"), std::string::npos) << infoText;
+    const std::size_t pages = infoText.find("Pages:");
+    ASSERT_NE(pages, std::string::npos);
+    EXPECT_EQ(std::stoi(infoText.substr(pages + 6)), 1) << infoText;
+    const Ink ink = inkOfFirstPage(pdf);
+    EXPECT_NEAR(ink.Width(), 48, 1);
+    EXPECT_NEAR(ink.Height(), 32, 1);
+
+    // File > Print Preview shows the page shrunk; its "Print..." prints it.
+    std::filesystem::remove(pdf);
+    int inked = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        auto* preview = dynamic_cast<CPrintPreviewDlg*>(CWnd::FromHandlePermanent(dialog.dialog()));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->GetPicture(), nullptr);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(preview->GetPicture()));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        win32::DialogPilot::settle();
+        win32::renderWindowToPng(dialog.dialog(), "pages/PrintPreview.png");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57609));
+    EXPECT_GT(inked, 100) << "the key shows near the page's corner";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+
+    // File > Print Setup chooses the printer that printing directly uses
+    // without asking: here a PDF file.
+    const auto chosen = folder / "chosen.pdf";
+    int asked = 0;
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+        ++asked;
+        EXPECT_TRUE(request.flags & PD_PRINTSETUP);
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.outputFile = chosen.string();
+        return answer;
+    });
+    // Print Setup is on menu 128, shown while no keypad is open.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_TRUE(documents().empty());
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->GetSafeHwnd(), 57606));
+    EXPECT_EQ(asked, 1);
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = path.string().c_str();
+        return IDOK;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    AfxSetFileDialogPresenter(previous);
+    ASSERT_EQ(documents().size(), 1u);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 57608, 0);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(std::filesystem::exists(chosen));
+    const Ink direct = inkOfFirstPage(chosen);
+    EXPECT_NEAR(direct.Width(), 48, 1);
+}
+
+// The main frame's tool bars: "File", "Zoom/Pan" and "Symbols" with the
+// commands of their resources, docked at the top with the zoom bar left of
+// the "File" bar; their buttons run the commands and follow their states;
+// View > Toolbar hides and shows them.
+TEST_F(KeypadAppTest, theToolBarsAreDockedAtTheTopAndRunTheirCommands) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    struct Bar {
+        CToolBar* bar;
+        const char* title;
+        std::vector<UINT> commands;  // 0: a separator
+    };
+    const std::vector<Bar> bars{
+        {&frame->GetZoomBar(), "Zoom/Pan", {44558, 44560, 44559, 44562}},
+        {&frame->GetFileBar(), "File", {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 57607, 57664, 57669}},
+        {&frame->GetSymbolBar(), "Symbols", {32772, 0, 32778, 32783, 32781, 32790, 32771, 32780}},
+    };
+    const auto& places = frame->GetBarPlaces();
+    ASSERT_EQ(places.size(), bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(bars[i].title);
+        EXPECT_EQ(places[i].bar, bars[i].bar) << "docking order";
+        EXPECT_EQ(places[i].side, static_cast<DWORD>(CBRS_ALIGN_TOP));
+        EXPECT_FALSE(places[i].floating);
+        char title[40] = "";
+        ::GetWindowText(bars[i].bar->GetSafeHwnd(), title, sizeof title);
+        EXPECT_STREQ(title, bars[i].title);
+        std::vector<UINT> commands;
+        for (int b = 0; b < bars[i].bar->GetCount(); ++b) commands.push_back(bars[i].bar->GetItemID(b));
+        EXPECT_EQ(commands, bars[i].commands);
+    }
+    EXPECT_EQ(frame->GetDockingSides(), static_cast<DWORD>(CBRS_ALIGN_ANY));
+    EXPECT_STREQ(frame->GetSymbolBar().RequestToolTip(32790, FALSE, FALSE).GetString(), "Burn to SSFDC card");
+
+    // The symbol bar's "Button" waits for a click; "Select" gives it up.
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32771));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(13, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(13, 20));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32780));
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    // No card program is registered here: its button is off, like its menu item.
+    frame->UpdateBarsCmdUI();
+    EXPECT_FALSE(frame->GetSymbolBar().ClickButton(32790));
+    // Zoom to Selection needs a selection.
+    EXPECT_FALSE(frame->GetZoomBar().ClickButton(44559));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44559));
+    EXPECT_GT(view->GetViewport()->GetZoom(), 100) << "a 48 x 32 key fills the window";
+
+    // "Zoom" asks for a percentage; one outside 10 to 1000 is refused there.
+    // The dialog is written as "pages/145.png".
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.setText(CZoomDlg::IDC_PERCENT, "5");
+        dialog.press(IDOK);
+        win32::DialogPilot::settle();
+        dialog.setText(CZoomDlg::IDC_PERCENT, "250");
+        std::filesystem::create_directories("pages");
+        win32::renderWindowToPng(dialog.dialog(), "pages/145.png");
+        dialog.press(IDOK);
+    });
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44558));
+    EXPECT_EQ(view->GetViewport()->GetZoom(), 250);
+    EXPECT_EQ(view->GetTotalSize().cx, 1602);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_NE(boxes.shown().back().text.find("10"), std::string::npos) << boxes.shown().back().text;
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59392));
+    for (const Bar& bar : bars) EXPECT_FALSE(frame->IsBarVisible(bar.bar));
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59392));
+    for (const Bar& bar : bars) EXPECT_TRUE(frame->IsBarVisible(bar.bar));
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 59393));
+    EXPECT_FALSE(frame->GetStatusBar().GetStyle() & WS_VISIBLE);
+}
+
+// The keys of accelerator table 128 become their commands wherever the
+// focus is: Ctrl+Z and Alt+Backspace undo, Ctrl+Y redoes, F1 opens help.
+TEST_F(KeypadAppTest, theAcceleratorKeysRunTheirCommands) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    enum : int { Plain = 0, Shift = 1, Control = 2, Alt = 4 };
+    auto press = [&](WPARAM key, int modifiers) {
+        // The modifiers are held as the key messages left them.
+        for (const auto [flag, modifier] : {std::pair{Shift, VK_SHIFT}, std::pair{Control, VK_CONTROL}, std::pair{Alt, VK_MENU}})
+            view->SendMessage((modifiers & flag) ? WM_KEYDOWN : WM_KEYUP, modifier, 0);
+        MSG message{view->GetSafeHwnd(), (modifiers & Alt) ? UINT(WM_SYSKEYDOWN) : UINT(WM_KEYDOWN), key, 0, 0, {}};
+        const BOOL translated = frame->PreTranslateMessage(&message);
+        for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) view->SendMessage(WM_KEYUP, modifier, 0);
+        return translated != FALSE;
+    };
+    // Open, Save and Print are answered with Cancel.
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([](CFileDialog&) -> INT_PTR { return IDCANCEL; });
+    win32::setPrintDialogPresenter([](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{}; });
+    struct Key {
+        WPARAM key;
+        int modifiers;
+        bool command;
+    };
+    for (const Key k : {Key{'N', Control, true}, Key{'O', Control, true}, Key{'S', Control, true}, Key{'P', Control, true},
+                        Key{'C', Control, true}, Key{VK_INSERT, Control, true}, Key{'V', Control, true},
+                        Key{VK_INSERT, Shift, true}, Key{'X', Control, true}, Key{VK_DELETE, Shift, true},
+                        Key{'Z', Control, true}, Key{VK_BACK, Alt, true}, Key{'Y', Control, true},
+                        Key{VK_DELETE, Plain, true}, Key{0x70, Plain, true}, Key{0x70, Shift, true}, Key{0x75, Plain, true},
+                        Key{0x75, Shift, true}, Key{'Z', Plain, false}, Key{'Q', Control, false}}) {
+        SCOPED_TRACE(testing::Message() << k.key << " with " << k.modifiers);
+        EXPECT_EQ(press(k.key, k.modifiers), k.command);
+    }
+    AfxSetFileDialogPresenter(previous);
+    win32::setPrintDialogPresenter({});
+    // Ctrl+N made a second keypad, the one edited below.
+    ASSERT_EQ(documents().size(), 2u);
+    view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMirKeyModel& model = view->GetDocument()->GetModel();
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), ID_INSERT_BUTTON));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(13, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(13, 20));
+    ASSERT_EQ(model.ChildCount(), 1u);
+    EXPECT_TRUE(press('Z', Control));
+    EXPECT_EQ(model.ChildCount(), 0u);
+    EXPECT_TRUE(press('Y', Control));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    EXPECT_TRUE(press(VK_BACK, Alt));
+    EXPECT_EQ(model.ChildCount(), 0u);
+    const std::size_t helps = win32::helpRequests().size();
+    EXPECT_TRUE(press(0x70, Plain));
+    EXPECT_EQ(win32::helpRequests().size(), helps + 1);
+}
+
+// A 320 x 240 panel in a window smaller than it scrolls 321 x 241 pixels:
+// the bars' ranges cover the panel and its last pixels, and at the far end
+// the drawing and the mouse are moved by the scroll position.
+TEST_F(KeypadAppTest, aPanelLargerThanTheWindowScrollsItsCanvas) {
+    const auto path = folder / "small.kbd";
+    {
+        CMirKeyDoc source;
+        source.GetModel().Properties().Set(CMirKeyModel::PanelWidth, int32_t{320});
+        source.GetModel().Properties().Set(CMirKeyModel::PanelHeight, int32_t{240});
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({256, 192, 304, 224});  // near the panel's far corner
+        source.GetModel().AppendChild(std::move(key));
+        ASSERT_TRUE(source.OnSaveDocument(path.string().c_str()));
+    }
+    ASSERT_TRUE(start({path.string()}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    if (child->IsMaximized()) child->MDIRestore();
+    child->MoveWindow(0, 0, 260, 200);
+    win32::DialogPilot::settle();
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_LT(client.Width(), 321);
+    ASSERT_LT(client.Height(), 241);
+
+    for (const auto [bar, extent] : {std::pair{SB_HORZ, 321}, std::pair{SB_VERT, 241}}) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(view->GetSafeHwnd(), bar, &info));
+        EXPECT_EQ(info.nMin, 0);
+        EXPECT_EQ(info.nMax, extent - 1);
+        EXPECT_EQ(static_cast<int>(info.nPage), bar == SB_HORZ ? client.Width() : client.Height());
+    }
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    const CPoint at = view->GetDeviceScrollPosition();
+    EXPECT_EQ(at.x, 321 - client.Width());
+    EXPECT_EQ(at.y, 241 - client.Height());
+
+    // The key's face shows moved by the scroll position, and a click there selects it.
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    CDC canvas;
+    canvas.Attach(dc);
+    view->OnDraw(&canvas);
+    canvas.Detach();
+    EXPECT_EQ(GetPixel(dc, 280 - at.x, 208 - at.y) & 0xFFFFFF, 0xC0C0C0u);
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(dc);
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(280 - at.x, 208 - at.y));
+    EXPECT_STREQ(frame->GetStatusBar().GetPaneText(1).GetString(), "x:280 y:208");
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(280 - at.x, 208 - at.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(280 - at.x, 208 - at.y));
+    EXPECT_EQ(view->GetController()->SelectionText(), "x:256 y:192 w:48 h:32");
+
+    // The zoom bar's pan tool drags the canvas back towards its corner; the
+    // key is not moved by it. The select tool ends panning.
+    frame->UpdateBarsCmdUI();
+    ASSERT_TRUE(frame->GetZoomBar().ClickButton(44562));
+    EXPECT_TRUE(view->IsPanning());
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 35));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 35));
+    EXPECT_EQ(view->GetDeviceScrollPosition().x, at.x - 30);
+    EXPECT_EQ(view->GetDeviceScrollPosition().y, at.y - 15);
+    EXPECT_EQ(view->GetDocument()->GetModel().GetChild(0)->GetBounds(), (diagram::ODRect{256, 192, 304, 224}));
+    ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
+    EXPECT_FALSE(view->IsPanning());
 }
 
 }  // namespace

@@ -146,7 +146,14 @@ TEST_F(ControllerTest, aGridChangeOfTheSheetHalvesEveryKeyAndUndoRestoresKeysAnd
     EXPECT_EQ(viewport.GetGridWidth(), 4);
 }
 
-TEST_F(ControllerTest, undoOfAPanelChangeGivesTheCanvasTheOldPanel) {
+TEST_F(ControllerTest, theCanvasFollowsThePanelSizeThroughTheSheetUndoAndRedo) {
+    // The initial update hid both rulers, so the canvas starts at the corner.
+    EXPECT_FALSE(viewport.HorzRuler().visible);
+    EXPECT_FALSE(viewport.VertRuler().visible);
+    EXPECT_EQ(viewport.CanvasLeft(), 0);
+    EXPECT_EQ(viewport.CanvasTop(), 0);
+    EXPECT_EQ(viewport.HorzRuler().upperDetail, 100);
+    EXPECT_EQ(viewport.HorzRuler().lowerDetail, 10);
     EXPECT_EQ(viewport.GetVirtualWidth(), 321);
     EXPECT_EQ(viewport.GetVirtualHeight(), 241);
     model.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&model},
@@ -155,6 +162,17 @@ TEST_F(ControllerTest, undoOfAPanelChangeGivesTheCanvasTheOldPanel) {
     EXPECT_EQ(viewport.GetVirtualWidth(), 641);
     controller.OnUndo();
     EXPECT_EQ(viewport.GetVirtualWidth(), 321);
+    controller.OnRedo();
+    EXPECT_EQ(viewport.GetVirtualWidth(), 641) << "redo gives the canvas the new panel again";
+    // A panel changed in the keyboard sheet sizes the canvas at once.
+    controller.SetModelSheet([](CMirKeyModel& keyboard) {
+        keyboard.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&keyboard},
+                                                                  CMirKeyModel::PanelHeight, int32_t{128}));
+        return true;
+    });
+    controller.OnKeyboardProperties();
+    EXPECT_EQ(viewport.GetVirtualWidth(), 641);
+    EXPECT_EQ(viewport.GetVirtualHeight(), 129);
 }
 
 TEST_F(ControllerTest, theSelectionPaneNamesOnlyASingleSelectedSymbol) {

@@ -125,18 +125,64 @@ protected:
     CDocument* m_pDocument = nullptr;
 };
 
-// A view whose contents may be larger than its window.
+// A view whose contents may be larger than its window. The window's scroll
+// bars show the part in view; the drawing is moved by the scroll position
+// through OnPrepareDC's viewport origin. Sizes and positions are in logical
+// units (MM_TEXT: pixels); a view that magnifies its contents maps them onto
+// the window's pixels through DeviceScalePercent.
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 
 public:
-    void SetScrollSizes(int mapMode, SIZE total);
+    // Page and line steps left at sizeDefault are a tenth of the total and a
+    // tenth of the page.
+    static const SIZE sizeDefault;
+    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault, const SIZE& line = sizeDefault);
     CSize GetTotalSize() const { return m_totalSize; }
+    int GetMapMode() const { return m_nMapMode; }
+    // The logical point at the window's top left corner.
+    CPoint GetScrollPosition() const;
+    // The same in the window's pixels: the scroll bars' positions.
+    CPoint GetDeviceScrollPosition() const;
+    // Brings the logical point to the top left corner, as far as the contents reach.
+    void ScrollToPosition(POINT position);
     // Makes the parent frame's client area the size of this view.
     void ResizeParentToFit(BOOL shrinkOnly = TRUE);
 
+    // Moves the drawing by the scroll position.
+    virtual void OnPrepareDC(CDC* dc);
+    // A scroll bar's code: the low byte for the horizontal bar, the high byte
+    // for the vertical one, 0xFF for a bar that is not asked to move.
+    virtual BOOL OnScroll(UINT scrollCode, UINT position, BOOL doScroll = TRUE);
+    // Moves by the pixels, held inside the contents; FALSE when nothing moved.
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL doScroll = TRUE);
+
 protected:
+    // How many window pixels a hundred logical units take.
+    virtual int DeviceScalePercent() const { return 100; }
+    CSize toDevice(SIZE logical) const;
+    CSize GetDeviceTotalSize() const { return toDevice(m_totalSize); }
+    CSize GetDevicePageSize() const;
+    CSize GetDeviceLineSize() const;
+    // The client area as it is without scroll bars.
+    CSize GetSizeWithoutBars() const;
+    // Shows the bars the contents need, with the page the window holds, and
+    // keeps the position inside the contents.
+    void UpdateBars();
+    void ScrollToDevicePosition(POINT position);
+
+    LRESULT OnHScrollMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+
+    int m_nMapMode = MM_TEXT;
     CSize m_totalSize;
+    CSize m_pageSize;  // as given; 0 for the default
+    CSize m_lineSize;
+    bool m_bInsideUpdate = false;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // A view that shows the controls of a dialog template.

@@ -1,6 +1,9 @@
 // A scroll view that shows its contents magnified: at a percentage between a
 // lowest and a highest one (normal mode), or as large as the window holds the
-// whole contents (fit mode). Painting draws the view through OnDraw.
+// whole contents (fit mode). Painting draws the view through OnDraw. The
+// scroll bars follow the magnified size; a change of magnification keeps the
+// contents' point at the window's top left corner there, as far as the
+// contents reach.
 #pragma once
 
 #include "afxui/CFrameWnd.h"
@@ -25,9 +28,13 @@ public:
     CSize GetZoomedTotalSize() const;
     // Maps the view's logical units onto the window at the magnification
     // (MM_ANISOTROPIC); a magnification of 100 % leaves MM_TEXT.
-    virtual void OnPrepareDC(CDC* dc);
+    void OnPrepareDC(CDC* dc) override;
 
 protected:
+    int DeviceScalePercent() const override { return GetZoomPercent(); }
+    // Runs the change, then brings the point that was at the top left back there.
+    template <class Change>
+    void keepingPosition(Change change);
     LRESULT OnPaintMessage(WPARAM, LPARAM);
 
     int m_nZoomMode = SEC_ZOOMOFF;

@@ -7,8 +7,29 @@
 
 namespace diagram {
 
+// A ruler along one edge of a viewport: its measure (logical units per
+// pixel, as the viewport's), whether it shows, and the zoom percentages
+// above and below which it shows finer or coarser ticks.
+struct ODRuler {
+    double unitsPerPixel = 1.0;
+    bool visible = true;
+    int upperDetail = 0;
+    int lowerDetail = 0;
+};
+
 class CODViewport {
 public:
+    // A shown ruler takes this many screen pixels at the canvas's edge.
+    static constexpr int kRulerSize = 20;
+    ODRuler& HorzRuler() { return m_horzRuler; }
+    ODRuler& VertRuler() { return m_vertRuler; }
+    const ODRuler& HorzRuler() const { return m_horzRuler; }
+    const ODRuler& VertRuler() const { return m_vertRuler; }
+    // Where the canvas starts in the window: right of the vertical ruler
+    // and below the horizontal one, when they show.
+    int32_t CanvasLeft() const { return m_vertRuler.visible ? kRulerSize : 0; }
+    int32_t CanvasTop() const { return m_horzRuler.visible ? kRulerSize : 0; }
+
     // Non-positive measures are refused: they would make every conversion
     // divide by zero or flip the canvas.
     void SetMeasure(double unitsPerPixelX, double unitsPerPixelY) {
@@ -28,6 +49,9 @@ public:
     }
     int GetGridWidth() const { return m_gridWidth; }
     int GetGridHeight() const { return m_gridHeight; }
+    // Whether the grid's points show; moves and sizes snap to it either way.
+    void SetGridVisible(bool visible) { m_gridVisible = visible; }
+    bool IsGridVisible() const { return m_gridVisible; }
 
     // The scrollable canvas in logical units.
     void SetVirtualSize(int32_t width, int32_t height) {
@@ -53,10 +77,13 @@ public:
     }
 
 private:
+    ODRuler m_horzRuler;
+    ODRuler m_vertRuler;
     double m_unitsX = 1.0;
     double m_unitsY = 1.0;
     int m_gridWidth = 1;
     int m_gridHeight = 1;
+    bool m_gridVisible = true;
     int32_t m_virtualWidth = 0;
     int32_t m_virtualHeight = 0;
     int m_zoom = 100;

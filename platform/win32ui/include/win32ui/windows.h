@@ -17,3 +17,4 @@
 #include "win32ui/geometry.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
+#include "win32ui/scrollbars.h"

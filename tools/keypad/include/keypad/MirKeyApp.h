@@ -10,6 +10,10 @@
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CDialog.h"
 #include "afxui/CStatusBar.h"
+#include "afxui/CToolBar.h"
+#include "afxui/SECMDIFrameWnd.h"
+#include "win32ui/accelerators.h"
+#include "win32ui/print.h"
 #include "afxui/CWinApp.h"
 #include "keypad/MirKeyView.h"
 
@@ -27,20 +31,47 @@ public:
     void ShowSelection(int x, int y, int w, int h);
 };
 
-class CMainFrame : public CMDIFrameWnd {
+// The editor's main window: the menu, the status bar, the "File", "Zoom"
+// and "Symbol" tool bars docked at the top, the keys of accelerator table
+// 128, and the help file.
+class CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
+    ~CMainFrame() override;
     CMirKeyStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CToolBar& GetFileBar() { return m_wndFileBar; }
+    CToolBar& GetZoomBar() { return m_wndZoomBar; }
+    CToolBar& GetSymbolBar() { return m_wndSymbolBar; }
     const std::string& GetHelpFile() const { return m_helpFile; }
     // Every help request opens the editor's one topic of the help file.
     void OnHelp();
+    // The keys of the accelerator table become their commands.
+    BOOL PreTranslateMessage(MSG* message) override;
+    // View > Toolbar shows or hides the three tool bars, View > Status Bar
+    // the status bar.
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    void OnUpdateViewToolbar(CCmdUI* ui);
+    void OnUpdateViewStatusBar(CCmdUI* ui);
 
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
+    // A tool bar button's tip is the second line of its command's prompt.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The tool bars' buttons follow their commands' states.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A tool bar from the TOOLBAR resource and bitmap of the number, with
+    // its title.
+    BOOL createToolBar(CToolBar& bar, UINT resource, UINT barId, const CString& title);
+
     CMirKeyStatusBar m_wndStatusBar;
+    CToolBar m_wndFileBar;
+    CToolBar m_wndZoomBar;
+    CToolBar m_wndSymbolBar;
+    HACCEL m_hAccel = nullptr;
     std::string m_helpFile;
     DECLARE_MESSAGE_MAP()
 };
@@ -71,8 +102,18 @@ public:
     void OnAppAbout();
     void OnAppExit();
     void OnOpenRecent(UINT id);
+    // File > Print Setup: the printer, paper and orientation later prints use.
+    void OnFilePrintSetup();
+    // A print dialog starts from the printer of Print Setup; after OK the
+    // printer it chose is the one kept (the dialog replaced the blocks).
+    void LendPrinter(PRINTDLG& dialog) const;
+    void KeepPrinter(const PRINTDLG& dialog);
+    // A DC on the printer of Print Setup, null before one was chosen.
+    HDC CreateChosenPrinterDC() const;
 
 private:
+    HGLOBAL m_hDevMode{};
+    HGLOBAL m_hDevNames{};
     DWORD m_dwFeatureFlags = 0;
     std::vector<std::string> m_args;
     CCommandLineInfo m_cmdInfo;

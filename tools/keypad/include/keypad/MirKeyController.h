@@ -66,9 +66,6 @@ public:
     void OnToggleState();
 
     void OnMouseMove(int32_t x, int32_t y) override;
-    // Only one keypad symbol is scaled at a time; a value box's font shrinks
-    // with its height.
-    bool ScaleComponents(const std::vector<diagram::CODComponent*>& components, double sx, double sy) override;
 
     // A right click on a component outside the selection selects it; on the
     // empty canvas it clears the selection.
@@ -82,6 +79,10 @@ public:
     std::string SelectionText();
 
 protected:
+    // Only one keypad symbol is scaled at a time (by the scaling command and
+    // by a handle's drag); a value box's font shrinks with its height.
+    std::unique_ptr<diagram::CODMacroCommand> MakeScaleStep(const std::vector<diagram::CODComponent*>& components,
+                                                            double sx, double sy) override;
     diagram::CODComponent* PlaceInsert(std::unique_ptr<diagram::CODComponent> component, int32_t x,
                                        int32_t y) override;
     void OnComponentsChanged(const std::vector<diagram::CODComponent*>& components) override;
@@ -92,6 +93,8 @@ private:
     // Keys keep their place in grid cells when the grid went from old to the
     // model's current one; the viewport takes the current grid.
     void followGrid(int oldGridWidth, int oldGridHeight);
+    // The canvas takes the model's panel size (plus its last pixel).
+    void followPanel();
     void status(int pane, const std::string& text) {
         if (m_status) m_status(pane, text);
     }

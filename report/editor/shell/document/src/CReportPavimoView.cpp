@@ -258,6 +258,7 @@ void CReportPavimoView::showPage() { Invalidate(); }
 LRESULT CReportPavimoView::OnShowPrintedPage(WPARAM page, LPARAM force) {
     if (force != 0) m_bForceLayout = true;
     g_nSubPage = static_cast<int>(page);
+    ScrollToPosition(CPoint(0, 0));
     showPage();
     return 0;
 }
@@ -266,6 +267,7 @@ LRESULT CReportPavimoView::OnShowSection(WPARAM section, LPARAM force) {
     if (force != 0) m_bForceLayout = true;
     g_nSubPage = 1;
     g_nSection = static_cast<int>(section);
+    ScrollToPosition(CPoint(0, 0));
     showPage();
     return 0;
 }
@@ -289,11 +291,13 @@ LRESULT CReportPavimoView::OnZoomPageWidth(WPARAM, LPARAM force) {
 LRESULT CReportPavimoView::OnZoomUnchanged(WPARAM, LPARAM force) {
     if (force != 0) m_bForceLayout = true;
     g_nZoom = kZoomUnchanged;
+    ScrollToPosition(CPoint(0, 0));
     showPage();
     return 0;
 }
 
-LRESULT CReportPavimoView::OnSizeMessage(WPARAM, LPARAM) {
+LRESULT CReportPavimoView::OnSizeMessage(WPARAM wParam, LPARAM lParam) {
+    SECZoomView::OnSizeMessage(wParam, lParam);  // the scroll bars follow the window
     if (g_nZoom == kZoomFullPage || g_nZoom == kZoomPageWidth) {
         ApplyZoom();
         Invalidate();

@@ -3,6 +3,8 @@
 // page list, the page numbers, band placement and the test mode.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,13 +157,19 @@ TEST_F(LayoutViewTest, CoverPagesTellTheMainFrameWhatTheyAre) {
 }
 
 TEST_F(LayoutViewTest, PageWidthZoomFitsThePaperAndItsMarginToTheWindow) {
-    frame.MoveWindow(0, 0, 600, 700);
-    view->MoveWindow(0, 0, 600, 700);
+    // The magnified page is taller than the window: the vertical bar takes its
+    // width from the window, leaving a 600-pixel client area.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    frame.MoveWindow(0, 0, 600 + bar, 700);
+    view->MoveWindow(0, 0, 600 + bar, 700);
     view->SetScrollSizes(MM_TEXT, CSize(500 + CReportPavimoView::kMargin, 700));
     g_nZoom = kZoomPageWidth;
     view->ApplyZoom();
     EXPECT_EQ(view->GetZoomMode(), SECZoomView::SEC_ZOOMNORMAL);
     EXPECT_EQ(view->GetZoomPercent(), 114);
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 600);
     view->SendMessage(WM_SHOW_ZOOM_FULL_PAGE, 0, 0);
     EXPECT_EQ(view->GetZoomMode(), SECZoomView::SEC_ZOOMFIT);
     g_nZoom = 500;
@@ -378,6 +386,78 @@ TEST_F(LayoutViewTest, PictureOfTheFirstPage) {
     g_nZoom = 50;
     view->ApplyZoom();
     EXPECT_TRUE(win32::renderWindowToPng(frame.m_hWnd, (testsupport::dialogPictureFolder() / "report-layout-view-50.png").string()));
+}
+
+// The view's client area as the person sees it, scroll bars left out.
+QImage clientPicture(HWND view, const std::string& name) {
+    const std::string path = (testsupport::dialogPictureFolder() / name).string();
+    if (!win32::renderWindowToPng(view, path)) return {};
+    RECT client{};
+    GetClientRect(view, &client);
+    return QImage(QString::fromStdString(path)).copy(0, 0, client.right, client.bottom);
+}
+
+// Where two pictures part: "" when they are the same. The dotted guide lines
+// start their dots where a drawing starts them, so a pixel where either
+// picture shows a guide dot is not compared.
+std::string firstDifference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) return "sizes differ";
+    auto guide = [](QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100; };
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y) | 0xFF000000u;
+            const QRgb b = expected.pixel(x, y) | 0xFF000000u;
+            if (a == b || guide(a) || guide(b)) continue;
+            if (count++ == 0)
+                first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + QString::number(a, 16).toStdString() +
+                        " for " + QString::number(b, 16).toStdString();
+        }
+    return count == 0 ? "" : first + " (" + std::to_string(count) + " pixels)";
+}
+
+TEST_F(LayoutViewTest, APageLargerThanTheWindowIsReachedByScrolling) {
+    body().AddItem(tableitems::CreateTableItem(0));
+    auto* text = new CTextItem;
+    text->SetText("Plant documentation");
+    text->SetPosition(0, 2, 80, 8);
+    document.m_pReport->GetSection(1)->GetPage(2)->GetElement(0)->AddItem(text);
+    document.m_pReport->GetSection(1)->GetPage(1)->SetSectionHeadFoot(1, 1);
+    document.RefreshReport(true);
+    g_nZoom = 100;
+    view->ApplyZoom();
+    const CSize total = view->GetTotalSize();
+
+    // The whole page in a window that holds it: the picture the scrolled window must show parts of.
+    frame.MoveWindow(0, 0, total.cx + 40, total.cy + 40);
+    view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
+    ASSERT_EQ(view->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    const QImage whole = clientPicture(view->m_hWnd, "report-layout-view-whole.png");
+    ASSERT_FALSE(whole.isNull());
+
+    frame.MoveWindow(0, 0, 500, 400);
+    ASSERT_NE(view->GetStyle() & WS_VSCROLL, 0u);
+    ASSERT_NE(view->GetStyle() & WS_HSCROLL, 0u);
+    CRect client;
+    view->GetClientRect(&client);
+    const QImage top = clientPicture(view->m_hWnd, "report-layout-view-top.png");
+    ASSERT_EQ(top.size(), QSize(client.Width(), client.Height()));
+    EXPECT_EQ(firstDifference(top, whole.copy(0, 0, client.Width(), client.Height())), "");
+
+    // The bottom right corner of the page, through the scroll bars.
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    const CPoint corner = view->GetScrollPosition();
+    EXPECT_EQ(corner.x, total.cx - client.Width());
+    EXPECT_EQ(corner.y, total.cy - client.Height());
+    const QImage scrolled = clientPicture(view->m_hWnd, "report-layout-view-scrolled.png");
+    EXPECT_EQ(firstDifference(scrolled, whole.copy(corner.x, corner.y, client.Width(), client.Height())), "");
+
+    // Another printed page starts at the top again.
+    view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 0);
+    EXPECT_EQ(view->GetScrollPosition().y, 0);
+    EXPECT_EQ(view->GetScrollPosition().x, 0);
 }
 
 }  // namespace
