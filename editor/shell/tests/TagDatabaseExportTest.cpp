@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "controllers/KeptProtocolModule.h"
 #include "TagDatabaseFixture.h"
 #include "mdb/MDCDicItem.h"
 #include "model/network/NetNodeImp.h"
@@ -443,6 +444,77 @@ TEST(TagDatabaseTemplate, TheBuildsTemplateHoldsTheScriptsTablesAndNoRows) {
             << table;
     for (const char* data : {"DictionaryTable", "GroupTable", "TagTable"})
         EXPECT_EQ(Rows(shipped, std::string("SELECT COUNT(*) FROM ") + data), std::vector<std::string>{"0"}) << data;
+}
+
+// "Export to &TagDB" in the started editor: offered while the project uses
+// a tag database and holds a tag; No to 10132 exports into the project's
+// own database through the first controller's plug-in.
+class ExportCommandTest : public shelltest::EditorFixture {};
+
+// The first protocol's plug-in for the test's duration.
+class KeptPlugin {
+public:
+    explicit KeptPlugin(const char* file) : loaded_(LoadLibrary(file)) {
+        previous_ = controllers::KeptFirstProtocolModule().Exchange(loaded_);
+    }
+    ~KeptPlugin() {
+        controllers::KeptFirstProtocolModule().Exchange(previous_);
+        if (loaded_) FreeLibrary(loaded_);
+    }
+    KeptPlugin(const KeptPlugin&) = delete;
+    KeptPlugin& operator=(const KeptPlugin&) = delete;
+    HMODULE module() const { return loaded_; }
+
+private:
+    HMODULE loaded_ = nullptr;
+    HMODULE previous_ = nullptr;
+};
+
+TEST_F(ExportCommandTest, ExportToTagDbWritesTheProjectsTagsIntoItsOwnDatabase) {
+    shipIniFiles();
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    EXPECT_FALSE(shelltest::enabledInMenu(window, 33110)) << "no project";
+    newProjectThroughWizard("Tagged");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    KeptPlugin plugin("P32MPLC930.DLL");
+    ASSERT_NE(plugin.module(), nullptr);
+    CNetNodeImp& nodes = *doc->GetChunks()->netNodes;
+    nodes.Rebuild();
+    ASSERT_FALSE(nodes.GetEntries().empty()) << "the first protocol's controller";
+    MDCNetNodeItem& first = *nodes.GetEntries().front();
+    first.m_strDictionary = "Plant";
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    nodes.SetTagDatabasePath(database);
+    model::CurrentTagHost().SetTagDatabaseActive(true);
+    EXPECT_FALSE(shelltest::enabledInMenu(window, 33110)) << "no tag yet";
+    uPLCADR address = AddressOf(first.m_wNetIdAndProtocol, first.m_wPlcNumber, 12);
+    ASSERT_EQ(doc->GetChunks()->GetTagVector()->AddTag("Line.Pump", address, 0, 0), 1);
+    ASSERT_EQ(doc->GetChunks()->GetTagVector()->AddTag("Loose", address, 0, 0), 2);
+    EXPECT_TRUE(shelltest::enabledInMenu(window, 33110));
+
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDNO);
+    frame->SendMessage(WM_COMMAND, 33110);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Tag Database already available in " + database), std::string::npos);
+    const std::vector<std::string> dictionaries = Rows(database, kDictionaries);
+    ASSERT_EQ(dictionaries.size(), 1u);
+    EXPECT_EQ(dictionaries[0].rfind(std::string(first.m_strDictionary.GetString()) + "|", 0), 0u) << dictionaries[0];
+    const std::vector<std::string> tags = Rows(database, "SELECT g.\"Group\", t.Tag, t.Comment FROM TagTable t JOIN "
+                                                         "GroupTable g ON g.GroupId = t.GroupId");
+    EXPECT_EQ(tags, std::vector<std::string>{"Line|Pump| "});
+
+    // The frame removes the keyboard macro editor's item; its accelerator
+    // reaches the project manager's handler, which does nothing.
+    EXPECT_FALSE(shelltest::enabledInMenu(window, 32836));
+    EXPECT_TRUE(g_pProjectMgr->OnCmdMsg(32836, CN_COMMAND, nullptr, nullptr));
+    boxes.clear();
+    frame->SendMessage(WM_COMMAND, 32836);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(Rows(database, kDictionaries), dictionaries);
 }
 
 }  // namespace
