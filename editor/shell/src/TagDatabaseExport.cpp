@@ -159,17 +159,17 @@ std::vector<ControllerTag> ControllerTagsOf(const ExportSource& source, WORD pro
 
 // Steps shared by the export by controller and the symbol file: the
 // entry's plug-in, its dictionary named by the numbering kind and added.
+// An entry whose plug-in cannot be loaded still gets its dictionary, with
+// empty plug-in texts, and its tags without address texts.
 struct NodeDictionary {
     std::unique_ptr<ControllerPlugin> plugin;
     MDCDicItem description;
 };
 
-std::optional<NodeDictionary> PrepareNodeDictionary(MDCDbMgr& database, MDCNetNodeItem& entry,
-                                                    const PluginLoader& plugins) {
+NodeDictionary PrepareNodeDictionary(MDCDbMgr& database, MDCNetNodeItem& entry, const PluginLoader& plugins) {
     NodeDictionary node;
     node.plugin = plugins ? plugins(entry.m_wNetIdAndProtocol) : nullptr;
-    if (!node.plugin) return std::nullopt;
-    node.description = DescriptionFromPlugin(*node.plugin, entry.m_strModel.GetString());
+    if (node.plugin) node.description = DescriptionFromPlugin(*node.plugin, entry.m_strModel.GetString());
     const std::string name = NodeDictionaryName(entry);
     entry.m_strDictionary = name.c_str();
     node.description.m_strDictionary = name.c_str();
@@ -177,14 +177,14 @@ std::optional<NodeDictionary> PrepareNodeDictionary(MDCDbMgr& database, MDCNetNo
     return node;
 }
 
-int WriteControllerTags(DictionaryWriter& writer, ControllerPlugin& plugin, const ExportSource& source,
+int WriteControllerTags(DictionaryWriter& writer, ControllerPlugin* plugin, const ExportSource& source,
                         WORD protocolCode) {
-    const std::string file = plugin.FileName();
+    const std::string file = plugin ? plugin->FileName() : std::string();
     const std::string groupless = Text(IDS_TAG_GROUP0).GetString();
     int written = 0;
     for (const ControllerTag& tag : ControllerTagsOf(source, protocolCode)) {
         std::string address, format;
-        plugin.FormatAddress(*tag.address, address, format);
+        if (plugin) plugin->FormatAddress(*tag.address, address, format);
         const std::string group = tag.group.empty() ? groupless : ControllerGroupName(file, tag.group);
         if (writer.Tag(group, tag.name, address, format, kNoComment)) ++written;
     }
@@ -318,11 +318,10 @@ int ExportNodeTagsToDatabase(const std::string& databasePath, const ExportSource
     int written = 0;
     for (MDCNetNodeItem* entry : source.controllers) {
         if (!entry) continue;
-        std::optional<NodeDictionary> node = PrepareNodeDictionary(*database, *entry, plugins);
-        if (!node) continue;
-        DictionaryWriter writer(*database, node->description.m_strDictionary);
-        written += WriteControllerTags(writer, *node->plugin, source, entry->m_wNetIdAndProtocol);
-        WriteQemMarkers(writer, *node->plugin);
+        NodeDictionary node = PrepareNodeDictionary(*database, *entry, plugins);
+        DictionaryWriter writer(*database, node.description.m_strDictionary);
+        written += WriteControllerTags(writer, node.plugin.get(), source, entry->m_wNetIdAndProtocol);
+        if (node.plugin) WriteQemMarkers(writer, *node.plugin);
     }
     return written;
 }
@@ -334,11 +333,10 @@ int ImportAdditionalFileTags(const std::string& databasePath, const ExportSource
     int written = 0;
     for (MDCNetNodeItem* entry : source.controllers) {
         if (!entry) continue;
-        std::optional<NodeDictionary> node = PrepareNodeDictionary(*database, *entry, plugins);
-        if (!node) continue;
-        DictionaryWriter writer(*database, node->description.m_strDictionary);
-        if (source.additionalFile.empty()) continue;
-        for (const sP32TAG& tag : node->plugin->AdditionalFileTags(source.additionalFile.data(),
+        NodeDictionary node = PrepareNodeDictionary(*database, *entry, plugins);
+        DictionaryWriter writer(*database, node.description.m_strDictionary);
+        if (source.additionalFile.empty() || !node.plugin) continue;
+        for (const sP32TAG& tag : node.plugin->AdditionalFileTags(source.additionalFile.data(),
                                                                     source.additionalFile.size()))
             if (writer.Tag(DotsToUnderscores(FieldText(tag.group)), FieldText(tag.name), FieldText(tag.address),
                            FieldText(tag.formatName), FieldText(tag.text)))

@@ -246,6 +246,20 @@ TEST_F(TagDatabaseExportTest, TheControllerEntriesGetDictionariesNamedByTheirKin
                                                                "Dic_Node8192|Motor|Speed.Set|A3|WORD| "}));
 }
 
+// An entry whose plug-in cannot be loaded keeps its dictionary and its
+// tags, without plug-in or address texts.
+TEST_F(TagDatabaseExportTest, AnEntryWithoutPluginStillGetsItsDictionaryAndTags) {
+    MDCNetNodeItem* node = entry(0x1000, 3, "", 2);
+    source.tags = {{"Tank.Level", AddressOf(0x1000, 3, 1)}};
+    const tagexport::PluginLoader none = [](WORD) { return std::unique_ptr<tagexport::ControllerPlugin>(); };
+    EXPECT_EQ(tagexport::ExportNodeTagsToDatabase(database, source, none), 1);
+    EXPECT_EQ(Rows(database, kDictionaries), std::vector<std::string>{"Dic_Node3||||0"});
+    EXPECT_EQ(Rows(database, kTags), std::vector<std::string>{"Dic_Node3|Tank|Level||| "});
+    EXPECT_TRUE(node->m_bDictionarySet);
+    source.additionalFile.assign(sizeof(sADDFILE), 0);
+    EXPECT_EQ(tagexport::ImportAdditionalFileTags(database, source, none), 0);
+}
+
 TEST_F(TagDatabaseExportTest, TheInternalControllersTagsGoIntoItsFixedGroups) {
     entry(0x1000, 1, "", 2);
     plugin.file = "P32MPLC089.DLL";
