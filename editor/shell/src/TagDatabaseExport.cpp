@@ -11,6 +11,8 @@
 #include <set>
 
 #include "afx/CString.h"
+#include "afxdao/CDaoDatabase.h"
+#include "afxdao/CDaoException.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCDicItem.h"
 #include "mdb/MDCGroupItem.h"
@@ -35,6 +37,8 @@ constexpr const char* kCheckSumTag = "###ChecksumTag###";
 constexpr const char* kQemIsNewTag = "###QEMIsNew###";
 // The comment of every exported tag: one blank.
 constexpr const char* kNoComment = " ";
+// The tag database manager's text for a file it cannot use.
+constexpr const char* kInvalidDatabase = "Invalid database";
 // The numbering kinds of a controller entry.
 constexpr int kNumberedByProtocol = 1;
 constexpr int kNumberedByNode = 2;
@@ -204,9 +208,29 @@ void WriteQemMarkers(DictionaryWriter& writer, ControllerPlugin& plugin) {
     writer.Tag(*group, kQemIsNewTag, "", "", std::to_string(static_cast<int>(isNew)));
 }
 
-// The database manager of one export; none for a file that is no tag database.
+// A file that cannot be read as a database at all: the tag database
+// manager refuses it without a word, so the export says so itself (a
+// database of another schema the manager reports).
+bool ReadableAsDatabase(const std::string& path) {
+    CDaoDatabase probe;
+    try {
+        probe.Open(path.c_str(), FALSE, TRUE);
+    } catch (CDaoException* e) {
+        e->Delete();
+        return false;
+    }
+    probe.Close();
+    return true;
+}
+
+// The database manager of one export; none for a file that is no tag
+// database (an empty path is a cancelled choice: nothing is said).
 std::unique_ptr<MDCDbMgr> OpenDatabase(const std::string& path) {
     if (path.empty()) return nullptr;
+    if (!ReadableAsDatabase(path)) {
+        Show(kInvalidDatabase, MB_OK);
+        return nullptr;
+    }
     auto database = std::make_unique<MDCDbMgr>();
     if (!database->Init(CString(path.c_str()))) return nullptr;
     return database;

@@ -163,17 +163,20 @@ TEST_F(TagDatabaseExportTest, TheProjectsTagsGoIntoTheDictionaryOfTheirEntry) {
     entry(0x1000, 2, "Other", 2, "Own model");
     source.tags = {{"Line.Pump", AddressOf(0x1000, 1, 12)},
                    {"Line.Valve.Open", AddressOf(0x1000, 1, 13)},
+                   {"It's.\"x\"'); DROP TABLE TagTable; --", AddressOf(0x1000, 1, 17)},
                    {"NoDot", AddressOf(0x1000, 1, 14)},
                    {"Far.Away", AddressOf(0x1000, 2, 15)},
                    {"Nobody.Here", AddressOf(0x2000, 1, 16)}};
 
-    EXPECT_EQ(tagexport::ExportTagsToDatabase(database, source, LoaderOf(plugin)), 3);
+    EXPECT_EQ(tagexport::ExportTagsToDatabase(database, source, LoaderOf(plugin)), 4);
 
     EXPECT_EQ(Rows(database, kDictionaries),
               (std::vector<std::string>{"Other|Fake driver|P32MPLC014.DLL|Own model|3",
                                         "Plant|Fake driver|P32MPLC014.DLL|First model|7"}));
-    EXPECT_EQ(Rows(database, kTags), (std::vector<std::string>{"Other|Far|Away|A15|WORD| ", "Plant|Line|Pump|A12|WORD| ",
-                                                               "Plant|Line|Valve.Open|A13|WORD| "}));
+    EXPECT_EQ(Rows(database, kTags),
+              (std::vector<std::string>{"Other|Far|Away|A15|WORD| ",
+                                        "Plant|It's|\"x\"'); DROP TABLE TagTable; --|A17|WORD| ",
+                                        "Plant|Line|Pump|A12|WORD| ", "Plant|Line|Valve.Open|A13|WORD| "}));
 }
 
 // A description without driver, model, file or dictionary name is no
@@ -333,11 +336,16 @@ TEST_F(TagDatabaseExportTest, AFileThatIsNoTagDatabaseExportsNothing) {
             mdbtest::runSql(path, "CREATE TABLE Unrelated (x INTEGER); INSERT INTO Unrelated VALUES (1);");
         const std::string before = ReadAll(path);
         for (auto run : {&tagexport::ExportTagsToDatabase, &tagexport::ExportNodeTagsToDatabase,
-                         &tagexport::ImportAdditionalFileTags})
+                         &tagexport::ImportAdditionalFileTags}) {
+            boxes.texts.clear();
             EXPECT_EQ(run(path, source, LoaderOf(plugin)), -1) << f.name;
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{"Invalid database"}) << f.name;
+        }
         EXPECT_EQ(ReadAll(path), before) << f.name;
     }
+    boxes.texts.clear();
     EXPECT_EQ(tagexport::ExportTagsToDatabase("", source, LoaderOf(plugin)), -1);
+    EXPECT_TRUE(boxes.texts.empty()) << "a cancelled choice";
 }
 
 TEST_F(TagDatabaseExportTest, AMissingTemplateIsReportedWithItsPath) {
