@@ -58,9 +58,12 @@ BOOL CheckTouchCellHeights(const CPageVector& pages) {
 
 std::string RomFileOfSaveTarget(const std::string& target) {
     if (CanBeRead(target)) return target;
+    const std::filesystem::path inside = std::filesystem::path(target) / (BaseNameOfPath(target) + ".rom");
     std::error_code error;
+    // The folder an earlier save made takes the file again.
+    if (std::filesystem::is_directory(target, error)) return inside.string();
     if (!std::filesystem::create_directory(target, error) || error) return target;
-    return (std::filesystem::path(target) / (BaseNameOfPath(target) + ".rom")).string();
+    return inside.string();
 }
 
 BOOL CPavimoDoc::CheckImageWrite() {

@@ -94,6 +94,10 @@ TEST_F(RomFileWriteTest, SaveAsARomNameWritesTheRomFileAndKeepsTheDocumentsPath)
     ASSERT_TRUE(std::filesystem::is_regular_file(rom)) << (texts().empty() ? "" : texts().front());
     EXPECT_GT(std::filesystem::file_size(rom), 36u);
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), projectPath);
+    // Saved again under that name, the file in the folder is written again.
+    std::filesystem::remove(rom);
+    saveAs(cards / "Panel1.rom");
+    EXPECT_TRUE(std::filesystem::is_regular_file(rom));
 
     folder.write("card/Old.rom", "an older ROM file");
     ASSERT_TRUE(doc->OnSaveDocument((cards / "Old.rom").string().c_str()));
@@ -171,6 +175,9 @@ TEST(RomFileOfSaveTarget, AnExistingFileIsTheTargetAndAMissingOneGoesIntoAFolder
     EXPECT_EQ(RomFileOfSaveTarget((folder.path() / "Old.rom").string()), (folder.path() / "Old.rom").string());
     EXPECT_EQ(RomFileOfSaveTarget((folder.path() / "New.rom").string()),
               (folder.path() / "New.rom" / "New.rom").string());
+    EXPECT_EQ(RomFileOfSaveTarget((folder.path() / "New.rom").string()),
+              (folder.path() / "New.rom" / "New.rom").string())
+        << "the folder the first save made";
     // A folder that cannot be made (its parent is missing) leaves the target.
     const std::string unmakeable = (folder.path() / "missing" / "P.rom").string();
     EXPECT_EQ(RomFileOfSaveTarget(unmakeable), unmakeable);

@@ -15,6 +15,6 @@ bool IsTooLowFixedFontCell(const CTouchCellData& cell, int cellHeight);
 // FALSE when some page holds such a cell other than a time box; shows nothing.
 BOOL CheckTouchCellHeights(const CPageVector& pages);
 // The ROM file of a save target: the target when it can be read; else,
-// when a folder of that name can be made, the file of the target's name
-// inside it; else the target.
+// when a folder of that name exists or can be made, the file of the
+// target's name inside it; else the target.
 std::string RomFileOfSaveTarget(const std::string& target);
