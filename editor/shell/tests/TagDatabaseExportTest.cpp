@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "afxui/CFileDialog.h"
 #include "controllers/KeptProtocolModule.h"
 #include "TagDatabaseFixture.h"
 #include "mdb/MDCDicItem.h"
@@ -537,6 +538,44 @@ TEST_F(ExportCommandTest, ExportToTagDbWritesTheProjectsTagsIntoItsOwnDatabase) 
     frame->SendMessage(WM_COMMAND, 32836);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(Rows(database, kDictionaries), dictionaries);
+}
+
+// The connection dialog of a project whose database is missing makes a new
+// one from the template and fills it by dictionary, through the plug-in.
+TEST_F(ExportCommandTest, ANewDatabaseForAMissingOneTakesTheTagsByDictionary) {
+    shipIniFiles();
+    writeIni("temp2000.mdb", shelltest::shippedFile("temp2000.mdb"));
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Tagged");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    KeptPlugin plugin("P32MPLC930.DLL");
+    ASSERT_NE(plugin.module(), nullptr);
+    CNetNodeImp& nodes = *doc->GetChunks()->netNodes;
+    nodes.Rebuild();
+    ASSERT_FALSE(nodes.GetEntries().empty());
+    MDCNetNodeItem& first = *nodes.GetEntries().front();
+    first.m_strDictionary = "Plant";
+    CTagVector& tags = *doc->GetChunks()->GetTagVector();
+    ASSERT_EQ(tags.AddTag("Line.Pump", AddressOf(first.m_wNetIdAndProtocol, first.m_wPlcNumber, 12), 0, 0), 1);
+
+    const std::string file = (folder.path() / "Fresh.mdb").string();
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) {
+        dialog.m_strFileName = file.c_str();
+        return INT_PTR{IDOK};
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.press(1270);
+        pilot.press(IDOK);
+    });
+    const auto chosen = model::CurrentTagHost().RunConnectDialog((folder.path() / "gone.mdb").string(), true, 0);
+    AfxSetFileDialogPresenter(previous);
+    ASSERT_TRUE(chosen);
+    const std::vector<std::string> dictionaries = Rows(file, kDictionaries);
+    ASSERT_EQ(dictionaries.size(), 1u);
+    EXPECT_EQ(dictionaries[0].rfind("Plant|Test Full Driver|", 0), 0u) << dictionaries[0];
+    EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId"),
+              std::vector<std::string>{"Line|Pump"});
 }
 
 }  // namespace
