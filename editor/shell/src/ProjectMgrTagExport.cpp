@@ -27,17 +27,6 @@ constexpr std::size_t kTaggedReservedAreas[] = {83, 116, 151, 187, 221, 264};
 constexpr std::size_t kAddressBlock = 466;
 constexpr std::size_t kAddressBlockAddress = 8;
 
-// The project's additional symbol file, as the project keeps it.
-std::vector<BYTE> AdditionalFileOf(const sPROJECT* project) {
-    if (project == nullptr || project->driverData == 0) return {};
-    const SIZE_T size = GlobalSize(project->driverData);
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(project->driverData));
-    std::vector<BYTE> copy;
-    if (bytes != nullptr && size > 0) copy.assign(bytes, bytes + size);
-    if (bytes != nullptr) GlobalUnlock(project->driverData);
-    return copy;
-}
-
 // What the exports read of the current document; empty without one.
 tagexport::ExportSource SourceOfCurrentDocument() {
     tagexport::ExportSource source;
@@ -49,7 +38,7 @@ tagexport::ExportSource SourceOfCurrentDocument() {
     const CTagVector& tags = *chunks->GetTagVector();
     for (int index = 1; index <= tags.GetCount(); ++index)
         if (auto tag = tags.GetTag(index)) source.tags.push_back({tag->name, tag->address});
-    source.additionalFile = AdditionalFileOf(document->GetProject());
+    if (const sPROJECT* project = document->GetProject()) source.additionalFile = project->driverData;
     return source;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <optional>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include "sADDFILE.h"
 #include "shell/Managers.h"
 #include "win32/file.h"
+#include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "TagExportIds.h"
 
@@ -359,9 +361,8 @@ int ImportAdditionalFileTags(const std::string& databasePath, const ExportSource
         if (!entry) continue;
         NodeDictionary node = PrepareNodeDictionary(*database, *entry, plugins);
         DictionaryWriter writer(*database, node.description.m_strDictionary);
-        if (source.additionalFile.empty() || !node.plugin) continue;
-        for (const sP32TAG& tag : node.plugin->AdditionalFileTags(source.additionalFile.data(),
-                                                                    source.additionalFile.size()))
+        if (source.additionalFile == 0 || !node.plugin) continue;
+        for (const sP32TAG& tag : node.plugin->AdditionalFileTags(source.additionalFile))
             if (writer.Tag(DotsToUnderscores(FieldText(tag.group)), FieldText(tag.name), FieldText(tag.address),
                            FieldText(tag.formatName), FieldText(tag.text)))
                 ++written;
@@ -417,23 +418,24 @@ public:
     bool QEMCheckSum(DWORD& sum, SHORT& isNew) override {
         return driver_.GetQEMCheckSum(driver_.GetPlcSetupPtr(), &sum, &isNew) != FALSE;
     }
-    std::vector<sP32TAG> AdditionalFileTags(const BYTE* file, std::size_t size) override {
+    std::vector<sP32TAG> AdditionalFileTags(HGLOBAL file) override {
         std::vector<sP32TAG> tags;
-        if (file == nullptr || size < sizeof(sADDFILE)) return tags;
-        // The plug-in reads the block in place; it gets its own copy. It
-        // grows the zeroed first record with realloc and hands back what it
-        // holds (null when it read nothing, the first record then still ours).
-        std::vector<BYTE> copy(file, file + size);
+        auto* head = file != 0 && GlobalSize(file) >= sizeof(sADDFILE) ? static_cast<sADDFILE*>(GlobalLock(file)) : nullptr;
+        if (head == nullptr) return tags;
+        // The plug-in grows the zeroed first record with realloc and hands
+        // back what it holds (null when it read nothing, the first record
+        // then still ours); it claims no more records than the block holds.
         void* first = std::calloc(1, sizeof(sP32TAG));
         void* block = first;
         LONG count = 0;
-        const BOOL called = driver_.ParseTagsFromAdditionalFile(reinterpret_cast<sADDFILE*>(copy.data()),
-                                                                driver_.GetPlcSetupPtr(), &block, &count);
+        const BOOL called = driver_.ParseTagsFromAdditionalFile(head, driver_.GetPlcSetupPtr(), &block, &count);
+        GlobalUnlock(file);
         if (!called || block == nullptr) {
             std::free(first);
             return tags;
         }
-        if (count > 0) {
+        const std::size_t held = malloc_usable_size(block) / sizeof(sP32TAG);
+        if (count > 0 && static_cast<std::size_t>(count) <= held) {
             const auto* records = static_cast<const sP32TAG*>(block);
             tags.assign(records, records + count);
         }

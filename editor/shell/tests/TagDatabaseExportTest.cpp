@@ -16,12 +16,14 @@
 #include "afxui/CFileDialog.h"
 #include "controllers/KeptProtocolModule.h"
 #include "TagDatabaseFixture.h"
+#include "AdditionalTableBlock.h"
 #include "mdb/MDCDicItem.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
 #include "shell/ProjectTagAddresses.h"
 #include "shell/TagDatabaseExport.h"
 #include "model/TransferPlcData.h"
@@ -91,7 +93,7 @@ struct FakePlugin : tagexport::ControllerPlugin {
         flag = isNew;
         return true;
     }
-    std::vector<sP32TAG> AdditionalFileTags(const BYTE*, std::size_t) override { return fileTags; }
+    std::vector<sP32TAG> AdditionalFileTags(HGLOBAL) override { return fileTags; }
 };
 
 tagexport::PluginLoader LoaderOf(const FakePlugin& answers) {
@@ -260,8 +262,10 @@ TEST_F(TagDatabaseExportTest, AnEntryWithoutPluginStillGetsItsDictionaryAndTags)
     EXPECT_EQ(Rows(database, kDictionaries), std::vector<std::string>{"Dic_Node3||||0"});
     EXPECT_EQ(Rows(database, kTags), std::vector<std::string>{"Dic_Node3|Tank|Level||| "});
     EXPECT_TRUE(node->m_bDictionarySet);
-    source.additionalFile.assign(sizeof(sADDFILE), 0);
+    const HGLOBAL file = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(sADDFILE));
+    source.additionalFile = file;
     EXPECT_EQ(tagexport::ImportAdditionalFileTags(database, source, none), 0);
+    GlobalFree(file);
 }
 
 TEST_F(TagDatabaseExportTest, TheInternalControllersTagsGoIntoItsFixedGroups) {
@@ -311,8 +315,10 @@ TEST_F(TagDatabaseExportTest, TheSymbolFilesTagsKeepTheirPluginTexts) {
     EXPECT_EQ(Rows(database, kDictionaries).size(), 1u);
     EXPECT_TRUE(Rows(database, kTags).empty());
 
-    source.additionalFile.assign(sizeof(sADDFILE), 0);
+    const HGLOBAL file = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(sADDFILE));
+    source.additionalFile = file;
     EXPECT_EQ(tagexport::ImportAdditionalFileTags(database, source, LoaderOf(plugin)), 2);
+    GlobalFree(file);
     const std::vector<std::string> tags = Rows(database, kTags);
     ASSERT_EQ(tags.size(), 2u);
     EXPECT_EQ(tags[0], "Dic_Node1|" + std::string(255, 'G') + "|" + std::string(255, 'N') + "|||");
@@ -576,6 +582,50 @@ TEST_F(ExportCommandTest, ANewDatabaseForAMissingOneTakesTheTagsByDictionary) {
     EXPECT_EQ(dictionaries[0].rfind("Plant|Test Full Driver|", 0), 0u) << dictionaries[0];
     EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId"),
               std::vector<std::string>{"Line|Pump"});
+}
+
+// The compatible tags of a CoDeSys project: its plug-in reads the project's
+// symbol table in place; a table that does not fit its block gives nothing.
+TEST_F(ExportCommandTest, TheSymbolTableOfACodesysProjectGivesItsTags) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Soft");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    KeptPlugin plugin("P32MPLC175.DLL");
+    ASSERT_NE(plugin.module(), nullptr);
+    doc->GetChunks()->netNodes->Rebuild();
+    ASSERT_FALSE(doc->GetChunks()->netNodes->GetEntries().empty());
+
+    const std::string pool("\0Speed\0", 7);
+    TableBlock good(101, pool);
+    good.entry(100, 1, 0x31, 1, 20);  // a WORD in the inputs
+    TableBlock badMagic(101, pool, 0x12345678);
+    badMagic.entry(100, 1, 0x31, 1, 20);
+    TableBlock longPool(101, pool, kAddFileMagic, 100000);
+    longPool.entry(100, 1, 0x31, 1, 20);
+    const struct {
+        const char* name;
+        HGLOBAL table;
+        std::vector<std::string> tags;
+    } cases[] = {
+        {"good", good.handle, {"Input|Speed|I0 20"}},
+        {"bad magic", badMagic.handle, {}},
+        {"pool beyond the block", longPool.handle, {}},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempFolder own;
+        const std::string file = mdbtest::makeTagDatabase(own);
+        g_pProject->driverData = c.table;
+        const int written = g_pProjectMgr->ImportAdditionalFileTags(file);
+        g_pProject->driverData = 0;
+        EXPECT_EQ(written, static_cast<int>(c.tags.size())) << c.name;
+        EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag, t.Logical_address FROM TagTable t JOIN GroupTable g ON "
+                             "g.GroupId = t.GroupId"),
+                  c.tags)
+            << c.name;
+        EXPECT_EQ(Rows(file, "SELECT COUNT(*) FROM DictionaryTable"), std::vector<std::string>{"1"}) << c.name;
+    }
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ public:
     virtual bool IsQEMController() = 0;
     // The controller program's checksum and its new-project flag.
     virtual bool QEMCheckSum(DWORD& sum, SHORT& isNew) = 0;
-    // The tags the plug-in finds in an additional symbol file (the block as
-    // the project keeps it); none for a block it cannot read.
-    virtual std::vector<sP32TAG> AdditionalFileTags(const BYTE* file, std::size_t size) = 0;
+    // The tags the plug-in finds in an additional symbol file (the
+    // project's memory block, which the plug-in reads in place); none for a
+    // block it cannot read.
+    virtual std::vector<sP32TAG> AdditionalFileTags(HGLOBAL file) = 0;
 };
 
 // The plug-in of a protocol code; null when none can be loaded.
@@ -63,7 +64,7 @@ struct DictionaryRecord {
 struct ExportSource {
     std::vector<MDCNetNodeItem*> controllers;
     std::vector<ProjectTag> tags;
-    std::vector<BYTE> additionalFile;
+    HGLOBAL additionalFile = 0;  // the project's, not owned; 0 when it has none
 };
 
 // "temp2000.mdb" in the program folder (ending with a separator); empty,
