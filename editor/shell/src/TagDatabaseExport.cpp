@@ -91,9 +91,10 @@ public:
     DictionaryWriter(const DictionaryWriter&) = delete;
     DictionaryWriter& operator=(const DictionaryWriter&) = delete;
 
-    // The id of the group, created when the dictionary lacks it.
+    // The id of the group, created when the dictionary lacks it. A name
+    // without text names no group (the library would invent one).
     std::optional<LONG> Group(const std::string& name) {
-        if (!groupsReady_) return std::nullopt;
+        if (!groupsReady_ || name.empty()) return std::nullopt;
         LONG id = 0;
         if (groups_.GetGroupId(CString(name.c_str()), id)) return id;
         if (!groups_.CreateGroup(CString(name.c_str()))) return std::nullopt;
@@ -102,7 +103,7 @@ public:
     }
     bool Tag(LONG group, const std::string& name, const std::string& address, const std::string& format,
              const std::string& comment) {
-        return tagsReady_ && tags_.CreateTag(group, CString(name.c_str()), CString(address.c_str()),
+        return tagsReady_ && !name.empty() && tags_.CreateTag(group, CString(name.c_str()), CString(address.c_str()),
                                              CString(format.c_str()), CString(comment.c_str()));
     }
     bool Tag(const std::string& group, const std::string& name, const std::string& address,

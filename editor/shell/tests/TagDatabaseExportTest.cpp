@@ -325,6 +325,28 @@ TEST_F(TagDatabaseExportTest, TheSymbolFilesTagsKeepTheirPluginTexts) {
     EXPECT_EQ(tags[1], "Dic_Node1|PLC_PRG_Main|Speed|%MW10|INT|set point");
 }
 
+// Names with an empty tag part make no tag and no group in either export;
+// an empty group part makes no group (by dictionary the tag is left out, by
+// controller it is a tag without parent).
+TEST_F(TagDatabaseExportTest, NamesWithAnEmptyPartAreLeftOut) {
+    entry(0x1000, 1, "Plant", 2);
+    source.tags = {{".Lost", AddressOf(0x1000, 1, 1)}, {"Line.", AddressOf(0x1000, 1, 2)},
+                   {".", AddressOf(0x1000, 1, 3)},     {"", AddressOf(0x1000, 1, 4)},
+                   {"Line.Pump", AddressOf(0x1000, 1, 5)}};
+    EXPECT_EQ(tagexport::ExportTagsToDatabase(database, source, LoaderOf(plugin)), 1);
+    EXPECT_EQ(Rows(database, kTags), std::vector<std::string>{"Plant|Line|Pump|A5|WORD| "});
+    EXPECT_EQ(Rows(database, "SELECT \"Group\" FROM GroupTable"), std::vector<std::string>{"Line"});
+
+    testsupport::TempFolder own;
+    const std::string other = mdbtest::makeTagDatabase(own);
+    // By controller a tag without group part is a tag without parent.
+    EXPECT_EQ(tagexport::ExportNodeTagsToDatabase(other, source, LoaderOf(plugin)), 2);
+    EXPECT_EQ(Rows(other, kTags),
+              (std::vector<std::string>{"Dic_Node1|Group0|Lost|A1|WORD| ", "Dic_Node1|Line|Pump|A5|WORD| "}));
+    EXPECT_EQ(Rows(other, "SELECT \"Group\" FROM GroupTable ORDER BY \"Group\""),
+              (std::vector<std::string>{"Group0", "Line"}));
+}
+
 // A file that is no tag database takes nothing and stays as it was.
 TEST_F(TagDatabaseExportTest, AFileThatIsNoTagDatabaseExportsNothing) {
     entry(0x1000, 1, "Plant");
