@@ -106,6 +106,18 @@ TEST_F(RomFileWriteTest, SaveAsARomNameWritesTheRomFileAndKeepsTheDocumentsPath)
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), projectPath);
 }
 
+// A ROM file that cannot be written fails the save with the builder's message.
+TEST_F(RomFileWriteTest, AFileThatCannotBeWrittenFailsTheSave) {
+    const std::filesystem::path target = cards / "missing" / "P.rom";
+    boxes.clear();
+    EXPECT_FALSE(doc->OnSaveDocument(target.string().c_str()));
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().back().rfind("Can not open file", 0), 0u) << texts().back();
+    EXPECT_FALSE(std::filesystem::exists(cards / "missing"));
+    EXPECT_FALSE(doc->IsImageExport()) << "the export flag is cleared on the failed path too";
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), projectPath);
+}
+
 // Without the upload information the user is asked first; No writes nothing.
 TEST_F(RomFileWriteTest, NoToTheUploadQuestionWritesNothing) {
     ASSERT_NE(g_pOptionsMgr, nullptr);
