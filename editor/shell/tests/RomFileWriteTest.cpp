@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,9 @@
 #include "shell/Managers.h"
 #include "shell/OptionsMgr.h"
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "model/services/TagServices.h"
+#include "sTAGREC.h"
 #include "shell/RomFileWrite.h"
 #include "testsupport/TempFolder.h"
 #include "win32/module.h"
@@ -116,6 +120,28 @@ TEST_F(RomFileWriteTest, AFileThatCannotBeWrittenFailsTheSave) {
     EXPECT_FALSE(std::filesystem::exists(cards / "missing"));
     EXPECT_FALSE(doc->IsImageExport()) << "the export flag is cleared on the failed path too";
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), projectPath);
+}
+
+// The controller-tag step runs inside the export's commit: a tag list the
+// panel's tag folder cannot hold is reported once and writes no ROM file.
+TEST_F(RomFileWriteTest, ATagListTheFolderCannotHoldStopsTheWriteOnce) {
+    CTagVector& tags = *doc->GetChunks()->GetTagVector();
+    tags.DeleteAll();
+    for (int i = 0; i < TAG_FOLDER_MAX_RECORDS + 1; ++i) {
+        uPLCADR address{};
+        address.record.protocolCode = 4;
+        tags.AddTag("T" + std::to_string(i), address, 0, 0);
+    }
+    // A first protocol whose panel driver reads its tags from the folder, on node 4.
+    g_pProject->targetSetup.protocolNumber = 96;
+    const WORD node = 4;
+    std::memcpy(reinterpret_cast<BYTE*>(g_pProject) + 409, &node, sizeof node);
+    boxes.clear();
+    EXPECT_FALSE(doc->OnSaveDocument((cards / "Tags.rom").string().c_str()));
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts().front().find("1451"), std::string::npos) << texts().front();
+    EXPECT_FALSE(std::filesystem::exists(cards / "Tags.rom" / "Tags.rom"));
+    EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0);
 }
 
 // Without the upload information the user is asked first; No writes nothing.
