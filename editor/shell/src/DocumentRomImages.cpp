@@ -216,6 +216,7 @@ void CDocumentRomHost::ShowMessage(const std::string& text) {
 
 BOOL WriteUsbImageOfDocument(CPavimoDoc& document, const std::string& folder) {
     if (document.GetProject() == nullptr || !document.AreAllPagesValid()) return FALSE;
+    if (!document.CheckImageWrite()) return FALSE;
     document.SetImageExport(TRUE, folder.c_str(), TRUE);
     BOOL written = FALSE;
     if (document.CommitToImage(document.GetCommitTarget())) {

@@ -12,7 +12,6 @@
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectTagResolver.h"
-#include "shell/ProjectTagExport.h"
 #include "text/TagDbConnectDlg.h"
 #include "afxui/CFileDialog.h"
 #include "win32/messagebox.h"
@@ -164,8 +163,18 @@ std::optional<model::TagDbConnection> CEditorTagHost::RunConnectDialog(const std
     CTagDbConnectDlg::Services services;
     if (document) services.projectFolder = document->GetProjectFolder().GetString();
     if (CPavimoApp* app = PavGetApp()) services.templatePath = std::string(app->GetProgramFolder().GetString()) + kTagDatabaseTemplate;
-    services.exportTags = [document](const std::string& file, CTagDbConnectDlg::ExportKind) {
-        return document && document->GetChunks() && ExportProjectTags(file, *document->GetChunks()) >= 0;
+    // A database made for a project whose database is missing takes the
+    // project's tags by dictionary; one for compatible tags those of the
+    // additional symbol file; one for an older project's tags those of
+    // every controller entry.
+    services.exportTags = [document](const std::string& file, CTagDbConnectDlg::ExportKind kind) {
+        if (!document || !document->GetChunks() || !g_pProjectMgr) return false;
+        switch (kind) {
+        case CTagDbConnectDlg::ExportKind::MissingDatabase: return g_pProjectMgr->ExportTagsToDatabase(file) >= 0;
+        case CTagDbConnectDlg::ExportKind::CompatibleTags: return g_pProjectMgr->ImportAdditionalFileTags(file) >= 0;
+        case CTagDbConnectDlg::ExportKind::OlderProject: return g_pProjectMgr->ExportNodeTagsToDatabase(file) >= 0;
+        }
+        return false;
     };
     services.askNewName = [] {
         CFileDialog dialog(FALSE, "mdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tag database (*.mdb)|*.MDB||");

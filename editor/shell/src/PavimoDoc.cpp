@@ -406,6 +406,7 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     const std::string base = baseNameOf(target);
     // The header that is written is the target's: it is the one to lock.
     m_lockFiles.Add((folder + base + ".ppr").c_str());
+    if (lowerExtensionOf(target) == kRomExtension) return SaveAsRomFile(target);
     // A save that fails leaves the document naming the files it named before.
     const CString previousFolder = m_strProjectFolder, previousDataFile = m_strDataFilePath;
     const auto fail = [&] {

@@ -22,6 +22,7 @@
 #include "sDISPLAYREC.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
+#include "shell/RomFileWrite.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 
@@ -43,9 +44,6 @@ constexpr std::size_t kExtraRecordSize = 111;
 constexpr std::size_t kExtraFlagsByte = 7;
 constexpr BYTE kExtraScaledFlag = 0x20;
 static_assert(kExtraRecordSize == sizeof(tagFIELDREC));
-// The touch record's alignment word: the text is drawn in the panel's fixed
-// font.
-constexpr WORD kFixedFontText = 0x4000;
 // Alarm class colours from byte 46: text and background, acknowledged text
 // and background; the background index a class lacks.
 constexpr std::size_t kClassColours = 46;
@@ -392,7 +390,7 @@ bool CProjectValidation::CheckFixedFontTouchCells() {
             auto* cell = dynamic_cast<CTouchCellData*>(object);
             if (cell == nullptr || (!special && dynamic_cast<CTimeBoxData*>(cell) != nullptr)) continue;
             const model::Rect rect = cell->GetRect();
-            if (rect.Height() > cellHeight || (cell->GetTouchRecord().verticalAlign & kFixedFontText) == 0) continue;
+            if (!IsTooLowFixedFontCell(*cell, cellHeight)) continue;
             if (special)
                 line(IDS_FIX_SPECIAL_PAGE_NUMBER, model::SpecialPageCodeFromCommand(page.GetPageNumber()));
             else

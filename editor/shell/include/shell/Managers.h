@@ -32,6 +32,7 @@ class CPavimoDoc;
 class CPlcAddress;
 class CPlcInfo;
 class CPlcInfoList;
+class CTagVector;
 class MDCTagMgr;
 class MECPlcDriver;
 
@@ -421,6 +422,31 @@ public:
     // "&Print..." without the report editor: dialog 413 and the project
     // printout of the open project.
     void OnUpdatePrintProject(CCmdUI* ui);
+    // The tag database commands and passes (ProjectMgrTagExport.cpp).
+    // "Export to &TagDB": the database is chosen, then the project's tags
+    // go into it by dictionary; offered while the project uses a tag
+    // database and holds a tag.
+    void OnExportToTagDb();
+    void OnUpdateExportToTagDb(CCmdUI* ui);
+    // "&Keyboard Macro Editor...": the frame removes the item; its
+    // accelerator reaches this handler, which does nothing.
+    void OnKeyboardMacroEditor();
+    // The program folder's empty tag database; empty, after 10133, when missing.
+    std::string GetTagDatabaseTemplate();
+    // The project's database after No to 10132, else a file the user names
+    // made from the template; empty when cancelled or failed.
+    std::string ChooseTagDatabaseFile();
+    // The exports into a database (the number of tags written, -1 when the
+    // file is no tag database): the project's tags by dictionary, the tags
+    // of every controller entry, the additional symbol file's tags.
+    int ExportTagsToDatabase(const std::string& path);
+    int ExportNodeTagsToDatabase(const std::string& path);
+    int ImportAdditionalFileTags(const std::string& path);
+    // The tags named by the addresses outside the pages join `tags`.
+    void RegisterReservedAreaTags(CTagVector& tags);
+    // Every address outside the pages validated against `code` (the
+    // network re-validation).
+    void ValidateAllAddresses(WORD code);
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;

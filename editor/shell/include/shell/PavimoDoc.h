@@ -158,6 +158,18 @@ public:
     // After the image left: the references lose their folder indices and,
     // when the first protocol's plug-in reads old tags, the folder goes.
     void ReleaseControllerTags();
+    // The checks an image for the panel passes before it is written (the
+    // old S5 protocol refused with 10226, the trend windows and trend
+    // memory, the touch cell heights with 10412); FALSE stops the write.
+    BOOL CheckImageWrite();
+    // The project as a ROM file of the memory card: the checks, the commit
+    // of an exported image, the image builder; FALSE when a check stopped
+    // it or the file could not be written (the builder's message shown).
+    BOOL WriteRomFile(LPCSTR name);
+    // The save under a name with the ROM extension (DocumentRomFile.cpp):
+    // 10372 when the upload information is not transferred, the folder
+    // rule of the ROM file, the document's name unchanged.
+    BOOL SaveAsRomFile(const std::string& target);
     // Graphic panels, before the commit: every attribute field learns the
     // objects it covers, and the pixel rectangles the field covering them.
     void LinkAttributeFields();

@@ -1,0 +1,10 @@
+// String ids of the tag database export and of the ROM file write.
+#pragma once
+
+#define IDS_TAG_DB_ALREADY_AVAILABLE 10132
+#define IDS_TAG_TEMPLATE_MISSING 10133
+#define IDS_TAG_DB_CREATE_ERROR 10134
+#define IDS_TAG_DB_NAME 10136
+#define IDS_TAG_GROUP0 10231
+#define IDS_S5_OLD_NOT_DOWNLOADABLE 10226
+#define IDS_TOUCH_CELLS_INVALID_HEIGHT 10412

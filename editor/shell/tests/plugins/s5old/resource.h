@@ -1,0 +1,4 @@
+#pragma once
+
+#define IDS_VERSION 1
+#define IDS_DRIVER_NAME 2
