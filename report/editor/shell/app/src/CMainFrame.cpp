@@ -22,7 +22,7 @@
 #include "win32ui/controls.h"
 #include "win32ui/sysparams.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, SECFrameWnd)
 
 ReportViewSwitches g_viewSwitches;
 bool g_bHideEmptyTables = false;
@@ -41,6 +41,8 @@ constexpr UINT kMainButtons[] = {404, 57601, 57603, 0, 420, 0, ID_PAPER_LIST, 0,
 constexpr UINT kNavigationButtons[] = {ID_SECTION_LIST, 0, ID_PREVIOUS_PAGE, ID_PAGE_LIST, ID_NEXT_PAGE, 0, ID_ZOOM_LIST,
                                        ID_ZOOM_IN, ID_ZOOM_OUT, ID_FULL_PAGE, ID_PAGE_WIDTH, 0, ID_VIEW_GRIDLINES};
 constexpr int kDropHeight = 400;
+constexpr DWORD kDockingExStyle = 0xF10;
+constexpr UINT kFirstDockingBarId = 100;
 constexpr int kIconPart = 32;
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS |
                              CBS_AUTOHSCROLL;
@@ -69,7 +71,7 @@ void SetStatusTextId(int part, UINT id) {
     SetStatusText(part, "%s", format.GetString());
 }
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, SECFrameWnd)
     ON_COMMAND(ID_NEXT_PAGE, OnNextPage)
     ON_COMMAND(ID_PREVIOUS_PAGE, OnPreviousPage)
     ON_UPDATE_COMMAND_UI(ID_NEXT_PAGE, OnUpdateNextPage)
@@ -106,6 +108,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_CBN_SELCHANGE(ID_PAGE_LIST, OnPageChosen)
     ON_CBN_SELCHANGE(ID_ZOOM_LIST, OnZoomChosen)
     ON_CBN_SELCHANGE(ID_PAPER_LIST, OnPaperChosen)
+    ON_COMMAND(ID_VIEW_TREE, OnViewTree)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TREE, OnUpdateViewTree)
+    ON_COMMAND(ID_FULL_SCREEN, OnFullScreen)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
@@ -135,12 +140,20 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     } else {
         m_nShowCommand = SW_SHOWMAXIMIZED;
     }
-    return CFrameWnd::PreCreateWindow(cs);
+    return SECFrameWnd::PreCreateWindow(cs);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
-    if (CFrameWnd::OnCreate(cs, context) == -1) return -1;
+    if (SECFrameWnd::OnCreate(cs, context) == -1) return -1;
     if (!createBars() || !createLists()) return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndMainBar, CBRS_ALIGN_TOP);
+    DockControlBar(&m_wndNavigationBar, CBRS_ALIGN_TOP);
+    if (!m_wndDocking.Create(this, "Docking Window", WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kDockingExStyle,
+                             kFirstDockingBarId))
+        return -1;
+    m_wndDocking.SetDockedExtent(kTreeWidth);
+    DockControlBar(&m_wndDocking, CBRS_ALIGN_LEFT, nullptr, kTreeWidth);
     g_viewSwitches.gridlines = settings().GetViewPageGridlines();
     g_viewSwitches.statusFlag = true;
     readStoredZoom();
@@ -153,6 +166,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     // The tables write their progress into the status line.
     SetTableStatusSink([](int part, const CString& text) { SetStatusText(part, "%s", text.GetString()); });
     CSplashWnd::ShowSplashScreen(this, FALSE);
+    ::SetTimer(m_hWnd, kIdleTimer, kIdleInterval, nullptr);
+    int viewTree = 1;
+    if (settings().GetViewTree(viewTree)) ShowControlBar(&m_wndDocking, viewTree != 0 ? TRUE : FALSE, TRUE);
     RecalcLayout();
     return 0;
 }
@@ -225,28 +241,10 @@ void CMainFrame::sendToView(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const HWND view = GetLayoutViewWindow()) ::SendMessage(view, message, wParam, lParam);
 }
 
-// The bars at the top, the status bar at the bottom, the view in between.
+// The docked bars and the view, then the progress bar over its pane.
 void CMainFrame::RecalcLayout(BOOL notify) {
-    if (m_hWnd == nullptr) return;
-    CRect client;
-    GetClientRect(&client);
-    int top = client.top;
-    for (CToolBarEx* bar : {&m_wndMainBar, &m_wndNavigationBar}) {
-        if (bar->m_hWnd == nullptr || (bar->GetStyle() & WS_VISIBLE) == 0) continue;
-        const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
-        bar->SetWindowPos(nullptr, client.left, top, client.Width(), size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-        top += size.cy;
-    }
-    int bottom = client.bottom;
-    if (m_wndStatusBar.m_hWnd != nullptr) {
-        const int height = m_wndStatusBar.GetBarHeight();
-        bottom -= height;
-        m_wndStatusBar.SetWindowPos(nullptr, client.left, bottom, client.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (CView* view = GetActiveView(); view != nullptr && view->m_hWnd != nullptr)
-        view->SetWindowPos(nullptr, client.left, top, client.Width(), std::max(0, bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
+    SECFrameWnd::RecalcLayout(notify);
     placeProgress();
-    (void)notify;
 }
 
 // Page list.
@@ -392,6 +390,60 @@ void CMainFrame::refillSections() {
     m_sectionList.SetCurSel(0);
 }
 
+// Report tree.
+
+void CMainFrame::RebuildTree() {
+    m_bTreeRebuilding = true;
+    m_wndDocking.Rebuild(CReportPavimoDoc::Current());
+    m_bTreeRebuilding = false;
+}
+
+void CMainFrame::UpdateIdle() {
+    UpdateBarsCmdUI();
+    if (m_wndStatusBar.m_hWnd != nullptr) m_wndStatusBar.UpdatePanes(this);
+}
+
+void CMainFrame::OnViewTree() {
+    ShowControlBar(&m_wndDocking, IsBarVisible(&m_wndDocking) ? FALSE : TRUE, TRUE);
+    settings().SetViewTree(IsBarVisible(&m_wndDocking) ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateViewTree(CCmdUI* ui) { ui->SetCheck(IsBarVisible(&m_wndDocking) ? 1 : 0); }
+
+// Full screen: the bars go, the frame covers the screen and one button,
+// "Close full screen", brings everything back.
+
+void CMainFrame::OnFullScreen() {
+    if (IsFullScreen()) leaveFullScreen();
+    else enterFullScreen();
+}
+
+void CMainFrame::enterFullScreen() {
+    CControlBar* bars[] = {&m_wndMainBar, &m_wndNavigationBar, &m_wndDocking};
+    for (int i = 0; i < 3; ++i) {
+        m_bBarsBeforeFullScreen[i] = IsBarVisible(bars[i]) != FALSE;
+        ShowControlBar(bars[i], FALSE);
+    }
+    m_bBarsBeforeFullScreen[3] = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+    m_wndStatusBar.ShowWindow(SW_HIDE);
+    m_fullScreen.Enter(this);
+    if (m_closeFullScreen.m_hWnd == nullptr)
+        m_closeFullScreen.Create("BUTTON", "Close full screen", WS_CHILD | BS_PUSHBUTTON, CRect(4, 4, 124, 28), this,
+                                 ID_CLOSE_FULL_SCREEN);
+    m_closeFullScreen.ShowWindow(SW_SHOW);
+    m_closeFullScreen.SetWindowPos(nullptr, 4, 4, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    RecalcLayout();
+}
+
+void CMainFrame::leaveFullScreen() {
+    m_closeFullScreen.ShowWindow(SW_HIDE);
+    m_fullScreen.Leave();
+    CControlBar* bars[] = {&m_wndMainBar, &m_wndNavigationBar, &m_wndDocking};
+    for (int i = 0; i < 3; ++i) ShowControlBar(bars[i], m_bBarsBeforeFullScreen[i] ? TRUE : FALSE);
+    if (m_bBarsBeforeFullScreen[3]) m_wndStatusBar.ShowWindow(SW_SHOW);
+    RecalcLayout();
+}
+
 // Status line.
 
 void CMainFrame::createStatusControls() {
@@ -464,11 +516,30 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAPER_NOTICE_UNUSED2: return 0;
     case WM_STATUS_TEXT: writeStatus(static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam)); return 0;
     case WM_SIZE: {
-        const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+        const LRESULT result = SECFrameWnd::WindowProc(message, wParam, lParam);
         RecalcLayout();
         return result;
     }
+    case WM_REBUILD_REPORT_TREE: RebuildTree(); return 0;
+    case WM_TIMER:
+        if (wParam == kIdleTimer) {
+            UpdateIdle();
+            return 0;
+        }
+        break;
+    case WM_GETMINMAXINFO: {
+        const LRESULT result = SECFrameWnd::WindowProc(message, wParam, lParam);
+        m_fullScreen.LimitMinMax(reinterpret_cast<MINMAXINFO*>(lParam));
+        return result;
+    }
+    case WM_COMMAND:
+        // The button that ends full screen.
+        if (LOWORD(wParam) == ID_CLOSE_FULL_SCREEN && IsFullScreen()) {
+            leaveFullScreen();
+            return 0;
+        }
+        break;
     default: break;
     }
-    return CFrameWnd::WindowProc(message, wParam, lParam);
+    return SECFrameWnd::WindowProc(message, wParam, lParam);
 }

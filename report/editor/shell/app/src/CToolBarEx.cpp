@@ -36,6 +36,8 @@ void frame3d(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
 }  // namespace
 
 CToolBarEx::CToolBarEx() {
+    // Room for the gripper at the left of the bar.
+    m_rectMargins.left += kGripperGrowthHorizontal;
     LoadColours();
     RecomputeImageOffset();
 }

@@ -174,3 +174,155 @@ TEST_F(FrameTest, TheMainWindowPicture) {
 
 }  // namespace
 }  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class ToolBarTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(start());
+        const UINT buttons[] = {101, 0, 102, 0, 103};
+        ASSERT_TRUE(bar.Create(frame(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE810));
+        ASSERT_TRUE(bar.SetButtons(buttons, 5));
+        bar.SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER);
+    }
+    void TearDown() override {
+        if (bar.m_hWnd != nullptr) bar.DestroyWindow();
+        win32::setManualTimers(false);
+        AppFixture::TearDown();
+    }
+    static CPoint middle(const CRect& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
+    static LPARAM at(CPoint point) { return MAKELPARAM(point.x, point.y); }
+    CRect itemRect(int index) {
+        CRect rect;
+        bar.GetItemRect(index, &rect);
+        return rect;
+    }
+    // The colour at a point of the bar painted into a bitmap of its size.
+    COLORREF paintedAt(CPoint point) {
+        CRect client;
+        bar.GetClientRect(&client);
+        const HDC screen = ::GetDC(bar.m_hWnd);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        bar.PaintFlat(dc, client);
+        const COLORREF colour = ::GetPixel(dc, point.x, point.y);
+        ::SelectObject(dc, old);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        ::DeleteDC(dc);
+        ::ReleaseDC(bar.m_hWnd, screen);
+        return colour;
+    }
+    CToolBarEx bar;
+};
+
+TEST_F(ToolBarTest, OnlyNarrowSeparatorsArePainted) {
+    struct Case {
+        int width;
+        bool painted;
+    };
+    const Case cases[] = {{6, true}, {8, true}, {9, false}, {120, false}};
+    for (const Case& c : cases) {
+        bar.SetButtonInfo(1, 0, TBBS_SEPARATOR, c.width);
+        const CRect separator = itemRect(1);
+        ASSERT_EQ(separator.Width(), c.width);
+        // The etched line's shadow half, left of the middle.
+        const COLORREF colour = paintedAt(CPoint((separator.left + separator.right) / 2 - 1, separator.top + 2));
+        EXPECT_EQ(colour == ::GetSysColor(COLOR_BTNSHADOW), c.painted) << c.width;
+    }
+}
+
+TEST_F(ToolBarTest, TheHotFrameGoesWhenTheTimerFindsTheCursorOutsideTheBar) {
+    win32::setManualTimers(true);
+    // The frame is where it will stay before points are taken on the screen.
+    win32::DialogPilot::settle();
+    const CRect button = itemRect(2);
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(button)));
+    EXPECT_EQ(bar.GetHotButton(), 2);
+    ASSERT_TRUE(win32::isTimerActive(bar.m_hWnd, CToolBarEx::kHotTimer));
+    EXPECT_EQ(win32::timerInterval(bar.m_hWnd, CToolBarEx::kHotTimer), CToolBarEx::kHotDelay);
+    // Still over the bar: the button stays hot.
+    CPoint inside = middle(button);
+    bar.ClientToScreen(&inside);
+    ::SetCursorPos(inside.x, inside.y);
+    win32::DialogPilot::settle();
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(button)));
+    win32::fireTimer(bar.m_hWnd, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotButton(), 2);
+    CRect window;
+    bar.GetWindowRect(&window);
+    ::SetCursorPos(window.right + 50, window.bottom + 50);
+    win32::fireTimer(bar.m_hWnd, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotButton(), -1);
+    EXPECT_FALSE(win32::isTimerActive(bar.m_hWnd, CToolBarEx::kHotTimer));
+    // Separators and disabled buttons are never hot.
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(itemRect(1))));
+    EXPECT_EQ(bar.GetHotButton(), -1);
+}
+
+TEST_F(ToolBarTest, ListsTakeTheirButtonsPlaceAsWideSeparators) {
+    CToolBarEx& navigation = frame()->GetNavigationBar();
+    struct Case {
+        UINT id;
+        int width;
+        CComboBox* list;
+    };
+    const Case cases[] = {{ID_SECTION_LIST, 160, &frame()->GetSectionList()},
+                          {ID_PAGE_LIST, 120, &frame()->GetPageList()},
+                          {ID_ZOOM_LIST, 120, &frame()->GetZoomList()}};
+    for (const Case& c : cases) {
+        const int index = navigation.CommandToIndex(c.id);
+        ASSERT_GE(index, 0);
+        UINT id = 0, style = 0;
+        int width = 0;
+        navigation.GetButtonInfo(index, id, style, width);
+        EXPECT_EQ(style & TBBS_SEPARATOR, static_cast<UINT>(TBBS_SEPARATOR)) << c.id;
+        EXPECT_EQ(width, c.width) << c.id;
+        EXPECT_EQ(navigation.GetButtonControl(c.id), c.list) << c.id;
+        EXPECT_EQ(::GetParent(c.list->m_hWnd), navigation.m_hWnd);
+    }
+    EXPECT_EQ(frame()->GetZoomList().GetCount(), CMainFrame::kZoomEntries);
+}
+
+TEST_F(ToolBarTest, FullScreenHidesTheBarsAndItsButtonBringsThemBack) {
+    app->m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    app->m_pMainWnd->SetWindowPos(nullptr, 10, 10, 800, 600, SWP_NOZORDER);
+    frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+    ASSERT_TRUE(frame()->IsFullScreen());
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetMainBar()));
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    EXPECT_FALSE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd));
+    char caption[64] = "";
+    ::GetWindowText(frame()->GetCloseFullScreenButton().m_hWnd, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Close full screen");
+    frame()->SendMessage(WM_COMMAND, ID_CLOSE_FULL_SCREEN);
+    EXPECT_FALSE(frame()->IsFullScreen());
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetMainBar()));
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    EXPECT_TRUE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd));
+    CRect window;
+    app->m_pMainWnd->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 800);
+}
+
+TEST_F(ToolBarTest, TheTreeCommandShowsAndHidesTheTreeAndStoresIt) {
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    int stored = -1;
+    CStoredSetting().GetViewTree(stored);
+    EXPECT_EQ(stored, 0);
+    close();
+    // The next start keeps it hidden.
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
+    CStoredSetting().GetViewTree(stored);
+    EXPECT_EQ(stored, 1);
+}
+
+}  // namespace
+}  // namespace reportapptest

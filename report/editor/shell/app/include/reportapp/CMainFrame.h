@@ -6,9 +6,11 @@
 
 #include <memory>
 
-#include "afxui/CFrameWnd.h"
+#include "afxui/SECFullScreen.h"
+#include "afxui/SECMDIFrameWnd.h"
 #include "afxui/CStatusBar.h"
 #include "afxui/Controls.h"
+#include "reportapp/CDockingWnd.h"
 #include "reportapp/CToolBarEx.h"
 
 // The switches the frame shares with the view and the tables.
@@ -20,7 +22,7 @@ struct ReportViewSwitches {
 extern ReportViewSwitches g_viewSwitches;
 extern bool g_bHideEmptyTables;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public SECFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -30,6 +32,9 @@ public:
     static constexpr int kStoredFullPage = 65535;
     static constexpr int kStoredPageWidth = 65534;
     static constexpr int kStatusTextSize = 256;
+    static constexpr int kTreeWidth = 220;
+    // Full screen hides the tool bars and the status bar.
+    static constexpr int kFullScreenMode = 3;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -55,6 +60,16 @@ public:
     CComboBox& GetPageList() { return m_pageList; }
     CComboBox& GetZoomList() { return m_zoomList; }
     CComboBox& GetPaperList() { return m_paperList; }
+    CDockingWnd& GetDockingWindow() { return m_wndDocking; }
+    bool IsFullScreen() const { return m_fullScreen.IsActive(); }
+    CButton& GetCloseFullScreenButton() { return m_closeFullScreen; }
+    // Fills the report tree from the document (message 9234).
+    void RebuildTree();
+    // What the idle update does: the bars' buttons and the status panes
+    // ask their commands; the first pane update builds the report tree.
+    void UpdateIdle();
+    static constexpr UINT kIdleTimer = 0x5254;
+    static constexpr UINT kIdleInterval = 300;
 
     // The magnification list's entry at index: 7 full page, 8 page width,
     // else the percent; the view is told and the choice stored as Zoom.
@@ -92,6 +107,9 @@ public:
     void OnPageChosen();
     void OnZoomChosen();
     void OnPaperChosen();
+    void OnViewTree();
+    void OnUpdateViewTree(CCmdUI* ui);
+    void OnFullScreen();
 
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
@@ -108,6 +126,8 @@ protected:
     void placeProgress();
     void refillSections();
     void stepZoom(int delta);
+    void enterFullScreen();
+    void leaveFullScreen();
 
     CStatusBar m_wndStatusBar;
     CToolBarEx m_wndMainBar;
@@ -119,6 +139,10 @@ protected:
     CWnd m_progress;
     CStatic m_statusText;
     CStatic m_statusIcon;
+    CDockingWnd m_wndDocking;
+    SECFullScreen m_fullScreen;
+    CButton m_closeFullScreen;
+    bool m_bBarsBeforeFullScreen[4] = {};
     int m_nCurrentPage = 0;
     int m_nShowCommand = SW_SHOWMAXIMIZED;
     bool m_bTreeRebuilding = false;

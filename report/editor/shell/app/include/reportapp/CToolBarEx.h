@@ -38,6 +38,8 @@ public:
     void RecomputeImageOffset();
 
     void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
+    // Paints the bar flat into a device context (what WM_PAINT does).
+    void PaintFlat(HDC dc, const RECT& update) { paintFlat(dc, update); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
