@@ -5,6 +5,9 @@
 #include "reportapp/AppIds.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reporttables/DataTable.h"
+#include "UtilityFrame.h"
+#include "reportlayout/ReportTree.h"
+#include "win32/memory.h"
 #include "win32ui/gdi.h"
 
 namespace reportapptest {
@@ -322,6 +325,70 @@ TEST_F(ToolBarTest, TheTreeCommandShowsAndHidesTheTreeAndStoresIt) {
     frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
     CStoredSetting().GetViewTree(stored);
     EXPECT_EQ(stored, 1);
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class PlacementTest : public AppFixture {
+protected:
+    void storeRaw(const std::vector<BYTE>& bytes) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quen\\Report\\ViewAndPageLayout", 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, "Position", 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(PlacementTest, AStoredPlacementOfAnotherSizeIsIgnored) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = RECT{10, 10, 410, 310};
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&placement), reinterpret_cast<const BYTE*>(&placement) + 20);
+    storeRaw(bytes);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetShowCommand(), SW_SHOWMAXIMIZED);
+}
+
+TEST_F(PlacementTest, APlacementRightOfTheScreenIsPulledBackAnIconsWidth) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+    placement.rcNormalPosition = RECT{screen + 500, 20, screen + 900, 320};
+    CStoredSetting().SetPosition(placement);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetShowCommand(), SW_SHOWNORMAL);
+    CRect window;
+    frame()->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 400);
+    EXPECT_LE(window.left, screen - ::GetSystemMetrics(SM_CXICON));
+}
+
+class FrameMessagesTest : public AppFixture {};
+
+TEST_F(FrameMessagesTest, TheTreeAndThePrinterChooseTheListEntries) {
+    ASSERT_TRUE(start());
+    frame()->UpdateIdle();
+    frame()->SendMessage(WM_REFILL_SECTIONS);
+    EXPECT_EQ(frame()->GetSectionList().GetCount(), GetSectionNameCount() - 1);
+    frame()->SendMessage(WM_FILL_PAGE_LIST, 3, 1);
+    frame()->SendMessage(WM_SELECT_SECTION_PAGE, 1, 2);
+    EXPECT_EQ(frame()->GetSectionList().GetCurSel(), 1);
+    EXPECT_EQ(frame()->GetPageList().GetCurSel(), 2);
+    // The printer device's notices.
+    frame()->SendMessage(WM_PAPER_LIST_CHANGED, 0);
+    EXPECT_GT(frame()->GetPaperList().GetCount(), 0);
+    frame()->SendMessage(WM_PAPER_SELECTED, 0);
+    EXPECT_EQ(frame()->GetPaperList().GetCurSel(), 0);
+    // The utility library allocates through the program.
+    EXPECT_EQ(GetAppFmalloc(), &AppFmallocExport);
 }
 
 }  // namespace

@@ -311,3 +311,74 @@ TEST_F(TreeTest, TheTreePicture) {
 
 }  // namespace
 }  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class TreeCommandsTest : public TreeTest {};
+
+TEST_F(TreeCommandsTest, ChoosingASectionOrPageMovesTheView) {
+    tree().SelectItem(pageNode(1, 0));
+    EXPECT_EQ(g_nSection, 1);
+    EXPECT_EQ(g_nPage, 0);
+    EXPECT_EQ(g_nSubPage, 1);
+    tree().SelectItem(sectionNode(2));
+    EXPECT_EQ(g_nSection, 2);
+    EXPECT_EQ(g_nPage, 1);
+    EXPECT_EQ(frame()->GetSectionList().GetCurSel(), 2);
+}
+
+TEST_F(TreeCommandsTest, TheContextMenuMarksTheCoverPageAndItsCommandFlipsIt) {
+    win32::PopupMenuSink menus;
+    menus.queueChoice(419);
+    CRect text;
+    tree().GetItemRect(sectionNode(1), &text, TRUE);
+    CPoint point((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    tree().ClientToScreen(&point);
+    docking().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree().m_hWnd), MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    bool marked = false;
+    for (const auto& entry : menus.shown().front().items)
+        if (entry.id == 419) marked = entry.checked;
+    EXPECT_TRUE(marked) << "the cover page is shown";
+    EXPECT_EQ(report().GetSection(1)->GetPage(0)->IsCoverHidden(), 1);
+    EXPECT_EQ(tree().GetSelectedItem(), sectionNode(1));
+}
+
+TEST_F(TreeCommandsTest, AContentItemOnACoverPageIsNamedSelectedAndItsSheetOpens) {
+    tree().SelectItem(pageNode(1, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.choose(IDC_ITEM_KIND_LIST, 0);
+        pilot.press(IDOK);
+    });
+    bool sheetOpened = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        sheetOpened = pilot.caption() == "Text Properties";
+        pilot.press(IDCANCEL);
+    });
+    docking().OnInsertItemOnPage();
+    ASSERT_EQ(body(1, 0)->GetItemCount(), 1);
+    CBasicItem* item = body(1, 0)->GetItem(0);
+    EXPECT_EQ(item->GetName(), CString("TextBox"));
+    EXPECT_EQ(tree().GetSelectedItem(), item->GetTreeNode());
+    EXPECT_TRUE(sheetOpened);
+    EXPECT_TRUE(document()->IsModified());
+    // Deleting it asks nothing.
+    docking().OnDeleteContentItem();
+    EXPECT_EQ(body(1, 0)->GetItemCount(), 0);
+    EXPECT_TRUE(children(pageNode(1, 0)).empty());
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(TreeCommandsTest, ShowOnTheLastPageHidesAndShowsTheSection) {
+    tree().SelectItem(sectionNode(2));
+    docking().OnShowSection();
+    EXPECT_EQ(report().GetSection(2)->IsHidden(), 1);
+    EXPECT_EQ(g_nSection, -1);
+    docking().OnShowSection();
+    EXPECT_EQ(report().GetSection(2)->IsHidden(), 0);
+    EXPECT_EQ(g_nSection, 2);
+}
+
+}  // namespace
+}  // namespace reportapptest
