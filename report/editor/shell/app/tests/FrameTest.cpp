@@ -393,3 +393,106 @@ TEST_F(FrameMessagesTest, TheTreeAndThePrinterChooseTheListEntries) {
 
 }  // namespace
 }  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+// A window that owns a tool bar and records its custom-draw notices.
+class NoticeOwner : public CWnd {
+public:
+    struct Notice {
+        DWORD stage;
+        DWORD_PTR command;
+        UINT state;
+        bool operator==(const Notice&) const = default;
+    };
+    std::vector<Notice> notices;
+    LRESULT prePaintAnswer = CDRF_DODEFAULT;
+    LRESULT itemAnswer = CDRF_DODEFAULT;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NOTIFY) {
+            auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+            if (draw->hdr.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+                notices.push_back({draw->dwDrawStage, draw->dwItemSpec, draw->uItemState});
+                return draw->dwDrawStage == CDDS_PREPAINT ? prePaintAnswer : itemAnswer;
+            }
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CustomDrawTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(owner.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 40), frame(), 0xE820));
+        const UINT buttons[] = {101, 0, 102};
+        ASSERT_TRUE(bar.Create(&owner, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE821));
+        ASSERT_TRUE(bar.SetButtons(buttons, 3));
+        bar.SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER);
+        bar.SendMessage(TB_ENABLEBUTTON, 102, FALSE);
+    }
+    void TearDown() override {
+        if (bar.m_hWnd != nullptr) bar.DestroyWindow();
+        if (owner.m_hWnd != nullptr) owner.DestroyWindow();
+        AppFixture::TearDown();
+    }
+    // The bar's own painting is done first, so only this painting is heard.
+    void paint() {
+        win32::DialogPilot::settle();
+        owner.notices.clear();
+        CRect client;
+        bar.GetClientRect(&client);
+        const HDC screen = ::GetDC(bar.m_hWnd);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        bar.PaintFlat(dc, client);
+        ::SelectObject(dc, old);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        ::DeleteDC(dc);
+        ::ReleaseDC(bar.m_hWnd, screen);
+    }
+    NoticeOwner owner;
+    CToolBarEx bar;
+};
+
+TEST_F(CustomDrawTest, TheOwnerHearsTheStagesItAskedFor) {
+    using Notice = NoticeOwner::Notice;
+    struct Case {
+        LRESULT answer;
+        std::vector<Notice> expected;
+    };
+    const Case cases[] = {
+        {CDRF_DODEFAULT, {{CDDS_PREPAINT, 0, 0}}},
+        {CDRF_NOTIFYITEMDRAW, {{CDDS_PREPAINT, 0, 0}, {CDDS_ITEMPREPAINT, 101, 0}, {CDDS_ITEMPREPAINT, 102, 4}}},
+        {CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT,
+         {{CDDS_PREPAINT, 0, 0},
+          {CDDS_ITEMPREPAINT, 101, 0},
+          {CDDS_ITEMPOSTPAINT, 101, 0},
+          {CDDS_ITEMPREPAINT, 102, 4},
+          {CDDS_ITEMPOSTPAINT, 102, 4},
+          {CDDS_POSTPAINT, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        owner.notices.clear();
+        owner.prePaintAnswer = c.answer;
+        paint();
+        EXPECT_EQ(owner.notices, c.expected) << c.answer;
+    }
+    // An item answer that skips the default drawing ends that item's notices.
+    owner.notices.clear();
+    owner.prePaintAnswer = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    owner.itemAnswer = CDRF_SKIPDEFAULT;
+    paint();
+    EXPECT_EQ(owner.notices, (std::vector<Notice>{{CDDS_PREPAINT, 0, 0},
+                                                  {CDDS_ITEMPREPAINT, 101, 0},
+                                                  {CDDS_ITEMPREPAINT, 102, 4},
+                                                  {CDDS_POSTPAINT, 0, 0}}));
+}
+
+}  // namespace
+}  // namespace reportapptest
