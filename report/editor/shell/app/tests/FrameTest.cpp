@@ -496,3 +496,39 @@ TEST_F(CustomDrawTest, TheOwnerHearsTheStagesItAskedFor) {
 
 }  // namespace
 }  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(ToolBarTest, ADisabledButtonIsDrawnEmbossedInShadowAndHighlight) {
+    // A picture strip of one black square per button.
+    const HDC screen = ::GetDC(bar.m_hWnd);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP strip = ::CreateCompatibleBitmap(screen, 16 * 5, 15);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(strip));
+    const HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    const HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
+    const RECT whole{0, 0, 16 * 5, 15};
+    ::FillRect(dc, &whole, face);
+    for (int i = 0; i < 5; ++i) {
+        const RECT square{i * 16 + 4, 3, i * 16 + 12, 11};
+        ::FillRect(dc, &square, black);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(face));
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(black));
+    ::DeleteDC(dc);
+    ::ReleaseDC(bar.m_hWnd, screen);
+    bar.SetBitmap(strip);
+    bar.SendMessage(TB_ENABLEBUTTON, 102, FALSE);
+    const CRect enabled = itemRect(0), disabled = itemRect(2);
+    const CPoint offset = bar.GetImageOffset();
+    // Inside the square: black when enabled, the shadow colour when disabled.
+    EXPECT_EQ(paintedAt(CPoint(enabled.left + offset.x + 6, enabled.top + offset.y + 6)), RGB(0, 0, 0));
+    EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 6, disabled.top + offset.y + 6)), ::GetSysColor(COLOR_BTNSHADOW));
+    // The highlight copy one pixel down and right shows below the square's bottom edge.
+    EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 8, disabled.top + offset.y + 11)), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+}  // namespace
+}  // namespace reportapptest

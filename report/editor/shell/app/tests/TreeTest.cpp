@@ -3,6 +3,7 @@
 // drop, with the tree and the report model kept in the same order.
 #include "AppFixture.h"
 #include "reportapp/CDockingWnd.h"
+#include "reportapp/AppIds.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/ContentItems.h"
@@ -378,6 +379,75 @@ TEST_F(TreeCommandsTest, ShowOnTheLastPageHidesAndShowsTheSection) {
     docking().OnShowSection();
     EXPECT_EQ(report().GetSection(2)->IsHidden(), 0);
     EXPECT_EQ(g_nSection, 2);
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class TreeDragTest : public TreeTest {
+protected:
+    CPoint middleOf(HTREEITEM node) {
+        CRect text;
+        tree().GetItemRect(node, &text, TRUE);
+        return CPoint((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    }
+    // The tree's begin-drag notice at a node, as the control sends it.
+    void beginDrag(HTREEITEM node) {
+        NMTREEVIEW notice{};
+        notice.hdr.hwndFrom = tree().m_hWnd;
+        notice.hdr.idFrom = ID_REPORT_TREE;
+        notice.hdr.code = static_cast<UINT>(TVN_BEGINDRAG);
+        notice.itemNew.hItem = node;
+        notice.ptDrag = middleOf(node);
+        docking().SendMessage(WM_NOTIFY, ID_REPORT_TREE, reinterpret_cast<LPARAM>(&notice));
+    }
+    // A point of the tree as the docking window's mouse messages give it.
+    LPARAM barPoint(HTREEITEM node) {
+        CPoint point = middleOf(node);
+        tree().ClientToScreen(&point);
+        docking().ScreenToClient(&point);
+        return MAKELPARAM(point.x, point.y);
+    }
+};
+
+TEST_F(TreeDragTest, ATableDraggedOntoAnotherPageMovesThere) {
+    docking().OnInsertSection();
+    insertTables(1, 0);
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    tree().Expand(sectionNode(2), TVE_EXPAND);
+    tree().Expand(pageNode(1, 1), TVE_EXPAND);
+    beginDrag(body(1)->GetItem(0)->GetTreeNode());
+    ASSERT_TRUE(docking().IsDragging());
+    docking().SendMessage(WM_MOUSEMOVE, 0, barPoint(pageNode(2, 1)));
+    docking().SendMessage(WM_LBUTTONUP, 0, barPoint(pageNode(2, 1)));
+    EXPECT_FALSE(docking().IsDragging());
+    EXPECT_EQ(body(1)->GetItemCount(), 0);
+    ASSERT_EQ(body(2)->GetItemCount(), 1);
+    EXPECT_EQ(children(pageNode(2, 1)), itemNames(body(2)));
+}
+
+TEST_F(TreeDragTest, APageStartsNoDrag) {
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    beginDrag(pageNode(1, 1));
+    EXPECT_FALSE(docking().IsDragging());
+    EXPECT_EQ(tree().GetSelectedItem(), pageNode(1, 1)) << "the node is chosen all the same";
+}
+
+TEST_F(TreeDragTest, ADoubleClickOpensThePagesProperties) {
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    tree().SelectItem(pageNode(1, 1));
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        pilot.press(IDCANCEL);
+    });
+    NMHDR notice{tree().m_hWnd, ID_REPORT_TREE, static_cast<UINT>(NM_DBLCLK)};
+    EXPECT_TRUE(docking().SendMessage(WM_NOTIFY, ID_REPORT_TREE, reinterpret_cast<LPARAM>(&notice)));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
 }
 
 }  // namespace
