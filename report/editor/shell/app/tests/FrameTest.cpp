@@ -7,6 +7,7 @@
 #include "reporttables/DataTable.h"
 #include "UtilityFrame.h"
 #include "reportlayout/ReportTree.h"
+#include "rpproject/CProject.h"
 #include "win32/memory.h"
 #include "win32ui/gdi.h"
 
@@ -528,6 +529,69 @@ TEST_F(ToolBarTest, ADisabledButtonIsDrawnEmbossedInShadowAndHighlight) {
     EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 6, disabled.top + offset.y + 6)), ::GetSysColor(COLOR_BTNSHADOW));
     // The highlight copy one pixel down and right shows below the square's bottom edge.
     EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 8, disabled.top + offset.y + 11)), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(FrameMessagesTest, TheViewSwitchesFlipTheirSettingsAndMarks) {
+    ASSERT_TRUE(start());
+    struct Case {
+        UINT command;
+        bool (*stored)();
+        bool (*flag)();
+    };
+    const Case cases[] = {
+        {ID_VIEW_GRIDLINES, [] { return CStoredSetting().GetViewPageGridlines(); }, [] { return g_viewSwitches.gridlines; }},
+        {ID_DISABLE_PAGE_BREAKS, [] { return CStoredSetting().GetSupressPagebreak(); },
+         [] { return g_viewSwitches.suppressPageBreaks; }},
+        {ID_HIDE_EMPTY_TABLES, [] { return CStoredSetting().GetHideEmptyTables(); }, [] { return HideEmptyTablesFlag != 0; }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.stored();
+        frame()->SendMessage(WM_COMMAND, c.command);
+        EXPECT_NE(c.stored(), before) << c.command;
+        EXPECT_EQ(c.flag(), c.stored()) << c.command;
+        CCmdUI ui;
+        ui.m_nID = c.command;
+        ui.DoUpdate(frame(), FALSE);
+        EXPECT_EQ(ui.m_nCheck, c.stored() ? 1 : 0) << c.command;
+    }
+    // The status flag is the frame's own; the status bar stays.
+    EXPECT_TRUE(g_viewSwitches.statusFlag);
+    frame()->SendMessage(WM_COMMAND, ID_STATUS_FLAG);
+    EXPECT_FALSE(g_viewSwitches.statusFlag);
+    EXPECT_TRUE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd) || !::IsWindowVisible(frame()->m_hWnd));
+}
+
+TEST_F(FrameMessagesTest, TheLanguagePaneNamesTheProjectsLanguages) {
+    const std::string project = writeProject("p.mpr");
+    ASSERT_TRUE(start({"/nosplash", "/p", project}));
+    ASSERT_TRUE(document()->m_pProject->IsProjectLoaded());
+    frame()->UpdateIdle();
+    const int pane = frame()->GetStatusBar().CommandToIndex(ID_INDICATOR_LANGUAGE);
+    EXPECT_EQ(frame()->GetStatusBar().GetPaneText(pane), CString("Single language"));
+    const int printer = frame()->GetStatusBar().CommandToIndex(ID_INDICATOR_PRINTER);
+    EXPECT_EQ(frame()->GetStatusBar().GetPaneText(printer), GetDeviceInfo().GetDescription());
+    // Not the unattended mode: the window is shown as the frame says.
+    EXPECT_FALSE(app->GetCmdLine()->HasTemplateAndProject());
+}
+
+TEST_F(FrameMessagesTest, RecentListCommandsReachTheDocumentTemplate) {
+    ASSERT_TRUE(start());
+    document()->RememberFile(path("a.tpl").c_str(), kRecentTemplates);
+    for (UINT first : {32790u, 32771u}) {
+        CCmdUI ui;
+        ui.m_nID = first;
+        EXPECT_TRUE(app->OnCmdMsg(first, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << first;
+    }
+    // Past the sixteen entries of a list the template is not asked.
+    CCmdUI ui;
+    ui.m_nID = 32790 + 16;
+    EXPECT_FALSE(app->OnCmdMsg(32790 + 16, CN_UPDATE_COMMAND_UI, &ui, nullptr));
 }
 
 }  // namespace
