@@ -596,3 +596,23 @@ TEST_F(FrameMessagesTest, RecentListCommandsReachTheDocumentTemplate) {
 
 }  // namespace
 }  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(ToolBarTest, ACheckBoxTakesItsButtonsPlace) {
+    CButton box;
+    ASSERT_TRUE(bar.CreateCheckBox("Grid", BS_AUTOCHECKBOX | WS_VISIBLE, box, 103, 60, 20));
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetButtonInfo(4, id, style, width);
+    EXPECT_EQ(style & TBBS_SEPARATOR, static_cast<UINT>(TBBS_SEPARATOR));
+    EXPECT_EQ(width, 60);
+    EXPECT_EQ(::GetParent(box.m_hWnd), bar.m_hWnd);
+    EXPECT_EQ(bar.GetButtonControl(103), &box);
+    EXPECT_FALSE(bar.CreateCheckBox("None", BS_AUTOCHECKBOX, box, 999, 60, 20)) << "no button of that command";
+    box.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace reportapptest
