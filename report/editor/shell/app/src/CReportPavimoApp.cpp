@@ -182,9 +182,10 @@ void CReportPavimoApp::startUnattendedPrint() {
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
     if (view == nullptr) return;
-    const UINT command = m_pCmdLine->m_bPreview ? ID_FILE_PRINT_PREVIEW_COMMAND : ID_FILE_PRINT_COMMAND;
-    view->SendMessage(WM_COMMAND, command, 0);
+    startViewCommand(view, m_pCmdLine->m_bPreview ? ID_FILE_PRINT_PREVIEW_COMMAND : ID_FILE_PRINT_COMMAND);
 }
+
+void CReportPavimoApp::startViewCommand(CView* view, UINT command) { view->SendMessage(WM_COMMAND, command, 0); }
 
 int CReportPavimoApp::ExitInstance() {
     DestroyTreeImages();

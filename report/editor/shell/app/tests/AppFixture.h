@@ -52,8 +52,18 @@ protected:
         std::filesystem::current_path(startFolder);
     }
 
+    // The program, whose print command to the view of an unattended run is
+    // recorded instead of sent.
+    class RecordingApp : public CReportPavimoApp {
+    public:
+        std::vector<UINT> viewCommands;
+
+    protected:
+        void startViewCommand(CView*, UINT command) override { viewCommands.push_back(command); }
+    };
+
     BOOL start(const std::vector<std::string>& arguments = {"/nosplash"}) {
-        app = std::make_unique<CReportPavimoApp>();
+        app = std::make_unique<RecordingApp>();
         app->SetArguments(arguments);
         return app->InitInstance();
     }
@@ -104,7 +114,7 @@ protected:
     std::filesystem::path startFolder = std::filesystem::current_path();
     win32::MessageBoxSink boxes;
     testsupport::TempFolder folder;
-    std::unique_ptr<CReportPavimoApp> app;
+    std::unique_ptr<RecordingApp> app;
     CString savedIni;
 };
 

@@ -112,7 +112,6 @@ TEST_F(StartupTest, AnOpenedProjectKeepsTheUnattendedModeAndTheWindowFollowsHide
         bool visible;
         bool minimised;
     };
-    // Without printing commands in the view yet the command is sent and unanswered.
     const Case cases[] = {{"/hide", false, false}, {"/min", true, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(start({"/t", tpl, "/p", project, c.option, "/nosplash"}));
@@ -122,8 +121,33 @@ TEST_F(StartupTest, AnOpenedProjectKeepsTheUnattendedModeAndTheWindowFollowsHide
         EXPECT_EQ(::IsWindowVisible(app->m_pMainWnd->m_hWnd) != 0, c.visible) << c.option;
         EXPECT_EQ(::IsIconic(app->m_pMainWnd->m_hWnd) != 0, c.minimised) << c.option;
         EXPECT_EQ(app->GetExitStatus(), 0);
+        EXPECT_EQ(app->viewCommands, (std::vector<UINT>{57607})) << "the view prints";
         close();
     }
+}
+
+TEST_F(StartupTest, TheUnattendedRunSendsTheViewItsPrintOrPreviewCommand) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string project = writeProject("p.mpr");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {{"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}, {57609}},
+        {{"/t", tpl, "/p", project, "/nosplash"}, {57607}},
+        {{"/t", tpl, "/nosplash"}, {}},                                  // no project: not unattended
+        {{"/t", tpl, "/p", path("gone.mpr"), "/nosplash"}, {}},          // the project did not open
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(start(c.arguments));
+        EXPECT_EQ(app->viewCommands, c.commands) << c.arguments.size();
+        close();
+    }
+    // Without a printer the run ends before anything prints.
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{});
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}));
+    EXPECT_TRUE(app->viewCommands.empty());
 }
 
 TEST_F(StartupTest, ItemAndTableKindsHaveTheirDisplayNames) {

@@ -371,6 +371,16 @@ TEST_F(TreeCommandsTest, AContentItemOnACoverPageIsNamedSelectedAndItsSheetOpens
     EXPECT_TRUE(shown().empty());
 }
 
+TEST_F(TreeCommandsTest, ShowTableMovesTheViewToTheTablesFirstSheet) {
+    docking().OnInsertSection();
+    insertTables(2, 0);
+    body(2)->GetItem(0)->GetTable()->SetFirstPage(3);
+    tree().SelectItem(body(2)->GetItem(0)->GetTreeNode());
+    docking().OnShowTable();
+    EXPECT_EQ(g_nSection, 2);
+    EXPECT_EQ(g_nSubPage, 4);
+}
+
 TEST_F(TreeCommandsTest, ShowOnTheLastPageHidesAndShowsTheSection) {
     tree().SelectItem(sectionNode(2));
     docking().OnShowSection();
