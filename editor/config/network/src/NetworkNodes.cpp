@@ -62,6 +62,26 @@ void DeleteNode(sNETNODEREC& folder, WORD node) {
         if (FindNode(folder, key)) ExpDeleteNetNodeData(&folder, key);
 }
 
+void RekeyNodeSubRecords(sNETNODEREC& root) {
+    for (const sSETUPNETINFO& info : NodesOf(root)) {
+        sNETNODEREC node = AsNodeRecord(info);
+        if (!IsFolder(node)) continue;
+        sNETNODEREC rebuilt = node;
+        rebuilt.children = 0;
+        rebuilt.childCount = 0;
+        for (const sSETUPNETINFO& sub : NodesOf(node)) {
+            sNETNODEREC child{};
+            // A sub-record's own sub-records are deep-copied with it.
+            const sNETNODEREC original = AsNodeRecord(sub);
+            if (!ExpDuplicateNetworkFolder(&child, &original)) continue;
+            child.nodeId = sub.model;
+            ExpRegisterNetNodeData(&rebuilt, &child);
+        }
+        // Registering under the same key frees the old sub-records.
+        ExpRegisterNetNodeData(&root, &rebuilt);
+    }
+}
+
 sNETNODEREC& FirstProtocolSetupOf(sTARGSETUP& target) {
     static_assert(sizeof(sTARGSETUP::plcSetup) == sizeof(sNETNODEREC));
     return *reinterpret_cast<sNETNODEREC*>(target.plcSetup);
@@ -72,9 +92,12 @@ bool BeginNetworkSetup(sNETSETUPDATA& data, sPROJECT& project) {
     data.projectTarget = &project.targetSetup;
     data.projectNetwork = &NetConfigOf(project);
     data.tcpIp = TcpIpSetupOf(project);
-    NormaliseFolder(project.network);
+    // The working copy is normalised, so that a cancelled setup leaves the
+    // project as it was.
+    sNETNODEREC root = project.network;
+    NormaliseFolder(root);
     data.network = *data.projectNetwork;
-    if (!ExpDuplicateNetworkFolder(&data.network.root, &project.network)) {
+    if (!ExpDuplicateNetworkFolder(&data.network.root, &root)) {
         data.network.root.children = 0;
         data.network.root.childCount = 0;
         return false;

@@ -61,12 +61,15 @@ TEST_F(NetworkFixture, ACountPastTheBlockIsNeverFollowed) {
     data_.network.root.childCount = 2;
 }
 
-TEST_F(NetworkFixture, AnEmptyRootIsNormalisedIntoAFolder) {
+TEST_F(NetworkFixture, AnEmptyRootIsNormalisedIntoAFolderInTheWorkingCopyOnly) {
     project_.network.childCount = 4;  // but no block
     ASSERT_TRUE(BeginNetworkSetup(data_, project_));
-    EXPECT_EQ(+project_.network.childCount, 0);
-    EXPECT_EQ(project_.network.flags & 1, 1);
-    EXPECT_FALSE(IsFolder(project_.network));
+    EXPECT_EQ(+data_.network.root.childCount, 0);
+    EXPECT_EQ(data_.network.root.flags & 1, 1);
+    EXPECT_FALSE(IsFolder(data_.network.root));
+    EXPECT_EQ(+project_.network.childCount, 4);
+    EXPECT_EQ(project_.network.flags & 1, 0);
+    project_.network.childCount = 0;
 }
 
 TEST(TargetSetupBits, ClockBitsGoTogetherAndModeFourIsBitTwoAlone) {
@@ -81,4 +84,24 @@ TEST(TargetSetupBits, ClockBitsGoTogetherAndModeFourIsBitTwoAlone) {
         target.features1 = features;
         EXPECT_EQ(InternalControllerModeFour(target), four) << int{features};
     }
+}
+
+TEST_F(NetworkFixture, ExportReKeysANodesOwnSubRecordsByTheirModelWord) {
+    sSETUPNETINFO node = NodeRecord(3);
+    sNETNODEREC folder = AsNodeRecord(node);
+    folder.flags = 1;
+    for (WORD model : {0x40, 0x41}) {
+        sSETUPNETINFO sub = NodeRecord(static_cast<WORD>(model - 0x30));
+        sub.model = model;
+        ASSERT_TRUE(RegisterNode(folder, sub));
+    }
+    StartWith({NodeRecord(1), AsNodeInfo(folder)});
+    RekeyNodeSubRecords(data_.network.root);
+    const auto three = FindNode(data_.network.root, 3);
+    ASSERT_TRUE(three);
+    const auto subs = NodesOf(AsNodeRecord(*three));
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(subs[0].nodeKey, 0x40);
+    EXPECT_EQ(subs[1].nodeKey, 0x41);
+    EXPECT_EQ(NodesOf(data_.network.root).size(), 2u);
 }

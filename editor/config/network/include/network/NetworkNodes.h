@@ -49,13 +49,17 @@ bool RegisterNode(sNETNODEREC& folder, const sSETUPNETINFO& node);
 // Removes the records of a node: its own key and both double-protocol halves.
 void DeleteNode(sNETNODEREC& folder, WORD node);
 
+// Before an export: the sub-records of every node that has its own get, in
+// order, their word at offset 36 as key, and the node is registered again.
+void RekeyNodeSubRecords(sNETNODEREC& root);
+
 // The first protocol's controller setup of a target setup record, which a
 // network project shapes as a folder header.
 sNETNODEREC& FirstProtocolSetupOf(sTARGSETUP& target);
 
-// Fills the working copies from the project: its root folder normalised,
-// the network record and the target setup copied with their folders
-// deep-copied, the TCP/IP block copied. False (and nothing held) when a copy
+// Fills the working copies from the project: the network record (its root
+// normalised) and the target setup copied with their folders deep-copied,
+// the TCP/IP block copied; the project itself is not touched. False (and nothing held) when a copy
 // fails.
 bool BeginNetworkSetup(sNETSETUPDATA& data, sPROJECT& project);
 // Frees the working copies' folders (once; the handles are cleared).
