@@ -204,6 +204,9 @@ CSelectControllerDlg::Services SelectServices(sPROJECT* project) {
 
 }  // namespace
 
+// The controller choice's services for the network node configuration.
+CSelectControllerDlg::Services ControllerSelectServices(sPROJECT* project) { return SelectServices(project); }
+
 void CControllerMgr::ConfigureController() {
     CPavimoDoc* document = PavGetCurrentDoc();
     CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;

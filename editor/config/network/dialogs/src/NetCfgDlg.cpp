@@ -153,7 +153,12 @@ bool CNetCfgDlg::editNode(WORD key, UINT captionId) {
 }
 
 void CNetCfgDlg::OnAdd() {
-    const WORD number = ProposeNodeNumber(m_pList->Keys());
+    // Every record counts, the unlisted clients too: a new node never takes
+    // the number of a client and so its record.
+    std::vector<WORD> keys;
+    for (const sSETUPNETINFO& node : NodesOf(m_pData->network.root))
+        if (!(node.nodeKey & kSecondHalf)) keys.push_back(node.nodeKey);
+    const WORD number = ProposeNodeNumber(keys);
     if (!editNode(number, IDS_ADD_PANEL_NODE)) return;
     refresh();
 }

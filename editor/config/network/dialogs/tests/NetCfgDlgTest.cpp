@@ -260,3 +260,20 @@ TEST_F(NetCfgDlg, ImportIsRefusedWhileTheNetworkIsEnabled) {
               "Network files cannot be Imported while the MirNET network is enabled. To Import a network file you "
               "must first disable the MirNET network in the Panel Setup dialog.");
 }
+
+TEST_F(NetCfgDlg, AddNeverProposesTheNumberOfAnUnlistedClient) {
+    StartWith({NodeRecord(1), NodeRecord(2, kClientCode), NodeRecord(3, kClientCode)});
+    win32::MessageBoxSink boxes;
+    std::string proposed;
+    Run([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.items(ids::kNodes).size(), 1u);
+        win32::scriptNextDialog([&](win32::DialogPilot& node) {
+            proposed = node.text(ids::kNodeNumber);
+            node.press(IDCANCEL);
+        });
+        pilot.press(ids::kAdd);
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(proposed, "4");
+    EXPECT_EQ(FindNode(data_.network.root, 2)->projectCode, kClientCode);
+}
