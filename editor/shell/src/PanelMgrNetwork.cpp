@@ -12,6 +12,7 @@
 #include "networkdlg/NetworkSetup.h"
 #include "pageview/SetupCmds.h"
 #include "projectdlg/SelectControllerDlg.h"
+#include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -19,6 +20,7 @@
 #include "uPLCSETUP.h"
 
 CSelectControllerDlg::Services ControllerSelectServices(sPROJECT* project);
+bool ProjectFieldsUseSecondProtocol(CDocumentChunks& chunks);
 
 
 namespace {
@@ -42,7 +44,8 @@ std::string modelNameOf(MECPlcDriver& driver, const sSETUPNETINFO& record) {
     return {};
 }
 
-NetworkDialogServices dialogServices(sPROJECT* project) {
+NetworkDialogServices dialogServices(CPavimoDoc& document) {
+    sPROJECT* project = document.GetProject();
     NetworkDialogServices services;
     CControllerMgr* controllers = controllerManager();
     CPlcInfoList* drivers = controllers != nullptr ? &controllers->GetPlcInfoList() : nullptr;
@@ -68,6 +71,10 @@ NetworkDialogServices dialogServices(sPROJECT* project) {
     };
     services.node.internalControllerOption = controllers != nullptr && controllers->IsInternalControllerEnabled() != 0;
     services.node.doubleProtocolPanel = model::PanelHasDoubleProtocol();
+    services.node.fieldsUseSecondNode = [&document] {
+        CDocumentChunks* chunks = document.GetChunks();
+        return chunks != nullptr && ProjectFieldsUseSecondProtocol(*chunks);
+    };
     services.node.pairCheck = [controllers](WORD first, WORD second, bool, int kind, int order) {
         CString message;
         if (controllers == nullptr || controllers->CheckNetworkPair(first, second, kind, order, &message)) return std::string();
@@ -98,7 +105,7 @@ public:
     explicit EditorNetworkSetup(CPavimoDoc& document) : document_(document) {}
     sPROJECT* Project() override { return document_.GetProject(); }
     CWnd* MainWindow() override { return AfxGetMainWnd(); }
-    NetworkDialogServices DialogServices() override { return dialogServices(document_.GetProject()); }
+    NetworkDialogServices DialogServices() override { return dialogServices(document_); }
 
     bool ExecuteNetworkSetup(const sNETSETUPDATA& data) override {
         sPROJECT& project = *document_.GetProject();
@@ -145,6 +152,8 @@ void CPanelMgr::OnNetworkSetup() {
 void CPanelMgr::OnUpdateNetworkSetup(CCmdUI* ui) {
     const CPavimoApp* app = PavGetApp();
     const bool offered = app != nullptr && (app->GetFeatureFlags() & kFeatureNetwork) != 0;
+    // Without the feature the command leaves the menu it is shown in.
+    if (!offered && ui->m_pMenu != nullptr) ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
     CPavimoDoc* document = PavGetCurrentDoc();
     ui->Enable(offered && document != nullptr && document->GetProject() != nullptr);
 }

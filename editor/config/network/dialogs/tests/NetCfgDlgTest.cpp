@@ -277,3 +277,30 @@ TEST_F(NetCfgDlg, AddNeverProposesTheNumberOfAnUnlistedClient) {
     EXPECT_EQ(proposed, "4");
     EXPECT_EQ(FindNode(data_.network.root, 2)->projectCode, kClientCode);
 }
+
+TEST_F(NetCfgDlg, TwoClicksOnTheNodeHeaderRestoreTheOrder) {
+    StartWith({NodeRecord(4), NodeRecord(1), NodeRecord(0x1002), NodeRecord(0x2002, 20)});
+    Run([&](win32::DialogPilot& pilot) {
+        const auto ascending = pilot.items(ids::kNodes);
+        ASSERT_EQ(ascending.size(), 3u);
+        EXPECT_EQ(ascending[0].substr(0, 2), "1\t");
+        auto clickHeader = [&](int column) {
+            NMLISTVIEW click{};
+            click.hdr.hwndFrom = pilot.control(ids::kNodes);
+            click.hdr.idFrom = ids::kNodes;
+            click.hdr.code = LVN_COLUMNCLICK;
+            click.iItem = -1;
+            click.iSubItem = column;
+            ::SendMessage(pilot.dialog(), WM_NOTIFY, ids::kNodes, reinterpret_cast<LPARAM>(&click));
+        };
+        clickHeader(0);
+        const auto descending = pilot.items(ids::kNodes);
+        EXPECT_EQ(descending[0].substr(0, 2), "2\t");
+        EXPECT_EQ(descending[2].substr(0, 2), "1\t");
+        clickHeader(2);  // another column sorts nothing
+        EXPECT_EQ(pilot.items(ids::kNodes), descending);
+        clickHeader(0);
+        EXPECT_EQ(pilot.items(ids::kNodes), ascending);
+        pilot.press(IDCANCEL);
+    });
+}
