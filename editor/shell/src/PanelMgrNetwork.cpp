@@ -100,12 +100,58 @@ NetworkDialogServices dialogServices(CPavimoDoc& document) {
     return services;
 }
 
+// The project's second protocol, for the double-protocol servers of a new
+// network.
+class EditorSecondProtocol : public network::SecondProtocolHost {
+public:
+    explicit EditorSecondProtocol(CPavimoDoc& document) : document_(document) {}
+    bool DoubleProtocolInUse() override {
+        CDocumentChunks* chunks = document_.GetChunks();
+        return chunks != nullptr && model::PanelHasDoubleProtocol() && chunks->secondProtocol.IsInUse();
+    }
+    WORD SecondProtocolCode() override {
+        CDocumentChunks* chunks = document_.GetChunks();
+        return chunks != nullptr ? chunks->secondProtocol.controllerType : 0;
+    }
+    bool CopySecondProtocolSetup(sNETNODEREC& out) override {
+        CDocumentChunks* chunks = document_.GetChunks();
+        if (chunks == nullptr) return false;
+        static_assert(sizeof chunks->secondProtocol.setup == sizeof(sNETNODEREC));
+        sNETNODEREC setup{};
+        std::memcpy(&setup, &chunks->secondProtocol.setup, sizeof setup);
+        return ExpDuplicateNetworkFolder(&out, &setup) != FALSE;
+    }
+    bool NetworkAcceptsControllers(bool serial) override {
+        CControllerMgr* controllers = controllerManager();
+        return controllers == nullptr ||
+               controllers->CheckNetworkControllers(firstProtocol(), SecondProtocolCode(), serial ? TRUE : FALSE) != FALSE;
+    }
+    bool NetworkAcceptsPair(int medium) override {
+        CControllerMgr* controllers = controllerManager();
+        CString message;
+        return controllers == nullptr ||
+               controllers->CheckNetworkPair(firstProtocol(), SecondProtocolCode(), medium, 1, &message) != FALSE;
+    }
+    void ShowMessage(const std::string& text) override {
+        CWnd* main = AfxGetMainWnd();
+        ::MessageBox(main != nullptr ? main->m_hWnd : nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    }
+
+private:
+    WORD firstProtocol() {
+        sPROJECT* project = document_.GetProject();
+        return project != nullptr ? static_cast<WORD>(project->targetSetup.protocolNumber & 0xFF) : 0;
+    }
+    CPavimoDoc& document_;
+};
+
 class EditorNetworkSetup : public NetworkSetupHost {
 public:
     explicit EditorNetworkSetup(CPavimoDoc& document) : document_(document) {}
     sPROJECT* Project() override { return document_.GetProject(); }
     CWnd* MainWindow() override { return AfxGetMainWnd(); }
     NetworkDialogServices DialogServices() override { return dialogServices(document_); }
+    network::SecondProtocolHost* SecondProtocol() override { return &second_; }
 
     bool ExecuteNetworkSetup(const sNETSETUPDATA& data) override {
         sPROJECT& project = *document_.GetProject();
@@ -137,6 +183,7 @@ public:
 
 private:
     CPavimoDoc& document_;
+    EditorSecondProtocol second_{document_};
 };
 
 }  // namespace
