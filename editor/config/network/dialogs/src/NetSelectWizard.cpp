@@ -9,6 +9,7 @@ using namespace network;
 
 namespace {
 
+constexpr DWORD kNetworkSetupHelp = 0x10000 + 32797;
 
 const char* const kMediumTexts[] = {
     "If optional VAZ10 board is not built into your panel, you must use this network type.\n\nPanels are "
@@ -41,8 +42,15 @@ public:
     CNetWizardPage(UINT templateId, CNetSelectWizard& sheet) : CPropertyPage(templateId), m_sheet(sheet) {}
 
 protected:
+    // Help on any page is the sheet's.
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) { return m_sheet.OnNetworkHelp(wParam, lParam); }
+    DECLARE_MESSAGE_MAP()
     CNetSelectWizard& m_sheet;
 };
+
+BEGIN_MESSAGE_MAP(CNetWizardPage, CPropertyPage)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
 
 class CNetMediaTypeSelect : public CNetWizardPage {
 public:
@@ -68,7 +76,7 @@ private:
     }
 };
 
-BEGIN_MESSAGE_MAP(CNetMediaTypeSelect, CPropertyPage)
+BEGIN_MESSAGE_MAP(CNetMediaTypeSelect, CNetWizardPage)
     ON_BN_CLICKED(IDC_WIZ_RS485, OnRs485)
     ON_BN_CLICKED(IDC_WIZ_ETHERNET, OnEthernet)
 END_MESSAGE_MAP()
@@ -115,7 +123,7 @@ private:
     }
 };
 
-BEGIN_MESSAGE_MAP(CNetSelectTypePage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CNetSelectTypePage, CNetWizardPage)
     ON_BN_CLICKED(IDC_WIZ_SINGLE, OnSingle)
     ON_BN_CLICKED(IDC_WIZ_MULTIPLE, OnMultiple)
     ON_BN_CLICKED(IDC_WIZ_MIXED, OnMixed)
@@ -219,11 +227,24 @@ private:
     bool m_bCreated = false;
 };
 
-BEGIN_MESSAGE_MAP(CNetSelectCfgPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CNetSelectCfgPage, CNetWizardPage)
     ON_BN_CLICKED(IDC_WIZ_CONFIGURE, OnConfigure)
 END_MESSAGE_MAP()
 
 // ---- the sheet --------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CNetSelectWizard, CPropertySheet)
+    ON_MESSAGE(WM_COMMANDHELP, OnNetworkHelp)
+END_MESSAGE_MAP()
+
+LRESULT CNetSelectWizard::OnNetworkHelp(WPARAM, LPARAM) {
+    if (m_services.showHelp) {
+        m_services.showHelp(kNetworkSetupHelp);
+    } else if (CWnd* main = AfxGetMainWnd()) {
+        main->WinHelp(kNetworkSetupHelp);
+    }
+    return TRUE;
+}
 
 CNetSelectWizard::CNetSelectWizard(sNETSETUPDATA* data, NetworkDialogServices services, SecondProtocolHost* second,
                                    CWnd* parent)

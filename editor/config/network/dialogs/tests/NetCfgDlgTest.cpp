@@ -304,3 +304,49 @@ TEST_F(NetCfgDlg, TwoClicksOnTheNodeHeaderRestoreTheOrder) {
         pilot.press(IDCANCEL);
     });
 }
+
+TEST_F(NetCfgDlg, TheContextMenuSetsTheCurrentPanelNodeWhileTheNetworkIsEnabled) {
+    project_.targetSetup.networkKind = 1;
+    project_.targetSetup.networkNode = 1;
+    StartWith({NodeRecord(1), NodeRecord(2)}, 2);
+    win32::PopupMenuSink menus;
+    CNetCfgDlg dialog(nullptr, &data_, Services());
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(dialog.NodeList().IsMarked(0));
+        menus.queueChoice(33083);
+        pilot.rightClick(ids::kNodes, 1);
+        ASSERT_EQ(menus.shown().size(), 1u);
+        const auto& items = menus.shown()[0].items;
+        ASSERT_GE(items.size(), 5u);
+        EXPECT_EQ(items[0].text, "Set As Current Panel Node");
+        EXPECT_TRUE(items[0].enabled);
+        EXPECT_FALSE(items[2].enabled) << "Add: no room below the maximum node number";
+        EXPECT_EQ(+data_.target.networkNode, 2);
+        EXPECT_FALSE(dialog.NodeList().IsMarked(0));
+        EXPECT_TRUE(dialog.NodeList().IsMarked(1));
+        // Disabled, the choice is greyed and makes no current node.
+        pilot.check(ids::kEnable, false);
+        menus.queueChoice(33083);
+        pilot.rightClick(ids::kNodes, 0);
+        ASSERT_EQ(menus.shown().size(), 2u);
+        EXPECT_FALSE(menus.shown()[1].items[0].enabled);
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    dialog.DoModal();
+}
+
+TEST_F(NetCfgDlg, NetCommEditsTheNetworksSerialSettings) {
+    StartWith({NodeRecord(1)});
+    data_.network.serialSettings = 0x17;
+    Run([&](win32::DialogPilot& pilot) {
+        win32::scriptNextDialog([](win32::DialogPilot& comm) {
+            EXPECT_EQ(comm.caption(), "Communication Parameters Setup");
+            comm.check(805, true);  // "Even"
+            comm.press(IDOK);
+        });
+        pilot.press(ids::kComm);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(data_.network.serialSettings, 0x17 | 0x40) << "even parity, the rest kept";
+}

@@ -173,3 +173,18 @@ TEST_F(NetworkWizard, BackAndCancelLeaveTheProjectAsItWas) {
     EXPECT_EQ(host.executions, 0);
     EXPECT_TRUE(ProjectUnchanged());
 }
+
+TEST_F(NetworkWizard, HelpOnEveryPageOpensTheNetworkSetupTopic) {
+    std::vector<DWORD> topics;
+    auto services = Services();
+    services.showHelp = [&](DWORD context) { topics.push_back(context); };
+    Host host(project_, services);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        ::SendMessage(Page(pilot, kRs485).dialog(), WM_COMMANDHELP, 0, 0);
+        pilot.press(ID_WIZNEXT);
+        ::SendMessage(Page(pilot, kSingle).dialog(), WM_COMMANDHELP, 0, 0);
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    EXPECT_FALSE(RunNetworkSetup(host));
+    EXPECT_EQ(topics, (std::vector<DWORD>{0x10000 + 32797, 0x10000 + 32797}));
+}

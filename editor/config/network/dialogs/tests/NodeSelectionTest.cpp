@@ -70,3 +70,22 @@ TEST(NodeSelectionInput, WithoutANetworkTheSelectionEndsAtOnce) {
     sNODESELECTION input{nullptr, address, nullptr, nullptr};
     EXPECT_EQ(RunNodeSelection(&input), 0);
 }
+
+TEST_F(NodeSelection, TheDocumentationsListKeepsClientsAndNamesDriversFromTheCompanion) {
+    StartWith({NodeRecord(1), NodeRecord(0x1002), NodeRecord(2, kClientCode)});
+    Field field;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND companion = pilot.control(731);
+        const LRESULT at = ::SendMessage(companion, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha"));
+        ::SendMessage(companion, LB_SETITEMDATA, static_cast<WPARAM>(at), 14);
+        FillNodeListBox(pilot.dialog(), kNodes, 731, FALSE, &data_.network);
+        EXPECT_EQ(pilot.items(kNodes), (std::vector<std::string>{"01\t\tAlpha", "4098\t\tAlpha", "02\t\t"}));
+        EXPECT_EQ(::SendMessage(pilot.control(kNodes), LB_GETITEMDATA, 1, 0), 0x1002);
+        sNETCONFIG empty{};
+        FillNodeListBox(pilot.dialog(), kNodes, 731, FALSE, &empty);
+        EXPECT_TRUE(pilot.items(kNodes).empty());
+        EXPECT_FALSE(pilot.isEnabled(kNodes));
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    Select(field);
+}

@@ -21,6 +21,8 @@ struct NetworkDialogServices {
     std::function<void(sNETCONFIG&)> rekeyForExport;
     // The project block a network file is written from.
     HGLOBAL project = 0;
+    // Opens a help topic (by default the main window's help).
+    std::function<void(DWORD context)> showHelp;
 };
 
 class CNetCfgDlg : public CDialog {

@@ -34,8 +34,13 @@ public:
     virtual INT_PTR OpenNetworkConfiguration();
 
     network::WizardChoice& Choice() { return m_choice; }
+    // The Network Setup command's help topic, for every page and the Help button.
+    LRESULT OnNetworkHelp(WPARAM, LPARAM);
     network::SecondProtocolHost* SecondProtocol() { return m_pSecond; }
     int m_backTarget = 113;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     network::WizardChoice m_choice;
