@@ -87,9 +87,17 @@ NetworkDialogServices dialogServices(CPavimoDoc& document) {
         CSelectControllerDlg dialog(drivers, record.projectCodeLow, &target, &setup, second ? TRUE : FALSE,
                                     ControllerSelectServices(project), AfxGetMainWnd());
         if (dialog.DoModal() != IDOK || dialog.GetChosenCode() == 0) return false;
-        // The node's header stays; the controller setup is the chosen driver's.
+        // The record takes the chosen driver's 64-byte setup; its key and its
+        // folder (count, block, bit 0) stay the node's, so that setup bytes
+        // never pose as a block of node records.
+        const sSETUPNETINFO kept = record;
         const uPLCSETUP& chosen = dialog.GetWorkingSetup();
-        std::memcpy(record.plcSetup, &chosen, sizeof record.plcSetup);
+        static_assert(sizeof chosen >= sizeof record);
+        std::memcpy(&record, &chosen, sizeof record);
+        record.nodeKey = kept.nodeKey;
+        record.nodeCount = kept.nodeCount;
+        record.nodeList = kept.nodeList;
+        record.flags = static_cast<BYTE>((record.flags & ~network::kFolderBit) | (kept.flags & network::kFolderBit));
         record.projectCode = dialog.GetChosenCode();
         record.projectCodeLow = static_cast<BYTE>(dialog.GetChosenCode());
         target = dialog.GetTargetSetup();

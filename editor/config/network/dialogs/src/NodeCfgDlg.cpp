@@ -1,5 +1,8 @@
 #include "networkdlg/NodeCfgDlg.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "network/NetworkNodes.h"
 #include "resource.h"
 #include "win32ui/commctrl.h"
@@ -139,6 +142,9 @@ void CNodeCfgDlg::choose(bool second) {
         chosen.internalFlags &= static_cast<BYTE>(~kInternalControllerBit);
     } else {
         if (chosen.projectCode != record.projectCode) m_bControllerChanged = true;
+        // The target setup follows the chosen driver; the first protocol's
+        // setup stays the working copy's own tree.
+        std::memcpy(target.plcSetup, m_pData->target.plcSetup, sizeof target.plcSetup);
         m_pData->target = target;
     }
     record = chosen;

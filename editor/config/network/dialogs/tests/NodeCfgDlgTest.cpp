@@ -1,6 +1,8 @@
 // "Node Configuration" driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DialogFixture.h"
 #include "networkdlg/NodeCfgDlg.h"
 #include "resource.h"
@@ -111,4 +113,25 @@ TEST_F(NodeCfgDlg, NoOnTheOverwriteQuestionKeepsTheDialogAndTheData) {
         pilot.press(IDCANCEL);
     });
     EXPECT_EQ(FindNode(data_.network.root, 5)->retries, 3);
+}
+
+TEST_F(NodeCfgDlg, TheChosenDriversTargetSetupKeepsTheFirstProtocolsTree) {
+    StartWith({NodeRecord(1), NodeRecord(2)});
+    const sTARGSETUP before = data_.target;
+    auto services = Services().node;
+    services.chooseController = [](HWND, sSETUPNETINFO& record, sTARGSETUP& target, bool) {
+        record.projectCode = record.projectCodeLow = 20;
+        target.protocolVersion = 0x42;
+        std::memset(target.plcSetup, 0xEE, sizeof target.plcSetup);  // a driver's defaults
+        return true;
+    };
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.press(43832);
+        EXPECT_EQ(pilot.text(ids::kFirstName), "Beta");
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    CNodeCfgDlg dialog(2, &data_, false, IDS_EDIT_PANEL_NODE, services);
+    dialog.DoModal();
+    EXPECT_EQ(data_.target.protocolVersion, 0x42);
+    EXPECT_EQ(std::memcmp(data_.target.plcSetup, before.plcSetup, sizeof before.plcSetup), 0);
 }
