@@ -10,6 +10,7 @@
 #include "sNETCONFIG.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -73,6 +74,10 @@ TEST_F(NetworkSetupCommandTest, TheWizardsNetworkAndAnAddedNodeAreSavedWithThePr
     win32::scriptNextDialog([&](win32::DialogPilot& configuration) {
         EXPECT_EQ(configuration.caption(), "Network Configuration");
         EXPECT_EQ(configuration.items(kNodes).size(), 1u) << "the clients are not listed";
+        // The row marks are the network library's two pictures, not another module's bitmap 233.
+        const auto marks = reinterpret_cast<HIMAGELIST>(
+            ::SendMessage(configuration.control(kNodes), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+        EXPECT_EQ(ImageList_GetImageCount(marks), 2);
         configuration.setText(kMaxNode, "8");
         win32::scriptNextDialog([&](win32::DialogPilot& node) {
             EXPECT_EQ(node.caption(), "Add Panel Node");

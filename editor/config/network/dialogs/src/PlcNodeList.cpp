@@ -1,9 +1,14 @@
 #include "networkdlg/PlcNodeList.h"
 
 #include "resource.h"
+#include "win32/module.h"
 #include "win32ui/commctrl.h"
 
 namespace {
+
+// The marks are this library's own bitmap 233: another module of the
+// editor has a bitmap with the same number.
+const int kModuleAnchor = 0;
 
 constexpr COLORREF kMaskGreen = RGB(0, 255, 0);
 
@@ -24,7 +29,7 @@ CPlcNodeList::~CPlcNodeList() {
 
 void CPlcNodeList::SetupColumns() {
     const LPCSTR name = MAKEINTRESOURCE(IDB_NODE_MARKS);
-    m_images = ImageList_LoadImage(AfxFindResourceHandle(name, RT_BITMAP), name, 16, 4, kMaskGreen, IMAGE_BITMAP, 0);
+    m_images = ImageList_LoadImage(win32::moduleOfAddress(&kModuleAnchor), name, 16, 4, kMaskGreen, IMAGE_BITMAP, 0);
     ::SendMessage(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
