@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DialogWindowPlacement.h"
 #include "afxui/afxwin.h"
 #include "network/NetworkNodes.h"
 #include "network/NodeRows.h"
@@ -37,6 +38,7 @@ public:
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
+        CenterDialogBox(m_hWnd);
         if (m_pInput == nullptr || m_pInput->network == nullptr) {
             EndDialog(0);
             return TRUE;
