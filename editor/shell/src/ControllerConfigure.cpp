@@ -204,6 +204,11 @@ CSelectControllerDlg::Services SelectServices(sPROJECT* project) {
 
 }  // namespace
 
+// The controller choice's services for the network node configuration.
+CSelectControllerDlg::Services ControllerSelectServices(sPROJECT* project) { return SelectServices(project); }
+// Some field of the project refers to the second protocol's node.
+bool ProjectFieldsUseSecondProtocol(CDocumentChunks& chunks) { return FieldsUseSecondProtocol(chunks); }
+
 void CControllerMgr::ConfigureController() {
     CPavimoDoc* document = PavGetCurrentDoc();
     CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;

@@ -143,6 +143,10 @@ public:
     // "Panel &Setup...": the sheet on working copies, taken as one panel
     // setup command; without a "Panels" folder 9939 is shown instead.
     void OnPanelSetup();
+    // "&Network Setup...": the network configuration, or the new-network
+    // wizard for a project without nodes; offered with feature bit 0x02.
+    void OnNetworkSetup();
+    void OnUpdateNetworkSetup(CCmdUI* ui);
     // The project's network nodes, each with its plug-in's driver and model
     // names (nodes that cannot be read are left out).
     static std::vector<sNETNODEID> BuildNetNodeIds(const sPROJECT& project);

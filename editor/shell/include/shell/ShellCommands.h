@@ -14,6 +14,8 @@
 #define ID_VIEW_WORKSPACE 32823
 #define ID_CONFIGURE_CONTROLLER 32789
 #define ID_PANEL_SETUP 32788
+// "&Network Setup..." of the panel menu and the tool bar.
+#define ID_NETWORK_SETUP 32797
 #define ID_TOOLS_GLYPHBENCH 32835
 #define ID_TOOLS_TAG_EDITOR 33079
 #define ID_TOOLS_KEYPAD_EDITOR 33106
