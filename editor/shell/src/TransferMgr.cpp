@@ -33,6 +33,7 @@
 #include "transfer/PanelRecords.h"
 #include "transferui/DownloadWorker.h"
 #include "transferui/EthCommStatusDlg.h"
+#include "transferui/FirmwareCheck.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "transferui/TransferCommands.h"
@@ -444,6 +445,33 @@ void CTransferMgr::OnDownload() {
     doc->RemoveCommitTouchCells();
     doc->SetImageExport(FALSE);
     m_bDownloadRunning = FALSE;
+}
+
+void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
+    const sPROJECT* project = document.GetProject();
+    if (project == nullptr) return;
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    const std::string iniFile = ini.GetString();
+    transferui::FirmwareCheckSetup setup;
+    setup.projectPanelFlags = ProjectByte(*project, projectrecord::kDisplayOptions);
+    // The program folder is the one the main INI file lies in.
+    setup.firmwareFolder =
+        transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
+    setup.listFile = transferui::FirmwareListFilePath(iniFile);
+    setup.requiredKinds = static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
+    setup.caption = PavGetCaption();
+    CPanelMgr* panels = PanelMgr();
+    const std::string modelFile = panels != nullptr ? panels->GetModelFilePath() : std::string();
+    setup.bootList = [modelFile](int type) {
+        return modelFile.empty() ? std::vector<WORD>{} : model::CPanelFile(modelFile).BootList(type);
+    };
+    transferui::SetFirmwareCheckSetup(std::move(setup));
+    transfer::SetLinkOptions(EditorLinkOptions());
+    transfer::SetDownloadOptions(EditorDownloadOptions());
+    transferui::SetTransferWorker(transferui::kModeFirmwareCheck, &transferui::FirmwareCheckThreadProc);
+    transferui::CTransDlg dialog(transferui::kModeFirmwareCheck, nullptr);
+    dialog.DoModal();
 }
 
 // Without an open document the upload goes into a new empty one.

@@ -897,3 +897,88 @@ TEST_F(TransferCommandsTest, FirmwareRescueStartsNoSecondLoader) {
     }
     EXPECT_FALSE(loader::LoaderIsRunning()) << "the lock goes with the loader's window";
 }
+
+namespace {
+
+// A card record of a code file as the panel lists it: head, header, name and
+// version block (code 07).
+Bytes CardCodeFile(BYTE kind, const std::string& name, const std::string& version) {
+    Bytes record{0, 4, kind, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0};
+    record[5 + 12] = static_cast<BYTE>(name.size());
+    record.insert(record.end(), name.begin(), name.end());
+    Bytes v(23, ' ');
+    v[4] = 100;
+    for (int i = 5; i < 8; ++i) v[i] = 0;
+    v[10] = '0';
+    v[11] = '7';
+    v[13] = version[0];
+    v[15] = version[1];
+    v[16] = version[2];
+    v[17] = version[3];
+    record.insert(record.end(), v.begin(), v.end());
+    record[0] = static_cast<BYTE>(record.size());
+    return record;
+}
+
+}  // namespace
+
+TEST_F(TransferCommandsTest, CheckFirmwareVersionsWritesTheChosenFirmwareToTheCard) {
+    constexpr UINT kCheckFirmware = 33017;
+    constexpr int kChoiceFirm = 3191;
+    constexpr int kUpdate = 3194;
+    // The project's panel model knows firmware type 72 ('H'): boot 72,
+    // firmware 12.
+    std::string text = shelltest::shippedFile("Panels/MK40.dat");
+    const auto section = text.find("[Firmware]");
+    ASSERT_NE(section, std::string::npos);
+    text.insert(text.find('\n', section) + 1, "Boot072=v12,v13,v14\n");
+    writeIni("Panels/MK40.dat", text);
+    newProjectThroughWizard("Line");
+    ASSERT_NE(g_pProject, nullptr);
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_TRUE(doc != nullptr && doc->GetMirakWindow() != nullptr && doc->GetMirakWindow()->GetPanelDisplayData());
+    // As Panel Setup leaves it after the model was chosen.
+    doc->GetMirakWindow()->GetPanelDisplayData()->SetModelFileName("MK40.dat");
+    BYTE& flags = reinterpret_cast<BYTE*>(g_pProject)[406];
+    flags &= static_cast<BYTE>(~0x40);
+    EXPECT_FALSE(offeredEnabled(kCheckFirmware)) << "firmware not downloadable";
+    flags |= 0x40;
+    EXPECT_TRUE(offeredEnabled(kCheckFirmware));
+
+    Bytes identification = PanelForProject(panel, *g_pProject);
+    identification[1] = 5;
+    identification[2] = 66;
+    identification[3] = 'H';
+    panel.setIdentification(identification);
+    Bytes listing = CardCodeFile(1, "BT72boot", "0100");
+    const Bytes firm = CardCodeFile(2, "FW12firm", "5650");
+    listing.insert(listing.end(), firm.begin(), firm.end());
+    panel.setListing(137, listing);
+    Bytes card(30, 0);
+    card[13] = 1;
+    card[15] = 100;  // 1000 units of 100 bytes free
+    card[16] = 0x03;
+    card[17] = 0xE8;
+    panel.setCardProperties(card);
+    Bytes file(3000);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<BYTE>(i * 11 + 1);
+    folder.write("FIRMWARE/Firm12-5660  -07.bin", std::string(file.begin(), file.end()));
+
+    std::string status;
+    std::vector<std::string> offered;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        offered = pilot.items(kChoiceFirm);
+        pilot.press(kUpdate);
+    });
+    command(kCheckFirmware);
+    EXPECT_EQ(offered, (std::vector<std::string>{"<Do not update>", "12/5660-07"}));
+    EXPECT_EQ(panel.cardWrite(4, 2), file);
+    EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
+    EXPECT_TRUE(boxes.shown().empty());
+}
