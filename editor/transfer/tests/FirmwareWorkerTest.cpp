@@ -296,6 +296,30 @@ TEST_P(FirmwareSerialTest, AModelWithoutTheFirmwareTypeSaysSo) {
     EXPECT_TRUE(dialog.saw(kCmdIncompatibleOptions));
 }
 
+TEST_P(FirmwareSerialTest, AnUnreadableCardEndsWithItsMessage) {
+    struct Case {
+        const char* what;
+        Bytes listing;
+        bool propertiesGiven;
+        UINT result;
+    };
+    const Case cases[] = {
+        {"a card list whose records overrun it", Bytes{40, 4, 2, 0, 0, 1}, true, kCmdFilePropertiesFailed},
+        {"card properties of all zeros", Bytes{}, false, kCmdCardPropertiesFailed},
+    };
+    for (const Case& c : cases) {
+        auto link = Connect();
+        CardPanel(link->panel, 5, 65, 100000);
+        if (!c.listing.empty()) link->panel.setListing(137, c.listing);
+        if (!c.propertiesGiven) link->panel.setCardProperties(Bytes(30, 0));
+        addFile("Firm12-5660  -07.bin", Contents(3000));
+        RecordingDlg dialog;
+        Run(dialog, nullptr);
+        EXPECT_TRUE(dialog.saw(c.result)) << c.what;
+        EXPECT_TRUE(link->panel.cardWrite(4, 2).empty()) << c.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Serial, FirmwareSerialTest, testing::Values(Route::kSerial), routeName);
 
 // The dialog alone over a proposal: required kinds and mixed codes.

@@ -133,9 +133,11 @@ void CloseLink(const LinkOptions& link) {
 
 bool ReadCardProperties() {
     sSSFDCPROPERTY record{};
-    if (UploadSSFDCProperties(&record) == 0) return false;
+    const bool read = UploadSSFDCProperties(&record) != 0;
     CardProperties card{record.value12, record.value14, record.value16, record.value18, record.value22, record.value26};
-    if (!card.usable()) {
+    // A read that fails outright says so too, so the transfer window does
+    // not wait for a result that never comes.
+    if (!read || !card.usable()) {
         Post(kCmdCardPropertiesFailed);
         return false;
     }
@@ -270,7 +272,10 @@ bool ReadPanelFilesAndCard() {
                          !(identification.byteAt(15) == 'p' && identification.byteAt(16) == 0);
     }
     auto files = ParsePanelFileList(list.data(), list.size(), oneByteAllowed);
-    if (!files) return false;
+    if (!files) {
+        Post(kCmdFilePropertiesFailed);
+        return false;
+    }
     {
         std::lock_guard guard(State().lock);
         State().rawList = list;
