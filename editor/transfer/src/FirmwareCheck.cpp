@@ -377,6 +377,28 @@ FirmwareProposal ProposeFirmware(const std::array<SHORT, kCodeKinds>& expected,
     return p;
 }
 
+DWORD FirmwareFilesSize(const std::string& folder, const std::string& listFile, const std::vector<WORD>& firmwareTypes,
+                        const std::function<std::vector<WORD>(int)>& bootList, WORD mask) {
+    DWORD largest = 0;
+    for (const WORD type : firmwareTypes) {
+        const auto expected = ExpectedTypes(bootList ? bootList(type) : std::vector<WORD>{}, type);
+        if (!expected) continue;
+        WriteFirmwareListFile(folder, listFile);
+        const std::vector<FirmwareRecord> files = ReadFirmwareListFile(listFile).value_or(std::vector<FirmwareRecord>{});
+        const FirmwareProposal best = ProposeFirmware(*expected, {}, files, 0);
+        DWORD sum = 0;
+        for (int k = 1; k <= kCodeKinds; ++k) {
+            const FirmwareSlot& slot = best.folder[k - 1];
+            if (!Required(mask, k) || !slot.present()) continue;
+            std::error_code error;
+            const auto size = std::filesystem::file_size(FindFolderFile(folder, slot.record), error);
+            if (!error) sum += static_cast<DWORD>(size);
+        }
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
 std::vector<const FirmwareRecord*> OfferedFiles(const std::vector<FirmwareRecord>& folderFiles, int kind,
                                                 SHORT expectedType) {
     std::vector<const FirmwareRecord*> offered;

@@ -347,3 +347,20 @@ TEST(FirmwareChoice, OfferedFilesRunFromTheEndOfTheList) {
     EXPECT_EQ(offered[0], &folder[2]);
     EXPECT_EQ(offered[1], &folder[0]);
 }
+
+TEST(FirmwareListFile, TheFirmwareFilesSizeIsTheLargestOfTheModelTypes) {
+    TempFolder folder;
+    folder.file("Boot72-0100  -07.bin", std::string(100, 'b'));
+    folder.file("Firm12-0500  -07.bin", std::string(1000, 'f'));
+    folder.file("Firm12-0400  -07.bin", std::string(5000, 'o'));  // older: not the candidate
+    folder.file("Boot73-0100  -07.bin", std::string(300, 'c'));
+    const auto lists = [](int type) {
+        if (type == 72) return std::vector<WORD>{72, 12};
+        if (type == 73) return std::vector<WORD>{73, 99};
+        return std::vector<WORD>{};
+    };
+    const std::string list = folder.path() + "fname.tmp";
+    EXPECT_EQ(FirmwareFilesSize(folder.path(), list, {72, 73, 74}, lists, 0x0F), 1100u);
+    EXPECT_EQ(FirmwareFilesSize(folder.path(), list, {72, 73}, lists, 0x01), 300u);
+    EXPECT_EQ(FirmwareFilesSize(folder.path(), list, {74}, lists, 0x0F), 0u);
+}

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +140,14 @@ struct FirmwareProposal {
 FirmwareProposal ProposeFirmware(const std::array<SHORT, kCodeKinds>& expected,
                                  const std::vector<PanelCardFile>& panelFiles,
                                  const std::vector<FirmwareRecord>& folderFiles, WORD required);
+
+// The room the firmware files of a panel model take: for each of its
+// firmware types, the sizes of the folder's best code files of the kinds in
+// `mask` (bit 0 boot .. bit 3 MIPS service) added up; the largest sum. A type
+// without a list, or a file that cannot be opened, counts 0. The list file
+// is written again first.
+DWORD FirmwareFilesSize(const std::string& folder, const std::string& listFile, const std::vector<WORD>& firmwareTypes,
+                        const std::function<std::vector<WORD>(int)>& bootList, WORD mask);
 
 // The folder's files offered for a kind, from the end of the list to its
 // start (the combo box order after "<Do not update>").
