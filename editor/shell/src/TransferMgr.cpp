@@ -33,6 +33,7 @@
 #include "transfer/PanelRecords.h"
 #include "transferui/DownloadWorker.h"
 #include "transferui/EthCommStatusDlg.h"
+#include "transfer/MemoryUse.h"
 #include "transferui/FirmwareCheck.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
@@ -120,6 +121,9 @@ transfer::DownloadOptions EditorDownloadOptions() {
     options.memory.downloadProtocol = g_pOptionsMgr->bDownloadProtocol != FALSE;
     options.memory.skipProtocolIfPresent = g_pOptionsMgr->bDonotDownloadProtocol != FALSE;
     options.memory.externalMemory = g_pOptionsMgr->bProjectInExternalMemory != FALSE;
+    options.burnFirmware = g_pOptionsMgr->bBurnFW != FALSE;
+    options.firmwareOnCard =
+        static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
     return options;
 }
 
@@ -142,6 +146,7 @@ public:
     }
 
     transfer::DownloadProject project() const override { return project_; }
+    void setSecondProtocolActive(bool active) { project_.secondProtocolActive = active; }
 
     std::vector<BYTE> encodeImage(const transfer::SystemIdentification* identification) override {
         HGLOBAL image = 0;
@@ -178,6 +183,8 @@ private:
             fields.firmwareMinor = panel[7];
         }
         fields.legacyPanelDriver = legacyDriver != FALSE;
+        fields.firmwareAllowed = (ProjectByte(project, projectrecord::kDisplayOptions) & kFirmwareDownloadable) != 0;
+        fields.backupMemory = transfer::UsesBackupMemory(project);
         return fields;
     }
 
@@ -399,6 +406,8 @@ CTransferMgr::~CTransferMgr() {
     transferui::HangUpModemOnExit();
 }
 
+transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project);
+
 BOOL CTransferMgr::ProbeLink() {
     transferui::LinkProbe probe;
     probe.link = EditorLinkOptions();
@@ -434,7 +443,10 @@ void CTransferMgr::OnDownload() {
         const BOOL legacy = g_pControllerMgr != nullptr ? g_pControllerMgr->IsS5OldDriver() : FALSE;
         transfer::SetLinkOptions(EditorLinkOptions());
         transfer::SetDownloadOptions(EditorDownloadOptions());
-        transfer::SetDownloadSource(std::make_shared<DocumentDownloadSource>(*doc, legacy));
+        auto source = std::make_shared<DocumentDownloadSource>(*doc, legacy);
+        source->setSecondProtocolActive(model::PanelHasDoubleProtocol() && second.IsInUse());
+        transfer::SetDownloadSource(source);
+        transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
         transferui::SetTransferWorker(transferui::kModeDownload, &transfer::DownloadThreadProc);
         transferui::CTransDlg dialog(transferui::kModeDownload, nullptr);
         dialog.DoModal();
@@ -447,14 +459,15 @@ void CTransferMgr::OnDownload() {
     m_bDownloadRunning = FALSE;
 }
 
-void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
-    const sPROJECT* project = document.GetProject();
-    if (project == nullptr) return;
+// What the firmware check and the download's firmware step read: the
+// program folder's firmware folder, the list file in the user's data folder,
+// the kinds the card must hold and the panel model's firmware lists.
+transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project) {
     CString ini;
     if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
     const std::string iniFile = ini.GetString();
     transferui::FirmwareCheckSetup setup;
-    setup.projectPanelFlags = ProjectByte(*project, projectrecord::kDisplayOptions);
+    if (project != nullptr) setup.projectPanelFlags = ProjectByte(*project, projectrecord::kDisplayOptions);
     // The program folder is the one the main INI file lies in.
     setup.firmwareFolder =
         transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
@@ -466,7 +479,13 @@ void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
     setup.bootList = [modelFile](int type) {
         return modelFile.empty() ? std::vector<WORD>{} : model::CPanelFile(modelFile).BootList(type);
     };
-    transferui::SetFirmwareCheckSetup(std::move(setup));
+    return setup;
+}
+
+void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
+    const sPROJECT* project = document.GetProject();
+    if (project == nullptr) return;
+    transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(project));
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetDownloadOptions(EditorDownloadOptions());
     transferui::SetTransferWorker(transferui::kModeFirmwareCheck, &transferui::FirmwareCheckThreadProc);

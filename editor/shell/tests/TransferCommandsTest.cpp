@@ -922,47 +922,57 @@ Bytes CardCodeFile(BYTE kind, const std::string& name, const std::string& versio
 
 }  // namespace
 
-TEST_F(TransferCommandsTest, CheckFirmwareVersionsWritesTheChosenFirmwareToTheCard) {
+// A project of firmware type 72 ('H') panels and such a card panel: its card
+// holds boot and firmware 5650, the program's firmware folder a newer
+// firmware 5660, whose bytes are returned.
+class FirmwareCommandsTest : public TransferCommandsTest {
+protected:
+    Bytes prepareFirmwarePanel() {
+        // The project's panel model knows firmware type 72: boot 72, firmware 12.
+        std::string text = shelltest::shippedFile("Panels/MK40.dat");
+        const auto section = text.find("[Firmware]");
+        EXPECT_NE(section, std::string::npos);
+        if (section != std::string::npos) text.insert(text.find('\n', section) + 1, "Boot072=v12,v13,v14\n");
+        writeIni("Panels/MK40.dat", text);
+        newProjectThroughWizard("Line");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetMirakWindow() == nullptr || !doc->GetMirakWindow()->GetPanelDisplayData()) {
+            ADD_FAILURE() << "no project";
+            return {};
+        }
+        // As Panel Setup leaves it after the model was chosen.
+        doc->GetMirakWindow()->GetPanelDisplayData()->SetModelFileName("MK40.dat");
+        Bytes identification = PanelForProject(panel, *g_pProject);
+        identification[3] = 'H';
+        panel.setIdentification(identification);
+        Bytes listing = CardCodeFile(1, "BT72boot", "0100");
+        const Bytes firm = CardCodeFile(2, "FW12firm", "5650");
+        listing.insert(listing.end(), firm.begin(), firm.end());
+        panel.setListing(137, listing);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[15] = 100;  // 1000 units of 100 bytes free
+        card[16] = 0x03;
+        card[17] = 0xE8;
+        panel.setCardProperties(card);
+        Bytes file(3000);
+        for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<BYTE>(i * 11 + 1);
+        folder.write("FIRMWARE/Firm12-5660  -07.bin", std::string(file.begin(), file.end()));
+        return file;
+    }
+    BYTE& panelFlags() { return reinterpret_cast<BYTE*>(g_pProject)[406]; }
+};
+
+TEST_F(FirmwareCommandsTest, CheckFirmwareVersionsWritesTheChosenFirmwareToTheCard) {
     constexpr UINT kCheckFirmware = 33017;
     constexpr int kChoiceFirm = 3191;
     constexpr int kUpdate = 3194;
-    // The project's panel model knows firmware type 72 ('H'): boot 72,
-    // firmware 12.
-    std::string text = shelltest::shippedFile("Panels/MK40.dat");
-    const auto section = text.find("[Firmware]");
-    ASSERT_NE(section, std::string::npos);
-    text.insert(text.find('\n', section) + 1, "Boot072=v12,v13,v14\n");
-    writeIni("Panels/MK40.dat", text);
-    newProjectThroughWizard("Line");
+    const Bytes file = prepareFirmwarePanel();
     ASSERT_NE(g_pProject, nullptr);
-    CPavimoDoc* doc = app->GetCurrentDoc();
-    ASSERT_TRUE(doc != nullptr && doc->GetMirakWindow() != nullptr && doc->GetMirakWindow()->GetPanelDisplayData());
-    // As Panel Setup leaves it after the model was chosen.
-    doc->GetMirakWindow()->GetPanelDisplayData()->SetModelFileName("MK40.dat");
-    BYTE& flags = reinterpret_cast<BYTE*>(g_pProject)[406];
-    flags &= static_cast<BYTE>(~0x40);
+    panelFlags() &= static_cast<BYTE>(~0x40);
     EXPECT_FALSE(offeredEnabled(kCheckFirmware)) << "firmware not downloadable";
-    flags |= 0x40;
+    panelFlags() |= 0x40;
     EXPECT_TRUE(offeredEnabled(kCheckFirmware));
-
-    Bytes identification = PanelForProject(panel, *g_pProject);
-    identification[1] = 5;
-    identification[2] = 66;
-    identification[3] = 'H';
-    panel.setIdentification(identification);
-    Bytes listing = CardCodeFile(1, "BT72boot", "0100");
-    const Bytes firm = CardCodeFile(2, "FW12firm", "5650");
-    listing.insert(listing.end(), firm.begin(), firm.end());
-    panel.setListing(137, listing);
-    Bytes card(30, 0);
-    card[13] = 1;
-    card[15] = 100;  // 1000 units of 100 bytes free
-    card[16] = 0x03;
-    card[17] = 0xE8;
-    panel.setCardProperties(card);
-    Bytes file(3000);
-    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<BYTE>(i * 11 + 1);
-    folder.write("FIRMWARE/Firm12-5660  -07.bin", std::string(file.begin(), file.end()));
 
     std::string status;
     std::vector<std::string> offered;
@@ -981,4 +991,18 @@ TEST_F(TransferCommandsTest, CheckFirmwareVersionsWritesTheChosenFirmwareToTheCa
     EXPECT_EQ(panel.cardWrite(4, 2), file);
     EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FirmwareCommandsTest, ADownloadWithBurnFirmwareSendsTheNewerFirmwareToo) {
+    const Bytes file = prepareFirmwarePanel();
+    ASSERT_NE(g_pProject, nullptr);
+    panelFlags() |= 0x40;
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board of the project's controller
+    g_pOptionsMgr->bBurnFW = TRUE;
+    const std::string status = runDownload();
+    g_pOptionsMgr->bBurnFW = FALSE;
+    EXPECT_EQ(panel.cardWrite(4, 2), file);
+    EXPECT_FALSE(panel.bank(2, kCardLocation, 32768).empty()) << "the project follows";
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+    EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
 }

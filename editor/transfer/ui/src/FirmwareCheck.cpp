@@ -155,7 +155,7 @@ std::optional<std::vector<BYTE>> ReadFile(const std::string& path) {
 // Step 11: writes one chosen code file; false when the worker ends (the
 // messages are posted).
 enum class Written { kDone, kSkipped, kNoRoom, kFailed };
-Written WriteCodeFile(const FirmwareSlot& slot, int index, DWORD blockSize) {
+Written WriteCodeFile(const FirmwareSlot& slot, int index, DWORD blockSize, bool endOnNoRoom) {
     const std::string path = FindFolderFile(CurrentFirmwareCheckSetup().firmwareFolder, slot.record);
     auto data = path.empty() ? std::nullopt : ReadFile(path);
     if (!data || data->empty()) return Written::kSkipped;
@@ -164,7 +164,7 @@ Written WriteCodeFile(const FirmwareSlot& slot, int index, DWORD blockSize) {
     if (CardQuery(kind, false) + CardQuery(131, false) < size) {
         Post(kCmdInsufficientMemory);
         Post(kCmdByteCount, size);
-        Post(IDOK);
+        if (endOnNoRoom) Post(IDOK);
         return Written::kNoRoom;
     }
     Progress(kProgressBoot + index);
@@ -192,28 +192,17 @@ std::optional<int> PanelVersionNow() {
 // transfer.
 DWORD CheckAndWrite(const SystemIdentification& identification, const ApplicationResource& resource) {
     const FirmwareCheckSetup setup = CurrentFirmwareCheckSetup();
-    std::vector<FirmwareRecord> folderFiles;
-    WriteFirmwareListFile(setup.firmwareFolder, setup.listFile);
-    if (auto list = ReadFirmwareListFile(setup.listFile)) folderFiles = std::move(*list);
-    else Box("Can not open file", MB_OK);
+    const std::vector<FirmwareRecord> folderFiles = ReadFolderCodeFiles();
     if (!ReadPanelFilesAndCard()) return 0;
 
-    const BYTE type = PanelFirmwareType(identification.data());
-    const auto expected = ExpectedTypes(setup.bootList ? setup.bootList(type) : std::vector<WORD>{}, type);
     INT_PTR answer = 0;
-    FirmwareProposal proposal;
-    if (!expected) {
+    std::optional<FirmwareProposal> proposal = ProposeForPanel(identification.data(), folderFiles);
+    if (!proposal) {
         char text[256];
-        std::snprintf(text, sizeof text, Text(9981).c_str(), type);
+        std::snprintf(text, sizeof text, Text(9981).c_str(), PanelFirmwareType(identification.data()));
         Box(text, MB_OK);
     } else {
-        std::vector<PanelCardFile> panelFiles;
-        {
-            std::lock_guard guard(State().lock);
-            panelFiles = State().panelFiles;
-        }
-        proposal = ProposeFirmware(*expected, panelFiles, folderFiles, setup.requiredKinds);
-        answer = RunUpdateFirmwareDialog(Window(), proposal, folderFiles, setup.requiredKinds, PanelVersionNow);
+        answer = RunUpdateFirmwareDialog(Window(), *proposal, folderFiles, setup.requiredKinds, PanelVersionNow);
     }
     if (answer != 1) {
         Post(StoppedOrRefused());
@@ -223,16 +212,10 @@ DWORD CheckAndWrite(const SystemIdentification& identification, const Applicatio
 
     const DWORD blockSize = GetBankParameters(identification, resource, CurrentDownloadOptions().memory).project.packetSize;
     bool any = false;
-    for (const FirmwareSlot& slot : proposal.result) any = any || slot.selected();
+    for (const FirmwareSlot& slot : proposal->result) any = any || slot.selected();
     if (any) ShowWindow(Window(), SW_SHOW);
-    int written = 0;
-    for (int i = 0; i < kCodeKinds; ++i) {
-        if (!proposal.result[i].selected()) continue;
-        const Written outcome = WriteCodeFile(proposal.result[i], i, blockSize);
-        if (outcome == Written::kNoRoom || outcome == Written::kFailed) return 1;
-        if (outcome == Written::kDone) ++written;
-    }
-    SendMessage(Window(), WM_COMMAND, written != 0 ? kCmdUpgradeOnPanel : kCmdSuccess, 0);
+    const std::optional<int> written = WriteSelectedCodeFiles(*proposal, blockSize, true);
+    if (written) SendMessage(Window(), WM_COMMAND, *written != 0 ? kCmdUpgradeOnPanel : kCmdSuccess, 0);
     return 1;
 }
 
@@ -255,6 +238,39 @@ std::string FirmwareListFilePath(const std::string& iniFile) {
     const std::string plain = std::filesystem::path(name).filename().string();
     const std::filesystem::path folder = std::filesystem::path(win32::registryStoreFile(HKEY_CURRENT_USER)).parent_path();
     return (folder / (plain.empty() || plain == "." || plain == ".." ? std::string("fname.tmp") : plain)).string();
+}
+
+std::vector<FirmwareRecord> ReadFolderCodeFiles() {
+    const FirmwareCheckSetup setup = CurrentFirmwareCheckSetup();
+    WriteFirmwareListFile(setup.firmwareFolder, setup.listFile);
+    if (auto list = ReadFirmwareListFile(setup.listFile)) return std::move(*list);
+    Box("Can not open file", MB_OK);
+    return {};
+}
+
+std::optional<FirmwareProposal> ProposeForPanel(const BYTE* identification,
+                                                const std::vector<FirmwareRecord>& folderFiles) {
+    const FirmwareCheckSetup setup = CurrentFirmwareCheckSetup();
+    const BYTE type = PanelFirmwareType(identification);
+    const auto expected = ExpectedTypes(setup.bootList ? setup.bootList(type) : std::vector<WORD>{}, type);
+    if (!expected) return std::nullopt;
+    std::vector<PanelCardFile> panelFiles;
+    {
+        std::lock_guard guard(State().lock);
+        panelFiles = State().panelFiles;
+    }
+    return ProposeFirmware(*expected, panelFiles, folderFiles, setup.requiredKinds);
+}
+
+std::optional<int> WriteSelectedCodeFiles(const FirmwareProposal& proposal, DWORD blockSize, bool endOnNoRoom) {
+    int written = 0;
+    for (int i = 0; i < kCodeKinds; ++i) {
+        if (!proposal.result[i].selected()) continue;
+        const Written outcome = WriteCodeFile(proposal.result[i], i, blockSize, endOnNoRoom);
+        if (outcome == Written::kNoRoom || outcome == Written::kFailed) return std::nullopt;
+        if (outcome == Written::kDone) ++written;
+    }
+    return written;
 }
 
 bool ReadPanelFilesAndCard() {

@@ -49,6 +49,22 @@ DWORD CardQuery(int query, bool refresh);
 // Whether the card holds a plausible code file of every kind in `mask`.
 bool CardHoldsKinds(WORD mask);
 
+// The firmware folder's files as the setup lists them (the list file is
+// written and read again); the box "Can not open file" when it cannot be
+// read back.
+std::vector<transfer::FirmwareRecord> ReadFolderCodeFiles();
+// The proposal for the panel of `identification` over the card as last
+// read; nothing when the model file has no list for the panel's firmware
+// type.
+std::optional<transfer::FirmwareProposal> ProposeForPanel(const BYTE* identification,
+                                                          const std::vector<transfer::FirmwareRecord>& folderFiles);
+// Writes the proposal's selected code files to the card, in kind order, with
+// packets of `blockSize`: the number written, or nothing when the transfer
+// ends (no room: 1524 and 1513 posted, and IDOK with `endOnNoRoom`; a
+// failed transfer: 1518 or 1522).
+std::optional<int> WriteSelectedCodeFiles(const transfer::FirmwareProposal& proposal, DWORD blockSize,
+                                          bool endOnNoRoom);
+
 // The "Update firmware" dialog over a proposal: 1 with the choice in the
 // proposal's selected slots (Update or Do not update), 0 on Cancel.
 // `panelVersion` is the version read again on Update (major * 100 + minor);
