@@ -211,6 +211,40 @@ private:
     bool legacyDriver_;
 };
 
+constexpr char kRecipesUnusable[] = "The modified recipe data is unusable. Using the original recipe data instead.";
+
+// The modified recipe data the decode takes: the codec judges them; corrupt
+// ones are taken only when the user says so.
+std::optional<std::vector<BYTE>> UsableModifiedRecipes(const transfer::UploadedImage& uploaded, HMODULE codec) {
+    if (!uploaded.modifiedRecipes && !uploaded.modifiedRecipesUnreadable) return std::nullopt;
+    using StatusProc = WORD (*)(const BYTE*, DWORD);
+    const auto status = reinterpret_cast<StatusProc>(GetProcAddress(codec, "GetURFFileStatus"));
+    if (uploaded.modifiedRecipes && status != nullptr) {
+        const std::vector<BYTE>& data = *uploaded.modifiedRecipes;
+        const WORD verdict = status(data.data(), static_cast<DWORD>(data.size()));
+        if (verdict == 0 || verdict > 3) return data;
+        if (verdict == 3 && Ask(MainWindow(), "The modified recipe data is corrupt. Do you want to use it anyway?",
+                                MB_YESNO | MB_ICONQUESTION) == IDYES)
+            return data;
+    }
+    Ask(MainWindow(), kRecipesUnusable, MB_OK | MB_ICONWARNING);
+    return std::nullopt;
+}
+
+// A global block holding `bytes`, as the decoder takes recipe data; 0 for
+// none.
+HGLOBAL GlobalCopy(const std::optional<std::vector<BYTE>>& bytes) {
+    if (!bytes || bytes->empty()) return 0;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+    const auto target = win32::resolve(block, bytes->size());
+    if (target.size() < bytes->size()) {
+        if (block != 0) GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(target.data(), bytes->data(), bytes->size());
+    return block;
+}
+
 // The project image of an uploaded image, decoded with the records the
 // panel was read with; null after the message that says why.
 HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
@@ -227,11 +261,15 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
         return 0;
     }
     std::memcpy(bytes.data(), uploaded.image.data(), uploaded.image.size());
+    const HGLOBAL modified = GlobalCopy(UsableModifiedRecipes(uploaded, codec));
+    const HGLOBAL defaults = GlobalCopy(uploaded.recipeDefaults);
     transfer::DecodeResult result;
-    const HGLOBAL project =
-        transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, uploaded.identification.data(),
-                                   uploaded.resource.data(), 0, 0, result, codec, EditorDecodeSettings());
+    const HGLOBAL project = transfer::DecodePanelImage(
+        {static_cast<DWORD>(image), 0, 0}, uploaded.identification.data(), uploaded.resource.data(),
+        static_cast<VADDR>(modified), static_cast<VADDR>(defaults), result, codec, EditorDecodeSettings());
     GlobalFree(image);
+    if (modified != 0) GlobalFree(modified);
+    if (defaults != 0) GlobalFree(defaults);
     return project;
 }
 
@@ -512,6 +550,7 @@ void CTransferMgr::OnUpload() {
     const BOOL legacy = g_pControllerMgr != nullptr ? g_pControllerMgr->IsS5OldDriver() : FALSE;
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetUploadMemoryOptions(EditorDownloadOptions().memory);
+    transfer::SetUploadModifiedRecipes(g_pOptionsMgr != nullptr && g_pOptionsMgr->nRecipeUpload != 0);
     transfer::SetUploadSource(std::make_shared<EditorUploadSource>(legacy != FALSE));
     transferui::SetTransferWorker(transferui::kModeUpload, &transfer::UploadThreadProc);
     {

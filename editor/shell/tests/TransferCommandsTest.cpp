@@ -1006,3 +1006,35 @@ TEST_F(FirmwareCommandsTest, ADownloadWithBurnFirmwareSendsTheNewerFirmwareToo) 
     for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
     EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
 }
+
+// A panel that keeps recipe data beside the project: the card's recipe file
+// is looked for, the modified recipe data of bank 4 are read and judged by
+// the codec, and data it finds unusable give way to the image's own.
+TEST_F(UploadCommandTest, ModifiedRecipeDataAreReadAndJudgedBeforeTheDecode) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    Bytes withRecipes = identification;
+    withRecipes[26] = 64;  // 64 bytes of recipe data
+    withRecipes[27] = 0;
+    withRecipes[34] |= 0x08;  // the card keeps recipe files
+    withRecipes[55] = 1;      // the panel keeps modified recipe data
+    panel.setIdentification(withRecipes);
+    panel.setBank(4, kCardLocation, 32768, Bytes(64, 0xA5));
+    g_pOptionsMgr->nRecipeUpload = 1;
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    boxes.queueAnswer(IDOK);  // no recipe file on the card
+    boxes.queueAnswer(IDNO);  // corrupt data are not taken, when the codec calls them so
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    g_pOptionsMgr->nRecipeUpload = 0;
+    bool recipeBankRead = false;
+    for (const auto& taken : panel.requests())
+        recipeBankRead = recipeBankRead || (taken.command == 68 && taken.request.size() > 2 && taken.request[1] == 4);
+    EXPECT_TRUE(recipeBankRead);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Reciepdefault.dat file not found in the SSFDC"), texts.end());
+    EXPECT_EQ(texts.back(), "The modified recipe data is unusable. Using the original recipe data instead.");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u) << "the image decodes with its own recipe data";
+}

@@ -3,6 +3,7 @@
 #include "transferui/UploadWorker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -258,6 +259,70 @@ std::optional<UploadedImage> TakeUploadedImage() {
     return taken;
 }
 
+bool& TakeModifiedRecipes() {
+    static bool take = false;
+    return take;
+}
+
+void SetUploadModifiedRecipes(bool take) {
+    std::lock_guard guard(Lock());
+    TakeModifiedRecipes() = take;
+}
+
+namespace {
+
+constexpr std::size_t kCardRecipesByte = 34;   // bit 3: the card keeps recipe files
+constexpr BYTE kCardRecipesBit = 0x08;
+constexpr std::size_t kModifiedRecipesByte = 55;  // not 0: the panel keeps modified recipe data
+constexpr std::size_t kRecipeSizeWord = 26;
+constexpr std::size_t kRecipeOffsetWord = 53;
+constexpr BYTE kRecipeBank = 4;
+constexpr int kRecipeUploadMode = 6;
+
+// A named file of the card, read whole; nothing after the box that says why.
+std::optional<std::vector<BYTE>> UploadCardFile(UploadSource& source, const std::string& name, DWORD capacity) {
+    MirakFileType info{};
+    std::string lookup = name;
+    if (GetMIPSFileTypes(&info, lookup.data(), static_cast<DWORD>(lookup.size())) != 0) {
+        source.ask("Reciepdefault.dat file not found in the SSFDC", MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    // The size comes from the card: one the card cannot hold is no file.
+    if (info.size == 0 || info.size > capacity) return std::nullopt;
+    std::vector<BYTE> file(info.size, 0);
+    if (TransferEx(file.data(), 1, info.subtype, info.size, kUploadPacket, 2, info.size, 1, name.c_str()) != 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Upload of %s failed. Type = %d, SubType = %d", name.c_str(), info.type,
+                      info.subtype);
+        source.ask(text, MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    return file;
+}
+
+// The recipe data that goes with the image: the card's recipe file, else
+// the modified recipe data of the project location when they are taken.
+void UploadRecipeData(UploadSource& source, UploadedImage& uploaded, const BankParameters& bank, bool takeModified) {
+    const SystemIdentification& identification = uploaded.identification;
+    if (identification.byteAt(kCardRecipesByte) & kCardRecipesBit)
+        uploaded.recipeDefaults = UploadCardFile(source, takeModified ? "recipe.dat" : "recipedefault.dat",
+                                                 CardCapacity(identification.cardCapacityCode()));
+    if (uploaded.recipeDefaults || !takeModified || identification.byteAt(kModifiedRecipesByte) == 0) return;
+    Post(kCmdPreparing, kRecipeUploadMode);
+    const WORD size = identification.wordAt(kRecipeSizeWord);
+    Post(kCmdByteCount, size);
+    std::vector<BYTE> recipes(size, 0);
+    if (size == 0 || size == 0xFFFF ||
+        ExBankTransferAll2(kUploadDirection, recipes.data(), kRecipeBank, bank.location, bank.subId, 0, 0, size, size,
+                           kProjectWindow, kUploadPacket, 1, identification.wordAt(kRecipeOffsetWord)) != 0) {
+        uploaded.modifiedRecipesUnreadable = true;
+        return;
+    }
+    uploaded.modifiedRecipes = std::move(recipes);
+}
+
+}  // namespace
+
 DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
     TransferMemoryOptions options;
     {
@@ -296,6 +361,12 @@ DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
     uploaded.image.assign(prefix + facts.size, 0);
     if (ReadProjectBank(uploaded.image, prefix + facts.size, bank, prefix + facts.size) != 0) return Fail();
     uploaded.image.erase(uploaded.image.begin(), uploaded.image.begin() + prefix);
+    bool takeModified = false;
+    {
+        std::lock_guard guard(Lock());
+        takeModified = TakeModifiedRecipes();
+    }
+    UploadRecipeData(source, uploaded, bank, takeModified);
     return 0;
 }
 
