@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
@@ -816,6 +817,12 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     resource[11] = 30;  // the Siemens 3964R driver's protocol
     resource[12] = 0x21;
     panel.setApplicationResource(resource);
+    // The project's controller has a network node.
+    auto* folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    sNETNODEREC node{};
+    node.nodeId = 5;
+    ASSERT_TRUE(ExpRegisterNetNodeData(folder, &node));
+    sNETNODEREC found{};
     boxes.clear();
     boxes.queueAnswer(IDOK);  // the panel names no model
     boxes.queueAnswer(IDNO);
@@ -831,6 +838,8 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
     EXPECT_EQ(bytes[81], protocol) << "No keeps the protocol";
     EXPECT_EQ(bytes[404], 4) << "the memory settings still apply";
+    folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    EXPECT_TRUE(ExpGetNetNodeData(folder, TRUE, 5, &found)) << "the kept controller keeps its node";
 
     // Yes switches: the panel's protocol with its version's nibbles exchanged.
     boxes.clear();
@@ -842,6 +851,8 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     EXPECT_EQ(bytes[81], 30);
     EXPECT_EQ(bytes[82], 0x12);
     EXPECT_EQ(bytes[15], 30);
+    folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    EXPECT_FALSE(ExpGetNetNodeData(folder, TRUE, 5, &found)) << "the old controller's nodes are gone";
 }
 
 // At 38400 the transfers open the line at 9600, where the panel answers,
