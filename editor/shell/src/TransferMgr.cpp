@@ -619,6 +619,7 @@ void CTransferMgr::OnEraseNiceFonts() {
 void CTransferMgr::OnFirmwareRescue() {
     // One loader a user: a running one is said so and no second is started.
     if (loader::LoaderIsRunning()) {
+        loader::RequestLoaderRaise();
         Ask(MainWindow(), "Rescue mode already started", MB_OK | MB_ICONWARNING);
         return;
     }

@@ -905,6 +905,7 @@ TEST_F(TransferCommandsTest, FirmwareRescueStartsNoSecondLoader) {
         command(kFirmwareRescue);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "Rescue mode already started");
+        EXPECT_TRUE(loader::TakeLoaderRaiseRequest()) << "the running loader is asked to come to the front";
     }
     EXPECT_FALSE(loader::LoaderIsRunning()) << "the lock goes with the loader's window";
 }
