@@ -273,6 +273,29 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
     return project;
 }
 
+// The pictures of the uploaded graphics image into the decoded project:
+// flag bit 0 for a card-based panel; the palettes are the coder's own.
+void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
+    const HGLOBAL graphics = GlobalCopy(uploaded.graphics);
+    if (graphics == 0) return;
+    const VADDR handleAt = win32::heapCalloc(sizeof(HGLOBAL));
+    const auto held = win32::resolve(handleAt, sizeof graphics);
+    if (!held.empty()) {
+        std::memcpy(held.data(), &graphics, sizeof graphics);
+        sGFXPARAMS block{};
+        block.project = project;
+        block.dataHandle = handleAt;
+        block.flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
+        transfer::XsgGetProject(block);
+        // The coder hands back the block it was given, or one it made.
+        HGLOBAL left = 0;
+        std::memcpy(&left, held.data(), sizeof left);
+        if (left != 0 && left != graphics) GlobalFree(left);
+    }
+    if (handleAt != 0) win32::heapFree(handleAt);
+    GlobalFree(graphics);
+}
+
 // A decoded project that names no panel model takes the panel's.
 void TakePanelModelOfPanel(HGLOBAL project, const transfer::SystemIdentification& identification) {
     auto* record = static_cast<sPROJECT*>(GlobalLock(project));
@@ -563,6 +586,7 @@ void CTransferMgr::OnUpload() {
     const HGLOBAL project = DecodeFromPanel(*uploaded);
     if (project == 0) return;
     TakePanelModelOfPanel(project, uploaded->identification);
+    DecodeGraphicsFromPanel(project, *uploaded);
     m_bUploadedProject = TRUE;
     doc->TakeOverProjectImage(project, target.GetString());
     m_bUploadedProject = FALSE;

@@ -1050,3 +1050,37 @@ TEST_F(UploadCommandTest, ModifiedRecipeDataAreReadAndJudgedBeforeTheDecode) {
     EXPECT_EQ(texts.back(), "The modified recipe data is unusable. Using the original recipe data instead.");
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u) << "the image decodes with its own recipe data";
 }
+
+// The graphics bank is read only from a panel with enhanced graphics (byte
+// 33 = 2); a graphics image the coder cannot use leaves the project as
+// decoded.
+TEST_F(UploadCommandTest, TheGraphicsBankIsReadOnlyFromAnEnhancedGraphicsPanel) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    const auto graphicsReads = [this] {
+        int reads = 0;
+        for (const auto& taken : panel.requests())
+            reads += taken.command == 68 && taken.request.size() > 2 && taken.request[1] == 6;
+        return reads;
+    };
+    struct Case {
+        BYTE graphicsByte;
+        bool read;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        Bytes withGraphics = identification;
+        withGraphics[33] = c.graphicsByte;
+        panel.setIdentification(withGraphics);
+        Bytes graphics(300, 0);
+        graphics[8] = 0x2C;  // 300 bytes
+        graphics[9] = 0x01;
+        panel.setBank(6, kCardLocation, 32768, graphics);
+        const int before = graphicsReads();
+        CPavimoDoc* doc = emptyProject();
+        ASSERT_NE(doc, nullptr);
+        boxes.clear();
+        boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+        EXPECT_EQ(runUpload(), "Transfer successfull") << int(c.graphicsByte);
+        EXPECT_EQ(graphicsReads() > before, c.read) << int(c.graphicsByte);
+        EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u) << int(c.graphicsByte);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
+#include "transfer/CodecCalls.h"
 #include "transfer/TransferState.h"
 #include "transferui/DownloadWorker.h"
 #include "win32/messagebox.h"
@@ -321,6 +322,66 @@ void UploadRecipeData(UploadSource& source, UploadedImage& uploaded, const BankP
     uploaded.modifiedRecipes = std::move(recipes);
 }
 
+constexpr BYTE kGraphicsBank = 6;
+constexpr BYTE kEnhancedGraphics = 2;
+constexpr DWORD kGraphicsHeaderSize = 128;
+constexpr DWORD kGraphicsHeaderProgress = 12800;
+constexpr std::size_t kGraphicsSizeAt = 8;
+
+// The graphics bank's subtype: 6 on card-based panels, 2 for firmware types
+// 45 and 54 to 56, else 5.
+BYTE GraphicsSubtype(const SystemIdentification& identification) {
+    if (identification.isCardBased()) return 6;
+    const BYTE type = identification.firmwareType();
+    return type == 45 || (type >= 54 && type <= 56) ? 2 : 5;
+}
+
+// The size of a graphics image from its head: on card-based panels the
+// 32-bit value at 8, else the graphics coder's reading of it; nothing when
+// the coder or its export is missing.
+std::optional<DWORD> GraphicsImageSize(const SystemIdentification& identification, const std::vector<BYTE>& head) {
+    if (identification.isCardBased())
+        return DWORD(head[kGraphicsSizeAt]) | DWORD(head[kGraphicsSizeAt + 1]) << 8 |
+               DWORD(head[kGraphicsSizeAt + 2]) << 16 | DWORD(head[kGraphicsSizeAt + 3]) << 24;
+    HMODULE coder = LoadLibrary(kGraphicsCoder);
+    if (coder == nullptr) return std::nullopt;
+    using SizeProc = DWORD (*)(const BYTE*);
+    const auto size = reinterpret_cast<SizeProc>(GetProcAddress(coder, "SizeofProject"));
+    const std::optional<DWORD> result = size != nullptr ? std::optional<DWORD>(size(head.data())) : std::nullopt;
+    FreeLibrary(coder);
+    return result;
+}
+
+// The graphics image of a panel with enhanced graphics; 0, or 1 after the
+// result id.
+DWORD UploadGraphics(UploadSource& source, UploadedImage& uploaded, const BankParameters& bank) {
+    const SystemIdentification& identification = uploaded.identification;
+    // The graphics memory: the card, else the main memory, at least 1 MB.
+    const DWORD capacity = identification.isCardBased() ? CardCapacity(identification.cardCapacityCode())
+                                                        : std::max(LocationBytes(identification.byteAt(18)), kOneMb);
+    if (identification.graphicsSupport() != kEnhancedGraphics) return 0;
+    const BYTE subtype = GraphicsSubtype(identification);
+    std::vector<BYTE> head(kGraphicsHeaderSize, 0);
+    if (BankTransferAll2(kUploadDirection, head.data(), kGraphicsBank, subtype, bank.subId, 0, 0, kGraphicsHeaderSize,
+                         kGraphicsHeaderProgress, kProjectWindow, kUploadPacket, 1) != 0)
+        return Fail();
+    const std::optional<DWORD> size = GraphicsImageSize(identification, head);
+    if (!size) {
+        source.ask(kNoMemory, MB_OK | MB_ICONEXCLAMATION);
+        return Fail();
+    }
+    // The size comes from the panel: one its memory cannot hold is refused
+    // before anything is allocated for it.
+    if (*size < kGraphicsHeaderSize || *size > capacity) return Fail();
+    Post(kCmdByteCount, static_cast<LPARAM>(*size));
+    std::vector<BYTE> graphics(*size, 0);
+    if (BankTransferAll2(kUploadDirection, graphics.data(), kGraphicsBank, subtype, bank.subId, 0, 0, *size, *size,
+                         kProjectWindow, kUploadPacket, 1) != 0)
+        return Fail();
+    uploaded.graphics = std::move(graphics);
+    return 0;
+}
+
 }  // namespace
 
 DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
@@ -367,7 +428,7 @@ DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
         takeModified = TakeModifiedRecipes();
     }
     UploadRecipeData(source, uploaded, bank, takeModified);
-    return 0;
+    return UploadGraphics(source, uploaded, bank);
 }
 
 DWORD UploadThreadProc(LPVOID) {

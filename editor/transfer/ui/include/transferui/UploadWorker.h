@@ -39,6 +39,9 @@ struct UploadedImage {
     bool modifiedRecipesUnreadable = false;
     // The card's recipe file ("recipe.dat" or "recipedefault.dat").
     std::optional<std::vector<BYTE>> recipeDefaults;
+    // The graphics image, read when the panel keeps enhanced graphics
+    // (identification byte 33 = 2).
+    std::optional<std::vector<BYTE>> graphics;
 };
 
 void SetUploadSource(std::shared_ptr<UploadSource> source);
