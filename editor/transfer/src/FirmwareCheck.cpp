@@ -155,6 +155,9 @@ bool WriteFirmwareListFile(const std::string& folder, const std::string& listFil
     }
     // Upper case already: a plain sort is the case-insensitive order.
     std::sort(records.begin(), records.end());
+    // The user's data folder may not exist yet.
+    const std::filesystem::path parent = std::filesystem::path(listFile).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, error);
     std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     const DWORD head[3] = {kListFormat, kListRecordLength, static_cast<DWORD>(records.size())};

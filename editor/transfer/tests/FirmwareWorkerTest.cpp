@@ -151,6 +151,7 @@ protected:
         SetLinkOptions({});
         std::filesystem::remove_all(folder_);
     }
+    // In a folder that does not exist yet, as the user's data folder may not.
     std::string listFile() const { return (folder_ / "list" / "fname.tmp").string(); }
     void addFile(const std::string& name, const Bytes& contents) {
         std::ofstream(folder_ / name, std::ios::binary).write(reinterpret_cast<const char*>(contents.data()),
@@ -167,7 +168,6 @@ protected:
             SetLinkOptions(options);
             link->panel.setMode(0);
         }
-        std::filesystem::create_directories(folder_ / "list");
         return link;
     }
     // Runs the check; `update` is the script of "Update firmware".
