@@ -66,6 +66,10 @@ void CPavimoDoc::OnUpdateCheckFirmwareVersions(CCmdUI* ui) {
     ui->Enable((flags & kFirmwareCheckBit) != 0);
 }
 
+void CPavimoDoc::OnCheckFirmwareVersions() {
+    if (m_pProject != nullptr && g_pTransferMgr != nullptr) g_pTransferMgr->CheckFirmwareVersions(*this);
+}
+
 void CPavimoDoc::OnUpdateTimeSchedulerTriggers(CCmdUI* ui) {
     CPavimoApp* app = PavGetApp();
     if (app != nullptr && (app->GetFeatureFlags() & kFeatureTimeScheduler) != 0)

@@ -27,7 +27,10 @@
 #include "shell/RomFileDecoder.h"
 #include "shell/TrueTypeImages.h"
 #include "transfer/CodecCalls.h"
+#include "transfer/FirmwareCheck.h"
 #include "transfer/MemoryUse.h"
+#include "transferui/FirmwareCheck.h"
+#include "transferui/TransferCommands.h"
 #include "transferui/MemoryUseDialogs.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -52,16 +55,32 @@ DWORD DriverResourceSize() {
     return static_cast<DWORD>(driver->GetPanelDriverImage(info).size());
 }
 
+// The firmware folder's code files of all four kinds that the panel model's
+// firmware types would take on the panel's memory.
+DWORD ModelFirmwareFilesSize(const CPanelMgr* panels) {
+    CPavimoApp* app = PavGetApp();
+    const std::string modelFile = panels != nullptr ? panels->GetModelFilePath() : std::string();
+    if (app == nullptr || modelFile.empty()) return 0;
+    CString ini;
+    app->GetIniFileName(ini);
+    const std::string iniFile = ini.GetString();
+    const std::string folder =
+        transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
+    const model::CPanelFile file(modelFile);
+    return transfer::FirmwareFilesSize(folder, transferui::FirmwareListFilePath(iniFile), file.FirmwareTypes(),
+                                       [&file](int type) { return file.BootList(type); }, 0x0F);
+}
+
 transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& chunks) {
     transfer::MemoryPanel panel;
     panel.externalMemoryCode = RootByte(project, projectrecord::kExtendedMemoryCode);
     panel.romBanks = RootByte(project, projectrecord::kMemoryCode);
     panel.mipsFiles = (RootByte(project, projectrecord::kDisplayOptions) & kMipsFilesBit) != 0;
-    panel.mipsFilesSize = transfer::GetMipsFilesSize();
+    const CPanelMgr* panels = g_pProjectMgr != nullptr ? g_pProjectMgr->GetPanelMgr() : nullptr;
+    panel.mipsFilesSize = panel.mipsFiles ? ModelFirmwareFilesSize(panels) : transfer::GetMipsFilesSize();
     panel.support256ColorOnly = chunks.chunks.panelModel.only256Colours != 0;
     panel.largeRecipeSupport = chunks.chunks.panelModel.largeRecipes != 0;
     // The model's blocks of (BlockSize + 1) x 32 KB; none without the key.
-    const CPanelMgr* panels = g_pProjectMgr != nullptr ? g_pProjectMgr->GetPanelMgr() : nullptr;
     const int blockBytes = panels != nullptr ? panels->GetBlockSize() : 0;
     panel.blockSize = blockBytes > 0 ? blockBytes / 32768 - 1 : 0;
     panel.driverSize = DriverResourceSize();

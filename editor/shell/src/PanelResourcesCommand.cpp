@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "NetworkFolder.h"
 #include "ProjectRecordOffsets.h"
 #include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
@@ -19,6 +20,7 @@
 #include "panelfiles/ProjectPanelModel.h"
 #include "setup/PanelModelPpg.h"
 #include "shell/DocumentChunks.h"
+#include "shell/AddressValidation.h"
 #include "shell/Managers.h"
 #include "shell/PanelAdaptation.h"
 #include "shell/PavimoApp.h"
@@ -92,6 +94,9 @@ ModelMatch MatchPanelModel(const SystemIdentification& panel) {
 }
 
 // The string-table entry that names a driver's family.
+// UpdateBridgeSetupMenu: put the bridge setup item in or take it out.
+constexpr DWORD kBridgeMenuUpdate = 0x02;
+
 std::string FamilyOf(HMODULE module) {
     char text[256] = {};
     return module != nullptr && LoadString(module, kFamilyString, text, sizeof text) > 0 ? text : std::string();
@@ -102,7 +107,12 @@ std::string FamilyOf(HMODULE module) {
 class EditorResourcesHost : public transferui::PanelResourcesHost {
 public:
     explicit EditorResourcesHost(CPavimoDoc* document) : document_(document) {
-        if (sPROJECT* project = Project()) working_ = project->targetSetup;
+        // The working copy gets a node tree of its own: the project keeps its
+        // tree until the command replaces it with a copy of this one.
+        if (sPROJECT* project = Project()) {
+            working_ = project->targetSetup;
+            ExpDuplicateNetworkFolder(Folder(working_), Folder(project->targetSetup));
+        }
         if (auto driver = model::CurrentProtocolHost().LoadFirstProtocolDriver()) {
             sSPROTINFO info{};
             const std::vector<BYTE> image = driver->GetPanelDriverImage(info);
@@ -138,6 +148,10 @@ public:
         changed_ |= transfer::ApplyResourceMemory(summary, identification, reinterpret_cast<BYTE*>(&working_));
     }
 
+    ~EditorResourcesHost() override { ExpDeleteNetworkFolder(Folder(working_)); }
+    EditorResourcesHost(const EditorResourcesHost&) = delete;
+    EditorResourcesHost& operator=(const EditorResourcesHost&) = delete;
+
     // Yes: the working copy becomes the project's panel setup.
     void Commit() {
         sPROJECT* project = Project();
@@ -148,6 +162,8 @@ public:
     }
 
 private:
+    static sNETNODEREC* Folder(sTARGSETUP& setup) { return reinterpret_cast<sNETNODEREC*>(setup.plcSetup); }
+
     sPROJECT* Project() const {
         CDocumentChunks* chunks = document_ != nullptr ? document_->GetChunks() : nullptr;
         return chunks != nullptr ? chunks->GetProject() : nullptr;
@@ -180,10 +196,16 @@ int EditorResourcesHost::applyPanelProtocol(HWND dialog, WORD protocolAndVersion
     FreeLibrary(probe);
     if (!sameFamily && MessageBox(dialog, kSwitchQuestion, PavGetCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
+    // The old controller's network nodes mean nothing to the new driver,
+    // which fills the setup record afresh.
+    ExpDeleteNetworkFolder(Folder(working_));
     if (!g_pControllerMgr->LoadFirstProtocolModule(info->GetDLLName(), working_)) {
+        // The project keeps its controller: its nodes come back.
+        if (sPROJECT* project = Project()) ExpDuplicateNetworkFolder(Folder(working_), Folder(project->targetSetup));
         MessageBox(dialog, kNoDriver, PavGetCaption(), MB_OK | MB_ICONERROR);
         return 0;
     }
+    UpdateBridgeSetupMenu(kBridgeMenuUpdate, controllers::KeptFirstProtocolModule().Get());
     std::memcpy(&TargetByte(working_, projectrecord::kProtocolNumber), &code, sizeof code);
     if (code == kTwoNibbleCode) {
         BYTE& options = TargetByte(working_, projectrecord::kTransferOptions);

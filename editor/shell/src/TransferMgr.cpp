@@ -33,6 +33,8 @@
 #include "transfer/PanelRecords.h"
 #include "transferui/DownloadWorker.h"
 #include "transferui/EthCommStatusDlg.h"
+#include "transfer/MemoryUse.h"
+#include "transferui/FirmwareCheck.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "transferui/TransferCommands.h"
@@ -119,6 +121,9 @@ transfer::DownloadOptions EditorDownloadOptions() {
     options.memory.downloadProtocol = g_pOptionsMgr->bDownloadProtocol != FALSE;
     options.memory.skipProtocolIfPresent = g_pOptionsMgr->bDonotDownloadProtocol != FALSE;
     options.memory.externalMemory = g_pOptionsMgr->bProjectInExternalMemory != FALSE;
+    options.burnFirmware = g_pOptionsMgr->bBurnFW != FALSE;
+    options.firmwareOnCard =
+        static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
     return options;
 }
 
@@ -141,6 +146,7 @@ public:
     }
 
     transfer::DownloadProject project() const override { return project_; }
+    void setSecondProtocolActive(bool active) { project_.secondProtocolActive = active; }
 
     std::vector<BYTE> encodeImage(const transfer::SystemIdentification* identification) override {
         HGLOBAL image = 0;
@@ -177,6 +183,8 @@ private:
             fields.firmwareMinor = panel[7];
         }
         fields.legacyPanelDriver = legacyDriver != FALSE;
+        fields.firmwareAllowed = (ProjectByte(project, projectrecord::kDisplayOptions) & kFirmwareDownloadable) != 0;
+        fields.backupMemory = transfer::UsesBackupMemory(project);
         return fields;
     }
 
@@ -203,6 +211,40 @@ private:
     bool legacyDriver_;
 };
 
+constexpr char kRecipesUnusable[] = "The modified recipe data is unusable. Using the original recipe data instead.";
+
+// The modified recipe data the decode takes: the codec judges them; corrupt
+// ones are taken only when the user says so.
+std::optional<std::vector<BYTE>> UsableModifiedRecipes(const transfer::UploadedImage& uploaded, HMODULE codec) {
+    if (!uploaded.modifiedRecipes && !uploaded.modifiedRecipesUnreadable) return std::nullopt;
+    using StatusProc = WORD (*)(const BYTE*, DWORD);
+    const auto status = reinterpret_cast<StatusProc>(GetProcAddress(codec, "GetURFFileStatus"));
+    if (uploaded.modifiedRecipes && status != nullptr) {
+        const std::vector<BYTE>& data = *uploaded.modifiedRecipes;
+        const WORD verdict = status(data.data(), static_cast<DWORD>(data.size()));
+        if (verdict == 0 || verdict > 3) return data;
+        if (verdict == 3 && Ask(MainWindow(), "The modified recipe data is corrupt. Do you want to use it anyway?",
+                                MB_YESNO | MB_ICONQUESTION) == IDYES)
+            return data;
+    }
+    Ask(MainWindow(), kRecipesUnusable, MB_OK | MB_ICONWARNING);
+    return std::nullopt;
+}
+
+// A global block holding `bytes`, as the decoder takes recipe data; 0 for
+// none.
+HGLOBAL GlobalCopy(const std::optional<std::vector<BYTE>>& bytes) {
+    if (!bytes || bytes->empty()) return 0;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+    const auto target = win32::resolve(block, bytes->size());
+    if (target.size() < bytes->size()) {
+        if (block != 0) GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(target.data(), bytes->data(), bytes->size());
+    return block;
+}
+
 // The project image of an uploaded image, decoded with the records the
 // panel was read with; null after the message that says why.
 HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
@@ -219,12 +261,39 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
         return 0;
     }
     std::memcpy(bytes.data(), uploaded.image.data(), uploaded.image.size());
+    const HGLOBAL modified = GlobalCopy(UsableModifiedRecipes(uploaded, codec));
+    const HGLOBAL defaults = GlobalCopy(uploaded.recipeDefaults);
     transfer::DecodeResult result;
-    const HGLOBAL project =
-        transfer::DecodePanelImage({static_cast<DWORD>(image), 0, 0}, uploaded.identification.data(),
-                                   uploaded.resource.data(), 0, 0, result, codec, EditorDecodeSettings());
+    const HGLOBAL project = transfer::DecodePanelImage(
+        {static_cast<DWORD>(image), 0, 0}, uploaded.identification.data(), uploaded.resource.data(),
+        static_cast<VADDR>(modified), static_cast<VADDR>(defaults), result, codec, EditorDecodeSettings());
     GlobalFree(image);
+    if (modified != 0) GlobalFree(modified);
+    if (defaults != 0) GlobalFree(defaults);
     return project;
+}
+
+// The pictures of the uploaded graphics image into the decoded project:
+// flag bit 0 for a card-based panel; the palettes are the coder's own.
+void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
+    const HGLOBAL graphics = GlobalCopy(uploaded.graphics);
+    if (graphics == 0) return;
+    const VADDR handleAt = win32::heapCalloc(sizeof(HGLOBAL));
+    const auto held = win32::resolve(handleAt, sizeof graphics);
+    if (!held.empty()) {
+        std::memcpy(held.data(), &graphics, sizeof graphics);
+        sGFXPARAMS block{};
+        block.project = project;
+        block.dataHandle = handleAt;
+        block.flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
+        transfer::XsgGetProject(block);
+        // The coder hands back the block it was given, or one it made.
+        HGLOBAL left = 0;
+        std::memcpy(&left, held.data(), sizeof left);
+        if (left != 0 && left != graphics) GlobalFree(left);
+    }
+    if (handleAt != 0) win32::heapFree(handleAt);
+    GlobalFree(graphics);
 }
 
 // A decoded project that names no panel model takes the panel's.
@@ -398,6 +467,8 @@ CTransferMgr::~CTransferMgr() {
     transferui::HangUpModemOnExit();
 }
 
+transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project);
+
 BOOL CTransferMgr::ProbeLink() {
     transferui::LinkProbe probe;
     probe.link = EditorLinkOptions();
@@ -433,7 +504,10 @@ void CTransferMgr::OnDownload() {
         const BOOL legacy = g_pControllerMgr != nullptr ? g_pControllerMgr->IsS5OldDriver() : FALSE;
         transfer::SetLinkOptions(EditorLinkOptions());
         transfer::SetDownloadOptions(EditorDownloadOptions());
-        transfer::SetDownloadSource(std::make_shared<DocumentDownloadSource>(*doc, legacy));
+        auto source = std::make_shared<DocumentDownloadSource>(*doc, legacy);
+        source->setSecondProtocolActive(model::PanelHasDoubleProtocol() && second.IsInUse());
+        transfer::SetDownloadSource(source);
+        transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
         transferui::SetTransferWorker(transferui::kModeDownload, &transfer::DownloadThreadProc);
         transferui::CTransDlg dialog(transferui::kModeDownload, nullptr);
         dialog.DoModal();
@@ -444,6 +518,40 @@ void CTransferMgr::OnDownload() {
     doc->RemoveCommitTouchCells();
     doc->SetImageExport(FALSE);
     m_bDownloadRunning = FALSE;
+}
+
+// What the firmware check and the download's firmware step read: the
+// program folder's firmware folder, the list file in the user's data folder,
+// the kinds the card must hold and the panel model's firmware lists.
+transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project) {
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    const std::string iniFile = ini.GetString();
+    transferui::FirmwareCheckSetup setup;
+    if (project != nullptr) setup.projectPanelFlags = ProjectByte(*project, projectrecord::kDisplayOptions);
+    // The program folder is the one the main INI file lies in.
+    setup.firmwareFolder =
+        transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
+    setup.listFile = transferui::FirmwareListFilePath(iniFile);
+    setup.requiredKinds = static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
+    setup.caption = PavGetCaption();
+    CPanelMgr* panels = PanelMgr();
+    const std::string modelFile = panels != nullptr ? panels->GetModelFilePath() : std::string();
+    setup.bootList = [modelFile](int type) {
+        return modelFile.empty() ? std::vector<WORD>{} : model::CPanelFile(modelFile).BootList(type);
+    };
+    return setup;
+}
+
+void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
+    const sPROJECT* project = document.GetProject();
+    if (project == nullptr) return;
+    transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(project));
+    transfer::SetLinkOptions(EditorLinkOptions());
+    transfer::SetDownloadOptions(EditorDownloadOptions());
+    transferui::SetTransferWorker(transferui::kModeFirmwareCheck, &transferui::FirmwareCheckThreadProc);
+    transferui::CTransDlg dialog(transferui::kModeFirmwareCheck, nullptr);
+    dialog.DoModal();
 }
 
 // Without an open document the upload goes into a new empty one.
@@ -465,6 +573,7 @@ void CTransferMgr::OnUpload() {
     const BOOL legacy = g_pControllerMgr != nullptr ? g_pControllerMgr->IsS5OldDriver() : FALSE;
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetUploadMemoryOptions(EditorDownloadOptions().memory);
+    transfer::SetUploadModifiedRecipes(g_pOptionsMgr != nullptr && g_pOptionsMgr->nRecipeUpload != 0);
     transfer::SetUploadSource(std::make_shared<EditorUploadSource>(legacy != FALSE));
     transferui::SetTransferWorker(transferui::kModeUpload, &transfer::UploadThreadProc);
     {
@@ -477,6 +586,7 @@ void CTransferMgr::OnUpload() {
     const HGLOBAL project = DecodeFromPanel(*uploaded);
     if (project == 0) return;
     TakePanelModelOfPanel(project, uploaded->identification);
+    DecodeGraphicsFromPanel(project, *uploaded);
     m_bUploadedProject = TRUE;
     doc->TakeOverProjectImage(project, target.GetString());
     m_bUploadedProject = FALSE;
@@ -533,6 +643,7 @@ void CTransferMgr::OnEraseNiceFonts() {
 void CTransferMgr::OnFirmwareRescue() {
     // One loader a user: a running one is said so and no second is started.
     if (loader::LoaderIsRunning()) {
+        loader::RequestLoaderRaise();
         Ask(MainWindow(), "Rescue mode already started", MB_OK | MB_ICONWARNING);
         return;
     }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
@@ -816,6 +817,12 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     resource[11] = 30;  // the Siemens 3964R driver's protocol
     resource[12] = 0x21;
     panel.setApplicationResource(resource);
+    // The project's controller has a network node.
+    auto* folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    sNETNODEREC node{};
+    node.nodeId = 5;
+    ASSERT_TRUE(ExpRegisterNetNodeData(folder, &node));
+    sNETNODEREC found{};
     boxes.clear();
     boxes.queueAnswer(IDOK);  // the panel names no model
     boxes.queueAnswer(IDNO);
@@ -831,6 +838,8 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     const BYTE* bytes = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject());
     EXPECT_EQ(bytes[81], protocol) << "No keeps the protocol";
     EXPECT_EQ(bytes[404], 4) << "the memory settings still apply";
+    folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    EXPECT_TRUE(ExpGetNetNodeData(folder, TRUE, 5, &found)) << "the kept controller keeps its node";
 
     // Yes switches: the panel's protocol with its version's nibbles exchanged.
     boxes.clear();
@@ -842,6 +851,8 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     EXPECT_EQ(bytes[81], 30);
     EXPECT_EQ(bytes[82], 0x12);
     EXPECT_EQ(bytes[15], 30);
+    folder = reinterpret_cast<sNETNODEREC*>(g_pProject->targetSetup.plcSetup);
+    EXPECT_FALSE(ExpGetNetNodeData(folder, TRUE, 5, &found)) << "the old controller's nodes are gone";
 }
 
 // At 38400 the transfers open the line at 9600, where the panel answers,
@@ -894,6 +905,182 @@ TEST_F(TransferCommandsTest, FirmwareRescueStartsNoSecondLoader) {
         command(kFirmwareRescue);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "Rescue mode already started");
+        EXPECT_TRUE(loader::TakeLoaderRaiseRequest()) << "the running loader is asked to come to the front";
     }
     EXPECT_FALSE(loader::LoaderIsRunning()) << "the lock goes with the loader's window";
+}
+
+namespace {
+
+// A card record of a code file as the panel lists it: head, header, name and
+// version block (code 07).
+Bytes CardCodeFile(BYTE kind, const std::string& name, const std::string& version) {
+    Bytes record{0, 4, kind, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0};
+    record[5 + 12] = static_cast<BYTE>(name.size());
+    record.insert(record.end(), name.begin(), name.end());
+    Bytes v(23, ' ');
+    v[4] = 100;
+    for (int i = 5; i < 8; ++i) v[i] = 0;
+    v[10] = '0';
+    v[11] = '7';
+    v[13] = version[0];
+    v[15] = version[1];
+    v[16] = version[2];
+    v[17] = version[3];
+    record.insert(record.end(), v.begin(), v.end());
+    record[0] = static_cast<BYTE>(record.size());
+    return record;
+}
+
+}  // namespace
+
+// A project of firmware type 72 ('H') panels and such a card panel: its card
+// holds boot and firmware 5650, the program's firmware folder a newer
+// firmware 5660, whose bytes are returned.
+class FirmwareCommandsTest : public TransferCommandsTest {
+protected:
+    Bytes prepareFirmwarePanel() {
+        // The project's panel model knows firmware type 72: boot 72, firmware 12.
+        std::string text = shelltest::shippedFile("Panels/MK40.dat");
+        const auto section = text.find("[Firmware]");
+        EXPECT_NE(section, std::string::npos);
+        if (section != std::string::npos) text.insert(text.find('\n', section) + 1, "Boot072=v12,v13,v14\n");
+        writeIni("Panels/MK40.dat", text);
+        newProjectThroughWizard("Line");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetMirakWindow() == nullptr || !doc->GetMirakWindow()->GetPanelDisplayData()) {
+            ADD_FAILURE() << "no project";
+            return {};
+        }
+        // As Panel Setup leaves it after the model was chosen.
+        doc->GetMirakWindow()->GetPanelDisplayData()->SetModelFileName("MK40.dat");
+        Bytes identification = PanelForProject(panel, *g_pProject);
+        identification[3] = 'H';
+        panel.setIdentification(identification);
+        Bytes listing = CardCodeFile(1, "BT72boot", "0100");
+        const Bytes firm = CardCodeFile(2, "FW12firm", "5650");
+        listing.insert(listing.end(), firm.begin(), firm.end());
+        panel.setListing(137, listing);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[15] = 100;  // 1000 units of 100 bytes free
+        card[16] = 0x03;
+        card[17] = 0xE8;
+        panel.setCardProperties(card);
+        Bytes file(3000);
+        for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<BYTE>(i * 11 + 1);
+        folder.write("FIRMWARE/Firm12-5660  -07.bin", std::string(file.begin(), file.end()));
+        return file;
+    }
+    BYTE& panelFlags() { return reinterpret_cast<BYTE*>(g_pProject)[406]; }
+};
+
+TEST_F(FirmwareCommandsTest, CheckFirmwareVersionsWritesTheChosenFirmwareToTheCard) {
+    constexpr UINT kCheckFirmware = 33017;
+    constexpr int kChoiceFirm = 3191;
+    constexpr int kUpdate = 3194;
+    const Bytes file = prepareFirmwarePanel();
+    ASSERT_NE(g_pProject, nullptr);
+    panelFlags() &= static_cast<BYTE>(~0x40);
+    EXPECT_FALSE(offeredEnabled(kCheckFirmware)) << "firmware not downloadable";
+    panelFlags() |= 0x40;
+    EXPECT_TRUE(offeredEnabled(kCheckFirmware));
+
+    std::string status;
+    std::vector<std::string> offered;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        offered = pilot.items(kChoiceFirm);
+        pilot.press(kUpdate);
+    });
+    command(kCheckFirmware);
+    EXPECT_EQ(offered, (std::vector<std::string>{"<Do not update>", "12/5660-07"}));
+    EXPECT_EQ(panel.cardWrite(4, 2), file);
+    EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FirmwareCommandsTest, ADownloadWithBurnFirmwareSendsTheNewerFirmwareToo) {
+    const Bytes file = prepareFirmwarePanel();
+    ASSERT_NE(g_pProject, nullptr);
+    panelFlags() |= 0x40;
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board of the project's controller
+    g_pOptionsMgr->bBurnFW = TRUE;
+    const std::string status = runDownload();
+    g_pOptionsMgr->bBurnFW = FALSE;
+    EXPECT_EQ(panel.cardWrite(4, 2), file);
+    EXPECT_FALSE(panel.bank(2, kCardLocation, 32768).empty()) << "the project follows";
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+    EXPECT_EQ(status.rfind("Done. To continue with upgrade", 0), 0u) << status;
+}
+
+// A panel that keeps recipe data beside the project: the card's recipe file
+// is looked for, the modified recipe data of bank 4 are read and judged by
+// the codec, and data it finds unusable give way to the image's own.
+TEST_F(UploadCommandTest, ModifiedRecipeDataAreReadAndJudgedBeforeTheDecode) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    Bytes withRecipes = identification;
+    withRecipes[26] = 64;  // 64 bytes of recipe data
+    withRecipes[27] = 0;
+    withRecipes[34] |= 0x08;  // the card keeps recipe files
+    withRecipes[55] = 1;      // the panel keeps modified recipe data
+    panel.setIdentification(withRecipes);
+    panel.setBank(4, kCardLocation, 32768, Bytes(64, 0xA5));
+    g_pOptionsMgr->nRecipeUpload = 1;
+    CPavimoDoc* doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    boxes.queueAnswer(IDOK);  // no recipe file on the card
+    boxes.queueAnswer(IDNO);  // corrupt data are not taken, when the codec calls them so
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    g_pOptionsMgr->nRecipeUpload = 0;
+    bool recipeBankRead = false;
+    for (const auto& taken : panel.requests())
+        recipeBankRead = recipeBankRead || (taken.command == 68 && taken.request.size() > 2 && taken.request[1] == 4);
+    EXPECT_TRUE(recipeBankRead);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Reciepdefault.dat file not found in the SSFDC"), texts.end());
+    EXPECT_EQ(texts.back(), "The modified recipe data is unusable. Using the original recipe data instead.");
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u) << "the image decodes with its own recipe data";
+}
+
+// The graphics bank is read only from a panel with enhanced graphics (byte
+// 33 = 2); a graphics image the coder cannot use leaves the project as
+// decoded.
+TEST_F(UploadCommandTest, TheGraphicsBankIsReadOnlyFromAnEnhancedGraphicsPanel) {
+    ASSERT_FALSE(downloadProjectWithField().empty());
+    const auto graphicsReads = [this] {
+        int reads = 0;
+        for (const auto& taken : panel.requests())
+            reads += taken.command == 68 && taken.request.size() > 2 && taken.request[1] == 6;
+        return reads;
+    };
+    struct Case {
+        BYTE graphicsByte;
+        bool read;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        Bytes withGraphics = identification;
+        withGraphics[33] = c.graphicsByte;
+        panel.setIdentification(withGraphics);
+        Bytes graphics(300, 0);
+        graphics[8] = 0x2C;  // 300 bytes
+        graphics[9] = 0x01;
+        panel.setBank(6, kCardLocation, 32768, graphics);
+        const int before = graphicsReads();
+        CPavimoDoc* doc = emptyProject();
+        ASSERT_NE(doc, nullptr);
+        boxes.clear();
+        boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+        EXPECT_EQ(runUpload(), "Transfer successfull") << int(c.graphicsByte);
+        EXPECT_EQ(graphicsReads() > before, c.read) << int(c.graphicsByte);
+        EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u) << int(c.graphicsByte);
+    }
 }

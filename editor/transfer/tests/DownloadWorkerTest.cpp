@@ -6,12 +6,16 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/DownloadWorker.h"
+#include "transferui/FirmwareCheck.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "testsupport/DialogPictures.h"
@@ -427,4 +431,143 @@ TEST_F(DownloadWorkerTest, APanelAt38400IsSwitchedThereAndBack) {
     // The return to 9600 follows the result, after the pause.
     EXPECT_TRUE(Until([&] { return link.panel.rateSwitches().size() >= 2; }));
     EXPECT_EQ(link.panel.rateSwitches(), (std::vector<unsigned>{38400, 9600}));
+}
+
+namespace {
+
+// A card record of a code file as the panel lists it (code 07).
+Bytes CardCodeFile(BYTE kind, const std::string& name, const std::string& version) {
+    Bytes record{0, 4, kind, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0};
+    record[5 + 12] = static_cast<BYTE>(name.size());
+    record.insert(record.end(), name.begin(), name.end());
+    Bytes v(23, ' ');
+    v[4] = 100;
+    v[5] = v[6] = v[7] = 0;
+    v[10] = '0';
+    v[11] = '7';
+    v[13] = version[0];
+    v[15] = version[1];
+    v[16] = version[2];
+    v[17] = version[3];
+    record.insert(record.end(), v.begin(), v.end());
+    record[0] = static_cast<BYTE>(record.size());
+    return record;
+}
+
+// The bank download's checks of the project against the panel and its
+// firmware files, on a card panel of firmware type `type`.
+class DownloadChecksTest : public DownloadWorkerTest {
+protected:
+    void SetUp() override {
+        DownloadWorkerTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("dlfirmware-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        transferui::FirmwareCheckSetup setup;
+        setup.firmwareFolder = folder.string() + "/";
+        setup.listFile = (folder / "fname.tmp").string();
+        setup.bootList = [](int type) { return type == 'H' ? std::vector<WORD>{72, 12} : std::vector<WORD>{}; };
+        transferui::SetFirmwareCheckSetup(setup);
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+    }
+    void TearDown() override {
+        transferui::SetFirmwareCheckSetup({});
+        std::filesystem::remove_all(folder);
+        DownloadWorkerTest::TearDown();
+    }
+    void Panel(simpanel::SimPanel& panel, BYTE type, BYTE flags = 0) {
+        NewerCardPanel(panel, 4, 39);
+        Bytes identification(65, 0);
+        identification[1] = 4;
+        identification[2] = 39;
+        identification[3] = type;
+        identification[15] = 'p';
+        identification[16] = 128;
+        identification[17] = 23;
+        identification[18] = 64;
+        identification[31] = 5;
+        identification[58] = flags;
+        panel.setIdentification(identification);
+        Bytes listing = CardCodeFile(1, "BT72boot", "0100");
+        const Bytes firm = CardCodeFile(2, "FW12firm", "5650");
+        listing.insert(listing.end(), firm.begin(), firm.end());
+        panel.setListing(137, listing);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[15] = 100;
+        card[16] = 0x03;  // 1000 units of 100 bytes
+        card[17] = 0xE8;
+        panel.setCardProperties(card);
+    }
+    void Burn() {
+        source->fields.firmwareAllowed = true;
+        DownloadOptions options = CurrentDownloadOptions();
+        options.burnFirmware = true;
+        SetDownloadOptions(options);
+    }
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(DownloadChecksTest, ThePanelRefusesWhatItCannotHold) {
+    struct Case {
+        const char* what;
+        bool burn, secondProtocol, backupMemory;
+        BYTE type;
+        UINT result;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"firmware for a panel below type 58", true, false, false, 50, kCmdIncompatibleOptions,
+         "Target panel does not support firmware download"},
+        {"a second protocol on a panel without double protocol", false, true, false, 'H', kCmdNoDoubleProtocol,
+         nullptr},
+        {"backup memory on a panel without it", false, false, true, 'H', kCmdCommFailure, nullptr},
+        {"firmware wanted and none in the folder for the panel's type", true, false, false, 'J',
+         kCmdIncompatibleOptions, nullptr},
+    };
+    // The backup memory warning is a box of its own, once a program run.
+    win32::MessageBoxSink boxes;
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        SetDownloadSource(source);
+        SetDownloadOptions({});
+        if (c.burn) Burn();
+        source->fields.secondProtocolActive = c.secondProtocol;
+        source->fields.backupMemory = c.backupMemory;
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, c.type);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        if (c.asked) EXPECT_EQ(source->asked(), (std::vector<std::string>{c.asked})) << c.what;
+        EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty()) << c.what;
+    }
+}
+
+TEST_F(DownloadChecksTest, BurnedFirmwareGoesToTheCardBeforeTheProject) {
+    Burn();
+    Bytes file(3000);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<BYTE>(i * 3 + 7);
+    std::ofstream(folder / "Firm12-5660  -07.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Panel(link.panel, 'H');
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(link.panel.cardWrite(4, 2), file);
+    EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image);
+    EXPECT_EQ(dialog.lastResult(), kCmdUpgradeOnPanel);
+    const auto firmwarePhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressFirmware);
+    const auto projectPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProject);
+    EXPECT_LT(firmwarePhase, projectPhase);
 }

@@ -53,6 +53,11 @@ Bytes SimPanel::Impl::blockDownload(const Bytes& request) {
     Bytes& window = windows[{area, request[2] & 0x3F, request[5]}];
     if (window.size() < offset + n) window.resize(offset + n, 0);
     std::copy(request.begin() + 11, request.begin() + 11 + n, window.begin() + offset);
+    if (area == 9) {
+        Bytes& file = cardWrites[{request[3], request[4], request[5]}];
+        if (file.size() < offset + n) file.resize(offset + n, 0);
+        std::copy(request.begin() + 11, request.begin() + 11 + n, file.begin() + offset);
+    }
     return {0, 0};
 }
 

@@ -35,6 +35,8 @@ struct SimPanel::Impl {
     std::map<std::tuple<int, int, int>, Bytes> windows;
     std::map<int, Bytes> listings;
     std::map<int, Bytes> cardFiles;
+    // (parameter 3, parameter 4, window) -> bytes area-9 downloads wrote there
+    std::map<std::tuple<int, int, int>, Bytes> cardWrites;
     Bytes cardProperties = Bytes(30, 0);
     Bytes cardStatus = Bytes(29, 0);
     Bytes recipeDescription;  // bank 13

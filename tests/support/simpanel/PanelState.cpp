@@ -84,6 +84,19 @@ void SimPanel::setCardFile(std::uint8_t number, const Bytes& contents) {
     impl_->cardFiles[number] = contents;
 }
 
+Bytes SimPanel::cardWrite(std::uint8_t parameter3, std::uint8_t parameter4) const {
+    std::lock_guard lock(impl_->mutex);
+    Bytes contents;
+    for (const auto& [key, bytes] : impl_->cardWrites) {
+        auto [p3, p4, w] = key;
+        if (p3 != parameter3 || p4 != parameter4 || w < 1) continue;
+        const std::size_t base = (static_cast<std::size_t>(w) - 1) * 32768;
+        if (contents.size() < base + bytes.size()) contents.resize(base + bytes.size(), 0);
+        std::copy(bytes.begin(), bytes.end(), contents.begin() + base);
+    }
+    return contents;
+}
+
 void SimPanel::setCardProperties(const Bytes& thirtyBytes) {
     std::lock_guard lock(impl_->mutex);
     impl_->cardProperties = thirtyBytes;

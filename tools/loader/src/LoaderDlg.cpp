@@ -5,6 +5,7 @@
 #include "BootFiles.h"
 #include "SettingsDlg.h"
 #include "afxui/CFileDialog.h"
+#include "loader/LoaderLock.h"
 #include "panellink/LinkMessages.h"
 #include "resource.h"
 #include "win32/messagebox.h"
@@ -59,6 +60,9 @@ BOOL CLoaderDlg::OnInitDialog() {
     for (const UINT problem : ReadLoaderRegistry(m_options))
         ::MessageBox(m_hWnd, text(problem).GetString(), "MirLoader", MB_OK | MB_ICONWARNING);
     enterStep(1);
+    // A request left from before this window opened is not for it.
+    loader::TakeLoaderRaiseRequest();
+    SetTimer(m_hWnd, kRaiseTimer, kRaisePeriodMs, nullptr);
     return TRUE;
 }
 
@@ -342,6 +346,15 @@ LRESULT CLoaderDlg::OnDownloaded(WPARAM result, LPARAM) {
 }
 
 LRESULT CLoaderDlg::OnTimer(WPARAM id, LPARAM) {
+    if (id == kRaiseTimer) {
+        // The editor's firmware rescue found this window already open.
+        if (loader::TakeLoaderRaiseRequest()) {
+            ::ShowWindow(m_hWnd, SW_RESTORE);
+            ::BringWindowToTop(m_hWnd);
+            ::SetForegroundWindow(m_hWnd);
+        }
+        return 0;
+    }
     if (id != kWatchdogTimer) return 0;
     if (m_step != 5) {
         KillTimer(m_hWnd, kWatchdogTimer);

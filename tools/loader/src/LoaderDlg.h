@@ -21,6 +21,9 @@ constexpr UINT WM_LOADER_ATTEMPT = WM_APP + 1;
 constexpr UINT WM_LOADER_DOWNLOADED = WM_APP + 2;
 constexpr UINT_PTR kWatchdogTimer = 2;
 constexpr UINT kWatchdogPeriodMs = 10000;
+// How often the window looks for the editor's request to come to the front.
+constexpr UINT_PTR kRaiseTimer = 3;
+constexpr UINT kRaisePeriodMs = 500;
 
 class CLoaderDlg : public CDialog {
 public:

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "LoaderDlg.h"
+#include "loader/LoaderLock.h"
 #include "afxui/CFileDialog.h"
 #include "MirLoader.h"
 #include "SettingsDlg.h"
@@ -252,3 +253,25 @@ TEST(LoaderProgram, CorrectionsAndHelpAreShownBeforeTheWindow) {
 }
 
 }  // namespace
+
+// The editor's firmware rescue finds the window open and asks for it: the
+// window takes the request on its next look and comes to the front.
+TEST_F(Loader, TheEditorsRaiseRequestBringsTheWindowUp) {
+    win32::setManualTimers(true);
+    run([&](CLoaderDlg&, win32::DialogPilot& pilot) {
+        ASSERT_TRUE(win32::isTimerActive(pilot.dialog(), kRaiseTimer));
+        // Out of sight; the window layer cannot restore a minimised window,
+        // so the test hides it instead.
+        ShowWindow(pilot.dialog(), SW_HIDE);
+        win32::fireTimer(pilot.dialog(), kRaiseTimer);
+        settleUntil([] { return true; });
+        EXPECT_FALSE(IsWindowVisible(pilot.dialog())) << "no request, no raise";
+        ASSERT_TRUE(loader::RequestLoaderRaise());
+        win32::fireTimer(pilot.dialog(), kRaiseTimer);
+        settleUntil([&] { return IsWindowVisible(pilot.dialog()) != FALSE; });
+        EXPECT_TRUE(IsWindowVisible(pilot.dialog()));
+        EXPECT_FALSE(loader::TakeLoaderRaiseRequest()) << "the window took the request";
+        pilot.press(IDC_CLOSE);
+    });
+    win32::setManualTimers(false);
+}

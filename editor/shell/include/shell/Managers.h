@@ -68,6 +68,9 @@ public:
 
     void OnDownload();
     void OnUpload();
+    // "Check Firmware Versions" of the document: the firmware check over the
+    // panel link in the transfer dialog.
+    void CheckFirmwareVersions(CPavimoDoc& document);
     void OnGetPanelResources();
     void OnUpdateGetPanelResources(CCmdUI* ui);
     void OnSwitchToConfiguration();

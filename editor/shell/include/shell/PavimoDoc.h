@@ -255,6 +255,7 @@ public:
     void OnUpdateEditRedo(CCmdUI* ui);
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateCheckFirmwareVersions(CCmdUI* ui);
+    void OnCheckFirmwareVersions();
     void OnMemoryUse();
     void OnTimeSchedulerTriggers();
     void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);

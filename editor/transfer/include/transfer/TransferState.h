@@ -39,6 +39,7 @@ enum TransferCommand : UINT {
     kCmdUploadDisabled = 1540,
     kCmdUpgradeOnPanel = 1541,
     kCmdFilePropertiesFailed = 9980,
+    kCmdCardPropertiesFailed = 9985,
     kCmdClearStatus = 9986,
     kCmdFirmwareTooOld = 9997,
     kCmdEthernetNotResponding = 10312,

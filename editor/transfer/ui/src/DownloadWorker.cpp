@@ -12,6 +12,7 @@
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
 #include "transfer/MemoryUse.h"
+#include "transferui/FirmwareCheck.h"
 #include "win32/messagebox.h"
 #include "win32ui/messages.h"
 
@@ -222,6 +223,38 @@ DWORD DownloadWindows(DownloadSource& source) {
     return 0;
 }
 
+namespace {
+
+// Firmware goes with the project when the project allows it and the options
+// burn it, or when the card lacks a code file kind it must hold.
+bool FirmwareWanted(const DownloadProject& project, const DownloadOptions& options) {
+    if (project.firmwareAllowed && options.burnFirmware) return true;
+    return options.firmwareOnCard != 0 && !transferui::CardHoldsKinds(options.firmwareOnCard);
+}
+
+// The code files to send: the firmware check's proposal for this panel;
+// nothing after the result id when the card cannot be read (1529) or the
+// folder has nothing for the panel's firmware type (1518 and IDOK).
+std::optional<transfer::FirmwareProposal> ProposeFirmwareForDownload(const SystemIdentification& identification) {
+    if (!transferui::ReadPanelFilesAndCard()) {
+        Fail(kCmdNoCard);
+        return std::nullopt;
+    }
+    const std::vector<transfer::FirmwareRecord> folderFiles = transferui::ReadFolderCodeFiles();
+    auto proposal = transferui::ProposeForPanel(identification.data(), folderFiles);
+    bool any = false;
+    if (proposal)
+        for (const transfer::FirmwareSlot& slot : proposal->folder) any = any || slot.present();
+    if (!any) {
+        Post(kCmdIncompatibleOptions);
+        Post(IDOK);
+        return std::nullopt;
+    }
+    return proposal;
+}
+
+}  // namespace
+
 DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start) {
     firmwareCount = 0;
     const DownloadOptions options = CurrentDownloadOptions();
@@ -242,6 +275,21 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         if (source.ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return Refuse();
     }
 
+    if (project.firmwareAllowed && options.burnFirmware && !identification.canTakeFirmware()) {
+        source.ask("Target panel does not support firmware download", MB_OK | MB_ICONWARNING);
+        // A refusal: "closing communication" alone would leave the dialog
+        // waiting for a result that never comes.
+        return Refuse();
+    }
+    if (project.secondProtocolActive && !identification.doubleProtocol()) {
+        Send(kCmdNoDoubleProtocol);
+        return 1;
+    }
+    if (project.backupMemory && !identification.backupMemory()) {
+        WarnBackupMemoryOnce();
+        return Fail();
+    }
+
     ApplicationResource resource;
     if (GetApplicationResource(resource.data()) != 0) return Fail();
     if (!SameDisplayFamily(identification.displayType(), project.displayType)) {
@@ -259,6 +307,12 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
 
     const ProtocolDecision protocol = IsProtocolDownloadNeeded(resource, options.memory, driver, {}, false);
     const bool projectNeeded = IsProjectDownloadNeeded(options.memory);
+
+    std::optional<transfer::FirmwareProposal> firmware;
+    if (FirmwareWanted(project, options)) {
+        firmware = ProposeFirmwareForDownload(identification);
+        if (!firmware) return 1;
+    }
 
     std::vector<BYTE> image;
     if (projectNeeded) {
@@ -287,6 +341,13 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         return 1;
     }
     if (protocol.clearLocation2 && EraseBank(1, kLocationMain, identification.byteAt(15)) != 0) return Fail();
+
+    if (firmware) {
+        const std::optional<int> written = transferui::WriteSelectedCodeFiles(*firmware, banks.project.packetSize, false);
+        if (!written) return 1;
+        firmwareCount = *written;
+    }
+    if (identification.hasCardFileSystem()) DeleteCardDataFiles();
 
     if (projectNeeded) {
         Post(kCmdByteCount, static_cast<LPARAM>(image.size()));

@@ -68,6 +68,7 @@ bool IsResultId(UINT id) {
         case transfer::kCmdUploadDisabled:
         case transfer::kCmdUpgradeOnPanel:
         case transfer::kCmdFilePropertiesFailed:
+        case transfer::kCmdCardPropertiesFailed:
         case transfer::kCmdClearStatus:
         case transfer::kCmdFirmwareTooOld:
         case transfer::kCmdEthernetNotResponding: return true;

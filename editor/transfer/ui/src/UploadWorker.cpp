@@ -3,11 +3,13 @@
 #include "transferui/UploadWorker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
+#include "transfer/CodecCalls.h"
 #include "transfer/TransferState.h"
 #include "transferui/DownloadWorker.h"
 #include "win32/messagebox.h"
@@ -258,6 +260,130 @@ std::optional<UploadedImage> TakeUploadedImage() {
     return taken;
 }
 
+bool& TakeModifiedRecipes() {
+    static bool take = false;
+    return take;
+}
+
+void SetUploadModifiedRecipes(bool take) {
+    std::lock_guard guard(Lock());
+    TakeModifiedRecipes() = take;
+}
+
+namespace {
+
+constexpr std::size_t kCardRecipesByte = 34;   // bit 3: the card keeps recipe files
+constexpr BYTE kCardRecipesBit = 0x08;
+constexpr std::size_t kModifiedRecipesByte = 55;  // not 0: the panel keeps modified recipe data
+constexpr std::size_t kRecipeSizeWord = 26;
+constexpr std::size_t kRecipeOffsetWord = 53;
+constexpr BYTE kRecipeBank = 4;
+constexpr int kRecipeUploadMode = 6;
+
+// A named file of the card, read whole; nothing after the box that says why.
+std::optional<std::vector<BYTE>> UploadCardFile(UploadSource& source, const std::string& name, DWORD capacity) {
+    MirakFileType info{};
+    std::string lookup = name;
+    if (GetMIPSFileTypes(&info, lookup.data(), static_cast<DWORD>(lookup.size())) != 0) {
+        source.ask("Reciepdefault.dat file not found in the SSFDC", MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    // The size comes from the card: one the card cannot hold is no file.
+    if (info.size == 0 || info.size > capacity) return std::nullopt;
+    std::vector<BYTE> file(info.size, 0);
+    if (TransferEx(file.data(), 1, info.subtype, info.size, kUploadPacket, 2, info.size, 1, name.c_str()) != 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Upload of %s failed. Type = %d, SubType = %d", name.c_str(), info.type,
+                      info.subtype);
+        source.ask(text, MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    return file;
+}
+
+// The recipe data that goes with the image: the card's recipe file, else
+// the modified recipe data of the project location when they are taken.
+void UploadRecipeData(UploadSource& source, UploadedImage& uploaded, const BankParameters& bank, bool takeModified) {
+    const SystemIdentification& identification = uploaded.identification;
+    if (identification.byteAt(kCardRecipesByte) & kCardRecipesBit)
+        uploaded.recipeDefaults = UploadCardFile(source, takeModified ? "recipe.dat" : "recipedefault.dat",
+                                                 CardCapacity(identification.cardCapacityCode()));
+    if (uploaded.recipeDefaults || !takeModified || identification.byteAt(kModifiedRecipesByte) == 0) return;
+    Post(kCmdPreparing, kRecipeUploadMode);
+    const WORD size = identification.wordAt(kRecipeSizeWord);
+    Post(kCmdByteCount, size);
+    std::vector<BYTE> recipes(size, 0);
+    if (size == 0 || size == 0xFFFF ||
+        ExBankTransferAll2(kUploadDirection, recipes.data(), kRecipeBank, bank.location, bank.subId, 0, 0, size, size,
+                           kProjectWindow, kUploadPacket, 1, identification.wordAt(kRecipeOffsetWord)) != 0) {
+        uploaded.modifiedRecipesUnreadable = true;
+        return;
+    }
+    uploaded.modifiedRecipes = std::move(recipes);
+}
+
+constexpr BYTE kGraphicsBank = 6;
+constexpr BYTE kEnhancedGraphics = 2;
+constexpr DWORD kGraphicsHeaderSize = 128;
+constexpr DWORD kGraphicsHeaderProgress = 12800;
+constexpr std::size_t kGraphicsSizeAt = 8;
+
+// The graphics bank's subtype: 6 on card-based panels, 2 for firmware types
+// 45 and 54 to 56, else 5.
+BYTE GraphicsSubtype(const SystemIdentification& identification) {
+    if (identification.isCardBased()) return 6;
+    const BYTE type = identification.firmwareType();
+    return type == 45 || (type >= 54 && type <= 56) ? 2 : 5;
+}
+
+// The size of a graphics image from its head: on card-based panels the
+// 32-bit value at 8, else the graphics coder's reading of it; nothing when
+// the coder or its export is missing.
+std::optional<DWORD> GraphicsImageSize(const SystemIdentification& identification, const std::vector<BYTE>& head) {
+    if (identification.isCardBased())
+        return DWORD(head[kGraphicsSizeAt]) | DWORD(head[kGraphicsSizeAt + 1]) << 8 |
+               DWORD(head[kGraphicsSizeAt + 2]) << 16 | DWORD(head[kGraphicsSizeAt + 3]) << 24;
+    HMODULE coder = LoadLibrary(kGraphicsCoder);
+    if (coder == nullptr) return std::nullopt;
+    using SizeProc = DWORD (*)(const BYTE*);
+    const auto size = reinterpret_cast<SizeProc>(GetProcAddress(coder, "SizeofProject"));
+    const std::optional<DWORD> result = size != nullptr ? std::optional<DWORD>(size(head.data())) : std::nullopt;
+    FreeLibrary(coder);
+    return result;
+}
+
+// The graphics image of a panel with enhanced graphics; 0, or 1 after the
+// result id.
+DWORD UploadGraphics(UploadSource& source, UploadedImage& uploaded, const BankParameters& bank) {
+    const SystemIdentification& identification = uploaded.identification;
+    // The graphics memory: the card, else the main memory, at least 1 MB.
+    const DWORD capacity = identification.isCardBased() ? CardCapacity(identification.cardCapacityCode())
+                                                        : std::max(LocationBytes(identification.byteAt(18)), kOneMb);
+    if (identification.graphicsSupport() != kEnhancedGraphics) return 0;
+    const BYTE subtype = GraphicsSubtype(identification);
+    std::vector<BYTE> head(kGraphicsHeaderSize, 0);
+    if (BankTransferAll2(kUploadDirection, head.data(), kGraphicsBank, subtype, bank.subId, 0, 0, kGraphicsHeaderSize,
+                         kGraphicsHeaderProgress, kProjectWindow, kUploadPacket, 1) != 0)
+        return Fail();
+    const std::optional<DWORD> size = GraphicsImageSize(identification, head);
+    if (!size) {
+        source.ask(kNoMemory, MB_OK | MB_ICONEXCLAMATION);
+        return Fail();
+    }
+    // The size comes from the panel: one its memory cannot hold is refused
+    // before anything is allocated for it.
+    if (*size < kGraphicsHeaderSize || *size > capacity) return Fail();
+    Post(kCmdByteCount, static_cast<LPARAM>(*size));
+    std::vector<BYTE> graphics(*size, 0);
+    if (BankTransferAll2(kUploadDirection, graphics.data(), kGraphicsBank, subtype, bank.subId, 0, 0, *size, *size,
+                         kProjectWindow, kUploadPacket, 1) != 0)
+        return Fail();
+    uploaded.graphics = std::move(graphics);
+    return 0;
+}
+
+}  // namespace
+
 DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
     TransferMemoryOptions options;
     {
@@ -296,7 +422,13 @@ DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
     uploaded.image.assign(prefix + facts.size, 0);
     if (ReadProjectBank(uploaded.image, prefix + facts.size, bank, prefix + facts.size) != 0) return Fail();
     uploaded.image.erase(uploaded.image.begin(), uploaded.image.begin() + prefix);
-    return 0;
+    bool takeModified = false;
+    {
+        std::lock_guard guard(Lock());
+        takeModified = TakeModifiedRecipes();
+    }
+    UploadRecipeData(source, uploaded, bank, takeModified);
+    return UploadGraphics(source, uploaded, bank);
 }
 
 DWORD UploadThreadProc(LPVOID) {

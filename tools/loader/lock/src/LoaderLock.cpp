@@ -43,6 +43,26 @@ LoaderWindowLock::~LoaderWindowLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the description lets the lock go
 }
 
+namespace {
+
+std::filesystem::path RaiseRequestPath() {
+    return std::filesystem::path(LoaderLockPath()).parent_path() / "MirLoader.raise";
+}
+
+}  // namespace
+
+bool RequestLoaderRaise() {
+    const int fd = ::open(RaiseRequestPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool TakeLoaderRaiseRequest() {
+    std::error_code error;
+    return std::filesystem::remove(RaiseRequestPath(), error);
+}
+
 bool LoaderIsRunning() {
     const int fd = ::open(LoaderLockPath().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -30,6 +30,9 @@ struct DownloadProject {
     BYTE firmwareMajor = 0;     // panel block bytes 6 and 7
     BYTE firmwareMinor = 0;
     bool legacyPanelDriver = false;  // the first protocol's driver is the old-panel driver
+    bool firmwareAllowed = false;    // byte 406 bit 6: the project may carry firmware
+    bool secondProtocolActive = false;  // the model has double protocol and the second is on
+    bool backupMemory = false;       // the project uses the recipe and event backup memory
 };
 
 // What a download sends and asks.
@@ -55,6 +58,8 @@ public:
 struct DownloadOptions {
     TransferMemoryOptions memory;
     bool startAfterDownload = false;  // bStartProgramAfterDownload
+    bool burnFirmware = false;        // bBurnFW: send the firmware files with the project
+    WORD firmwareOnCard = 0;          // FWMustBeOnSSFDC: code file kinds the card must hold
 };
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source);

@@ -33,11 +33,21 @@ struct UploadedImage {
     std::vector<BYTE> image;
     SystemIdentification identification;
     ApplicationResource resource;
+    // The recipe data the panel modified (bank 4), when it was read; set
+    // `modifiedRecipesUnreadable` when the panel has some that could not be.
+    std::optional<std::vector<BYTE>> modifiedRecipes;
+    bool modifiedRecipesUnreadable = false;
+    // The card's recipe file ("recipe.dat" or "recipedefault.dat").
+    std::optional<std::vector<BYTE>> recipeDefaults;
+    // The graphics image, read when the panel keeps enhanced graphics
+    // (identification byte 33 = 2).
+    std::optional<std::vector<BYTE>> graphics;
 };
 
 void SetUploadSource(std::shared_ptr<UploadSource> source);
-// Whether the recipe data the panel modified is taken (iRecipeUpload).
 void SetUploadMemoryOptions(const TransferMemoryOptions& options);
+// Whether the recipe data the panel modified is taken (iRecipeUpload).
+void SetUploadModifiedRecipes(bool take);
 // The image of the last upload that succeeded, taken once.
 std::optional<UploadedImage> TakeUploadedImage();
 

@@ -97,6 +97,10 @@ public:
     // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
     // 16 KB.
     void setCardFile(std::uint8_t number, const Bytes& contents);
+    // What block downloads to area 9 wrote with parameters 3 and 4 (the card
+    // file kind and its number), in windows of 32 KB: window w, offset o at
+    // (w - 1) * 32768 + o. The area's bank (above) holds them too.
+    Bytes cardWrite(std::uint8_t parameter3, std::uint8_t parameter4) const;
     // Protects the project for upload with this password (flags byte 58 bit
     // 0); the password sent with PutUploadPassword sets bit 1 when it is
     // right, and an empty one clears bit 1.

@@ -27,4 +27,11 @@ private:
 // True while a loader of this user holds its window lock.
 bool LoaderIsRunning();
 
+// Asks the running loader of this user to bring its window up: a request
+// file beside the lock ("MirLoader.raise"), which the loader's window looks
+// for regularly. False when the file cannot be made.
+bool RequestLoaderRaise();
+// The loader's side: true once for each request, whose file it removes.
+bool TakeLoaderRaiseRequest();
+
 }  // namespace loader
