@@ -146,6 +146,19 @@ public:
     // The first data column shown after the row header.
     ROWCOL GetLeftCol() const { return m_nLeftCol; }
     virtual BOOL ScrollCellInView(ROWCOL row, ROWCOL col);
+    // The window's scroll bars follow the rows and columns: the vertical bar's
+    // position is the top row, the horizontal bar's the left column, a page is
+    // what the window shows; a bar hides when everything fits.
+    void UpdateScrollbars();
+    // Moves the top row or the left column for a scroll bar's code (SB_).
+    void OnGridScroll(int bar, UINT code, int thumb);
+    // Magnification of rows, columns and texts on the screen (printing keeps
+    // 100): 25 to 400 percent; the top row and the left column stay.
+    void SetZoom(int percent);
+    int GetZoom() const { return m_nZoom; }
+    // The heights and widths the window shows at the magnification.
+    int GetZoomedRowHeight() const;
+    int GetZoomedColWidth(ROWCOL col) const;
 
     // Cell rectangle in client coordinates (empty for a hidden column).
     CRect CalcRectFromRowCol(ROWCOL row, ROWCOL col) const;
@@ -255,6 +268,10 @@ protected:
     virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     void drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top);
+    // The scroll bars' messages and the resize that changes their pages; TRUE when answered.
+    BOOL onScrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The leftmost column from which `col` still fits in `room` pixels.
+    ROWCOL leftColumnShowing(ROWCOL col, int room) const;
     BOOL moveByKey(UINT key);
 
     void OnDraw(HDC dc);
@@ -271,6 +288,9 @@ protected:
     ROWCOL m_nTopRow = 1;
     ROWCOL m_nLeftCol = 1;
     int m_nRowHeight = 18;
+    int m_nZoom = 100;
+    int m_nDrawZoom = 100;  // the magnification of the drawing under way: screen or printer
+    bool m_bUpdatingBars = false;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;
     std::vector<bool> m_hidden;
