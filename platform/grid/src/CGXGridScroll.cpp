@@ -4,6 +4,7 @@
 // left column), and a page is the rows or columns the window shows whole.
 #include <algorithm>
 
+#include "afxui/SharedScrollBars.h"
 #include "grid/CGXGridWnd.h"
 
 namespace {
@@ -60,8 +61,8 @@ void CGXGridWnd::UpdateScrollbars() {
                             static_cast<int>(lastRow), static_cast<UINT>(rowsPage), static_cast<int>(m_nTopRow), 0};
         SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 1, cols,
                               static_cast<UINT>(cols - static_cast<int>(highestLeft) + 1), static_cast<int>(m_nLeftCol), 0};
-        ::SetScrollInfo(m_hWnd, SB_VERT, &vertical, TRUE);
-        ::SetScrollInfo(m_hWnd, SB_HORZ, &horizontal, TRUE);
+        AfxSetScrollInfo(m_hWnd, SB_VERT, vertical);
+        AfxSetScrollInfo(m_hWnd, SB_HORZ, horizontal);
     }
     m_bUpdatingBars = false;
 }
@@ -69,7 +70,7 @@ void CGXGridWnd::UpdateScrollbars() {
 void CGXGridWnd::OnGridScroll(int bar, UINT code, int thumb) {
     if (m_hWnd == nullptr) return;
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-    if (!::GetScrollInfo(m_hWnd, bar, &info)) return;
+    if (!AfxGetScrollInfo(m_hWnd, bar, info)) return;
     const int page = std::max(1, static_cast<int>(info.nPage));
     // The message holds 16 bits of the thumb's position; a longer range asks the bar.
     const int track = info.nMax > 0xFFFF ? info.nTrackPos : thumb;
@@ -90,7 +91,8 @@ void CGXGridWnd::OnGridScroll(int bar, UINT code, int thumb) {
     ROWCOL& first = bar == SB_VERT ? m_nTopRow : m_nLeftCol;
     if (next == first) return;
     first = next;
-    ::SetScrollPos(m_hWnd, bar, static_cast<int>(next), TRUE);
+    const SCROLLINFO moved{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, static_cast<int>(next), 0};
+    AfxSetScrollInfo(m_hWnd, bar, moved);
     Invalidate();
 }
 
@@ -112,7 +114,8 @@ BOOL CGXGridWnd::onScrollMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: UpdateScrollbars(); return FALSE;  // the view may size its columns too
         case WM_VSCROLL:
         case WM_HSCROLL:
-            if (lParam != 0) return FALSE;  // a scroll-bar control of the grid's parent, not the grid's bar
+            // Another scroll-bar control is not the grid's scrolling; its own bar or the frame's shared one is.
+            if (!AfxIsOwnScrollMessage(m_hWnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ, lParam)) return FALSE;
             OnGridScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), HIWORD(wParam));
             return TRUE;
         case WM_MOUSEWHEEL: scrollByWheel(*this, wParam); return TRUE;
