@@ -270,6 +270,20 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
     return TRUE;
 }
 
+HFONT CGXGridWnd::CreateCellFont(HDC dc, const CGXStyle& style) const {
+    if (style.weight == 0 && style.faceName.IsEmpty() && style.pointSize == 0) return nullptr;
+    LOGFONT font{};
+    if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) != sizeof font) return nullptr;
+    if (style.weight != 0) font.lfWeight = style.weight;
+    if (!style.faceName.IsEmpty()) {
+        std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
+        font.lfCharSet = style.charSet;
+    }
+    if (style.pointSize != 0)
+        font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72 * m_nDrawZoom / 100;
+    return ::CreateFontIndirect(&font);
+}
+
 void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CGXStyle style;
     GetStyleRowCol(row, col, style);
@@ -297,22 +311,8 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CRect text = rect;
     text.left += 3;
     text.right -= 3;
-    HFONT weighted = nullptr;
-    HGDIOBJ previousFont = nullptr;
-    if (style.weight != 0 || !style.faceName.IsEmpty() || style.pointSize != 0) {
-        LOGFONT font{};
-        if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
-            if (style.weight != 0) font.lfWeight = style.weight;
-            if (!style.faceName.IsEmpty()) {
-                std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
-                font.lfCharSet = style.charSet;
-            }
-            if (style.pointSize != 0)
-                font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72 * m_nDrawZoom / 100;
-            weighted = ::CreateFontIndirect(&font);
-            if (weighted) previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted));
-        }
-    }
+    const HFONT weighted = CreateCellFont(dc, style);
+    const HGDIOBJ previousFont = weighted ? ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted)) : nullptr;
     ::DrawText(dc, style.value.GetString(), style.value.GetLength(), &text,
                DT_SINGLELINE | DT_VCENTER | (header ? DT_CENTER : DT_LEFT));
     if (weighted) {

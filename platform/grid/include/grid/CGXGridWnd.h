@@ -46,6 +46,8 @@ struct CGXStyle {
     CString toolTip;
     // Most characters the cell takes; 0: no limit.
     int maxLength = 0;
+    // DT_LEFT, DT_CENTER or DT_RIGHT: where a cell control that draws lines puts each.
+    UINT horizontalAlignment = DT_LEFT;
 };
 
 // The user attribute that carries a cell's tool tip.
@@ -159,6 +161,9 @@ public:
     // The heights and widths the window shows at the magnification.
     int GetZoomedRowHeight() const;
     int GetZoomedColWidth(ROWCOL col) const;
+    // The font a cell's style asks for (weight, face, size at the zoom of
+    // the drawing under way) over the DC's font; null when it asks for none.
+    HFONT CreateCellFont(HDC dc, const CGXStyle& style) const;
 
     // Cell rectangle in client coordinates (empty for a hidden column).
     CRect CalcRectFromRowCol(ROWCOL row, ROWCOL col) const;

@@ -57,12 +57,27 @@ public:
     BOOL Paste(CGXGridWnd* grid) const;
     // The selection as text and as Unicode text; FALSE without clipboard.
     BOOL Copy(CGXGridWnd* grid, const CString& text) const;
+    // On a text panel an inactive cell shows its text as the panel does:
+    // broken into lines that fit the cell (see BreakCellLines), each placed
+    // after the cell's alignment, in the cell's font at the grid's zoom.
+    BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+
+    // The most lines an inactive cell shows.
+    static constexpr int kMaxCellLines = 32;
 
 private:
     UINT m_nCodePage;
     std::function<bool()> m_textPanel;
     CIMEEditDropTarget m_dropTarget{this};
 };
+
+// The text broken into the lines that fit `width` pixels on the DC: at line
+// breaks (CR, LF or CR LF) and between words; a word wider than the width
+// keeps a line of its own (drawn clipped). At most CIMEEdit::kMaxCellLines.
+std::vector<CString> BreakCellLines(HDC dc, const CString& text, int width);
+// The distance between two lines of the DC's font: its height and external
+// leading, one pixel less from 20 pixels on.
+int CellLineHeight(HDC dc);
 
 // A cell whose value is a mask of three event bits, shown as up to three
 // icons; a click opens the check list of the three events.
