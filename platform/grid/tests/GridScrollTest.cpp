@@ -57,8 +57,8 @@ TEST_F(GridScrollTest, BarsShowOnlyWhereTheGridDoesNotFit) {
     } cases[] = {
         {10, 3, false, false, (kHeight - kRowHeight) / kRowHeight},
         {100, 3, true, false, (kHeight - kRowHeight) / kRowHeight},
-        {10, 10, false, true, (kHeight - bar - kRowHeight) / kRowHeight},
-        {100, 10, true, true, (kHeight - bar - kRowHeight) / kRowHeight},
+        {10, 10, false, true, static_cast<UINT>((kHeight - bar - kRowHeight) / kRowHeight)},
+        {100, 10, true, true, static_cast<UINT>((kHeight - bar - kRowHeight) / kRowHeight)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.cols << " columns");
