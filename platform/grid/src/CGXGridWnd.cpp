@@ -1,5 +1,6 @@
 #include "grid/CGXGridWnd.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/application.h"
+#include "win32ui/imm.h"
 #include "win32ui/print.h"
 
 IMPLEMENT_DYNCREATE(CGXGridWnd, CWnd)
@@ -160,7 +163,12 @@ void* CGXGridWnd::GetRowData(ROWCOL row) const {
     return found != m_rowData.end() ? found->second : nullptr;
 }
 
-void CGXGridWnd::RegisterControl(UINT id, CGXControl* control) { m_controls[id].reset(control); }
+void CGXGridWnd::RegisterControl(UINT id, CGXControl* control) {
+    m_controls[id].reset(control);
+    // Composed text reaches a window only when it asks for the input method.
+    if (control != nullptr && control->WantsInputMethod() && m_hWnd != nullptr)
+        if (QWidget* widget = win32::widgetOfWindow(m_hWnd)) widget->setAttribute(Qt::WA_InputMethodEnabled);
+}
 
 CGXControl* CGXGridWnd::GetRegisteredControl(UINT id) const {
     auto found = m_controls.find(id);
@@ -433,6 +441,15 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (moveByKey(static_cast<UINT>(wParam))) return 0;
             break;
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION: {
+            CGXStyle style;
+            if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);
+            CGXControl* control = style.control != GX_IDS_CTRL_STATIC ? GetRegisteredControl(style.control) : nullptr;
+            if (control != nullptr && control->OnInputMethod(this, message, lParam)) return 0;
+            break;
+        }
         case WM_CHAR: {
             CGXStyle style;
             if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);

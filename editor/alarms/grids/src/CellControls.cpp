@@ -10,6 +10,7 @@
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/imm.h"
 #include "win32ui/menus.h"
 #include "win32ui/messages.h"
 
@@ -373,4 +374,35 @@ BOOL CIMEEdit::Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROW
         ::DeleteObject(reinterpret_cast<HGDIOBJ>(font));
     }
     return TRUE;
+}
+
+// ------------------------------------------------ input-method composition
+
+BOOL CIMEEdit::OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) {
+    const bool textPanel = m_textPanel && m_textPanel();
+    switch (message) {
+        case WM_IME_STARTCOMPOSITION: grid->SetComposing(!textPanel); return FALSE;
+        case WM_IME_ENDCOMPOSITION: grid->SetComposing(FALSE); return FALSE;
+        case WM_IME_COMPOSITION: break;
+        default: return FALSE;
+    }
+    if (!(lParam & GCS_RESULTSTR)) return FALSE;
+    const HIMC context = ::ImmGetContext(grid->GetSafeHwnd());
+    if (!context) return FALSE;
+    std::u16string text(kMaxCompositionBytes / sizeof(char16_t), u'\0');
+    const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), kMaxCompositionBytes);
+    ::ImmReleaseContext(grid->GetSafeHwnd(), context);
+    text.resize(static_cast<std::size_t>(std::max<LONG>(bytes, 0)) / sizeof(char16_t));
+    const CString converted = FromUnicode(text);
+    // On a text panel the characters are typed, through the panel's keyboard rules.
+    if (textPanel) {
+        for (int i = 0; i < converted.GetLength(); ++i) {
+            const UINT character = static_cast<unsigned char>(converted[i]);
+            if (!OnChar(grid, character)) grid->TypeChar(character);
+        }
+        return TRUE;
+    }
+    // A cell not yet in editing takes the text in place of its own, as typing does.
+    const BOOL placed = grid->IsCurrentCellActive() ? grid->InsertText(converted) : grid->SetCurrentCellText(converted);
+    return placed;
 }

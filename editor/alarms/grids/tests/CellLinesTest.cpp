@@ -2,13 +2,17 @@
 // cell, the distance between lines, and an inactive cell drawn line by line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <QImage>
 #include <string>
 #include <vector>
 
 #include "alarmgrids/CellControls.h"
 #include "win32ui/application.h"
+#include "win32ui/imm.h"
 #include "win32ui/windows.h"
 
 namespace {
@@ -120,6 +124,58 @@ TEST_F(CellLinesTest, AnInactiveTextPanelCellIsDrawnLineByLineInsideTheCell) {
     EXPECT_TRUE(inkIn(cell.left, cell.top + line, cell.right, cell.top + 2 * line));
     EXPECT_FALSE(inkIn(cell.left, cell.top + 2 * line, cell.right, cell.bottom));
     EXPECT_FALSE(inkIn(cell.right, cell.top, 300, cell.bottom));
+}
+
+}  // namespace
+
+namespace {
+
+// The message cell's editor and a composing input method.
+TEST(MessageCellInputMethodTest, ComposedTextGoesIntoTheCellInTheViewsCodePage) {
+    win32::ensureGuiApplication();
+    GXInit();
+    CGXGridWnd grid;
+    ASSERT_TRUE(grid.CreateEx(0, GX_GRID_CLASS, "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    grid.SetRowCount(2);
+    grid.SetColCount(1);
+    constexpr UINT kEditId = 52512;
+    auto* edit = new CIMEEdit(1251);
+    grid.RegisterControl(kEditId, edit);
+    CGXStyle message;
+    message.control = kEditId;
+    message.value = "old";
+    grid.SetStyleRange(1, 1, message);
+    grid.SetCurrentCell(1, 1);
+
+    // The input method's commit as Qt hands it to the grid's window.
+    QWidget* window = win32::widgetOfWindow(grid.m_hWnd);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_InputMethodEnabled));
+    const std::u16string privet = u"\u041f\u0440\u0438\u0432\u0435\u0442";
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf16(privet.data(), static_cast<qsizetype>(privet.size())));
+    QApplication::sendEvent(window, &composed);
+    EXPECT_EQ(std::string(grid.GetCurrentCellText().GetString()), "\xcf\xf0\xe8\xe2\xe5\xf2") << "in place of \"old\"";
+    EXPECT_FALSE(grid.IsComposing()) << "the composition ended";
+    const std::u16string more = u"!";
+    EXPECT_TRUE(win32::ui::commitInputMethodText(grid.m_hWnd, more.data(), more.size()));
+    EXPECT_EQ(std::string(grid.GetCurrentCellText().GetString()), "\xcf\xf0\xe8\xe2\xe5\xf2!") << "added to the edit";
+    EXPECT_TRUE(grid.UndoCurrentCellEdit());
+    EXPECT_EQ(grid.GetCurrentCellText(), CString("old"));
+
+    // At most 1024 bytes of the composition.
+    grid.CancelCurrentCell();
+    const std::u16string longer(600, u'\u0430');
+    win32::ui::commitInputMethodText(grid.m_hWnd, longer.data(), longer.size());
+    EXPECT_EQ(grid.GetCurrentCellText().GetLength(), 512);
+
+    // On a text panel the characters are typed as keys are there.
+    grid.CancelCurrentCell();
+    edit->SetTextPanelTest([] { return true; });
+    EXPECT_TRUE(win32::ui::commitInputMethodText(grid.m_hWnd, privet.data(), privet.size()));
+    EXPECT_EQ(std::string(grid.GetCurrentCellText().GetString()), "\xcf\xf0\xe8\xe2\xe5\xf2");
+    EXPECT_FALSE(grid.IsComposing());
+    grid.DestroyWindow();
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ public:
     // A character typed into the control's current cell; FALSE leaves it to
     // the grid's own typing.
     virtual BOOL OnChar(CGXGridWnd* grid, UINT character) { return FALSE; }
+    // An input-method message (WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
+    // WM_IME_ENDCOMPOSITION) for the control's current cell; TRUE when the
+    // control consumed it.
+    virtual BOOL OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) { return FALSE; }
+    // A control that takes composed text: its grid then gets the input method's messages.
+    virtual bool WantsInputMethod() const { return false; }
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
@@ -195,6 +201,9 @@ public:
     // FALSE for a read-only cell or no current cell.
     BOOL SetCurrentCellText(const CString& text);
     BOOL IsCurrentCellActive() const { return m_editText.has_value(); }
+    // An input method composes text for the current cell.
+    void SetComposing(BOOL composing) { m_bComposing = composing != FALSE; }
+    BOOL IsComposing() const { return m_bComposing; }
     BOOL IsCurrentCellModified() const { return m_editText.has_value() && *m_editText != m_editOriginal; }
     CString GetCurrentCellText() const { return m_editText.value_or(CString()); }
     // The editor's own undo: back to the text the cell had when typing began.
@@ -296,6 +305,7 @@ protected:
     int m_nZoom = 100;
     int m_nDrawZoom = 100;  // the magnification of the drawing under way: screen or printer
     bool m_bUpdatingBars = false;
+    bool m_bComposing = false;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;
     std::vector<bool> m_hidden;

@@ -61,6 +61,14 @@ public:
     // broken into lines that fit the cell (see BreakCellLines), each placed
     // after the cell's alignment, in the cell's font at the grid's zoom.
     BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+    // Outside text-panel mode: composition start and end set and clear the
+    // grid's composition flag; a finished composition (at most 1024 bytes of
+    // UTF-16) goes into the cell in the view's code page, replacing the text a
+    // cell not yet edited had, as an edit the cell's undo takes back. On a
+    // text panel the composed characters are typed, as keys are there.
+    BOOL OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) override;
+    bool WantsInputMethod() const override { return true; }
+    static constexpr DWORD kMaxCompositionBytes = 1024;
 
     // The most lines an inactive cell shows.
     static constexpr int kMaxCellLines = 32;
