@@ -1,9 +1,11 @@
 #include "shell/ChildFrames.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "alarmgrids/AlarmViews.h"
 #include "pageview/PageViewBase.h"
+#include "afxui/SharedScrollBars.h"
 #include "win32ui/commctrl.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
@@ -67,6 +69,7 @@ BOOL CPageFrame::OnEraseBkgnd(HDC dc) {
 
 namespace {
 constexpr int kTabHeight = 24;
+constexpr int kTabsWidth = 160;  // the tab strip's part of the bottom row; the shared horizontal bar has the rest
 constexpr UINT kTabsId = 0xE920;
 constexpr UINT kPreviewId = AFX_IDW_PANE_FIRST + 1;
 }  // namespace
@@ -88,6 +91,11 @@ BOOL CScrltabsMDIChildWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* con
     SetActiveView(grid);
     m_hTabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, client.Width(), kTabHeight, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabsId)), nullptr, nullptr);
+    // The scroll bars both tabs' views share (they have none of their own).
+    for (const auto& [id, style] : {std::pair{AFX_IDW_HSCROLL_FIRST, SBS_HORZ}, std::pair{AFX_IDW_VSCROLL_FIRST, SBS_VERT}})
+        m_hSharedBars[style == SBS_VERT ? 1 : 0] =
+            ::CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
     char message[] = "Message";
     char previewText[] = "Preview";
     TCITEM item{};
@@ -112,9 +120,15 @@ void CScrltabsMDIChildWnd::RecalcLayout(BOOL notify) {
     CRect client;
     GetClientRect(&client);
     const int viewHeight = std::max(0, client.Height() - kTabHeight);
-    ::MoveWindow(m_hTabs, 0, viewHeight, client.Width(), kTabHeight, TRUE);
+    const int across = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int down = ::GetSystemMetrics(SM_CYHSCROLL);
+    const int tabsWidth = std::min(kTabsWidth, client.Width() / 2);
+    const int viewWidth = std::max(0, client.Width() - across);
+    ::MoveWindow(m_hTabs, 0, viewHeight, tabsWidth, kTabHeight, TRUE);
+    ::MoveWindow(m_hSharedBars[0], tabsWidth, viewHeight, std::max(0, viewWidth - tabsWidth), down, TRUE);
+    ::MoveWindow(m_hSharedBars[1], viewWidth, 0, across, viewHeight, TRUE);
     for (CView* view : {GetActiveView(), m_pPreview})
-        if (view != nullptr && view->m_hWnd != nullptr) ::MoveWindow(view->m_hWnd, 0, 0, client.Width(), viewHeight, TRUE);
+        if (view != nullptr && view->m_hWnd != nullptr) ::MoveWindow(view->m_hWnd, 0, 0, viewWidth, viewHeight, TRUE);
 }
 
 void CScrltabsMDIChildWnd::ShowTab(int tab) {
@@ -124,10 +138,22 @@ void CScrltabsMDIChildWnd::ShowTab(int tab) {
     if (tab == kPreviewTab) m_pPreview->OnUpdate(nullptr, 0, nullptr);
     grid->ShowWindow(tab == kMessageTab ? SW_SHOW : SW_HIDE);
     m_pPreview->ShowWindow(tab == kPreviewTab ? SW_SHOW : SW_HIDE);
+    // The shared scroll bars take the shown view's scrolling.
+    CView* shown = tab == kMessageTab ? grid : m_pPreview;
+    CRect area;
+    shown->GetClientRect(&area);
+    shown->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.Width(), area.Height()));
     if (m_hTabs != nullptr && ::SendMessage(m_hTabs, TCM_GETCURSEL, 0, 0) != tab) ::SendMessage(m_hTabs, TCM_SETCURSEL, tab, 0);
 }
 
 LRESULT CScrltabsMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    if ((message == WM_HSCROLL || message == WM_VSCROLL) && from != nullptr &&
+        (from == m_hSharedBars[0] || from == m_hSharedBars[1])) {
+        CView* shown = m_nShown == kPreviewTab ? m_pPreview : GetActiveView();
+        if (shown != nullptr && shown->m_hWnd != nullptr) shown->SendMessage(message, wParam, lParam);
+        return 0;
+    }
     if (message == WM_NOTIFY && m_hTabs != nullptr) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header != nullptr && header->hwndFrom == m_hTabs && header->code == TCN_SELCHANGE) {

@@ -323,7 +323,31 @@ TEST_F(ProjectTreeTest, TheContextMenuFollowsTheNodeUnderTheCursor) {
     ASSERT_NE(dynamic_cast<CAlarmPreview*>(tabs->GetPreview()), nullptr);
     EXPECT_EQ(list->GetViews().size(), 2u);
     win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-message.png").string());
+
+    // Both tabs scroll through the frame's shared bars, not bars of their own.
+    const HWND sharedDown = tabs->GetSharedScrollBar(SB_VERT);
+    ASSERT_NE(sharedDown, nullptr);
+    ASSERT_NE(tabs->GetSharedScrollBar(SB_HORZ), nullptr);
+    CGXGridWnd& grid = listView->Grid();
+    const ROWCOL rows = grid.GetRowCount();
+    grid.SetRowCount(200);  // more alarms than the window shows
+    EXPECT_EQ(grid.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    SCROLLINFO shared{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(sharedDown, SB_CTL, &shared));
+    EXPECT_EQ(shared.nMax, 200);
+    EXPECT_TRUE(::IsWindowEnabled(sharedDown));
+    tabs->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(sharedDown));
+    EXPECT_EQ(grid.GetTopRow(), 2u);
+    EXPECT_EQ(::GetScrollPos(sharedDown, SB_CTL), 2);
+    grid.SetRowCount(rows);
     tabs->ShowTab(CScrltabsMDIChildWnd::kPreviewTab);
+    ASSERT_TRUE(::GetScrollInfo(sharedDown, SB_CTL, &shared));
+    auto* preview = dynamic_cast<CAlarmPreview*>(tabs->GetPreview());
+    ASSERT_NE(preview, nullptr);
+    const bool previewScrolls = ::IsWindowEnabled(sharedDown) != FALSE;
+    EXPECT_EQ(shared.nMax, previewScrolls ? static_cast<int>(preview->GetTotalSize().cy) - 1 : 0)
+        << "the preview's scrolling shows on the shared bar";
+    EXPECT_EQ(preview->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
     EXPECT_TRUE(tabs->GetPreview()->IsWindowVisible());
     EXPECT_FALSE(listView->IsWindowVisible());
     win32::renderWindowToPng(tabs->GetSafeHwnd(), (testsupport::dialogPictureFolder() / "alarm-frame-preview.png").string());

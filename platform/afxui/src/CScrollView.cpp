@@ -7,6 +7,7 @@
 #include "afxui/CFrameWnd.h"
 #include "afxui/Gdi.h"
 #include "afxui/MessageMap.h"
+#include "afxui/SharedScrollBars.h"
 
 const SIZE CScrollView::sizeDefault = {0, 0};
 
@@ -72,7 +73,7 @@ CSize CScrollView::GetDeviceLineSize() const {
 
 CPoint CScrollView::GetDeviceScrollPosition() const {
     if (m_hWnd == nullptr) return CPoint(0, 0);
-    return CPoint(::GetScrollPos(m_hWnd, SB_HORZ), ::GetScrollPos(m_hWnd, SB_VERT));
+    return CPoint(AfxGetScrollPos(m_hWnd, SB_HORZ), AfxGetScrollPos(m_hWnd, SB_VERT));
 }
 
 CPoint CScrollView::GetScrollPosition() const {
@@ -106,8 +107,9 @@ void CScrollView::UpdateBars() {
     m_bInsideUpdate = true;
     const CSize total = GetDeviceTotalSize();
     const CSize room = GetSizeWithoutBars();
-    const int across = ::GetSystemMetrics(SM_CXVSCROLL);
-    const int down = ::GetSystemMetrics(SM_CYHSCROLL);
+    // Shared bars lie beside the view: they take none of its room.
+    const int across = AfxSharedScrollBar(m_hWnd, SB_VERT) ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+    const int down = AfxSharedScrollBar(m_hWnd, SB_HORZ) ? 0 : ::GetSystemMetrics(SM_CYHSCROLL);
     bool needsHorizontal = total.cx > room.cx;
     bool needsVertical = total.cy > room.cy;
     // One bar takes room from the other direction.
@@ -123,8 +125,8 @@ void CScrollView::UpdateBars() {
                           needsHorizontal ? static_cast<UINT>(client.cx) : 0, after.x, 0};
     SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, needsVertical ? total.cy - 1 : 0,
                         needsVertical ? static_cast<UINT>(client.cy) : 0, after.y, 0};
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &horizontal, TRUE);
-    ::SetScrollInfo(m_hWnd, SB_VERT, &vertical, TRUE);
+    AfxSetScrollInfo(m_hWnd, SB_HORZ, horizontal);
+    AfxSetScrollInfo(m_hWnd, SB_VERT, vertical);
     if (after.x != before.x || after.y != before.y) Invalidate();
     m_bInsideUpdate = false;
 }
@@ -142,7 +144,7 @@ BOOL CScrollView::OnScroll(UINT scrollCode, UINT position, BOOL doScroll) {
     // The message carries 16 bits of the thumb's position; a longer range asks the bar.
     auto track = [&](int bar) {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (!::GetScrollInfo(m_hWnd, bar, &info) || info.nMax <= 0xFFFF) return static_cast<int>(position);
+        if (!AfxGetScrollInfo(m_hWnd, bar, info) || info.nMax <= 0xFFFF) return static_cast<int>(position);
         return info.nTrackPos;
     };
     CPoint next = current;
@@ -160,33 +162,36 @@ BOOL CScrollView::OnScroll(UINT scrollCode, UINT position, BOOL doScroll) {
 BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL doScroll) {
     if (m_hWnd == nullptr) return FALSE;
     const CPoint current = GetDeviceScrollPosition();
-    auto limit = [&](int bar, DWORD bit) {
-        if (!showsBar(m_hWnd, bit)) return 0;
+    auto limit = [&](int bar) {
+        if (!AfxScrollBarShown(m_hWnd, bar)) return 0;
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-        if (!::GetScrollInfo(m_hWnd, bar, &info)) return 0;
+        if (!AfxGetScrollInfo(m_hWnd, bar, info)) return 0;
         return std::max(0, info.nMax - std::max(static_cast<int>(info.nPage), 1) + 1);
     };
     const CPoint next(static_cast<int>(std::clamp<long long>(static_cast<long long>(current.x) + sizeScroll.cx, 0,
-                                                             limit(SB_HORZ, WS_HSCROLL))),
+                                                             limit(SB_HORZ))),
                       static_cast<int>(std::clamp<long long>(static_cast<long long>(current.y) + sizeScroll.cy, 0,
-                                                             limit(SB_VERT, WS_VSCROLL))));
+                                                             limit(SB_VERT))));
     if (next.x == current.x && next.y == current.y) return FALSE;
     if (doScroll) {
-        ::SetScrollPos(m_hWnd, SB_HORZ, next.x, TRUE);
-        ::SetScrollPos(m_hWnd, SB_VERT, next.y, TRUE);
+        const SCROLLINFO across{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, next.x, 0};
+        const SCROLLINFO down{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, next.y, 0};
+        AfxSetScrollInfo(m_hWnd, SB_HORZ, across);
+        AfxSetScrollInfo(m_hWnd, SB_VERT, down);
         ::ScrollWindow(m_hWnd, current.x - next.x, current.y - next.y, nullptr, nullptr);
     }
     return TRUE;
 }
 
 LRESULT CScrollView::OnHScrollMessage(WPARAM wParam, LPARAM lParam) {
-    if (lParam != 0) return 0;  // a scroll-bar control of the view's own, not its window bar
+    // Another scroll-bar control of the view's is not its scrolling.
+    if (!AfxIsOwnScrollMessage(m_hWnd, SB_HORZ, lParam)) return 0;
     OnScroll(MAKEWORD(LOWORD(wParam), kNoScroll), HIWORD(wParam));
     return 0;
 }
 
 LRESULT CScrollView::OnVScrollMessage(WPARAM wParam, LPARAM lParam) {
-    if (lParam != 0) return 0;
+    if (!AfxIsOwnScrollMessage(m_hWnd, SB_VERT, lParam)) return 0;
     OnScroll(MAKEWORD(kNoScroll, LOWORD(wParam)), HIWORD(wParam));
     return 0;
 }
@@ -201,7 +206,7 @@ LRESULT CScrollView::OnMouseWheelMessage(WPARAM wParam, LPARAM) {
     const int notches = static_cast<short>(HIWORD(wParam)) / kWheelDelta;
     if (notches == 0) return 0;
     const CSize line = GetDeviceLineSize();
-    if (showsBar(m_hWnd, WS_VSCROLL)) OnScrollBy(CSize(0, -notches * kWheelLines * line.cy), TRUE);
-    else if (showsBar(m_hWnd, WS_HSCROLL)) OnScrollBy(CSize(-notches * kWheelLines * line.cx, 0), TRUE);
+    if (AfxScrollBarShown(m_hWnd, SB_VERT)) OnScrollBy(CSize(0, -notches * kWheelLines * line.cy), TRUE);
+    else if (AfxScrollBarShown(m_hWnd, SB_HORZ)) OnScrollBy(CSize(-notches * kWheelLines * line.cx, 0), TRUE);
     return 0;
 }

@@ -63,8 +63,13 @@ void CGXGridView::OnInitialUpdate() {
 }
 
 LRESULT CGXGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE && m_grid.m_hWnd != nullptr)
+    if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
         ::MoveWindow(m_grid.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        m_grid.UpdateScrollbars();  // a frame's shared bars show this view's grid again
+    }
+    // The frame's shared scroll bars and the wheel speak to the view; the grid inside scrolls.
+    if ((message == WM_HSCROLL || message == WM_VSCROLL || message == WM_MOUSEWHEEL) && m_grid.m_hWnd != nullptr)
+        return ::SendMessage(m_grid.m_hWnd, message, wParam, lParam);
     return CView::WindowProc(message, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 #include "grid/CGXGridWnd.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/application.h"
+#include "win32ui/imm.h"
 #include "win32ui/print.h"
 
 IMPLEMENT_DYNCREATE(CGXGridWnd, CWnd)
@@ -62,6 +65,7 @@ BOOL CGXGridWnd::SetRowCount(ROWCOL rows) {
     std::erase_if(m_rowData, [rows](const auto& entry) { return entry.first > rows; });
     m_nRows = rows;
     if (m_nSelectedRow > rows) m_nSelectedRow = 0;
+    UpdateScrollbars();
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
@@ -70,6 +74,7 @@ BOOL CGXGridWnd::SetColCount(ROWCOL cols) {
     for (auto it = m_cells.begin(); it != m_cells.end();) it = it->first.second > cols ? m_cells.erase(it) : std::next(it);
     m_nCols = cols;
     m_hidden.resize(cols + 1, false);
+    UpdateScrollbars();
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
@@ -77,6 +82,7 @@ BOOL CGXGridWnd::SetColCount(ROWCOL cols) {
 void CGXGridWnd::SetFrozenRows(ROWCOL, ROWCOL headerRows) {
     m_nHeaderRows = std::max<ROWCOL>(headerRows, 1);
     m_nTopRow = m_nHeaderRows;
+    UpdateScrollbars();
 }
 
 CGXStyle& CGXGridWnd::cell(ROWCOL row, ROWCOL col) { return m_cells[{row, col}]; }
@@ -132,12 +138,16 @@ BOOL CGXGridWnd::GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, ROWCOL& top, ROWC
 
 void CGXGridWnd::HideCols(ROWCOL from, ROWCOL to, BOOL hide) {
     for (ROWCOL col = from; col <= to && col <= m_nCols; ++col) m_hidden[col] = hide != FALSE;
+    UpdateScrollbars();
     if (m_hWnd != nullptr) Invalidate();
 }
 
 BOOL CGXGridWnd::IsColHidden(ROWCOL col) const { return col < m_hidden.size() && m_hidden[col]; }
 
-void CGXGridWnd::SetColWidth(ROWCOL col, int width) { m_widths[col] = std::max(width, 0); }
+void CGXGridWnd::SetColWidth(ROWCOL col, int width) {
+    m_widths[col] = std::max(width, 0);
+    UpdateScrollbars();
+}
 
 int CGXGridWnd::GetColWidth(ROWCOL col) const {
     if (IsColHidden(col)) return 0;
@@ -153,7 +163,12 @@ void* CGXGridWnd::GetRowData(ROWCOL row) const {
     return found != m_rowData.end() ? found->second : nullptr;
 }
 
-void CGXGridWnd::RegisterControl(UINT id, CGXControl* control) { m_controls[id].reset(control); }
+void CGXGridWnd::RegisterControl(UINT id, CGXControl* control) {
+    m_controls[id].reset(control);
+    // Composed text reaches a window only when it asks for the input method.
+    if (control != nullptr && control->WantsInputMethod() && m_hWnd != nullptr)
+        if (QWidget* widget = win32::widgetOfWindow(m_hWnd)) widget->setAttribute(Qt::WA_InputMethodEnabled);
+}
 
 CGXControl* CGXGridWnd::GetRegisteredControl(UINT id) const {
     auto found = m_controls.find(id);
@@ -202,48 +217,45 @@ BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL col) {
     if (!isDataRow(row)) return FALSE;
     CRect client;
     if (m_hWnd != nullptr) GetClientRect(&client);
-    const int visibleRows = std::max(1, (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / m_nRowHeight);
+    const int height = GetZoomedRowHeight();
+    const int visibleRows = std::max(1, (client.Height() - static_cast<int>(m_nHeaderRows) * height) / height);
     if (row < m_nTopRow) m_nTopRow = row;
     else if (row >= m_nTopRow + static_cast<ROWCOL>(visibleRows)) m_nTopRow = row - static_cast<ROWCOL>(visibleRows) + 1;
     if (col >= 1 && col <= m_nCols) {
         if (col < m_nLeftCol) m_nLeftCol = col;
-        // The leftmost column from which `col` still fits the window.
-        const int room = client.Width() - GetColWidth(0);
-        int used = 0;
-        ROWCOL first = col;
-        for (ROWCOL c = col; c >= 1; --c) {
-            used += GetColWidth(c);
-            if (used > room && c != col) break;
-            first = c;
-        }
+        const ROWCOL first = leftColumnShowing(col, client.Width() - GetZoomedColWidth(0));
         if (first > m_nLeftCol) m_nLeftCol = first;
     }
-    if (m_hWnd != nullptr) Invalidate();
+    if (m_hWnd != nullptr) {
+        UpdateScrollbars();
+        Invalidate();
+    }
     return TRUE;
 }
 
 CRect CGXGridWnd::CalcRectFromRowCol(ROWCOL row, ROWCOL col) const {
     if (IsColHidden(col) || row > m_nRows || col > m_nCols || (col != 0 && col < m_nLeftCol)) return CRect(0, 0, 0, 0);
-    int left = col == 0 ? 0 : GetColWidth(0);
-    for (ROWCOL c = std::max<ROWCOL>(m_nLeftCol, 1); c < col; ++c) left += GetColWidth(c);
+    int left = col == 0 ? 0 : GetZoomedColWidth(0);
+    for (ROWCOL c = std::max<ROWCOL>(m_nLeftCol, 1); c < col; ++c) left += GetZoomedColWidth(c);
+    const int height = GetZoomedRowHeight();
     int top = 0;
     if (row < m_nHeaderRows)
-        top = static_cast<int>(row) * m_nRowHeight;
+        top = static_cast<int>(row) * height;
     else if (row >= m_nTopRow)
-        top = static_cast<int>(m_nHeaderRows + (row - m_nTopRow)) * m_nRowHeight;
+        top = static_cast<int>(m_nHeaderRows + (row - m_nTopRow)) * height;
     else
         return CRect(0, 0, 0, 0);
-    return CRect(left, top, left + GetColWidth(col), top + m_nRowHeight);
+    return CRect(left, top, left + GetZoomedColWidth(col), top + height);
 }
 
 BOOL CGXGridWnd::HitTest(POINT point, ROWCOL& row, ROWCOL& col) const {
     if (point.x < 0 || point.y < 0) return FALSE;
-    const ROWCOL line = static_cast<ROWCOL>(point.y / m_nRowHeight);
+    const ROWCOL line = static_cast<ROWCOL>(point.y / GetZoomedRowHeight());
     row = line < m_nHeaderRows ? line : m_nTopRow + (line - m_nHeaderRows);
     if (row > m_nRows) return FALSE;
     int left = 0;
     for (col = 0; col <= m_nCols; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
-        const int width = GetColWidth(col);
+        const int width = GetZoomedColWidth(col);
         if (point.x >= left && point.x < left + width) return TRUE;
         left += width;
     }
@@ -264,6 +276,20 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
     if (style.enabled && style.control != GX_IDS_CTRL_STATIC)
         if (CGXControl* control = GetRegisteredControl(style.control)) control->OnClickedCell(this, row, col);
     return TRUE;
+}
+
+HFONT CGXGridWnd::CreateCellFont(HDC dc, const CGXStyle& style) const {
+    if (style.weight == 0 && style.faceName.IsEmpty() && style.pointSize == 0) return nullptr;
+    LOGFONT font{};
+    if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) != sizeof font) return nullptr;
+    if (style.weight != 0) font.lfWeight = style.weight;
+    if (!style.faceName.IsEmpty()) {
+        std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
+        font.lfCharSet = style.charSet;
+    }
+    if (style.pointSize != 0)
+        font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72 * m_nDrawZoom / 100;
+    return ::CreateFontIndirect(&font);
 }
 
 void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
@@ -293,21 +319,8 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     CRect text = rect;
     text.left += 3;
     text.right -= 3;
-    HFONT weighted = nullptr;
-    HGDIOBJ previousFont = nullptr;
-    if (style.weight != 0 || !style.faceName.IsEmpty() || style.pointSize != 0) {
-        LOGFONT font{};
-        if (::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
-            if (style.weight != 0) font.lfWeight = style.weight;
-            if (!style.faceName.IsEmpty()) {
-                std::strncpy(font.lfFaceName, style.faceName.GetString(), sizeof font.lfFaceName - 1);
-                font.lfCharSet = style.charSet;
-            }
-            if (style.pointSize != 0) font.lfHeight = -(style.pointSize * ::GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
-            weighted = ::CreateFontIndirect(&font);
-            if (weighted) previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted));
-        }
-    }
+    const HFONT weighted = CreateCellFont(dc, style);
+    const HGDIOBJ previousFont = weighted ? ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted)) : nullptr;
     ::DrawText(dc, style.value.GetString(), style.value.GetLength(), &text,
                DT_SINGLELINE | DT_VCENTER | (header ? DT_CENTER : DT_LEFT));
     if (weighted) {
@@ -322,7 +335,8 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
 ROWCOL CGXGridWnd::GetVisibleRowCount() const {
     CRect client;
     if (m_hWnd != nullptr) GetClientRect(&client);
-    const int rows = (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / std::max(1, m_nRowHeight);
+    const int height = GetZoomedRowHeight();
+    const int rows = (client.Height() - static_cast<int>(m_nHeaderRows) * height) / height;
     return static_cast<ROWCOL>(std::max(1, rows + 1));
 }
 
@@ -349,6 +363,7 @@ BOOL CGXGridWnd::RemoveRows(ROWCOL first, ROWCOL last) {
     if (m_nCurRow >= first) ResetCurrentCell();
     if (m_nTopRow > std::max<ROWCOL>(m_nRows, m_nHeaderRows)) m_nTopRow = std::max<ROWCOL>(m_nHeaderRows, m_nRows);
     m_selection.Clear();
+    UpdateScrollbars();
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
@@ -365,7 +380,18 @@ void CGXGridWnd::OnDraw(HDC dc) {
     CRect client;
     GetClientRect(&client);
     CDC::FromHandle(dc)->FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(::GetParent(m_hWnd), WM_GETFONT, 0, 0)));
+    const HFONT parentFont = reinterpret_cast<HFONT>(::SendMessage(::GetParent(m_hWnd), WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(parentFont));
+    // The texts follow the magnification with the rows and columns.
+    HFONT zoomedFont = nullptr;
+    LOGFONT font{};
+    if (m_nZoom != 100 && ::GetObject(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == sizeof font) {
+        font.lfHeight = font.lfHeight * m_nZoom / 100;
+        font.lfWidth = font.lfWidth * m_nZoom / 100;
+        zoomedFont = ::CreateFontIndirect(&font);
+        if (zoomedFont) ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(zoomedFont));
+    }
+    m_nDrawZoom = m_nZoom;
     const ROWCOL lastShown = std::min<ROWCOL>(m_nRows, m_nTopRow + GetVisibleRowCount());
     for (ROWCOL row = 0; row <= lastShown; ++row) {
         if (row >= m_nHeaderRows && row < m_nTopRow) row = m_nTopRow;
@@ -373,7 +399,7 @@ void CGXGridWnd::OnDraw(HDC dc) {
         int x = 0;
         for (ROWCOL col = 0; col <= m_nCols && x < client.right; col = col == 0 ? std::max<ROWCOL>(m_nLeftCol, 1) : col + 1) {
             if (IsColHidden(col)) continue;
-            x += GetColWidth(col);
+            x += GetZoomedColWidth(col);
             ROWCOL top = row, left = col, bottom = row, right = col;
             CRect rect = CalcRectFromRowCol(row, col);
             if (GetCoveredCellsRowCol(row, col, top, left, bottom, right)) {
@@ -387,9 +413,12 @@ void CGXGridWnd::OnDraw(HDC dc) {
         }
     }
     if (oldFont != nullptr) ::SelectObject(dc, oldFont);
+    if (zoomedFont) ::DeleteObject(reinterpret_cast<HGDIOBJ>(zoomedFont));
+    m_nDrawZoom = 100;
 }
 
 LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (onScrollMessage(message, wParam, lParam)) return 0;
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint{};
@@ -412,6 +441,15 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (moveByKey(static_cast<UINT>(wParam))) return 0;
             break;
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION: {
+            CGXStyle style;
+            if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);
+            CGXControl* control = style.control != GX_IDS_CTRL_STATIC ? GetRegisteredControl(style.control) : nullptr;
+            if (control != nullptr && control->OnInputMethod(this, message, lParam)) return 0;
+            break;
+        }
         case WM_CHAR: {
             CGXStyle style;
             if (m_nCurRow != 0 || m_nCurCol != 0) GetStyleRowCol(m_nCurRow, m_nCurCol, style);

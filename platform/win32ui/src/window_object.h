@@ -55,6 +55,7 @@ struct ControlState {
     int rangeMax = 100;
     int position = 0;
     int step = 10;
+    UINT page = 0;                // scroll bars: the page SetScrollInfo gave
     HWND buddy = nullptr;
     HGDIOBJ image = nullptr;      // statics and buttons: the image shown
     bool programmatic = false;    // a change made by a message, not by the user

@@ -223,24 +223,40 @@ void applyInfo(BarState& s, const SCROLLINFO& info) {
     }
 }
 
-// A scroll-bar control answers through its own messages.
+// A scroll-bar control keeps its range and position in its Qt bar, whose
+// highest position is the last one the page still fits from; a control whose
+// page covers its range is greyed (it keeps its place in its parent's layout).
 int setControlInfo(HWND control, const SCROLLINFO& info) {
-    if (info.fMask & SIF_RANGE) SendMessage(control, SBM_SETRANGE, static_cast<WPARAM>(info.nMin), info.nMax);
-    if (info.fMask & SIF_POS) SendMessage(control, SBM_SETPOS, static_cast<WPARAM>(info.nPos), TRUE);
-    return static_cast<int>(SendMessage(control, SBM_GETPOS, 0, 0));
+    Window* window = findWindow(control);
+    auto* bar = window && window->kind == Kind::ScrollBar ? qobject_cast<QScrollBar*>(window->widget.data()) : nullptr;
+    if (!bar) return 0;
+    BarState s;
+    s.minimum = bar->minimum();
+    s.page = window->control.page;
+    s.maximum = s.page ? bar->maximum() + static_cast<int>(s.page) - 1 : bar->maximum();
+    s.position = bar->value();
+    applyInfo(s, info);
+    window->control.page = s.page;
+    SendMessage(control, SBM_SETRANGE, static_cast<WPARAM>(s.minimum), s.highestPosition());
+    SendMessage(control, SBM_SETPOS, static_cast<WPARAM>(s.position), TRUE);
+    bar->setPageStep(std::max<int>(1, static_cast<int>(std::min<UINT>(s.page, std::numeric_limits<int>::max()))));
+    if (info.fMask & (SIF_RANGE | SIF_PAGE)) EnableWindow(control, s.canScroll());
+    return s.position;
 }
 
 BOOL getControlInfo(HWND control, SCROLLINFO& info) {
-    if (!IsWindow(control)) return FALSE;
+    const Window* window = findWindow(control);
+    if (!window) return FALSE;
     int minimum = 0;
     int maximum = 0;
     SendMessage(control, SBM_GETRANGE, reinterpret_cast<WPARAM>(&minimum), reinterpret_cast<LPARAM>(&maximum));
     const int position = static_cast<int>(SendMessage(control, SBM_GETPOS, 0, 0));
+    const UINT page = window->control.page;
     if (info.fMask & SIF_RANGE) {
         info.nMin = minimum;
-        info.nMax = maximum;
+        info.nMax = page ? maximum + static_cast<int>(page) - 1 : maximum;
     }
-    if (info.fMask & SIF_PAGE) info.nPage = 0;
+    if (info.fMask & SIF_PAGE) info.nPage = page;
     if (info.fMask & SIF_POS) info.nPos = position;
     if (info.fMask & SIF_TRACKPOS) info.nTrackPos = position;
     return TRUE;

@@ -250,6 +250,19 @@ TEST_F(ScrollBarTest, PositionsRangesAndArrowsAnswerAsWindowsDoes) {
     int low = -1, high = -1;
     GetScrollRange(control, SB_CTL, &low, &high);
     EXPECT_EQ(high, 10);
+    // With a page: the position stops at the last full page, the range reads back whole,
+    // and a page that covers the range greys the control.
+    const SCROLLINFO paged{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 95, 0};
+    EXPECT_EQ(SetScrollInfo(control, SB_CTL, &paged, TRUE), 90);
+    SCROLLINFO read{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(control, SB_CTL, &read));
+    EXPECT_EQ(read.nMax, 99);
+    EXPECT_EQ(read.nPage, 10u);
+    EXPECT_TRUE(IsWindowEnabled(control));
+    const SCROLLINFO covering{sizeof(SCROLLINFO), SIF_PAGE, 0, 0, 100, 0, 0};
+    SetScrollInfo(control, SB_CTL, &covering, TRUE);
+    EXPECT_EQ(GetScrollPos(control, SB_CTL), 0);
+    EXPECT_FALSE(IsWindowEnabled(control));
 }
 
 TEST_F(ScrollBarTest, ClicksOnTheBarReachTheWindowWhichMovesIt) {

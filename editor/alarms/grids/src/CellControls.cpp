@@ -10,6 +10,7 @@
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/imm.h"
 #include "win32ui/menus.h"
 #include "win32ui/messages.h"
 
@@ -292,4 +293,116 @@ BOOL CMultiLineTooltipsPlugin::OnTimer(CGXGridWnd* grid, UINT_PTR id) {
     m_hTip = ::CreateWindowEx(0, "STATIC", shown.GetString(), WS_POPUP | WS_VISIBLE, rect.left, rect.top,
                               rect.Width(), rect.Height(), nullptr, nullptr, nullptr, nullptr);
     return TRUE;
+}
+
+// ------------------------------------------------ text-panel cell drawing
+
+namespace {
+
+int textWidth(HDC dc, const CString& text) {
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &size);
+    return size.cx;
+}
+
+// One paragraph's lines: words added while the line still fits.
+void breakParagraph(HDC dc, const CString& paragraph, int width, std::vector<CString>& lines) {
+    CString line;
+    int start = 0;
+    const int length = paragraph.GetLength();
+    do {
+        int end = start;
+        while (end < length && paragraph[end] != ' ') ++end;
+        const CString word = paragraph.Mid(start, end - start);
+        const CString joined = line.IsEmpty() ? word : line + " " + word;
+        if (!line.IsEmpty() && textWidth(dc, joined) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        start = end + 1;
+    } while (start <= length && lines.size() < CIMEEdit::kMaxCellLines);
+    if (lines.size() < CIMEEdit::kMaxCellLines) lines.push_back(line);
+}
+
+}  // namespace
+
+std::vector<CString> BreakCellLines(HDC dc, const CString& text, int width) {
+    std::vector<CString> lines;
+    int start = 0;
+    const int length = text.GetLength();
+    while (start <= length && lines.size() < CIMEEdit::kMaxCellLines) {
+        int end = start;
+        while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
+        breakParagraph(dc, text.Mid(start, end - start), width, lines);
+        if (end >= length) break;
+        start = end + (text[end] == '\r' && end + 1 < length && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+int CellLineHeight(HDC dc) {
+    constexpr int kTallLine = 20;
+    TEXTMETRIC metrics{};
+    if (!::GetTextMetrics(dc, &metrics)) return 1;
+    const int height = metrics.tmHeight + metrics.tmExternalLeading;
+    return std::max(1, height >= kTallLine ? height - 1 : height);
+}
+
+BOOL CIMEEdit::Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
+    if (!m_textPanel || !m_textPanel()) return FALSE;  // the grid's own drawing
+    ROWCOL currentRow = 0, currentCol = 0;
+    if (grid->IsCurrentCellActive() && grid->GetCurrentCell(currentRow, currentCol) && currentRow == row &&
+        currentCol == col)
+        return FALSE;  // the cell being edited shows its editor's text
+    const HFONT font = grid->CreateCellFont(dc, style);
+    const HGDIOBJ previous = font ? ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);  // a wider line is cut at the cell
+    const int lineHeight = CellLineHeight(dc);
+    const UINT alignment = style.horizontalAlignment & (DT_CENTER | DT_RIGHT);
+    int top = rect.top;
+    for (const CString& line : BreakCellLines(dc, style.value, rect.Width())) {
+        CRect band(rect.left, top, rect.right, top + lineHeight);
+        ::DrawText(dc, line.GetString(), line.GetLength(), &band, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | alignment);
+        top += lineHeight;
+    }
+    ::RestoreDC(dc, saved);
+    if (font) {
+        ::SelectObject(dc, previous);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+    }
+    return TRUE;
+}
+
+// ------------------------------------------------ input-method composition
+
+BOOL CIMEEdit::OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) {
+    const bool textPanel = m_textPanel && m_textPanel();
+    switch (message) {
+        case WM_IME_STARTCOMPOSITION: grid->SetComposing(!textPanel); return FALSE;
+        case WM_IME_ENDCOMPOSITION: grid->SetComposing(FALSE); return FALSE;
+        case WM_IME_COMPOSITION: break;
+        default: return FALSE;
+    }
+    if (!(lParam & GCS_RESULTSTR)) return FALSE;
+    const HIMC context = ::ImmGetContext(grid->GetSafeHwnd());
+    if (!context) return FALSE;
+    std::u16string text(kMaxCompositionBytes / sizeof(char16_t), u'\0');
+    const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), kMaxCompositionBytes);
+    ::ImmReleaseContext(grid->GetSafeHwnd(), context);
+    text.resize(static_cast<std::size_t>(std::max<LONG>(bytes, 0)) / sizeof(char16_t));
+    const CString converted = FromUnicode(text);
+    // On a text panel the characters are typed, through the panel's keyboard rules.
+    if (textPanel) {
+        for (int i = 0; i < converted.GetLength(); ++i) {
+            const UINT character = static_cast<unsigned char>(converted[i]);
+            if (!OnChar(grid, character)) grid->TypeChar(character);
+        }
+        return TRUE;
+    }
+    // A cell not yet in editing takes the text in place of its own, as typing does.
+    const BOOL placed = grid->IsCurrentCellActive() ? grid->InsertText(converted) : grid->SetCurrentCellText(converted);
+    return placed;
 }

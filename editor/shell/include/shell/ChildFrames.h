@@ -42,6 +42,8 @@ public:
     int GetShownTab() const { return m_nShown; }
     CView* GetPreview() const { return m_pPreview; }
     HWND GetTabs() const { return m_hTabs; }
+    // The shared horizontal (SB_HORZ) or vertical (SB_VERT) scroll bar.
+    HWND GetSharedScrollBar(int bar) const { return m_hSharedBars[bar == SB_VERT ? 1 : 0]; }
 
 protected:
     void PostNcDestroy() override;
@@ -49,6 +51,7 @@ protected:
 private:
     CView* m_pPreview = nullptr;
     HWND m_hTabs = nullptr;
+    HWND m_hSharedBars[2] = {nullptr, nullptr};
     int m_nShown = kMessageTab;
 };
 

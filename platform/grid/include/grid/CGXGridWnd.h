@@ -46,6 +46,8 @@ struct CGXStyle {
     CString toolTip;
     // Most characters the cell takes; 0: no limit.
     int maxLength = 0;
+    // DT_LEFT, DT_CENTER or DT_RIGHT: where a cell control that draws lines puts each.
+    UINT horizontalAlignment = DT_LEFT;
 };
 
 // The user attribute that carries a cell's tool tip.
@@ -69,6 +71,12 @@ public:
     // A character typed into the control's current cell; FALSE leaves it to
     // the grid's own typing.
     virtual BOOL OnChar(CGXGridWnd* grid, UINT character) { return FALSE; }
+    // An input-method message (WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
+    // WM_IME_ENDCOMPOSITION) for the control's current cell; TRUE when the
+    // control consumed it.
+    virtual BOOL OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) { return FALSE; }
+    // A control that takes composed text: its grid then gets the input method's messages.
+    virtual bool WantsInputMethod() const { return false; }
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
@@ -146,6 +154,22 @@ public:
     // The first data column shown after the row header.
     ROWCOL GetLeftCol() const { return m_nLeftCol; }
     virtual BOOL ScrollCellInView(ROWCOL row, ROWCOL col);
+    // The window's scroll bars follow the rows and columns: the vertical bar's
+    // position is the top row, the horizontal bar's the left column, a page is
+    // what the window shows; a bar hides when everything fits.
+    void UpdateScrollbars();
+    // Moves the top row or the left column for a scroll bar's code (SB_).
+    void OnGridScroll(int bar, UINT code, int thumb);
+    // Magnification of rows, columns and texts on the screen (printing keeps
+    // 100): 25 to 400 percent; the top row and the left column stay.
+    void SetZoom(int percent);
+    int GetZoom() const { return m_nZoom; }
+    // The heights and widths the window shows at the magnification.
+    int GetZoomedRowHeight() const;
+    int GetZoomedColWidth(ROWCOL col) const;
+    // The font a cell's style asks for (weight, face, size at the zoom of
+    // the drawing under way) over the DC's font; null when it asks for none.
+    HFONT CreateCellFont(HDC dc, const CGXStyle& style) const;
 
     // Cell rectangle in client coordinates (empty for a hidden column).
     CRect CalcRectFromRowCol(ROWCOL row, ROWCOL col) const;
@@ -177,6 +201,9 @@ public:
     // FALSE for a read-only cell or no current cell.
     BOOL SetCurrentCellText(const CString& text);
     BOOL IsCurrentCellActive() const { return m_editText.has_value(); }
+    // An input method composes text for the current cell.
+    void SetComposing(BOOL composing) { m_bComposing = composing != FALSE; }
+    BOOL IsComposing() const { return m_bComposing; }
     BOOL IsCurrentCellModified() const { return m_editText.has_value() && *m_editText != m_editOriginal; }
     CString GetCurrentCellText() const { return m_editText.value_or(CString()); }
     // The editor's own undo: back to the text the cell had when typing began.
@@ -255,6 +282,10 @@ protected:
     virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
     void drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top);
+    // The scroll bars' messages and the resize that changes their pages; TRUE when answered.
+    BOOL onScrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The leftmost column from which `col` still fits in `room` pixels.
+    ROWCOL leftColumnShowing(ROWCOL col, int room) const;
     BOOL moveByKey(UINT key);
 
     void OnDraw(HDC dc);
@@ -271,6 +302,10 @@ protected:
     ROWCOL m_nTopRow = 1;
     ROWCOL m_nLeftCol = 1;
     int m_nRowHeight = 18;
+    int m_nZoom = 100;
+    int m_nDrawZoom = 100;  // the magnification of the drawing under way: screen or printer
+    bool m_bUpdatingBars = false;
+    bool m_bComposing = false;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;
     std::vector<bool> m_hidden;

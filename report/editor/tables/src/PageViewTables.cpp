@@ -43,6 +43,10 @@ void releaseCells(CRpTable& table, const std::vector<std::unique_ptr<CBitmap>>& 
 
 CTableDraftPageView::CTableDraftPageView() {
     m_nNotFilled = 1;
+    // The grid comes from PreparePages, not from FillFromProject: released by
+    // the layout between paginating and drawing, it would never come back and
+    // the table would draw nothing.
+    m_bFrozen = 1;
     m_strTitle = GetTableTypeName(kKind);
 }
 

@@ -57,12 +57,35 @@ public:
     BOOL Paste(CGXGridWnd* grid) const;
     // The selection as text and as Unicode text; FALSE without clipboard.
     BOOL Copy(CGXGridWnd* grid, const CString& text) const;
+    // On a text panel an inactive cell shows its text as the panel does:
+    // broken into lines that fit the cell (see BreakCellLines), each placed
+    // after the cell's alignment, in the cell's font at the grid's zoom.
+    BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+    // Outside text-panel mode: composition start and end set and clear the
+    // grid's composition flag; a finished composition (at most 1024 bytes of
+    // UTF-16) goes into the cell in the view's code page, replacing the text a
+    // cell not yet edited had, as an edit the cell's undo takes back. On a
+    // text panel the composed characters are typed, as keys are there.
+    BOOL OnInputMethod(CGXGridWnd* grid, UINT message, LPARAM lParam) override;
+    bool WantsInputMethod() const override { return true; }
+    static constexpr DWORD kMaxCompositionBytes = 1024;
+
+    // The most lines an inactive cell shows.
+    static constexpr int kMaxCellLines = 32;
 
 private:
     UINT m_nCodePage;
     std::function<bool()> m_textPanel;
     CIMEEditDropTarget m_dropTarget{this};
 };
+
+// The text broken into the lines that fit `width` pixels on the DC: at line
+// breaks (CR, LF or CR LF) and between words; a word wider than the width
+// keeps a line of its own (drawn clipped). At most CIMEEdit::kMaxCellLines.
+std::vector<CString> BreakCellLines(HDC dc, const CString& text, int width);
+// The distance between two lines of the DC's font: its height and external
+// leading, one pixel less from 20 pixels on.
+int CellLineHeight(HDC dc);
 
 // A cell whose value is a mask of three event bits, shown as up to three
 // icons; a click opens the check list of the three events.

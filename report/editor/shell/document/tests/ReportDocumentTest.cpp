@@ -14,10 +14,17 @@
 #include "afxui/MessageMap.h"
 #include "reportdocument/CDocTemplateEx.h"
 #include "reportdocument/CReportPavimoDoc.h"
+#include "reportdocument/CReportPavimoView.h"
+#include "reportlayout/CTableContainer.h"
+#include "afxui/CFrameWnd.h"
+#include "afxui/Gdi.h"
+#include "reportitemdialogs/ReportWindows.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "reporttables/CTableUsedMemory.h"
 #include "reporttables/DataTable.h"
+#include "reporttables/PageViewTables.h"
+#include "reporttableitems/TableItems.h"
 #include "rpproject/CProject.h"
 #include "testsupport/LoadedLibraries.h"
 #include "testsupport/TempFolder.h"
@@ -374,6 +381,60 @@ TEST_F(ReportDocumentTest, EmptyListsGreyTheirPopupsAndOtherCommandsGoToTheBase)
     // Neither list owns these: the base template, which has no handler for them.
     for (const UINT id : {32787u, 32788u, 32789u, 32806u}) EXPECT_FALSE(route(id)) << id;
     EXPECT_EQ(docTemplate.GetRecentList(kRecentTemplates)->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The draft page view of a loaded project: the layout view's first drawing
+// makes its page pictures, counting the section's pages lets go of them (the
+// drawing after makes them again), and so does the view when it goes.
+TEST_F(ReportDocumentTest, TheLayoutViewReleasesTheDraftPageViewsPictures) {
+    g_pStoredSetting = &settings;
+    settings.SetHideEmptyTables(false);
+    ASSERT_TRUE(document->OnNewDocument());
+    ASSERT_TRUE(document->OpenProject(writeProject("x.mpr", 2, 1).c_str()));
+    CBasicItem* item = tableitems::CreateTableItem(CTableDraftPageView::kKind);
+    document->m_pReport->GetSection(1)->GetPage(1)->GetElement(0)->AddItem(item);
+    document->RefreshReport(true);
+    auto* draft = dynamic_cast<CTableDraftPageView*>(item->GetTable());
+    ASSERT_NE(draft, nullptr);
+    ASSERT_EQ(draft->Slots().size(), 2u) << "one picture for each of the two pages";
+
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Report", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
+    auto view = std::make_unique<CReportPavimoView>();
+    document->AddView(view.get());
+    ASSERT_TRUE(view->Create(&frame));
+    view->OnInitialUpdate();
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 900, 1200);
+    const HGDIOBJ old = ::SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+    auto draw = [&] {
+        CDC dc;
+        dc.Attach(memory);
+        view->OnDraw(&dc);
+        dc.Detach();
+    };
+    draw();
+    EXPECT_EQ(draft->PictureCount(), 2u);
+    EXPECT_EQ(view->CountSectionPages(memory, 1), 1);
+    EXPECT_EQ(draft->PictureCount(), 0u) << "counting the pages lets go of the pictures";
+    view->SendMessage(WM_SHOW_PRINTED_PAGE, 1, 1);
+    draw();
+    EXPECT_EQ(draft->PictureCount(), 2u) << "the next drawing makes them again";
+
+    view->DestroyWindow();
+    view.reset();  // leaves the document as it goes
+    EXPECT_EQ(draft->PictureCount(), 0u) << "the view that goes lets go of them";
+    ::SelectObject(memory, old);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    frame.DestroyWindow();
+    g_pStoredSetting = nullptr;
 }
 
 }  // namespace
