@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
 #include "afxui/MessageMap.h"
 #include "reportdocument/CReportPavimoDoc.h"
@@ -9,6 +10,7 @@
 #include "reportlayout/CPageLayout.h"
 #include "reportlayout/CTableContainer.h"
 #include "reportlayout/ContentItems.h"
+#include "reportprint/CCommonPrintDlg.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/DeviceMapping.h"
@@ -154,6 +156,17 @@ BEGIN_MESSAGE_MAP(CReportPavimoView, SECZoomView)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_COMMAND(ID_REFRESH_FIELDS, OnRefreshFields)
     ON_COMMAND(ID_TEST_MODE, OnTestMode)
+    ON_COMMAND(ID_PRINT_REPORT, OnPrintReport)
+    ON_COMMAND(ID_PREVIEW_REPORT, OnPreviewReport)
+    ON_COMMAND(ID_PRINT_SETUP_REPORT, OnPrintSetupReport)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_MESSAGE(WM_PRINT_SELECTION_DONE, OnPrintSelectionDone)
+    ON_MESSAGE(WM_PREVIEW_SELECTION_DONE, OnPreviewSelectionDone)
+    ON_MESSAGE(WM_PRINT_LOAD_TEMPLATE, OnPrintLoadTemplate)
+    ON_MESSAGE(WM_PRINT_PRINTER_CHANGED, OnPrintPrinterChanged)
+    ON_MESSAGE(WM_PRINT_SAVE_TEMPLATE, OnPrintSaveTemplate)
 END_MESSAGE_MAP()
 
 CReportPavimoView::CReportPavimoView() = default;
@@ -432,8 +445,8 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     container.SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
     container.SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
     BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
-    loadSectionTables(container, section, *m_pScreenDataSets, true);
-    releasePagePictures(*m_pScreenDataSets);
+    loadSectionTables(container, section, layoutSets(), true);
+    releasePagePictures(layoutSets());
     CReportPavimoDoc* document = GetReportDocument();
     CContentsRequest request;
     if (document != nullptr) {
@@ -560,6 +573,9 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     CReportPavimoDoc* document = GetReportDocument();
     const HDC dc = cdc != nullptr ? cdc->m_hDC : nullptr;
     if (dc == nullptr || document == nullptr || document->m_pReport == nullptr || !m_pPageLayout) return;
+    // While printing, the window shows nothing; printer pages draw.
+    const bool printing = cdc->IsPrinting() != FALSE;
+    if (m_bPrinting && !printing) return;
     if (GetDeviceInfo().EnumPrinters() <= 0 || g_nSection < 0 || g_nPage < 0) return;
     CReport* report = document->m_pReport;
     const CSection* section = report->GetSection(g_nSection);
@@ -571,27 +587,31 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     m_bForceLayout = false;
     m_nLastSection = g_nSection;
     BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
-    if (g_nSubPage != m_nLastSubPage || m_bRelayout) releasePagePictures(*m_pScreenDataSets);
+    if (g_nSubPage != m_nLastSubPage || m_bRelayout) releasePagePictures(layoutSets());
     const float dpi = ScreenDpi();
     GetReportDeviceMapping() = CReportDeviceMapping{dpi, dpi, m_nMarginX, m_nMarginY};
     readPageGeometry(g_nSection, g_nPage);
     updateGuides();
     if (m_bRelayout) {
         m_pTableContainer.reset();
-        if (m_bAutoRefresh && BuildPageList(dc) < 0) return;
+        if (m_bAutoRefresh && !m_bPrinting && BuildPageList(dc) < 0) return;
         m_pTableContainer = std::make_unique<CTableContainer>();
         m_pTableContainer->SetBodyWidth(m_pPageLayout->GetBodyWidth(FALSE));
         m_pTableContainer->SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
         m_pTableContainer->SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
-        loadSectionTables(*m_pTableContainer, g_nSection, *m_pScreenDataSets);
+        loadSectionTables(*m_pTableContainer, g_nSection, layoutSets());
     }
     const CSize total = GetTotalSize();
     const HBRUSH workspace = ::GetSysColorBrush(COLOR_APPWORKSPACE);
     const RECT behind{-3 * total.cx, -3 * total.cy, 9 * total.cx, 9 * total.cy};
-    ::FillRect(dc, &behind, workspace);
-    m_pPageLayout->SetShowGuides(Settings().GetViewPageGridlines() ? 1 : 0);
-    m_pPageLayout->DrawPage(dc);
-    const HWND main = GetReportMainWindow();
+    // The workspace, the sheet's frame and shadow and the guides are the
+    // screen's: a printed page has the report only.
+    if (!printing) {
+        ::FillRect(dc, &behind, workspace);
+        m_pPageLayout->DrawPage(dc);
+    }
+    m_pPageLayout->SetShowGuides(!printing && Settings().GetViewPageGridlines() ? 1 : 0);
+    const HWND main = printing ? nullptr : GetReportMainWindow();
     const CPage* page = section->GetPage(g_nPage);
     const float printableWidth = GetDeviceInfo().GetPageWidth() - m_geometry.left - m_geometry.right;
     const float printableHeight = GetDeviceInfo().GetPageHeight() - m_geometry.top - m_geometry.bottom;

@@ -1,0 +1,25 @@
+#include "reportprinting/UnattendedRun.h"
+
+bool g_bPrintFromPreview = false;
+
+UnattendedRun& CurrentUnattendedRun() {
+    static UnattendedRun run;
+    return run;
+}
+
+void EndUnattendedRun(HWND mainWindow, int status) {
+    UnattendedRun& run = CurrentUnattendedRun();
+    if (!run.unattended) return;
+    if (run.quit) {
+        run.exitStatus = status;
+        ::PostQuitMessage(status);
+    } else if (mainWindow != nullptr) {
+        ::ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
+    }
+}
+
+void ShowAfterPreviewPrint(HWND mainWindow) {
+    const UnattendedRun& run = CurrentUnattendedRun();
+    if (mainWindow == nullptr) return;
+    ::ShowWindow(mainWindow, run.hide ? SW_HIDE : run.minimise ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+}
