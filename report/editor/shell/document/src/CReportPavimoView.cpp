@@ -251,8 +251,11 @@ void CReportPavimoView::ApplyZoom() {
     }
 }
 
+// The tables are rebuilt after this, so the container that points at them
+// goes too; the next draw lays the section out again.
 void CReportPavimoView::ReleaseFilledTables() {
     if (m_pTableContainer) m_pTableContainer->ReleaseTables();
+    m_pTableContainer.reset();
     m_bForceLayout = true;
 }
 
@@ -580,7 +583,7 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     CReport* report = document->m_pReport;
     const CSection* section = report->GetSection(g_nSection);
     if (section == nullptr || section->GetPageCount() == 0) return;
-    m_bRelayout = !(g_nSection == m_nLastSection && g_nPage == m_nLastPage) || m_bForceLayout;
+    m_bRelayout = !(g_nSection == m_nLastSection && g_nPage == m_nLastPage) || m_bForceLayout || !m_pTableContainer;
     int autoRefresh = 0;
     if (m_bRelayout && Settings().GetEnableAutoRefresh(autoRefresh) && autoRefresh != 0) m_bAutoRefresh = true;
     if (m_bRelayout && !m_bAutoRefresh) m_bNumbersKnown = false;

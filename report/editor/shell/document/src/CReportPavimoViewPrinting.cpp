@@ -145,7 +145,7 @@ LRESULT CReportPavimoView::OnPreviewSelectionDone(WPARAM refresh, LPARAM cancell
         if (unattended) EndUnattendedRun(mainWindow(), kRunPrinted);
         return 0;
     }
-    if (unattended && CurrentUnattendedRun().preview && mainWindow() != nullptr) ::ShowWindow(mainWindow(), SW_SHOWMAXIMIZED);
+    if (unattended && CurrentUnattendedRun().preview) ShowMainWindow(mainWindow(), SW_SHOWMAXIMIZED);
     if (document != nullptr) document->SetModifiedFlag(TRUE);
     OnFilePrintPreview();
     return 0;
@@ -269,7 +269,7 @@ void CReportPavimoView::OnEndPrinting(CDC*, CPrintInfo* info) {
     if (info != nullptr && info->m_bPreview && g_bPrintFromPreview) return;
     if (!CurrentUnattendedRun().quit || g_bPrintFromPreview) {
         if (g_bPrintFromPreview) ShowAfterPreviewPrint(mainWindow());
-        else if (mainWindow() != nullptr) ::ShowWindow(mainWindow(), SW_SHOWMAXIMIZED);
+        else ShowMainWindow(mainWindow(), SW_SHOWMAXIMIZED);
         g_bPrintFromPreview = false;
         return;
     }
@@ -277,6 +277,6 @@ void CReportPavimoView::OnEndPrinting(CDC*, CPrintInfo* info) {
 }
 
 void CReportPavimoView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) {
-    if (unattendedRun() && mainWindow() != nullptr) ::ShowWindow(mainWindow(), SW_HIDE);
+    if (unattendedRun()) ShowMainWindow(mainWindow(), SW_HIDE);
     SECZoomView::OnEndPrintPreview(dc, info, point, preview);
 }

@@ -12,7 +12,7 @@ BEGIN_MESSAGE_MAP(CRPPreviewView, CPreviewView)
 END_MESSAGE_MAP()
 
 void CRPPreviewView::OnClose() {
-    if (CurrentUnattendedRun().unattended && m_pFrame != nullptr) m_pFrame->ShowWindow(SW_HIDE);
+    if (CurrentUnattendedRun().unattended && m_pFrame != nullptr) ShowMainWindow(m_pFrame->m_hWnd, SW_HIDE);
     g_bPrintFromPreview = false;
     OnPreviewClose();
 }

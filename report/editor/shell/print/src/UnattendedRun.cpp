@@ -13,13 +13,17 @@ void EndUnattendedRun(HWND mainWindow, int status) {
     if (run.quit) {
         run.exitStatus = status;
         ::PostQuitMessage(status);
-    } else if (mainWindow != nullptr) {
-        ::ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
+    } else {
+        ShowMainWindow(mainWindow, SW_SHOWMAXIMIZED);
     }
+}
+
+void ShowMainWindow(HWND mainWindow, int show) {
+    CurrentUnattendedRun().lastShow = show;
+    if (mainWindow != nullptr) ::ShowWindow(mainWindow, show);
 }
 
 void ShowAfterPreviewPrint(HWND mainWindow) {
     const UnattendedRun& run = CurrentUnattendedRun();
-    if (mainWindow == nullptr) return;
-    ::ShowWindow(mainWindow, run.hide ? SW_HIDE : run.minimise ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    ShowMainWindow(mainWindow, run.hide ? SW_HIDE : run.minimise ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
 }

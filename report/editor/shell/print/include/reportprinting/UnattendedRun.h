@@ -20,6 +20,8 @@ struct UnattendedRun {
     bool preview = false;
     // What the run ended with when it asked the program to quit, -1 before.
     int exitStatus = -1;
+    // The last way the endings showed the main window (SW_...), -1 before.
+    int lastShow = -1;
 };
 UnattendedRun& CurrentUnattendedRun();
 
@@ -29,6 +31,8 @@ extern bool g_bPrintFromPreview;
 // An unattended run that ends here: with /quit the program quits with the
 // status, else its main window is shown maximised. Nothing otherwise.
 void EndUnattendedRun(HWND mainWindow, int status);
+// Shows the main window as an ending does, and remembers how.
+void ShowMainWindow(HWND mainWindow, int show);
 // After a print that the preview window started: the window shows as the
 // command line asked (hidden, minimised or normal).
 void ShowAfterPreviewPrint(HWND mainWindow);
