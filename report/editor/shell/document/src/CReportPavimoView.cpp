@@ -438,7 +438,7 @@ void CReportPavimoView::releasePagePictures(const CPrintSelection& sets) {
     }
 }
 
-int CReportPavimoView::CountSectionPages(HDC dc, int section) {
+int CReportPavimoView::CountSectionPages(HDC dc, int section, int firstPage) {
     const int shownSection = g_nSection, shownPage = g_nPage;
     g_nSection = section, g_nPage = kBodyPage;
     readPageGeometry(section, kBodyPage);
@@ -455,6 +455,7 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     if (document != nullptr) {
         request.collector = &document->m_contents;
         request.sectionKey = section;
+        request.sectionFirstPage = firstPage;
         request.sectionCaption = document->m_pReport->GetSection(section)->GetName();
     }
     const int pages = container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr,
@@ -474,6 +475,8 @@ int CReportPavimoView::BuildPageList(HDC dc) {
     int suppress = 1;
     Settings().GetSuppressCoverPages(suppress);
     const int last = report->GetSectionCount() - kTrailingSections;
+    // The contents lists each table at its page in the whole report.
+    int printedBefore = 0;
     for (int i = 0; i <= last; ++i) {
         const CSection* section = report->GetSection(i);
         CPrintedPageList::Entry entry;
@@ -481,9 +484,11 @@ int CReportPavimoView::BuildPageList(HDC dc) {
         const bool hidden = tableSet ? section->GetPage(0) != nullptr && section->GetPage(0)->IsCoverHidden() != 0
                                      : section->IsHidden() != 0;
         entry.coverPrinted = !hidden && suppress == 0;
+        if (entry.coverPrinted) ++printedBefore;
         if (tableSet) {
-            entry.bodyPages = CountSectionPages(dc, i);
+            entry.bodyPages = CountSectionPages(dc, i, printedBefore);
             if (entry.bodyPages < 0) return -1;
+            printedBefore += entry.bodyPages;
         }
         m_pPageList->m_entries.push_back(entry);
     }

@@ -28,6 +28,17 @@ int screenPixels(float mm) {
     return static_cast<int>(mm * dpi / 25.4f + 0.5f);
 }
 
+// The paper as the screen lays it out (from its origin, in screen pixels)
+// onto the printer's page of width x height pixels.
+void mapPaperOnto(HDC printer, CPoint origin, int width, int height) {
+    const CDeviceInfo& device = GetDeviceInfo();
+    ::SetMapMode(printer, MM_ANISOTROPIC);
+    ::SetWindowOrgEx(printer, origin.x, origin.y, nullptr);
+    ::SetWindowExtEx(printer, screenPixels(device.GetPageWidth()), screenPixels(device.GetPageHeight()), nullptr);
+    ::SetViewportOrgEx(printer, 0, 0, nullptr);
+    ::SetViewportExtEx(printer, width, height, nullptr);
+}
+
 }  // namespace
 
 const CPrintSelection& CReportPavimoView::layoutSets() const {
@@ -203,6 +214,11 @@ BOOL CReportPavimoView::OnPreparePrinting(CPrintInfo* info) {
         return FALSE;
     }
     const HDC printer = device.CreatePrinterDC();
+    // Counted on the mapping the pages print with, so that text measures
+    // the same and the pages break where they will print.
+    if (printer != nullptr)
+        mapPaperOnto(printer, m_pPageLayout ? m_pPageLayout->GetOrigin() : CPoint(kMargin, kMargin),
+                     ::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
     const int total = printer != nullptr ? BuildPageList(printer) : -1;
     if (total < 0) {
         // Nothing prints, and the screen is drawn again.
@@ -247,11 +263,7 @@ void CReportPavimoView::OnPrint(CDC* dc, CPrintInfo* info) {
     if (m_pPageLayout) m_pPageLayout->SetZoom(100);
     const int width = info->m_rectDraw.Width() > 0 ? info->m_rectDraw.Width() : device.GetPrinterResolutionX();
     const int height = info->m_rectDraw.Height() > 0 ? info->m_rectDraw.Height() : device.GetPrinterResolutionY();
-    ::SetMapMode(printer, MM_ANISOTROPIC);
-    ::SetWindowOrgEx(printer, origin.x, origin.y, nullptr);
-    ::SetWindowExtEx(printer, screenPixels(device.GetPageWidth()), screenPixels(device.GetPageHeight()), nullptr);
-    ::SetViewportOrgEx(printer, 0, 0, nullptr);
-    ::SetViewportExtEx(printer, width, height, nullptr);
+    mapPaperOnto(printer, origin, width, height);
     SECZoomView::OnPrint(dc, info);
 }
 

@@ -4,6 +4,7 @@
 // started from the command line ends.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "reportprinting/UnattendedRun.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
+#include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
@@ -37,7 +39,7 @@
 namespace {
 
 const char kProjectHead[] = "Mirak Project File";
-constexpr int kAlarmKind = 0, kContentsKind = 11;
+constexpr int kAlarmKind = 0, kPanelSetupKind = 8, kContentsKind = 11;
 
 // A window that records the messages it gets: the print dialog's side of
 // the view's answers, or the main frame.
@@ -236,6 +238,78 @@ TEST_F(PrintViewTest, PrintingWritesEveryPrintedPageOfTheReportIntoTheChosenFile
         EXPECT_FALSE(blank(page));
     }
     EXPECT_TRUE(doc().IsModified());
+}
+
+// A second table set after the first, laid out as the default one is.
+CSection* addTableSet(CReport& report, const char* name) {
+    auto* section = new CSection(name, CSection::kOrdinary);
+    auto* cover = new CPage("Cover page", CPage::kCoverPage);
+    cover->AddElement(new CElement("Cover page", CElement::kBody));
+    auto* pages = new CPage("Section pages", CPage::kSectionPages);
+    pages->AddElement(new CElement("Section pages", CElement::kBody));
+    auto* headFoot = new CPage("Section header and footer", CPage::kHolder);
+    headFoot->AddElement(new CElement("Section header", CElement::kSectionHeader));
+    headFoot->AddElement(new CElement("Section footer", CElement::kSectionFooter));
+    section->AddPage(cover);
+    section->AddPage(pages);
+    section->AddPage(headFoot);
+    report.InsertSection(2, section);
+    return section;
+}
+
+std::string squeezed(const std::string& text) {
+    std::string result;
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) result.push_back(c);
+    return result;
+}
+
+// What a table prints at its start for its contents entry: the title, but
+// a panel page's picture heads with "Page n:" and a special page's with its name.
+std::string printedHeading(const std::string& title) {
+    const std::string panelPage = "Panel page ", special = "Display Preview, ";
+    if (title.rfind(panelPage, 0) == 0) return "Page " + title.substr(panelPage.size()) + ":";
+    if (title.rfind(special, 0) == 0) return title.substr(special.size());
+    return title;
+}
+
+// Two table sets (alarms, panel setup and the contents; the display preview
+// with its pictures and data fields): each table title prints on the page
+// the contents gives for it, on A4 sheets with no guides.
+TEST_F(PrintViewTest, TheContentsGivesThePagesTheTablesPrintOn) {
+    addTable(kAlarmKind);
+    addTable(kPanelSetupKind);
+    addTable(kContentsKind);
+    CSection* second = addTableSet(*doc().m_pReport, "Displays");
+    auto* preview = new CTableMirakPageViewItem();
+    preview->GetDataSets().flags[0] = 1;  // pictures
+    preview->GetDataSets().flags[1] = 1;  // page picture
+    preview->GetDataSets().flags[2] = 1;  // variables: the data fields
+    for (int k = 3; k < PageViewDataSets::kFlagCount; ++k) preview->GetDataSets().flags[k] = 0;
+    second->GetPage(1)->GetElement(0)->AddItem(preview);
+    openProject();
+    answerPrintDialog(true);
+    command(ID_PRINT_REPORT);
+    ASSERT_NE(view->GetPageList(), nullptr);
+    const int total = view->GetPageList()->m_nTotal;
+    ASSERT_GT(total, 2);
+    EXPECT_EQ(pdfpages::pageCount(pdf), total);
+    EXPECT_EQ(pdfpages::info(pdf, "Page size").rfind("595 x 842 pts", 0), 0u);
+    const std::vector<std::string> texts = pdfpages::pageTexts(pdf);
+    ASSERT_EQ(static_cast<int>(texts.size()), total);
+    const cont_desc& contents = doc().m_contents;
+    ASSERT_GE(contents.m_entries.size(), 3u) << "alarms, panel setup and the display preview's tables";
+    for (const auto& entry : contents.m_entries) {
+        const int page = entry->m_nPage + contents.m_nPageOffset;
+        ASSERT_GE(page, 0);
+        ASSERT_LT(page, total) << entry->m_strTitle.GetString();
+        EXPECT_NE(squeezed(texts[page]).find(squeezed(printedHeading(entry->m_strTitle.GetString()))), std::string::npos)
+            << entry->m_strTitle.GetString() << " on page " << page + 1 << "\n" << texts[page];
+    }
+    for (const auto& sheet : pdfpages::rasters(pdf, 96, folder.path())) {
+        EXPECT_FALSE(hasRed(sheet));
+        EXPECT_FALSE(blank(sheet));
+    }
 }
 
 // The preview draws the pages the job prints: as many, and the same pixels

@@ -112,8 +112,9 @@ public:
     void ReleaseFilledTables();
     // The page list of the whole report; -1 when a section cannot be laid out.
     int BuildPageList(HDC dc);
-    // Printed pages of a table set's body; -1 on failure.
-    int CountSectionPages(HDC dc, int section);
+    // Printed pages of a table set's body; -1 on failure. `firstPage`: the
+    // printed pages before the body, which its contents entries count from.
+    int CountSectionPages(HDC dc, int section, int firstPage = 0);
     const CPrintedPageList* GetPageList() const { return m_pPageList.get(); }
     // The number a page number item shows.
     int PageNumberValue(int scope, int style) const;
