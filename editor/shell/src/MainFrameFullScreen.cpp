@@ -4,7 +4,6 @@
 
 #include "shell/MainFrame.h"
 #include "shell/ShellCommands.h"
-#include "win32ui/sysparams.h"
 
 namespace {
 
@@ -15,18 +14,6 @@ WINDOWPLACEMENT placementOf(CWnd* window) {
     placement.length = sizeof placement;
     window->GetWindowPlacement(&placement);
     return placement;
-}
-
-// The screen seen from the work area's corner, so that the frame's edges and
-// caption lie outside the screen.
-CRect screenRect() {
-    RECT work{};
-    if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) {
-        CRect desktop;
-        ::GetWindowRect(::GetDesktopWindow(), &desktop);
-        return desktop;
-    }
-    return CRect(-work.left, -work.top, GetSystemMetrics(SM_CXSCREEN) - work.left, GetSystemMetrics(SM_CYSCREEN) - work.top);
 }
 
 }  // namespace
@@ -61,14 +48,7 @@ void CMainFrame::enterFullScreen() {
     }
     m_childBeforeFullScreen = placementOf(m_pFullScreenChild);
     m_bChildMaximizedBeforeFullScreen = m_pFullScreenChild->IsMaximized();
-    m_frameBeforeFullScreen = placementOf(this);
-
-    const CRect screen = screenRect();
-    m_rectFullScreen = screen;
-    ::AdjustWindowRectEx(&m_rectFullScreen, GetStyle(), TRUE, GetExStyle());
-    m_rectFullScreen.bottom += GetSystemMetrics(SM_CYBORDER);
-    SetWindowPos(nullptr, m_rectFullScreen.left, m_rectFullScreen.top, m_rectFullScreen.Width(), m_rectFullScreen.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    m_fullScreen.Enter(this);
     m_pFullScreenChild->MDIMaximize();
     RecalcLayout();
 }
@@ -81,7 +61,7 @@ void CMainFrame::leaveFullScreen() {
         if (!m_bChildMaximizedBeforeFullScreen) child->MDIRestore();
         child->SetWindowPlacement(&m_childBeforeFullScreen);
     }
-    SetWindowPlacement(&m_frameBeforeFullScreen);
+    m_fullScreen.Leave();
     m_pFullScreenChild = nullptr;
 
     if (CToolBar* bar = m_pToolBarMgr->FindToolBar(ID_BAR_FULL_SCREEN)) {
@@ -96,7 +76,5 @@ void CMainFrame::leaveFullScreen() {
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
-    if (!IsFullScreen() || info == nullptr) return;
-    info->ptMaxSize = POINT{m_rectFullScreen.Width(), m_rectFullScreen.Height()};
-    info->ptMaxTrackSize = info->ptMaxSize;
+    if (IsFullScreen()) m_fullScreen.LimitMinMax(info);
 }

@@ -8,7 +8,7 @@ BOOL CControlBar::OnExtendContextMenu(CMenu*) { return TRUE; }
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_RBUTTONUP) {
-        if (auto* frame = dynamic_cast<SECMDIFrameWnd*>(m_pDockSite)) {
+        if (auto* frame = dynamic_cast<SECDockHost*>(m_pDockSite)) {
             CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
             ClientToScreen(&point);
             frame->ShowBarContextMenu(this, point);

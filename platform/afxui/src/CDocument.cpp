@@ -226,13 +226,15 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
     CWinApp* app = AfxGetApp();
-    frame->m_bAutoDelete = TRUE;
+    // The frame deletes itself only once it is made: a frame whose creation
+    // failed (its window destroyed again, or never there) is ours to delete.
+    frame->m_bAutoDelete = FALSE;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, app ? app->m_pMainWnd : nullptr,
                           &context)) {
-        // A frame whose window never came is still ours to delete.
-        if (frame->m_hWnd == nullptr) delete frame;
+        delete frame;
         return nullptr;
     }
+    frame->m_bAutoDelete = TRUE;
     return frame;
 }
 

@@ -78,6 +78,21 @@ BEGIN_MESSAGE_MAP(TestMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(102, OnUpdateFrameCommand)
 END_MESSAGE_MAP()
 
+// A frame whose creation fails after its window was made.
+class FailingFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(FailingFrame)
+
+public:
+    static int alive;
+    FailingFrame() { ++alive; }
+    ~FailingFrame() override { --alive; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT, CCreateContext*) override { return -1; }
+};
+int FailingFrame::alive = 0;
+IMPLEMENT_DYNCREATE(FailingFrame, CFrameWnd)
+
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("DocumentFrameTest") {}
@@ -224,6 +239,17 @@ TEST_F(DocumentFrameTest, TheFileDialogOffersTheTemplatesFiltersAndAllFiles) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], (std::pair<std::string, std::string>{"Sheet Files (*.sht)", "*.sht"}));
     EXPECT_EQ(offered[1].second, "*.*");
+}
+
+TEST_F(DocumentFrameTest, AFrameThatCannotBeCreatedLeavesNoDocumentAndNoFrame) {
+    win32::MessageBoxSink boxes;
+    auto* single = new CSingleDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(FailingFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(single);
+    EXPECT_EQ(single->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(FailingFrame::alive, 0);
+    EXPECT_EQ(TestDoc::alive, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().front().text, "Failed to create empty document.");
 }
 
 TEST(DocumentStrings, PartsAreSplitAtNewlines) {

@@ -2,6 +2,7 @@
 // which order a command is offered to them, to the active child and to itself.
 #pragma once
 
+#include "afxui/SECFullScreen.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "afxui/afxwin.h"
 #include "win32ui/accelerators.h"
@@ -99,7 +100,7 @@ public:
     void OnViewFullScreen();
     void OnUpdateViewFullScreen(CCmdUI* ui);
     BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
-    const CRect& GetFullScreenRect() const { return m_rectFullScreen; }
+    const CRect& GetFullScreenRect() const { return m_fullScreen.GetRect(); }
     // While full screen the frame may be as large as the full-screen rectangle.
     void OnGetMinMaxInfo(MINMAXINFO* info);
 
@@ -142,7 +143,6 @@ protected:
     CProjectWkspWnd m_wndWorkspace;
     // What full screen changed, to be put back.
     CMDIChildWnd* m_pFullScreenChild = nullptr;
-    WINDOWPLACEMENT m_frameBeforeFullScreen{};
     WINDOWPLACEMENT m_childBeforeFullScreen{};
     BOOL m_bChildMaximizedBeforeFullScreen = FALSE;
     BOOL m_bStatusBarBeforeFullScreen = FALSE;
@@ -150,7 +150,7 @@ protected:
     BOOL m_bFullScreenBarWasDocked = FALSE;
     DWORD m_dwFullScreenBarSide = 0;
     CRect m_rectFullScreenBar;
-    CRect m_rectFullScreen;
+    SECFullScreen m_fullScreen;
     BOOL m_bCustomising = FALSE;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;

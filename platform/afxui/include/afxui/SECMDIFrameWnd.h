@@ -1,10 +1,12 @@
-// A multi-document frame whose control bars dock on its four sides or float
-// in small frames of their own, with a context menu on every bar and a bar
-// state saved in the application profile under a name.
+// Frames whose control bars dock on their four sides or float in small
+// frames of their own, with a context menu on every bar and a bar state saved
+// in the application profile under a name: the multi-document frame
+// SECMDIFrameWnd and the single-document frame SECFrameWnd share the code.
 #pragma once
 
 #include <vector>
 
+#include "afxui/CFrameWnd.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CToolBar.h"
 
@@ -20,9 +22,18 @@
 #define CBRS_EX_ALLOW_MDI_FLOAT 0x20
 #define CBRS_ALIGN_ANY 0xF000L
 
-class SECMDIFrameWnd : public CMDIFrameWnd {
-    DECLARE_DYNCREATE(SECMDIFrameWnd)
+// What a bar and its floating frame ask of the frame that docks them.
+class SECDockHost {
+public:
+    virtual ~SECDockHost() = default;
+    virtual void ShowBarContextMenu(CControlBar* bar, CPoint screen) = 0;
+    virtual void OnFloatFrameClosed(CWnd* floatFrame) = 0;
+};
 
+// The docking of a frame class (CFrameWnd or CMDIFrameWnd): the bars take
+// the sides, the frame's own client area what is left.
+template <class TFrame>
+class SECDockingFrame : public TFrame, public SECDockHost {
 public:
     // Where one bar is: docked on a side, in the order of its side, or
     // floating in a small frame of its own.
@@ -37,8 +48,8 @@ public:
         CWnd* floatFrame = nullptr;
     };
 
-    SECMDIFrameWnd() = default;
-    ~SECMDIFrameWnd() override;
+    SECDockingFrame() = default;
+    ~SECDockingFrame() override;
 
     // The sides bars may dock on (CBRS_ALIGN_ bits).
     void EnableDocking(DWORD sides) { m_dwDockSides = sides; }
@@ -69,15 +80,21 @@ public:
 
     // The context menu of a bar at a screen point: "Allow Docking", then what
     // the bar and the frame (WM_EXTENDCONTEXTMENU) add.
-    void ShowBarContextMenu(CControlBar* bar, CPoint screen);
+    void ShowBarContextMenu(CControlBar* bar, CPoint screen) override;
     // Asks every visible bar's commands for their state.
     void UpdateBarsCmdUI();
 
     void RecalcLayout(BOOL notify = TRUE) override;
     // A floating frame that the user closed hides its bar.
-    void OnFloatFrameClosed(CWnd* floatFrame);
+    void OnFloatFrameClosed(CWnd* floatFrame) override;
 
 protected:
+    // Whether the frame's client area exists yet, where it goes, and the
+    // window a bar floating inside the main window floats in.
+    virtual bool hasClientArea() const = 0;
+    virtual void placeClientArea(const CRect& free) = 0;
+    virtual CWnd* floatParentInMain() = 0;
+
     BarPlace* place(const CControlBar* bar);
     BarPlace& ensurePlace(CControlBar* bar);
     void unfloat(BarPlace& where);
@@ -86,4 +103,28 @@ protected:
 
     std::vector<BarPlace> m_bars;
     DWORD m_dwDockSides = 0;
+};
+
+extern template class SECDockingFrame<CFrameWnd>;
+extern template class SECDockingFrame<CMDIFrameWnd>;
+
+// The multi-document frame: the MDI client takes the rest, maximised
+// children stay maximised.
+class SECMDIFrameWnd : public SECDockingFrame<CMDIFrameWnd> {
+    DECLARE_DYNCREATE(SECMDIFrameWnd)
+
+protected:
+    bool hasClientArea() const override { return m_client.m_hWnd != nullptr; }
+    void placeClientArea(const CRect& free) override;
+    CWnd* floatParentInMain() override { return GetClientWindow(); }
+};
+
+// The single-document frame: the active view takes the rest.
+class SECFrameWnd : public SECDockingFrame<CFrameWnd> {
+    DECLARE_DYNCREATE(SECFrameWnd)
+
+protected:
+    bool hasClientArea() const override { return m_hWnd != nullptr; }
+    void placeClientArea(const CRect& free) override;
+    CWnd* floatParentInMain() override { return this; }
 };

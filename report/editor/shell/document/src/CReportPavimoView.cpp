@@ -227,12 +227,20 @@ void CReportPavimoView::OnInitialUpdate() {
     SetZoomMode(SEC_ZOOMNORMAL);
     SetZoomMinMaxPercent(kLowestZoom, kHighestZoom);
     int zoom = 100;
-    if (Settings().GetZoom(zoom)) g_nZoom = zoom;
+    if (Settings().GetZoom(zoom)) g_nZoom = MagnificationOfStoredZoom(zoom);
     ApplyZoom();
     Invalidate();
     m_bCycling = false;
     ::SetTimer(m_hWnd, kCycleTimer, kCycleInterval, nullptr);
     if (CReportPavimoDoc* document = GetReportDocument()) document->m_bViewReady = true;
+}
+
+int MagnificationOfStoredZoom(int stored) {
+    constexpr int kPercents[] = {25, 50, 75, 100, 120, 150, 200};
+    constexpr int kStoredPageWidth = 65534;
+    for (int percent : kPercents)
+        if (percent == stored) return percent;
+    return stored == kStoredPageWidth ? kZoomPageWidth : kZoomFullPage;
 }
 
 void CReportPavimoView::ApplyZoom() {

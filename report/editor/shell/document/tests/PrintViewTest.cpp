@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PdfPages.h"
+#include "PrintedReport.h"
 #include "TestProject.h"
 #include "afxui/CFrameWnd.h"
 #include "afxui/CPreviewView.h"
@@ -39,7 +40,7 @@
 namespace {
 
 const char kProjectHead[] = "Mirak Project File";
-constexpr int kAlarmKind = 0, kPanelSetupKind = 8, kContentsKind = 11;
+using namespace printedreport;
 
 // A window that records the messages it gets: the print dialog's side of
 // the view's answers, or the main frame.
@@ -200,19 +201,6 @@ protected:
     CReportPavimoView* view = nullptr;
 };
 
-bool hasRed(const pdfpages::Raster& page) {
-    for (const unsigned pixel : page.pixels) {
-        const unsigned red = pixel >> 16, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
-        if (red > 200 && green < 80 && blue < 80) return true;
-    }
-    return false;
-}
-bool blank(const pdfpages::Raster& page) {
-    for (const unsigned pixel : page.pixels)
-        if (pixel != 0xFFFFFF) return false;
-    return true;
-}
-
 TEST_F(PrintViewTest, PrintingWritesEveryPrintedPageOfTheReportIntoTheChosenFile) {
     CTableItem* alarms = addTable(kAlarmKind);
     addTable(kContentsKind);
@@ -240,53 +228,11 @@ TEST_F(PrintViewTest, PrintingWritesEveryPrintedPageOfTheReportIntoTheChosenFile
     EXPECT_TRUE(doc().IsModified());
 }
 
-// A second table set after the first, laid out as the default one is.
-CSection* addTableSet(CReport& report, const char* name) {
-    auto* section = new CSection(name, CSection::kOrdinary);
-    auto* cover = new CPage("Cover page", CPage::kCoverPage);
-    cover->AddElement(new CElement("Cover page", CElement::kBody));
-    auto* pages = new CPage("Section pages", CPage::kSectionPages);
-    pages->AddElement(new CElement("Section pages", CElement::kBody));
-    auto* headFoot = new CPage("Section header and footer", CPage::kHolder);
-    headFoot->AddElement(new CElement("Section header", CElement::kSectionHeader));
-    headFoot->AddElement(new CElement("Section footer", CElement::kSectionFooter));
-    section->AddPage(cover);
-    section->AddPage(pages);
-    section->AddPage(headFoot);
-    report.InsertSection(2, section);
-    return section;
-}
-
-std::string squeezed(const std::string& text) {
-    std::string result;
-    for (const char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) result.push_back(c);
-    return result;
-}
-
-// What a table prints at its start for its contents entry: the title, but
-// a panel page's picture heads with "Page n:" and a special page's with its name.
-std::string printedHeading(const std::string& title) {
-    const std::string panelPage = "Panel page ", special = "Display Preview, ";
-    if (title.rfind(panelPage, 0) == 0) return "Page " + title.substr(panelPage.size()) + ":";
-    if (title.rfind(special, 0) == 0) return title.substr(special.size());
-    return title;
-}
-
 // Two table sets (alarms, panel setup and the contents; the display preview
 // with its pictures and data fields): each table title prints on the page
 // the contents gives for it, on A4 sheets with no guides.
 TEST_F(PrintViewTest, TheContentsGivesThePagesTheTablesPrintOn) {
-    addTable(kAlarmKind);
-    addTable(kPanelSetupKind);
-    addTable(kContentsKind);
-    CSection* second = addTableSet(*doc().m_pReport, "Displays");
-    auto* preview = new CTableMirakPageViewItem();
-    preview->GetDataSets().flags[0] = 1;  // pictures
-    preview->GetDataSets().flags[1] = 1;  // page picture
-    preview->GetDataSets().flags[2] = 1;  // variables: the data fields
-    for (int k = 3; k < PageViewDataSets::kFlagCount; ++k) preview->GetDataSets().flags[k] = 0;
-    second->GetPage(1)->GetElement(0)->AddItem(preview);
+    buildTwoTableSets(*doc().m_pReport);
     openProject();
     answerPrintDialog(true);
     command(ID_PRINT_REPORT);
@@ -334,29 +280,10 @@ TEST_F(PrintViewTest, ThePreviewShowsThePagesThatPrint) {
         const pdfpages::Raster& page = printed[n - 1];
         ASSERT_NEAR(size.cx, page.width, 2);
         ASSERT_NEAR(size.cy, page.height, 2);
-        const int width = std::min<int>(size.cx, page.width), height = std::min<int>(size.cy, page.height);
-        auto shownDark = [&](int x, int y) { return (pixels[static_cast<std::size_t>(y) * size.cx + x] & 0xFF) < 128; };
-        auto printedDark = [&](int x, int y) { return (page.at(x, y) & 0xFF) < 128; };
-        // Ink with no ink of the other picture within a pixel of it: the two
-        // rasterisers smooth glyph edges differently, nothing more.
-        auto unmatched = [&](auto&& dark, auto&& other) {
-            int count = 0;
-            for (int y = 1; y + 1 < height; ++y)
-                for (int x = 1; x + 1 < width; ++x) {
-                    if (!dark(x, y)) continue;
-                    bool near = false;
-                    for (int dy = -1; dy <= 1 && !near; ++dy)
-                        for (int dx = -1; dx <= 1 && !near; ++dx) near = other(x + dx, y + dy);
-                    count += !near;
-                }
-            return count;
-        };
-        int inked = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) inked += shownDark(x, y);
+        const int inked = inkOf(pixels);
         EXPECT_GT(inked, 0) << "page " << n;
-        EXPECT_LE(unmatched(shownDark, printedDark), inked / 50) << "page " << n;
-        EXPECT_LE(unmatched(printedDark, shownDark), inked / 50) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, true), inked / 50) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, false), inked / 50) << "page " << n;
     }
     EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_FALSE(view->IsPrinting());

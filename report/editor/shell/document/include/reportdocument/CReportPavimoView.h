@@ -36,6 +36,9 @@ constexpr UINT WM_SHOW_ZOOM_UNCHANGED = 9734;
 // pages (-1 a report cover or last page, -2 a section cover), lParam the page.
 constexpr UINT WM_PAGE_SHOWN = 9297;
 constexpr int kZoomFullPage = -1, kZoomPageWidth = -2, kZoomUnchanged = -3;
+// The stored Zoom as a magnification: one of the list's percentages, 65534
+// page width, anything else (65535 included) full page.
+int MagnificationOfStoredZoom(int stored);
 
 // The view's print commands; the framework's own print and preview (57607
 // to 57609) are handled by the view too.

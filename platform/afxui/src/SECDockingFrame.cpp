@@ -7,6 +7,7 @@
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(SECMDIFrameWnd, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(SECFrameWnd, CFrameWnd)
 
 namespace {
 
@@ -21,7 +22,7 @@ bool isOneSide(DWORD side) {
 // The small frame a floating bar lives in: closing it hides the bar.
 class CFloatingBarFrame : public CWnd {
 public:
-    explicit CFloatingBarFrame(SECMDIFrameWnd* dockSite) : m_pDockSite(dockSite) {}
+    explicit CFloatingBarFrame(SECDockHost* dockSite) : m_pDockSite(dockSite) {}
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -34,7 +35,7 @@ protected:
     void PostNcDestroy() override { delete this; }
 
 private:
-    SECMDIFrameWnd* m_pDockSite;
+    SECDockHost* m_pDockSite;
 };
 
 void registerFloatFrameClass() {
@@ -50,19 +51,23 @@ std::string barSection(LPCSTR name, int index) { return std::string(name) + "-Ba
 
 }  // namespace
 
-SECMDIFrameWnd::~SECMDIFrameWnd() = default;
+template <class TFrame>
+SECDockingFrame<TFrame>::~SECDockingFrame() = default;
 
-SECMDIFrameWnd::BarPlace* SECMDIFrameWnd::place(const CControlBar* bar) {
+template <class TFrame>
+typename SECDockingFrame<TFrame>::BarPlace* SECDockingFrame<TFrame>::place(const CControlBar* bar) {
     for (BarPlace& where : m_bars)
         if (where.bar == bar) return &where;
     return nullptr;
 }
 
-const SECMDIFrameWnd::BarPlace* SECMDIFrameWnd::FindBarPlace(const CControlBar* bar) const {
-    return const_cast<SECMDIFrameWnd*>(this)->place(bar);
+template <class TFrame>
+const typename SECDockingFrame<TFrame>::BarPlace* SECDockingFrame<TFrame>::FindBarPlace(const CControlBar* bar) const {
+    return const_cast<SECDockingFrame*>(this)->place(bar);
 }
 
-SECMDIFrameWnd::BarPlace& SECMDIFrameWnd::ensurePlace(CControlBar* bar) {
+template <class TFrame>
+typename SECDockingFrame<TFrame>::BarPlace& SECDockingFrame<TFrame>::ensurePlace(CControlBar* bar) {
     if (BarPlace* known = place(bar)) return *known;
     BarPlace fresh;
     fresh.bar = bar;
@@ -71,26 +76,29 @@ SECMDIFrameWnd::BarPlace& SECMDIFrameWnd::ensurePlace(CControlBar* bar) {
     return m_bars.back();
 }
 
-CControlBar* SECMDIFrameWnd::FindControlBar(UINT id) const {
+template <class TFrame>
+CControlBar* SECDockingFrame<TFrame>::FindControlBar(UINT id) const {
     for (const BarPlace& where : m_bars)
         if (where.bar->m_hWnd != nullptr && static_cast<UINT>(where.bar->GetDlgCtrlID()) == id) return where.bar;
     return nullptr;
 }
 
 // The bar goes back into the frame; its small frame goes.
-void SECMDIFrameWnd::unfloat(BarPlace& where) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::unfloat(BarPlace& where) {
     if (!where.floating) return;
     where.floating = false;
     CWnd* frame = where.floatFrame;
     where.floatFrame = nullptr;
     if (frame != nullptr && frame->m_hWnd != nullptr) {
         frame->GetWindowRect(&where.floatRect);
-        ::SetParent(where.bar->m_hWnd, m_hWnd);
+        ::SetParent(where.bar->m_hWnd, this->m_hWnd);
         frame->DestroyWindow();
     }
 }
 
-void SECMDIFrameWnd::DockControlBar(CControlBar* bar, DWORD side, CControlBar* after, int extent) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::DockControlBar(CControlBar* bar, DWORD side, CControlBar* after, int extent) {
     if (bar == nullptr || bar->m_hWnd == nullptr || !isOneSide(side)) return;
     BarPlace& where = ensurePlace(bar);
     unfloat(where);
@@ -109,7 +117,8 @@ void SECMDIFrameWnd::DockControlBar(CControlBar* bar, DWORD side, CControlBar* a
     RecalcLayout();
 }
 
-void SECMDIFrameWnd::FloatControlBar(CControlBar* bar, CPoint at) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::FloatControlBar(CControlBar* bar, CPoint at) {
     if (bar == nullptr || bar->m_hWnd == nullptr) return;
     BarPlace& where = ensurePlace(bar);
     unfloat(where);
@@ -120,7 +129,7 @@ void SECMDIFrameWnd::FloatControlBar(CControlBar* bar, CPoint at) {
     CString title;
     bar->GetWindowText(title);
     const DWORD style = where.floatInMain ? (WS_CHILD | WS_CAPTION) : (WS_POPUP | WS_CAPTION);
-    CWnd* parent = where.floatInMain ? GetClientWindow() : this;
+    CWnd* parent = where.floatInMain ? floatParentInMain() : this;
     CRect rect(at, size);
     if (where.floatInMain && parent->m_hWnd != nullptr) parent->ScreenToClient(&rect);
     if (!frame->CreateEx(WS_EX_TOOLWINDOW, kFloatFrameClass, title.GetString(), style, rect, parent, 0)) {
@@ -136,16 +145,18 @@ void SECMDIFrameWnd::FloatControlBar(CControlBar* bar, CPoint at) {
     RecalcLayout();
 }
 
-void SECMDIFrameWnd::RemoveControlBar(CControlBar* bar) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::RemoveControlBar(CControlBar* bar) {
     BarPlace* where = place(bar);
     if (where == nullptr) return;
     unfloat(*where);
     std::erase_if(m_bars, [bar](const BarPlace& p) { return p.bar == bar; });
     bar->m_pDockSite = nullptr;
-    if (m_hWnd != nullptr) RecalcLayout();
+    if (this->m_hWnd != nullptr) RecalcLayout();
 }
 
-void SECMDIFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
     if (bar == nullptr || bar->m_hWnd == nullptr) return;
     BarPlace& where = ensurePlace(bar);
     bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
@@ -153,11 +164,13 @@ void SECMDIFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
     RecalcLayout();
 }
 
-BOOL SECMDIFrameWnd::IsBarVisible(const CControlBar* bar) const {
+template <class TFrame>
+BOOL SECDockingFrame<TFrame>::IsBarVisible(const CControlBar* bar) const {
     return bar != nullptr && bar->m_hWnd != nullptr && (bar->GetStyle() & WS_VISIBLE) != 0;
 }
 
-void SECMDIFrameWnd::SetFloatInMain(CControlBar* bar, bool inMain) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::SetFloatInMain(CControlBar* bar, bool inMain) {
     BarPlace* where = place(bar);
     if (where == nullptr || where->floatInMain == inMain) return;
     const bool wasFloating = where->floating;
@@ -168,7 +181,8 @@ void SECMDIFrameWnd::SetFloatInMain(CControlBar* bar, bool inMain) {
 }
 
 // A bar that may not dock floats where it is.
-void SECMDIFrameWnd::SetAllowDocking(CControlBar* bar, bool allow) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::SetAllowDocking(CControlBar* bar, bool allow) {
     BarPlace* where = place(bar);
     if (where == nullptr) return;
     where->allowDocking = allow;
@@ -179,12 +193,14 @@ void SECMDIFrameWnd::SetAllowDocking(CControlBar* bar, bool allow) {
     }
 }
 
-void SECMDIFrameWnd::OnFloatFrameClosed(CWnd* floatFrame) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::OnFloatFrameClosed(CWnd* floatFrame) {
     for (BarPlace& where : m_bars)
         if (where.floatFrame == floatFrame) ShowControlBar(where.bar, FALSE);
 }
 
-void SECMDIFrameWnd::layOutSide(DWORD side, CRect& free) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::layOutSide(DWORD side, CRect& free) {
     const bool horizontal = isHorizontalSide(side);
     int lineStart = horizontal ? free.left : free.top;
     int cursor = lineStart, lineDepth = 0, used = 0;
@@ -226,40 +242,42 @@ void SECMDIFrameWnd::layOutSide(DWORD side, CRect& free) {
 
 // The status bar first, then the docked bars (top and bottom across the whole
 // width, then left and right), and the client area gets the rest.
-void SECMDIFrameWnd::RecalcLayout(BOOL) {
-    if (m_client.m_hWnd == nullptr) return;
-    CRect free = layOutBars();
+template <class TFrame>
+void SECDockingFrame<TFrame>::RecalcLayout(BOOL) {
+    if (!hasClientArea()) return;
+    CRect free = this->layOutBars();
     for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) layOutSide(side, free);
-    m_client.SetWindowPos(nullptr, free.left, free.top, free.Width(), free.Height(), SWP_NOZORDER);
-    for (CMDIChildWnd* child : m_children)
-        if (child->IsMaximized()) child->MDIMaximize();
+    placeClientArea(free);
 }
 
-void SECMDIFrameWnd::UpdateBarsCmdUI() {
+template <class TFrame>
+void SECDockingFrame<TFrame>::UpdateBarsCmdUI() {
     for (const BarPlace& where : m_bars)
         if (IsBarVisible(where.bar)) where.bar->OnUpdateCmdUI(this, TRUE);
 }
 
-void SECMDIFrameWnd::ShowBarContextMenu(CControlBar* bar, CPoint screen) {
+template <class TFrame>
+void SECDockingFrame<TFrame>::ShowBarContextMenu(CControlBar* bar, CPoint screen) {
     BarPlace* where = place(bar);
     if (where == nullptr) return;
     CMenu menu;
     menu.m_hMenu = ::CreatePopupMenu();
     ::AppendMenu(menu.m_hMenu, MF_STRING | (where->allowDocking ? MF_CHECKED : 0), ID_BAR_ALLOW_DOCKING, "Allow Docking");
     const BOOL show = bar->OnExtendContextMenu(&menu);
-    SendMessage(WM_EXTENDCONTEXTMENU, reinterpret_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(&menu));
+    this->SendMessage(WM_EXTENDCONTEXTMENU, reinterpret_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(&menu));
     const UINT chosen = show ? static_cast<UINT>(::TrackPopupMenu(menu.m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                                 screen.x, screen.y, 0, m_hWnd, nullptr))
+                                                                 screen.x, screen.y, 0, this->m_hWnd, nullptr))
                              : 0;
     ::DestroyMenu(menu.m_hMenu);
     menu.m_hMenu = nullptr;
     if (chosen == ID_BAR_ALLOW_DOCKING) SetAllowDocking(bar, !where->allowDocking);
     else if (chosen == ID_BAR_FLOAT_IN_MAIN) SetFloatInMain(bar, !where->floatInMain);
     else if (chosen == ID_BAR_HIDE) ShowControlBar(bar, FALSE);
-    else if (chosen != 0) SendMessage(WM_COMMAND, chosen);
+    else if (chosen != 0) this->SendMessage(WM_COMMAND, chosen);
 }
 
-void SECMDIFrameWnd::SaveBarState(LPCSTR name) const {
+template <class TFrame>
+void SECDockingFrame<TFrame>::SaveBarState(LPCSTR name) const {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || name == nullptr) return;
     int count = 0;
@@ -284,7 +302,8 @@ void SECMDIFrameWnd::SaveBarState(LPCSTR name) const {
 
 // Bars are matched by their id; an unknown id, a side that is not one side
 // or a count out of reason leaves the bars as they are.
-BOOL SECMDIFrameWnd::LoadBarState(LPCSTR name) {
+template <class TFrame>
+BOOL SECDockingFrame<TFrame>::LoadBarState(LPCSTR name) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || name == nullptr) return FALSE;
     const int count = static_cast<int>(app->GetProfileInt((std::string(name) + "-Summary").c_str(), "Bars", 0));
@@ -311,4 +330,19 @@ BOOL SECMDIFrameWnd::LoadBarState(LPCSTR name) {
         restored = TRUE;
     }
     return restored;
+}
+
+template class SECDockingFrame<CFrameWnd>;
+template class SECDockingFrame<CMDIFrameWnd>;
+
+void SECMDIFrameWnd::placeClientArea(const CRect& free) {
+    m_client.SetWindowPos(nullptr, free.left, free.top, free.Width(), free.Height(), SWP_NOZORDER);
+    for (CMDIChildWnd* child : m_children)
+        if (child->IsMaximized()) child->MDIMaximize();
+}
+
+void SECFrameWnd::placeClientArea(const CRect& free) {
+    CView* view = GetActiveView();
+    if (view == nullptr || view->m_hWnd == nullptr) return;
+    view->SetWindowPos(nullptr, free.left, free.top, free.Width(), free.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,0 +1,4 @@
+// The report editor program.
+#include "reportapp/CReportPavimoApp.h"
+
+int main(int argc, char** argv) { return ReportPavimoMain(argc, argv); }

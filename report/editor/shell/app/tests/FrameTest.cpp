@@ -1,0 +1,328 @@
+// The main frame of the started program: the stored zoom, the page list the
+// view fills, the status line and progress bar, and the flat tool bar.
+#include "AppFixture.h"
+#include "afxui/CCmdUI.h"
+#include "reportapp/AppIds.h"
+#include "reportdocument/CReportPavimoView.h"
+#include "reporttables/DataTable.h"
+#include "win32ui/gdi.h"
+
+namespace reportapptest {
+namespace {
+
+class FrameTest : public AppFixture {
+protected:
+    // Whether the frame's update handler enables the command.
+    bool enabled(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame(), FALSE);
+        return ui.m_bEnabled != FALSE;
+    }
+    int checked(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame(), FALSE);
+        return ui.m_nCheck;
+    }
+    std::vector<std::string> pageEntries() {
+        std::vector<std::string> entries;
+        CComboBox& list = frame()->GetPageList();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            char text[64] = "";
+            list.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.emplace_back(text);
+        }
+        return entries;
+    }
+};
+
+TEST_F(FrameTest, TheStoredZoomChoosesTheMagnification) {
+    struct Case {
+        int stored;
+        int index;
+        int magnification;
+    };
+    const Case cases[] = {{65535, 7, kZoomFullPage}, {110, 7, kZoomFullPage}, {65534, 8, kZoomPageWidth},
+                          {25, 0, 25},            {150, 5, 150},           {200, 6, 200}};
+    for (const Case& c : cases) {
+        CStoredSetting().SetZoom(c.stored);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(frame()->GetZoomIndex(), c.index) << c.stored;
+        EXPECT_EQ(frame()->GetZoomList().GetCurSel(), c.index) << c.stored;
+        EXPECT_EQ(g_nZoom, c.magnification) << c.stored;
+        close();
+    }
+}
+
+TEST_F(FrameTest, ZoomStepsAreDisabledInThePageModesAndComeBackWithAPercentage) {
+    CStoredSetting().SetZoom(65535);
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(enabled(ID_ZOOM_IN));
+    EXPECT_FALSE(enabled(ID_ZOOM_OUT));
+    EXPECT_EQ(checked(ID_FULL_PAGE), 1);
+    frame()->SendMessage(WM_COMMAND, ID_PAGE_WIDTH);
+    EXPECT_FALSE(enabled(ID_ZOOM_IN_MENU));
+    EXPECT_FALSE(enabled(ID_ZOOM_OUT_MENU));
+    int stored = 0;
+    CStoredSetting().GetZoom(stored);
+    EXPECT_EQ(stored, 65534);
+    // "100%" chosen in the list.
+    frame()->GetZoomList().SetCurSel(3);
+    frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ZOOM_LIST, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(frame()->GetZoomList().m_hWnd));
+    EXPECT_TRUE(enabled(ID_ZOOM_IN));
+    EXPECT_TRUE(enabled(ID_ZOOM_OUT));
+    frame()->SendMessage(WM_COMMAND, ID_ZOOM_IN);
+    EXPECT_EQ(g_nZoom, 120);
+    CStoredSetting().GetZoom(stored);
+    EXPECT_EQ(stored, 120);
+    // At the ends of the percentages the step is disabled and does nothing.
+    for (int i = 0; i < 4; ++i) frame()->SendMessage(WM_COMMAND, ID_ZOOM_IN);
+    EXPECT_EQ(g_nZoom, 200);
+    EXPECT_FALSE(enabled(ID_ZOOM_IN));
+}
+
+TEST_F(FrameTest, TheViewsPageNoticeFillsThePageList) {
+    ASSERT_TRUE(start());
+    struct Case {
+        int count, current;
+        std::vector<std::string> entries;
+        int selected;
+    };
+    const Case cases[] = {{-1, -1, {"Report cover page"}, 0},
+                          {-2, -1, {"Section cover page"}, 0},
+                          {3, 2, {"Page 1", "Page 2", "Page 3"}, 1}};
+    for (const Case& c : cases) {
+        frame()->SendMessage(WM_FILL_PAGE_LIST, static_cast<WPARAM>(static_cast<INT_PTR>(c.count)), c.current);
+        EXPECT_EQ(pageEntries(), c.entries) << c.count;
+        EXPECT_EQ(frame()->GetPageList().GetCurSel(), c.selected) << c.count;
+        EXPECT_EQ(frame()->GetPageCount(), c.count);
+    }
+    // Page 2 of 3: both steps possible; the last page stops the next one.
+    EXPECT_TRUE(enabled(ID_NEXT_PAGE));
+    EXPECT_TRUE(enabled(ID_PREVIOUS_PAGE));
+    frame()->SendMessage(WM_COMMAND, ID_NEXT_PAGE);
+    EXPECT_EQ(frame()->GetCurrentPage(), 2);
+    EXPECT_FALSE(enabled(ID_NEXT_PAGE));
+    frame()->SendMessage(WM_COMMAND, ID_NEXT_PAGE);
+    EXPECT_EQ(frame()->GetCurrentPage(), 2);
+    frame()->SendMessage(WM_COMMAND, ID_PREVIOUS_PAGE);
+    frame()->SendMessage(WM_COMMAND, ID_PREVIOUS_PAGE);
+    frame()->SendMessage(WM_COMMAND, ID_PREVIOUS_PAGE);
+    EXPECT_EQ(frame()->GetCurrentPage(), 0);
+    EXPECT_FALSE(enabled(ID_PREVIOUS_PAGE));
+    // A cover page: neither step.
+    frame()->SendMessage(WM_FILL_PAGE_LIST, static_cast<WPARAM>(static_cast<INT_PTR>(-1)), -1);
+    EXPECT_FALSE(enabled(ID_NEXT_PAGE));
+    EXPECT_FALSE(enabled(ID_PREVIOUS_PAGE));
+}
+
+TEST_F(FrameTest, TheStatusLineHasThreeLevelsAndAFinerOneIsClearedByACoarser) {
+    ASSERT_TRUE(start());
+    SetStatusText(0, "Creating section %d", 2);
+    SetStatusText(1, ", %s", "Alarms");
+    SetStatusText(2, " row %d", 7);
+    EXPECT_EQ(frame()->GetStatusText(), CString(" Creating section 2, Alarms row 7"));
+    SetStatusText(1, ", %s", "Recipes");
+    EXPECT_EQ(frame()->GetStatusText(), CString(" Creating section 2, Recipes"));
+    SetStatusText(0, "Report ready.");
+    EXPECT_EQ(frame()->GetStatusText(), CString(" Report ready."));
+    ASSERT_NE(frame()->GetStatusTextControl(), nullptr);
+    char shown[300] = "";
+    ::GetWindowText(frame()->GetStatusTextControl()->m_hWnd, shown, sizeof shown);
+    EXPECT_STREQ(shown, " Report ready.");
+    // The tables write through the same line.
+    SetStatusText(1, CString(", Alarms"));
+    EXPECT_EQ(frame()->GetStatusText(), CString(" Report ready., Alarms"));
+    const std::string longText(400, 'x');
+    SetStatusText(0, "%s", longText.c_str());
+    EXPECT_EQ(frame()->GetStatusText().GetLength(), 1 + 255) << "cut at 255 characters";
+}
+
+TEST_F(FrameTest, TheProgressBarComesWithItsCreateMessageOnly) {
+    ASSERT_TRUE(start());
+    frame()->SendMessage(WM_PROGRESS_POSITION, 30);
+    frame()->SendMessage(WM_PROGRESS_RANGE, 0, 10);
+    EXPECT_EQ(frame()->GetProgressBar(), nullptr);
+    frame()->SendMessage(WM_PROGRESS_CREATE);
+    ASSERT_NE(frame()->GetProgressBar(), nullptr);
+    EXPECT_EQ(frame()->GetProgressBar()->SendMessage(PBM_GETPOS), 50);
+    frame()->SendMessage(WM_PROGRESS_RANGE, 0x10005, 0x20009);
+    EXPECT_EQ(frame()->GetProgressBar()->SendMessage(PBM_GETPOS), 5) << "16-bit low end, position at its start";
+    EXPECT_EQ(frame()->GetProgressBar()->SendMessage(PBM_GETRANGE, TRUE), 5);
+    EXPECT_EQ(frame()->GetProgressBar()->SendMessage(PBM_GETRANGE, FALSE), 9);
+    frame()->SendMessage(WM_PROGRESS_POSITION, 7);
+    EXPECT_EQ(frame()->GetProgressBar()->SendMessage(PBM_GETPOS), 7);
+}
+
+TEST_F(FrameTest, PrinterCommandsNeedAPrinter) {
+    ASSERT_TRUE(start());
+    GetDeviceInfo().EnumPrinters();
+    for (UINT id : {ID_PRINT, ID_PRINT_SETUP, ID_PRINT_PREVIEW_BUTTON, 353u}) EXPECT_TRUE(enabled(id)) << id;
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{});
+    GetDeviceInfo().EnumPrinters();
+    for (UINT id : {ID_PRINT, ID_PRINT_SETUP, ID_PRINT_PREVIEW_BUTTON, 353u}) EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(FrameTest, TheMainWindowPicture) {
+    ASSERT_TRUE(start());
+    app->m_pMainWnd->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
+    SetStatusText(0, "Report ready.");
+    EXPECT_TRUE(win32::renderWindowToPng(app->m_pMainWnd->m_hWnd, picture("report-main-window.png").string()));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class ToolBarTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(start());
+        const UINT buttons[] = {101, 0, 102, 0, 103};
+        ASSERT_TRUE(bar.Create(frame(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE810));
+        ASSERT_TRUE(bar.SetButtons(buttons, 5));
+        bar.SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER);
+    }
+    void TearDown() override {
+        if (bar.m_hWnd != nullptr) bar.DestroyWindow();
+        win32::setManualTimers(false);
+        AppFixture::TearDown();
+    }
+    static CPoint middle(const CRect& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
+    static LPARAM at(CPoint point) { return MAKELPARAM(point.x, point.y); }
+    CRect itemRect(int index) {
+        CRect rect;
+        bar.GetItemRect(index, &rect);
+        return rect;
+    }
+    // The colour at a point of the bar painted into a bitmap of its size.
+    COLORREF paintedAt(CPoint point) {
+        CRect client;
+        bar.GetClientRect(&client);
+        const HDC screen = ::GetDC(bar.m_hWnd);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        bar.PaintFlat(dc, client);
+        const COLORREF colour = ::GetPixel(dc, point.x, point.y);
+        ::SelectObject(dc, old);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        ::DeleteDC(dc);
+        ::ReleaseDC(bar.m_hWnd, screen);
+        return colour;
+    }
+    CToolBarEx bar;
+};
+
+TEST_F(ToolBarTest, OnlyNarrowSeparatorsArePainted) {
+    struct Case {
+        int width;
+        bool painted;
+    };
+    const Case cases[] = {{6, true}, {8, true}, {9, false}, {120, false}};
+    for (const Case& c : cases) {
+        bar.SetButtonInfo(1, 0, TBBS_SEPARATOR, c.width);
+        const CRect separator = itemRect(1);
+        ASSERT_EQ(separator.Width(), c.width);
+        // The etched line's shadow half, left of the middle.
+        const COLORREF colour = paintedAt(CPoint((separator.left + separator.right) / 2 - 1, separator.top + 2));
+        EXPECT_EQ(colour == ::GetSysColor(COLOR_BTNSHADOW), c.painted) << c.width;
+    }
+}
+
+TEST_F(ToolBarTest, TheHotFrameGoesWhenTheTimerFindsTheCursorOutsideTheBar) {
+    win32::setManualTimers(true);
+    // The frame is where it will stay before points are taken on the screen.
+    win32::DialogPilot::settle();
+    const CRect button = itemRect(2);
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(button)));
+    EXPECT_EQ(bar.GetHotButton(), 2);
+    ASSERT_TRUE(win32::isTimerActive(bar.m_hWnd, CToolBarEx::kHotTimer));
+    EXPECT_EQ(win32::timerInterval(bar.m_hWnd, CToolBarEx::kHotTimer), CToolBarEx::kHotDelay);
+    // Still over the bar: the button stays hot.
+    CPoint inside = middle(button);
+    bar.ClientToScreen(&inside);
+    ::SetCursorPos(inside.x, inside.y);
+    win32::DialogPilot::settle();
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(button)));
+    win32::fireTimer(bar.m_hWnd, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotButton(), 2);
+    CRect window;
+    bar.GetWindowRect(&window);
+    ::SetCursorPos(window.right + 50, window.bottom + 50);
+    win32::fireTimer(bar.m_hWnd, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotButton(), -1);
+    EXPECT_FALSE(win32::isTimerActive(bar.m_hWnd, CToolBarEx::kHotTimer));
+    // Separators and disabled buttons are never hot.
+    bar.SendMessage(WM_MOUSEMOVE, 0, at(middle(itemRect(1))));
+    EXPECT_EQ(bar.GetHotButton(), -1);
+}
+
+TEST_F(ToolBarTest, ListsTakeTheirButtonsPlaceAsWideSeparators) {
+    CToolBarEx& navigation = frame()->GetNavigationBar();
+    struct Case {
+        UINT id;
+        int width;
+        CComboBox* list;
+    };
+    const Case cases[] = {{ID_SECTION_LIST, 160, &frame()->GetSectionList()},
+                          {ID_PAGE_LIST, 120, &frame()->GetPageList()},
+                          {ID_ZOOM_LIST, 120, &frame()->GetZoomList()}};
+    for (const Case& c : cases) {
+        const int index = navigation.CommandToIndex(c.id);
+        ASSERT_GE(index, 0);
+        UINT id = 0, style = 0;
+        int width = 0;
+        navigation.GetButtonInfo(index, id, style, width);
+        EXPECT_EQ(style & TBBS_SEPARATOR, static_cast<UINT>(TBBS_SEPARATOR)) << c.id;
+        EXPECT_EQ(width, c.width) << c.id;
+        EXPECT_EQ(navigation.GetButtonControl(c.id), c.list) << c.id;
+        EXPECT_EQ(::GetParent(c.list->m_hWnd), navigation.m_hWnd);
+    }
+    EXPECT_EQ(frame()->GetZoomList().GetCount(), CMainFrame::kZoomEntries);
+}
+
+TEST_F(ToolBarTest, FullScreenHidesTheBarsAndItsButtonBringsThemBack) {
+    app->m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    app->m_pMainWnd->SetWindowPos(nullptr, 10, 10, 800, 600, SWP_NOZORDER);
+    frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+    ASSERT_TRUE(frame()->IsFullScreen());
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetMainBar()));
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    EXPECT_FALSE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd));
+    char caption[64] = "";
+    ::GetWindowText(frame()->GetCloseFullScreenButton().m_hWnd, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Close full screen");
+    frame()->SendMessage(WM_COMMAND, ID_CLOSE_FULL_SCREEN);
+    EXPECT_FALSE(frame()->IsFullScreen());
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetMainBar()));
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    EXPECT_TRUE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd));
+    CRect window;
+    app->m_pMainWnd->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 800);
+}
+
+TEST_F(ToolBarTest, TheTreeCommandShowsAndHidesTheTreeAndStoresIt) {
+    EXPECT_TRUE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    int stored = -1;
+    CStoredSetting().GetViewTree(stored);
+    EXPECT_EQ(stored, 0);
+    close();
+    // The next start keeps it hidden.
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(frame()->IsBarVisible(&frame()->GetDockingWindow()));
+    frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
+    CStoredSetting().GetViewTree(stored);
+    EXPECT_EQ(stored, 1);
+}
+
+}  // namespace
+}  // namespace reportapptest

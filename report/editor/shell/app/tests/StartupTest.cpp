@@ -1,0 +1,145 @@
+// The program started with the command lines users and the project editor
+// give it: the title, the About command, and the runs that end by themselves.
+#include <cstring>
+
+#include "AppFixture.h"
+#include "afxui/CCmdUI.h"
+#include "reportitemdialogs/StartupWindows.h"
+#include "rpproject/CProject.h"
+#include "win32/module.h"
+
+namespace reportapptest {
+namespace {
+
+class StartupTest : public AppFixture {};
+
+TEST_F(StartupTest, TheTitleNamesTheProgramTheTemplateAndTheModifiedState) {
+    ASSERT_TRUE(start());
+    // The document named itself while the program started: the title came
+    // once the window was there.
+    EXPECT_EQ(app->GetPendingTitle(), CString("Report Pavimo - Untitled"));
+    EXPECT_FALSE(app->IsInitialising());
+    EXPECT_EQ(title(), "Report Pavimo - Untitled");
+    document()->SetModifiedFlag(TRUE);
+    EXPECT_EQ(title(), "Report Pavimo* - Untitled");
+    document()->SetModifiedFlag(FALSE);
+    EXPECT_EQ(title(), "Report Pavimo - Untitled");
+    // Later titles go to the window at once, the pending one stays as it was.
+    app->SetFrameTitle("r.tpl", TRUE);
+    EXPECT_EQ(title(), "Report Pavimo* - r.tpl");
+    EXPECT_EQ(app->GetPendingTitle(), CString("Report Pavimo - Untitled"));
+}
+
+TEST_F(StartupTest, ATemplateOnTheCommandLineIsOpenedWithoutTheUnattendedMode) {
+    const std::string tpl = writeTemplate("my report.tpl");
+    ASSERT_TRUE(start({"/nosplash", "/t", tpl}));
+    EXPECT_EQ(document()->m_strTemplatePath, CString(tpl.c_str()));
+    EXPECT_FALSE(app->GetCmdLine()->HasTemplateAndProject());
+    EXPECT_TRUE(::IsWindowVisible(app->m_pMainWnd->m_hWnd));
+    EXPECT_EQ(app->GetExitStatus(), 0);
+}
+
+TEST_F(StartupTest, WithoutTheAboutLibraryAboutShowsTheSplashUnlessNoSplashWasGiven) {
+    CReportPavimoApp::SetAboutLibrary("NoSuchAbout.Dll");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool splash;
+    };
+    const Case cases[] = {{{}, true}, {{"/nosplash"}, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(start(c.arguments));
+        EXPECT_EQ(app->GetFeatureFlags(), 0u);
+        CSplashWnd::HideSplashScreen();
+        app->OnAppAbout();
+        EXPECT_EQ(CSplashWnd::Current() != nullptr, c.splash) << c.arguments.size();
+        // The about splash waits for a key.
+        if (CSplashWnd* splash = CSplashWnd::Current()) {
+            MSG key{splash->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
+            EXPECT_TRUE(app->PreTranslateMessage(&key));
+        }
+        EXPECT_EQ(CSplashWnd::Current(), nullptr);
+        close();
+    }
+}
+
+TEST_F(StartupTest, TheSharedAboutBoxGetsTheVersionText) {
+    CReportPavimoApp::SetAboutLibrary(TEST_ABOUT_LIBRARY);
+    const HMODULE about = LoadLibrary(TEST_ABOUT_LIBRARY);
+    ASSERT_NE(about, nullptr);
+    auto* text = reinterpret_cast<char*>(GetProcAddress(about, "g_lastAboutText"));
+    auto* calls = reinterpret_cast<int*>(GetProcAddress(about, "g_aboutBoxCalls"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(calls, nullptr);
+    ASSERT_TRUE(start({}));
+    EXPECT_EQ(app->GetFeatureFlags(), 0x20u);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr) << "no splash is prepared with the shared about box";
+    const int before = *calls;
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 57664);
+    EXPECT_EQ(*calls, before + 1);
+    EXPECT_STREQ(text, "Report Pavimo: v 2.01.02.18");
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    FreeLibrary(about);
+}
+
+TEST_F(StartupTest, AMissingProjectWithQuitShowsTheMessageAndEndsWithStatusOne) {
+    ASSERT_TRUE(start({"/p", path("missing.mpr"), "/quit", "/nosplash"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{path("missing.mpr") + " was not found"}));
+    EXPECT_TRUE(app->GetCmdLine()->GetProjectPath().IsEmpty());
+    EXPECT_EQ(app->Run(), 1);
+    app->m_pMainWnd = nullptr;
+    app.reset();
+}
+
+TEST_F(StartupTest, AnUnattendedRunWithoutPrinterEndsAtOnceWithStatusOne) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string project = writeProject("p.mpr");
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{});
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/nosplash"}));
+    // Only the template's printer record says something; the program itself
+    // ends without a message.
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().front(), "There is no printer installed on this computer.");
+    EXPECT_EQ(app->Run(), 1);
+    app->m_pMainWnd = nullptr;
+    app.reset();
+}
+
+TEST_F(StartupTest, AnOpenedProjectKeepsTheUnattendedModeAndTheWindowFollowsHideAndMin) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string project = writeProject("p.mpr");
+    struct Case {
+        const char* option;
+        bool visible;
+        bool minimised;
+    };
+    // The window is as the switches say while the print dialog is open; its
+    // Cancel without /quit then shows the window maximised.
+    const Case cases[] = {{"/hide", false, false}, {"/min", true, true}};
+    for (const Case& c : cases) {
+        bool visible = false, minimised = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& printDialog) {
+            visible = ::IsWindowVisible(app->m_pMainWnd->m_hWnd) != 0;
+            minimised = ::IsIconic(app->m_pMainWnd->m_hWnd) != 0;
+            printDialog.press(IDCANCEL);
+        });
+        ASSERT_TRUE(start({"/t", tpl, "/p", project, c.option, "/nosplash"}));
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the print dialog opened";
+        EXPECT_TRUE(app->GetCmdLine()->HasTemplateAndProject()) << c.option;
+        ASSERT_NE(document()->m_pProject, nullptr);
+        EXPECT_TRUE(document()->m_pProject->IsProjectLoaded()) << c.option;
+        EXPECT_EQ(visible, c.visible) << c.option;
+        EXPECT_EQ(minimised, c.minimised) << c.option;
+        EXPECT_TRUE(::IsWindowVisible(app->m_pMainWnd->m_hWnd)) << c.option;
+        EXPECT_EQ(app->GetExitStatus(), 0);
+        close();
+    }
+}
+
+TEST_F(StartupTest, ItemAndTableKindsHaveTheirDisplayNames) {
+    const char* const items[] = {"Text", "Date", "Time", "Bitmap", "Line", "Page number"};
+    for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(GetItemTypeName(kind), CString(items[kind])) << kind;
+    EXPECT_FALSE(GetTableTypeName(0).IsEmpty());
+}
+
+}  // namespace
+}  // namespace reportapptest
