@@ -4,6 +4,7 @@
 // started from the command line ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +395,31 @@ TEST_F(PrintViewTest, RunsEndAsTheCommandLineAsked) {
         EXPECT_EQ(std::filesystem::exists(pdf), c.printed);
         EXPECT_FALSE(view->IsPrinting());
     }
+}
+
+// Paper smaller than the margins: the pages cannot be made, nothing prints,
+// the screen draws again and an unattended run ends with status 1.
+TEST_F(PrintViewTest, AReportThatCannotBePaginatedPrintsNothing) {
+    reportWithTables();
+    unattended(true);
+    CDeviceInfo& device = GetDeviceInfo();
+    device.SetPaperSizeCode(0);
+    device.SetCustomWidth(20.0f);
+    device.SetCustomLength(20.0f);
+    device.ComputePageSize();
+    answerPrintDialog(true);
+    boxes.clear();
+    command(ID_PRINT_REPORT);
+    const std::vector<std::string> said = shown();
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "Can not create pages because project contents can not be placed at required paper sheet. "
+                        "Select larger paper sheet."),
+              said.end());
+    EXPECT_FALSE(view->IsPrinting()) << "the screen is drawn again";
+    EXPECT_EQ(takeQuit(), kRunFailed);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    device.SetPaperSizeCode(9);
+    device.ComputePageSize();
 }
 
 // Printing from the preview window of an unattended run leaves the window
