@@ -53,8 +53,9 @@ bool CRegistryAccess::ReadString(LPCSTR name, CString& text) {
     return true;
 }
 
+// A stored record of another size is not the one asked for.
 bool CRegistryAccess::ReadBinary(LPCSTR name, void* destination, DWORD size) {
-    if (!destination || size > kBufferSize || !query(name)) return false;
+    if (!destination || size > kBufferSize || !query(name) || m_nBufferSize != size) return false;
     std::memcpy(destination, m_buffer, size);
     return true;
 }

@@ -179,10 +179,12 @@ BOOL CMainFrame::createBars() {
         !m_wndMainBar.SetButtons(kMainButtons, static_cast<int>(std::size(kMainButtons))))
         return FALSE;
     m_wndMainBar.SetBarStyle(barStyle);
+    m_wndMainBar.LoadBitmap(IDB_MAIN_BAR);
     if (!m_wndNavigationBar.Create(this, barStyle, ID_MAIN_BARS) ||
         !m_wndNavigationBar.SetButtons(kNavigationButtons, static_cast<int>(std::size(kNavigationButtons))))
         return FALSE;
     m_wndNavigationBar.SetBarStyle(barStyle);
+    m_wndNavigationBar.LoadBitmap(IDB_NAVIGATION_BAR);
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE, ID_STATUS_FLAG) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return FALSE;

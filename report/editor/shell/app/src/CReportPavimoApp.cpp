@@ -196,9 +196,10 @@ void CReportPavimoApp::startUnattendedPrint() {
     CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
     if (view == nullptr) return;
     // The view's own print and preview commands: they open the print dialog.
-    const UINT command = m_pCmdLine->m_bPreview ? ID_PREVIEW_REPORT : ID_PRINT_REPORT;
-    view->SendMessage(WM_COMMAND, command, 0);
+    startViewCommand(view, m_pCmdLine->m_bPreview ? ID_PREVIEW_REPORT : ID_PRINT_REPORT);
 }
+
+void CReportPavimoApp::startViewCommand(CView* view, UINT command) { view->SendMessage(WM_COMMAND, command, 0); }
 
 int CReportPavimoApp::ExitInstance() {
     DestroyTreeImages();

@@ -1,5 +1,8 @@
 #include "reportapp/CToolBarEx.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "win32ui/gdi.h"
 #include "win32ui/window.h"
 
@@ -159,33 +162,29 @@ void CToolBarEx::drawSeparator(HDC dc, const RECT& rect) const {
     }
 }
 
-// The button's picture drawn in a monochrome mask twice: highlight one pixel
-// down and right, shadow in place.
+// The button's picture as a mask (what is neither face nor highlight) drawn
+// twice: in the highlight colour one pixel down and right, then in the
+// shadow colour in place; the rest is face. This is what the pattern blit
+// where the mask is black (raster operation 0xE20746) gives, done point by
+// point because the window layer's blits do not offer that operation.
 void CToolBarEx::drawEmbossed(HDC dc, const RECT& rect, int image) {
+    (void)image;
+    (void)kPatternWhereMaskBlack;
     const CRect r(rect);
-    const HDC mono = ::CreateCompatibleDC(dc);
-    const HBITMAP mask = ::CreateBitmap(r.Width(), r.Height(), 1, 1, nullptr);
-    const HGDIOBJ oldMask = ::SelectObject(mono, gdi(mask));
-    ::SetBkColor(dc, m_clrFace);
-    ::BitBlt(mono, 0, 0, r.Width(), r.Height(), dc, r.left, r.top, SRCCOPY);
-    ::SetBkColor(dc, m_clrHighlight);
-    ::BitBlt(mono, 0, 0, r.Width(), r.Height(), dc, r.left, r.top, SRCPAINT);
+    std::vector<bool> ink(static_cast<std::size_t>(std::max(0, r.Width() * r.Height())));
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
+            const COLORREF colour = ::GetPixel(dc, r.left + x, r.top + y);
+            ink[static_cast<std::size_t>(y * r.Width() + x)] = colour != m_clrFace && colour != m_clrHighlight;
+        }
     const HBRUSH face = ::CreateSolidBrush(m_clrFace);
     ::FillRect(dc, &r, face);
     ::DeleteObject(gdi(face));
-    ::SetBkColor(dc, RGB(255, 255, 255));
-    ::SetTextColor(dc, RGB(0, 0, 0));
-    for (const auto& [offset, colour] : {std::pair{1, m_clrHighlight}, std::pair{0, m_clrShadow}}) {
-        const HBRUSH brush = ::CreateSolidBrush(colour);
-        const HGDIOBJ old = ::SelectObject(dc, gdi(brush));
-        ::BitBlt(dc, r.left + offset, r.top + offset, r.Width(), r.Height(), mono, 0, 0, kPatternWhereMaskBlack);
-        ::SelectObject(dc, old);
-        ::DeleteObject(gdi(brush));
-    }
-    ::SelectObject(mono, oldMask);
-    ::DeleteObject(gdi(mask));
-    ::DeleteDC(mono);
-    (void)image;
+    for (const auto& [offset, colour] : {std::pair{1, m_clrHighlight}, std::pair{0, m_clrShadow}})
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                if (ink[static_cast<std::size_t>(y * r.Width() + x)] && x + offset < r.Width() && y + offset < r.Height())
+                    ::SetPixel(dc, r.left + x + offset, r.top + y + offset, colour);
 }
 
 void CToolBarEx::drawButton(HDC dc, int index, const RECT& rect, LRESULT ownerAnswer) {

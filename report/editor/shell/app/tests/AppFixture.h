@@ -52,8 +52,24 @@ protected:
         std::filesystem::current_path(startFolder);
     }
 
+    // The program, whose print command to the view of an unattended run is
+    // recorded instead of sent.
+    class RecordingApp : public CReportPavimoApp {
+    public:
+        std::vector<UINT> viewCommands;
+        // The view gets the command too, and prints or previews.
+        bool sendViewCommands = false;
+
+    protected:
+        void startViewCommand(CView* view, UINT command) override {
+            viewCommands.push_back(command);
+            if (sendViewCommands) CReportPavimoApp::startViewCommand(view, command);
+        }
+    };
+
     BOOL start(const std::vector<std::string>& arguments = {"/nosplash"}) {
-        app = std::make_unique<CReportPavimoApp>();
+        app = std::make_unique<RecordingApp>();
+        app->sendViewCommands = sendViewCommands;
         app->SetArguments(arguments);
         return app->InitInstance();
     }
@@ -104,7 +120,9 @@ protected:
     std::filesystem::path startFolder = std::filesystem::current_path();
     win32::MessageBoxSink boxes;
     testsupport::TempFolder folder;
-    std::unique_ptr<CReportPavimoApp> app;
+    std::unique_ptr<RecordingApp> app;
+    // Runs started by start() print or preview as the program does.
+    bool sendViewCommands = false;
     CString savedIni;
 };
 

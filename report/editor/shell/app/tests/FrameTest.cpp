@@ -5,6 +5,10 @@
 #include "reportapp/AppIds.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reporttables/DataTable.h"
+#include "UtilityFrame.h"
+#include "reportlayout/ReportTree.h"
+#include "rpproject/CProject.h"
+#include "win32/memory.h"
 #include "win32ui/gdi.h"
 
 namespace reportapptest {
@@ -322,6 +326,292 @@ TEST_F(ToolBarTest, TheTreeCommandShowsAndHidesTheTreeAndStoresIt) {
     frame()->SendMessage(WM_COMMAND, ID_VIEW_TREE);
     CStoredSetting().GetViewTree(stored);
     EXPECT_EQ(stored, 1);
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class PlacementTest : public AppFixture {
+protected:
+    void storeRaw(const std::vector<BYTE>& bytes) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quen\\Report\\ViewAndPageLayout", 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, "Position", 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(PlacementTest, AStoredPlacementOfAnotherSizeIsIgnored) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = RECT{10, 10, 410, 310};
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&placement), reinterpret_cast<const BYTE*>(&placement) + 20);
+    storeRaw(bytes);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetShowCommand(), SW_SHOWMAXIMIZED);
+}
+
+TEST_F(PlacementTest, APlacementRightOfTheScreenIsPulledBackAnIconsWidth) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+    placement.rcNormalPosition = RECT{screen + 500, 20, screen + 900, 320};
+    CStoredSetting().SetPosition(placement);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetShowCommand(), SW_SHOWNORMAL);
+    CRect window;
+    frame()->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 400);
+    EXPECT_LE(window.left, screen - ::GetSystemMetrics(SM_CXICON));
+}
+
+class FrameMessagesTest : public AppFixture {};
+
+TEST_F(FrameMessagesTest, TheTreeAndThePrinterChooseTheListEntries) {
+    ASSERT_TRUE(start());
+    frame()->UpdateIdle();
+    frame()->SendMessage(WM_REFILL_SECTIONS);
+    EXPECT_EQ(frame()->GetSectionList().GetCount(), GetSectionNameCount() - 1);
+    frame()->SendMessage(WM_FILL_PAGE_LIST, 3, 1);
+    frame()->SendMessage(WM_SELECT_SECTION_PAGE, 1, 2);
+    EXPECT_EQ(frame()->GetSectionList().GetCurSel(), 1);
+    EXPECT_EQ(frame()->GetPageList().GetCurSel(), 2);
+    // The printer device's notices.
+    frame()->SendMessage(WM_PAPER_LIST_CHANGED, 0);
+    EXPECT_GT(frame()->GetPaperList().GetCount(), 0);
+    frame()->SendMessage(WM_PAPER_SELECTED, 0);
+    EXPECT_EQ(frame()->GetPaperList().GetCurSel(), 0);
+    // The utility library allocates through the program.
+    EXPECT_EQ(GetAppFmalloc(), &AppFmallocExport);
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+// A window that owns a tool bar and records its custom-draw notices.
+class NoticeOwner : public CWnd {
+public:
+    struct Notice {
+        DWORD stage;
+        DWORD_PTR command;
+        UINT state;
+        bool operator==(const Notice&) const = default;
+    };
+    std::vector<Notice> notices;
+    LRESULT prePaintAnswer = CDRF_DODEFAULT;
+    LRESULT itemAnswer = CDRF_DODEFAULT;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NOTIFY) {
+            auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+            if (draw->hdr.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+                notices.push_back({draw->dwDrawStage, draw->dwItemSpec, draw->uItemState});
+                return draw->dwDrawStage == CDDS_PREPAINT ? prePaintAnswer : itemAnswer;
+            }
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CustomDrawTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(owner.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 40), frame(), 0xE820));
+        const UINT buttons[] = {101, 0, 102};
+        ASSERT_TRUE(bar.Create(&owner, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE821));
+        ASSERT_TRUE(bar.SetButtons(buttons, 3));
+        bar.SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER);
+        bar.SendMessage(TB_ENABLEBUTTON, 102, FALSE);
+    }
+    void TearDown() override {
+        if (bar.m_hWnd != nullptr) bar.DestroyWindow();
+        if (owner.m_hWnd != nullptr) owner.DestroyWindow();
+        AppFixture::TearDown();
+    }
+    // The bar's own painting is done first, so only this painting is heard.
+    void paint() {
+        win32::DialogPilot::settle();
+        owner.notices.clear();
+        CRect client;
+        bar.GetClientRect(&client);
+        const HDC screen = ::GetDC(bar.m_hWnd);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        bar.PaintFlat(dc, client);
+        ::SelectObject(dc, old);
+        ::DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        ::DeleteDC(dc);
+        ::ReleaseDC(bar.m_hWnd, screen);
+    }
+    NoticeOwner owner;
+    CToolBarEx bar;
+};
+
+TEST_F(CustomDrawTest, TheOwnerHearsTheStagesItAskedFor) {
+    using Notice = NoticeOwner::Notice;
+    struct Case {
+        LRESULT answer;
+        std::vector<Notice> expected;
+    };
+    const Case cases[] = {
+        {CDRF_DODEFAULT, {{CDDS_PREPAINT, 0, 0}}},
+        {CDRF_NOTIFYITEMDRAW, {{CDDS_PREPAINT, 0, 0}, {CDDS_ITEMPREPAINT, 101, 0}, {CDDS_ITEMPREPAINT, 102, 4}}},
+        {CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT,
+         {{CDDS_PREPAINT, 0, 0},
+          {CDDS_ITEMPREPAINT, 101, 0},
+          {CDDS_ITEMPOSTPAINT, 101, 0},
+          {CDDS_ITEMPREPAINT, 102, 4},
+          {CDDS_ITEMPOSTPAINT, 102, 4},
+          {CDDS_POSTPAINT, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        owner.notices.clear();
+        owner.prePaintAnswer = c.answer;
+        paint();
+        EXPECT_EQ(owner.notices, c.expected) << c.answer;
+    }
+    // An item answer that skips the default drawing ends that item's notices.
+    owner.notices.clear();
+    owner.prePaintAnswer = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    owner.itemAnswer = CDRF_SKIPDEFAULT;
+    paint();
+    EXPECT_EQ(owner.notices, (std::vector<Notice>{{CDDS_PREPAINT, 0, 0},
+                                                  {CDDS_ITEMPREPAINT, 101, 0},
+                                                  {CDDS_ITEMPREPAINT, 102, 4},
+                                                  {CDDS_POSTPAINT, 0, 0}}));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(ToolBarTest, ADisabledButtonIsDrawnEmbossedInShadowAndHighlight) {
+    // A picture strip of one black square per button.
+    const HDC screen = ::GetDC(bar.m_hWnd);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP strip = ::CreateCompatibleBitmap(screen, 16 * 5, 15);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(strip));
+    const HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    const HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
+    const RECT whole{0, 0, 16 * 5, 15};
+    ::FillRect(dc, &whole, face);
+    for (int i = 0; i < 5; ++i) {
+        const RECT square{i * 16 + 4, 3, i * 16 + 12, 11};
+        ::FillRect(dc, &square, black);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(face));
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(black));
+    ::DeleteDC(dc);
+    ::ReleaseDC(bar.m_hWnd, screen);
+    bar.SetBitmap(strip);
+    bar.SendMessage(TB_ENABLEBUTTON, 102, FALSE);
+    const CRect enabled = itemRect(0), disabled = itemRect(2);
+    const CPoint offset = bar.GetImageOffset();
+    // Inside the square: black when enabled, the shadow colour when disabled.
+    EXPECT_EQ(paintedAt(CPoint(enabled.left + offset.x + 6, enabled.top + offset.y + 6)), RGB(0, 0, 0));
+    EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 6, disabled.top + offset.y + 6)), ::GetSysColor(COLOR_BTNSHADOW));
+    // The highlight copy one pixel down and right shows below the square's bottom edge.
+    EXPECT_EQ(paintedAt(CPoint(disabled.left + offset.x + 8, disabled.top + offset.y + 11)), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(FrameMessagesTest, TheViewSwitchesFlipTheirSettingsAndMarks) {
+    ASSERT_TRUE(start());
+    struct Case {
+        UINT command;
+        bool (*stored)();
+        bool (*flag)();
+    };
+    const Case cases[] = {
+        {ID_VIEW_GRIDLINES, [] { return CStoredSetting().GetViewPageGridlines(); }, [] { return g_viewSwitches.gridlines; }},
+        {ID_DISABLE_PAGE_BREAKS, [] { return CStoredSetting().GetSupressPagebreak(); },
+         [] { return g_viewSwitches.suppressPageBreaks; }},
+        {ID_HIDE_EMPTY_TABLES, [] { return CStoredSetting().GetHideEmptyTables(); }, [] { return HideEmptyTablesFlag != 0; }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.stored();
+        frame()->SendMessage(WM_COMMAND, c.command);
+        EXPECT_NE(c.stored(), before) << c.command;
+        EXPECT_EQ(c.flag(), c.stored()) << c.command;
+        CCmdUI ui;
+        ui.m_nID = c.command;
+        ui.DoUpdate(frame(), FALSE);
+        EXPECT_EQ(ui.m_nCheck, c.stored() ? 1 : 0) << c.command;
+    }
+    // The status flag is the frame's own; the status bar stays.
+    EXPECT_TRUE(g_viewSwitches.statusFlag);
+    frame()->SendMessage(WM_COMMAND, ID_STATUS_FLAG);
+    EXPECT_FALSE(g_viewSwitches.statusFlag);
+    EXPECT_TRUE(::IsWindowVisible(frame()->GetStatusBar().m_hWnd) || !::IsWindowVisible(frame()->m_hWnd));
+}
+
+TEST_F(FrameMessagesTest, TheLanguagePaneNamesTheProjectsLanguages) {
+    const std::string project = writeProject("p.mpr");
+    ASSERT_TRUE(start({"/nosplash", "/p", project}));
+    ASSERT_TRUE(document()->m_pProject->IsProjectLoaded());
+    frame()->UpdateIdle();
+    const int pane = frame()->GetStatusBar().CommandToIndex(ID_INDICATOR_LANGUAGE);
+    EXPECT_EQ(frame()->GetStatusBar().GetPaneText(pane), CString("Single language"));
+    const int printer = frame()->GetStatusBar().CommandToIndex(ID_INDICATOR_PRINTER);
+    EXPECT_EQ(frame()->GetStatusBar().GetPaneText(printer), GetDeviceInfo().GetDescription());
+    // Not the unattended mode: the window is shown as the frame says.
+    EXPECT_FALSE(app->GetCmdLine()->HasTemplateAndProject());
+}
+
+TEST_F(FrameMessagesTest, RecentListCommandsReachTheDocumentTemplate) {
+    ASSERT_TRUE(start());
+    document()->RememberFile(path("a.tpl").c_str(), kRecentTemplates);
+    for (UINT first : {32790u, 32771u}) {
+        CCmdUI ui;
+        ui.m_nID = first;
+        EXPECT_TRUE(app->OnCmdMsg(first, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << first;
+    }
+    // Past the sixteen entries of a list the template is not asked.
+    CCmdUI ui;
+    ui.m_nID = 32790 + 16;
+    EXPECT_FALSE(app->OnCmdMsg(32790 + 16, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+TEST_F(ToolBarTest, ACheckBoxTakesItsButtonsPlace) {
+    CButton box;
+    ASSERT_TRUE(bar.CreateCheckBox("Grid", BS_AUTOCHECKBOX | WS_VISIBLE, box, 103, 60, 20));
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetButtonInfo(4, id, style, width);
+    EXPECT_EQ(style & TBBS_SEPARATOR, static_cast<UINT>(TBBS_SEPARATOR));
+    EXPECT_EQ(width, 60);
+    EXPECT_EQ(::GetParent(box.m_hWnd), bar.m_hWnd);
+    EXPECT_EQ(bar.GetButtonControl(103), &box);
+    EXPECT_FALSE(bar.CreateCheckBox("None", BS_AUTOCHECKBOX, box, 999, 60, 20)) << "no button of that command";
+    box.DestroyWindow();
 }
 
 }  // namespace

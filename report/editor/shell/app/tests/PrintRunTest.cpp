@@ -25,6 +25,7 @@ class PrintRunTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        sendViewCommands = true;
         pdf = path("out.pdf");
         win32::setPrintDialogPresenter([this](const win32::PrintDialogRequest&) {
             ++printerDialogs;

@@ -112,27 +112,42 @@ TEST_F(StartupTest, AnOpenedProjectKeepsTheUnattendedModeAndTheWindowFollowsHide
         bool visible;
         bool minimised;
     };
-    // The window is as the switches say while the print dialog is open; its
-    // Cancel without /quit then shows the window maximised.
     const Case cases[] = {{"/hide", false, false}, {"/min", true, true}};
     for (const Case& c : cases) {
-        bool visible = false, minimised = false;
-        win32::scriptNextDialog([&](win32::DialogPilot& printDialog) {
-            visible = ::IsWindowVisible(app->m_pMainWnd->m_hWnd) != 0;
-            minimised = ::IsIconic(app->m_pMainWnd->m_hWnd) != 0;
-            printDialog.press(IDCANCEL);
-        });
         ASSERT_TRUE(start({"/t", tpl, "/p", project, c.option, "/nosplash"}));
-        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the print dialog opened";
         EXPECT_TRUE(app->GetCmdLine()->HasTemplateAndProject()) << c.option;
         ASSERT_NE(document()->m_pProject, nullptr);
         EXPECT_TRUE(document()->m_pProject->IsProjectLoaded()) << c.option;
-        EXPECT_EQ(visible, c.visible) << c.option;
-        EXPECT_EQ(minimised, c.minimised) << c.option;
-        EXPECT_TRUE(::IsWindowVisible(app->m_pMainWnd->m_hWnd)) << c.option;
+        EXPECT_EQ(::IsWindowVisible(app->m_pMainWnd->m_hWnd) != 0, c.visible) << c.option;
+        EXPECT_EQ(::IsIconic(app->m_pMainWnd->m_hWnd) != 0, c.minimised) << c.option;
         EXPECT_EQ(app->GetExitStatus(), 0);
+        EXPECT_EQ(app->viewCommands, (std::vector<UINT>{343})) << "the view prints";
         close();
     }
+}
+
+TEST_F(StartupTest, TheUnattendedRunSendsTheViewItsPrintOrPreviewCommand) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string project = writeProject("p.mpr");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {{"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}, {345}},
+        {{"/t", tpl, "/p", project, "/nosplash"}, {343}},
+        {{"/t", tpl, "/nosplash"}, {}},                                  // no project: not unattended
+        {{"/t", tpl, "/p", path("gone.mpr"), "/nosplash"}, {}},          // the project did not open
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(start(c.arguments));
+        EXPECT_EQ(app->viewCommands, c.commands) << c.arguments.size();
+        close();
+    }
+    // Without a printer the run ends before anything prints.
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{});
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}));
+    EXPECT_TRUE(app->viewCommands.empty());
 }
 
 TEST_F(StartupTest, ItemAndTableKindsHaveTheirDisplayNames) {

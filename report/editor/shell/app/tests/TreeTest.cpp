@@ -3,6 +3,7 @@
 // drop, with the tree and the report model kept in the same order.
 #include "AppFixture.h"
 #include "reportapp/CDockingWnd.h"
+#include "reportapp/AppIds.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/ContentItems.h"
@@ -307,6 +308,156 @@ TEST_F(TreeTest, TheTreePicture) {
     app->m_pMainWnd->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
     EXPECT_TRUE(win32::renderWindowToPng(docking().m_hWnd, picture("report-tree.png").string()));
     EXPECT_TRUE(win32::renderWindowToPng(app->m_pMainWnd->m_hWnd, picture("report-main-window-tree.png").string()));
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class TreeCommandsTest : public TreeTest {};
+
+TEST_F(TreeCommandsTest, ChoosingASectionOrPageMovesTheView) {
+    tree().SelectItem(pageNode(1, 0));
+    EXPECT_EQ(g_nSection, 1);
+    EXPECT_EQ(g_nPage, 0);
+    EXPECT_EQ(g_nSubPage, 1);
+    tree().SelectItem(sectionNode(2));
+    EXPECT_EQ(g_nSection, 2);
+    EXPECT_EQ(g_nPage, 1);
+    EXPECT_EQ(frame()->GetSectionList().GetCurSel(), 2);
+}
+
+TEST_F(TreeCommandsTest, TheContextMenuMarksTheCoverPageAndItsCommandFlipsIt) {
+    win32::PopupMenuSink menus;
+    menus.queueChoice(419);
+    CRect text;
+    tree().GetItemRect(sectionNode(1), &text, TRUE);
+    CPoint point((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    tree().ClientToScreen(&point);
+    docking().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree().m_hWnd), MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    bool marked = false;
+    for (const auto& entry : menus.shown().front().items)
+        if (entry.id == 419) marked = entry.checked;
+    EXPECT_TRUE(marked) << "the cover page is shown";
+    EXPECT_EQ(report().GetSection(1)->GetPage(0)->IsCoverHidden(), 1);
+    EXPECT_EQ(tree().GetSelectedItem(), sectionNode(1));
+}
+
+TEST_F(TreeCommandsTest, AContentItemOnACoverPageIsNamedSelectedAndItsSheetOpens) {
+    tree().SelectItem(pageNode(1, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.choose(IDC_ITEM_KIND_LIST, 0);
+        pilot.press(IDOK);
+    });
+    bool sheetOpened = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        sheetOpened = pilot.caption() == "Text Properties";
+        pilot.press(IDCANCEL);
+    });
+    docking().OnInsertItemOnPage();
+    ASSERT_EQ(body(1, 0)->GetItemCount(), 1);
+    CBasicItem* item = body(1, 0)->GetItem(0);
+    EXPECT_EQ(item->GetName(), CString("TextBox"));
+    EXPECT_EQ(tree().GetSelectedItem(), item->GetTreeNode());
+    EXPECT_TRUE(sheetOpened);
+    EXPECT_TRUE(document()->IsModified());
+    // Deleting it asks nothing.
+    docking().OnDeleteContentItem();
+    EXPECT_EQ(body(1, 0)->GetItemCount(), 0);
+    EXPECT_TRUE(children(pageNode(1, 0)).empty());
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(TreeCommandsTest, ShowTableMovesTheViewToTheTablesFirstSheet) {
+    docking().OnInsertSection();
+    insertTables(2, 0);
+    body(2)->GetItem(0)->GetTable()->SetFirstPage(3);
+    tree().SelectItem(body(2)->GetItem(0)->GetTreeNode());
+    docking().OnShowTable();
+    EXPECT_EQ(g_nSection, 2);
+    EXPECT_EQ(g_nSubPage, 4);
+}
+
+TEST_F(TreeCommandsTest, ShowOnTheLastPageHidesAndShowsTheSection) {
+    tree().SelectItem(sectionNode(2));
+    docking().OnShowSection();
+    EXPECT_EQ(report().GetSection(2)->IsHidden(), 1);
+    EXPECT_EQ(g_nSection, -1);
+    docking().OnShowSection();
+    EXPECT_EQ(report().GetSection(2)->IsHidden(), 0);
+    EXPECT_EQ(g_nSection, 2);
+}
+
+}  // namespace
+}  // namespace reportapptest
+
+namespace reportapptest {
+namespace {
+
+class TreeDragTest : public TreeTest {
+protected:
+    CPoint middleOf(HTREEITEM node) {
+        CRect text;
+        tree().GetItemRect(node, &text, TRUE);
+        return CPoint((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    }
+    // The tree's begin-drag notice at a node, as the control sends it.
+    void beginDrag(HTREEITEM node) {
+        NMTREEVIEW notice{};
+        notice.hdr.hwndFrom = tree().m_hWnd;
+        notice.hdr.idFrom = ID_REPORT_TREE;
+        notice.hdr.code = static_cast<UINT>(TVN_BEGINDRAG);
+        notice.itemNew.hItem = node;
+        notice.ptDrag = middleOf(node);
+        docking().SendMessage(WM_NOTIFY, ID_REPORT_TREE, reinterpret_cast<LPARAM>(&notice));
+    }
+    // A point of the tree as the docking window's mouse messages give it.
+    LPARAM barPoint(HTREEITEM node) {
+        CPoint point = middleOf(node);
+        tree().ClientToScreen(&point);
+        docking().ScreenToClient(&point);
+        return MAKELPARAM(point.x, point.y);
+    }
+};
+
+TEST_F(TreeDragTest, ATableDraggedOntoAnotherPageMovesThere) {
+    docking().OnInsertSection();
+    insertTables(1, 0);
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    tree().Expand(sectionNode(2), TVE_EXPAND);
+    tree().Expand(pageNode(1, 1), TVE_EXPAND);
+    beginDrag(body(1)->GetItem(0)->GetTreeNode());
+    ASSERT_TRUE(docking().IsDragging());
+    docking().SendMessage(WM_MOUSEMOVE, 0, barPoint(pageNode(2, 1)));
+    docking().SendMessage(WM_LBUTTONUP, 0, barPoint(pageNode(2, 1)));
+    EXPECT_FALSE(docking().IsDragging());
+    EXPECT_EQ(body(1)->GetItemCount(), 0);
+    ASSERT_EQ(body(2)->GetItemCount(), 1);
+    EXPECT_EQ(children(pageNode(2, 1)), itemNames(body(2)));
+}
+
+TEST_F(TreeDragTest, APageStartsNoDrag) {
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    beginDrag(pageNode(1, 1));
+    EXPECT_FALSE(docking().IsDragging());
+    EXPECT_EQ(tree().GetSelectedItem(), pageNode(1, 1)) << "the node is chosen all the same";
+}
+
+TEST_F(TreeDragTest, ADoubleClickOpensThePagesProperties) {
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    tree().SelectItem(pageNode(1, 1));
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        pilot.press(IDCANCEL);
+    });
+    NMHDR notice{tree().m_hWnd, ID_REPORT_TREE, static_cast<UINT>(NM_DBLCLK)};
+    EXPECT_TRUE(docking().SendMessage(WM_NOTIFY, ID_REPORT_TREE, reinterpret_cast<LPARAM>(&notice)));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ public:
     // 1 after a quit the program asked for itself because of an error.
     int GetExitStatus() const { return m_nExitStatus; }
 
+protected:
+    // Sends the print or preview command to the view of an unattended run.
+    virtual void startViewCommand(CView* view, UINT command);
+
 private:
     DWORD queryFeatureMask() const;
     CString companyKey() const;
