@@ -230,13 +230,6 @@ BOOL CReportPavimoView::OnPreparePrinting(CPrintInfo* info) {
     }
     info->SetMinPage(1);
     info->SetMaxPage(static_cast<UINT>(std::max(total, 1)));
-    // The range chosen in the print dialog, held to the pages there are.
-    if (options.m_bAllReportPages == 0 && !info->m_bPreview) {
-        PRINTDLG& pd = info->m_pPD->m_pd;
-        pd.Flags |= PD_PAGENUMS;
-        pd.nFromPage = static_cast<WORD>(std::clamp(options.m_nFirstReportPage, 1, std::max(total, 1)));
-        pd.nToPage = static_cast<WORD>(std::clamp(options.m_nLastReportPage, static_cast<int>(pd.nFromPage), std::max(total, 1)));
-    }
     info->m_nCurPage = 1;
     info->m_bDirect = TRUE;
     info->m_pPD->m_pd.hDC = printer;
