@@ -19,6 +19,8 @@
 class CView;
 class CDocument;
 struct CCreateContext;
+class CPreviewView;
+struct CPrintInfo;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -114,6 +116,27 @@ public:
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {}
     CFrameWnd* GetParentFrame() const { return m_pFrame; }
     CDocument* GetDocument() const { return m_pDocument; }
+
+    // Printing. OnFilePrint runs a job: OnPreparePrinting (FALSE ends it
+    // before anything prints), OnBeginPrinting, then for each page
+    // OnPrepareDC and OnPrint between StartPage and EndPage, and
+    // OnEndPrinting. OnFilePrintPreview shows the same pages, drawn the same
+    // way, in a preview window over the view until its Close or Print.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) {}
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info) {}
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info) {}
+    // The preview closes: OnEndPrinting, then the view comes back.
+    virtual void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview);
+    // Gets the printer DC: the print dialog's, or the default printer's for
+    // a preview or when the printer is known (m_bDirect); FALSE without one.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // The preview of printView in a window of previewClass (a CPreviewView)
+    // with the preview tool bar; FALSE when it could not start.
+    BOOL DoPrintPreview(UINT toolBarId, CView* printView, CRuntimeClass* previewClass);
+    void OnFilePrint();
+    void OnFilePrintPreview();
     // The view's own map, then its document's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     ~CView() override;

@@ -106,6 +106,9 @@ public:
     HDC Detach();
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
+    // A printer's page or a preview of one, not the screen.
+    BOOL IsPrinting() const { return m_bPrinting; }
+    BOOL m_bPrinting = FALSE;
 
     COLORREF SetTextColor(COLORREF colour) { return ::SetTextColor(m_hDC, colour); }
     COLORREF SetBkColor(COLORREF colour) { return ::SetBkColor(m_hDC, colour); }

@@ -136,6 +136,9 @@ int CTableContainer::Paginate(HDC dc, CProject* project, CContentsRequest* reque
     std::size_t record = 0;
     bool recordHasRows = false;
     int lastTitled = -1;
+    // The contents entry of the table being placed while none of its rows
+    // is placed yet: a first piece that moves to the next page takes it along.
+    cont_desc::title_pair* pendingEntry = nullptr;
     CRpTable* previous = nullptr;
     // Records grow with the section: no fixed number of pieces.
     auto current = [&]() -> CPlacement& {
@@ -168,6 +171,7 @@ int CTableContainer::Paginate(HDC dc, CProject* project, CContentsRequest* reque
                 recordHasRows = false;
                 current() = CPlacement{j, j - 1, page, i, used};
                 if (i != lastTitled) {
+                    pendingEntry = nullptr;
                     table.SetFirstPage(page);
                     if (m_pRequest && m_pRequest->collector && table.m_nTableKind != kFilledPerPage &&
                         table.m_nContentsLevel < 2) {
@@ -177,6 +181,7 @@ int CTableContainer::Paginate(HDC dc, CProject* project, CContentsRequest* reque
                         entry->m_nSectionKey = m_pRequest->sectionKey;
                         entry->m_strSectionCaption = m_pRequest->sectionCaption;
                         entry->m_nLevel = table.m_nContentsLevel;
+                        pendingEntry = entry.get();
                         m_pRequest->collector->m_entries.push_back(std::move(entry));
                     }
                     lastTitled = i;
@@ -197,6 +202,7 @@ int CTableContainer::Paginate(HDC dc, CProject* project, CContentsRequest* reque
                 fresh = false;
                 current().lastRow = j - 1;
                 recordHasRows = true;
+                pendingEntry = nullptr;
             } else if (fresh) {
                 const CString text = loadText(IDS_CANNOT_PLACE_CONTENTS);
                 if (reporter) reporter->ShowMessage(text);
@@ -205,6 +211,11 @@ int CTableContainer::Paginate(HDC dc, CProject* project, CContentsRequest* reque
                 return -1;
             } else {
                 if (recordHasRows) ++record;
+                if (lastTitled == i && j == 0) {
+                    // Nothing of the table printed on this page: it begins on the next.
+                    table.SetFirstPage(page + 1);
+                    if (pendingEntry != nullptr) ++pendingEntry->m_nPage;
+                }
                 ++page;
                 fresh = true;
                 startRecord = true;

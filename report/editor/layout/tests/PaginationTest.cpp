@@ -206,6 +206,25 @@ TEST_F(PaginationTest, ContentsEntriesForTitledTablesBelowLevelTwo) {
     EXPECT_NE(std::find(recorder.status.begin(), recorder.status.end(), "Repaginating report page 2"), recorder.status.end());
 }
 
+// The second table's first rows are kept together and do not fit below the
+// first table: the table begins on the next page, and so does its entry.
+TEST_F(PaginationTest, AContentsEntryFollowsItsTableToTheNextPage) {
+    FixedTable first({30}), second({10, 15}, {0});
+    first.m_strTitle = "First";
+    second.m_strTitle = "Second";
+    cont_desc collector;
+    CContentsRequest request{&collector, 3, 4, 0, "Section"};
+    CTableContainer container;
+    container.AddTable(&first);
+    container.AddTable(&second);
+    EXPECT_EQ(paginate(container, 50, &request), 2);
+    ASSERT_EQ(collector.m_entries.size(), 2u);
+    EXPECT_EQ(collector.m_entries[0]->m_nPage, 0 + 4);
+    EXPECT_EQ(collector.m_entries[1]->m_nPage, 1 + 4);
+    EXPECT_EQ(second.GetFirstPage(), 1);
+    EXPECT_EQ(records(container), (std::vector<std::vector<float>>{{0, 0, 0, 0, 0}, {0, 1, 1, 1, 0}}));
+}
+
 TEST_F(PaginationTest, ATableSpanningPagesIsFilledOnceWhileItsPagesAreDrawn) {
     FixedTable spanning({20, 20, 20, 20, 20, 20}), after({20, 20, 20, 20});
     CTableContainer container;

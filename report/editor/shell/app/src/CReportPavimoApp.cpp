@@ -14,6 +14,8 @@
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/StartupWindows.h"
+#include "reportprinting/CThreadSync.h"
+#include "reportprinting/UnattendedRun.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CMultiTimer.h"
 #include "reportshell/CStoredSetting.h"
@@ -72,6 +74,8 @@ CReportPavimoApp::CReportPavimoApp() {
     g_pStoredSetting = m_pSettings.get();
     m_pTimer = std::make_unique<CMultiTimer>(kTimerSlots);
     g_pMultiTimer = m_pTimer.get();
+    // The exported lock flag's one instance, locked, for the program's lifetime.
+    CreateProgramThreadSync();
 }
 
 CReportPavimoApp::~CReportPavimoApp() {
@@ -80,6 +84,7 @@ CReportPavimoApp::~CReportPavimoApp() {
     if (g_pMultiTimer == m_pTimer.get()) g_pMultiTimer = nullptr;
     if (g_pStoredSetting == m_pSettings.get()) g_pStoredSetting = nullptr;
     if (g_pApp == this) g_pApp = nullptr;
+    DestroyProgramThreadSync();
 }
 
 void CReportPavimoApp::SetArguments(const std::vector<std::string>& arguments) { m_arguments = arguments; }
@@ -179,10 +184,19 @@ void CReportPavimoApp::showMainWindow() {
 // A run that is already ending prints nothing.
 void CReportPavimoApp::startUnattendedPrint() {
     if (!m_pCmdLine->HasTemplateAndProject() || m_bQuitPosted) return;
+    // How the printing ends the run: the command line's switches.
+    UnattendedRun& run = CurrentUnattendedRun();
+    run = UnattendedRun{};
+    run.unattended = true;
+    run.quit = m_pCmdLine->m_bQuit;
+    run.hide = m_pCmdLine->m_bHide;
+    run.minimise = m_pCmdLine->m_bMinimize;
+    run.preview = m_pCmdLine->m_bPreview;
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
     if (view == nullptr) return;
-    startViewCommand(view, m_pCmdLine->m_bPreview ? ID_FILE_PRINT_PREVIEW_COMMAND : ID_FILE_PRINT_COMMAND);
+    // The view's own print and preview commands: they open the print dialog.
+    startViewCommand(view, m_pCmdLine->m_bPreview ? ID_PREVIEW_REPORT : ID_PRINT_REPORT);
 }
 
 void CReportPavimoApp::startViewCommand(CView* view, UINT command) { view->SendMessage(WM_COMMAND, command, 0); }
@@ -190,6 +204,9 @@ void CReportPavimoApp::startViewCommand(CView* view, UINT command) { view->SendM
 int CReportPavimoApp::ExitInstance() {
     DestroyTreeImages();
     const int framework = CWinApp::ExitInstance();
+    // A print or preview of the command line that failed ended the run with 1.
+    const int printed = CurrentUnattendedRun().exitStatus;
+    if (m_nExitStatus == 0 && printed > 0) return printed;
     return m_nExitStatus != 0 ? m_nExitStatus : framework;
 }
 

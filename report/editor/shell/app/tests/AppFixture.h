@@ -57,13 +57,19 @@ protected:
     class RecordingApp : public CReportPavimoApp {
     public:
         std::vector<UINT> viewCommands;
+        // The view gets the command too, and prints or previews.
+        bool sendViewCommands = false;
 
     protected:
-        void startViewCommand(CView*, UINT command) override { viewCommands.push_back(command); }
+        void startViewCommand(CView* view, UINT command) override {
+            viewCommands.push_back(command);
+            if (sendViewCommands) CReportPavimoApp::startViewCommand(view, command);
+        }
     };
 
     BOOL start(const std::vector<std::string>& arguments = {"/nosplash"}) {
         app = std::make_unique<RecordingApp>();
+        app->sendViewCommands = sendViewCommands;
         app->SetArguments(arguments);
         return app->InitInstance();
     }
@@ -115,6 +121,8 @@ protected:
     win32::MessageBoxSink boxes;
     testsupport::TempFolder folder;
     std::unique_ptr<RecordingApp> app;
+    // Runs started by start() print or preview as the program does.
+    bool sendViewCommands = false;
     CString savedIni;
 };
 

@@ -121,7 +121,7 @@ TEST_F(StartupTest, AnOpenedProjectKeepsTheUnattendedModeAndTheWindowFollowsHide
         EXPECT_EQ(::IsWindowVisible(app->m_pMainWnd->m_hWnd) != 0, c.visible) << c.option;
         EXPECT_EQ(::IsIconic(app->m_pMainWnd->m_hWnd) != 0, c.minimised) << c.option;
         EXPECT_EQ(app->GetExitStatus(), 0);
-        EXPECT_EQ(app->viewCommands, (std::vector<UINT>{57607})) << "the view prints";
+        EXPECT_EQ(app->viewCommands, (std::vector<UINT>{343})) << "the view prints";
         close();
     }
 }
@@ -134,8 +134,8 @@ TEST_F(StartupTest, TheUnattendedRunSendsTheViewItsPrintOrPreviewCommand) {
         std::vector<UINT> commands;
     };
     const Case cases[] = {
-        {{"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}, {57609}},
-        {{"/t", tpl, "/p", project, "/nosplash"}, {57607}},
+        {{"/t", tpl, "/p", project, "/PREVIEW", "/nosplash"}, {345}},
+        {{"/t", tpl, "/p", project, "/nosplash"}, {343}},
         {{"/t", tpl, "/nosplash"}, {}},                                  // no project: not unattended
         {{"/t", tpl, "/p", path("gone.mpr"), "/nosplash"}, {}},          // the project did not open
     };

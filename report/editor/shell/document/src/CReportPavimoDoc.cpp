@@ -222,6 +222,7 @@ void CReportPavimoDoc::makeProject() {
 
 int CReportPavimoDoc::NewReport() {
     m_strTemplatePath.Empty();
+    releaseFilledTables();
     delete m_pReport;
     m_pReport = new CReport;
     if (m_pProject != nullptr) {
@@ -276,6 +277,8 @@ bool CReportPavimoDoc::readTemplate(CFile& file) {
     // A file that is no template is refused: the report, the last used
     // template, the recent list and the document path stay as they were.
     if (result != reporttemplate::LoadResult::kLoaded) return false;
+    // The view's laid-out tables belong to the report that goes now.
+    releaseFilledTables();
     delete m_pGraph;
     delete m_pReport;
     m_pGraph = loaded.graph.release();

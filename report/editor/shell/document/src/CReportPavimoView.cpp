@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
 #include "afxui/MessageMap.h"
 #include "reportdocument/CReportPavimoDoc.h"
@@ -9,6 +10,7 @@
 #include "reportlayout/CPageLayout.h"
 #include "reportlayout/CTableContainer.h"
 #include "reportlayout/ContentItems.h"
+#include "reportprint/CCommonPrintDlg.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/DeviceMapping.h"
@@ -154,6 +156,17 @@ BEGIN_MESSAGE_MAP(CReportPavimoView, SECZoomView)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_COMMAND(ID_REFRESH_FIELDS, OnRefreshFields)
     ON_COMMAND(ID_TEST_MODE, OnTestMode)
+    ON_COMMAND(ID_PRINT_REPORT, OnPrintReport)
+    ON_COMMAND(ID_PREVIEW_REPORT, OnPreviewReport)
+    ON_COMMAND(ID_PRINT_SETUP_REPORT, OnPrintSetupReport)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_MESSAGE(WM_PRINT_SELECTION_DONE, OnPrintSelectionDone)
+    ON_MESSAGE(WM_PREVIEW_SELECTION_DONE, OnPreviewSelectionDone)
+    ON_MESSAGE(WM_PRINT_LOAD_TEMPLATE, OnPrintLoadTemplate)
+    ON_MESSAGE(WM_PRINT_PRINTER_CHANGED, OnPrintPrinterChanged)
+    ON_MESSAGE(WM_PRINT_SAVE_TEMPLATE, OnPrintSaveTemplate)
 END_MESSAGE_MAP()
 
 CReportPavimoView::CReportPavimoView() = default;
@@ -246,8 +259,11 @@ void CReportPavimoView::ApplyZoom() {
     }
 }
 
+// The tables are rebuilt after this, so the container that points at them
+// goes too; the next draw lays the section out again.
 void CReportPavimoView::ReleaseFilledTables() {
     if (m_pTableContainer) m_pTableContainer->ReleaseTables();
+    m_pTableContainer.reset();
     m_bForceLayout = true;
 }
 
@@ -434,7 +450,7 @@ void CReportPavimoView::releasePagePictures(const CPrintSelection& sets) {
     }
 }
 
-int CReportPavimoView::CountSectionPages(HDC dc, int section) {
+int CReportPavimoView::CountSectionPages(HDC dc, int section, int firstPage) {
     const int shownSection = g_nSection, shownPage = g_nPage;
     g_nSection = section, g_nPage = kBodyPage;
     readPageGeometry(section, kBodyPage);
@@ -444,13 +460,14 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section) {
     container.SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
     container.SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
     BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
-    loadSectionTables(container, section, *m_pScreenDataSets, true);
-    releasePagePictures(*m_pScreenDataSets);
+    loadSectionTables(container, section, layoutSets(), true);
+    releasePagePictures(layoutSets());
     CReportPavimoDoc* document = GetReportDocument();
     CContentsRequest request;
     if (document != nullptr) {
         request.collector = &document->m_contents;
         request.sectionKey = section;
+        request.sectionFirstPage = firstPage;
         request.sectionCaption = document->m_pReport->GetSection(section)->GetName();
     }
     const int pages = container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr,
@@ -470,6 +487,8 @@ int CReportPavimoView::BuildPageList(HDC dc) {
     int suppress = 1;
     Settings().GetSuppressCoverPages(suppress);
     const int last = report->GetSectionCount() - kTrailingSections;
+    // The contents lists each table at its page in the whole report.
+    int printedBefore = 0;
     for (int i = 0; i <= last; ++i) {
         const CSection* section = report->GetSection(i);
         CPrintedPageList::Entry entry;
@@ -477,9 +496,11 @@ int CReportPavimoView::BuildPageList(HDC dc) {
         const bool hidden = tableSet ? section->GetPage(0) != nullptr && section->GetPage(0)->IsCoverHidden() != 0
                                      : section->IsHidden() != 0;
         entry.coverPrinted = !hidden && suppress == 0;
+        if (entry.coverPrinted) ++printedBefore;
         if (tableSet) {
-            entry.bodyPages = CountSectionPages(dc, i);
+            entry.bodyPages = CountSectionPages(dc, i, printedBefore);
             if (entry.bodyPages < 0) return -1;
+            printedBefore += entry.bodyPages;
         }
         m_pPageList->m_entries.push_back(entry);
     }
@@ -572,38 +593,45 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
     CReportPavimoDoc* document = GetReportDocument();
     const HDC dc = cdc != nullptr ? cdc->m_hDC : nullptr;
     if (dc == nullptr || document == nullptr || document->m_pReport == nullptr || !m_pPageLayout) return;
+    // While printing, the window shows nothing; printer pages draw.
+    const bool printing = cdc->IsPrinting() != FALSE;
+    if (m_bPrinting && !printing) return;
     if (GetDeviceInfo().EnumPrinters() <= 0 || g_nSection < 0 || g_nPage < 0) return;
     CReport* report = document->m_pReport;
     const CSection* section = report->GetSection(g_nSection);
     if (section == nullptr || section->GetPageCount() == 0) return;
-    m_bRelayout = !(g_nSection == m_nLastSection && g_nPage == m_nLastPage) || m_bForceLayout;
+    m_bRelayout = !(g_nSection == m_nLastSection && g_nPage == m_nLastPage) || m_bForceLayout || !m_pTableContainer;
     int autoRefresh = 0;
     if (m_bRelayout && Settings().GetEnableAutoRefresh(autoRefresh) && autoRefresh != 0) m_bAutoRefresh = true;
     if (m_bRelayout && !m_bAutoRefresh) m_bNumbersKnown = false;
     m_bForceLayout = false;
     m_nLastSection = g_nSection;
     BuildPrintSelection(m_pScreenDataSets, selectionSources(), false);
-    if (g_nSubPage != m_nLastSubPage || m_bRelayout) releasePagePictures(*m_pScreenDataSets);
+    if (g_nSubPage != m_nLastSubPage || m_bRelayout) releasePagePictures(layoutSets());
     const float dpi = ScreenDpi();
     GetReportDeviceMapping() = CReportDeviceMapping{dpi, dpi, m_nMarginX, m_nMarginY};
     readPageGeometry(g_nSection, g_nPage);
     updateGuides();
     if (m_bRelayout) {
         m_pTableContainer.reset();
-        if (m_bAutoRefresh && BuildPageList(dc) < 0) return;
+        if (m_bAutoRefresh && !m_bPrinting && BuildPageList(dc) < 0) return;
         m_pTableContainer = std::make_unique<CTableContainer>();
         m_pTableContainer->SetBodyWidth(m_pPageLayout->GetBodyWidth(FALSE));
         m_pTableContainer->SetBodyHeight(m_pPageLayout->GetBodyHeight(FALSE));
         m_pTableContainer->SetBodyOrigin(m_geometry.left, m_geometry.top + m_geometry.reportHeader + m_geometry.sectionHeader);
-        loadSectionTables(*m_pTableContainer, g_nSection, *m_pScreenDataSets);
+        loadSectionTables(*m_pTableContainer, g_nSection, layoutSets());
     }
     const CSize total = GetTotalSize();
     const HBRUSH workspace = ::GetSysColorBrush(COLOR_APPWORKSPACE);
     const RECT behind{-3 * total.cx, -3 * total.cy, 9 * total.cx, 9 * total.cy};
-    ::FillRect(dc, &behind, workspace);
-    m_pPageLayout->SetShowGuides(Settings().GetViewPageGridlines() ? 1 : 0);
-    m_pPageLayout->DrawPage(dc);
-    const HWND main = GetReportMainWindow();
+    // The workspace, the sheet's frame and shadow and the guides are the
+    // screen's: a printed page has the report only.
+    if (!printing) {
+        ::FillRect(dc, &behind, workspace);
+        m_pPageLayout->DrawPage(dc);
+    }
+    m_pPageLayout->SetShowGuides(!printing && Settings().GetViewPageGridlines() ? 1 : 0);
+    const HWND main = printing ? nullptr : GetReportMainWindow();
     const CPage* page = section->GetPage(g_nPage);
     const float printableWidth = GetDeviceInfo().GetPageWidth() - m_geometry.left - m_geometry.right;
     const float printableHeight = GetDeviceInfo().GetPageHeight() - m_geometry.top - m_geometry.bottom;

@@ -86,6 +86,7 @@ public:
     INT_PTR ShowPreferences(int page);
 
     void SetCommandLine(ReportCommandLine* commandLine) { m_pCommandLine = commandLine; }
+    const ReportCommandLine& GetCommandLine() const { return m_pCommandLine != nullptr ? *m_pCommandLine : m_ownCommandLine; }
     // The file name of the disk project codec; tests name another.
     static void SetProjectCodecFile(const char* file);
     // The document of the program, or null.

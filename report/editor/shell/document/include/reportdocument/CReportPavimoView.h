@@ -18,6 +18,8 @@ class CReportPavimoDoc;
 class CTableContainer;
 class CTextItem;
 class CTableReportContents;
+class CCommonPrintDlg;
+struct CPrintInfo;
 
 // What is shown: section, page in it (0 cover, 1 body), printed page of the
 // body (from 1) and the zoom (a percentage, -1 full page, -2 page width, -3
@@ -37,6 +39,16 @@ constexpr int kZoomFullPage = -1, kZoomPageWidth = -2, kZoomUnchanged = -3;
 // The stored Zoom as a magnification: one of the list's percentages, 65534
 // page width, anything else (65535 included) full page.
 int MagnificationOfStoredZoom(int stored);
+
+// The view's print commands; the framework's own print and preview (57607
+// to 57609) are handled by the view too.
+constexpr UINT ID_PRINT_REPORT = 343;
+constexpr UINT ID_PRINT_SETUP_REPORT = 344;
+constexpr UINT ID_PREVIEW_REPORT = 345;
+// The printer device's dialogs: print setup, and the print dialog that
+// asks for the printer before printing.
+constexpr DWORD kPrintSetupDialogFlags = 0x14000C;
+constexpr DWORD kPrintDialogFlags = 6;
 
 // An item's rectangle in a band, millimetres.
 struct BandRect {
@@ -103,8 +115,9 @@ public:
     void ReleaseFilledTables();
     // The page list of the whole report; -1 when a section cannot be laid out.
     int BuildPageList(HDC dc);
-    // Printed pages of a table set's body; -1 on failure.
-    int CountSectionPages(HDC dc, int section);
+    // Printed pages of a table set's body; -1 on failure. `firstPage`: the
+    // printed pages before the body, which its contents entries count from.
+    int CountSectionPages(HDC dc, int section, int firstPage = 0);
     const CPrintedPageList* GetPageList() const { return m_pPageList.get(); }
     // The number a page number item shows.
     int PageNumberValue(int scope, int style) const;
@@ -116,6 +129,28 @@ public:
     int GetLayoutCount() const { return m_nLayouts; }
     CPageLayout* GetPageLayout() const { return m_pPageLayout.get(); }
     CTableContainer* GetTableContainer() const { return m_pTableContainer.get(); }
+
+    // Printing and print preview: the commands, the print dialog's
+    // messages and the framework's printing steps.
+    void OnPrintReport();
+    void OnPreviewReport();
+    void OnPrintSetupReport();
+    void OnFilePrintPreview();
+    LRESULT OnPrintSelectionDone(WPARAM refresh, LPARAM cancelled);
+    LRESULT OnPreviewSelectionDone(WPARAM refresh, LPARAM cancelled);
+    LRESULT OnPrintLoadTemplate(WPARAM dialog, LPARAM path);
+    LRESULT OnPrintPrinterChanged(WPARAM dialog, LPARAM);
+    LRESULT OnPrintSaveTemplate(WPARAM, LPARAM);
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC*, CPrintInfo*) override {}
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) override;
+    bool IsPrinting() const { return m_bPrinting; }
+    const CPrintSelection* GetPrintSelection() const { return m_pPrintDataSets.get(); }
+    // The print dialog while it is open, else null.
+    CCommonPrintDlg* GetOpenPrintDialog() const { return m_pPrintDialog; }
 
     // Messages.
     LRESULT OnRelayout(WPARAM, LPARAM flags);
@@ -145,6 +180,17 @@ protected:
     void showPage();
     void paperChanged();
     PrintSelectionSources selectionSources() const;
+    // The data sets that the tables of a layout come from: the print list
+    // while printing, else the screen's.
+    const CPrintSelection& layoutSets() const;
+    // Printing: the command line's unattended run, the main window, the
+    // print dialog opened by the print and preview commands.
+    bool unattendedRun() const;
+    HWND mainWindow() const;
+    bool projectLoaded() const;
+    void runPrintDialog(UINT closingMessage);
+    // The screen shows again what it showed before printing.
+    void endPrinting();
 
     std::unique_ptr<CTableContainer> m_pTableContainer;
     std::unique_ptr<CPageLayout> m_pPageLayout;
@@ -164,6 +210,9 @@ protected:
     int m_nTestSwitch = 0;
     // Layouts of the displayed section so far, for the tests of what forces one.
     int m_nLayouts = 0;
+    CCommonPrintDlg* m_pPrintDialog = nullptr;
+    // The screen's section, page and printed page while printing.
+    int m_nSavedSection = 1, m_nSavedPage = 1, m_nSavedSubPage = 1;
 
     DECLARE_MESSAGE_MAP()
 };

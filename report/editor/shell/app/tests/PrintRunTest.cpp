@@ -1,0 +1,199 @@
+// The program started as the project editor starts it, with a template of
+// two table sets and a project of three pages in two languages: the print
+// dialog and the printer's dialog answered as a user would, the report
+// written into a PDF file that poppler reads back, the preview, and how
+// each run ends with its exit status.
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "PdfPages.h"
+#include "PrintedReport.h"
+#include "afxui/CPreviewView.h"
+#include "afxui/CommandIds.h"
+#include "reportdocument/CReportPavimoView.h"
+#include "reportprinting/CRPPreviewView.h"
+#include "reportprinting/CThreadSync.h"
+#include "reportprinting/UnattendedRun.h"
+#include "rpproject/CProject.h"
+
+namespace reportapptest {
+namespace {
+
+using namespace printedreport;
+
+class PrintRunTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        sendViewCommands = true;
+        pdf = path("out.pdf");
+        win32::setPrintDialogPresenter([this](const win32::PrintDialogRequest&) {
+            ++printerDialogs;
+            return win32::PrintDialogAnswer{true, "", pdf};
+        });
+    }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        win32::setPrintDialogPresenter({});
+        AppFixture::TearDown();
+    }
+    // The template the tests print, saved by the editor itself.
+    std::string writeReport(const std::string& name, bool withTables = true) {
+        EXPECT_TRUE(start());
+        if (withTables) buildTwoTableSets(*document()->m_pReport);
+        EXPECT_TRUE(document()->SaveTemplateAs(path(name).c_str()));
+        close();
+        return path(name);
+    }
+    std::string writeProjectInTwoLanguages(const std::string& name) {
+        mprjtest::Codec codec;
+        const HGLOBAL project = mprjtest::BuildProject({.pages = 3, .languages = 2, .full = true});
+        const std::vector<BYTE> body = mprjtest::Save(codec, project);
+        EXPECT_FALSE(body.empty());
+        std::ofstream out(path(name), std::ios::binary);
+        out << kProjectHead << '\x1A';
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+        return path(name);
+    }
+    // The dialogs of a run as they come: the project's languages (all of
+    // them), then the print dialog, answered with OK or Cancel.
+    void answerDialogs(bool printOk) {
+        for (int i = 0; i < 2; ++i)
+            win32::scriptNextDialog([printOk](win32::DialogPilot& dialog) {
+                if (dialog.control(724) != nullptr) {
+                    dialog.press(724);
+                    dialog.press(723);
+                } else {
+                    dialog.press(printOk ? IDOK : IDCANCEL);
+                }
+            });
+    }
+    CReportPavimoView* view() const {
+        auto* main = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
+        return main != nullptr ? dynamic_cast<CReportPavimoView*>(main->GetActiveView()) : nullptr;
+    }
+    CRPPreviewView* preview() const {
+        return dynamic_cast<CRPPreviewView*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(app->m_pMainWnd->m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
+    }
+    // Runs the message loop to the end; the exit status.
+    int finish() {
+        const int status = app->Run();
+        app->m_pMainWnd = nullptr;
+        app.reset();
+        return status;
+    }
+
+    std::string pdf;
+    int printerDialogs = 0;
+};
+
+TEST_F(PrintRunTest, AnUnattendedPrintWritesTheReportAndEndsWithStatusZero) {
+    const std::string tpl = writeReport("f.tpl");
+    const std::string project = writeProjectInTwoLanguages("f.mpr");
+    answerDialogs(true);
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the languages and the print dialog were shown";
+    EXPECT_EQ(printerDialogs, 1);
+    ASSERT_NE(view(), nullptr);
+    ASSERT_NE(view()->GetPageList(), nullptr);
+    const int total = view()->GetPageList()->m_nTotal;
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& entry : document()->m_contents.m_entries)
+        entries.emplace_back(entry->m_strTitle.GetString(), entry->m_nPage + document()->m_contents.m_nPageOffset);
+    EXPECT_EQ(finish(), 0);
+
+    ASSERT_GT(total, 2);
+    EXPECT_EQ(pdfpages::pageCount(pdf), total);
+    EXPECT_EQ(pdfpages::info(pdf, "Page size").rfind("595 x 842 pts", 0), 0u) << pdfpages::info(pdf, "Page size");
+    const std::vector<std::string> texts = pdfpages::pageTexts(pdf);
+    ASSERT_EQ(static_cast<int>(texts.size()), total);
+    ASSERT_GE(entries.size(), 3u);
+    for (const auto& [title, page] : entries) {
+        ASSERT_GE(page, 0);
+        ASSERT_LT(page, total) << title;
+        EXPECT_NE(squeezed(texts[page]).find(squeezed(printedHeading(title))), std::string::npos)
+            << title << " on page " << page + 1 << "\n" << texts[page];
+    }
+    for (const auto& sheet : pdfpages::rasters(pdf, 96, folder.path())) {
+        EXPECT_FALSE(hasRed(sheet));
+        EXPECT_FALSE(blank(sheet));
+    }
+}
+
+// The preview's pages are the printed ones; its Close ends the run.
+TEST_F(PrintRunTest, TheUnattendedPreviewShowsThePrintedPagesAndCloseEndsTheRun) {
+    const std::string tpl = writeReport("f.tpl");
+    const std::string project = writeProjectInTwoLanguages("f.mpr");
+    answerDialogs(true);
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
+    EXPECT_EQ(finish(), 0);
+    const std::vector<pdfpages::Raster> printed = pdfpages::rasters(pdf, 96, folder.path());
+    ASSERT_FALSE(printed.empty());
+    std::filesystem::remove(pdf);
+
+    answerDialogs(true);
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/PREVIEW", "/quit", "/nosplash"}));
+    CRPPreviewView* shown = preview();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetPageCount(), printed.size());
+    for (UINT n = 1; n <= shown->GetPageCount(); ++n) {
+        std::vector<DWORD> pixels;
+        SIZE size{};
+        ASSERT_TRUE(shown->RenderPage(n, pixels, size));
+        const pdfpages::Raster& page = printed[n - 1];
+        ASSERT_NEAR(size.cx, page.width, 2);
+        ASSERT_NEAR(size.cy, page.height, 2);
+        const int inked = inkOf(pixels);
+        EXPECT_GT(inked, 0) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, true), inked / 50) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, false), inked / 50) << "page " << n;
+    }
+    EXPECT_TRUE(shown->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
+    EXPECT_EQ(finish(), 0);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PrintRunTest, RunsEndWithTheirStatus) {
+    struct Case {
+        const char* name;
+        bool withTables;
+        std::vector<std::string> switches;
+        bool printOk;
+        std::vector<std::string> said;
+        int status;
+    };
+    const std::string noSets = "There is no data sets specified in the template file to print.";
+    const Case cases[] = {
+        {"Cancel with /quit", true, {"/quit"}, false, {}, 0},
+        {"a preview without data sets", false, {"/PREVIEW", "/quit"}, true, {noSets}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tpl = writeReport(c.withTables ? "f.tpl" : "empty.tpl", c.withTables);
+        const std::string project = writeProjectInTwoLanguages("f.mpr");
+        answerDialogs(c.printOk);
+        std::vector<std::string> arguments{"/t", tpl, "/p", project, "/nosplash"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        boxes.clear();
+        ASSERT_TRUE(start(arguments));
+        // The project's own notices (display information, drivers) come too.
+        const std::vector<std::string> said = shown();
+        for (const std::string& text : {noSets})
+            EXPECT_EQ(std::count(said.begin(), said.end(), text), std::count(c.said.begin(), c.said.end(), text)) << text;
+        EXPECT_EQ(finish(), c.status);
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        win32::clearDialogScripts();
+    }
+}
+
+TEST_F(PrintRunTest, TheProgramKeepsOneLockedThreadSync) {
+    ASSERT_TRUE(start());
+    ASSERT_NE(GetProgramThreadSync(), nullptr);
+    EXPECT_FALSE(GetProgramThreadSync()->State());
+    close();
+    EXPECT_EQ(GetProgramThreadSync(), nullptr);
+}
+
+}  // namespace
+}  // namespace reportapptest

@@ -1,0 +1,163 @@
+// The framework's print protocol and print preview over a small view that
+// prints numbered sheets: the job goes into a PDF file that poppler reads
+// back, and the preview draws the same sheets through the same OnPrint.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PdfPages.h"
+#include "afxui/CFrameWnd.h"
+#include "afxui/CPreviewView.h"
+#include "afxui/CommandIds.h"
+#include "afxui/Gdi.h"
+#include "afxui/MessageMap.h"
+#include "testsupport/TempFolder.h"
+#include "win32ui/application.h"
+#include "win32ui/print.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+// Sheets numbered "Sheet n" with a black box; it counts the framework's calls.
+class SheetsView : public CView {
+public:
+    UINT sheets = 3;
+    bool refuse = false;
+    std::vector<UINT> prepared;
+    int begun = 0, ended = 0, previewEnded = 0;
+    UINT current = 0;
+
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        if (refuse) return FALSE;
+        info->SetMaxPage(sheets);
+        return DoPreparePrinting(info);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { ++begun; }
+    void OnPrepareDC(CDC*, CPrintInfo* info) override {
+        prepared.push_back(info->m_nCurPage);
+        current = info->m_nCurPage;
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { ++ended; }
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) override {
+        ++previewEnded;
+        CView::OnEndPrintPreview(dc, info, point, preview);
+    }
+    void OnDraw(CDC* dc) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "Sheet %u", current);
+        ::TextOut(dc->m_hDC, 100, 100, text, static_cast<int>(std::strlen(text)));
+        const RECT box{100, 200, 300, 400};
+        ::FillRect(dc->m_hDC, &box, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SheetsView, CView)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
+
+class FrameworkPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::ensureGuiApplication();
+        win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+        pdf = (folder.path() / "sheets.pdf").string();
+        win32::setPrintDialogPresenter([this](const win32::PrintDialogRequest&) {
+            ++dialogs;
+            return win32::PrintDialogAnswer{answerOk, "", pdf};
+        });
+        ASSERT_TRUE(frame.Create(nullptr, "Sheets", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+        frame.ShowWindow(SW_SHOW);
+        view = new SheetsView;
+        ASSERT_TRUE(view->Create(&frame));
+    }
+    void TearDown() override {
+        frame.DestroyWindow();
+        delete view;
+        win32::setPrintDialogPresenter({});
+        win32::setInstalledPrintersForTesting(std::nullopt);
+    }
+    CPreviewView* startPreview() {
+        if (!view->DoPrintPreview(AFX_IDW_PREVIEW_BAR, view, RUNTIME_CLASS(CPreviewView))) return nullptr;
+        return dynamic_cast<CPreviewView*>(CWnd::FromHandlePermanent(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
+    }
+
+    testsupport::TempFolder folder;
+    std::string pdf;
+    bool answerOk = true;
+    int dialogs = 0;
+    win32::MessageBoxSink boxes;
+    CFrameWnd frame;
+    SheetsView* view = nullptr;
+};
+
+TEST_F(FrameworkPrintTest, APrintJobDrawsEverySheetIntoTheChosenFile) {
+    view->OnFilePrint();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->prepared, (std::vector<UINT>{1, 2, 3}));
+    EXPECT_EQ(view->begun, 1);
+    EXPECT_EQ(view->ended, 1);
+    ASSERT_EQ(pdfpages::pageCount(pdf), 3);
+    const std::vector<std::string> texts = pdfpages::pageTexts(pdf);
+    ASSERT_EQ(texts.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(texts[i].find("Sheet " + std::to_string(i + 1)), std::string::npos) << texts[i];
+}
+
+TEST_F(FrameworkPrintTest, ACancelledOrRefusedJobPrintsNothing) {
+    answerOk = false;
+    view->OnFilePrint();
+    view->refuse = true;
+    answerOk = true;
+    view->OnFilePrint();
+    EXPECT_TRUE(view->prepared.empty());
+    EXPECT_EQ(view->begun + view->ended, 0) << "no job began, none ends";
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The preview asks for no printer, draws each sheet as the job would, and
+// its Close gives the window back to the view after OnEndPrinting.
+TEST_F(FrameworkPrintTest, ThePreviewShowsTheSheetsAndCloseGivesTheViewBack) {
+    CPreviewView* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(::IsWindowVisible(view->m_hWnd));
+    EXPECT_NE(::GetDlgItem(preview->m_hWnd, AFX_IDW_PREVIEW_BAR), nullptr) << "the preview tool bar";
+    ASSERT_EQ(preview->GetPageCount(), 3u);
+    std::vector<DWORD> pixels;
+    SIZE size{};
+    ASSERT_TRUE(preview->RenderPage(2, pixels, size));
+    EXPECT_GT(size.cx, 0);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(300) * size.cx + 200], 0u) << "the black box";
+    EXPECT_EQ(pixels[static_cast<std::size_t>(10) * size.cx + 10], 0xFFFFFFu) << "white paper";
+    EXPECT_FALSE(preview->RenderPage(4, pixels, size));
+    EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
+    EXPECT_EQ(view->previewEnded, 1);
+    EXPECT_EQ(view->ended, 1);
+    EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
+    EXPECT_EQ(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "a preview writes no file";
+}
+
+TEST_F(FrameworkPrintTest, ThePreviewsPrintClosesItAndPrints) {
+    CPreviewView* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_PRINT));
+    EXPECT_EQ(view->previewEnded, 1);
+    EXPECT_EQ(view->ended, 2) << "the preview's end, then the job's";
+    EXPECT_EQ(pdfpages::pageCount(pdf), 3);
+}
+
+TEST_F(FrameworkPrintTest, APreviewThatCannotStartSaysSo) {
+    view->refuse = true;
+    view->OnFilePrintPreview();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
+}
+
+}  // namespace
