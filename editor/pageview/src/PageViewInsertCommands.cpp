@@ -14,6 +14,7 @@
 #include "pageview/PanelCapabilities.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/ViewCommandIds.h"
+#include "win32/memory.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -141,6 +142,17 @@ void CPageView::OnImportBitmap() {
     const PasteTarget target = pasteTarget(chunks);
     model::PavimoDocServices* services = host->GetServices();
     ImportBitmap(target, dib, BitmapObjectName(path), GetCaret(), services);
+}
+
+BOOL CPageView::ImportPicture(HGLOBAL dib, const std::string& name) {
+    PageEditHost* host = GetEditHost();
+    if (!dib) return FALSE;
+    if (!host) {
+        GlobalFree(dib);
+        return FALSE;
+    }
+    const CObDataChunkVector chunks = pageChunks();
+    return ImportBitmap(pasteTarget(chunks), dib, name, GetCaret(), host->GetServices());
 }
 
 void CPageView::OnUpdateImportBitmap(CCmdUI* ui) {
