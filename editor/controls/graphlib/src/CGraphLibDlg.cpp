@@ -17,6 +17,7 @@
 #include "model/BitmapData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "pageview/NotificationCmds.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PageView.h"
 #include "resource.h"
@@ -142,7 +143,8 @@ CGraphLibDlg::CGraphLibDlg(PageEditHost* project, const model::PanelDescription*
 }
 
 CGraphLibDlg::~CGraphLibDlg() {
-    if (m_bObserving && m_pProject) m_pProject->RemoveModelObserver(this);
+    StopObserving();
+    if (GetSafeHwnd()) DestroyWindow();
     DestroyParts();
     if (m_bOwnsImage && m_hPanelImage) GlobalFree(m_hPanelImage);
 }
@@ -399,9 +401,16 @@ void CGraphLibDlg::OnNameChange() {
     m_strImageName = typed.Left(static_cast<int>(kNameLength));
 }
 
+// The dialog closes with its project, which it must not outlive.
 void CGraphLibDlg::OnUpdate(void*, MvcCommand* message) {
-    if (!message || !m_pProjectList || !m_pProjectList->GetSafeHwnd()) return;
+    if (!message) return;
     const UINT type = message->GetTypeID();
+    if (type == PAVCMD_PROJECT_UNLOAD) {
+        StopObserving();
+        if (GetSafeHwnd()) CloseDialog();
+        return;
+    }
+    if (!m_pProjectList || !m_pProjectList->GetSafeHwnd()) return;
     for (UINT hint : kProjectChangeHints)
         if (type == hint) {
             m_pProjectList->SetBitmaps(ProjectBitmaps());
@@ -447,12 +456,17 @@ void CGraphLibDlg::CloseDialog() {
         EndDialog(IDCANCEL);
         return;
     }
-    if (m_bObserving && m_pProject) m_pProject->RemoveModelObserver(this);
-    m_bObserving = FALSE;
+    StopObserving();
     DestroyWindow();
 }
 
+void CGraphLibDlg::StopObserving() {
+    if (m_bObserving && m_pProject) m_pProject->RemoveModelObserver(this);
+    m_bObserving = FALSE;
+}
+
 void CGraphLibDlg::PostNcDestroy() {
+    StopObserving();
     DestroyParts();
     CDialog::PostNcDestroy();
 }

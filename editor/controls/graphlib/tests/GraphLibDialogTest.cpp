@@ -19,6 +19,7 @@
 #include "model/BitmapData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "pageview/NotificationCmds.h"
 #include "pageview/PageEditHost.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
@@ -227,7 +228,8 @@ TEST_F(GraphLibDialogTest, ATypedNameIsCutToEightAndAnUnreadableFileChangesNothi
 }
 
 // Modeless: Import and Exit show; Import hands the panel picture and the
-// name to the page.
+// name to the page. Exit, or the project going, closes the dialog, which
+// then stops listening to the project.
 TEST_F(GraphLibDialogTest, ImportHandsThePictureAndItsNameToThePage) {
     const std::string path = WritePicture("Pumps/pump.bmp", 20, 10);
     std::vector<std::pair<std::string, QSize>> imported;
@@ -236,25 +238,33 @@ TEST_F(GraphLibDialogTest, ImportHandsThePictureAndItsNameToThePage) {
         GlobalFree(dib);
         return TRUE;
     });
-    auto* dialog = new CGraphLibDlg(&project, &panel);
-    ASSERT_TRUE(dialog->Create(CGraphLibDlg::kTemplateId, nullptr));
-    dialog->ShowWindow(SW_SHOW);
-    win32::DialogPilot pilot(dialog->m_hWnd);
-    EXPECT_TRUE(pilot.isVisible(IDC_GRAPHLIB_IMPORT));
-    EXPECT_TRUE(pilot.isVisible(IDC_GRAPHLIB_EXIT));
-    EXPECT_FALSE(pilot.isVisible(IDOK));
-    EXPECT_FALSE(pilot.isEnabled(IDC_GRAPHLIB_IMPORT));
-    dialog->GetLibraryTree()->OnFileSelected(path.c_str());
-    EXPECT_TRUE(pilot.isEnabled(IDC_GRAPHLIB_IMPORT));
-    pilot.press(IDC_GRAPHLIB_IMPORT);
-    ASSERT_EQ(imported.size(), 1u);
-    EXPECT_EQ(imported[0].first, "pump");
-    EXPECT_EQ(imported[0].second, QSize(20, 10));
-    EXPECT_EQ(project.observers.size(), 1u);
-    pilot.press(IDC_GRAPHLIB_EXIT);
-    EXPECT_TRUE(project.observers.empty()) << "a closed dialog stops listening";
-    EXPECT_FALSE(::IsWindow(pilot.dialog()));
-    delete dialog;
+    for (const bool byExit : {true, false}) {
+        imported.clear();
+        auto* dialog = new CGraphLibDlg(&project, &panel);
+        ASSERT_TRUE(dialog->Create(CGraphLibDlg::kTemplateId, nullptr));
+        dialog->ShowWindow(SW_SHOW);
+        win32::DialogPilot pilot(dialog->m_hWnd);
+        EXPECT_TRUE(pilot.isVisible(IDC_GRAPHLIB_IMPORT));
+        EXPECT_TRUE(pilot.isVisible(IDC_GRAPHLIB_EXIT));
+        EXPECT_FALSE(pilot.isVisible(IDOK));
+        EXPECT_FALSE(pilot.isEnabled(IDC_GRAPHLIB_IMPORT));
+        dialog->GetLibraryTree()->OnFileSelected(path.c_str());
+        EXPECT_TRUE(pilot.isEnabled(IDC_GRAPHLIB_IMPORT));
+        pilot.press(IDC_GRAPHLIB_IMPORT);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported[0].first, "pump");
+        EXPECT_EQ(imported[0].second, QSize(20, 10));
+        EXPECT_EQ(project.observers.size(), 1u);
+        if (byExit) {
+            pilot.press(IDC_GRAPHLIB_EXIT);
+        } else {
+            Hint unload(PAVCMD_PROJECT_UNLOAD);
+            project.Tell(unload);
+        }
+        EXPECT_TRUE(project.observers.empty()) << (byExit ? "Exit" : "unload");
+        EXPECT_FALSE(::IsWindow(pilot.dialog()));
+        delete dialog;
+    }
 }
 
 // The Project tab lists the project's bitmaps; a bitmap chosen there shows

@@ -89,6 +89,7 @@ protected:
     const CBitmapDB* ProjectBitmaps() const;
     void TakeFile(CFileListTree* tree, const CString& path);
     void CloseDialog();
+    void StopObserving();
     void KeepSheetPosition();
     void DestroyParts();
     // The tree that has the focus, or null.
