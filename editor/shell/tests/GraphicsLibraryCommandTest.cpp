@@ -14,6 +14,8 @@
 #include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "shell/Managers.h"
+#include "touch/TCCustomBmpPpg.h"
+#include "win32/memory.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {
@@ -103,6 +105,32 @@ TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfte
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetRect().Width(), 24);
     EXPECT_EQ(again->GetRect().Height(), 16);
+}
+
+// The bitmap pages of objects reach the same library, modal: OK hands them
+// the picture in panel colours and its name.
+TEST_F(GraphicsLibraryCommandTest, TheObjectPagesChooseAPictureInTheModalLibrary) {
+    touch::GraphicsLibrary* library = touch::CurrentGraphicsLibrary();
+    ASSERT_NE(library, nullptr);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isVisible(IDOK));
+        EXPECT_FALSE(pilot.isVisible(kImportButton));
+        auto* dialog = dynamic_cast<CGraphLibDlg*>(CWnd::FromHandle(pilot.dialog()));
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
+        pilot.press(IDOK);
+    });
+    HGLOBAL dib = 0;
+    std::string name;
+    ASSERT_TRUE(library->ChoosePicture(frame, dib, name));
+    EXPECT_EQ(name, "valve");
+    const imaging::Picture chosen = imaging::fromDibHandle(dib);
+    EXPECT_EQ(chosen.width(), 24);
+    EXPECT_EQ(chosen.image.height(), 16);
+    GlobalFree(dib);
+    // Cancel chooses nothing.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    EXPECT_FALSE(library->ChoosePicture(frame, dib, name));
 }
 
 // A window left open goes with its project.
