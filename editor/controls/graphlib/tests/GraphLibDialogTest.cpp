@@ -26,6 +26,7 @@
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/shellapi.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
@@ -191,6 +192,10 @@ TEST_F(GraphLibDialogTest, ALibraryFileShowsItsNameAndSizeAndOkHandsItBack) {
             EXPECT_EQ(DialogOf(pilot).GetSource(), CGraphLibDlg::kFromLibrary);
             EXPECT_TRUE(pilot.isEnabled(IDOK));
             if (c.file == "a.bmp") {
+                // The tool bar's tips are the commands' own.
+                const HWND bar = pilot.control(kToolBarId);
+                EXPECT_EQ(win32::toolbarTip(bar, ID_GRAPHLIB_COPY), "Copy");
+                EXPECT_EQ(win32::toolbarTip(bar, ID_GRAPHLIB_INSERT_FOLDER), "Insert Folder");
                 for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
                 win32::renderWindowToPng(pilot.dialog(),
                                          (testsupport::dialogPictureFolder() / "controls-graphics-library-1820.png").string());
