@@ -625,17 +625,18 @@ void CGraphLibDlg::OnDiskBeginDrag(NMHDR* header, LRESULT* result) {
 void CGraphLibDlg::OnCopy() {
     m_bCut = FALSE;
     m_hCutItem = nullptr;
-    auto* source = new COleDataSource;
+    // The clipboard gets copies; the source stays ours.
+    COleDataSource source;
     CFileListTree* tree = FocusedTree();
     CString path;
     const HTREEITEM file = SelectedFileItem(tree);
     if (file && tree->GetItemPath(file, path)) {
-        CFileListTree::CacheData(*source, JoinFileList({path.GetString()}));
-        if (m_pViewerWnd) m_pViewerWnd->CacheData(source, path);
+        CFileListTree::CacheData(source, JoinFileList({path.GetString()}));
+        if (m_pViewerWnd) m_pViewerWnd->CacheData(&source, path);
     } else if (m_pViewerWnd && m_pViewerWnd->GetCurViewer()) {
-        m_pViewerWnd->GetCurViewer()->CacheData(source);
+        m_pViewerWnd->GetCurViewer()->CacheData(&source);
     }
-    source->SetClipboard();
+    if (source.GetFormatCount() > 0) source.SetClipboard();
 }
 
 void CGraphLibDlg::OnCut() {

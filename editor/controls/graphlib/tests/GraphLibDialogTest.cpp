@@ -146,15 +146,6 @@ protected:
     static CGraphLibDlg& DialogOf(win32::DialogPilot& pilot) {
         return *dynamic_cast<CGraphLibDlg*>(CWnd::FromHandle(pilot.dialog()));
     }
-    // The item of the library tree that shows the path.
-    static HTREEITEM LibraryItem(CGraphLibDlg& dialog, const std::string& path) {
-        CFileListTree* tree = dialog.GetLibraryTree();
-        const std::filesystem::path file(path);
-        HTREEITEM folderItem = tree->FindFolder(file.parent_path().string().c_str(), tree->GetRootItem());
-        if (!folderItem) return nullptr;
-        tree->Expand(folderItem, TVE_EXPAND);
-        return tree->GetTreeFileItem(path.c_str(), folderItem);
-    }
     static bool ButtonEnabled(win32::DialogPilot& pilot, int command) {
         ::SendMessage(pilot.dialog(), kIdleUpdateMessage, FALSE, 0);
         return pilot.isToolbarButtonEnabled(kToolBarId, command);
@@ -316,8 +307,10 @@ TEST_F(GraphLibDialogTest, TheProjectListShowsTheBitmapsAndFollowsTheProject) {
 }
 
 // Paste needs a folder and something to paste; the library's root folder
-// is neither renamed nor deleted.
+// is neither renamed nor deleted; Copy puts a file's path and picture on
+// the clipboard.
 TEST_F(GraphLibDialogTest, PasteRenameAndDeleteFollowTheSelectionAndTheClipboard) {
+    const std::string path = WritePicture("Pumps/copied.bmp", 6, 3);
     CGraphLibDlg dialog(&project, &panel);
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         CFileListTree* tree = DialogOf(pilot).GetLibraryTree();
@@ -349,6 +342,21 @@ TEST_F(GraphLibDialogTest, PasteRenameAndDeleteFollowTheSelectionAndTheClipboard
             PutOnClipboard(c.format, c.data);
             EXPECT_EQ(ButtonEnabled(pilot, ID_GRAPHLIB_PASTE), c.enabled) << c.what;
         }
+        // Copy of a library file: its path and its picture.
+        tree->Expand(pumps, TVE_EXPAND);
+        const HTREEITEM file = tree->GetTreeFileItem(path.c_str(), pumps);
+        ASSERT_NE(file, nullptr);
+        tree->SelectItem(file);
+        tree->SetFocus();
+        EXPECT_TRUE(ButtonEnabled(pilot, ID_GRAPHLIB_COPY));
+        EXPECT_FALSE(ButtonEnabled(pilot, ID_GRAPHLIB_PASTE)) << "not onto a file";
+        ::SendMessage(pilot.dialog(), WM_COMMAND, ID_GRAPHLIB_COPY, 0);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        const auto files = win32::ui::readDropFiles(::GetClipboardData(CF_HDROP));
+        ASSERT_TRUE(files.has_value());
+        EXPECT_EQ(*files, std::vector<std::string>{path});
+        EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
+        ::CloseClipboard();
         pilot.press(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
