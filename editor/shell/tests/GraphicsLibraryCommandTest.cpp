@@ -91,7 +91,11 @@ TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfte
     EXPECT_EQ(imported->GetRect().Width(), 24);
     EXPECT_EQ(imported->GetRect().Height(), 16);
     // The Project tab follows the project: the new bitmap is listed.
-    EXPECT_GE(dialog->GetProjectList()->GetAddedCount(), 1);
+    CProjBmpList* list = dialog->GetProjectList();
+    bool listed = false;
+    for (HTREEITEM item = list->GetChildItem(list->GetRootItem()); item; item = list->GetNextSiblingItem(item))
+        listed = listed || (list->GetItemBitmap(item) && list->GetItemBitmap(item)->GetBitmapName() == "valve");
+    EXPECT_TRUE(listed);
     EXPECT_TRUE(win32::renderWindowToPng(dialog->m_hWnd,
                                          (testsupport::dialogPictureFolder() / "Pavimo_GraphicsLibrary.png").string()));
     pilot.press(kExitButton);
