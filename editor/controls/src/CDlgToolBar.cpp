@@ -8,13 +8,17 @@
 #include "win32ui/styles.h"
 
 BOOL CDlgToolBar::CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId) {
+    return CreateOver(parent, placeholderId, resourceId, kStandardId);
+}
+
+BOOL CDlgToolBar::CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId, UINT id) {
     CWnd* placeholder = parent ? parent->GetDlgItem(placeholderId) : nullptr;
     if (!placeholder) return FALSE;
     CRect place;
     placeholder->GetWindowRect(&place);
     parent->ScreenToClient(&place);
     const DWORD style = WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
-    if (!Create(style, place, parent, kStandardId)) return FALSE;
+    if (!Create(style, place, parent, id)) return FALSE;
     placeholder->ShowWindow(SW_HIDE);
     return LoadToolBar(resourceId);
 }

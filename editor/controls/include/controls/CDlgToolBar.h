@@ -23,6 +23,8 @@ public:
     // the placeholder is hidden. FALSE when the placeholder or the resource
     // is missing.
     BOOL CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId);
+    // The same with another id, for a second bar in the dialog.
+    BOOL CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId, UINT id);
 
     void CheckButton(int command, BOOL checked);
     BOOL IsButtonChecked(int command) const;
