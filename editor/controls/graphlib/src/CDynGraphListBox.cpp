@@ -68,6 +68,16 @@ BOOL CDynGraphListBox::GetItemText(int index, CString& text) {
     return TRUE;
 }
 
+LRESULT CDynGraphListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY)
+        for (int index = 0; index < GetCount(); ++index)
+            if (const HGLOBAL image = GetFrameImage(index)) {
+                GlobalFree(image);
+                SetItemData(index, 0);
+            }
+    return CImageListBox::WindowProc(message, wParam, lParam);
+}
+
 void CDynGraphListBox::FreeFrames() {
     for (int index = 0; index < GetCount(); ++index)
         if (const HGLOBAL image = GetFrameImage(index)) GlobalFree(image);

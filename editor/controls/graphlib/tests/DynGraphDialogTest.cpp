@@ -114,6 +114,7 @@ TEST_F(DynGraphDialogTest, AReplacedAndDeletedFrameComesBackEmpty) {
     const std::string file = (folder.path() / "Symbols" / "valve.bmp").string();
     ASSERT_TRUE(imaging::saveBmp(imaging::Picture{image, 24}, file, 24));
 
+    HGLOBAL shownPicture = 0;
     CDynGraphDlg dialog(nullptr, &panel, nullptr);
     dialog.SetFrames(&input, 32, 24);
     dialog.SetFrameCount(2);
@@ -142,9 +143,11 @@ TEST_F(DynGraphDialogTest, AReplacedAndDeletedFrameComesBackEmpty) {
         ::SendMessage(pilot.dialog(), WM_COMMAND, ID_DYNGRAPH_DELETE, 0);
         EXPECT_EQ(Caption(list, 1), "6 : Blank");
         EXPECT_EQ(list.GetCurSel(), 1);
+        shownPicture = list.GetFrameImage(0);
         pilot.press(IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(GlobalSize(shownPicture), 0u) << "the list's pictures go with its window";
     dialog.GetFrames(output);
     ASSERT_EQ(output.size(), 2u);
     ASSERT_NE(output[0], nullptr);

@@ -48,6 +48,10 @@ public:
     // Frees every frame's picture and empties the list.
     void FreeFrames();
 
+protected:
+    // The frames' pictures go with the window.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     PageEditHost* m_pProject;
     const model::PanelDescription* m_pPanel;
