@@ -260,8 +260,9 @@ CString CGraphLibDlg::ViewerFilter() const {
     return filter;
 }
 
+// Without a document given (the field pages give none) the current one's.
 const CBitmapDB* CGraphLibDlg::ProjectBitmaps() const {
-    model::PavimoDocServices* services = m_pProject ? m_pProject->GetServices() : nullptr;
+    model::PavimoDocServices* services = m_pProject ? m_pProject->GetServices() : model::GetCurrentDoc();
     return services ? services->GetBitmapDB() : nullptr;
 }
 

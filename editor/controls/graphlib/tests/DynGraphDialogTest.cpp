@@ -5,12 +5,14 @@
 #include <QImage>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "afxui/afxwin.h"
 #include "draw/ModelPictureServices.h"
 #include "graphlib/CDynGraphDlg.h"
+#include "graphlib/CProjBmpList.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "mec/CFileListTree.h"
@@ -23,6 +25,7 @@
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
+#include "GraphLibTestSupport.h"
 
 namespace {
 
@@ -203,6 +206,15 @@ TEST_F(DynGraphDialogTest, ADroppedTrueColourPictureIsKeptAtSixteenBitsOnASixtee
 TEST_F(DynGraphDialogTest, AnEmptyFrameDrawnInTheBitmapEditorGetsANewName) {
     ColourPanel panel(8);
     input.push_back(nullptr);
+    // The project already has a "B_1"; the field's pages give no document,
+    // so the current one is the project.
+    BitmapsDocument project;
+    project.bitmaps.push_back(Frame("B_1", qRgb(1, 2, 3)));
+    model::SetCurrentDoc(&project);
+    const std::unique_ptr<CBitmapData> firstBitmap(project.bitmaps[0]);
+    struct Current {
+        ~Current() { model::SetCurrentDoc(nullptr); }
+    } current;
     CDynGraphDlg dialog(nullptr, &panel, nullptr);
     dialog.SetFrames(&input, 20, 12);
     dialog.SetFrameCount(1);
@@ -214,11 +226,12 @@ TEST_F(DynGraphDialogTest, AnEmptyFrameDrawnInTheBitmapEditorGetsANewName) {
             edited = true;
             editor.press(IDOK);
         });
+        EXPECT_EQ(DialogOf(pilot).GetProjectList()->GetAddedCount(), 1) << "the Project tab lists B_1";
         ::SendMessage(pilot.dialog(), WM_COMMAND, ID_DYNGRAPH_MODIFY, 0);
         EXPECT_TRUE(edited);
         ASSERT_NE(list.GetFrameImage(0), HGLOBAL{});
-        EXPECT_EQ(Caption(list, 0), "0 : B_1");
-        EXPECT_EQ(pilot.text(IDC_GRAPHLIB_NAME), "B_1");
+        EXPECT_EQ(Caption(list, 0), "0 : B_2");
+        EXPECT_EQ(pilot.text(IDC_GRAPHLIB_NAME), "B_2");
         Idle(pilot);
         pilot.press(IDOK);
     });
@@ -226,7 +239,7 @@ TEST_F(DynGraphDialogTest, AnEmptyFrameDrawnInTheBitmapEditorGetsANewName) {
     dialog.GetFrames(output);
     ASSERT_EQ(output.size(), 1u);
     ASSERT_NE(output[0], nullptr);
-    EXPECT_EQ(output[0]->GetBitmapName(), "B_1");
+    EXPECT_EQ(output[0]->GetBitmapName(), "B_2");
     const imaging::Picture drawn = imaging::fromDibHandle(output[0]->GetDibHandle());
     EXPECT_EQ(drawn.width(), 20);
     EXPECT_EQ(drawn.image.height(), 12);

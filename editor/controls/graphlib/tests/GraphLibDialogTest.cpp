@@ -30,6 +30,7 @@
 #include "win32ui/shellapi.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
+#include "GraphLibTestSupport.h"
 
 namespace {
 
@@ -48,24 +49,6 @@ public:
     int ColourBits() const override { return 4; }
     bool IsPixelAddressed() const override { return true; }
     bool Has256ColourObjects() const override { return false; }
-};
-
-// The document as the dialog sees it: its bitmap list and its observers.
-class BitmapsDocument : public model::PavimoDocServices {
-public:
-    int CountObjectUses(CObDataChunkVector&) override { return 0; }
-    bool GetTrueTypeFont(DWORD, CTTFData&) const override { return false; }
-    DWORD FindOrAddTrueTypeFont(const CTTFData&) override { return 0; }
-    void RegisterObjectBitmaps(CObDataChunk&) override {}
-    void ReleaseObjectBitmaps(CObDataChunk&) override {}
-    CObDataChunk* CreateObjectChunk(BYTE, BYTE, const sOBHDR*) override { return nullptr; }
-    sPROJECT* GetProject() override { return nullptr; }
-    int ValidatePlcAddress(sPROJECT*, BYTE*, int, int, BYTE) override { return 0; }
-    void FixReferenceNode(BYTE (&)[OBHDR_FIELDREF_SIZE]) override {}
-    CTagVector* GetTagVector() override { return nullptr; }
-    std::optional<LanguageFace> GetLanguageFace(int) const override { return std::nullopt; }
-    CBitmapDB* GetBitmapDB() override { return &bitmaps; }
-    CBitmapDB bitmaps;
 };
 
 class ProjectHost : public PageEditHost {
