@@ -1,6 +1,7 @@
 #include "graphlib/CDynGraphDlg.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
+#include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -40,6 +42,22 @@ CString ModuleString(UINT id) {
 int BitsOf(HGLOBAL image) {
     const auto layout = image ? model::ReadDibLayout(win32::resolve(image, GlobalSize(image))) : std::nullopt;
     return layout ? layout->bitCount : 0;
+}
+
+RGBQUAD QuadOf(DWORD colour) {
+    return RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+}
+
+// A two-colour picture takes the two colours as its table; other pictures,
+// and blocks whose header does not fit, are left alone.
+void SetTwoColours(HGLOBAL dib, DWORD first, DWORD second) {
+    const auto layout = dib ? model::ReadDibLayout(win32::resolve(dib, GlobalSize(dib))) : std::nullopt;
+    if (!layout || layout->bitCount != 1 || layout->paletteSize < 2 * sizeof(RGBQUAD)) return;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+    if (!bytes) return;
+    const RGBQUAD table[2] = {QuadOf(first), QuadOf(second)};
+    std::memcpy(bytes + layout->headerSize, table, sizeof table);
+    GlobalUnlock(dib);
 }
 
 }  // namespace
@@ -147,6 +165,7 @@ void CDynGraphDlg::OnOK() {
         frame->SetRectExact({0, 0, m_nWidth, m_nHeight});
         frame->SetBitmapName(std::string(m_list.GetFrameName(index).Left(static_cast<int>(kNameLength)).GetString()));
         frame->SetAttributeFlag(kResampleAttribute, m_bResample);
+        frame->SetPageCode(BMPUSE_PAGE_CODE_UNPLACED);  // a new frame, on no page
         m_resultFrames.push_back(frame);
     }
     EndDialog(IDOK);
@@ -215,10 +234,19 @@ void CDynGraphDlg::EditFrame(int index) {
     CString name;
     int depth = panelDepth;
     HGLOBAL blank = 0;
+    const bool monochrome = !m_pPanel || !m_pPanel->HasColour();
     if (image) {
         name = m_list.GetFrameName(index);
         depth = BitsOf(image);
-        if (!graphics::LoadPictureIntoEditor(image, editor)) return;
+        // A monochrome panel's picture is edited in the panel's two colours.
+        const HGLOBAL shown = model::CopyDibHandle(image);
+        if (monochrome) {
+            const auto pair = draw::MonochromePair();
+            SetTwoColours(shown, pair[0], pair[1]);
+        }
+        const bool loaded = shown && graphics::LoadPictureIntoEditor(shown, editor);
+        if (shown) GlobalFree(shown);
+        if (!loaded) return;
     } else {
         name = NewFrameName();
         if (panelDepth > 15) {
@@ -240,6 +268,7 @@ void CDynGraphDlg::EditFrame(int index) {
     if (graphic) editor.SetTransparent(first ? TRUE : FALSE, first && m_transparentColour != -1 ? m_transparentColour : 0);
     if (editor.DoModal() == IDOK) {
         HGLOBAL edited = graphics::PictureOfEditor(editor);
+        if (edited && monochrome) SetTwoColours(edited, RGB(0, 0, 0), RGB(255, 255, 255));
         if (edited && panelDepth == kHighColourBits && depth == kHighColourBits) edited = ToPanelHighColour(edited);
         if (edited && m_list.SetFrameImage(index, name, edited)) {
             if (m_pViewerWnd && m_pViewerWnd->GetSafeHwnd()) m_pViewerWnd->SetImage(m_list.GetFrameImage(index));

@@ -18,6 +18,7 @@
 #include "mec/CFileListTree.h"
 #include "mec/PavDibInfo.h"
 #include "model/BitmapData.h"
+#include "sBITMAPENTRY.h"
 #include "model/services/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
@@ -157,6 +158,7 @@ TEST_F(DynGraphDialogTest, AReplacedAndDeletedFrameComesBackEmpty) {
     EXPECT_EQ(output[0]->GetBitmapName(), "P0");
     EXPECT_EQ(output[0]->GetRect().Width(), 32);
     EXPECT_EQ(output[0]->GetRect().Height(), 24);
+    EXPECT_EQ(output[0]->GetPlacement().pageCode, 200) << "a new frame is on no page";
     EXPECT_EQ(output[1], nullptr);
     EXPECT_NE(input.size(), 0u) << "the caller's frames are untouched";
     EXPECT_NE((*&input)[0]->GetDibHandle(), HGLOBAL{});
@@ -243,6 +245,58 @@ TEST_F(DynGraphDialogTest, AnEmptyFrameDrawnInTheBitmapEditorGetsANewName) {
     const imaging::Picture drawn = imaging::fromDibHandle(output[0]->GetDibHandle());
     EXPECT_EQ(drawn.width(), 20);
     EXPECT_EQ(drawn.image.height(), 12);
+}
+
+// On a monochrome panel a frame drawn in the bitmap editor comes back in
+// black and white, whatever two colours its picture had.
+TEST_F(DynGraphDialogTest, AFrameEditedOnAMonochromePanelComesBackInBlackAndWhite) {
+    class MonochromePanel : public ColourPanel {
+    public:
+        MonochromePanel() : ColourPanel(1) {}
+        bool HasColour() const override { return false; }
+    } panel;
+    // An 8 x 4 two-colour picture in red and green.
+    const DWORD rowBytes = 4, height = 4;
+    const DWORD size = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD) + rowBytes * height;
+    const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 8;
+    header.biHeight = static_cast<LONG>(height);
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    header.biClrUsed = 2;
+    std::memcpy(bytes, &header, sizeof header);
+    const RGBQUAD colours[2] = {{0, 0, 200, 0}, {0, 200, 0, 0}};
+    std::memcpy(bytes + sizeof header, colours, sizeof colours);
+    GlobalUnlock(dib);
+    auto* frame = new CBitmapData;
+    input.push_back(frame);
+    frame->SetBitmapName("MONO");
+    frame->SetDibHandle(dib);
+    CDynGraphDlg dialog(nullptr, &panel, nullptr);
+    dialog.SetFrames(&input, 8, 4);
+    dialog.SetFrameCount(1);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        DialogOf(pilot).GetFrameList().SetCurSel(0);
+        win32::scriptNextDialog([](win32::DialogPilot& editor) { editor.press(IDOK); });
+        ::SendMessage(pilot.dialog(), WM_COMMAND, ID_DYNGRAPH_MODIFY, 0);
+        Idle(pilot);
+        pilot.press(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    dialog.GetFrames(output);
+    ASSERT_EQ(output.size(), 1u);
+    ASSERT_NE(output[0], nullptr);
+    ASSERT_EQ(BitCountOf(output[0]->GetDibHandle()), 1);
+    const auto* result = static_cast<const BYTE*>(GlobalLock(output[0]->GetDibHandle()));
+    RGBQUAD table[2];
+    std::memcpy(table, result + sizeof(BITMAPINFOHEADER), sizeof table);
+    GlobalUnlock(output[0]->GetDibHandle());
+    EXPECT_EQ((std::vector<int>{table[0].rgbRed, table[0].rgbGreen, table[0].rgbBlue}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int>{table[1].rgbRed, table[1].rgbGreen, table[1].rgbBlue}),
+              (std::vector<int>{255, 255, 255}));
 }
 
 }  // namespace
