@@ -1,16 +1,24 @@
 #include "controls/CDlgToolBar.h"
 
+#include <cstring>
+
 #include "afxui/CCmdUI.h"
+#include "controls/ChainString.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/styles.h"
 
 BOOL CDlgToolBar::CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId) {
+    return CreateOver(parent, placeholderId, resourceId, kStandardId);
+}
+
+BOOL CDlgToolBar::CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId, UINT id) {
     CWnd* placeholder = parent ? parent->GetDlgItem(placeholderId) : nullptr;
     if (!placeholder) return FALSE;
     CRect place;
     placeholder->GetWindowRect(&place);
     parent->ScreenToClient(&place);
     const DWORD style = WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
-    if (!Create(style, place, parent, kStandardId)) return FALSE;
+    if (!Create(style, place, parent, id)) return FALSE;
     placeholder->ShowWindow(SW_HIDE);
     return LoadToolBar(resourceId);
 }
@@ -52,4 +60,24 @@ LRESULT CDlgToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CPavToolBarCtrl::WindowProc(message, wParam, lParam);
+}
+
+CString CDlgToolBar::ToolTipOf(UINT command) {
+    const CString text = controls::LoadChainString(command);
+    const int lineBreak = text.Find('\n');
+    return lineBreak < 0 ? text : text.Mid(lineBreak + 1);
+}
+
+BOOL CDlgToolBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam) : nullptr;
+    if (!header || header->hwndFrom != m_hWnd || header->code != TTN_GETDISPINFO)
+        return CPavToolBarCtrl::OnChildNotify(message, wParam, lParam, result);
+    const CString tip = ToolTipOf(static_cast<UINT>(header->idFrom));
+    if (tip.IsEmpty()) return FALSE;
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    std::strncpy(info->szText, tip.GetString(), sizeof info->szText - 1);
+    info->szText[sizeof info->szText - 1] = '\0';
+    info->lpszText = info->szText;
+    if (result) *result = 0;
+    return TRUE;
 }

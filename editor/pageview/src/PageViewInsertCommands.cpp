@@ -6,6 +6,8 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
 #include "afxui/CFileDialog.h"
+#include "controls/CDIBFileOpenDialog.h"
+#include "controls/ImageFileLoading.h"
 #include "pageview/BitmapImport.h"
 #include "pageview/InsertionTools.h"
 #include "pageview/ObjectInsertion.h"
@@ -14,6 +16,7 @@
 #include "pageview/PanelCapabilities.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/ViewCommandIds.h"
+#include "win32/memory.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -124,23 +127,25 @@ void CPageView::OnUpdateTrendWindowTool(CCmdUI* ui) {
 void CPageView::OnImportBitmap() {
     PageEditHost* host = GetEditHost();
     if (!host) return;
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kImageFileFilter, this);
+    // The image open dialog shows a preview of the chosen picture.
+    CDIBFileOpenDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, this);
     if (dialog.DoModal() != IDOK) return;
     const std::string path = static_cast<const char*>(dialog.GetPathName());
-    imaging::Picture picture;
-    if (!imaging::loadFile(path, picture)) {
-        CString text, format;
-        format.LoadString(IDS_CANNOT_LOAD_FILE);
-        text.Format(format, path.c_str());
-        MessageBox(text, nullptr, MB_OK);
-        return;
-    }
-    HGLOBAL dib = imaging::toDibHandle(picture);
+    // A file that cannot be loaded is reported ("Can not load %s.").
+    const HGLOBAL dib = LoadImageFileAsDib(path.c_str(), this);
     if (!dib) return;
+    ImportPicture(dib, BitmapObjectName(path));
+}
+
+BOOL CPageView::ImportPicture(HGLOBAL dib, const std::string& name) {
+    PageEditHost* host = GetEditHost();
+    if (!dib) return FALSE;
+    if (!host) {
+        GlobalFree(dib);
+        return FALSE;
+    }
     const CObDataChunkVector chunks = pageChunks();
-    const PasteTarget target = pasteTarget(chunks);
-    model::PavimoDocServices* services = host->GetServices();
-    ImportBitmap(target, dib, BitmapObjectName(path), GetCaret(), services);
+    return ImportBitmap(pasteTarget(chunks), dib, name, GetCaret(), host->GetServices());
 }
 
 void CPageView::OnUpdateImportBitmap(CCmdUI* ui) {

@@ -2,6 +2,7 @@
 // objects made at once in a marked block, the trend-window tool's trend
 // buffers, and pictures imported as bitmap objects.
 #include <QImage>
+#include <fstream>
 
 #include "PageViewCommandsFixture.h"
 #include "afxui/CFileDialog.h"
@@ -16,6 +17,7 @@
 #include "win32ui/clipboard.h"
 #include "pageview/ViewCommandIds.h"
 #include "testsupport/TempFolder.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -175,12 +177,6 @@ TEST(BitmapImportTest, NameAndPlaceOfAnImportedPicture) {
 class BitmapImportViewTest : public PageViewCommandsTest {
 protected:
     BitmapImportViewTest() {
-        previous_ = AfxSetFileDialogPresenter([this](CFileDialog& dialog) {
-            ++dialogs;
-            if (chosen.empty()) return static_cast<INT_PTR>(IDCANCEL);
-            dialog.m_strFileName = chosen.c_str();
-            return static_cast<INT_PTR>(IDOK);
-        });
         PanelWindow().display.displayFlags |= 0x0010 | 0x0080;
         // A true-colour panel takes the pictures as they are.
         env.panel.colour = true;
@@ -189,9 +185,23 @@ protected:
         env.panel.charWidth = 8;
         env.editor.previous = {8, 8};
     }
-    ~BitmapImportViewTest() override {
-        AfxSetFileDialogPresenter(previous_);
+    ~BitmapImportViewTest() override { win32::clearDialogScripts(); }
+    // The import command; its image open dialog takes the chosen file, or
+    // is cancelled when none is chosen.
+    void ImportThroughDialog() {
+        win32::scriptNextDialog([this](win32::DialogPilot& open) {
+            ++dialogs;
+            if (chosen.empty()) {
+                open.press(IDCANCEL);
+                return;
+            }
+            open.setText(kImageFileName, chosen);
+            open.press(IDOK);
+        });
+        Command(ID_IMPORT_BITMAP);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u);
     }
+    static constexpr int kImageFileName = 1152;  // the image open dialog's name field
     std::string Picture(const char* name, int width, int height) {
         imaging::Picture picture{QImage(width, height, QImage::Format_RGB32), 24};
         picture.image.fill(Qt::white);
@@ -205,25 +215,25 @@ protected:
 
 private:
     testsupport::TempFolder folder_;
-    FileDialogPresenter previous_;
 };
 
 TEST_F(BitmapImportViewTest, APictureFileBecomesABitmapAtTheCaret) {
     CPageView& page = Open();
     EXPECT_TRUE(State(ID_IMPORT_BITMAP).m_bEnabled);
-    Command(ID_IMPORT_BITMAP);
+    ImportThroughDialog();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(host.ran.empty()) << "Cancel imports nothing";
 
-    chosen = "/nowhere/missing.bmp";
-    Command(ID_IMPORT_BITMAP);
+    chosen = Picture("Unreadable.bmp", 4, 4);
+    std::ofstream(chosen, std::ios::trunc) << "no picture";
+    ImportThroughDialog();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Can not load " + chosen + ".");
     EXPECT_TRUE(host.ran.empty());
 
     chosen = Picture("LongPictureName.bmp", 24, 16);
     page.SetCaret(16, 8);
-    Command(ID_IMPORT_BITMAP);
+    ImportThroughDialog();
     ASSERT_EQ(host.ran.size(), 1u);
     CObDataChunkVector chunks;
     Page().CollectObjects(chunks);
@@ -241,7 +251,7 @@ TEST_F(BitmapImportViewTest, APictureLargerThanThePageCanBeRefused) {
     Open();
     answer = IDCANCEL;
     chosen = Picture("Wide.bmp", 400, 16);
-    Command(ID_IMPORT_BITMAP);
+    ImportThroughDialog();
     EXPECT_EQ(shown.size(), 1u) << "asked to fit it";
     EXPECT_TRUE(host.ran.empty());
     CObDataChunkVector chunks;

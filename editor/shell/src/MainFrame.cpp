@@ -2,6 +2,7 @@
 
 #include "replace/CReplaceImageDlg.h"
 #include "shell/DocumentChunks.h"
+#include "shell/EditorGraphicsLibrary.h"
 #include "shell/PavimoDoc.h"
 
 #include "resource.h"
@@ -113,6 +114,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
         CReplaceImageDlg dialog(chunks != nullptr ? chunks->GetBitmapDB() : nullptr, records, AfxGetMainWnd());
         return dialog.DoModal() == IDOK ? TRUE : FALSE;
     });
+    // The bitmap pages of objects take pictures from the graphics library.
+    static EditorGraphicsLibrary graphicsLibrary;
+    touch::SetGraphicsLibrary(&graphicsLibrary);
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
     g_pWorkspaceMgr = new SECWorkspaceManager(kWorkspaceRegistryKey);

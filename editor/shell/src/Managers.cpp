@@ -1,6 +1,10 @@
 #include "shell/Managers.h"
 
+#include "afxui/CWaitCursor.h"
+#include "graphlib/CGraphLibDlg.h"
+#include "model/services/PanelDescription.h"
 #include "pageview/LayersDlg.h"
+#include "pageview/PanelCapabilities.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/ProjectSettingsCmds.h"
 #include "projectdlg/ForthCfgDlg.h"
@@ -33,6 +37,7 @@
 #define ID_ALARMS 32792
 #define ID_EXPORT_TO_TAGDB 33110
 #define ID_KEYBOARD_MACRO_EDITOR 32836
+#define ID_GRAPHICS_LIBRARY 32801
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
@@ -63,6 +68,8 @@ BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
     ON_UPDATE_COMMAND_UI(ID_LANGUAGES, OnUpdateLanguages)
     ON_COMMAND(ID_REPLACE_IMAGES, OnReplaceImages)
     ON_UPDATE_COMMAND_UI(ID_REPLACE_IMAGES, OnUpdateReplaceImages)
+    ON_COMMAND(ID_GRAPHICS_LIBRARY, OnGraphicsLibrary)
+    ON_UPDATE_COMMAND_UI(ID_GRAPHICS_LIBRARY, OnUpdateGraphicsLibrary)
     ON_COMMAND(ID_PRINT_PREVIEW_REPORT, OnPrintPreview)
     ON_UPDATE_COMMAND_UI(ID_PRINT_PREVIEW_REPORT, OnUpdateReportPrinting)
     ON_COMMAND(ID_PRINT_PROJECT, OnPrint)
@@ -151,6 +158,7 @@ CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pH
 }
 
 CProjectMgr::~CProjectMgr() {
+    m_pGraphLibDlg.reset();
     if (m_pLayersDlg && m_pLayersDlg->m_hWnd != nullptr) m_pLayersDlg->DestroyWindow();
     m_pLayersDlg.reset();
     if (g_pControllerMgr == m_pControllerMgr) g_pControllerMgr = nullptr;
@@ -288,6 +296,35 @@ void CProjectMgr::OnReplaceImages() {
     if (!m_replaceImageChooser(doc, records) || records.empty()) return;
     auto* command = new CReplaceBmpListCmd(doc, std::move(records));
     if (!doc->DoCommand(command)) delete command;
+}
+
+CGraphLibDlg* CProjectMgr::GetGraphicsLibraryDialog() const {
+    return m_pGraphLibDlg && m_pGraphLibDlg->GetSafeHwnd() ? m_pGraphLibDlg.get() : nullptr;
+}
+
+void CProjectMgr::OnGraphicsLibrary() {
+    if (CGraphLibDlg* open = GetGraphicsLibraryDialog()) {
+        ::BringWindowToTop(open->m_hWnd);
+        return;
+    }
+    // A window closed earlier (by Exit or with its project) goes first.
+    m_pGraphLibDlg.reset();
+    CPavimoDoc* doc = PavGetCurrentDoc();
+    CPavimoApp* app = PavGetApp();
+    if (doc == nullptr || app == nullptr) return;
+    CWaitCursor wait;
+    CGraphLibDlg::SetLibraryBase(app->GetProgramFolder());
+    m_pGraphLibDlg = std::make_unique<CGraphLibDlg>(doc, &model::CurrentPanelDescription(), CGraphLibDlg::kTemplateId,
+                                                    app->m_pMainWnd);
+    if (!m_pGraphLibDlg->Create(CGraphLibDlg::kTemplateId, app->m_pMainWnd)) {
+        m_pGraphLibDlg.reset();
+        return;
+    }
+    m_pGraphLibDlg->ShowWindow(SW_SHOW);
+}
+
+void CProjectMgr::OnUpdateGraphicsLibrary(CCmdUI* ui) {
+    ui->Enable(PavGetCurrentDoc() != nullptr && CurrentPanelCapabilities().graphicFiles);
 }
 
 void CProjectMgr::OnUpdateReplaceImages(CCmdUI* ui) {

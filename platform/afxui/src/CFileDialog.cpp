@@ -21,6 +21,12 @@ INT_PTR showQtDialog(CFileDialog& dialog) {
     request.file = dialog.m_strFileName.GetString();
     request.flags = dialog.m_dwFlags;
     request.defaultExtension = dialog.m_strDefExt.GetString();
+    if (request.open && (dialog.m_dwFlags & OFN_ALLOWMULTISELECT) != 0) {
+        const auto files = win32::ShowQtFileDialogFiles(request, dialog.m_strInitialDir.GetString());
+        if (!files || files->empty()) return IDCANCEL;
+        dialog.SetChosenPaths(*files);
+        return dialog.m_selection.empty() ? IDCANCEL : IDOK;
+    }
     const auto chosen = win32::ShowQtFileDialog(request, dialog.m_strInitialDir.GetString());
     if (!chosen) return IDCANCEL;
     dialog.m_strFileName = chosen->c_str();
@@ -53,6 +59,22 @@ void CFileDialog::SetFilterText(LPCSTR filter) {
         if (parts[i].empty()) break;
         m_filters.emplace_back(CString(parts[i].c_str()), CString(parts[i + 1].c_str()));
     }
+}
+
+std::vector<CString> CFileDialog::GetPathNames() const {
+    std::vector<CString> paths;
+    if ((m_dwFlags & OFN_ALLOWMULTISELECT) != 0 && !m_selection.empty()) {
+        for (const std::string& path : win32::parseFileSelection(m_selection.data(), m_selection.size()))
+            paths.emplace_back(path.c_str());
+        return paths;
+    }
+    if (!m_strFileName.IsEmpty()) paths.push_back(m_strFileName);
+    return paths;
+}
+
+void CFileDialog::SetChosenPaths(const std::vector<std::string>& paths) {
+    m_selection = win32::formatFileSelection(paths);
+    m_strFileName = m_selection.empty() ? CString() : CString(paths.front().c_str());
 }
 
 INT_PTR CFileDialog::DoModal() { return presenter() ? presenter()(*this) : showQtDialog(*this); }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "win32ui/application.h"
 
@@ -17,11 +18,14 @@ FileDialogChooser& chooserSlot() {
     static FileDialogChooser chooser;
     return chooser;
 }
+FileDialogFilesChooser& filesChooserSlot() {
+    static FileDialogFilesChooser chooser;
+    return chooser;
+}
 
 QString qt(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
-BOOL chooseFile(LPOPENFILENAME choice, bool open) {
-    if (choice == nullptr || choice->lpstrFile == nullptr || choice->nMaxFile == 0) return FALSE;
+FileDialogRequest requestOf(LPOPENFILENAME choice, bool open) {
     FileDialogRequest request;
     request.owner = choice->hwndOwner;
     request.open = open;
@@ -38,6 +42,37 @@ BOOL chooseFile(LPOPENFILENAME choice, bool open) {
     request.file.assign(choice->lpstrFile, strnlen(choice->lpstrFile, choice->nMaxFile));
     request.flags = choice->Flags;
     request.defaultExtension = choice->lpstrDefExt ? choice->lpstrDefExt : "";
+    return request;
+}
+
+// Several files: their Win32 form, which must fit the buffer whole.
+BOOL chooseFiles(LPOPENFILENAME choice, const FileDialogRequest& request) {
+    FileDialogFilesChooser many;
+    FileDialogChooser one;
+    {
+        std::lock_guard lock(chooserMutex);
+        many = filesChooserSlot();
+        one = chooserSlot();
+    }
+    std::optional<std::vector<std::string>> chosen;
+    if (many) {
+        chosen = many(request);
+    } else if (one) {
+        if (auto path = one(request)) chosen = std::vector<std::string>{*path};
+    } else {
+        chosen = ShowQtFileDialogFiles(request, std::string());
+    }
+    if (!chosen) return FALSE;
+    const std::string block = formatFileSelection(*chosen);
+    if (block.empty() || block.size() > choice->nMaxFile) return FALSE;
+    std::memcpy(choice->lpstrFile, block.data(), block.size());
+    return TRUE;
+}
+
+BOOL chooseFile(LPOPENFILENAME choice, bool open) {
+    if (choice == nullptr || choice->lpstrFile == nullptr || choice->nMaxFile == 0) return FALSE;
+    const FileDialogRequest request = requestOf(choice, open);
+    if (open && (choice->Flags & OFN_ALLOWMULTISELECT) != 0) return chooseFiles(choice, request);
     FileDialogChooser chooser;
     {
         std::lock_guard lock(chooserMutex);
@@ -70,6 +105,71 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, co
     if (!request.file.empty()) box.selectFile(qt(request.file));
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     return std::string(box.selectedFiles().front().toLocal8Bit().constData());
+}
+
+std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRequest& request,
+                                                              const std::string& folder) {
+    ensureGuiApplication();
+    QFileDialog box(widgetOfWindow(request.owner), qt(request.title), qt(folder));
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::ExistingFiles);
+    QStringList filters;
+    for (const auto& [name, pattern] : request.filters) {
+        QString patterns = qt(pattern);
+        patterns.replace(';', ' ');
+        filters << qt(name) + " (" + patterns + ")";
+    }
+    box.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
+        box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& file : box.selectedFiles()) paths.emplace_back(file.toLocal8Bit().constData());
+    return paths;
+}
+
+FileDialogFilesChooser setFileDialogFilesChooser(FileDialogFilesChooser chooser) {
+    std::lock_guard lock(chooserMutex);
+    return std::exchange(filesChooserSlot(), std::move(chooser));
+}
+
+std::string formatFileSelection(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
+    for (const std::string& path : paths)
+        if (path.empty() || path.find('\0') != std::string::npos) return {};
+    if (paths.size() == 1) return paths.front() + std::string(2, '\0');
+    const auto split = [](const std::string& path) {
+        const std::size_t slash = path.find_last_of("/\\");
+        return slash == std::string::npos ? std::pair<std::string, std::string>{std::string(), path}
+                                          : std::pair{path.substr(0, slash), path.substr(slash + 1)};
+    };
+    const std::string folder = split(paths.front()).first;
+    if (folder.empty()) return {};
+    std::string block = folder + '\0';
+    for (const std::string& path : paths) {
+        const auto [where, name] = split(path);
+        if (where != folder || name.empty()) return {};
+        block += name + '\0';
+    }
+    return block + '\0';
+}
+
+std::vector<std::string> parseFileSelection(const char* buffer, std::size_t size) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (buffer && at < size && buffer[at] != '\0') {
+        const std::size_t end = std::string_view(buffer + at, size - at).find('\0');
+        if (end == std::string_view::npos) return {};
+        parts.emplace_back(buffer + at, end);
+        at += end + 1;
+    }
+    if (!buffer || at >= size) return {};  // the closing NUL is missing
+    if (parts.size() <= 1) return parts;
+    std::string folder = parts.front();
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
+    return paths;
 }
 
 FileDialogChooser setFileDialogChooser(FileDialogChooser chooser) {

@@ -113,11 +113,11 @@ BOOL CGraphLibCatWnd::ImportFile(const CString& path) {
 
 BOOL CGraphLibCatWnd::Import() {
     if (!EnsureCatalogueFile()) return FALSE;
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
                        kPictureFileFilter, this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return FALSE;
-    ImportFile(dialog.GetPathName());
+    for (const CString& path : dialog.GetPathNames()) ImportFile(path);
     Invalidate();
     return TRUE;
 }

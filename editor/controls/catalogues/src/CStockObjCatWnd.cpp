@@ -223,13 +223,15 @@ BOOL CStockObjCatWnd::ImportFile(const CString& path) {
 
 BOOL CStockObjCatWnd::Import() {
     if (!EnsureCatalogueFile()) return FALSE;
-    CFileDialog dialog(TRUE, kStockObjectExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kStockObjectFilter,
-                       this);
+    CFileDialog dialog(TRUE, kStockObjectExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
+                       kStockObjectFilter, this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return FALSE;
-    if (!ImportFile(dialog.GetPathName())) return FALSE;
+    // A file that is refused is reported and the next one follows.
+    BOOL any = FALSE;
+    for (const CString& path : dialog.GetPathNames()) any = ImportFile(path) || any;
     Invalidate();
-    return TRUE;
+    return any;
 }
 
 BOOL CStockObjCatWnd::Export() { return ExportSelected(kStockObjectExtension, kStockObjectFilter); }

@@ -128,6 +128,37 @@ TEST_F(GraphicsLibraryTest, OnlyADeviceIndependentBitmapIsPasted) {
     EXPECT_EQ(window()->OnDragOver(&dropped, 0, CPoint(5, 5)), static_cast<DWORD>(DROPEFFECT_NONE));
 }
 
+// The import dialog takes several files; each becomes an entry named by its
+// file, in the order chosen, and one that cannot be read is reported and
+// left out while the others come in.
+TEST_F(GraphicsLibraryTest, SeveralChosenPictureFilesComeInOneByOne) {
+    imaging::Picture picture;
+    picture.image = QImage(6, 4, QImage::Format_RGB32);
+    picture.image.fill(0x112233);
+    picture.bits = 24;
+    std::vector<std::string> chosen;
+    for (const char* name : {"Pump.png", "Broken.png", "Tank.png"}) {
+        const auto file = folder.path() / name;
+        if (std::string(name) == "Broken.png") folder.write(name, "not a picture");
+        else ASSERT_TRUE(picture.image.save(QString::fromStdString(file.string())));
+        chosen.push_back(file.string());
+    }
+    DWORD flags = 0;
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        flags = dialog.m_dwFlags;
+        dialog.SetChosenPaths(chosen);
+        return IDOK;
+    });
+    EXPECT_TRUE(window()->Import());
+    AfxSetFileDialogPresenter(previous);
+    EXPECT_NE(flags & OFN_ALLOWMULTISELECT, 0u);
+    ASSERT_EQ(catalogue()->GetSize(), 2);
+    EXPECT_STREQ(catalogue()->GetAt(0)->GetLabel().GetString(), "Pump");
+    EXPECT_STREQ(catalogue()->GetAt(1)->GetLabel().GetString(), "Tank");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+}
+
 TEST_F(GraphicsLibraryTest, PictureFilesComeInNamedByTheirFileAndGoOutAsBitmapFiles) {
     imaging::Picture picture;
     picture.image = QImage(16, 8, QImage::Format_RGB32);

@@ -105,6 +105,24 @@ TEST_F(StockObjectsTest, ABlockOfSeveralObjectsBecomesOneEntryWithTheStockPictur
     EXPECT_EQ(grouped.GetIconImage(), stockIcon());
 }
 
+// Several chosen files come in one after the other; a refused one is
+// reported and the next one follows.
+TEST_F(StockObjectsTest, SeveralChosenFilesComeInOneAfterTheOther) {
+    CRectData rect;
+    const std::string bad = folder.write("bad.sob", textOf({0, 0})).string();
+    const std::string good = folder.write("good.sob", textOf(archiveOf({&rect}))).string();
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        EXPECT_NE(dialog.m_dwFlags & OFN_ALLOWMULTISELECT, 0u);
+        dialog.SetChosenPaths({bad, good});
+        return IDOK;
+    });
+    EXPECT_TRUE(window()->Import());
+    AfxSetFileDialogPresenter(previous);
+    ASSERT_EQ(catalogue()->GetSize(), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "This file does not contain valid project information");
+}
+
 TEST_F(StockObjectsTest, AOneObjectEntryIsNamedByItsKind) {
     CMeterInstrumentData meter;
     CRectData rect;

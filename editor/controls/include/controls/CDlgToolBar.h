@@ -3,7 +3,8 @@
 // same id. Buttons can be check boxes or members of a check group; the
 // owner checks and releases them by command. On the idle update message
 // (WM_IDLEUPDATECMDUI, sent to the dialog's descendants) the dialog's own
-// update handlers enable and check the buttons.
+// update handlers enable and check the buttons. Tool tips are the tip parts
+// of the commands' strings.
 #pragma once
 
 #include <map>
@@ -22,6 +23,8 @@ public:
     // the placeholder is hidden. FALSE when the placeholder or the resource
     // is missing.
     BOOL CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId);
+    // The same with another id, for a second bar in the dialog.
+    BOOL CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId, UINT id);
 
     void CheckButton(int command, BOOL checked);
     BOOL IsButtonChecked(int command) const;
@@ -31,8 +34,16 @@ public:
     // no handler.
     void UpdateButtons(BOOL disableIfNoHandler);
 
+    // A button's tool tip, as the main tool bars show it: the tip part (after
+    // the line break) of the command's string, found through the resource
+    // chain; empty when the command has no string.
+    static CString ToolTipOf(UINT command);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The bar asks its dialog for tips; the dialog hands the request back
+    // to the bar, which answers it.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BYTE LoadedButtonStyle(int command) const override;
 
 private:

@@ -40,6 +40,7 @@ public:
     int InsertItem(int index, LPCSTR caption, HGLOBAL picture);
     int DeleteItem(int index);
     BOOL IsModified() const { return m_bModified; }
+    void SetModified(BOOL modified) { m_bModified = modified; }
     // The caption to draw; the list's string here.
     virtual BOOL GetItemText(int index, CString& text);
 

@@ -25,6 +25,7 @@
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
 
@@ -109,6 +110,7 @@ TEST_F(ImageReplaceTest, ABitmapReplacedTwiceKeepsOneRecordWithTheSecondImage) {
         EXPECT_EQ(pilot.text(IDC_BITMAP_INFO_NAME), "BMP_1");
         EXPECT_EQ(pilot.text(IDC_BITMAP_INFO_WIDTH), "8");
         EXPECT_EQ(dialog.GetList().GetCount(), 2);
+        EXPECT_EQ(win32::toolbarTip(pilot.control(kToolBarId), IDC_REPLACE_IMAGE), "Replace Image");
         for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
         win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "controls-replace-504.png").string());
         // A 24-bit picture on a 4-bit panel goes through the image settings.

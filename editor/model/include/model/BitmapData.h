@@ -105,6 +105,10 @@ public:
     void SetPageNumber(int number);
     int GetPageNumber() const { return pageNumber_; }
     const sBMPUSE& GetPlacement() const { return placement_; }
+    // The use's page code also tells read bitmaps (BMPUSE_PAGE_CODE_PAGE,
+    // set when a bitmap is read) from new ones not placed on a page yet
+    // (BMPUSE_PAGE_CODE_UNPLACED).
+    void SetPageCode(WORD code) { placement_.pageCode = code; }
 
     void LoadFromEntry(const sBITMAPENTRY& entry, const sBMPPLACEMENT& placement, const sBMPUSE& use);
     // Fills a new table entry; false when the DIB cannot be copied.

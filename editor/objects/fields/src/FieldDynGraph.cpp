@@ -7,7 +7,8 @@
 #include "fields/FieldPanel.h"
 #include "FieldsModule.h"
 #include "afxui/ResourceChain.h"
-#include "controls/CDynGraphDlg.h"
+#include "graphlib/CDynGraphDlg.h"
+#include "model/services/PanelDescription.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
 #include "model/fields/DynGraphicField.h"
@@ -443,14 +444,16 @@ void CFieldAnimatePpg2::OnResample() {
 void CFieldAnimatePpg2::OnEditPictures() {
     OnStop();
     const bool graphic = fields::IsGraphicPanel();
-    CDynGraphDlg dialog(model::CurrentProjectImage(), nullptr, 0, nullptr);
+    CDynGraphDlg dialog(nullptr, &model::CurrentPanelDescription(), nullptr, this);
     const model::Size size = m_pData->GetSize();
-    dialog.SetBitmapList(m_pData->GetImageList(), SIZE{size.cx, size.cy});
-    dialog.SetMinimum(static_cast<LONG>(Record().display.minimum));
+    dialog.SetFrames(m_pData->GetImageList(), size.cx, size.cy);
+    dialog.SetNumberOffset(static_cast<int>(static_cast<LONG>(Record().display.minimum)));
     dialog.SetFrameCount(m_nFrames);
     dialog.SetTransparentColour(graphic ? m_pData->GetColour5() : model::kNoColour);
     if (dialog.DoModal() != IDOK) return;
-    std::unique_ptr<CBitmapDataVector> previous = m_pData->SetImageList(dialog.TakeBitmapList());
+    auto frames = std::make_unique<CBitmapDataVector>();
+    dialog.GetFrames(*frames);
+    std::unique_ptr<CBitmapDataVector> previous = m_pData->SetImageList(std::move(frames));
     if (previous)
         for (CBitmapData* picture : *previous) delete picture;
     RenderFrames();

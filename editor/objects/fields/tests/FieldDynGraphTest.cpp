@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FieldFixture.h"
-#include "controls/CDynGraphDlg.h"
+#include "graphlib/CDynGraphDlg.h"
 #include "fields/FieldDynGraph.h"
 #include "imaging/Dib.h"
 #include "model/BitmapData.h"
@@ -31,7 +31,7 @@ CBitmapData* NewPicture(const std::string& name, QRgb colour) {
 
 class DynGraphTest : public fieldtest::FieldTest {
 protected:
-    ~DynGraphTest() override { CDynGraphDlg::SetScript({}); }
+    ~DynGraphTest() override { win32::clearDialogScripts(); }
 
     // A graphic field of the range with a picture per frame (null where
     // `blank` says so).
@@ -251,12 +251,17 @@ TEST_F(DynGraphTest, ThePictureEditorsTransparentColourSetsTheFillMode) {
     } cases[] = {{"a transparent colour", RGB(0, 255, 0), 1}, {"none", -1, 2}};
     for (const auto& c : cases) {
         auto field = Graphic(0, 1);
-        CDynGraphDlg::SetScript([&](CDynGraphDlg& dialog) {
-            dialog.GetBitmapList()->push_back(NewPicture("added", qRgb(0, 0, 255)));
-            dialog.SetTransparentColour(c.transparent);
-            return INT_PTR{IDOK};
-        });
         OnFrames(*field, [&](win32::DialogPilot& page, CFieldAnimatePpg2&, CFieldPps&) {
+            // The picture-set editor: the first frame replaced, its
+            // transparent colour chosen, OK.
+            win32::scriptNextDialog([&](win32::DialogPilot& editor) {
+                auto* dialog = dynamic_cast<CDynGraphDlg*>(CWnd::FromHandle(editor.dialog()));
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_TRUE(dialog->GetFrameList().SetFrameImage(0, "added", Picture(16, 16, qRgb(0, 0, 255))));
+                dialog->SetTransparentColour(c.transparent);
+                ::SendMessage(editor.dialog(), 0x0363, FALSE, 0);  // the idle update enables OK
+                editor.press(IDOK);
+            });
             page.press(IDC_FRAMES_EDIT);
         });
         EXPECT_EQ(field->GetRecord()->drawMode, c.fill) << c.name;

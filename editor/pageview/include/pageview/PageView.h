@@ -3,6 +3,8 @@
 // document runs, undoes or broadcasts.
 #pragma once
 
+#include <string>
+
 #include "controls/CDropEdit.h"
 #include "mvc/MvcCommand.h"
 #include "pageview/PageDropTarget.h"
@@ -37,6 +39,10 @@ public:
     void ReloadPage();
     // Shows the page with the number.
     void ShowPage(int pageNumber);
+    // Puts the picture (taken over) on the page as a bitmap object named
+    // `name`: in the marked block, else at the caret with its own size. TRUE
+    // when the insert command ran.
+    BOOL ImportPicture(HGLOBAL dib, const std::string& name);
     BOOL IsInitialUpdateDone() const { return m_bInitialUpdateDone; }
     // The type numbers of the commands the document told of, in order.
     const std::vector<LPARAM>& GetHints() const { return m_hints; }

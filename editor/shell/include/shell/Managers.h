@@ -26,6 +26,7 @@
 
 class CCmdUI;
 class CFieldRec;
+class CGraphLibDlg;
 class CLayersDlg;
 class CPavimoApp;
 class CPavimoDoc;
@@ -413,6 +414,13 @@ public:
     void SetReplaceImageChooser(ReplaceImageChooser chooser) { m_replaceImageChooser = std::move(chooser); }
     void OnReplaceImages();
     void OnUpdateReplaceImages(CCmdUI* ui);
+    // "&Graphics Library Manager...": the one modeless graphics library
+    // window, brought to the top when it is open; offered with a project on
+    // a panel that shows graphic files.
+    void OnGraphicsLibrary();
+    void OnUpdateGraphicsLibrary(CCmdUI* ui);
+    // The open graphics library window, or null.
+    CGraphLibDlg* GetGraphicsLibraryDialog() const;
     // "&Languages...": the languages dialog (run by the runner, which gives
     // its result, IDOK or IDCANCEL) changes the language list itself; after
     // OK every view takes the languages again. Offered with a project, a
@@ -457,6 +465,7 @@ public:
 
 private:
     std::unique_ptr<CLayersDlg> m_pLayersDlg;
+    std::unique_ptr<CGraphLibDlg> m_pGraphLibDlg;
     CWnd* m_pHiddenStatic;
     int m_nUndoLevels = 0;
     BOOL m_bForthEnabled = FALSE;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
 
     CString GetPathName() const { return m_strFileName; }
     void SetFilterText(LPCSTR filter);
+
+    // An open dialog with OFN_ALLOWMULTISELECT takes several files: every
+    // chosen path, from the selection in its Win32 form (m_strFileName is
+    // the first); without the flag the one path of GetPathName.
+    std::vector<CString> GetPathNames() const;
+    // What a presenter chose: the selection and the first path.
+    void SetChosenPaths(const std::vector<std::string>& paths);
+    std::string m_selection;  // the chosen files as GetOpenFileName writes them
 };
 
 // Shows a file dialog; answers IDOK or IDCANCEL and sets m_strFileName.

@@ -16,6 +16,7 @@
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
@@ -35,7 +36,11 @@ using LPOPENFILENAME = OPENFILENAME*;
 
 extern "C" {
 // TRUE with the chosen path in lpstrFile; FALSE after Cancel, or when the
-// path does not fit nMaxFile (lpstrFile then unchanged).
+// path does not fit nMaxFile (lpstrFile then unchanged). With
+// OFN_ALLOWMULTISELECT the open dialog takes several files and lpstrFile
+// holds, as Win32 writes it, one chosen file as its path followed by two
+// NULs, or several as their folder, a NUL, each name with a NUL, and one
+// more NUL. Files of several folders cannot be written so and give FALSE.
 BOOL GetOpenFileName(LPOPENFILENAME choice);
 BOOL GetSaveFileName(LPOPENFILENAME choice);
 }
@@ -57,5 +62,18 @@ using FileDialogChooser = std::function<std::optional<std::string>(const FileDia
 // Replaces how the dialogs are shown (Qt's file dialog by default); returns
 // the chooser in place, an empty function for the default.
 FileDialogChooser setFileDialogChooser(FileDialogChooser chooser);
+
+// The chosen paths of an open dialog that takes several files
+// (OFN_ALLOWMULTISELECT), or nothing for Cancel. Without one installed such
+// a dialog asks the chooser above for one path.
+using FileDialogFilesChooser = std::function<std::optional<std::vector<std::string>>(const FileDialogRequest&)>;
+FileDialogFilesChooser setFileDialogFilesChooser(FileDialogFilesChooser chooser);
+
+// The Win32 form of a multiple selection (see GetOpenFileName); empty when
+// there is no path or the paths are not all in one folder.
+std::string formatFileSelection(const std::vector<std::string>& paths);
+// The full paths of a selection in that form, read within `size` bytes; a
+// block that is not closed by its NULs gives no path.
+std::vector<std::string> parseFileSelection(const char* buffer, std::size_t size);
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win32ui/commdlg.h"
 
@@ -11,5 +12,7 @@ namespace win32 {
 
 // The chosen path, or nothing for Cancel; `folder` is where it starts.
 std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder);
+// The open dialog taking several existing files: the chosen paths.
+std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRequest& request, const std::string& folder);
 
 }  // namespace win32

@@ -1,0 +1,10 @@
+// The library joins the resource chain while it is loaded, so its dialog,
+// menus and strings are found through the host.
+#include "afxui/ResourceChain.h"
+
+namespace {
+
+const int kModuleAnchor = 0;
+CDynLinkLibrary extensionModule(&kModuleAnchor);
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The graphics library manager of the started editor: opened from the
+// menu, a library picture imported onto the page stays there after the
+// project was saved, closed and opened again.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "graphlib/CGraphLibDlg.h"
+#include "graphlib/CProjBmpList.h"
+#include "imaging/Dib.h"
+#include "imaging/ImageFile.h"
+#include "mec/CFileListTree.h"
+#include "model/BitmapData.h"
+#include "model/PageData.h"
+#include "shell/Managers.h"
+#include "touch/TCCustomBmpPpg.h"
+#include "win32/memory.h"
+#include "testsupport/DialogPictures.h"
+
+namespace {
+
+constexpr UINT kGraphicsLibraryCommand = 32801;
+constexpr int kImportButton = 2296;
+constexpr int kExitButton = 2298;
+
+std::vector<CBitmapData*> bitmapsOf(CPavimoDoc* doc, int page) {
+    CObDataChunkVector objects;
+    doc->FindEntry(page)->CollectObjects(objects);
+    std::vector<CBitmapData*> found;
+    for (CObDataChunk* object : objects)
+        if (auto* bitmap = dynamic_cast<CBitmapData*>(object)) found.push_back(bitmap);
+    objects.clear();
+    return found;
+}
+
+CBitmapData* namedBitmap(const std::vector<CBitmapData*>& bitmaps, const std::string& name) {
+    const auto found = std::find_if(bitmaps.begin(), bitmaps.end(),
+                                    [&](CBitmapData* bitmap) { return bitmap->GetBitmapName() == name; });
+    return found == bitmaps.end() ? nullptr : *found;
+}
+
+class GraphicsLibraryCommandTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path() / "Symbols" / "Valves");
+        picture = (folder.path() / "Symbols" / "Valves" / "valve.bmp").string();
+        imaging::Picture image;
+        image.image = QImage(24, 16, QImage::Format_RGB32);
+        image.image.fill(0x000000FF);
+        image.bits = 24;
+        ASSERT_TRUE(imaging::saveBmp(image, picture, 24));
+        // A graphic colour panel, which shows graphic files.
+        std::string main = shelltest::shippedFile("Pavimo32.ini");
+        main.replace(main.find("[Panel Setup]\n"), 14,
+                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        writeIni("Pavimo32.ini", main);
+        writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
+        frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        newProjectThroughWizard("Plant");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(g_pProjectMgr, nullptr);
+    }
+
+    CMainFrame* frame = nullptr;
+    CPavimoDoc* doc = nullptr;
+    std::string picture;
+};
+
+TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfterSaveAndReopen) {
+    EXPECT_TRUE(shelltest::enabledInMenu(frame->m_hWnd, kGraphicsLibraryCommand));
+    frame->SendMessage(WM_COMMAND, kGraphicsLibraryCommand);
+    CGraphLibDlg* dialog = g_pProjectMgr->GetGraphicsLibraryDialog();
+    ASSERT_NE(dialog, nullptr);
+    frame->SendMessage(WM_COMMAND, kGraphicsLibraryCommand);
+    EXPECT_EQ(g_pProjectMgr->GetGraphicsLibraryDialog(), dialog) << "one window only";
+    EXPECT_STREQ(CGraphLibDlg::LibraryFolder().GetString(), (folder.path() / "Symbols").string().c_str());
+
+    win32::DialogPilot pilot(dialog->m_hWnd);
+    EXPECT_TRUE(pilot.isVisible(kImportButton));
+    dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
+    EXPECT_EQ(pilot.text(2301), "[Library] valve.bmp");
+    const std::size_t before = bitmapsOf(doc, 1).size();
+    pilot.press(kImportButton);
+    const auto bitmaps = bitmapsOf(doc, 1);
+    ASSERT_EQ(bitmaps.size(), before + 1);
+    const CBitmapData* imported = namedBitmap(bitmaps, "valve");
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetRect().Width(), 24);
+    EXPECT_EQ(imported->GetRect().Height(), 16);
+    // The Project tab follows the project: the new bitmap is listed.
+    CProjBmpList* list = dialog->GetProjectList();
+    bool listed = false;
+    for (HTREEITEM item = list->GetChildItem(list->GetRootItem()); item; item = list->GetNextSiblingItem(item))
+        listed = listed || (list->GetItemBitmap(item) && list->GetItemBitmap(item)->GetBitmapName() == "valve");
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(win32::renderWindowToPng(dialog->m_hWnd,
+                                         (testsupport::dialogPictureFolder() / "Pavimo_GraphicsLibrary.png").string()));
+    pilot.press(kExitButton);
+    EXPECT_EQ(g_pProjectMgr->GetGraphicsLibraryDialog(), nullptr);
+
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    const auto kept = bitmapsOf(reopened, 1);
+    ASSERT_EQ(kept.size(), before + 1);
+    const CBitmapData* again = namedBitmap(kept, "valve");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetRect().Width(), 24);
+    EXPECT_EQ(again->GetRect().Height(), 16);
+}
+
+// The bitmap pages of objects reach the same library, modal: OK hands them
+// the picture in panel colours and its name.
+TEST_F(GraphicsLibraryCommandTest, TheObjectPagesChooseAPictureInTheModalLibrary) {
+    touch::GraphicsLibrary* library = touch::CurrentGraphicsLibrary();
+    ASSERT_NE(library, nullptr);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isVisible(IDOK));
+        EXPECT_FALSE(pilot.isVisible(kImportButton));
+        auto* dialog = dynamic_cast<CGraphLibDlg*>(CWnd::FromHandle(pilot.dialog()));
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
+        pilot.press(IDOK);
+    });
+    HGLOBAL dib = 0;
+    std::string name;
+    ASSERT_TRUE(library->ChoosePicture(frame, dib, name));
+    EXPECT_EQ(name, "valve");
+    const imaging::Picture chosen = imaging::fromDibHandle(dib);
+    EXPECT_EQ(chosen.width(), 24);
+    EXPECT_EQ(chosen.image.height(), 16);
+    GlobalFree(dib);
+    // Cancel chooses nothing.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    EXPECT_FALSE(library->ChoosePicture(frame, dib, name));
+}
+
+// A window left open goes with its project.
+TEST_F(GraphicsLibraryCommandTest, TheWindowClosesWithItsProject) {
+    frame->SendMessage(WM_COMMAND, kGraphicsLibraryCommand);
+    ASSERT_NE(g_pProjectMgr->GetGraphicsLibraryDialog(), nullptr);
+    boxes.queueAnswer(IDNO);
+    doc->OnCloseDocument();
+    EXPECT_EQ(g_pProjectMgr->GetGraphicsLibraryDialog(), nullptr);
+    EXPECT_FALSE(shelltest::enabledInMenu(frame->m_hWnd, kGraphicsLibraryCommand));
+}
+
+}  // namespace
