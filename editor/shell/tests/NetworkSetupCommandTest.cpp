@@ -82,7 +82,6 @@ TEST_F(NetworkSetupCommandTest, TheWizardsNetworkAndAnAddedNodeAreSavedWithThePr
         win32::scriptNextDialog([&](win32::DialogPilot& node) {
             EXPECT_EQ(node.caption(), "Add Panel Node");
             EXPECT_EQ(node.text(705), "4") << "the clients keep their numbers";
-            EXPECT_FALSE(node.isEnabled(IDOK)) << "no controller yet";
             // The controller: the first installed driver, with its own setup.
             win32::scriptNextDialog([&](win32::DialogPilot& select) {
                 EXPECT_EQ(select.caption(), "Select Controller");

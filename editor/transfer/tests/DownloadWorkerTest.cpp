@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/DownloadWorker.h"
@@ -27,6 +28,8 @@ using simpanel::Bytes;
 using namespace transfer;
 
 namespace {
+
+using transfertest::Until;
 
 Bytes Pattern(std::size_t size, unsigned seed) {
     Bytes bytes(size);
@@ -100,14 +103,6 @@ protected:
         return CTransDlg::OnTransferProgress(code, value);
     }
 };
-
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 // Runs one download in the dialog until its result shows, then closes it.
 void RunDownload(RecordingDlg& dialog) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
@@ -26,41 +27,15 @@ using Bytes = std::vector<BYTE>;
 
 namespace {
 
+using transfertest::Until;
+using transfertest::Boxes;
+
 constexpr int kPanelFirm = 3187;
 constexpr int kChoiceBoot = 3190;
 constexpr int kChoiceFirm = 3191;
 constexpr int kUpdate = 3194;
 constexpr int kDoNotUpdate = 3195;
 constexpr int kMessage = 3196;
-
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
-class Boxes {
-public:
-    Boxes() {
-        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
-            std::lock_guard guard(mutex_);
-            texts_.push_back(request.text);
-            return IDOK;
-        });
-    }
-    ~Boxes() { win32::setMessageBoxPresenter(previous_); }
-    std::vector<std::string> texts() const {
-        std::lock_guard guard(mutex_);
-        return texts_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> texts_;
-    win32::MessageBoxPresenter previous_;
-};
 
 class RecordingDlg : public transferui::CTransDlg {
 public:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
@@ -15,15 +16,9 @@
 
 namespace {
 
-constexpr int kStatus = 1703;
+using transfertest::Until;
 
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
+constexpr int kStatus = 1703;
 
 struct Outcome {
     std::string caption;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using transfertest::Until;
+
 using transferui::CModemDialDlg;
 
 constexpr int kNumber = 353;
@@ -25,14 +28,6 @@ constexpr int kDirectory = 355;
 constexpr int kStart = 356;
 constexpr int kDelete = 358;
 constexpr int kMessage = 359;
-
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 std::string Wire(const simpanel::SimPanel& panel) {
     const auto bytes = panel.serialBytes();

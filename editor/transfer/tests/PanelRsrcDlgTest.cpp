@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
@@ -19,38 +20,11 @@
 
 namespace {
 
+using transfertest::Until;
+using transfertest::Boxes;
+
 using namespace transfer;
 using Bytes = std::vector<BYTE>;
-
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
-// The boxes shown, from any thread; each is answered with OK.
-class Boxes {
-public:
-    Boxes() {
-        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
-            std::lock_guard guard(mutex_);
-            texts_.push_back(request.text);
-            return IDOK;
-        });
-    }
-    ~Boxes() { win32::setMessageBoxPresenter(previous_); }
-    std::vector<std::string> texts() const {
-        std::lock_guard guard(mutex_);
-        return texts_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> texts_;
-    win32::MessageBoxPresenter previous_;
-};
 
 class FakeHost : public transferui::PanelResourcesHost {
 public:

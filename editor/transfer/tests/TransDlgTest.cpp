@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
@@ -25,6 +26,8 @@ using transfer::CurrentTransferState;
 using transferui::CTransDlg;
 
 namespace {
+
+bool Until(const std::function<bool()>& condition) { return transfertest::Until(condition, 20000); }
 
 constexpr int kModeText = 135;
 constexpr int kStatus = 139;
@@ -47,14 +50,6 @@ void SendCommand(UINT id, LPARAM value = 0) { SendMessage(TransferWindow(), WM_C
 
 // Lets the dialog handle what the worker sends until `condition` holds; the
 // bound only ends a test that fails anyway.
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 20000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
 class TransDlgTest : public testing::Test {
 protected:
     void SetUp() override {

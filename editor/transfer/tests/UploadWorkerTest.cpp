@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "testsupport/LoadedLibraries.h"
@@ -15,6 +16,8 @@
 #include "win32ui/testing.h"
 
 namespace {
+
+using transfertest::Until;
 
 using simpanel::Bytes;
 using namespace transfer;
@@ -31,14 +34,6 @@ public:
     }
     std::vector<std::string> asked;
 };
-
-bool Until(const std::function<bool()>& condition) {
-    for (int round = 0; round < 60000 && !condition(); ++round) {
-        win32::DialogPilot::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 // The image's head as the panel image codec reads it: 1000 bytes long
 // (end-of-data page 1, offset 997, one checksum byte per 256), upload

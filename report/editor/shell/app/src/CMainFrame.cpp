@@ -351,12 +351,14 @@ void CMainFrame::OnUpdatePrinterCommand(CCmdUI* ui) { ui->Enable(GetDeviceInfo()
 
 void CMainFrame::OnUpdatePrinterPane(CCmdUI* ui) { ui->SetText(GetDeviceInfo().GetDescription().GetString()); }
 
+// The first update after the document is complete builds the tree: a
+// plug-in scan while the document is made lets the idle timer run early.
 void CMainFrame::OnUpdateLanguagePane(CCmdUI* ui) {
-    if (!m_bTreeBuilt) {
+    CReportPavimoDoc* document = CReportPavimoDoc::Current();
+    if (!m_bTreeBuilt && document != nullptr && document->m_bViewReady) {
         m_bTreeBuilt = true;
         SendMessage(WM_REBUILD_REPORT_TREE);
     }
-    CReportPavimoDoc* document = CReportPavimoDoc::Current();
     CProject* project = document != nullptr ? document->m_pProject : nullptr;
     if (project == nullptr) return;
     if (!project->IsMultilanguage()) {

@@ -136,19 +136,7 @@ TEST_F(PrintRunTest, TheUnattendedPreviewShowsThePrintedPagesAndCloseEndsTheRun)
     ASSERT_TRUE(start({"/t", tpl, "/p", project, "/PREVIEW", "/quit", "/nosplash"}));
     CRPPreviewView* shown = preview();
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->GetPageCount(), printed.size());
-    for (UINT n = 1; n <= shown->GetPageCount(); ++n) {
-        std::vector<DWORD> pixels;
-        SIZE size{};
-        ASSERT_TRUE(shown->RenderPage(n, pixels, size));
-        const pdfpages::Raster& page = printed[n - 1];
-        ASSERT_NEAR(size.cx, page.width, 2);
-        ASSERT_NEAR(size.cy, page.height, 2);
-        const int inked = inkOf(pixels);
-        EXPECT_GT(inked, 0) << "page " << n;
-        EXPECT_LE(unmatchedInk(pixels, size.cx, page, true), inked / 50) << "page " << n;
-        EXPECT_LE(unmatchedInk(pixels, size.cx, page, false), inked / 50) << "page " << n;
-    }
+    printedreport::ExpectPreviewMatchesPrint(*shown, printed);
     EXPECT_TRUE(shown->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_EQ(finish(), 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));

@@ -273,19 +273,7 @@ TEST_F(PrintViewTest, ThePreviewShowsThePagesThatPrint) {
         CWnd::FromHandlePermanent(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(printerDialogFlags.size(), 1u) << "a preview asks for no printer";
-    ASSERT_EQ(preview->GetPageCount(), printed.size());
-    for (UINT n = 1; n <= preview->GetPageCount(); ++n) {
-        std::vector<DWORD> pixels;
-        SIZE size{};
-        ASSERT_TRUE(preview->RenderPage(n, pixels, size));
-        const pdfpages::Raster& page = printed[n - 1];
-        ASSERT_NEAR(size.cx, page.width, 2);
-        ASSERT_NEAR(size.cy, page.height, 2);
-        const int inked = inkOf(pixels);
-        EXPECT_GT(inked, 0) << "page " << n;
-        EXPECT_LE(unmatchedInk(pixels, size.cx, page, true), inked / 50) << "page " << n;
-        EXPECT_LE(unmatchedInk(pixels, size.cx, page, false), inked / 50) << "page " << n;
-    }
+    printedreport::ExpectPreviewMatchesPrint(*preview, printed);
     EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_FALSE(view->IsPrinting());
     EXPECT_EQ(takeQuit(), -1) << "an interactive preview ends nothing";

@@ -7,7 +7,10 @@
 #include <vector>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "PdfPages.h"
+#include "afxui/CPreviewView.h"
 #include "reportlayout/ReportTree.h"
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
@@ -105,6 +108,24 @@ inline int inkOf(const std::vector<DWORD>& shown) {
     int count = 0;
     for (const DWORD pixel : shown) count += (pixel & 0xFF) < 128;
     return count;
+}
+
+// Every page the preview shows has the printed page's size and ink: no
+// more than one inked pixel in fifty without a counterpart either way.
+inline void ExpectPreviewMatchesPrint(CPreviewView& preview, const std::vector<pdfpages::Raster>& printed) {
+    ASSERT_EQ(preview.GetPageCount(), printed.size());
+    for (UINT n = 1; n <= preview.GetPageCount(); ++n) {
+        std::vector<DWORD> pixels;
+        SIZE size{};
+        ASSERT_TRUE(preview.RenderPage(n, pixels, size));
+        const pdfpages::Raster& page = printed[n - 1];
+        ASSERT_NEAR(size.cx, page.width, 2);
+        ASSERT_NEAR(size.cy, page.height, 2);
+        const int inked = inkOf(pixels);
+        EXPECT_GT(inked, 0) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, true), inked / 50) << "page " << n;
+        EXPECT_LE(unmatchedInk(pixels, size.cx, page, false), inked / 50) << "page " << n;
+    }
 }
 
 }  // namespace printedreport
