@@ -1,15 +1,10 @@
 #include "afxui/CCmdUI.h"
 #include "alarmdlg/CAlarmPropertySheet.h"
-#include "controls/CDIBFileOpenDialog.h"
-#include "controls/ImageFileLoading.h"
-#include "graphics/BitmapEditing.h"
-#include "model/DibLayout.h"
 #include "model/alarms/AlarmData.h"
 #include "model/services/PanelDescription.h"
-#include "paint/CPavBmpEditDlg.h"
 #include "replace/PanelImageAdaptation.h"
+#include "replace/PictureEditing.h"
 #include "resource.h"
-#include "win32/memory.h"
 
 namespace {
 
@@ -18,12 +13,6 @@ constexpr UINT kImageToolBar = 497;
 constexpr UINT kEditImage = 33174;
 constexpr UINT kReplaceImage = 33175;
 constexpr UINT kReplaceAllImages = 33176;
-
-CString Number(long long value) {
-    CString text;
-    text.Format("%d", static_cast<int>(value));
-    return text;
-}
 
 CString LoadText(UINT id) {
     CString text;
@@ -77,13 +66,7 @@ void CAlarmIconPpg::FillList(int select) {
 void CAlarmIconPpg::ShowIconInfo() {
     const int index = SelectedIcon();
     const CBitmapData* icon = index >= 0 ? m_pAlarms->GetIcon(index) : nullptr;
-    const HGLOBAL dib = icon ? icon->GetDibHandle() : HGLOBAL{};
-    const auto layout = dib ? model::ReadDibLayout(win32::resolve(dib, GlobalSize(dib))) : std::nullopt;
-    SetDlgItemText(IDC_ALARM_ICON_NAME, icon ? icon->GetBitmapName().c_str() : "");
-    SetDlgItemText(IDC_ALARM_ICON_WIDTH, layout ? Number(layout->width) : CString());
-    SetDlgItemText(IDC_ALARM_ICON_HEIGHT, layout ? Number(layout->height) : CString());
-    SetDlgItemText(IDC_ALARM_ICON_BITS, layout ? Number(layout->bitCount) : CString());
-    SetDlgItemText(IDC_ALARM_ICON_COLOURS, layout && layout->bitCount < 31 ? Number(1LL << layout->bitCount) : CString());
+    replace::ShowPictureInfo(*this, icon ? icon->GetBitmapName() : std::string(), icon ? icon->GetDibHandle() : HGLOBAL{});
     if (m_toolBar.GetSafeHwnd()) m_toolBar.UpdateButtons(FALSE);
 }
 
@@ -97,28 +80,16 @@ void CAlarmIconPpg::OnSelChange() { ShowIconInfo(); }
 void CAlarmIconPpg::OnEditImage() {
     const int index = SelectedIcon();
     if (index < 0) return;
-    const HGLOBAL shown = m_pAlarms->GetIcon(index)->GetDibHandle();
-    const int depth = shown ? replace::DibBitsOf(shown) : replace::PanelImageDepth(model::CurrentPanelDescription());
-    const CStringArray names;
-    CPavBmpEditDlg editor(&names, this);
-    if (!shown || !graphics::LoadPictureIntoEditor(shown, editor)) return;
-    graphics::OfferEditorColours(editor, depth);
-    if (editor.DoModal() != IDOK) return;
-    if (const HGLOBAL edited = graphics::PictureOfEditor(editor)) TakeIcon(index, edited);
+    if (const HGLOBAL edited = replace::EditPictureInEditor(this, m_pAlarms->GetIcon(index)->GetDibHandle()))
+        TakeIcon(index, edited);
 }
 
 // An icon file, brought to the panel's colours and scaled to the icon size.
 void CAlarmIconPpg::OnReplaceImage() {
     const int index = SelectedIcon();
     if (index < 0) return;
-    CDIBFileOpenDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, this);
-    dialog.SetFilterText(LoadText(IDS_ICON_FILE_FILTER));
-    dialog.m_strTitle = LoadText(IDS_ICON_FILE_TITLE);
-    if (dialog.DoModal() != IDOK) return;
-    HGLOBAL image = LoadImageFileAsDib(dialog.GetPathName(), this);
-    if (!image) return;
-    image = replace::AdaptImageToPanel(image, model::CurrentPanelDescription());
-    if (image) TakeIcon(index, image);
+    if (const HGLOBAL image = replace::PictureFromImageFile(this, LoadText(IDS_ICON_FILE_FILTER), LoadText(IDS_ICON_FILE_TITLE)))
+        TakeIcon(index, image);
 }
 
 void CAlarmIconPpg::OnDefaultIcons() {

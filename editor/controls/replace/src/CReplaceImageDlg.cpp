@@ -3,18 +3,13 @@
 #include <string>
 
 #include "afxui/CWinApp.h"
-#include "controls/CDIBFileOpenDialog.h"
 #include "controls/ChainString.h"
-#include "controls/ImageFileLoading.h"
-#include "graphics/BitmapEditing.h"
 #include "grid/CBrowseDirEdit.h"
-#include "model/DibLayout.h"
 #include "model/services/PanelDescription.h"
-#include "paint/CPavBmpEditDlg.h"
 #include "replace/CReplaceImageConfirmDlg.h"
 #include "replace/PanelImageAdaptation.h"
+#include "replace/PictureEditing.h"
 #include "resource.h"
-#include "win32/memory.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -24,12 +19,6 @@ constexpr UINT kIdleUpdateMessage = 0x0363;
 // The panel's picture area, for the list's display information.
 SIZE PanelPixels(const model::PanelDescription& panel) {
     return SIZE{panel.TextColumns() * panel.CharWidth(), panel.TextRows() * panel.CharHeight()};
-}
-
-CString Number(long long value) {
-    CString text;
-    text.Format("%lld", value);
-    return text;
 }
 
 }  // namespace
@@ -100,13 +89,7 @@ void CReplaceImageDlg::ShowBitmapInfo() {
     const CBitmapData* bitmap = SelectedBitmap();
     const int index = m_list.GetCurSel();
     const HGLOBAL image = index >= 0 ? static_cast<HGLOBAL>(m_list.GetItemData(index)) : HGLOBAL{};
-    const auto layout = image ? model::ReadDibLayout(win32::resolve(image, GlobalSize(image))) : std::nullopt;
-    SetDlgItemText(IDC_BITMAP_INFO_NAME, bitmap ? bitmap->GetBitmapName().c_str() : "");
-    SetDlgItemText(IDC_BITMAP_INFO_WIDTH, layout ? Number(layout->width) : CString());
-    SetDlgItemText(IDC_BITMAP_INFO_HEIGHT, layout ? Number(layout->height) : CString());
-    SetDlgItemText(IDC_BITMAP_INFO_BITS, layout ? Number(layout->bitCount) : CString());
-    SetDlgItemText(IDC_BITMAP_INFO_COLOURS,
-                   layout && layout->bitCount < 63 ? Number(1LL << layout->bitCount) : CString());
+    replace::ShowPictureInfo(*this, bitmap ? bitmap->GetBitmapName() : std::string(), image);
     UpdateToolBar();
 }
 
@@ -128,25 +111,14 @@ void CReplaceImageDlg::OnSelChange() { ShowBitmapInfo(); }
 void CReplaceImageDlg::OnReplaceImage() {
     if (!SelectedBitmap()) return;
     const int index = m_list.GetCurSel();
-    CDIBFileOpenDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, this);
-    if (dialog.DoModal() != IDOK) return;
-    HGLOBAL image = LoadImageFileAsDib(dialog.GetPathName(), this);
-    if (!image) return;
-    image = replace::AdaptImageToPanel(image, model::CurrentPanelDescription());
-    if (image) ShowReplacement(index, image);
+    if (const HGLOBAL image = replace::PictureFromImageFile(this)) ShowReplacement(index, image);
 }
 
 void CReplaceImageDlg::OnEditImage() {
     if (!SelectedBitmap()) return;
     const int index = m_list.GetCurSel();
     const HGLOBAL shown = static_cast<HGLOBAL>(m_list.GetItemData(index));
-    const int depth = shown ? replace::DibBitsOf(shown) : replace::PanelImageDepth(model::CurrentPanelDescription());
-    const CStringArray names;
-    CPavBmpEditDlg editor(&names, this);
-    if (!shown || !graphics::LoadPictureIntoEditor(shown, editor)) return;
-    graphics::OfferEditorColours(editor, depth);
-    if (editor.DoModal() != IDOK) return;
-    if (const HGLOBAL edited = graphics::PictureOfEditor(editor)) ShowReplacement(index, edited);
+    if (const HGLOBAL edited = replace::EditPictureInEditor(this, shown)) ShowReplacement(index, edited);
 }
 
 void CReplaceImageDlg::OnReplaceAllImages() {
