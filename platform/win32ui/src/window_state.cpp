@@ -111,6 +111,9 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
             QWidget* outer = outerWidget(*window);
             if (command == SW_SHOWMAXIMIZED) outer->showMaximized();
             else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) outer->showMinimized();
+            // Restoring brings a minimised or maximised window back to its
+            // normal size; showing it alone leaves it as it was.
+            else if (command == SW_RESTORE && (outer->isMinimized() || outer->isMaximized())) outer->showNormal();
         }
         return wasVisible;
     });

@@ -107,6 +107,29 @@ TEST_F(PlacementTest, PlacementRoundTripsAndComesBackOnScreen) {
     EXPECT_FALSE(SetWindowPlacement(top, &placement));
 }
 
+TEST_F(PlacementTest, RestoreBringsAMinimisedOrMaximisedWindowBack) {
+    struct Case {
+        int before;
+        int command;
+        BOOL iconicAfter;
+    };
+    const Case cases[] = {
+        {SW_SHOWMINIMIZED, SW_RESTORE, FALSE},
+        {SW_SHOWMAXIMIZED, SW_RESTORE, FALSE},
+        {SW_SHOWMINIMIZED, SW_SHOW, TRUE},
+    };
+    for (const Case& c : cases) {
+        ShowWindow(top, c.before);
+        ShowWindow(top, c.command);
+        EXPECT_EQ(IsIconic(top), c.iconicAfter) << c.before << " then " << c.command;
+        if (c.before == SW_SHOWMAXIMIZED) {
+            RECT now = rectOf(top);
+            EXPECT_EQ(now.right - now.left, 200) << "back to its normal size";
+        }
+        ShowWindow(top, SW_RESTORE);
+    }
+}
+
 TEST_F(PlacementTest, SystemMenuHasTheCommandsTheStyleAllows) {
     const HWND dialogLike = CreateWindowEx(0, "PlacementTestWindow", "d", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 50,
                                            50, nullptr, nullptr, nullptr, nullptr);

@@ -260,15 +260,14 @@ TEST_F(Loader, TheEditorsRaiseRequestBringsTheWindowUp) {
     win32::setManualTimers(true);
     run([&](CLoaderDlg&, win32::DialogPilot& pilot) {
         ASSERT_TRUE(win32::isTimerActive(pilot.dialog(), kRaiseTimer));
-        // Out of sight; the window layer cannot restore a minimised window,
-        // so the test hides it instead.
-        ShowWindow(pilot.dialog(), SW_HIDE);
+        ShowWindow(pilot.dialog(), SW_SHOWMINIMIZED);
         win32::fireTimer(pilot.dialog(), kRaiseTimer);
         settleUntil([] { return true; });
-        EXPECT_FALSE(IsWindowVisible(pilot.dialog())) << "no request, no raise";
+        EXPECT_TRUE(IsIconic(pilot.dialog())) << "no request, no raise";
         ASSERT_TRUE(loader::RequestLoaderRaise());
         win32::fireTimer(pilot.dialog(), kRaiseTimer);
-        settleUntil([&] { return IsWindowVisible(pilot.dialog()) != FALSE; });
+        settleUntil([&] { return IsIconic(pilot.dialog()) == FALSE; });
+        EXPECT_FALSE(IsIconic(pilot.dialog()));
         EXPECT_TRUE(IsWindowVisible(pilot.dialog()));
         EXPECT_FALSE(loader::TakeLoaderRaiseRequest()) << "the window took the request";
         pilot.press(IDC_CLOSE);
