@@ -16,6 +16,7 @@
 #include "NetworkFolder.h"
 #include "model/PageData.h"
 #include "model/PanelFile.h"
+#include "model/BitmapData.h"
 #include "model/TransferPlcData.h"
 #include "model/macros/AttributePrimitive.h"
 #include "model/macros/TrendPrimitives.h"
@@ -29,6 +30,7 @@
 #include "shell/PanelAdaptation.h"
 #include "shell/ShellCommands.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestDibs.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -276,10 +278,10 @@ TEST_F(PanelSetupCommandTest, APanelFirmwareTheModelFileLacksBecomesTheNextListe
 }
 
 // A project of the graphic colour panel moved to a character panel with
-// half the columns, no trends and a single cyclic transfer: the key action
-// the panel cannot run goes, the cyclic jobs past the limit go on request,
-// and save and reopen keep both.
-TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersAdaptsKeysAndJobsAndSaveKeepsThem) {
+// half the columns, no trends and a single cyclic transfer: the picture and
+// the key action the panel cannot show or run go, the cyclic jobs past the
+// limit go on request, and save and reopen keep all of it.
+TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersDropsWhatItCannotHoldAndSaveKeepsIt) {
     std::string model = shelltest::shippedFile("Panels/MK40.dat");
     model.replace(model.find("TrendSupport=0"), 14, "TrendSupport=0\nExtNumCyclicDataTfr=1");
     writeIni("Panels/MK40.dat", model);
@@ -297,6 +299,12 @@ TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersAdaptsKeysA
     key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveTrendBuffer);
     key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveAttribute);
     chunks.KeyMacros().GlobalKeys().Append(key);
+    // A picture a character panel cannot show.
+    auto* bitmap = new CBitmapData();
+    bitmap->SetDibHandle(testsupport::SeededDib(1));
+    bitmap->SetRectExact({0, 0, 8, 8});
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, bitmap, false, false));
+    ASSERT_EQ(chunks.GetBitmapDB()->size(), 1u);
 
     const std::size_t shown = boxes.shown().size();
     boxes.queueAnswer(IDYES);  // 80 to 40 columns
@@ -325,6 +333,8 @@ TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersAdaptsKeysA
         for (const CPrimitiveData* action : kept->GetPrimitiveList(KEY_EVENT_PRESSED)->Primitives())
             opcodes.push_back(action->GetOpcode());
         EXPECT_EQ(opcodes, std::vector<SHORT>{attribute}) << when << ": the panel has no trends";
+        EXPECT_TRUE(adapted.chunks.pages.FindPage(1)->GetList(model::PageList::Bitmaps).empty()) << when;
+        EXPECT_EQ(adapted.GetBitmapDB()->size(), 0u) << when;
     };
     expectAdapted(*doc, "adapted");
 
