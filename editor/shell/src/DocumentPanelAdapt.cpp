@@ -155,7 +155,8 @@ void CPavimoDoc::AdaptToDisplaySetup() {
     m_pChunks->passwords.AdaptToPanel(record);
     // A panel with fewer cyclic transfers turns the excess ones into
     // on-request jobs (the user is told).
-    m_pChunks->transferJobs.CheckPanelModel(GetPanelModelChunk()->cyclicDataTransfers);
+    if (const CPanelDisplayData* panel = GetPanelModelChunk())
+        m_pChunks->transferJobs.CheckPanelModel(panel->cyclicDataTransfers);
     AdaptMacrosToFirmware(*m_pProject, record.firmwareMajor * 100 + record.firmwareMinor);
     if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
         sMPIFEATURESET features{};
