@@ -103,8 +103,6 @@ void CPavimoDoc::FollowPanelModel(const sDISPLAYREC& before) {
     // The data model's chunk shares the record; it takes the rest of the
     // model (file name, capabilities beside the record) too.
     m_pChunks->chunks.panelModel = *panel;
-    const model::DisplayRecordPanel description(now);
-    m_pChunks->chunks.pages.AdaptAllToPanelModel(m_pChunks.get(), description, true);
     AdaptToDisplaySetup();
     RecheckPages();
 }
@@ -119,11 +117,16 @@ void CPavimoDoc::AdaptToDisplaySetup() {
     m_pMirakWindow->SetFontName(fontName.GetString());
     m_pMirakWindow->ApplyDisplaySetup(true);
     m_pMirakWindow->LoadPanelFont(m_pMirakWindow->GetFontName().GetString());
+    model::ProjectChunks& chunks = m_pChunks->chunks;
+    // The font chunk's glyphs are those of the image's font for the panel.
+    chunks.font.LoadFromImage(*m_pProject);
 
     CheckRecipeFieldPlacement(*m_pProject, PageGrid{record.columns, record.rows, record.charWidth, record.charHeight});
 
-    model::ProjectChunks& chunks = m_pChunks->chunks;
     const model::DisplayRecordPanel description(record);
+    chunks.pages.AdaptAllToPanelModel(m_pChunks.get(), description, true);
+    CKeyMacroLists& keys = m_pChunks->KeyMacros();
+    keys.CheckPanelCapabilities(m_pChunks.get(), record);
     if ((record.displayFlags & kSpecialPagesFlag) != 0) {
         if (chunks.specialPages.empty()) {
             CreateSpecialPageTable(*m_pProject);
@@ -142,8 +145,18 @@ void CPavimoDoc::AdaptToDisplaySetup() {
         CurrentPageRowCount() = m_pMirakWindow->GetPageRowCount();
         SetCurrentPage(1);
     }
+    // What the panel cannot show or run was only marked: it goes now, with
+    // the actions of the key macros.
+    chunks.pages.RemoveInvalidObjects(m_pChunks.get());
+    chunks.specialPages.RemoveInvalidObjects(m_pChunks.get());
+    keys.DeleteInvalid(m_pChunks.get());
+
     m_pChunks->alarms.AdaptToPanel(m_pChunks.get(), record, 0);
     m_pChunks->passwords.AdaptToPanel(record);
+    // A panel with fewer cyclic transfers turns the excess ones into
+    // on-request jobs (the user is told).
+    if (const CPanelDisplayData* panel = GetPanelModelChunk())
+        m_pChunks->transferJobs.CheckPanelModel(panel->cyclicDataTransfers);
     AdaptMacrosToFirmware(*m_pProject, record.firmwareMajor * 100 + record.firmwareMinor);
     if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
         sMPIFEATURESET features{};

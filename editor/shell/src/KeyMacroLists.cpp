@@ -195,6 +195,21 @@ void CKeyMacroLists::WithTableLists(const std::function<void(const std::vector<c
     system.Keys().clear();
 }
 
+void CKeyMacroLists::ForEachList(const std::function<void(CMacroKeyDataVector&)>& use) {
+    use(global_);
+    for (auto& page : pages_) use(*page);
+    for (Special& special : special_) use(special.list);
+    use(extended_);
+}
+
+void CKeyMacroLists::CheckPanelCapabilities(model::PavimoDocServices* document, const sDISPLAYREC& display) {
+    ForEachList([&](CMacroKeyDataVector& list) { list.CheckPanelCapabilities(document, &display); });
+}
+
+void CKeyMacroLists::DeleteInvalid(model::PavimoDocServices* document) {
+    ForEachList([&](CMacroKeyDataVector& list) { list.DeleteInvalid(document); });
+}
+
 std::vector<std::vector<CMacroKeyData*>> CKeyMacroLists::TableKeys() {
     std::vector<std::vector<CMacroKeyData*>> tables;
     WithTableLists([&](const std::vector<const CMacroKeyDataVector*>& lists) {

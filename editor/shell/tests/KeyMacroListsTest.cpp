@@ -8,7 +8,9 @@
 
 #include "ModelTestSupport.h"
 #include "model/ProjectImage.h"
+#include "model/macros/AttributePrimitive.h"
 #include "model/macros/KeyMacroTables.h"
+#include "model/macros/TrendPrimitives.h"
 #include "sKEYMACRO.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/MacroTexts.h"
@@ -212,3 +214,50 @@ TEST_F(KeyMacroListsTest, DisplayTextsFollowTheKeyboardTablesWithinTheirActions)
 }
 
 }  // namespace
+
+namespace {
+
+// The opcodes of the actions a key still holds on its key-pressed event.
+std::vector<SHORT> Opcodes(CMacroKeyDataVector& list, WORD code) {
+    std::vector<SHORT> opcodes;
+    CMacroKeyData* key = list.FindKey(code, FALSE);
+    if (key == nullptr) return opcodes;
+    for (const CPrimitiveData* action : key->GetPrimitiveList(KEY_EVENT_PRESSED)->Primitives())
+        opcodes.push_back(action->GetOpcode());
+    return opcodes;
+}
+
+}  // namespace
+
+TEST_F(KeyMacroListsTest, AChangedPanelDropsTheActionsItCannotRunFromEveryList) {
+    const SHORT trend = CPrimitiveTrendBuffer().GetOpcode();
+    const SHORT attribute = CPrimitiveAttribute().GetOpcode();
+    struct Case {
+        WORD capabilities;
+        std::vector<SHORT> kept;
+    };
+    const Case cases[] = {
+        {DISPLAY_CAP_TRENDS, {trend, attribute}},
+        {0, {attribute}},                                            // no trend support
+        {DISPLAY_CAP_TRENDS | DISPLAY_CAP_PIXEL_ZORDER, {trend}},    // attributes are objects' there
+    };
+    for (const Case& test : cases) {
+        lists.DeleteAll();
+        lists.SetPageCount(4);
+        const std::pair<CMacroKeyDataVector*, WORD> keys[] = {{&lists.GlobalKeys(), 20},
+                                                              {lists.GetKeyMacros(2), 21},
+                                                              {lists.GetSpecialPageKeyMacros(32819), 22},
+                                                              {&lists.ExtendedKeys(), 512}};
+        for (auto [list, code] : keys) {
+            auto* key = new CMacroKeyData(code);
+            key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveTrendBuffer);
+            key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveAttribute);
+            list->Append(key);
+        }
+        sDISPLAYREC display{};
+        display.capabilities = test.capabilities;
+        lists.CheckPanelCapabilities(&document, display);
+        lists.DeleteInvalid(&document);
+        for (auto [list, code] : keys) EXPECT_EQ(Opcodes(*list, code), test.kept) << test.capabilities << " key " << code;
+    }
+}

@@ -16,6 +16,10 @@
 #include "NetworkFolder.h"
 #include "model/PageData.h"
 #include "model/PanelFile.h"
+#include "model/BitmapData.h"
+#include "model/TransferPlcData.h"
+#include "model/macros/AttributePrimitive.h"
+#include "model/macros/TrendPrimitives.h"
 #include "model/ProjectChunks.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelWindow.h"
@@ -26,6 +30,7 @@
 #include "shell/PanelAdaptation.h"
 #include "shell/ShellCommands.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestDibs.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -270,6 +275,74 @@ TEST_F(PanelSetupCommandTest, APanelFirmwareTheModelFileLacksBecomesTheNextListe
         if (c.told && boxes.shown().size() > shown)
             EXPECT_EQ(boxes.shown().back().text, FirmwareReplacedMessage(c.panel, c.taken));
     }
+}
+
+// A project of the graphic colour panel moved to a character panel with
+// half the columns, no trends and a single cyclic transfer: the picture and
+// the key action the panel cannot show or run go, the cyclic jobs past the
+// limit go on request, and save and reopen keep all of it.
+TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersDropsWhatItCannotHoldAndSaveKeepsIt) {
+    std::string model = shelltest::shippedFile("Panels/MK40.dat");
+    model.replace(model.find("TrendSupport=0"), 14, "TrendSupport=0\nExtNumCyclicDataTfr=1");
+    writeIni("Panels/MK40.dat", model);
+
+    CDocumentChunks& chunks = *doc->GetChunks();
+    for (int i = 0; i < 3; ++i) {
+        auto* job = new CPlc2PlcJob;
+        job->cyclic = 1;
+        job->cycleTime = 5;
+        job->transferSize = 2;
+        ASSERT_EQ(chunks.transferJobs.InsertJob(job, i), 1);
+    }
+    const SHORT attribute = CPrimitiveAttribute().GetOpcode();
+    auto* key = new CMacroKeyData(20);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveTrendBuffer);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveAttribute);
+    chunks.KeyMacros().GlobalKeys().Append(key);
+    // A picture a character panel cannot show.
+    auto* bitmap = new CBitmapData();
+    bitmap->SetDibHandle(testsupport::SeededDib(1));
+    bitmap->SetRectExact({0, 0, 8, 8});
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, bitmap, false, false));
+    ASSERT_EQ(chunks.GetBitmapDB()->size(), 1u);
+
+    const std::size_t shown = boxes.shown().size();
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MK40"); });
+    ASSERT_STREQ(record().modelName, "MK40");
+    ASSERT_EQ(int(record().columns), 40);
+    std::vector<std::string> texts;
+    for (std::size_t i = shown; i < boxes.shown().size(); ++i) texts.push_back(boxes.shown()[i].text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "You are switching to Panel setup that supports less number of cyclical data transfer. "
+                        "Excess 'Cyclic' data transfer job mode changed to 'On Request'."),
+              texts.end());
+
+    auto expectAdapted = [&](CPavimoDoc& document, const char* when) {
+        CDocumentChunks& adapted = *document.GetChunks();
+        const CTransferPlcData& jobs = adapted.transferJobs;
+        ASSERT_EQ(jobs.GetJobCount(), 3) << when;
+        EXPECT_EQ(jobs.GetJob(1)->cyclic, 1) << when;
+        for (int position : {2, 3}) {
+            EXPECT_EQ(jobs.GetJob(position)->cyclic, 0) << when << " job " << position;
+            EXPECT_EQ(jobs.GetJob(position)->cycleTime, 0) << when << " job " << position;
+        }
+        CMacroKeyData* kept = adapted.KeyMacros().GlobalKeys().FindKey(20, FALSE);
+        ASSERT_NE(kept, nullptr) << when;
+        std::vector<SHORT> opcodes;
+        for (const CPrimitiveData* action : kept->GetPrimitiveList(KEY_EVENT_PRESSED)->Primitives())
+            opcodes.push_back(action->GetOpcode());
+        EXPECT_EQ(opcodes, std::vector<SHORT>{attribute}) << when << ": the panel has no trends";
+        EXPECT_TRUE(adapted.chunks.pages.FindPage(1)->GetList(model::PageList::Bitmaps).empty()) << when;
+        EXPECT_EQ(adapted.GetBitmapDB()->size(), 0u) << when;
+    };
+    expectAdapted(*doc, "adapted");
+
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    doc = reopened;
+    EXPECT_STREQ(record().modelName, "MK40");
+    expectAdapted(*doc, "reopened");
 }
 
 }  // namespace

@@ -56,7 +56,16 @@ public:
     // block's order (lists without keys have no table).
     std::vector<std::vector<CMacroKeyData*>> TableKeys();
 
+    // A changed panel: the actions of every list that the panel cannot run
+    // are marked, and then leave their macros (keys left without their own
+    // flag leave their list).
+    void CheckPanelCapabilities(model::PavimoDocServices* document, const sDISPLAYREC& display);
+    void DeleteInvalid(model::PavimoDocServices* document);
+
 private:
+    // Every list the document keeps, each once.
+    void ForEachList(const std::function<void(CMacroKeyDataVector&)>& use);
+
     // Calls `use` with every list in the order of the image's tables.
     void WithTableLists(const std::function<void(const std::vector<const CMacroKeyDataVector*>&)>& use);
 
