@@ -24,6 +24,7 @@ public:
         calls.push_back(language);
         return GlobalAlloc(GHND, 40);
     }
+    HGLOBAL RenderMessage(const CTTFMsgTextField&, int, int, int) override { return 0; }
     std::vector<int> calls;
 };
 

@@ -24,6 +24,8 @@ constexpr std::size_t kLogFontAt = 174;
 constexpr std::size_t kFontFlagsAt = 234;
 constexpr std::size_t kFirstColourAt = 238;
 constexpr std::size_t kSecondColourAt = 242;
+constexpr std::size_t kImageCountAt = 246;
+constexpr std::size_t kImageBlockAt = 250;
 constexpr DWORD kLanguageFontFlag = 0x02;
 constexpr BYTE kOnlyIndexBits = 0x03;
 constexpr BYTE kReferenceBitsOf110 = 0x0F;
@@ -132,13 +134,21 @@ void CTTFMsgTextField::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* 
     }
     std::copy(logFont_.begin(), logFont_.end(), image.begin() + kLogFontAt);
     Put<DWORD>(image, kFontFlagsAt, GetFontKind() == CHUNK_FONT_LANGUAGE ? kLanguageFontFlag : 0);
-    const sOBHDR* header = GetRecord();
-    const model::PanelPalette& palette = model::CurrentPanelPalette();
-    colours_[0] = palette.GetPaletteColor(header->colour3, header->paletteKind);
-    colours_[1] = palette.GetPaletteColor(header->drawMode == 1 ? header->colour4 : header->colour2, header->paletteKind);
+    colours_ = GetColourPair();
     Put<LONG>(image, kFirstColourAt, colours_[0]);
     Put<LONG>(image, kSecondColourAt, colours_[1]);
     image[0] = GetKind();
+    if (imageNumbers_ != 0) {
+        Put<DWORD>(image, kImageCountAt, imageNumberCount_);
+        Put<DWORD>(image, kImageBlockAt, static_cast<DWORD>(imageNumbers_));
+    }
+}
+
+std::array<LONG, 2> CTTFMsgTextField::GetColourPair() const {
+    const sOBHDR* header = GetRecord();
+    const model::PanelPalette& palette = model::CurrentPanelPalette();
+    return {palette.GetPaletteColor(header->colour3, header->paletteKind),
+            palette.GetPaletteColor(header->drawMode == 1 ? header->colour4 : header->colour2, header->paletteKind)};
 }
 
 model::Size CTTFMsgTextField::GetSizeInChars() const {

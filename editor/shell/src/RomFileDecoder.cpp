@@ -165,6 +165,17 @@ transfer::DecodeSettings EditorDecodeSettings() {
     };
     settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
     settings.releaseProject = &model::ReleaseProjectImage;
+    // The first and second protocol's plug-ins adjust the loaded project.
+    settings.adjustProject = [](HGLOBAL project) {
+        if (auto* loaded = win32::resolveAs<sPROJECT>(project)) AfterProjectLoad(*loaded);
+    };
+    settings.internalControllerEnabled = g_pControllerMgr != nullptr && g_pControllerMgr->IsInternalControllerEnabled() != 0;
+    settings.proxyInternalController = [](WORD runtime) {
+        constexpr unsigned short kInternalControllerDll = 89;
+        MECPlcDriver driver;
+        if (driver.LoadDriverByDllCode(kInternalControllerDll)) driver.ProxyToDll(runtime);
+        driver.FreeDrivers();
+    };
     return settings;
 }
 

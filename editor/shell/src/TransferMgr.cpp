@@ -513,7 +513,7 @@ void CTransferMgr::OnDownload() {
         dialog.DoModal();
         transfer::SetDownloadSource(nullptr);
     }
-    FreeTrueTypeImages(*doc->GetProject());
+    FreeTrueTypeImages(*doc->GetProject(), *doc->GetChunks());
     FreeTouchCellImages(*doc->GetProject());
     doc->RemoveCommitTouchCells();
     doc->SetImageExport(FALSE);

@@ -3,7 +3,9 @@
 // the project's TrueType image table before the commit stores the numbers.
 #include "shell/TrueTypeImages.h"
 
+#include <array>
 #include <cstring>
+#include <initializer_list>
 
 #include "draw/DibConversion.h"
 #include "draw/GdiAlarmCanvas.h"
@@ -12,6 +14,7 @@
 #include "model/PageVector.h"
 #include "model/PanelDisplayData.h"
 #include "model/StaticText.h"
+#include "model/fields/MsgTextField.h"
 #include "model/touch/TouchCellData.h"
 #include "model/services/PanelDescription.h"
 #include "shell/DocumentChunks.h"
@@ -24,13 +27,31 @@ namespace {
 class GdiTrueTypeRenderer : public encoding::TrueTypeImageRenderer {
 public:
     HGLOBAL Render(const CTTFText& object, int language) override {
-        const model::Rect rect = object.GetRect();
+        return Draw(object.GetRect(), object.GetLogFont(), object.GetText(language), object.GetTextColourValue(),
+                    object.GetBackgroundColourValue());
+    }
+    HGLOBAL RenderMessage(const CTTFMsgTextField& field, int list, int message, int language) override {
+        const auto& lists = field.GetMessageLists();
+        if (list < 0 || static_cast<std::size_t>(list) >= lists.size() || lists[list] == nullptr) return 0;
+        const CMLStringVector& messages = lists[list]->GetStringVector();
+        if (message < 0 || static_cast<std::size_t>(message) >= messages.size()) return 0;
+        const CLightMLStringBasic* text = messages[message];
+        model::LogFontBytes font{};
+        field.GetLogFont(font.data());
+        const std::array<LONG, 2> colours = field.GetColourPair();
+        return Draw(field.GetRect(), font, text != nullptr ? std::string(text->GetLanguage(language).str()) : std::string(),
+                    colours[0], colours[1]);
+    }
+
+private:
+    static HGLOBAL Draw(const model::Rect& rect, const model::LogFontBytes& font, const std::string& text, LONG colour,
+                        LONG background) {
         const int width = std::max<LONG>(rect.Width(), 1);
         const int height = std::max<LONG>(rect.Height(), 1);
         draw::GdiAlarmCanvas canvas(width, height, 32);
-        canvas.FillRect({0, 0, width, height}, object.GetBackgroundColourValue());
-        canvas.SelectFont(object.GetLogFont());
-        canvas.DrawText({0, 0, width, height}, object.GetText(language), object.GetTextColourValue(), 0);
+        canvas.FillRect({0, 0, width, height}, background);
+        canvas.SelectFont(font);
+        canvas.DrawText({0, 0, width, height}, text, colour, 0);
         canvas.RestoreFont();
         const std::vector<BYTE> pixels = canvas.Bits();
         BITMAPINFOHEADER header{};
@@ -47,12 +68,23 @@ public:
     }
 };
 
-void CollectObjects(const CPageVector& pages, model::PageList list, std::vector<std::vector<CObDataChunk*>>& lists) {
+void CollectObjects(const CPageVector& pages, std::initializer_list<model::PageList> kinds,
+                    std::vector<std::vector<CObDataChunk*>>& lists) {
     for (const CPageData* page : pages) {
         std::vector<CObDataChunk*>& objects = lists.emplace_back();
         if (page == nullptr) continue;
-        for (CObDataChunk* object : page->GetList(list)) objects.push_back(object);
+        for (model::PageList kind : kinds)
+            for (CObDataChunk* object : page->GetList(kind)) objects.push_back(object);
     }
+}
+
+// Every page's TrueType texts, then its message fields.
+std::vector<std::vector<CObDataChunk*>> TrueTypeObjects(CDocumentChunks& chunks) {
+    std::vector<std::vector<CObDataChunk*>> lists;
+    const auto kinds = {model::PageList::StaticTexts, model::PageList::Fields};
+    CollectObjects(chunks.chunks.pages, kinds, lists);
+    CollectObjects(chunks.chunks.specialPages, kinds, lists);
+    return lists;
 }
 
 // A state's picture as the cell keeps it, a 16-colour one in the panel's
@@ -77,19 +109,20 @@ public:
 int PrepareTrueTypeImages(sPROJECT& project, CDocumentChunks& chunks) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return 0;
-    std::vector<std::vector<CObDataChunk*>> lists;
-    CollectObjects(chunks.chunks.pages, model::PageList::StaticTexts, lists);
-    CollectObjects(chunks.chunks.specialPages, model::PageList::StaticTexts, lists);
     GdiTrueTypeRenderer renderer;
-    return encoding::PrepareTTFImages(project, lists, renderer);
+    return encoding::PrepareTTFImages(project, TrueTypeObjects(chunks), renderer);
 }
 
 void FreeTrueTypeImages(sPROJECT& project) { encoding::FreeTTFImages(project); }
 
+void FreeTrueTypeImages(sPROJECT& project, CDocumentChunks& chunks) {
+    encoding::FreeTTFImages(project, TrueTypeObjects(chunks));
+}
+
 int PrepareTouchCellImages(sPROJECT& project, CDocumentChunks& chunks) {
     std::vector<std::vector<CObDataChunk*>> lists;
-    CollectObjects(chunks.chunks.pages, model::PageList::TouchCells, lists);
-    CollectObjects(chunks.chunks.specialPages, model::PageList::TouchCells, lists);
+    CollectObjects(chunks.chunks.pages, {model::PageList::TouchCells}, lists);
+    CollectObjects(chunks.chunks.specialPages, {model::PageList::TouchCells}, lists);
     StatePictureRenderer renderer;
     return encoding::PrepareTouchCellBitmaps(project, lists, renderer);
 }

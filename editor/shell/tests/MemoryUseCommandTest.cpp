@@ -1,7 +1,9 @@
 // The "Memory Use" command in the started editor: the project committed as
 // it would leave for the panel, encoded by the panel image codec, and its
 // sizes shown against the panel's memory.
+#include <cstring>
 #include <string>
+#include <vector>
 
 // Before the window layer's headers, whose Qt defines "slots".
 #include "model/touch/PushTouchCellData.h"
@@ -13,7 +15,9 @@
 #include "model/PageVector.h"
 #include "model/PanelDisplayData.h"
 #include "model/TransferPlcData.h"
+#include "model/fields/MsgTextField.h"
 #include "model/fields/NumericFields.h"
+#include "encoding/ImagePreparation.h"
 #include "pageview/PanelWindow.h"
 #include "shell/Managers.h"
 #include "shell/OptionsMgr.h"
@@ -133,6 +137,56 @@ TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
     EXPECT_EQ(same->GetTouchRecord().stateImages[1], 1);
     EXPECT_EQ(LONG{same->GetTouchRecord().sharedImages}, 0);
     EXPECT_EQ(projectrecord::projectDword(*g_pProject, projectrecord::kLanguagePictures), 0u) << "freed again";
+}
+
+// On a panel that draws no TrueType text itself, the command draws a
+// TrueType message field's messages for the encoding: equal messages share
+// one picture, the field's record names their numbers while the codec
+// runs, and the numbers and pictures go again after it.
+TEST_F(MemoryUseCommandTest, ATrueTypeMessageFieldsMessagesArePicturesForTheEncoding) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD flags = display.displayFlags;
+    const WORD capabilities = display.capabilities;
+    display.displayFlags = static_cast<WORD>(flags | DISPLAY_FLAG_TRUETYPE_TEXT);
+    display.capabilities = static_cast<WORD>(capabilities | DISPLAY_CAP_PIXEL_ZORDER);
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* field = new CTTFMsgTextField();
+    field->Init();
+    field->SetFontKind(CHUNK_FONT_TRUETYPE);
+    field->SetRectExact({0, 0, 64, 16});
+    CMsgString& messages = *field->GetMessageLists()[0];
+    messages.DeleteAll();
+    for (const char* text : {"Stopped", "Running", "Stopped"}) messages.Append(model::NewMessage(text));
+    page->AddObject(doc->GetServices(), field, false, true);
+    ASSERT_EQ(field->GetKindCode(), TTF_MSG_FIELD_KIND);
+    ASSERT_NE(g_pProject, nullptr);
+    g_pProject->targetSetup.projectMemory = 16;
+
+    std::vector<DWORD> numbers;
+    DWORD pictures = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        // The dialog shows the encoded sizes: the preparation is still in place.
+        const auto block = win32::resolve(field->GetTrueTypeImageBlock(), field->GetTrueTypeImageCount() * sizeof(DWORD));
+        for (std::size_t i = 0; i + sizeof(DWORD) <= block.size(); i += sizeof(DWORD)) {
+            DWORD number = 0;
+            std::memcpy(&number, block.data() + i, sizeof number);
+            numbers.push_back(number);
+        }
+        pictures = encoding::ImageCount(encoding::TrueTypeImageTable(*g_pProject));
+        pilot.press(IDOK);
+    });
+    boxes.clear();
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+    display.displayFlags = flags;
+    display.capabilities = capabilities;
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the dialog opened";
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(numbers, (std::vector<DWORD>{1, 2, 1}));
+    EXPECT_EQ(pictures, 2u);
+    EXPECT_EQ(field->GetTrueTypeImageCount(), 0u) << "freed after the encoding";
+    EXPECT_EQ(field->GetTrueTypeImageBlock(), 0u);
+    EXPECT_EQ(encoding::TrueTypeImageTable(*g_pProject), 0u);
 }
 
 }  // namespace

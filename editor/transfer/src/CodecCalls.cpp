@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "IniRangeNumbers.h"
 #include "ProjectRecordOffsets.h"
+#include "sINTERNALPLCREC.h"
+#include "sOBLISTREC.h"
 #include "sPROJECT.h"
+#include "sPROJECTEXT.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -265,7 +270,11 @@ LONG EncodePanelImage(sPROJECTREF project, HGLOBAL* image, HGLOBAL* recipeDefaul
     // The codec's report lives in a block of its own for the pass.
     callbacks.result = win32::heapCalloc(sizeof(SaveResult));
     HGLOBAL recipes = 0;
+    sPROJECT* root = win32::resolveAs<sPROJECT>(project.reference);
+    if (root != nullptr) SpreadDeferredItems(*root);
+    if (root != nullptr && settings.prepareDoubleProtocolFiles) settings.prepareDoubleProtocolFiles(*root);
     const LONG size = saveProject(project, image, &recipes, &callbacks, settings.environment);
+    if (root != nullptr) GatherDeferredItems(*root);
     SaveResult result{};
     if (const auto* reported = win32::resolveAs<SaveResult>(callbacks.result)) result = *reported;
     win32::heapFree(callbacks.result);
@@ -369,7 +378,171 @@ HGLOBAL DecodePanelImage(sPROJECTREF image, const BYTE* identification, const BY
         }
     }
     if (settings.adjustProject) settings.adjustProject(project);
+    if (auto* loaded = win32::resolveAs<sPROJECT>(project)) PrepareDecodedInternalController(*loaded, settings);
     return project;
+}
+
+namespace {
+
+// The project's protocol of the internal controller.
+constexpr WORD kInternalControllerProtocol = 107;
+// The setup block's pointer to the internal controller record.
+constexpr VADDR kSetupInternalController = 20;
+// Record bytes the decoding sets for the runtime 89.
+constexpr std::size_t kRecordRuntimeByte5 = 5;
+constexpr std::size_t kRecordRuntimeByte6 = 6;
+
+// The record the setup block names, made when it has none; null when the
+// project has no setup block or memory runs out.
+sINTERNALPLCREC* InternalControllerRecord(sPROJECT& project) {
+    const auto slot = win32::resolve(project.setupBlock + kSetupInternalController, sizeof(VADDR));
+    if (slot.empty()) return nullptr;
+    VADDR record = 0;
+    std::memcpy(&record, slot.data(), sizeof record);
+    if (auto* held = win32::resolveAs<sINTERNALPLCREC>(record)) return held;
+    // A value that names no live block of a whole record is replaced.
+    record = win32::heapCalloc(sizeof(sINTERNALPLCREC));
+    auto* made = win32::resolveAs<sINTERNALPLCREC>(record);
+    if (made == nullptr) return nullptr;
+    made->size = sizeof(sINTERNALPLCREC);
+    made->choice = kInternalRuntimeIsagraf;
+    std::memcpy(slot.data(), &record, sizeof record);
+    return made;
+}
+
+}  // namespace
+
+bool PrepareDecodedInternalController(sPROJECT& project, const DecodeSettings& settings) {
+    WORD protocol = 0;
+    std::memcpy(&protocol, reinterpret_cast<const BYTE*>(&project) + projectrecord::kProtocolNumber, sizeof protocol);
+    if (!settings.internalControllerEnabled || protocol != kInternalControllerProtocol) return true;
+    sINTERNALPLCREC* record = InternalControllerRecord(project);
+    if (record == nullptr) return false;
+    if (settings.proxyInternalController) settings.proxyInternalController(record->choice);
+    if (record->choice == kInternalRuntimeIsagraf) {
+        auto* bytes = reinterpret_cast<BYTE*>(record);
+        bytes[kRecordRuntimeByte5] = 1;
+        bytes[kRecordRuntimeByte6] = 0;
+    }
+    return true;
+}
+
+namespace {
+
+// Items of this kind (their first byte) are deferred: a trend buffer.
+constexpr BYTE kDeferredItemKind = 7;
+// The owner key of a deferred item: 0 for the shared list, else the index
+// of its entry + 1.
+constexpr std::size_t kDeferredItemKey = 1011;
+
+// The deferred item lists of a project; null without a folder.
+sPROJECTEXT* DeferredFolder(sPROJECT& project) {
+    if ((project.extensionFlags & PROJECTEXT_PRESENT_MASK) == 0) return nullptr;
+    return win32::resolveAs<sPROJECTEXT>(project.extension);
+}
+
+std::span<sOBLISTREC> DeferredEntries(const sPROJECTEXT& folder) {
+    if (folder.pageListCount == 0) return {};
+    const auto bytes = win32::resolve(folder.pageLists, std::size_t{folder.pageListCount} * sizeof(sOBLISTREC));
+    if (bytes.empty()) return {};
+    return {reinterpret_cast<sOBLISTREC*>(bytes.data()), folder.pageListCount};
+}
+
+// The items of a list; none when its count runs past its array.
+std::optional<std::vector<VADDR>> ListItems(const sOBLISTREC& list) {
+    std::vector<VADDR> items(list.count);
+    if (list.count == 0) return items;
+    const auto bytes = win32::resolve(list.records, items.size() * sizeof(VADDR));
+    if (bytes.empty()) return std::nullopt;
+    std::memcpy(items.data(), bytes.data(), bytes.size());
+    return items;
+}
+
+// A new array of the items (0 for none); false when memory runs out.
+bool NewItemArray(const std::vector<VADDR>& items, VADDR& array) {
+    array = 0;
+    if (items.empty()) return true;
+    array = win32::heapCalloc(items.size() * sizeof(VADDR));
+    const auto bytes = win32::resolve(array, items.size() * sizeof(VADDR));
+    if (bytes.empty()) return false;
+    std::memcpy(bytes.data(), items.data(), bytes.size());
+    return true;
+}
+
+void TakeItemArray(sOBLISTREC& list, VADDR array, std::size_t count) {
+    if (list.records != 0) win32::heapFree(list.records);
+    list.records = array;
+    list.count = static_cast<WORD>(count);
+}
+
+// Both lists take their new items, or (when memory runs out) neither does:
+// no item is ever held by two lists or by none.
+bool MoveItems(sOBLISTREC& first, const std::vector<VADDR>& firstItems, sOBLISTREC& second,
+               const std::vector<VADDR>& secondItems) {
+    VADDR firstArray = 0, secondArray = 0;
+    if (!NewItemArray(firstItems, firstArray) || !NewItemArray(secondItems, secondArray)) {
+        if (firstArray) win32::heapFree(firstArray);
+        if (secondArray) win32::heapFree(secondArray);
+        return false;
+    }
+    TakeItemArray(first, firstArray, firstItems.size());
+    TakeItemArray(second, secondArray, secondItems.size());
+    return true;
+}
+
+// The owner key of a deferred item; none for any other item.
+std::optional<DWORD> DeferredKey(VADDR item) {
+    const auto bytes = win32::resolve(item, kDeferredItemKey + sizeof(DWORD));
+    if (bytes.empty() || bytes[0] != kDeferredItemKind) return std::nullopt;
+    DWORD key = 0;
+    std::memcpy(&key, bytes.data() + kDeferredItemKey, sizeof key);
+    return key;
+}
+
+void SetDeferredKey(VADDR item, DWORD key) {
+    const auto bytes = win32::resolve(item, kDeferredItemKey + sizeof(DWORD));
+    if (!bytes.empty()) std::memcpy(bytes.data() + kDeferredItemKey, &key, sizeof key);
+}
+
+}  // namespace
+
+void SpreadDeferredItems(sPROJECT& project) {
+    sPROJECTEXT* folder = DeferredFolder(project);
+    auto* shared = folder != nullptr ? win32::resolveAs<sOBLISTREC>(folder->trendBuffers) : nullptr;
+    if (shared == nullptr) return;
+    std::optional<std::vector<VADDR>> rest = ListItems(*shared);
+    if (!rest) return;
+    for (sOBLISTREC& entry : DeferredEntries(*folder)) {
+        std::optional<std::vector<VADDR>> own = ListItems(entry);
+        if (!own) continue;
+        const DWORD key = DWORD{entry.pageIndex} + 1;
+        std::vector<VADDR> kept;
+        for (VADDR item : *rest) (DeferredKey(item) == key ? *own : kept).push_back(item);
+        if (kept.size() == rest->size() || !MoveItems(entry, *own, *shared, kept)) continue;
+        *rest = std::move(kept);
+    }
+}
+
+void GatherDeferredItems(sPROJECT& project) {
+    sPROJECTEXT* folder = DeferredFolder(project);
+    if (folder == nullptr || folder->marker == 0) return;
+    if (folder->trendBuffers == 0) folder->trendBuffers = win32::heapCalloc(sizeof(sOBLISTREC));
+    auto* shared = win32::resolveAs<sOBLISTREC>(folder->trendBuffers);
+    if (shared == nullptr) return;
+    std::optional<std::vector<VADDR>> items = ListItems(*shared);
+    if (!items) return;
+    for (sOBLISTREC& entry : DeferredEntries(*folder)) {
+        std::optional<std::vector<VADDR>> own = ListItems(entry);
+        if (!own) continue;
+        std::vector<VADDR> kept, moved;
+        for (VADDR item : *own) (DeferredKey(item).has_value() ? moved : kept).push_back(item);
+        if (moved.empty()) continue;
+        std::vector<VADDR> joined = *items;
+        joined.insert(joined.end(), moved.begin(), moved.end());
+        if (!MoveItems(*shared, joined, entry, kept)) continue;
+        for (VADDR item : moved) SetDeferredKey(item, DWORD{entry.pageIndex} + 1);
+        *items = std::move(joined);
+    }
 }
 
 namespace {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "encoding/MirTTFMLStr.h"
 #include "model/ObDataChunk.h"
 #include "model/ProjectImageRelease.h"
 #include "model/StaticText.h"
+#include "model/fields/MsgTextField.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 
@@ -35,18 +37,18 @@ void SetLanguageArray(VADDR table, int language, VADDR array) {
         std::memcpy(head.data() + offsetof(sIMAGETABLE, languages) + sizeof(VADDR) * language, &array, sizeof array);
 }
 
-// The images of one key: one per language. A text that is the same in every language has its image in
-// language 0 only.
-bool RenderKey(VADDR table, const CTTFText& object, int languages, TrueTypeImageRenderer& renderer) {
-    const model::Rect rect = object.GetRect();
-    const bool perLanguage = const_cast<CTTFText&>(object).IsLanguageDependent();
+// The images of one key: one per language, every language array as long as
+// the count. A key whose content is the same in every language has its image
+// in language 0 only.
+template <typename Render>
+bool RenderKey(VADDR table, const model::Rect& rect, int languages, bool perLanguage, Render render) {
     for (int language = 0; language < languages; ++language) {
         // The graphics coder and the alarm pictures read the entry's bytes
         // 17 and 19 as the picture's size.
         sIMAGEENTRY entry{};
         entry.x = static_cast<WORD>(rect.Width());
         entry.y = static_cast<WORD>(rect.Height());
-        entry.image = language == 0 || perLanguage ? renderer.Render(object, language) : 0;
+        entry.image = language == 0 || perLanguage ? render(language) : 0;
         if (!AppendImage(table, language, entry)) {
             if (entry.image) GlobalFree(entry.image);
             return false;
@@ -55,6 +57,97 @@ bool RenderKey(VADDR table, const CTTFText& object, int languages, TrueTypeImage
     auto* head = win32::resolveAs<sIMAGETABLE>(table);
     if (head) ++head->count;
     return head != nullptr;
+}
+
+// What the collection of one pass shares: the table, the keys met so far and
+// how images are drawn.
+struct KeyPass {
+    VADDR table;
+    int languages;
+    CMirTTFMLStrVector keys;
+    TrueTypeImageRenderer& renderer;
+};
+
+// The number of a message's image: an equal key's, else the number of
+// images drawn for it now; 0 when they could not be kept.
+DWORD MessageNumber(KeyPass& pass, const CTTFMsgTextField& field, int list, int message, bool perLanguage) {
+    auto key = std::make_unique<CMirTTFMLStr>(field, list, message);
+    if (const CMirTTFMLStr* same = pass.keys.FindSame(*key)) return same->imageNumber;
+    const auto render = [&](int language) { return pass.renderer.RenderMessage(field, list, message, language); };
+    if (!RenderKey(pass.table, field.GetRect(), pass.languages, perLanguage, render)) return 0;
+    key->imageNumber = ImageCount(pass.table);
+    const DWORD number = key->imageNumber;
+    pass.keys.Add(std::move(key));
+    return number;
+}
+
+// A global block of the numbers of one list's messages; 0 for an empty
+// list or when memory runs out (the count then goes to 0 too).
+HGLOBAL NumberBlock(KeyPass& pass, const CTTFMsgTextField& field, int list, bool perLanguage, DWORD& count) {
+    const auto& lists = field.GetMessageLists();
+    const DWORD messages = lists[list] ? static_cast<DWORD>(lists[list]->GetStringVector().size()) : 0;
+    count = 0;
+    if (messages == 0) return 0;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, messages * sizeof(DWORD));
+    const auto numbers = win32::resolve(block, messages * sizeof(DWORD));
+    if (numbers.empty()) {
+        if (block) GlobalFree(block);
+        return 0;
+    }
+    for (DWORD i = 0; i < messages; ++i) {
+        const DWORD number = MessageNumber(pass, field, list, static_cast<int>(i), perLanguage);
+        std::memcpy(numbers.data() + i * sizeof number, &number, sizeof number);
+    }
+    count = messages;
+    return block;
+}
+
+// A field of one list: a number per message of its first list, the
+// languages drawn only when the field shows several.
+void CollectMessageField(KeyPass& pass, CTTFMsgTextField& field) {
+    if (field.GetMessageLists().empty()) return;
+    DWORD count = 0;
+    const HGLOBAL block = NumberBlock(pass, field, 0, field.UsesSeveralLanguages() != 0, count);
+    field.SetTrueTypeImageNumbers(count, block);
+}
+
+// A field of several lists: an entry per list with its block of numbers,
+// every language drawn.
+void CollectMessageLists(KeyPass& pass, CTTFMsgTextField& field) {
+    const DWORD lists = static_cast<DWORD>(field.GetMessageLists().size());
+    if (lists == 0) return;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, lists * sizeof(sMSGIMAGELIST));
+    const auto entries = win32::resolve(block, lists * sizeof(sMSGIMAGELIST));
+    if (entries.empty()) {
+        if (block) GlobalFree(block);
+        return;
+    }
+    for (DWORD list = 0; list < lists; ++list) {
+        sMSGIMAGELIST entry{};
+        entry.numbers = NumberBlock(pass, field, static_cast<int>(list), true, entry.count);
+        std::memcpy(entries.data() + list * sizeof entry, &entry, sizeof entry);
+    }
+    field.SetTrueTypeImageNumbers(lists, block, true);
+}
+
+void CollectText(KeyPass& pass, CTTFText& text) {
+    auto key = std::make_unique<CMirTTFMLStr>(text);
+    if (const CMirTTFMLStr* same = pass.keys.FindSame(*key)) {
+        text.SetTrueTypeTextNumber(static_cast<WORD>(same->imageNumber));
+        return;
+    }
+    const auto render = [&](int language) { return pass.renderer.Render(text, language); };
+    if (!RenderKey(pass.table, text.GetRect(), pass.languages, text.IsLanguageDependent(), render)) return;
+    key->imageNumber = ImageCount(pass.table);
+    text.SetTrueTypeTextNumber(static_cast<WORD>(key->imageNumber));
+    pass.keys.Add(std::move(key));
+}
+
+void ForEachMessageField(const std::vector<std::vector<CObDataChunk*>>& pages,
+                         const std::function<void(CTTFMsgTextField&)>& visit) {
+    for (const std::vector<CObDataChunk*>& objects : pages)
+        for (CObDataChunk* object : objects)
+            if (auto* field = dynamic_cast<CTTFMsgTextField*>(object)) visit(*field);
 }
 
 }  // namespace
@@ -119,27 +212,45 @@ VADDR TrueTypeImageTable(const sPROJECT& project) { return model::PanelPictureTa
 
 int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
                      TrueTypeImageRenderer& renderer) {
+    // Numbers left from a pass that was not freed are not kept.
+    ForEachMessageField(pages, FreeMessageFieldImageNumbers);
     // The project's picture table, made anew (the alarm pictures follow
     // these images in it); a project without an extension record has none.
     const VADDR table = model::NewPanelPictureTable(project);
     if (table == 0) return 0;
-    const int languages = ImageLanguages(project);
-    CMirTTFMLStrVector keys;
+    KeyPass pass{table, ImageLanguages(project), {}, renderer};
     for (const std::vector<CObDataChunk*>& objects : pages)
         for (CObDataChunk* object : objects) {
-            auto* text = dynamic_cast<CTTFText*>(object);
-            if (text == nullptr || text->GetKindCode() != TTF_TEXT_KIND) continue;
-            auto key = std::make_unique<CMirTTFMLStr>(*text);
-            if (const CMirTTFMLStr* same = keys.FindSame(*key)) {
-                text->SetTrueTypeTextNumber(static_cast<WORD>(same->imageNumber));
+            if (auto* field = dynamic_cast<CTTFMsgTextField*>(object)) {
+                if (field->GetKindCode() == TTF_MSG_FIELD_KIND) CollectMessageField(pass, *field);
+                if (field->GetKindCode() == TTF_MSG_FIELD_INDEXED_KIND) CollectMessageLists(pass, *field);
                 continue;
             }
-            if (!RenderKey(table, *text, languages, renderer)) return static_cast<int>(ImageCount(table));
-            key->imageNumber = ImageCount(table);
-            text->SetTrueTypeTextNumber(static_cast<WORD>(key->imageNumber));
-            keys.Add(std::move(key));
+            auto* text = dynamic_cast<CTTFText*>(object);
+            if (text != nullptr && text->GetKindCode() == TTF_TEXT_KIND) CollectText(pass, *text);
         }
     return static_cast<int>(ImageCount(table));
+}
+
+void FreeMessageFieldImageNumbers(CTTFMsgTextField& field) {
+    const HGLOBAL block = field.GetTrueTypeImageBlock();
+    if (block == 0) return;
+    if (field.HoldsTrueTypeImageLists()) {
+        const auto entries = win32::resolve(block);
+        const std::size_t held = std::min<std::size_t>(field.GetTrueTypeImageCount(), entries.size() / sizeof(sMSGIMAGELIST));
+        for (std::size_t i = 0; i < held; ++i) {
+            sMSGIMAGELIST entry;
+            std::memcpy(&entry, entries.data() + i * sizeof entry, sizeof entry);
+            if (entry.numbers) GlobalFree(entry.numbers);
+        }
+    }
+    GlobalFree(block);
+    field.SetTrueTypeImageNumbers(0, 0);
+}
+
+void FreeTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages) {
+    ForEachMessageField(pages, FreeMessageFieldImageNumbers);
+    FreeTTFImages(project);
 }
 
 void FreeTTFImages(sPROJECT& project) { model::FreePanelPictureTable(project); }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "model/StaticText.h"
+#include "model/fields/MsgTextField.h"
 
 namespace {
 // The style byte of a TrueType text's record.
@@ -20,6 +22,23 @@ CMirTTFMLStr::CMirTTFMLStr(const CTTFText& object)
     const auto& logFont = object.GetLogFont();
     std::copy_n(logFont.begin(), std::min(logFont.size(), font.size()), font.begin());
     text.PutNormalized(object.GetNormalizedText().c_str());
+}
+
+CMirTTFMLStr::CMirTTFMLStr(const CTTFMsgTextField& object, int message) : CMirTTFMLStr(object, 0, message) {}
+
+CMirTTFMLStr::CMirTTFMLStr(const CTTFMsgTextField& object, int list, int message) {
+    const auto& lists = object.GetMessageLists();
+    if (list < 0 || static_cast<std::size_t>(list) >= lists.size() || lists[list] == nullptr)
+        throw std::out_of_range("message list index");
+    const CMLStringVector& messages = lists[list]->GetStringVector();
+    if (message < 0 || static_cast<std::size_t>(message) >= messages.size())
+        throw std::out_of_range("message index");
+    const std::array<LONG, 2> colours = object.GetColourPair();
+    textColour = static_cast<DWORD>(colours[0]);
+    backgroundColour = static_cast<DWORD>(colours[1]);
+    object.GetLogFont(font.data());
+    // A message the list holds no text for keys as an empty text.
+    if (const CLightMLStringBasic* entry = messages[message]) text = *entry;
 }
 
 bool CMirTTFMLStr::IsSame(const CMirTTFMLStr& other) const {

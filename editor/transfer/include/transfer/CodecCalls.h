@@ -13,6 +13,7 @@
 
 #include "P32SAVEGET.h"
 #include "sGFXPARAMS.h"
+#include "sPROJECT.h"
 #include "sPROJECTREF.h"
 #include "transfer/MemoryUse.h"
 #include "win32/types.h"
@@ -144,6 +145,9 @@ struct EncodeSettings {
     VADDR time = 0;
     VADDR date = 0;
     std::function<void(const char*)> showMessage;
+    // The drivers' additional files of a double-protocol project, made
+    // before the codec runs (the download's preparation); none: nothing.
+    std::function<void(sPROJECT& project)> prepareDoubleProtocolFiles;
 };
 
 // The block of an encoding. `identification` is the panel's identification
@@ -174,6 +178,11 @@ struct DecodeSettings {
     std::function<void(HGLOBAL project)> adjustProject;
     // Gives back a decoded project that is refused.
     std::function<void(HGLOBAL project)> releaseProject;
+    // The controller manager has the panel's internal controller enabled.
+    bool internalControllerEnabled = false;
+    // Loads the internal controller's plug-in, proxies it to the runtime
+    // that the project's record names and frees it again.
+    std::function<void(WORD runtime)> proxyInternalController;
 };
 
 struct DecodeResult {
@@ -186,6 +195,23 @@ struct DecodeResult {
 HGLOBAL DecodePanelImage(sPROJECTREF image, const BYTE* identification, const BYTE* resources,
                          VADDR modifiedRecipeData, VADDR recipeDefaults, DecodeResult& result, HMODULE codec,
                          const DecodeSettings& settings);
+
+// An image of a project on the internal controller (protocol 107) that the
+// manager has enabled: the project gets its internal controller record
+// when it has none (runtime 89), the plug-in is proxied to the record's
+// runtime, and a record of runtime 89 gets setup bytes 1 and 2 (record
+// bytes 5 and 6) set to 1 and 0. False when the project keeps no record
+// (no setup block, or memory runs out).
+bool PrepareDecodedInternalController(sPROJECT& project, const DecodeSettings& settings);
+
+// The project's trend buffers of a page lie in the folder's shared list with
+// their page as owner key (u32 at byte 1011 of a record of kind 7); the
+// panel reads them from the page's entry. Before an encoding each moves to
+// the end of its page's entry (the shared list keeps the rest in order);
+// after it they move back. A folder, an entry or a list whose count runs
+// past its array is left as it is.
+void SpreadDeferredItems(sPROJECT& project);
+void GatherDeferredItems(sPROJECT& project);
 
 // The graphics coder's calls on its block of 16 words (sGFXPARAMS): the
 // export's result (a byte count for the saves), 0 when the coder or the

@@ -13,6 +13,7 @@
 #include "win32/types.h"
 
 class CObDataChunk;
+class CTTFMsgTextField;
 class CTTFText;
 class CTouchCellData;
 
@@ -42,6 +43,19 @@ static_assert(offsetof(sIMAGEENTRY, x) == 17);
 static_assert(offsetof(sIMAGEENTRY, y) == 19);
 static_assert(offsetof(sIMAGETABLE, languages) == 8);
 
+// One message list of a message field with several lists, as the field's
+// record names it from byte 250: the list's image count and a global block
+// of that many 32-bit image numbers.
+#pragma pack(push, 1)
+struct sMSGIMAGELIST {
+    DWORD count;       // 0
+    HGLOBAL numbers;   // 4
+    BYTE reserved8[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(sMSGIMAGELIST) == 10);
+static_assert(offsetof(sMSGIMAGELIST, numbers) == 4);
+
 // A table for `languages` languages with no image; 0 when memory runs out.
 VADDR NewImageTable(int languages);
 // Appends an image to one language's array (growing it); false when memory
@@ -62,17 +76,26 @@ class TrueTypeImageRenderer {
 public:
     virtual ~TrueTypeImageRenderer() = default;
     virtual HGLOBAL Render(const CTTFText& object, int language) = 0;
+    // One message of a message field's list in its font and colours.
+    virtual HGLOBAL RenderMessage(const CTTFMsgTextField& field, int list, int message, int language) = 0;
 };
 
 // The TrueType text images of the pages (then the special pages), each a
 // list of its objects: equal texts share a number from 1; the numbers go
-// into the objects' records. The images go into the project's picture
-// table (made anew; the setup block holds it), which a project without a
-// setup block lacks: then nothing is prepared. The number of images made.
+// into the objects' records. The messages of the TrueType message fields
+// among them are keyed and numbered the same way; each field gets its
+// block of numbers. The images go into the project's picture table (made
+// anew; the setup block holds it), which a project without a setup block
+// lacks: then nothing is prepared. The number of images made.
 int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
                      TrueTypeImageRenderer& renderer);
 // The picture table released.
 void FreeTTFImages(sPROJECT& project);
+// The picture table and the message fields' blocks of numbers released,
+// the fields' counts cleared.
+void FreeTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages);
+// A message field's blocks of numbers released and its count cleared.
+void FreeMessageFieldImageNumbers(CTTFMsgTextField& field);
 // The project's TrueType image table; 0 without one.
 VADDR TrueTypeImageTable(const sPROJECT& project);
 

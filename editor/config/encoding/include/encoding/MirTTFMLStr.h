@@ -10,6 +10,7 @@
 #include "CLightMLStringBasic.h"
 #include "win32/types.h"
 
+class CTTFMsgTextField;
 class CTTFText;
 
 class CMirTTFMLStr {
@@ -22,6 +23,11 @@ public:
     // The text object's colours, font and text; the style from byte 31 of
     // its record.
     explicit CMirTTFMLStr(const CTTFText& object);
+    // The message field's colours and font with one message of its first
+    // list, or of the list `list`; a list or message index outside the
+    // field throws std::out_of_range.
+    CMirTTFMLStr(const CTTFMsgTextField& object, int message);
+    CMirTTFMLStr(const CTTFMsgTextField& object, int list, int message);
     virtual ~CMirTTFMLStr() = default;
 
     // Equal colours, font bytes, style and normalised texts.

@@ -114,6 +114,23 @@ public:
     void SetLogFont(const BYTE* in) { std::copy_n(in, logFont_.size(), logFont_.begin()); }
     LONG GetFirstColour() const { return colours_[0]; }
     LONG GetSecondColour() const { return colours_[1]; }
+    // The text and background colours as the record takes them now, from
+    // the header's colour bytes through the panel palette.
+    std::array<LONG, 2> GetColourPair() const;
+
+    // While an encoding for a panel that draws no TrueType text runs, the
+    // field's messages are ready-made images: the record carries a count at
+    // 246 and a global block at 250 (32-bit image numbers for kind 38, one
+    // 10-byte entry per list for kind 39). The block belongs to the image
+    // preparation, which frees it and clears both here.
+    void SetTrueTypeImageNumbers(DWORD count, HGLOBAL block, bool perList = false) {
+        imageNumberCount_ = count;
+        imageNumbers_ = block;
+        imageNumberLists_ = perList;
+    }
+    bool HoldsTrueTypeImageLists() const { return imageNumberLists_; }
+    DWORD GetTrueTypeImageCount() const { return imageNumberCount_; }
+    HGLOBAL GetTrueTypeImageBlock() const { return imageNumbers_; }
 
 protected:
     std::u16string ToUnicode(const std::string& text, int language) const override;
@@ -130,4 +147,7 @@ private:
     std::vector<std::unique_ptr<CMsgString>> spare_;
     std::array<BYTE, 60> logFont_{};
     std::array<LONG, 2> colours_{};
+    DWORD imageNumberCount_ = 0;
+    HGLOBAL imageNumbers_ = 0;
+    bool imageNumberLists_ = false;
 };
