@@ -17,6 +17,8 @@
 #include "model/PageData.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/SetupCmds.h"
@@ -129,6 +131,30 @@ TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsI
     EXPECT_STREQ(record().modelName, "MG320");
     EXPECT_EQ(int(record().columns), 40);
     EXPECT_EQ(int(record().rows), 30);
+}
+
+// The 320 x 240 panel is the small panel type: blocks of 200 and 60 alarms
+// (208 + 64 table entries) are more than its 256, so the first block alone
+// stays, with all its alarms; the saved project keeps the one block.
+TEST_F(PanelSetupCommandTest, MovingToTheSmallPanelTypeKeepsOnlyTheFirstAlarmBlockWhenTheTableIsTooSmall) {
+    ASSERT_NE(int(record().displayType), 12);
+    CAlarmData& alarms = doc->GetChunks()->alarms;
+    for (int count : {200, 60}) {
+        auto* block = new CAlarmBlock;
+        block->AddRecords(count);
+        block->GetRecord(1)->PutLanguageText(0, CString(("Block of " + std::to_string(count)).c_str()));
+        alarms.AddBlock(block);
+    }
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MG320"); });
+    ASSERT_EQ(int(record().displayType), 12);
+    ASSERT_EQ(alarms.GetBlockCount(), 1);
+    EXPECT_EQ(alarms.GetBlock(1)->GetRecordCount(), 200);
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CAlarmData& reopened = doc->GetChunks()->alarms;
+    EXPECT_EQ(reopened.GetBlockCount(), 1) << "the reduced set is what the project keeps";
 }
 
 TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpAndPasswordAreWritten) {
