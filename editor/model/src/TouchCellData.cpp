@@ -78,6 +78,12 @@ void CTouchCellData::SetUseFontTable(bool on) {
     SetFontKind(on ? CHUNK_FONT_LANGUAGE : CHUNK_FONT_TRUETYPE);
 }
 
+void CTouchCellData::UseLanguageFonts() {
+    SetUseFontTable(true);
+    useCodePages_ = true;
+    GetTouchRecord().head.flags |= TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES;
+}
+
 void CTouchCellData::InitTouchColours(sTOUCHREC& record, const model::PanelDescription& panel) {
     struct Colours {
         WORD foreground, background, colourB, colourA, buttons;

@@ -7,10 +7,14 @@
 #include "model/PageData.h"
 #include "model/PageVector.h"
 #include "model/alarms/AlarmData.h"
+#include "model/fields/MsgTextField.h"
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TouchCellData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PanelWindow.h"
+#include "sDISPLAYREC.h"
 
 namespace {
 
@@ -112,14 +116,47 @@ int CMLConfInslangCmd::Execute() {
 
 int CMLConfSetDLangCmd::Execute() { return m_pTable != nullptr && m_pTable->SetStartLanguage(m_nIndex); }
 
+namespace {
+
+// A meter drawn in the panel's fixed font takes the configured font instead.
+void LeaveFixedFont(CTouchCellData& touch) {
+    auto* meter = dynamic_cast<CMeterInstrumentData*>(&touch);
+    if (meter != nullptr && (meter->GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) != 0)
+        meter->GetTouchRecord().verticalAlign = 1;
+}
+
+// Graphic panels that draw TrueType texts show those in the configured
+// fonts as well.
+bool PanelDrawsTrueTypeTexts() {
+    const sDISPLAYREC& display = PanelWindow().display;
+    return (display.capabilities & SETUP_GRAPHIC_PANEL) != 0 && (display.displayFlags & DISPLAY_FLAG_TRUETYPE_TEXT) != 0;
+}
+
+void UseLanguageFonts(CPageData& page, bool meters, bool trueType) {
+    for (CObDataChunk* object : page.GetList(model::PageList::TouchCells))
+        if (auto* touch = dynamic_cast<CTouchCellData*>(object)) {
+            touch->UseLanguageFonts();
+            if (meters) LeaveFixedFont(*touch);
+        }
+    if (!trueType) return;
+    for (int kind = 0; kind < static_cast<int>(model::PageList::Count); ++kind)
+        for (CObDataChunk* object : page.GetList(static_cast<model::PageList>(kind)))
+            if (object != nullptr && (object->GetFontKind() == CHUNK_FONT_TRUETYPE || dynamic_cast<CMsgTextField*>(object)))
+                object->SetFontKind(CHUNK_FONT_LANGUAGE);
+}
+
+}  // namespace
+
 int CMLConfSetObFlagCmd::Execute() {
-    if (m_pPages == nullptr) return 0;
-    for (CPageData* page : m_pPages->GetAllPages()) {
-        if (page == nullptr) continue;
-        for (int kind = 0; kind < static_cast<int>(model::PageList::Count); ++kind)
-            for (CObDataChunk* object : page->GetList(static_cast<model::PageList>(kind)))
-                if (object != nullptr && object->GetFontKind() == CHUNK_FONT_TRUETYPE) object->SetFontKind(CHUNK_FONT_LANGUAGE);
+    if (m_pDoc == nullptr) return 0;
+    const bool trueType = PanelDrawsTrueTypeTexts();
+    for (CPageVector* pages : {m_pDoc->GetPageVector(), m_pDoc->GetSpecialPageVector()}) {
+        if (pages == nullptr) continue;
+        const bool meters = pages == m_pDoc->GetPageVector();
+        for (CPageData* page : *pages)
+            if (page != nullptr) UseLanguageFonts(*page, meters, trueType);
     }
+    if (CAlarmData* alarms = m_pDoc->GetAlarmData()) alarms->SetFontKind(CHUNK_FONT_LANGUAGE);
     return 1;
 }
 

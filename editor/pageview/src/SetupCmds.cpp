@@ -126,6 +126,10 @@ int CDisplaySetupCmd::Execute() {
     if (chunk == nullptr || m_pChanged == nullptr || chunk->GetRecord() == nullptr) return 0;
     const sDISPLAYREC before = *chunk->GetRecord();
     *chunk = *m_pChanged;
+    // Only the change to the small type has a smaller limit to check; a
+    // change away from it would only lose alarms.
+    const bool becameSmall = before.displayType != kSmallPanelType && chunk->GetRecord()->displayType == kSmallPanelType;
+    if (becameSmall) m_pDoc->CheckAlarmBufferLimit();
     m_pDoc->FollowPanelModel(before);
     Broadcast(m_pDoc, this);
     m_pDoc->TellAlarmDocuments(this);

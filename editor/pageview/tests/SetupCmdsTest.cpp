@@ -38,6 +38,7 @@ public:
         return TRUE;
     }
     void TellAlarmDocuments(CPavCmd* command) override { alarmDocuments.push_back(command->GetTypeID()); }
+    void CheckAlarmBufferLimit() override { ++alarmLimitChecks; }
 
     BYTE* at(std::size_t offset) { return reinterpret_cast<BYTE*>(&project) + offset; }
 
@@ -45,6 +46,7 @@ public:
     CPanelDisplayData panel;
     CPanelRPTData report;
     bool modified = false;
+    int alarmLimitChecks = 0;
     std::vector<UINT> broadcast, alarmDocuments;
     std::vector<sDISPLAYREC> followedFrom;
     std::vector<WORD> reloads;
@@ -92,6 +94,27 @@ TEST(SetupCmdsTest, APanelSetupRunsOnlyWhatTheSheetChangedAndAlwaysPasswordAndTc
     EXPECT_EQ(host.broadcast, (Types{113, 114, 116}));
     EXPECT_EQ(host.alarmDocuments, (Types{114}));
     EXPECT_TRUE(host.modified);
+}
+
+// Only a change to the small panel type holds the alarm set to its table;
+// the alarms are checked before the document follows the new model.
+TEST(SetupCmdsTest, OnlyAChangeToTheSmallPanelTypeChecksTheAlarmBuffers) {
+    struct Case {
+        WORD before, after;
+        int checks;
+    };
+    const Case cases[] = {{3, 12, 1}, {12, 12, 0}, {12, 3, 0}, {3, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.before << " -> " << c.after);
+        RecordingSetupHost host;
+        host.panel.GetRecord()->displayType = c.before;
+        CPanelDisplayData changed;
+        changed.GetRecord()->displayType = c.after;
+        CDisplaySetupCmd command(&host, &changed);
+        ASSERT_TRUE(command.Execute());
+        EXPECT_EQ(host.alarmLimitChecks, c.checks);
+        EXPECT_EQ(int(host.panel.GetRecord()->displayType), int(c.after));
+    }
 }
 
 TEST(SetupCmdsTest, TheUploadPasswordIsWrittenOnlyWhenItChanges) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "NetworkFolder.h"
 #include "resource.h"
@@ -50,6 +51,50 @@ HWND MainWindow() { return AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd 
 void InitDefaults(HMODULE module, sPROJECT& project, uPLCSETUP& setup, tagFIELDREC* field) {
     MECPlcDriver driver(module);
     driver.InitPlcDefaults(&project.targetSetup, &setup, &setup, field, 2);
+}
+
+// The second protocol's setup as the reload found it, and the protocol
+// (driver) number its record names.
+struct SecondProtocolRecord {
+    uPLCSETUP setup{};
+    WORD protocolNumber = 0;
+};
+
+// Bytes of a network entry: the driver (protocol number) it is served by.
+constexpr std::size_t kEntryProtocolAt = 50;
+// The second protocol is served on every port of the panel.
+constexpr BYTE kSecondOnAllPorts = 3;
+
+// The protocol number of the network entry that a protocol code names (its
+// low byte is the entry's key); none when the code names no entry of the
+// project's network folder.
+std::optional<WORD> RecordProtocolNumber(const sPROJECT& project, WORD protocolCode) {
+    const WORD key = protocolCode & 0xFF;
+    sNETNODEREC entry{};
+    if (key == 0 || !ExpGetNetNodeData(&project.network, TRUE, key, &entry)) return std::nullopt;
+    WORD number = 0;
+    std::memcpy(&number, reinterpret_cast<const BYTE*>(&entry) + kEntryProtocolAt, sizeof number);
+    return number;
+}
+
+// The document's second protocol follows the reload: a second protocol that
+// was on gives up its network folder and goes off; one the new code uses goes
+// on with the new record's protocol and a copy of its folder.
+void SwitchSecondProtocol(const std::optional<SecondProtocolRecord>& record) {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (chunks == nullptr) return;
+    CSecProtocolData& secondProtocol = chunks->secondProtocol;
+    auto* folder = reinterpret_cast<sNETNODEREC*>(&secondProtocol.setup);
+    if (secondProtocol.used != 0) {
+        ExpDeleteNetworkFolder(folder);
+        secondProtocol.used = 0;
+    }
+    if (!record) return;
+    secondProtocol.used = 1;
+    secondProtocol.multiPort = kSecondOnAllPorts;
+    secondProtocol.controllerType = record->protocolNumber;
+    ExpDuplicateNetworkFolder(folder, reinterpret_cast<const sNETNODEREC*>(&record->setup));
 }
 
 }  // namespace
@@ -105,11 +150,14 @@ BOOL CPanelMgr::ReloadProtocolDrivers(sPROJECT& project, WORD protocolCode) {
     InitDefaults(module, project, setup, &field);
     model::SetDefaultFieldRecord(field);
     if (module != kept.Get()) kept.Keep(module);
+    std::optional<SecondProtocolRecord> secondRecord;
     if (second) {
-        uPLCSETUP secondSetup{};
+        SecondProtocolRecord loaded;
         const WORD secondCode = static_cast<WORD>((protocolCode & 0x0FFF) | 0x2000);
-        if (HMODULE other = ResolveProtocolDriver(project, secondCode, secondSetup, 0, kept.Get())) {
-            InitDefaults(other, project, secondSetup, nullptr);
+        if (HMODULE other = ResolveProtocolDriver(project, secondCode, loaded.setup, 0, kept.Get())) {
+            InitDefaults(other, project, loaded.setup, nullptr);
+            loaded.protocolNumber = RecordProtocolNumber(project, secondCode).value_or(MECPlcDriver(other).GetPlcType());
+            secondRecord = loaded;
             if (other != kept.Get()) FreeLibrary(other);
         }
     }
@@ -117,6 +165,9 @@ BOOL CPanelMgr::ReloadProtocolDrivers(sPROJECT& project, WORD protocolCode) {
     auto* folder = reinterpret_cast<sNETNODEREC*>(project.targetSetup.plcSetup);
     ExpDeleteNetworkFolder(folder);
     ExpDuplicateNetworkFolder(folder, reinterpret_cast<const sNETNODEREC*>(&setup));
+    if (twoProtocols) SwitchSecondProtocol(secondRecord);
+    // The project's protocol is the one its first record names.
+    if (const auto number = RecordProtocolNumber(project, protocolCode)) project.targetSetup.protocolNumber = *number;
     return TRUE;
 }
 

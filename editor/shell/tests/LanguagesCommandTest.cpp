@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+// Before the window layer, whose Qt headers define "slots".
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/PushTouchCellData.h"
+
 #include "TouchProjectFixture.h"
 #include "model/AlarmOptions.h"
 #include "model/MLImp.h"
 #include "model/PageData.h"
 #include "model/StaticText.h"
+#include "model/alarms/AlarmData.h"
 #include "model/alarms/AlarmBlock.h"
 #include "pageview/LanguageCmds.h"
 #include "pageview/PanelWindow.h"
@@ -190,6 +195,168 @@ TEST_F(LanguagesCommandTest, LanguagesIsNotOfferedWithoutAProject) {
     boxes.queueAnswer(IDNO);
     doc->OnCloseDocument();
     EXPECT_FALSE(enabled(ID_LANGUAGES));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kUpdateObjectsBox = 1277;
+constexpr BYTE kLanguageFontFlags = TOUCHREC_FLAG_FONT_TABLE | TOUCHREC_FLAG_CODE_PAGES;
+
+// Objects of a page that the switch to the configured fonts reaches.
+struct FontObjects {
+    CPushTouchCellData* button = nullptr;
+    CMeterInstrumentData* fixedMeter = nullptr;  // drawn in the panel's fixed font
+    CMeterInstrumentData* meter = nullptr;       // drawn in a font of its own
+    CStaticText* trueTypeText = nullptr;
+    CStaticText* panelText = nullptr;            // the panel's own font
+};
+
+FontObjects AddFontObjects(CDocumentChunks& chunks, CPageData& page) {
+    FontObjects made;
+    made.button = new CPushTouchCellData;
+    made.button->SetRectExact({16, 16, 96, 56});
+    made.fixedMeter = new CMeterInstrumentData;
+    made.fixedMeter->SetDefaults();
+    made.fixedMeter->SetRectExact({16, 64, 136, 184});
+    made.fixedMeter->GetTouchRecord().verticalAlign = TOUCHREC_FIXED_FONT | 2;
+    made.meter = new CMeterInstrumentData;
+    made.meter->SetDefaults();
+    made.meter->SetRectExact({140, 64, 260, 184});
+    made.meter->GetTouchRecord().verticalAlign = 2;
+    made.trueTypeText = new CStaticText("TrueType");
+    made.trueTypeText->SetFontKind(CHUNK_FONT_TRUETYPE);
+    made.trueTypeText->SetRectExact({100, 16, 180, 32});
+    made.panelText = new CStaticText("Panel");
+    made.panelText->SetRectExact({100, 40, 140, 48});
+    for (CObDataChunk* object : std::initializer_list<CObDataChunk*>{made.button, made.fixedMeter, made.meter,
+                                                                     made.trueTypeText, made.panelText})
+        EXPECT_TRUE(page.AddObject(&chunks, object, false, false));
+    return made;
+}
+
+std::unique_ptr<CMLConfLangCmd> ObjectFontsBatch(CPavimoDoc* doc) {
+    std::vector<std::unique_ptr<CPavCmd>> changes;
+    changes.push_back(std::make_unique<CMLConfSetObFlagCmd>(doc));
+    return std::make_unique<CMLConfLangCmd>(doc, 0, std::move(changes), std::map<std::string, model::LogFontBytes>{});
+}
+
+// Every touch object takes the configured fonts; a page's meter leaves the
+// fixed font, a special page's keeps it; TrueType texts follow only on a
+// graphic panel that draws TrueType texts; panel-font texts never change.
+TEST_F(LanguagesCommandTest, ObjectFontsReachEveryTouchObjectAndTrueTypeTextsOnlyWhereThePanelDrawsThem) {
+    struct Case {
+        bool graphicPanel;
+        bool trueTypeTexts;
+        SHORT trueTypeKind;  // the TrueType text's font kind after the switch
+    };
+    const Case cases[] = {
+        {true, true, CHUNK_FONT_LANGUAGE},
+        {true, false, CHUNK_FONT_TRUETYPE},
+        {false, true, CHUNK_FONT_TRUETYPE},
+    };
+    CDocumentChunks& chunks = *doc->GetChunks();
+    sDISPLAYREC& display = PanelWindow().display;
+    const sDISPLAYREC kept = display;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "graphic " << c.graphicPanel << ", TrueType texts " << c.trueTypeTexts);
+        display.capabilities = static_cast<WORD>(c.graphicPanel ? kept.capabilities | SETUP_GRAPHIC_PANEL
+                                                                : kept.capabilities & ~SETUP_GRAPHIC_PANEL);
+        display.displayFlags = static_cast<WORD>(c.trueTypeTexts ? kept.displayFlags | DISPLAY_FLAG_TRUETYPE_TEXT
+                                                                 : kept.displayFlags & ~DISPLAY_FLAG_TRUETYPE_TEXT);
+        CPageData* page = chunks.chunks.pages.FindPage(1);
+        ASSERT_NE(page, nullptr);
+        const FontObjects onPage = AddFontObjects(chunks, *page);
+        auto special = std::make_unique<CPageData>(32814);
+        chunks.chunks.specialPages.push_back(special.get());
+        const FontObjects onSpecial = AddFontObjects(chunks, *special);
+        chunks.alarms.SetFontKind(CHUNK_FONT_TRUETYPE);
+
+        ASSERT_TRUE(ObjectFontsBatch(doc)->Execute());
+        chunks.chunks.specialPages.Remove(special.get());
+
+        for (const FontObjects* objects : {&onPage, &onSpecial})
+            for (CTouchCellData* touch : std::initializer_list<CTouchCellData*>{objects->button, objects->fixedMeter,
+                                                                               objects->meter}) {
+                EXPECT_EQ(touch->GetTouchRecord().head.flags & kLanguageFontFlags, kLanguageFontFlags);
+                EXPECT_EQ(touch->GetFontKind(), CHUNK_FONT_LANGUAGE);
+                EXPECT_TRUE(touch->UsesFontTable());
+                EXPECT_TRUE(touch->UsesCodePages());
+            }
+        EXPECT_EQ(WORD{onPage.fixedMeter->GetTouchRecord().verticalAlign}, 1) << "a page's meter leaves the fixed font";
+        EXPECT_EQ(WORD{onPage.meter->GetTouchRecord().verticalAlign}, 2) << "a meter in its own font keeps its alignment";
+        EXPECT_EQ(WORD{onSpecial.fixedMeter->GetTouchRecord().verticalAlign}, TOUCHREC_FIXED_FONT | 2)
+            << "special pages have no meter rule";
+        for (const FontObjects* objects : {&onPage, &onSpecial}) {
+            EXPECT_EQ(objects->trueTypeText->GetFontKind(), c.trueTypeKind);
+            EXPECT_EQ(objects->panelText->GetFontKind(), CHUNK_FONT_PANEL);
+        }
+        EXPECT_EQ(chunks.alarms.GetFontKind(), CHUNK_FONT_LANGUAGE);
+        page->RemoveObjects(&chunks, CObDataChunkVector{onPage.button, onPage.fixedMeter, onPage.meter,
+                                                        onPage.trueTypeText, onPage.panelText},
+                            true);
+    }
+    display = kept;
+}
+
+// The path a user takes: the language configuration, its box for the
+// objects, Yes to the question, OK; the project saved, closed and opened
+// again keeps every touch object in the configured fonts.
+TEST_F(LanguagesCommandTest, ObjectFontsChosenInTheLanguageConfigurationAreThereAfterReopening) {
+    // Meters live on graphic pages; the page objects keep their records there.
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    CDocumentChunks& chunks = *doc->GetChunks();
+    CPageData* page = chunks.chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    const FontObjects made = AddFontObjects(chunks, *page);
+    boxes.queueAnswer(IDYES);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(kUpdateObjectsBox, true);
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    command(ID_LANGUAGES);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text, "Do you want to use multilanguage fonts for all objects in project?");
+    EXPECT_EQ(made.button->GetFontKind(), CHUNK_FONT_LANGUAGE);
+    EXPECT_TRUE(doc->IsModified());
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    int touchObjects = 0, fixedFont = 0;
+    for (CObDataChunk* object : page->GetList(model::PageList::TouchCells)) {
+        auto* touch = dynamic_cast<CTouchCellData*>(object);
+        ASSERT_NE(touch, nullptr);
+        ++touchObjects;
+        EXPECT_EQ(touch->GetTouchRecord().head.flags & kLanguageFontFlags, kLanguageFontFlags);
+        EXPECT_EQ(touch->GetFontKind(), CHUNK_FONT_LANGUAGE);
+        if (touch->GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) ++fixedFont;
+    }
+    EXPECT_EQ(touchObjects, 3) << "the button and both meters are there again";
+    EXPECT_EQ(fixedFont, 0) << "the meter left the fixed font";
+}
+
+// No to the question leaves every object in its own font.
+TEST_F(LanguagesCommandTest, NoToTheObjectFontsQuestionLeavesTheObjectsAlone) {
+    CDocumentChunks& chunks = *doc->GetChunks();
+    const FontObjects made = AddFontObjects(chunks, *chunks.chunks.pages.FindPage(1));
+    const SHORT buttonKind = made.button->GetFontKind();
+    boxes.queueAnswer(IDNO);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(kUpdateObjectsBox, true);
+        pilot.press(IDOK);
+    }, IDCANCEL);
+    command(ID_LANGUAGES);
+    EXPECT_EQ(made.button->GetFontKind(), buttonKind);
+    EXPECT_EQ(made.button->GetTouchRecord().head.flags & kLanguageFontFlags, 0);
+    EXPECT_EQ(WORD{made.fixedMeter->GetTouchRecord().verticalAlign}, TOUCHREC_FIXED_FONT | 2);
+}
+
+TEST(LanguageCommandTypes, ObjectFontsHaveTheirOwnTypeNumber) {
+    EXPECT_EQ(CMLConfSetObFlagCmd(nullptr).GetTypeID(), 357u);
+    EXPECT_EQ(CMLConfSetObFlagCmd(nullptr).Execute(), 0) << "no document, nothing to switch";
 }
 
 }  // namespace

@@ -20,7 +20,12 @@
 #include "model/TransferPlcData.h"
 #include "model/macros/AttributePrimitive.h"
 #include "model/macros/TrendPrimitives.h"
+#include "controllers/KeptProtocolModule.h"
+#include "mec/MECPlcDriver.h"
 #include "model/ProjectChunks.h"
+#include "model/SecProtocolData.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/SetupCmds.h"
@@ -134,6 +139,86 @@ TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsI
     EXPECT_STREQ(record().modelName, "MG320");
     EXPECT_EQ(int(record().columns), 40);
     EXPECT_EQ(int(record().rows), 30);
+}
+
+// The 320 x 240 panel is the small panel type: blocks of 200 and 60 alarms
+// (208 + 64 table entries) are more than its 256, so the first block alone
+// stays, with all its alarms; the saved project keeps the one block.
+TEST_F(PanelSetupCommandTest, MovingToTheSmallPanelTypeKeepsOnlyTheFirstAlarmBlockWhenTheTableIsTooSmall) {
+    ASSERT_NE(int(record().displayType), 12);
+    CAlarmData& alarms = doc->GetChunks()->alarms;
+    for (int count : {200, 60}) {
+        auto* block = new CAlarmBlock;
+        block->AddRecords(count);
+        block->GetRecord(1)->PutLanguageText(0, CString(("Block of " + std::to_string(count)).c_str()));
+        alarms.AddBlock(block);
+    }
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MG320"); });
+    ASSERT_EQ(int(record().displayType), 12);
+    ASSERT_EQ(alarms.GetBlockCount(), 1);
+    EXPECT_EQ(alarms.GetBlock(1)->GetRecordCount(), 200);
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CAlarmData& reopened = doc->GetChunks()->alarms;
+    EXPECT_EQ(reopened.GetBlockCount(), 1) << "the reduced set is what the project keeps";
+}
+
+// The driver reload after the panel's protocol code changed: the project's
+// protocol becomes the one the code's network entry names; on a panel with
+// two protocols a code with the second-protocol bit turns the second protocol
+// on with that entry's protocol and a copy of its folder, and a later code
+// without the bit turns it off again and frees its folder.
+TEST_F(PanelSetupCommandTest, TheDriverReloadTakesTheEntrysProtocolAndSwitchesTheSecondProtocol) {
+    constexpr std::size_t kEntryProtocolAt = 50;
+    // The entry names the protocol of the plug-in the project was made with.
+    HMODULE plugIn = controllers::KeptFirstProtocolModule().Get();
+    ASSERT_NE(plugIn, nullptr);
+    const WORD kEntryProtocol = MECPlcDriver(plugIn).GetPlcType();
+    sPROJECT& project = *doc->GetProject();
+    // Entry 5 is served by plug-in 160 and reaches one controller of its own.
+    sNETNODEREC entry{};
+    entry.nodeId = 5;
+    std::memcpy(reinterpret_cast<BYTE*>(&entry) + kEntryProtocolAt, &kEntryProtocol, sizeof kEntryProtocol);
+    sNETNODEREC controller{};
+    controller.nodeId = 1;
+    ASSERT_TRUE(ExpRegisterNetNodeData(&entry, &controller));
+    ASSERT_TRUE(ExpRegisterNetNodeData(&project.network, &entry));  // the folder owns the entry's tree now
+    const sDISPLAYREC kept = PanelWindow().display;
+    PanelWindow().display.capabilities |= DISPLAY_CAP_DOUBLE_PROTOCOL;
+    CPanelMgr& panels = *g_pProjectMgr->GetPanelMgr();
+    CSecProtocolData& second = doc->GetChunks()->secondProtocol;
+    const auto firstFolder = [&] { return reinterpret_cast<const sNETNODEREC*>(project.targetSetup.plcSetup); };
+    const auto secondFolder = [&] { return reinterpret_cast<const sNETNODEREC*>(&second.setup); };
+
+    struct Step {
+        WORD code;
+        WORD protocol;        // the project's protocol number after it
+        bool secondUsed;
+        WORD secondChildren;  // controllers in the second protocol's folder
+    };
+    const WORD before = 14;
+    project.targetSetup.protocolNumber = before;
+    const Step steps[] = {
+        {9, before, false, 0},              // no entry 9: nothing is loaded, nothing changes
+        {0x1005, kEntryProtocol, true, 1},  // entry 5 for both protocols
+        {5, kEntryProtocol, false, 0},      // the second protocol goes off
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "code " << step.code);
+        EXPECT_TRUE(panels.ReloadProtocolDrivers(project, step.code));
+        EXPECT_EQ(WORD{project.targetSetup.protocolNumber}, step.protocol);
+        EXPECT_EQ(int(second.used), step.secondUsed ? 1 : 0);
+        EXPECT_EQ(WORD{secondFolder()->childCount}, step.secondChildren);
+        if (step.secondUsed) {
+            EXPECT_EQ(int(second.multiPort), 3);
+            EXPECT_EQ(second.controllerType, kEntryProtocol);
+            EXPECT_NE(HGLOBAL{secondFolder()->children}, HGLOBAL{firstFolder()->children}) << "each protocol has a tree of its own";
+        }
+        if (step.protocol == kEntryProtocol) EXPECT_EQ(WORD{firstFolder()->childCount}, 1);
+    }
+    PanelWindow().display = kept;
 }
 
 TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpAndPasswordAreWritten) {

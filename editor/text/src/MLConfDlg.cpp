@@ -357,7 +357,7 @@ void CMLConfDlg::OnOK() {
     if (m_grid.GetSafeHwnd() && !m_grid.StoreCurrentCell()) return;
     if (IsDlgButtonChecked(IDC_MLCONF_UPDATE_OBJECTS) == BST_CHECKED &&
         ::MessageBox(m_hWnd, OwnString(IDS_MLCONF_UPDATE_OBJECTS).c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        record(std::make_unique<CMLConfSetObFlagCmd>(dynamic_cast<PageEditHost*>(m_pDoc)));
+        record(std::make_unique<CMLConfSetObFlagCmd>(dynamic_cast<LanguageCmdHost*>(m_pDoc)));
     // The command owns the sub-commands from here on.
     std::map<std::string, model::LogFontBytes> fonts;
     for (const auto& [name, font] : m_fonts) {

@@ -31,7 +31,7 @@ class KeyMacroLists;
 #define PAVCMD_ML_CONF_DELETE 338
 #define PAVCMD_ML_CONF_INSERT 339
 #define PAVCMD_ML_CONF_DEFAULT 340
-#define PAVCMD_ML_CONF_OBJECT_FONTS 341
+#define PAVCMD_ML_CONF_OBJECT_FONTS 357
 
 // What the language commands ask of the document.
 class LanguageCmdHost : public virtual PavCommandHost {
@@ -179,17 +179,19 @@ private:
     int m_nIndex;
 };
 
-// Every TrueType object of the project takes its font from the language
-// configuration (font kind 4).
+// Every object of the project takes its fonts from the language
+// configuration: the touch objects of all pages (a meter drawn in the
+// panel's fixed font leaves it), the alarm list and, on graphic panels
+// that draw TrueType texts, the TrueType objects and message texts.
 class CMLConfSetObFlagCmd : public CPavCmd {
 public:
-    explicit CMLConfSetObFlagCmd(PageEditHost* pages) : m_pPages(pages) {}
+    explicit CMLConfSetObFlagCmd(LanguageCmdHost* document) : m_pDoc(document) {}
     UINT GetTypeID() const override { return PAVCMD_ML_CONF_OBJECT_FONTS; }
     int Execute() override;
     int Unexecute() override { return 1; }
 
 private:
-    PageEditHost* m_pPages;
+    LanguageCmdHost* m_pDoc;
 };
 
 // The dialog's changes in the order made, run as one: the table is made

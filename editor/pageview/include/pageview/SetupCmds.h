@@ -28,6 +28,9 @@
 #define PAVCMD_SAP_NUMBER_CHANGE 120
 #define PAVCMD_PANEL_CHANGE 121
 
+// The panel type word of the small panel type with the 256-entry alarm table.
+inline constexpr WORD kSmallPanelType = 12;
+
 // Labels of the two composites a user sees ("Panel Setup", "Panel Change").
 #define IDS_PANEL_SETUP_LABEL 10272
 #define IDS_PANEL_CHANGE_LABEL 10271
@@ -77,6 +80,9 @@ public:
     // of the new network, and the tag dictionaries are bound again when the
     // project uses them.
     virtual void FollowNetworkChange() {}
+    // The panel model became the small panel type, whose alarm table holds
+    // fewer entries: the alarm set is held to it.
+    virtual void CheckAlarmBufferLimit() {}
     // Every open alarm document hears of the command.
     virtual void TellAlarmDocuments(CPavCmd* command) {}
 };
@@ -111,7 +117,8 @@ public:
     UINT GetTypeID() const override { return PAVCMD_PANEL_SETUP; }
 };
 
-// The panel model of the project changes; the document follows.
+// The panel model of the project changes; the document follows. A change
+// to the small panel type (type word 12) holds the alarm set to its table.
 class CDisplaySetupCmd : public CPavCmd {
 public:
     CDisplaySetupCmd(SetupCmdHost* document, const CPanelDisplayData* changed);

@@ -230,6 +230,7 @@ public:
     BOOL ReloadProtocolDrivers(WORD protocolCode) override;
     BOOL ApplyNetworkChange(WORD protocolWord, BYTE networkEnabled, WORD panelCode) override;
     void FollowNetworkChange() override;
+    void CheckAlarmBufferLimit() override;
     // The project follows a changed panel model: fonts, recipe placement,
     // pages, special pages, character cells, alarms, passwords and the
     // macros' firmware-dependent actions.

@@ -213,6 +213,10 @@ public:
     virtual std::string RenderText(int language) const;
 
     void SetUseFontTable(bool on);
+    // The object takes its font from the language configuration: the font
+    // table and the languages' code pages (record flags 0x02 and 0x20),
+    // font kind 4.
+    void UseLanguageFonts();
     bool UsesFontTable() const { return useFontTable_; }
     bool UsesCodePages() const { return useCodePages_; }
     void SetBlinkOnTouch(bool on) { SetAttributeBit(0x01, on); }
