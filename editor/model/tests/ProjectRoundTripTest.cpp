@@ -79,6 +79,17 @@ std::vector<ObjectView> ViewOf(const CPageData& page) {
     return views;
 }
 
+// A picture's bytes as hex, to compare pictures by what they hold.
+std::string DibText(HGLOBAL dib) {
+    std::string text;
+    for (BYTE byte : win32::resolve(dib, dib ? GlobalSize(dib) : 0)) {
+        static const char digits[] = "0123456789ABCDEF";
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
 class ProjectRoundTrip : public ::testing::Test {
 protected:
     ProjectRoundTrip() {
@@ -276,23 +287,31 @@ TEST_F(ProjectRoundTrip, AGraphicFieldKeepsItsFramesThatAreOnNoPage) {
     };
     (*field->GetImageList())[0] = frame("LOGO", 1);
     (*field->GetImageList())[2] = frame("VALVE", 2);
-    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
-    second.Build(image.Project());
-
-    const CPageData& again = *second.pages.FindPage(1);
-    ASSERT_EQ(again.GetList(model::PageList::Fields).size(), 1u);
-    auto* read = dynamic_cast<CDynGraphicField*>(again.GetList(model::PageList::Fields)[0]);
-    ASSERT_NE(read, nullptr);
-    ASSERT_NE(read->GetImageList(), nullptr);
-    std::vector<std::string> frames;
-    for (const CBitmapData* picture : *read->GetImageList())
-        frames.push_back(picture ? picture->GetBitmapName() + "/" + std::to_string(picture->GetDibSize().cx) : "-");
-    const std::string width = std::to_string(logo->GetDibSize().cx);
-    EXPECT_EQ(frames, (std::vector<std::string>{"LOGO/" + width, "-", "VALVE/" + width}));
-    std::vector<std::string> bitmaps;
-    for (CObDataChunk* object : again.GetList(model::PageList::Bitmaps))
-        bitmaps.push_back(static_cast<CBitmapData*>(object)->GetBitmapName());
-    EXPECT_EQ(bitmaps, (std::vector<std::string>{"LOGO"}));
+    const std::vector<std::string> expected{"LOGO " + DibText(logo->GetDibHandle()), "-",
+                                            "VALVE " + DibText((*field->GetImageList())[2]->GetDibHandle())};
+    ASSERT_NE(expected[0], expected[2]);
+    // Twice: the frames read back are written again as they were read.
+    model::ProjectChunks third;
+    model::ProjectChunks* from = &first;
+    for (model::ProjectChunks* to : {&second, &third}) {
+        ASSERT_TRUE(from->Commit(image.Project(), model::kCommitPerKind));
+        to->Build(image.Project());
+        const CPageData& again = *to->pages.FindPage(1);
+        ASSERT_EQ(again.GetList(model::PageList::Fields).size(), 1u);
+        auto* read = dynamic_cast<CDynGraphicField*>(again.GetList(model::PageList::Fields)[0]);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->GetImageList(), nullptr);
+        std::vector<std::string> frames;
+        for (const CBitmapData* picture : *read->GetImageList())
+            frames.push_back(picture ? picture->GetBitmapName() + " " + DibText(picture->GetDibHandle()) : "-");
+        EXPECT_EQ(frames, expected);
+        std::vector<std::string> bitmaps;
+        for (CObDataChunk* object : again.GetList(model::PageList::Bitmaps))
+            bitmaps.push_back(static_cast<CBitmapData*>(object)->GetBitmapName());
+        EXPECT_EQ(bitmaps, (std::vector<std::string>{"LOGO"}));
+        from = to;
+    }
+    third.Clear();
 }
 
 // On a character panel the static texts travel in the pages' cells: each
