@@ -134,6 +134,16 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     FreeBitmapTable(project.bitmapTable);
     auto storeBitmaps = [&](CPageVector& list) {
         for (CPageData* page : list) {
+            // The pictures a page's fields show live only in the table: a
+            // frame that is on no page would otherwise be lost. They keep
+            // their own uses, which no page reads back as its bitmaps.
+            CBitmapDataVector shown;
+            for (CObDataChunk* field : page->GetList(PageList::Fields))
+                if (field) field->CollectBitmaps(shown);
+            for (CBitmapData* picture : shown) picture->PrepareForStore();
+            const bool shownStored = shown.StoreAll(project.bitmapTable);
+            shown.clear();
+            if (!shownStored) return false;
             CBitmapDataVector own;
             for (CObDataChunk* object : page->GetList(PageList::Bitmaps)) own.push_back(static_cast<CBitmapData*>(object));
             own.SetPageNumbers(page->GetPageNumber());

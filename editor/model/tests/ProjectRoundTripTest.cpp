@@ -8,6 +8,8 @@
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
 #include "model/CharShapeData.h"
+#include "model/fields/DynGraphicField.h"
+#include "sBITMAPENTRY.h"
 #include "model/GroupData.h"
 #include "model/PageLayers.h"
 #include "model/ProjectChunks.h"
@@ -75,6 +77,17 @@ std::vector<ObjectView> ViewOf(const CPageData& page) {
     }
     std::sort(views.begin(), views.end(), [](const ObjectView& a, const ObjectView& b) { return a.number < b.number; });
     return views;
+}
+
+// A picture's bytes as hex, to compare pictures by what they hold.
+std::string DibText(HGLOBAL dib) {
+    std::string text;
+    for (BYTE byte : win32::resolve(dib, dib ? GlobalSize(dib) : 0)) {
+        static const char digits[] = "0123456789ABCDEF";
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
 }
 
 class ProjectRoundTrip : public ::testing::Test {
@@ -248,6 +261,57 @@ TEST_F(ProjectRoundTrip, ThePerKindLayoutKeepsThePictures) {
     EXPECT_EQ(buffer.CellAt(4, 1)->character, 201);  // the double-line corner, in the second language too
     buffer.ReleaseCells();
     EXPECT_EQ(+image.Project().charObjectTable, 0u);  // transient tables are gone after building
+}
+
+// A dynamic graphic field's frames travel in the image's bitmap table: a
+// frame that is on no page comes back with the field (one also on the page
+// as well), and no page takes a frame for a bitmap of its own.
+TEST_F(ProjectRoundTrip, AGraphicFieldKeepsItsFramesThatAreOnNoPage) {
+    first.Build(image.Project());
+    CPageData& one = *first.pages.FindPage(1);
+    auto* logo = Add(one, new CBitmapData(), {0, 0, 64, 32}, 11);
+    logo->SetBitmapName("LOGO");
+    logo->SetDibHandle(testsupport::SeededDib(1));
+    auto* field = new CDynGraphicField();
+    field->Init();
+    field->SetDefaults();
+    field->GetFieldRecord()->display.maximum = 2;
+    Add(one, field, {80, 0, 112, 32}, 12);
+    field->SetImageCount(3);
+    const auto frame = [](const char* name, int seed) {
+        auto* picture = new CBitmapData();
+        picture->SetBitmapName(name);
+        picture->SetDibHandle(testsupport::SeededDib(seed));
+        picture->SetPageCode(BMPUSE_PAGE_CODE_UNPLACED);  // made in the editor, on no page
+        return picture;
+    };
+    (*field->GetImageList())[0] = frame("LOGO", 1);
+    (*field->GetImageList())[2] = frame("VALVE", 2);
+    const std::vector<std::string> expected{"LOGO " + DibText(logo->GetDibHandle()), "-",
+                                            "VALVE " + DibText((*field->GetImageList())[2]->GetDibHandle())};
+    ASSERT_NE(expected[0], expected[2]);
+    // Twice: the frames read back are written again as they were read.
+    model::ProjectChunks third;
+    model::ProjectChunks* from = &first;
+    for (model::ProjectChunks* to : {&second, &third}) {
+        ASSERT_TRUE(from->Commit(image.Project(), model::kCommitPerKind));
+        to->Build(image.Project());
+        const CPageData& again = *to->pages.FindPage(1);
+        ASSERT_EQ(again.GetList(model::PageList::Fields).size(), 1u);
+        auto* read = dynamic_cast<CDynGraphicField*>(again.GetList(model::PageList::Fields)[0]);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->GetImageList(), nullptr);
+        std::vector<std::string> frames;
+        for (const CBitmapData* picture : *read->GetImageList())
+            frames.push_back(picture ? picture->GetBitmapName() + " " + DibText(picture->GetDibHandle()) : "-");
+        EXPECT_EQ(frames, expected);
+        std::vector<std::string> bitmaps;
+        for (CObDataChunk* object : again.GetList(model::PageList::Bitmaps))
+            bitmaps.push_back(static_cast<CBitmapData*>(object)->GetBitmapName());
+        EXPECT_EQ(bitmaps, (std::vector<std::string>{"LOGO"}));
+        from = to;
+    }
+    third.Clear();
 }
 
 // On a character panel the static texts travel in the pages' cells: each
