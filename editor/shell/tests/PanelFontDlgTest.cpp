@@ -18,6 +18,7 @@
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "shell/ProjectSideFiles.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -263,6 +264,42 @@ TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
     EXPECT_FALSE(std::filesystem::exists(cardFolder / "$$$$-l.rom")) << "no large text";
     EXPECT_EQ(fonts.GetBlockCount(), 0);
     EXPECT_EQ(fonts.GetTotalSize(), 0u);
+}
+
+// The card and USB image builder's smooth fonts: the images without the
+// card program's head, named after the panel font's file, and none for the
+// card once that file is gone. Its bitmap master data is the image
+// metafile that names "PavImgMF.dat".
+TEST_F(PanelFontDlgTest, TheImageBuilderTakesTheSmoothFontsOfThePanelFont) {
+    font("FONTA");
+    openProject({"FONTA"});
+    PanelWindow().display.capabilities |= text::kSmoothFontsCapability;
+    auto* textObject = new CStaticText();
+    textObject->SetDefaults();
+    textObject->SetText(0, "AB");
+    textObject->GetRecord()->gridCode = 4;  // double size
+    textObject->SetRectExact({0, 0, 32, 16});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, textObject, 1)), 0);
+
+    CDocumentRomHost rom(*doc);
+    EXPECT_TRUE(RomPanelOfDocument(*doc).smoothFonts);
+    EXPECT_TRUE(rom.SmoothFontSourceExists());
+    EXPECT_EQ(rom.SmoothFontFileName(), "FONTA");
+    const auto images = rom.SmoothFontImages();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].first, text::kNiceDouble);
+    EXPECT_EQ(images[0].second.substr(13, 5), "FONTA") << "the block as built, no head";
+    const std::string master = rom.BitmapMasterData();
+    ASSERT_EQ(master.size(), kEmptyImageMetafileSize);
+    EXPECT_EQ(master.substr(13, 12), "PavImgMF.dat");
+
+    std::filesystem::remove(folder.path() / "fonts" / "FONTA.FON");
+    EXPECT_FALSE(rom.SmoothFontSourceExists());
+    CDocumentCardHost card(*doc);
+    const std::filesystem::path cardFolder = folder.path() / "card";
+    std::filesystem::create_directories(cardFolder);
+    EXPECT_FALSE(card.WriteSmoothFonts((cardFolder / "").string()));
+    EXPECT_FALSE(std::filesystem::exists(cardFolder / "$$$$-d.rom"));
 }
 
 // The program's busy cursor: eight frames of the hourglass, 150 ms each.
