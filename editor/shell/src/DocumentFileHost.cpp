@@ -8,6 +8,10 @@
 #include "shell/DocumentRomImages.h"
 #include "shell/Managers.h"
 #include "imagesui/RomOptionsDialogs.h"
+#include "model/services/PanelDescription.h"
+#include "pageview/PanelWindow.h"
+#include "text/PanelFontBlock.h"
+#include "win32/file.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "win32/memory.h"
@@ -18,6 +22,33 @@ namespace {
 // Bits 3 to 7 of the word at project byte 702 carry the touch mode code.
 constexpr DWORD kTouchModeShift = 3;
 constexpr DWORD kTouchModeMask = 0x1F << kTouchModeShift;
+// Display flag of the semi-graphics panels, which keep no download
+// character set apart from their panel font.
+constexpr WORD kSemiGraphicsFlag = 0x0010;
+
+bool SemiGraphicsPanel() { return (model::CurrentPanelDescription().DisplayFlags() & kSemiGraphicsFlag) != 0; }
+
+// The disk types of the network and tag elements carry no characters.
+bool CarriesDownloadCharSet(int type) { return type != images::PROJECT_FILE_NETWORK && type != images::PROJECT_FILE_TAGS; }
+
+template <typename T>
+T ReadAt(const BYTE* root, std::size_t offset) {
+    T value{};
+    std::memcpy(&value, root + offset, sizeof value);
+    return value;
+}
+
+bool HasDownloadCharSet(const BYTE* root) {
+    return ReadAt<WORD>(root, text::kDownloadCountAt) != 0 && ReadAt<HGLOBAL>(root, text::kDownloadTableAt) != 0;
+}
+
+// A new download character set in place of the project's (the builder
+// frees the old table); with big characters or without.
+void RebuildDownloadCharSet(BYTE* root, bool bigChars) {
+    auto& project = *reinterpret_cast<sPROJECT*>(root);
+    const HGLOBAL table = text::BuildDownloadCharSet(project, text::CurrentPanelFontSetup(), bigChars, PanelWindow().editOptions);
+    std::memcpy(root + text::kDownloadTableAt, &table, sizeof table);
+}
 
 }  // namespace
 
@@ -74,9 +105,34 @@ INT_PTR CDocumentFileHost::AskRomOptions(sROMOPTIONS& options) {
     return imagesui::ShowRomSelectionDialog(main != nullptr ? main->m_hWnd : nullptr, nullptr, request);
 }
 
-void CDocumentFileHost::BeforeWrite(int) {}
+// The codecs take the download characters as the panel shows them: the
+// image without big characters unless the project keeps the full table;
+// the project data file holds none.
+void CDocumentFileHost::BeforeWrite(int type) {
+    m_bRestoreCharSet = false;
+    auto* root = win32::resolveAs<BYTE>(m_hProject);
+    if (root == nullptr || !CarriesDownloadCharSet(type) || !HasDownloadCharSet(root)) return;
+    if (root[projectrecord::kProtocolByte] == 1) {
+        RebuildDownloadCharSet(root, false);
+        return;
+    }
+    if (SemiGraphicsPanel()) return;
+    m_bRestoreCharSet = true;
+    if (type == images::PROJECT_FILE_EPROM) {
+        RebuildDownloadCharSet(root, root[projectrecord::kCharacterFullTable] != 0);
+    } else if (type == images::PROJECT_FILE_DATA) {
+        GlobalFree(ReadAt<HGLOBAL>(root, text::kDownloadTableAt));
+        const HGLOBAL none = 0;
+        std::memcpy(root + text::kDownloadTableAt, &none, sizeof none);
+    }
+}
 
-void CDocumentFileHost::AfterWrite(int, bool) {}
+// The editor goes on with the full set, whether the file was written or not.
+void CDocumentFileHost::AfterWrite(int, bool) {
+    auto* root = win32::resolveAs<BYTE>(m_hProject);
+    if (root != nullptr && m_bRestoreCharSet) RebuildDownloadCharSet(root, true);
+    m_bRestoreCharSet = false;
+}
 
 bool CDocumentFileHost::NeedsGraphics() {
     return m_pImages && (RomPanelOfDocument(*m_pDocument).colourGraphics || HasExternalMemory());
@@ -84,7 +140,16 @@ bool CDocumentFileHost::NeedsGraphics() {
 
 std::string CDocumentFileHost::EncodeGraphics() { return m_pImages ? m_pImages->EncodeGraphics(nullptr) : std::string(); }
 
-void CDocumentFileHost::WriteTrueTypeFiles() {}
+// A panel with external memory reads its TrueType texts and alarm icons
+// from files beside the EPROM file's project.
+void CDocumentFileHost::WriteTrueTypeFiles() {
+    if (!m_pImages || m_pDocument == nullptr || !HasExternalMemory()) return;
+    const images::RomPanel panel = RomPanelOfDocument(*m_pDocument);
+    if (!panel.graphicPanel || !panel.trueTypeText) return;
+    const std::string folder = m_pDocument->GetProjectFolder().GetString();
+    win32::replaceFileContents(folder + "Graphics.gfx", m_pImages->EncodeTrueTypeBitmaps(false, nullptr));
+    if (panel.enhancedAlarms) win32::replaceFileContents(folder + "Alarm_icons.gfx", m_pImages->EncodeAlarmIcons(false, nullptr));
+}
 
 // The document clears its own modified state once its header is written.
 void CDocumentFileHost::MarkSaved() {}

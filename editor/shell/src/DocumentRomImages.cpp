@@ -1,9 +1,11 @@
 #include "shell/DocumentRomImages.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "FileFind.h"
 #include "P32XSG.h"
 #include "ProjectRecordOffsets.h"
 #include "afxui/CWinApp.h"
@@ -13,6 +15,8 @@
 #include "mec/MECPlcDriver.h"
 #include "model/PanelFile.h"
 #include "model/services/PanelDescription.h"
+#include "pageview/MirakWindow.h"
+#include "pageview/PanelWindow.h"
 #include "sGFXPARAMS.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
@@ -23,12 +27,15 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectFontFiles.h"
+#include "shell/ProjectSideFiles.h"
 #include "shell/RomFileDecoder.h"
 #include "text/NiceFont.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
+#include "win32/path.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/time.h"
@@ -79,6 +86,51 @@ std::string graphicsFile(DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
     return bytes;
 }
 
+// The panel's smooth-font source: the file of the first font of the
+// display's font list (the font's value in the display's font section, else
+// its name with ".FON"); empty when the display lists no font.
+std::string PanelFontFile(CPavimoDoc& document) {
+    const CMirakWindow* window = document.GetMirakWindow();
+    if (window == nullptr) return {};
+    const std::string first = window->GetFontList()[0].GetString();
+    if (first.empty()) return {};
+    const sDISPLAYREC& display = PanelWindow().display;
+    const std::string section = std::string(display.sectionName, strnlen(display.sectionName, sizeof display.sectionName)) + " Fonts";
+    char file[MAX_PATH] = "";
+    GetPrivateProfileString(section.c_str(), first.c_str(), (first + ".FON").c_str(), file, sizeof file,
+                            CMirakWindow::DisplaysIniFile().c_str());
+    return file;
+}
+
+// Found as the panel font itself is loaded: the program folder first.
+bool PanelFontFileExists(CPavimoDoc& document) {
+    const std::string file = PanelFontFile(document);
+    char found[MAX_PATH] = "";
+    if (file.empty() || file.size() >= sizeof found || file.find_first_of("/\\") != std::string::npos) return false;
+    std::memcpy(found, file.c_str(), file.size() + 1);
+    return FindFile(found, sizeof found, nullptr) != FALSE;
+}
+
+// The smooth fonts of the panel by size kind (2, 3, 4), built from the
+// project's characters when the option compresses them; none when the
+// panel has no smooth fonts or the builder made none.
+std::vector<std::pair<int, std::string>> BuiltSmoothFonts() {
+    std::vector<std::pair<int, std::string>> images;
+    if (!text::IsNiceFontSupported() || g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return images;
+    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+    const BOOL usedOnly = g_pOptionsMgr == nullptr || g_pOptionsMgr->bCompressNiceFont;
+    if (fonts.Build(usedOnly)) {
+        for (int index = 0; index < fonts.GetBlockCount(); ++index) {
+            const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
+            const auto bytes = win32::resolve(entry.handle, entry.size);
+            if (bytes.size() == entry.size)
+                images.emplace_back(entry.sizeKind, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        }
+    }
+    fonts.FreeNiceFontImages();
+    return images;
+}
+
 }  // namespace
 
 images::RomPanel RomPanelOfDocument(CPavimoDoc& document) {
@@ -95,6 +147,7 @@ images::RomPanel RomPanelOfDocument(CPavimoDoc& document) {
     panel.graphicPanel = description.IsPixelAddressed();
     panel.trueTypeText = description.HasTrueTypeText();
     panel.enhancedAlarms = (flags & kEnhancedAlarmsFlag) != 0;
+    panel.smoothFonts = text::IsNiceFontSupported() != FALSE;
     if (g_pOptionsMgr != nullptr) {
         panel.doNotDownloadProtocol = g_pOptionsMgr->bDonotDownloadProtocol != FALSE;
         panel.reuseFontFiles = g_pOptionsMgr->bReuseFontFiles != FALSE;
@@ -197,16 +250,28 @@ std::string CDocumentRomHost::EncodeAlarmIcons(bool usb, const images::ImageStam
     return graphicsFile(GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0), &transfer::XsgSaveAlarmIconsFile);
 }
 
-// The smooth fonts travel by the card program's own font run.
-std::vector<std::pair<int, std::string>> CDocumentRomHost::SmoothFontImages() { return {}; }
-std::string CDocumentRomHost::SmoothFontFileName() { return {}; }
-bool CDocumentRomHost::SmoothFontSourceExists() { return false; }
+std::vector<std::pair<int, std::string>> CDocumentRomHost::SmoothFontImages() { return BuiltSmoothFonts(); }
 
-std::vector<std::string> CDocumentRomHost::TrueTypeFontFiles() { return {}; }
+std::string CDocumentRomHost::SmoothFontFileName() {
+    const std::string file = PanelFontFile(m_document);
+    return file.substr(0, file.rfind('.'));
+}
 
-std::string CDocumentRomHost::FontsFolder() { return {}; }
+bool CDocumentRomHost::SmoothFontSourceExists() { return PanelFontFileExists(m_document); }
 
-std::string CDocumentRomHost::BitmapMasterData() { return {}; }
+std::vector<std::string> CDocumentRomHost::TrueTypeFontFiles() { return ProjectTrueTypeFontFiles(m_document); }
+
+std::string CDocumentRomHost::FontsFolder() { return WindowsFontsFolder(); }
+
+// The image metafile that names the panel's bitmap master file.
+std::string CDocumentRomHost::BitmapMasterData() {
+    DWORD length = 0;
+    BYTE* block = BuildEmptyImageMetafile(&length);
+    if (block == nullptr) return {};
+    std::string bytes(reinterpret_cast<const char*>(block), length);
+    std::free(block);
+    return bytes;
+}
 
 std::string CDocumentRomHost::GraphicsExtension() { return "xsg"; }
 
@@ -284,29 +349,26 @@ bool CDocumentCardHost::BuildCardImage(const std::string& path) {
 // {2, kind, 0, 0}; only the characters the project uses when the option
 // compresses them.
 bool CDocumentCardHost::WriteSmoothFonts(const std::string& folder) {
-    if (!text::IsNiceFontSupported() || g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return false;
-    text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
-    const BOOL usedOnly = g_pOptionsMgr == nullptr || g_pOptionsMgr->bCompressNiceFont;
-    if (!fonts.Build(usedOnly)) return false;
+    // The card program renders nothing itself: without the panel's font
+    // file there is no font to send.
+    if (!PanelFontFileExists(m_document)) return false;
     bool written = false;
-    for (int index = 0; index < fonts.GetBlockCount(); ++index) {
-        const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
-        const char* suffix = entry.sizeKind == text::kNiceDouble  ? "$$$$-d.rom"
-                             : entry.sizeKind == text::kNiceLarge ? "$$$$-l.rom"
-                             : entry.sizeKind == text::kNiceExtraLarge ? "$$$$-xl.rom"
-                                                                       : nullptr;
-        const auto bytes = win32::resolve(entry.handle, entry.size);
-        if (suffix == nullptr || bytes.size() != entry.size) continue;
+    for (const auto& [kind, bytes] : BuiltSmoothFonts()) {
+        const char* suffix = kind == text::kNiceDouble         ? "$$$$-d.rom"
+                             : kind == text::kNiceLarge        ? "$$$$-l.rom"
+                             : kind == text::kNiceExtraLarge ? "$$$$-xl.rom"
+                                                               : nullptr;
+        if (suffix == nullptr) continue;
         std::ofstream file(std::filesystem::path(folder) / suffix, std::ios::binary | std::ios::trunc);
-        const char head[] = {2, static_cast<char>(entry.sizeKind), 0, 0};
-        file.write(head, sizeof head).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const char head[] = {2, static_cast<char>(kind), 0, 0};
+        file.write(head, sizeof head).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         written = written || static_cast<bool>(file);
     }
-    fonts.FreeNiceFontImages();
     return written;
 }
-bool CDocumentCardHost::HasSvg() { return false; }
-std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return {}; }
+// Panels whose image commit writes SVG page files take them on the card.
+bool CDocumentCardHost::HasSvg() { return m_document.GetCommitTarget() == kCommitGraphicPanel; }
+std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return ProjectSvgFilePaths(m_document); }
 bool CDocumentCardHost::HasTrueTypeText() { return model::CurrentPanelDescription().HasTrueTypeText(); }
 bool CDocumentCardHost::HasAlarmIcons() { return RomPanelOfDocument(m_document).enhancedAlarms; }
 
@@ -315,8 +377,8 @@ bool CDocumentCardHost::HasLargeRecipes() {
     return chunks != nullptr && chunks->chunks.panelModel.largeRecipes != 0;
 }
 
-std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return {}; }
-std::string CDocumentCardHost::FontsFolder() { return {}; }
+std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return ProjectTrueTypeFontFiles(m_document); }
+std::string CDocumentCardHost::FontsFolder() { return WindowsFontsFolder(); }
 
 void CDocumentCardHost::DeleteDocumentTemporaryFiles() {
     const std::filesystem::path folder = m_document.GetProjectFolder().GetString();

@@ -18,6 +18,12 @@
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PanelWindow.h"
+#include "images/ProjectFile.h"
+#include "model/services/PanelDescription.h"
+#include "text/PanelFontBlock.h"
+#include "shell/DocumentFileHost.h"
+#include "shell/ProjectData.h"
+#include "shell/ProjectSideFiles.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -263,6 +269,82 @@ TEST_F(PanelFontDlgTest, SmoothFontsAreBuiltForTheSizesInUse) {
     EXPECT_FALSE(std::filesystem::exists(cardFolder / "$$$$-l.rom")) << "no large text";
     EXPECT_EQ(fonts.GetBlockCount(), 0);
     EXPECT_EQ(fonts.GetTotalSize(), 0u);
+}
+
+// The card and USB image builder's smooth fonts: the images without the
+// card program's head, named after the panel font's file, and none for the
+// card once that file is gone. Its bitmap master data is the image
+// metafile that names "PavImgMF.dat".
+TEST_F(PanelFontDlgTest, TheImageBuilderTakesTheSmoothFontsOfThePanelFont) {
+    font("FONTA");
+    openProject({"FONTA"});
+    PanelWindow().display.capabilities |= text::kSmoothFontsCapability;
+    auto* textObject = new CStaticText();
+    textObject->SetDefaults();
+    textObject->SetText(0, "AB");
+    textObject->GetRecord()->gridCode = 4;  // double size
+    textObject->SetRectExact({0, 0, 32, 16});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, textObject, 1)), 0);
+
+    CDocumentRomHost rom(*doc);
+    EXPECT_TRUE(RomPanelOfDocument(*doc).smoothFonts);
+    EXPECT_TRUE(rom.SmoothFontSourceExists());
+    EXPECT_EQ(rom.SmoothFontFileName(), "FONTA");
+    const auto images = rom.SmoothFontImages();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].first, text::kNiceDouble);
+    EXPECT_EQ(images[0].second.substr(13, 5), "FONTA") << "the block as built, no head";
+    const std::string master = rom.BitmapMasterData();
+    ASSERT_EQ(master.size(), kEmptyImageMetafileSize);
+    EXPECT_EQ(master.substr(13, 12), "PavImgMF.dat");
+
+    std::filesystem::remove(folder.path() / "fonts" / "FONTA.FON");
+    EXPECT_FALSE(rom.SmoothFontSourceExists());
+    CDocumentCardHost card(*doc);
+    const std::filesystem::path cardFolder = folder.path() / "card";
+    std::filesystem::create_directories(cardFolder);
+    EXPECT_FALSE(card.WriteSmoothFonts((cardFolder / "").string()));
+    EXPECT_FALSE(std::filesystem::exists(cardFolder / "$$$$-d.rom"));
+}
+
+// Around the write of a file the download character set is what the file
+// takes: none for the project data file, the set without big characters for
+// an EPROM file of a project that keeps none; afterwards the editor has the
+// full set again. The element files leave it alone.
+TEST_F(PanelFontDlgTest, TheDownloadCharacterSetIsRebuiltAroundAFileWrite) {
+    font("FONTA");
+    openProject({"FONTA"});
+    ASSERT_EQ(model::CurrentPanelDescription().DisplayFlags() & 0x0010, 0) << "not a semi-graphics panel";
+    auto* root = reinterpret_cast<BYTE*>(g_pProject);
+    const auto handle = [&] {
+        HGLOBAL table = 0;
+        std::memcpy(&table, root + text::kDownloadTableAt, sizeof table);
+        return table;
+    };
+    ASSERT_NE(handle(), HGLOBAL(0)) << "the panel font built the set";
+    ASSERT_EQ(root[text::kDownloadBigStartAt], 160);
+    const struct {
+        int type;
+        BYTE fullTable;        // byte 510 before the write
+        bool tableDuring;      // a table while the file is written
+        BYTE fullTableDuring;  // byte 510 then
+    } cases[] = {
+        {images::PROJECT_FILE_DATA, 160, false, 160},
+        {images::PROJECT_FILE_EPROM, 0, true, 0},
+        {images::PROJECT_FILE_EPROM, 160, true, 160},
+        {images::PROJECT_FILE_NETWORK, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        root[text::kDownloadBigStartAt] = c.fullTable;
+        CDocumentFileHost host(doc, g_hProject);
+        host.BeforeWrite(c.type);
+        EXPECT_EQ(handle() != 0, c.tableDuring);
+        EXPECT_EQ(root[text::kDownloadBigStartAt], c.fullTableDuring);
+        host.AfterWrite(c.type, true);
+        EXPECT_NE(handle(), HGLOBAL(0));
+        EXPECT_EQ(root[text::kDownloadBigStartAt], c.type == images::PROJECT_FILE_NETWORK ? 0 : 160);
+    }
 }
 
 // The program's busy cursor: eight frames of the hourglass, 150 ms each.

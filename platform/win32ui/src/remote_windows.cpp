@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "window_object.h"
+#include "win32ui/dialog.h"
 #include "win32ui/findwindow.h"
 #include "win32ui/messages.h"
 
@@ -103,6 +104,24 @@ HWND findLocalWindow(const char* className, const char* caption) {
     return nullptr;
 }
 
+// Messages from WM_USER on cross with their two numbers. Of the others only
+// a command without a control handle does (what a keyboard accelerator
+// sends: notification 0, lParam 0), which presses the shown and enabled
+// control of that id in the other process's top-level window; the rest carry pointers or
+// handles of their own process.
+bool crossesProcesses(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER) return true;
+    return message == WM_COMMAND && ((wParam >> 16) & 0xFFFF) == 0 && lParam == 0;
+}
+
+// A press from another process is one a user could make: the window's
+// control of that id is there, shown and enabled.
+bool pressable(HWND window, UINT message, WPARAM wParam) {
+    if (message != WM_COMMAND) return true;
+    HWND control = GetDlgItem(window, static_cast<int>(wParam & 0xFFFF));
+    return control != nullptr && IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
 UINT messageFromSpec(const std::string& spec) {
     if (spec.size() > 1 && spec[0] == '#') return static_cast<UINT>(std::stoul(spec.substr(1)));
     return RegisterWindowMessage(spec.c_str());
@@ -118,11 +137,12 @@ std::string answer(const std::string& request) {
         if (verb == "POST" && parts.size() == 4) {
             const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(parts[0])));
             const UINT message = messageFromSpec(parts[1]);
-            if (message < WM_USER || !peekWindow(window) || (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) return "0";
-            return PostMessage(window, message, static_cast<WPARAM>(std::stoull(parts[2])),
-                               static_cast<LPARAM>(std::stoll(parts[3])))
-                       ? "1"
-                       : "0";
+            const auto wParam = static_cast<WPARAM>(std::stoull(parts[2]));
+            const auto lParam = static_cast<LPARAM>(std::stoll(parts[3]));
+            if (!crossesProcesses(message, wParam, lParam) || !peekWindow(window) ||
+                (GetWindowLong(window, GWL_STYLE) & WS_CHILD) || !pressable(window, message, wParam))
+                return "0";
+            return PostMessage(window, message, wParam, lParam) ? "1" : "0";
         }
     } catch (const std::exception&) {
     }
@@ -273,7 +293,7 @@ BOOL postToRemoteWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         const auto& names = registeredMessageNames();
         if (message - 0xC000u >= names.size()) return FALSE;
         spec = names[message - 0xC000u];
-    } else if (message < WM_USER) {
+    } else if (!crossesProcesses(message, wParam, lParam)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -289,5 +309,10 @@ BOOL postToRemoteWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 extern "C" HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     if (className && IS_INTRESOURCE(className)) return nullptr;
     if (HWND local = win32::ui::findLocalWindow(className, windowName)) return local;
+    return win32::ui::findRemoteWindow(className, windowName);
+}
+
+extern "C" HWND FindWindowOfOtherProcesses(LPCSTR className, LPCSTR windowName) {
+    if (className && IS_INTRESOURCE(className)) return nullptr;
     return win32::ui::findRemoteWindow(className, windowName);
 }

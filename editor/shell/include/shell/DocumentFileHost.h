@@ -41,4 +41,7 @@ private:
     HGLOBAL m_hProject;
     // The encoding, the driver and the graphics of the EPROM file.
     std::unique_ptr<CDocumentRomHost> m_pImages;
+    // The write rebuilt or dropped the download character set, which the
+    // editor gets back in full afterwards.
+    bool m_bRestoreCharSet = false;
 };

@@ -7,7 +7,10 @@
 // user are served, and only messages from WM_USER on (registered ones by their
 // name, since each process numbers its own) cross between processes, both
 // parameters as numbers: a message that carries a pointer has no meaning in
-// another process.
+// another process. A command without a control handle (notification 0,
+// lParam 0: what an accelerator sends) crosses too, so that one program can
+// press a button of another's dialog by its id; the other process takes it
+// only while that control is shown and enabled.
 #pragma once
 
 #include "win32/types.h"
@@ -18,4 +21,8 @@ extern "C" {
 // as a handle of this process that PostMessage carries over; the other calls
 // do not take it.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
+// The same among the other processes' windows only. It never asks this
+// process's own windows, so a worker thread may look while the GUI thread
+// is busy (a test answering the dialog of a program its GUI thread waits for).
+HWND FindWindowOfOtherProcesses(LPCSTR className, LPCSTR windowName);
 }

@@ -461,7 +461,9 @@ std::optional<std::size_t> CardRun::transferCommand(std::size_t i) {
     if (selects(i, "/rom")) {
         replaceSimulatedBadBlocks(m_args[i]);
         const CString file = parameter(i + 1).c_str();
-        prepare(false);
+        // A card with a FAT volume (formatted with "/sm") keeps it: the ROM
+        // file goes into its files, and the card's other files stay.
+        prepare(m_device->useFAT);
         if (!m_fontsWritten) m_device->DeleteFont(FONT_ALL, false);
         m_device->DownloadROMFile(file);
         return i + 2;

@@ -432,3 +432,35 @@ TEST_F(CardProgram, SilentRunsInformOnTheErrorStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card formatted with a FAT volume keeps it when a ROM file comes: the
+// application and the project become its files and the card's other files
+// stay.
+TEST_F(CardProgram, AFatCardTakesTheRomFileAmongItsFiles) {
+    formattedCard();
+    ASSERT_EQ(run({"/sm", "/format", "/nochk"}).code, 0);
+    card_.initSSFDC(0);
+    card_.checkCard();
+    card_.SetUseFAT();
+    ASSERT_EQ(CFatCard(&card_).FatMakeDir("MIRAK"), FAT_OK);
+    {
+        CFatCard other(&card_);
+        ASSERT_EQ(other.FatOpen("MIRAK\\KEYS.KBD", FAT_CREATE), FAT_OK);
+        ASSERT_EQ(other.FatWrite("keys", 4), 4);
+        ASSERT_EQ(other.FatClose(), FAT_OK);
+    }
+    const std::string rom = disk("p.rom", romimage::build(romimage::RomLayout{}).all());
+    EXPECT_EQ(run({"/rom", rom, "/silent"}).code, 0);
+    card_.initSSFDC(0);
+    card_.checkCard();
+    card_.SetUseFAT();
+    EXPECT_TRUE(card_.IsFormatted(true));
+    for (const char* name : {"MIRAK\\KEYS.KBD", "MIRAK\\PROJECT.APP", "MIRAK\\PROJECT.ROM"}) {
+        CFatCard file(&card_);
+        EXPECT_EQ(file.FatOpen(name, FAT_READ), FAT_OK) << name;
+    }
+}
+
+}  // namespace
