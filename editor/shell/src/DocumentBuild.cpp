@@ -280,8 +280,12 @@ void CPavimoDoc::RemoveCommitTouchCells() {
 }
 
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
-    // The end of an export is the end of the image's tag folder.
-    if (m_bImageExport && !on) ReleaseControllerTags();
+    // The end of an export is the end of the image's tag folder and of the
+    // TrueType pictures its commit drew.
+    if (m_bImageExport && !on) {
+        ReleaseControllerTags();
+        if (m_pProject != nullptr && m_pChunks) FreeTrueTypeImages(*m_pProject, *m_pChunks);
+    }
     m_bImageExport = on;
     m_bNoSvgList = on && noList;
     m_strExportPath = on && exportPath != nullptr ? exportPath : "";

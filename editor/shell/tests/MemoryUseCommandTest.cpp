@@ -143,25 +143,47 @@ TEST_F(MemoryUseCommandTest, TouchCellPicturesAreNumberedForTheEncoding) {
 // TrueType message field's messages for the encoding: equal messages share
 // one picture, the field's record names their numbers while the codec
 // runs, and the numbers and pictures go again after it.
-TEST_F(MemoryUseCommandTest, ATrueTypeMessageFieldsMessagesArePicturesForTheEncoding) {
-    sDISPLAYREC& display = model::CurrentDisplayRecord();
-    const WORD flags = display.displayFlags;
-    const WORD capabilities = display.capabilities;
-    display.displayFlags = static_cast<WORD>(flags | DISPLAY_FLAG_TRUETYPE_TEXT);
-    display.capabilities = static_cast<WORD>(capabilities | DISPLAY_CAP_PIXEL_ZORDER);
-    CPageData* page = doc->GetPageVector()->FindPage(1);
-    ASSERT_NE(page, nullptr);
-    auto* field = new CTTFMsgTextField();
-    field->Init();
-    field->SetFontKind(CHUNK_FONT_TRUETYPE);
-    field->SetRectExact({0, 0, 64, 16});
-    CMsgString& messages = *field->GetMessageLists()[0];
-    messages.DeleteAll();
-    for (const char* text : {"Stopped", "Running", "Stopped"}) messages.Append(model::NewMessage(text));
-    page->AddObject(doc->GetServices(), field, false, true);
-    ASSERT_EQ(field->GetKindCode(), TTF_MSG_FIELD_KIND);
-    ASSERT_NE(g_pProject, nullptr);
-    g_pProject->targetSetup.projectMemory = 16;
+// A panel that takes TrueType texts as pictures, with a TrueType message
+// field on page 1; the panel's flags come back at the end of the test.
+class TrueTypePictureTest : public MemoryUseCommandTest {
+protected:
+    void SetUp() override {
+        MemoryUseCommandTest::SetUp();
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        flags = display.displayFlags;
+        capabilities = display.capabilities;
+        display.displayFlags = static_cast<WORD>(flags | DISPLAY_FLAG_TRUETYPE_TEXT);
+        display.capabilities = static_cast<WORD>(capabilities | DISPLAY_CAP_PIXEL_ZORDER);
+        CPageData* page = doc->GetPageVector()->FindPage(1);
+        ASSERT_NE(page, nullptr);
+        field = new CTTFMsgTextField();
+        field->Init();
+        field->SetFontKind(CHUNK_FONT_TRUETYPE);
+        field->SetRectExact({0, 0, 64, 16});
+        CMsgString& messages = *field->GetMessageLists()[0];
+        messages.DeleteAll();
+        for (const char* text : {"Stopped", "Running", "Stopped"}) messages.Append(model::NewMessage(text));
+        page->AddObject(doc->GetServices(), field, false, true);
+        ASSERT_EQ(field->GetKindCode(), TTF_MSG_FIELD_KIND);
+        ASSERT_NE(g_pProject, nullptr);
+        g_pProject->targetSetup.projectMemory = 16;
+    }
+    void TearDown() override {
+        restoreFlags();
+        MemoryUseCommandTest::TearDown();
+    }
+    void restoreFlags() {
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        display.displayFlags = flags;
+        display.capabilities = capabilities;
+    }
+
+    CTTFMsgTextField* field = nullptr;
+    WORD flags = 0;
+    WORD capabilities = 0;
+};
+
+TEST_F(TrueTypePictureTest, ATrueTypeMessageFieldsMessagesArePicturesForTheEncoding) {
 
     std::vector<DWORD> numbers;
     DWORD pictures = 0;
@@ -178,13 +200,26 @@ TEST_F(MemoryUseCommandTest, ATrueTypeMessageFieldsMessagesArePicturesForTheEnco
     });
     boxes.clear();
     EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
-    display.displayFlags = flags;
-    display.capabilities = capabilities;
+    restoreFlags();
     EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the dialog opened";
     for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
     EXPECT_EQ(numbers, (std::vector<DWORD>{1, 2, 1}));
     EXPECT_EQ(pictures, 2u);
     EXPECT_EQ(field->GetTrueTypeImageCount(), 0u) << "freed after the encoding";
+    EXPECT_EQ(field->GetTrueTypeImageBlock(), 0u);
+    EXPECT_EQ(encoding::TrueTypeImageTable(*g_pProject), 0u);
+}
+
+// The ROM file for the card draws the same pictures; they go when the file
+// is written, as after every image that leaves the editor.
+TEST_F(TrueTypePictureTest, AWrittenRomFileFreesThePicturesItsImageDrew) {
+    constexpr std::size_t kMemoryKind = 404;  // external memory: no ROM options asked
+    reinterpret_cast<BYTE*>(g_pProject)[kMemoryKind] = 1;
+    const std::string rom = (folder.path() / "Panel1.rom").string();
+    boxes.clear();
+    doc->WriteRomFile(rom.c_str());
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(field->GetTrueTypeImageCount(), 0u);
     EXPECT_EQ(field->GetTrueTypeImageBlock(), 0u);
     EXPECT_EQ(encoding::TrueTypeImageTable(*g_pProject), 0u);
 }
