@@ -42,6 +42,8 @@ using simpanel::Bytes;
 
 constexpr UINT kDownload = 32794;
 constexpr UINT kUpload = 32795;
+// Bytes 1 to 7 of a card panel's image: the download's stamp.
+constexpr std::size_t kCardStampEnd = 8;
 constexpr int kPasswordEdit = 1001;
 constexpr UINT kPickPanel = 33187;
 constexpr UINT kEraseProtocols = 33005;
@@ -191,8 +193,16 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     const Bytes sent = panel.bank(2, kCardLocation, 32768);
     ASSERT_EQ(encoded.size(), again.size());
     ASSERT_EQ(sent.size(), encoded.size());
+    // The card panel's image carries the download's stamp behind its first
+    // byte: seconds, minutes, hours, day, month, year.
+    ASSERT_GT(sent.size(), kCardStampEnd);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(sent[5] >= 1 && sent[5] <= 12, true) << "month " << int(sent[5]);
+    EXPECT_EQ(sent[6] | sent[7] << 8, local.tm_year + 1900);
     std::vector<std::size_t> differing;
-    for (std::size_t i = 0; i < sent.size(); ++i)
+    for (std::size_t i = kCardStampEnd; i < sent.size(); ++i)
         if (again[i] == encoded[i] && sent[i] != encoded[i]) differing.push_back(i);
     EXPECT_LE(differing.size(), 2u) << "first differing byte " << (differing.empty() ? 0 : differing[0]);
 
@@ -442,6 +452,8 @@ protected:
     static Bytes withoutStampAndChecksums(Bytes bytes) {
         constexpr std::size_t kPrefix = 36, kEndOfData = 34;
         if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
+        // The download's stamp in the card prefix.
+        for (std::size_t i = 1; i < kCardStampEnd; ++i) bytes[i] = 0;
         BYTE* image = bytes.data() + kPrefix;
         const std::size_t size = bytes.size() - kPrefix;
         const std::size_t info = image[0] | image[1] << 8;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "panellink/EthPanLink.h"
@@ -253,7 +255,177 @@ std::optional<transfer::FirmwareProposal> ProposeFirmwareForDownload(const Syste
     return proposal;
 }
 
+constexpr BYTE kReadDirection = 68;
+constexpr BYTE kGraphicsBank = 6;
+constexpr BYTE kGraphicsBankMain = 5;
+constexpr BYTE kEnhancedGraphics = 2;
+constexpr DWORD kGraphicsHeadSize = 128;
+constexpr DWORD kGraphicsHeadProgress = 12800;
+constexpr DWORD kGraphicsHeadPacket = 1024;
+constexpr BYTE kRomSizeNotGiven = 255;
+constexpr DWORD kRomSizeUnit = 16384;
+constexpr WORD kRecipeSizeNotGiven = 0xFFFF;
+constexpr WORD kRecipeSizeUnchecked = 0x4000;
+
+// Firmware types that keep project and graphics in one memory.
+bool SharesProjectMemory(BYTE firmwareType) {
+    return firmwareType == 45 || (firmwareType >= 54 && firmwareType <= 56);
+}
+
+// The texts of the project checks open "Memory used" with the warning;
+// the download is then refused (or goes on, as the caller says).
+DWORD RefuseWithMemoryWarning(DownloadSource& source, const char* warning) {
+    source.showMemoryWarning(warning);
+    return Refuse();
+}
+
+// The display, language, graphics and font checks: 0 when the project
+// fits the panel, else 1 after the refusal.
+DWORD CheckDisplay(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    if (!SameDisplayFamily(panel.displayType(), project.displayType))
+        return RefuseWithMemoryWarning(source, "The target panel and current project have different display types.");
+    if (project.languageCount >= 2 && !panel.multiLanguage())
+        return RefuseWithMemoryWarning(source, "The target panel doesn't support multi language projects.");
+    if (project.needsEnhancedGraphics && panel.graphicsSupport() != kEnhancedGraphics)
+        return RefuseWithMemoryWarning(
+            source, "This panel does not support enhanced graphics. You can use Panel Setup to reset this option in "
+                    "your project. All graphics objects will then be deleted.");
+    if (project.displayType == 11 && source.fontHeightRefused()) return Refuse();
+    return 0;
+}
+
+// The touchscreen checks of a panel with graphics support: 0 to go on.
+DWORD CheckTouchscreen(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    if (panel.graphicsSupport() == 0) return 0;
+    const BYTE panelTouch = panel.touchscreen();
+    if (project.touchConfigured) {
+        if (panelTouch == 0) {
+            source.showMemoryWarning(
+                "Your project contains touchscreen configuration while this panel does not support touchscreen.");
+            return 0;
+        }
+        if (project.touchCode != panelTouch && !source.acceptsTouchType(panelTouch))
+            return RefuseWithMemoryWarning(source,
+                                           "Your project touchscreen type is incompatible with the panel touchscreen "
+                                           "type.");
+        return 0;
+    }
+    if (panelTouch != 0)
+        source.ask("Your project does not contain touchscreen configuration while this panel does support "
+                   "touchscreen.",
+                   MB_OK | MB_ICONWARNING);
+    return 0;
+}
+
+// The panel's recipe memory against the project's: 0 to go on; a project
+// whose recipes need more shows its memory use and cancels the transfer.
+DWORD CheckRecipeMemory(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    WORD size = project.networkProject ? panel.networkRecipeMemory() : panel.recipeMemory();
+    if (size == kRecipeSizeNotGiven) size = 0;
+    if (size >= kRecipeSizeUnchecked) return 0;
+    std::optional<sMEMORYUSE> record = source.computeMemoryUse();
+    if (!record || record->recipeSize <= size) return 0;
+    record->recipeSize = size;
+    source.checkMemory(&*record, false);
+    Post(IDCANCEL);
+    return 1;
+}
+
+// The stamp of the graphics a card panel holds, for a project sent
+// without them; nothing after the failure.
+std::optional<ImageStamp> ReadGraphicsStamp(DownloadSource& source, BYTE subId) {
+    std::vector<BYTE> head(kGraphicsHeadSize, 0);
+    if (BankTransferAll2(kReadDirection, head.data(), kGraphicsBank, kLocationCard, subId, 0, 0, kGraphicsHeadSize,
+                         kGraphicsHeadProgress, kProjectWindow, kGraphicsHeadPacket, 1) != 0) {
+        source.ask("Error communicating with the panel", MB_OK | MB_ICONERROR);
+        Fail();
+        return std::nullopt;
+    }
+    return StampOfGraphicsHead(head.data());
+}
+
+// The graphics bank's subtype: 6 on card panels, 2 where graphics share
+// the project memory, else 5.
+BYTE GraphicsSubtype(const SystemIdentification& panel, const DownloadProject& project) {
+    if (panel.isCardBased()) return kLocationCard;
+    if (SharesProjectMemory(project.firmwareTypeCode)) return kLocationMain;
+    return kGraphicsBankMain;
+}
+
+struct GraphicsRun {
+    const SystemIdentification& panel;
+    const DownloadProject& project;
+    const DownloadOptions& options;
+    sMEMORYUSE& record;
+    const ImageStamp* stamp;
+    const MemoryPlan& plan;
+    DWORD projectSize;
+    DWORD driverSize;
+    BankParameters bank;  // the project location's
+};
+
+bool GraphicsFit(const GraphicsRun& run, DWORD size) {
+    if (run.panel.hasCardFileSystem())
+        return size <= transferui::CardQuery(131, true) && size <= transferui::CardQuery(130, false);
+    if (SharesProjectMemory(run.project.firmwareTypeCode))
+        return FitsProjectMemory(size, run.projectSize, 0, run.driverSize, run.project.memoryCode);
+    return FitsGraphicsMemory(run.panel, size, run.plan.planned);
+}
+
+// Builds, checks and sends the graphics image: 0 when it went.
+DWORD SendGraphics(DownloadSource& source, const GraphicsRun& run) {
+    Progress(kProgressPreparingGraphics);
+    const DWORD flags = DownloadGraphicsFlags(
+        {run.panel.isCardBased(), run.project.modelCode, run.options.crcPerPicture, run.project.eightColourMode});
+    const std::vector<BYTE> graphics = source.encodeGraphics(run.panel, flags, run.stamp);
+    const DWORD size = static_cast<DWORD>(graphics.size());
+    run.record.extraSize = size;
+    CurrentMemoryCheck().excess = false;
+    if (source.checkMemory(&run.record, true)) return Refuse();
+    if (graphics.empty()) return Fail();
+    if (!GraphicsFit(run, size)) {
+        Post(kCmdInsufficientMemory);
+        Post(kCmdByteCount, size);
+        return 1;
+    }
+    Progress(kProgressGraphics);
+    Progress(kProgressPercent, 0);
+    Post(kCmdByteCount, size);
+    std::vector<BYTE> sent = graphics;
+    if (BankTransferAll2(kDownloadDirection, sent.data(), kGraphicsBank, GraphicsSubtype(run.panel, run.project),
+                         run.bank.subId, 0, 0, size, size, kProjectWindow, run.bank.packetSize, 1) != 0)
+        return Fail();
+    return 0;
+}
+
 }  // namespace
+
+ImageStamp CurrentImageStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto year = static_cast<WORD>(local.tm_year + 1900);
+    return {static_cast<BYTE>(local.tm_sec), static_cast<BYTE>(local.tm_min), static_cast<BYTE>(local.tm_hour),
+            static_cast<BYTE>(local.tm_mday), static_cast<BYTE>(local.tm_mon + 1), static_cast<BYTE>(year),
+            static_cast<BYTE>(year >> 8)};
+}
+
+ImageStamp StampOfGraphicsHead(const BYTE* head) {
+    ImageStamp stamp{};
+    std::memcpy(stamp.data(), head + 1, stamp.size());
+    return stamp;
+}
+
+DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input) {
+    constexpr DWORD kCardPanel = 0x01, kAlways = 0x02, kModelFamily = 0x04, kCrc = 0x08, kEightColours = 0x10;
+    DWORD flags = kAlways;
+    if (input.cardBased) flags |= kCardPanel;
+    const WORD code = input.modelCode;
+    if (code == 25 || code == 31 || code == 37 || code == 131) flags |= kModelFamily;
+    if (input.crcPerPicture) flags |= kCrc;
+    if (input.eightColourMode) flags |= kEightColours;
+    return flags;
+}
 
 DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start) {
     firmwareCount = 0;
@@ -292,14 +464,9 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
 
     ApplicationResource resource;
     if (GetApplicationResource(resource.data()) != 0) return Fail();
-    if (!SameDisplayFamily(identification.displayType(), project.displayType)) {
-        source.ask("The target panel and current project have different display types.", MB_OK | MB_ICONWARNING);
-        return Refuse();
-    }
-    if (project.languageCount >= 2 && !identification.multiLanguage()) {
-        source.ask("The target panel doesn't support multi language projects.", MB_OK | MB_ICONWARNING);
-        return Refuse();
-    }
+    if (CheckDisplay(source, project, identification) != 0) return 1;
+    if (CheckTouchscreen(source, project, identification) != 0) return 1;
+    if (CheckRecipeMemory(source, project, identification) != 0) return 1;
 
     const DriverIdentity driver = source.driver();
     const DWORD headerSize = identification.isCardBased() ? kCardDriverHeaderSize : 0;
@@ -314,9 +481,35 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         if (!firmware) return 1;
     }
 
+    // Graphics: a graphics model takes them when the panel has enhanced
+    // graphics; another panel with enhanced graphics when the option asks.
+    const bool enhanced = identification.graphicsSupport() == kEnhancedGraphics;
+    const bool graphicsNeeded = project.graphicsModel ? enhanced : enhanced && options.downloadGraphics;
+
+    std::optional<ImageStamp> stamp;
+    if (identification.isCardBased()) stamp = CurrentImageStamp();
+    if (identification.isCardBased() && !options.downloadGraphics) {
+        stamp = ReadGraphicsStamp(source, GetBankParameters(identification, resource, options.memory).project.subId);
+        if (!stamp) return 1;
+    }
+
+    sMEMORYUSE record{};
     std::vector<BYTE> image;
     if (projectNeeded) {
-        image = source.encodeImage(&identification);
+        image = source.encodeForPanel(identification, record, stamp ? &*stamp : nullptr);
+        record.imageSize = static_cast<DWORD>(image.size());
+        record.extraSize = 1;
+        if (identification.byteAt(18) != kRomSizeNotGiven)
+            CurrentMemoryCheck().romSizeOverride = identification.byteAt(18) * kRomSizeUnit;
+        CurrentMemoryCheck().excess = false;
+        const bool exceeded = !image.empty() && source.checkMemory(&record, true);
+        // The override is for this check alone.
+        CurrentMemoryCheck().romSizeOverride = 0;
+        if (exceeded) {
+            // Cancels the transfer through the progress dialog.
+            Post(IDCANCEL);
+            return 1;
+        }
         if (image.empty()) return Fail();
     }
 
@@ -348,6 +541,10 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         firmwareCount = *written;
     }
     if (identification.hasCardFileSystem()) DeleteCardDataFiles();
+    if (!identification.hasCardFileSystem() && SharesProjectMemory(project.firmwareTypeCode)) {
+        CurrentMemoryCheck().excess = false;
+        if (source.checkMemory(nullptr, true)) return Refuse();
+    }
 
     if (projectNeeded) {
         Post(kCmdByteCount, static_cast<LPARAM>(image.size()));
@@ -380,6 +577,11 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
                              static_cast<DWORD>(image.size()), static_cast<DWORD>(sent.size()), plan.planned,
                              kProtocolWindow, banks.protocol.packetSize, 1) != 0)
             return Fail();
+    }
+    if (graphicsNeeded) {
+        const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
+                              static_cast<DWORD>(image.size()), driverSize, banks.project};
+        if (SendGraphics(source, run) != 0) return 1;
     }
     Progress(kProgressFinished);
 
