@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "TransferTestWaits.h"
@@ -60,6 +61,50 @@ public:
         }
         return (type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
     }
+    // The memory dialog and the checks.
+    std::vector<std::string> memoryWarnings;
+    struct Check {
+        std::optional<sMEMORYUSE> record;
+        bool quiet;
+        DWORD romSizeOverride;
+    };
+    std::vector<Check> checks;
+    std::deque<bool> exceeded;  // the answers of the checks, in turn; none: within the limits
+    std::optional<sMEMORYUSE> computed;
+    bool fontRefused = false;
+    Bytes graphics;
+    std::vector<DWORD> graphicsFlags;
+    std::vector<std::optional<ImageStamp>> graphicsStamps, imageStamps;
+
+    std::vector<BYTE> encodeForPanel(const SystemIdentification&, sMEMORYUSE& record,
+                                     const ImageStamp* stamp) override {
+        std::lock_guard guard(lock_);
+        imageStamps.push_back(stamp ? std::optional<ImageStamp>(*stamp) : std::nullopt);
+        record.recipeSize = 10;
+        return image;
+    }
+    void showMemoryWarning(const std::string& warning) override {
+        std::lock_guard guard(lock_);
+        memoryWarnings.push_back(warning);
+    }
+    bool checkMemory(const sMEMORYUSE* record, bool quiet) override {
+        std::lock_guard guard(lock_);
+        checks.push_back({record ? std::optional<sMEMORYUSE>(*record) : std::nullopt, quiet,
+                          CurrentMemoryCheck().romSizeOverride.load()});
+        if (exceeded.empty()) return false;
+        const bool answer = exceeded.front();
+        exceeded.pop_front();
+        return answer;
+    }
+    std::optional<sMEMORYUSE> computeMemoryUse() override { return computed; }
+    bool fontHeightRefused() override { return fontRefused; }
+    std::vector<BYTE> encodeGraphics(const SystemIdentification&, DWORD flags, const ImageStamp* stamp) override {
+        std::lock_guard guard(lock_);
+        graphicsFlags.push_back(flags);
+        graphicsStamps.push_back(stamp ? std::optional<ImageStamp>(*stamp) : std::nullopt);
+        return graphics;
+    }
+
     void queueAnswer(int answer) {
         std::lock_guard guard(lock_);
         answers_.push_back(answer);
@@ -565,4 +610,284 @@ TEST_F(DownloadChecksTest, BurnedFirmwareGoesToTheCardBeforeTheProject) {
     const auto firmwarePhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressFirmware);
     const auto projectPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProject);
     EXPECT_LT(firmwarePhase, projectPhase);
+}
+
+namespace {
+
+// A card panel of firmware 4.39 and display type 5 with the bytes a case
+// changes; the project matches it.
+class BankChecksTest : public DownloadWorkerTest {
+protected:
+    void SetUp() override {
+        DownloadWorkerTest::SetUp();
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+    }
+    void Panel(simpanel::SimPanel& panel, const std::vector<std::pair<std::size_t, BYTE>>& bytes) {
+        NewerCardPanel(panel, 4, 39);
+        Bytes identification(65, 0);
+        identification[1] = 4;
+        identification[2] = 39;
+        identification[15] = 'p';
+        identification[16] = 128;
+        identification[17] = 23;
+        identification[18] = 64;
+        identification[31] = 5;
+        identification[56] = 1;
+        for (const auto& [at, value] : bytes) identification[at] = value;
+        panel.setIdentification(identification);
+    }
+    bool cancelled(const RecordingDlg& dialog) const {
+        for (const auto& [command, value] : dialog.commands)
+            if (command == IDCANCEL) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The checks of the project against the panel: a refusal opens "Memory
+// used" with its text and sends nothing; a panel without touchscreen only
+// warns there.
+TEST_F(BankChecksTest, ProjectChecksSpeakInTheMemoryDialog) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, BYTE>> panel;
+        std::function<void(DownloadProject&, FakeSource&)> project;
+        UINT result;
+        const char* warning;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"another display type", {{31, 9}}, [](DownloadProject&, FakeSource&) {}, kCmdIncompatibleOptions,
+         "The target panel and current project have different display types.", nullptr},
+        {"display 16 on a panel of type 25", {{31, 25}}, [](DownloadProject& p, FakeSource&) { p.displayType = 16; },
+         kCmdSuccess, nullptr, nullptr},
+        {"two languages on a single-language panel", {{56, 0}},
+         [](DownloadProject& p, FakeSource&) { p.languageCount = 2; }, kCmdIncompatibleOptions,
+         "The target panel doesn't support multi language projects.", nullptr},
+        {"a model that needs enhanced graphics", {{33, 1}},
+         [](DownloadProject& p, FakeSource&) { p.needsEnhancedGraphics = true; }, kCmdIncompatibleOptions,
+         "This panel does not support enhanced graphics. You can use Panel Setup to reset this option in your "
+         "project. All graphics objects will then be deleted.",
+         nullptr},
+        {"display type 11 with a font of the wrong height", {{31, 11}},
+         [](DownloadProject& p, FakeSource& f) {
+             p.displayType = 11;
+             f.fontRefused = true;
+         },
+         kCmdIncompatibleOptions, nullptr, nullptr},
+        {"touch configuration on a panel without touchscreen", {{33, 1}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdSuccess,
+         "Your project contains touchscreen configuration while this panel does not support touchscreen.", nullptr},
+        {"another touchscreen type", {{33, 1}, {38, 4}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdIncompatibleOptions, "Your project touchscreen type is incompatible with the panel touchscreen type.",
+         nullptr},
+        {"no touch configuration on a touchscreen panel", {{33, 1}, {38, 4}}, [](DownloadProject&, FakeSource&) {},
+         kCmdSuccess, nullptr,
+         "Your project does not contain touchscreen configuration while this panel does support touchscreen."},
+        {"touch codes are not checked without graphics support", {{38, 4}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdSuccess, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        c.project(source->fields, *source);
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, c.panel);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_EQ(source->memoryWarnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(source->asked(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.result != kCmdSuccess) << c.what;
+    }
+}
+
+// The panel's recipe memory (byte 26, or 50 for network projects) against
+// the project's recipes: more recipes show the record with the panel's
+// size and cancel the transfer.
+TEST_F(BankChecksTest, RecipesLargerThanThePanelsMemoryCancel) {
+    struct Case {
+        const char* what;
+        WORD at26, at50;
+        bool network;
+        DWORD projectRecipes;
+        bool cancels;
+        DWORD shown;
+    };
+    const Case cases[] = {
+        {"more than the panel has", 1000, 0, false, 2000, true, 1000},
+        {"as much as the panel has", 1000, 0, false, 1000, false, 0},
+        {"a network project reads byte 50", 5000, 1000, true, 2000, true, 1000},
+        {"0xFFFF counts as nothing", 0xFFFF, 0, false, 1, true, 0},
+        {"0x4000 and above are not checked", 0x4000, 0, false, 100000, false, 0},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.networkProject = c.network;
+        sMEMORYUSE record{};
+        record.recipeSize = c.projectRecipes;
+        source->computed = record;
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {{26, BYTE(c.at26)}, {27, BYTE(c.at26 >> 8)}, {50, BYTE(c.at50)}, {51, BYTE(c.at50 >> 8)}});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(cancelled(dialog), c.cancels) << c.what;
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.cancels) << c.what;
+        if (!c.cancels) continue;
+        ASSERT_FALSE(source->checks.empty()) << c.what;
+        ASSERT_TRUE(source->checks[0].record) << c.what;
+        EXPECT_EQ(source->checks[0].record->recipeSize, c.shown) << c.what;
+        EXPECT_FALSE(source->checks[0].quiet) << c.what;
+    }
+}
+
+// The encoded project is checked quietly with the panel's memory size of
+// byte 18 (16 KB units) and an extra size of 1; a limit passed cancels.
+TEST_F(BankChecksTest, TheEncodedProjectIsCheckedQuietlyAgainstThePanelsMemory) {
+    for (const bool over : {false, true}) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->exceeded = {over};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        ASSERT_FALSE(source->checks.empty());
+        const auto& check = source->checks[0];
+        EXPECT_TRUE(check.quiet);
+        ASSERT_TRUE(check.record);
+        EXPECT_EQ(check.record->imageSize, source->image.size());
+        EXPECT_EQ(check.record->extraSize, 1u);
+        EXPECT_EQ(check.record->recipeSize, 10u) << "the codec's record";
+        EXPECT_EQ(check.romSizeOverride, 64u * 16384);
+        EXPECT_EQ(CurrentMemoryCheck().romSizeOverride.load(), 0u) << "the override is for that check only";
+        EXPECT_EQ(cancelled(dialog), over);
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), over);
+        ASSERT_EQ(source->imageStamps.size(), 1u);
+        EXPECT_TRUE(source->imageStamps[0]) << "card panels stamp the image";
+    }
+}
+
+// Graphics: the coder's image goes to bank 6 after the project and the
+// protocol, with the flag word of the panel; a quiet check over a limit
+// refuses, an empty image fails, and without "Download Graphics" a card
+// panel's image takes the stamp of the graphics it holds.
+TEST_F(BankChecksTest, TheGraphicsImageFollowsTheProject) {
+    source->fields.graphicsModel = true;
+    source->fields.modelCode = 31;
+    source->graphics = Pattern(5000, 9);
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Panel(link.panel, {{33, 2}});
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.bank(6, kLocationCard, 32768), source->graphics);
+    EXPECT_EQ(source->graphicsFlags, (std::vector<DWORD>{0x07}));
+    ASSERT_EQ(source->graphicsStamps.size(), 1u);
+    EXPECT_EQ(source->graphicsStamps[0], source->imageStamps.at(0)) << "one stamp for image and graphics";
+    ASSERT_EQ(source->checks.size(), 2u);
+    EXPECT_EQ(source->checks[1].record->extraSize, 5000u);
+    const auto graphicsPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressGraphics);
+    const auto protocolPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProtocol);
+    EXPECT_LT(protocolPhase, graphicsPhase);
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressPreparingGraphics), dialog.phases.end());
+}
+
+TEST_F(BankChecksTest, GraphicsThatDoNotGoEndTheDownload) {
+    struct Case {
+        const char* what;
+        bool exceeded;
+        std::size_t size;
+        UINT result;
+    };
+    const Case cases[] = {
+        {"a limit passed", true, 5000, kCmdIncompatibleOptions},
+        {"no image", false, 0, kCmdCommFailure},
+        {"larger than the card", false, 3 * 1024 * 1024, kCmdInsufficientMemory},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.graphicsModel = true;
+        source->graphics = Pattern(c.size, 9);
+        source->exceeded = {false, c.exceeded};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {{33, 2}});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_TRUE(link.panel.bank(6, kLocationCard, 32768).empty()) << c.what;
+    }
+}
+
+TEST_F(BankChecksTest, WithoutDownloadGraphicsTheCardsGraphicsStampIsKept) {
+    DownloadOptions options = CurrentDownloadOptions();
+    options.downloadGraphics = false;
+    SetDownloadOptions(options);
+    source->graphics = Pattern(5000, 9);
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Panel(link.panel, {{33, 2}});
+    Bytes held(300, 0);
+    const ImageStamp stamp{11, 22, 3, 4, 5, 0xE8, 0x07};
+    std::copy(stamp.begin(), stamp.end(), held.begin() + 1);
+    link.panel.setBank(6, kLocationCard, 32768, held);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    ASSERT_EQ(source->imageStamps.size(), 1u);
+    EXPECT_EQ(source->imageStamps[0], stamp);
+    EXPECT_TRUE(source->graphicsFlags.empty()) << "no graphics go";
+    EXPECT_EQ(link.panel.bank(6, kLocationCard, 32768), held);
+}
+
+TEST(DownloadGraphicsFlagsTest, TheFlagWordFollowsPanelModelAndSettings) {
+    struct Case {
+        GraphicsFlagInput input;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {{false, 0, false, false}, 0x02},  {{true, 0, false, false}, 0x03},  {{false, 25, false, false}, 0x06},
+        {{false, 37, false, false}, 0x06}, {{false, 131, false, false}, 0x06}, {{false, 26, false, false}, 0x02},
+        {{false, 0, true, false}, 0x0A},   {{false, 0, false, true}, 0x12},  {{true, 31, true, true}, 0x1F},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DownloadGraphicsFlags(c.input), c.flags) << c.input.modelCode;
 }
