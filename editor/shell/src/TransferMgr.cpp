@@ -452,6 +452,7 @@ void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& upl
         const CoderPalettes palettes;
         palettes.fill(block);
         transfer::XsgGetProject(block);
+
         // The coder hands back the block it was given, or one it made.
         HGLOBAL left = 0;
         std::memcpy(&left, held.data(), sizeof left);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,8 +18,12 @@
 #include "EditorFixture.h"
 #include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
+#include "DibFunctions.h"
+#include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/services/PanelDescription.h"
 #include "model/fields/NumericFields.h"
 #include "model/services/ProtocolHost.h"
 #include "panellink/EthLinkState.h"
@@ -31,6 +36,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "simpanel/SimPanel.h"
+#include "text/PanelFontBlock.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/CodecCalls.h"
 #include "win32/memory.h"
@@ -1095,4 +1101,132 @@ TEST_F(UploadCommandTest, TheGraphicsBankIsReadOnlyFromAnEnhancedGraphicsPanel) 
         EXPECT_EQ(graphicsReads() > before, c.read) << int(c.graphicsByte);
         EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u) << int(c.graphicsByte);
     }
+}
+
+namespace {
+
+// A 1-bit picture of `width` x `height` whose pixels follow the seed.
+HGLOBAL PatternPicture(LONG width, LONG height, unsigned seed) {
+    const DWORD row = static_cast<DWORD>((width + 31) / 32 * 4);
+    const DWORD size = 40 + 8 + row * static_cast<DWORD>(height);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    BYTE* bytes = win32::resolve(block).data();
+    const DWORD header = 40;
+    const WORD bits = 1;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &width, 4);
+    std::memcpy(bytes + 8, &height, 4);
+    bytes[12] = 1;
+    std::memcpy(bytes + 14, &bits, 2);
+    bytes[44] = bytes[45] = bytes[46] = 255;  // white at index 1
+    for (DWORD i = 48; i < size; ++i) bytes[i] = static_cast<BYTE>((i * 37 + seed) ^ (i >> 3));
+    return block;
+}
+
+// What the graphics coder's round trip keeps of a picture: its size and
+// the colour index of every pixel.
+struct PicturePixels {
+    LONG width = 0, height = 0;
+    std::vector<BYTE> pixels;
+    bool operator==(const PicturePixels&) const = default;
+};
+
+PicturePixels PixelsOf(HGLOBAL picture) {
+    PicturePixels out;
+    const auto bytes = win32::resolve(picture);
+    if (bytes.size() < 40) return out;
+    WORD bits = 0;
+    std::memcpy(&out.width, bytes.data() + 4, 4);
+    std::memcpy(&out.height, bytes.data() + 8, 4);
+    std::memcpy(&bits, bytes.data() + 14, 2);
+    const BYTE* rows = FindDIBBits(const_cast<BYTE*>(bytes.data()));
+    const std::size_t stride = static_cast<std::size_t>((out.width * bits + 31) / 32 * 4);
+    if (rows == nullptr || out.width <= 0 || out.height <= 0 ||
+        static_cast<std::size_t>(rows - bytes.data()) + stride * out.height > bytes.size())
+        return out;
+    for (LONG y = 0; y < out.height; ++y) {
+        const BYTE* row = rows + stride * y;
+        for (LONG x = 0; x < out.width; ++x) {
+            if (bits == 1) out.pixels.push_back((row[x / 8] >> (7 - x % 8)) & 1);
+            else if (bits == 4) out.pixels.push_back((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+            else out.pixels.push_back(row[x * bits / 8]);
+        }
+    }
+    return out;
+}
+
+std::vector<PicturePixels> PicturesOnFirstPage(CPavimoDoc* doc) {
+    std::vector<PicturePixels> pictures;
+    CPageData* page = doc != nullptr ? doc->GetPageVector()->FindPage(1) : nullptr;
+    if (page == nullptr) return pictures;
+    for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps))
+        pictures.push_back(PixelsOf(static_cast<CBitmapData*>(object)->GetDibHandle()));
+    return pictures;
+}
+
+constexpr WORD kColourGraphicsModel = 0x0200;
+
+}  // namespace
+
+// A project with a picture on a colour graphics model goes to a panel with
+// enhanced graphics: the graphics bank takes the coder's image, and the
+// upload gives the picture back pixel for pixel.
+TEST_F(UploadCommandTest, PicturesGoToTheGraphicsBankAndComeBack) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC original = display;
+    newProjectThroughWizard("Pictures");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    display.displayFlags |= kColourGraphicsModel;
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    placeReadAndWriteAreas();
+    // A picture of whole character cells, as the panel keeps them.
+    const LONG cellWidth = model::CurrentPanelDescription().CharWidth();
+    const LONG cellHeight = model::CurrentPanelDescription().CharHeight();
+    ASSERT_GT(cellWidth, 0);
+    ASSERT_GT(cellHeight, 0);
+    auto* bitmap = new CBitmapData();
+    bitmap->SetRectExact({cellWidth, 2 * cellHeight, 5 * cellWidth, 5 * cellHeight});
+    bitmap->SetBitmapName("LOGO");
+    bitmap->SetDibHandle(PatternPicture(4 * cellWidth, 3 * cellHeight, 5));
+    ASSERT_TRUE(doc->GetChunks()->chunks.pages.FindPage(1)->AddObject(doc->GetChunks(), bitmap, false, false));
+    doc->GetChunks()->chunks.pages.FindPage(1)->RebuildDrawList();
+    doc->SetDataChanged(TRUE);
+    const std::vector<PicturePixels> pictures = PicturesOnFirstPage(doc);
+    ASSERT_EQ(pictures.size(), 1u);
+
+    // The images carry the panel font, whose cell the pictures are measured
+    // in.
+    text::PanelFontSetup font;
+    font.width = static_cast<int>(cellWidth);
+    font.height = static_cast<int>(cellHeight);
+    font.faces = {"Monospace"};
+    font.charSets = {0};
+    WORD state = 0;
+    ASSERT_TRUE(text::BuildPanelFontBitmap(*g_pProject, font, state));
+    identification = PanelForProject(panel, *g_pProject);
+    identification[33] = 2;  // enhanced graphics
+    panel.setIdentification(identification);
+    boxes.clear();
+    EXPECT_EQ(runDownload(), "Transfer successfull");
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+    const Bytes graphics = panel.bank(6, kCardLocation, 32768);
+    ASSERT_GT(graphics.size(), 8u);
+    EXPECT_EQ(graphics[1] | graphics[2] << 8 | graphics[3] << 16, panel.bank(2, kCardLocation, 32768)[1] |
+                                                                      panel.bank(2, kCardLocation, 32768)[2] << 8 |
+                                                                      panel.bank(2, kCardLocation, 32768)[3] << 16)
+        << "image and graphics carry one stamp";
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    panel.setApplicationResource(resource);
+
+    CPavimoDoc* empty = emptyProject();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(PicturesOnFirstPage(empty).empty());
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(PicturesOnFirstPage(app->GetCurrentDoc()), pictures);
+    display = original;
 }
