@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "com");
     fs::permissions(root / "com", fs::perms::owner_all, fs::perm_options::replace);
     setenv("PAVIMO_COM_FOLDER", (root / "com").c_str(), 1);
+    // The Windows folder (its Fonts folder the tests fill) is private too.
+    fs::create_directories(root / "windir" / "Fonts");
+    setenv("PAVIMO_WINDIR", (root / "windir").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

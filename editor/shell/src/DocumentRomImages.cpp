@@ -23,6 +23,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectFontFiles.h"
 #include "shell/RomFileDecoder.h"
 #include "text/NiceFont.h"
 #include "transfer/CodecCalls.h"
@@ -202,9 +203,9 @@ std::vector<std::pair<int, std::string>> CDocumentRomHost::SmoothFontImages() { 
 std::string CDocumentRomHost::SmoothFontFileName() { return {}; }
 bool CDocumentRomHost::SmoothFontSourceExists() { return false; }
 
-std::vector<std::string> CDocumentRomHost::TrueTypeFontFiles() { return {}; }
+std::vector<std::string> CDocumentRomHost::TrueTypeFontFiles() { return ProjectTrueTypeFontFiles(m_document); }
 
-std::string CDocumentRomHost::FontsFolder() { return {}; }
+std::string CDocumentRomHost::FontsFolder() { return WindowsFontsFolder(); }
 
 std::string CDocumentRomHost::BitmapMasterData() { return {}; }
 
@@ -305,8 +306,9 @@ bool CDocumentCardHost::WriteSmoothFonts(const std::string& folder) {
     fonts.FreeNiceFontImages();
     return written;
 }
-bool CDocumentCardHost::HasSvg() { return false; }
-std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return {}; }
+// Panels whose image commit writes SVG page files take them on the card.
+bool CDocumentCardHost::HasSvg() { return m_document.GetCommitTarget() == kCommitGraphicPanel; }
+std::vector<std::string> CDocumentCardHost::SvgPageFiles() { return ProjectSvgFilePaths(m_document); }
 bool CDocumentCardHost::HasTrueTypeText() { return model::CurrentPanelDescription().HasTrueTypeText(); }
 bool CDocumentCardHost::HasAlarmIcons() { return RomPanelOfDocument(m_document).enhancedAlarms; }
 
@@ -315,8 +317,8 @@ bool CDocumentCardHost::HasLargeRecipes() {
     return chunks != nullptr && chunks->chunks.panelModel.largeRecipes != 0;
 }
 
-std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return {}; }
-std::string CDocumentCardHost::FontsFolder() { return {}; }
+std::vector<std::string> CDocumentCardHost::TrueTypeFontFiles() { return ProjectTrueTypeFontFiles(m_document); }
+std::string CDocumentCardHost::FontsFolder() { return WindowsFontsFolder(); }
 
 void CDocumentCardHost::DeleteDocumentTemporaryFiles() {
     const std::filesystem::path folder = m_document.GetProjectFolder().GetString();

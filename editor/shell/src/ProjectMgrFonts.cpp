@@ -81,6 +81,13 @@ BOOL CProjectMgr::FindFontFile(const std::string& face, std::string& listedFace,
 }
 
 BOOL CProjectMgr::FindFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName) {
+    if (LookUpFontFileForLogFont(font, listedFace, fileName)) return TRUE;
+    CWnd* main = AfxGetMainWnd();
+    ::MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, "Font File not Found", PavGetCaption(), MB_OK);
+    return FALSE;
+}
+
+BOOL CProjectMgr::LookUpFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName) {
     const std::string face(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
     const bool bold = font.lfWeight == kBoldWeight;
     const bool italic = font.lfItalic != 0;
@@ -91,7 +98,5 @@ BOOL CProjectMgr::FindFontFileForLogFont(const LOGFONT& font, std::string& liste
     if (FindFontFile(styled, listedFace, fileName)) return TRUE;
     if (bold && italic && FindFontFile(face + maps.bold, listedFace, fileName)) return TRUE;
     if ((bold || italic) && FindFontFile(face, listedFace, fileName)) return TRUE;
-    CWnd* main = AfxGetMainWnd();
-    ::MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, "Font File not Found", PavGetCaption(), MB_OK);
     return FALSE;
 }

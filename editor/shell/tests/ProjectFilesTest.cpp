@@ -26,6 +26,7 @@
 #include "model/TransferPlcData.h"
 #include "pageview/ObjectCmds.h"
 #include "sDISPLAYREC.h"
+#include "shell/ProjectFontFiles.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
@@ -269,6 +270,11 @@ TEST_F(ProjectFilesTest, AnImageLeavingTheEditorTakesThePagesSvgFilesAlong) {
     EXPECT_EQ(readText(card / "X.svg-proj"), "XP001.svg\n");
     EXPECT_EQ(oval->GetSvgFileName(), "XP001.svg");
     EXPECT_FALSE(std::filesystem::exists(at("XP001.svg")));
+    // The transfers send the files the commit named, with their sizes.
+    const std::vector<ProjectSvgFile> sent = ProjectSvgFiles(*doc);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(sent[0].path), card / "XP001.svg");
+    EXPECT_EQ(sent[0].size, std::filesystem::file_size(card / "XP001.svg"));
     capabilities = before;
 }
 

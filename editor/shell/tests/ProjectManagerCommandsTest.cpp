@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,9 @@
 #include "pageview/PanelWindow.h"
 #include "pageview/ProjectSettingsCmds.h"
 #include "shell/DocumentChunks.h"
+#include "model/TTFData.h"
 #include "shell/Managers.h"
+#include "shell/ProjectFontFiles.h"
 #include "shell/ShellCommands.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestDibs.h"
@@ -513,6 +516,43 @@ TEST_F(ProjectManagerCommandsTest, WithoutAProjectOnlyThePageManagersCommandsAre
     EXPECT_TRUE(Routed(kInsertPage));
     EXPECT_TRUE(Routed(kPanelFont));
     EXPECT_TRUE(Routed(ID_TAG_VALIDATION));
+}
+
+}  // namespace
+
+namespace {
+
+CTTFData TrueTypeFont(const char* face, LONG height, LONG weight, BYTE italic) {
+    LOGFONT font{};
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face);
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    font.lfItalic = italic;
+    CTTFData data;
+    data.SetLogFontBytes(reinterpret_cast<const BYTE*>(&font));
+    return data;
+}
+
+// The project's font files for the panel: each file once in the order of
+// the table, a font that is not installed left out without a message.
+TEST_F(ProjectManagerFontFilesTest, TheProjectsTrueTypeFontFilesAreDistinctAndQuiet) {
+    CTTFTable table;
+    table.FindOrAdd(TrueTypeFont("Arial", 12, 700, 0));
+    table.FindOrAdd(TrueTypeFont("Missing", 12, 400, 0));
+    table.FindOrAdd(TrueTypeFont("Tahoma", 12, 400, 1));
+    table.FindOrAdd(TrueTypeFont("Arial", 20, 700, 0));  // another size, the same file
+    table.FindOrAdd(TrueTypeFont("plant sans", 8, 400, 0));
+    ASSERT_EQ(table.GetCount(), 5u);
+    EXPECT_EQ(TrueTypeFontFilesOfTable(table, *g_pProjectMgr),
+              (std::vector<std::string>{"ARIALBD.TTF", "TAHOMA.TTF", "plant.ttf"}));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(TrueTypeFontFilesOfTable(CTTFTable{}, *g_pProjectMgr).empty());
+}
+
+TEST(WindowsFontsFolder, IsTheFontsFolderOfTheWindowsFolderSetting) {
+    const char* windir = std::getenv("PAVIMO_WINDIR");
+    ASSERT_NE(windir, nullptr) << "the test entry point names a private Windows folder";
+    EXPECT_EQ(WindowsFontsFolder(), std::string(windir) + "/Fonts/");
 }
 
 }  // namespace

@@ -32,6 +32,23 @@ std::string temporaryFolder()
     return folder;
 }
 
+// The Windows folder is a setting of this platform: the suite's programs
+// read only the fonts from it, so it lives with the user's own data.
+std::string windowsFolder()
+{
+    if (const char* chosen = std::getenv("PAVIMO_WINDIR"); chosen && *chosen) {
+        std::string folder = chosen;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return joinPath(data, "pavimo/windows");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return joinPath(home, ".local/share/pavimo/windows");
+    return {};
+}
+
 std::string temporaryName(const std::string& folder, std::string_view prefix, UINT number)
 {
     char tail[16];
@@ -97,6 +114,16 @@ UINT GetTempFileName(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFile
         return 0;
     std::memcpy(tempFileName, name.c_str(), name.size() + 1);
     return number;
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
+{
+    const std::string folder = win32::windowsFolder();
+    if (folder.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    return win32::detail::copyPathOut(folder, buffer, size);
 }
 
 DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer)

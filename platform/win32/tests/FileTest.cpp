@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -459,4 +460,32 @@ TEST(DeviceNames, GoToTheRegisteredOpener)
     win32::setDeviceOpener({});
     EXPECT_EQ(CreateFile("\\\\.\\COM3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(FolderNames, TheWindowsFolderIsASettingWithADefaultInTheUsersData)
+{
+    const char* saved = std::getenv("PAVIMO_WINDIR");
+    const std::string kept = saved ? saved : "";
+    const struct {
+        const char* windir;  // null: unset
+        const char* dataHome;
+        std::string expected;
+    } cases[] = {
+        {"/srv/win/", "/data", "/srv/win"},
+        {nullptr, "/data", "/data/pavimo/windows"},
+        {"", "/data", "/data/pavimo/windows"},
+    };
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const std::string keptData = savedData ? savedData : "";
+    for (const auto& c : cases) {
+        if (c.windir) setenv("PAVIMO_WINDIR", c.windir, 1); else unsetenv("PAVIMO_WINDIR");
+        setenv("XDG_DATA_HOME", c.dataHome, 1);
+        char path[MAX_PATH];
+        const UINT length = GetWindowsDirectory(path, sizeof path);
+        EXPECT_EQ(std::string(path, length), c.expected) << (c.windir ? c.windir : "unset");
+        char tiny[3];
+        EXPECT_EQ(GetWindowsDirectoryA(tiny, sizeof tiny), length + 1);
+    }
+    if (saved) setenv("PAVIMO_WINDIR", kept.c_str(), 1); else unsetenv("PAVIMO_WINDIR");
+    if (savedData) setenv("XDG_DATA_HOME", keptData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }

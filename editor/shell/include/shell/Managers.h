@@ -348,6 +348,9 @@ public:
     // with the bold suffix alone; then, bold or italic, the bare face. When
     // every try fails, 59518 "Font File not Found" is shown and FALSE given.
     BOOL FindFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName);
+    // The same tries without the message: for lists of the project's font
+    // files, where a font that is not installed is only left out.
+    BOOL LookUpFontFileForLogFont(const LOGFONT& font, std::string& listedFace, std::string& fileName);
     // The style suffix a face has after its family: the face listed for the
     // file (as given, then in lower case) without the first
     // familyPrefix.size() - 1 characters (" Bold" for "Arial Bold" and the

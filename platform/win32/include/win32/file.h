@@ -129,6 +129,13 @@ BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA findData);
 BOOL FindClose(HANDLE search);
 
 DWORD GetTempPath(DWORD bufferLength, LPSTR buffer);
+// The Windows folder, without a trailing separator: PAVIMO_WINDIR when it is
+// set, else "pavimo/windows" in the user's data folder (XDG_DATA_HOME, else
+// ~/.local/share). Its "Fonts" folder holds the TrueType files that go to the
+// panel. The length copied, or the size needed (terminator included) when the
+// buffer is too small; 0 when there is no such folder name.
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+inline UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectoryA(buffer, size); }
 UINT GetTempFileName(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
 BOOL SetCurrentDirectory(LPCSTR pathName);
