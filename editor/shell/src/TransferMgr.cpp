@@ -27,6 +27,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectFontFiles.h"
 #include "shell/RomFileDecoder.h"
 #include "shell/SharedHelpers.h"
 #include "shell/SidePrograms.h"
@@ -44,6 +45,8 @@
 #include "transferui/MemoryUseDialogs.h"
 #include "transferui/ModemDial.h"
 #include "transferui/PassThrough.h"
+#include "text/NiceFont.h"
+#include "text/SVGROMImage.h"
 #include "win32/memory.h"
 #include "win32/ini.h"
 #include "win32/module.h"
@@ -127,6 +130,9 @@ transfer::DownloadOptions EditorDownloadOptions() {
     options.firmwareOnCard =
         static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
     options.downloadGraphics = g_pOptionsMgr->bDownloadGraphics != FALSE;
+    options.downloadFonts = g_pOptionsMgr->bDownloadFonts != FALSE;
+    options.compressFonts = g_pOptionsMgr->bCompressNiceFont != FALSE;
+    options.downloadSvgFiles = g_pOptionsMgr->bDownloadSVGFiles != FALSE;
     options.crcPerPicture =
         GetPrivateProfileInt("Pavimo", "ReadSSFDCBitmapRetryCount", 0, model::MainIniFileName().c_str()) != 0;
     return options;
@@ -184,6 +190,10 @@ public:
         // A colour graphics model shows the pictures of its graphics memory
         // and needs a panel with enhanced graphics for them.
         project_.graphicsModel = project_.needsEnhancedGraphics = settings_.colourGraphics;
+        // Panels whose image commit writes SVG page files show them; with
+        // TrueType texts they need the graphics files too.
+        project_.svgModel = document.GetCommitTarget() == kCommitGraphicPanel;
+        project_.needsGraphicsFiles = project_.svgModel && model::CurrentPanelDescription().HasTrueTypeText();
         if (auto driver = model::CurrentProtocolHost().LoadFirstProtocolDriver()) {
             sSPROTINFO info{};
             driverImage_ = driver->GetPanelDriverImage(info);
@@ -252,6 +262,49 @@ public:
     // panel's palettes and, on card panels, the stamp in its head.
     std::vector<BYTE> encodeGraphics(const transfer::SystemIdentification&, DWORD flags,
                                      const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(flags, stamp, &transfer::XsgSaveProject);
+    }
+
+    std::optional<std::vector<transfer::SmoothFontImage>> buildSmoothFonts(bool compress) override {
+        std::vector<transfer::SmoothFontImage> images;
+        if (g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return images;
+        text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+        const BOOL built = fonts.Build(compress ? TRUE : FALSE);
+        if (fonts.GetStatusId() != text::kNiceFontsPrepared) {
+            CString message;
+            message.LoadString(static_cast<UINT>(fonts.GetStatusId()));
+            Ask(Owner(), message.GetString(), MB_OK | MB_ICONEXCLAMATION);
+            fonts.FreeNiceFontImages();
+            return std::nullopt;
+        }
+        for (int index = 0; built && index < fonts.GetBlockCount(); ++index) {
+            const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
+            const auto bytes = win32::resolve(entry.handle, entry.size);
+            if (bytes.size() == entry.size)
+                images.push_back({static_cast<BYTE>(entry.sizeKind), std::vector<BYTE>(bytes.begin(), bytes.end())});
+        }
+        fonts.FreeNiceFontImages();
+        return images;
+    }
+    std::vector<std::string> svgFiles() override { return ProjectSvgFilePaths(document_); }
+    std::vector<BYTE> cardFileImage(const std::string& path) override {
+        CSVGROMImage image;
+        if (!image.Build(path.c_str())) return {};
+        return image.GetEntry();
+    }
+    std::vector<BYTE> encodeTrueTypeBitmaps(const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveTTFBitmapFile);
+    }
+    std::vector<BYTE> encodeAlarmIcons(const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveAlarmIconsFile);
+    }
+    std::vector<std::string> trueTypeFontFiles() override { return ProjectTrueTypeFontFiles(document_); }
+    std::string fontsFolder() override { return WindowsFontsFolder(); }
+
+private:
+    // One graphics coder call with the panel palettes and the stamp: the
+    // file it made.
+    static std::vector<BYTE> GraphicsFile(DWORD flags, const transfer::ImageStamp* stamp, DWORD (*call)(sGFXPARAMS&)) {
         const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
         if (output == 0) return {};
         CoderPalettes palettes;
@@ -265,14 +318,12 @@ public:
         // The head keeps the stamp as a u16 and a byte, then a u32.
         block.identification = copies.time;
         block.identificationValue = copies.date;
-        const DWORD size = transfer::XsgSaveProject(block);
+        const DWORD size = call(block);
         HGLOBAL file = 0;
         if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
         win32::heapFree(output);
         return TakeBlock(file, size);
     }
-
-private:
     // The transfer window owns the boxes; the window with the focus once
     // the progress dialog has gone.
     static HWND Owner() {
@@ -343,6 +394,8 @@ private:
         fields.modelCode = display.mfgCode;
         fields.eightColourMode = panel.ColourBits() == draw::kGreyBits;
         fields.firmwareTypeCode = static_cast<BYTE>(model::CurrentProtocolHost().GetFirstFirmwareType());
+        fields.smoothFontModel =
+            (panel.CapabilityFlags() & text::kEnhancedFontsCapability) != 0 && text::IsNiceFontSupported();
         return fields;
     }
 

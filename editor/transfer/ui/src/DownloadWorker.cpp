@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+
+#include <unistd.h>
 
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
@@ -77,6 +81,12 @@ bool SameDisplayFamily(BYTE panel, BYTE project) {
     if (panel == project) return true;
     const auto pair = [&](BYTE a, BYTE b) { return (panel == a && project == b) || (panel == b && project == a); };
     return pair(16, 25) || pair(11, 20);
+}
+
+std::string Printed(const char* format, const std::string& text) {
+    char line[512];
+    std::snprintf(line, sizeof line, format, text.c_str());
+    return line;
 }
 
 std::string Printed(const char* format, unsigned a, unsigned b, unsigned c, unsigned d) {
@@ -398,6 +408,185 @@ DWORD SendGraphics(DownloadSource& source, const GraphicsRun& run) {
     return 0;
 }
 
+constexpr BYTE kCardFileBank = 9;
+constexpr BYTE kSmoothFontSubId = 2;
+constexpr BYTE kGeneralFileSubId = 64;
+constexpr DWORD kCardFreeSpace = 131;
+constexpr DWORD kCardGraphicsArea = 130;
+
+void ProgressWithName(WPARAM code, const std::string& name) {
+    // Sent, not posted: the dialog reads the name before it goes.
+    SendMessage(Window(), WM_TRANSFER_PROGRESS, code, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+// Room for `size` more bytes of card files: the card's free space on
+// panels with the card file system, else the graphics memory.
+bool CardFilesFit(const SystemIdentification& panel, DWORD size, DWORD planned) {
+    if (panel.hasCardFileSystem()) return size <= transferui::CardQuery(kCardFreeSpace, true);
+    return FitsGraphicsMemory(panel, size, planned);
+}
+
+DWORD NoRoom(DWORD size) {
+    Post(kCmdInsufficientMemory);
+    Post(kCmdByteCount, size);
+    return 1;
+}
+
+// One card file (bank 9, subtype 6) with byte reports.
+bool SendCardFile(std::vector<BYTE> bytes, BYTE subId, BYTE fileNumber, DWORD packet) {
+    const DWORD size = static_cast<DWORD>(bytes.size());
+    return BankTransferAll2(kDownloadDirection, bytes.data(), kCardFileBank, kLocationCard, subId, fileNumber, 0, size,
+                            size, kProjectWindow, packet, 1) == 0;
+}
+
+DWORD TotalSize(const std::vector<std::vector<BYTE>>& files) {
+    DWORD total = 0;
+    for (const auto& file : files) total += static_cast<DWORD>(file.size());
+    return total;
+}
+
+// The smooth fonts of a model that takes them; a panel model without them
+// loses the ones the panel holds.
+DWORD SendSmoothFonts(DownloadSource& source, const DownloadProject& project, const DownloadOptions& options,
+                      const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    if (!project.smoothFontModel) {
+        for (BYTE subtype : {2, 3, 4}) DeleteCardFile(2, subtype);
+        return 0;
+    }
+    const std::optional<std::vector<SmoothFontImage>> fonts = source.buildSmoothFonts(options.compressFonts);
+    if (!fonts) return Fail();
+    DWORD total = 0;
+    for (const SmoothFontImage& font : *fonts) total += static_cast<DWORD>(font.image.size());
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressFonts);
+    Post(kCmdByteCount, total);
+    for (const SmoothFontImage& font : *fonts) {
+        SetFontSubtype(font.subtype);
+        const bool sent = SendCardFile(font.image, kSmoothFontSubId, font.subtype, packet);
+        SetFontSubtype(0);
+        if (!sent) return Fail();
+    }
+    return 0;
+}
+
+// The project's SVG page files replace those on the card.
+DWORD SendSvgFiles(DownloadSource& source, const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    DeleteCardFilesByExtension(".svg");
+    const std::vector<std::string> files = source.svgFiles();
+    std::vector<std::vector<BYTE>> images;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        images.push_back(source.cardFileImage(file));
+        if (images.back().empty()) {
+            source.ask(Printed("Error loading SVG file: %s", file), MB_OK | MB_ICONERROR);
+            return Fail();
+        }
+    }
+    const DWORD total = TotalSize(images);
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressSvgFiles);
+    Post(kCmdByteCount, total);
+    std::size_t next = 0;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        ProgressWithName(kProgressSvgFiles, std::filesystem::path(file).filename().string());
+        if (!SendCardFile(images[next++], kGeneralFileSubId, 0, packet)) return Fail();
+    }
+    Progress(kProgressPercent, 100);
+    return 0;
+}
+
+// The TrueType bitmap file and the alarm icon file of a model that needs
+// them, each checked against the panel memory with the sizes before it.
+DWORD SendGraphicsFiles(DownloadSource& source, const GraphicsRun& run) {
+    const std::vector<BYTE> files[] = {source.encodeTrueTypeBitmaps(run.stamp), source.encodeAlarmIcons(run.stamp)};
+    for (const std::vector<BYTE>& file : files) {
+        if (file.empty()) continue;
+        const DWORD size = static_cast<DWORD>(file.size());
+        run.record.extraSize += size;
+        CurrentMemoryCheck().excess = false;
+        if (source.checkMemory(&run.record, true)) return Refuse();
+        if (size > transferui::CardQuery(kCardFreeSpace, true) || size > transferui::CardQuery(kCardGraphicsArea, false))
+            return NoRoom(size);
+        Progress(kProgressGraphics);
+        if (!SendCardFile(file, kGeneralFileSubId, 0, run.bank.packetSize)) return Fail();
+    }
+    return 0;
+}
+
+// A font file copied from the fonts folder into a private folder under its
+// own name; the copy's path, or empty after the box that says why.
+std::string CopyFontFile(DownloadSource& source, const std::filesystem::path& folder, const std::string& fontsFolder,
+                         const std::string& name) {
+    const std::filesystem::path from = std::filesystem::path(fontsFolder) / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error)) {
+        source.ask(name + " font file not found", MB_OK | MB_ICONWARNING);
+        return {};
+    }
+    const std::filesystem::path to = folder / name;
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error)) {
+        source.ask(" can not open local font file " + name, MB_OK | MB_ICONWARNING);
+        return {};
+    }
+    return to.string();
+}
+
+// The folder the font copies go to: the process's own, below the
+// temporary folder, so that no other program's file is overwritten.
+std::filesystem::path PrivateFontFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
+                                         ("pavimo-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
+// The TrueType fonts of the project's texts that the fonts folder holds;
+// a font that cannot be sent is skipped after its box.
+DWORD SendTrueTypeFonts(DownloadSource& source, const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    const std::string fontsFolder = source.fontsFolder();
+    std::vector<std::string> names;
+    DWORD total = 0;
+    for (const std::string& file : source.trueTypeFontFiles()) {
+        // Base names only: a name never leads out of the fonts folder.
+        const std::string name = std::filesystem::path(file).filename().string();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(std::filesystem::path(fontsFolder) / name, error);
+        if (name.empty() || name == "." || name == ".." || error) continue;
+        names.push_back(name);
+        total += static_cast<DWORD>(size);
+    }
+    if (names.empty()) return 0;
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressTrueTypeFiles);
+    Post(kCmdByteCount, total);
+    DeleteCardFilesByExtension(".ttf");
+    const std::filesystem::path folder = PrivateFontFolder();
+    unsigned long long done = 0;
+    for (const std::string& name : names) {
+        std::error_code error;
+        done += std::filesystem::file_size(std::filesystem::path(fontsFolder) / name, error);
+        const std::string copy = CopyFontFile(source, folder, fontsFolder, name);
+        if (copy.empty()) continue;
+        std::vector<BYTE> image = source.cardFileImage(copy);
+        std::filesystem::remove(copy, error);
+        if (image.empty()) {
+            source.ask(" can not load font file " + name, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        ProgressWithName(kProgressTrueTypeFiles, name);
+        if (!SendCardFile(std::move(image), kGeneralFileSubId, 0, packet)) return Fail();
+        Progress(kProgressPercent, static_cast<LPARAM>(done * 100 / total));
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    Progress(kProgressPercent, 100);
+    Progress(kProgressTrueTypeDone);
+    Progress(kProgressFinished);
+    return 0;
+}
+
 }  // namespace
 
 ImageStamp CurrentImageStamp() {
@@ -467,6 +656,9 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
     if (CheckDisplay(source, project, identification) != 0) return 1;
     if (CheckTouchscreen(source, project, identification) != 0) return 1;
     if (CheckRecipeMemory(source, project, identification) != 0) return 1;
+    // The graphics files live in the card file system: a panel without it
+    // cannot show the project, so nothing is sent.
+    if (project.needsGraphicsFiles && !identification.hasCardFileSystem()) return Refuse();
 
     const DriverIdentity driver = source.driver();
     const DWORD headerSize = identification.isCardBased() ? kCardDriverHeaderSize : 0;
@@ -583,7 +775,21 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
                               static_cast<DWORD>(image.size()), driverSize, banks.project};
         if (SendGraphics(source, run) != 0) return 1;
     }
+    if (options.downloadFonts && identification.smoothFonts() &&
+        SendSmoothFonts(source, project, options, identification, plan.planned, banks.project.packetSize) != 0)
+        return 1;
+    if (options.downloadSvgFiles && project.svgModel &&
+        SendSvgFiles(source, identification, plan.planned, banks.project.packetSize) != 0)
+        return 1;
     Progress(kProgressFinished);
+    if (project.needsGraphicsFiles) {
+        const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
+                              static_cast<DWORD>(image.size()), driverSize, banks.project};
+        if (SendGraphicsFiles(source, run) != 0) return 1;
+    }
+    if (identification.isCardBased() &&
+        SendTrueTypeFonts(source, identification, plan.planned, banks.project.packetSize) != 0)
+        return 1;
 
     if (project.languageCount > 1) {
         const BYTE language = static_cast<BYTE>(project.startupLanguage + 1);

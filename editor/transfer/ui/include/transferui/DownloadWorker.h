@@ -45,6 +45,16 @@ struct DownloadProject {
     BYTE firmwareTypeCode = 0;       // the document's firmware type code
     WORD modelCode = 0;              // the panel model's code
     bool eightColourMode = false;    // the panel's colour mode 3: pictures of eight colours
+    bool smoothFontModel = false;    // the model takes smooth fonts
+    bool svgModel = false;           // the model shows SVG pages
+    bool needsGraphicsFiles = false; // the model needs the TrueType bitmap and alarm icon files
+};
+
+// The smooth fonts the font builder prepared: each image with its subtype
+// (2 double, 3 large, 4 extra large).
+struct SmoothFontImage {
+    BYTE subtype = 0;
+    std::vector<BYTE> image;
 };
 
 // The stamp a card-based panel keeps with its project and its graphics:
@@ -120,6 +130,33 @@ public:
         (void)stamp;
         return {};
     }
+    // The smooth fonts; nothing after the builder's own message when it
+    // failed.
+    virtual std::optional<std::vector<SmoothFontImage>> buildSmoothFonts(bool compress) {
+        (void)compress;
+        return std::vector<SmoothFontImage>{};
+    }
+    // The project's SVG page files (paths).
+    virtual std::vector<std::string> svgFiles() { return {}; }
+    // The card image of an SVG or TrueType file; empty when it cannot be
+    // built.
+    virtual std::vector<BYTE> cardFileImage(const std::string& path) {
+        (void)path;
+        return {};
+    }
+    // The graphics files of a model that needs them, as card files.
+    virtual std::vector<BYTE> encodeTrueTypeBitmaps(const ImageStamp* stamp) {
+        (void)stamp;
+        return {};
+    }
+    virtual std::vector<BYTE> encodeAlarmIcons(const ImageStamp* stamp) {
+        (void)stamp;
+        return {};
+    }
+    // The font files (base names) of the project's TrueType texts and the
+    // folder they are installed in.
+    virtual std::vector<std::string> trueTypeFontFiles() { return {}; }
+    virtual std::string fontsFolder() { return {}; }
 };
 
 // The transfer options the download reads beside the link options.
@@ -130,6 +167,9 @@ struct DownloadOptions {
     WORD firmwareOnCard = 0;          // FWMustBeOnSSFDC: code file kinds the card must hold
     bool downloadGraphics = true;     // "Download Graphics"
     bool crcPerPicture = false;       // [Pavimo] ReadSSFDCBitmapRetryCount is not 0
+    bool downloadFonts = true;        // "Download Fonts"
+    bool compressFonts = true;        // "Compress Fonts"
+    bool downloadSvgFiles = true;     // "Download SVG Files"
 };
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source);
