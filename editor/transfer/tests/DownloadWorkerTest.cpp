@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -105,6 +106,29 @@ public:
         return graphics;
     }
 
+    // The card files.
+    std::optional<std::vector<SmoothFontImage>> smoothFonts = std::vector<SmoothFontImage>{};
+    std::vector<std::string> svg;
+    std::map<std::string, Bytes> cardImages;  // by file name; none: cannot be built
+    std::vector<std::string> builtFrom;       // the paths the card images were built from
+    Bytes trueTypeBitmaps, alarmIcons;
+    std::vector<std::string> fonts;
+    std::string fontFolder;
+
+    std::optional<std::vector<SmoothFontImage>> buildSmoothFonts(bool) override { return smoothFonts; }
+    std::vector<std::string> svgFiles() override { return svg; }
+    std::vector<BYTE> cardFileImage(const std::string& path) override {
+        std::lock_guard guard(lock_);
+        builtFrom.push_back(path);
+        if (!std::filesystem::exists(path) && path.find(".svg") == std::string::npos) return {};
+        const auto found = cardImages.find(std::filesystem::path(path).filename().string());
+        return found != cardImages.end() ? found->second : Bytes{};
+    }
+    std::vector<BYTE> encodeTrueTypeBitmaps(const ImageStamp*) override { return trueTypeBitmaps; }
+    std::vector<BYTE> encodeAlarmIcons(const ImageStamp*) override { return alarmIcons; }
+    std::vector<std::string> trueTypeFontFiles() override { return fonts; }
+    std::string fontsFolder() override { return fontFolder; }
+
     void queueAnswer(int answer) {
         std::lock_guard guard(lock_);
         answers_.push_back(answer);
@@ -126,6 +150,13 @@ public:
     RecordingDlg() : CTransDlg(transferui::kModeDownload, nullptr) {}
     std::vector<std::pair<UINT, LPARAM>> commands;
     std::vector<WPARAM> phases;
+    std::vector<std::pair<WPARAM, LPARAM>> progress;
+    std::vector<LPARAM> progressValuesOf(WPARAM code) const {
+        std::vector<LPARAM> values;
+        for (const auto& [phase, value] : progress)
+            if (phase == code) values.push_back(value);
+        return values;
+    }
     std::vector<LPARAM> valuesOf(UINT id) const {
         std::vector<LPARAM> values;
         for (const auto& [command, value] : commands)
@@ -145,6 +176,7 @@ protected:
     }
     LRESULT OnTransferProgress(WPARAM code, LPARAM value) override {
         phases.push_back(code);
+        progress.emplace_back(code, value);
         return CTransDlg::OnTransferProgress(code, value);
     }
 };
@@ -890,4 +922,159 @@ TEST(DownloadGraphicsFlagsTest, TheFlagWordFollowsPanelModelAndSettings) {
         {{false, 0, true, false}, 0x0A},   {{false, 0, false, true}, 0x12},  {{true, 31, true, true}, 0x1F},
     };
     for (const Case& c : cases) EXPECT_EQ(DownloadGraphicsFlags(c.input), c.flags) << c.input.modelCode;
+}
+
+namespace {
+
+// The card files of a panel with the card file system and smooth fonts.
+class CardFilesTest : public DownloadChecksTest {
+protected:
+    void SetUp() override {
+        DownloadChecksTest::SetUp();
+        fontFolder = folder / "Fonts";
+        std::filesystem::create_directories(fontFolder);
+        source->fontFolder = fontFolder.string();
+    }
+    void PanelWithCard(simpanel::SimPanel& panel) {
+        Panel(panel, 'H', 0x20);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[15] = 100;
+        card[16] = 0x03;  // 1000 units of 100 bytes
+        card[17] = 0xE8;
+        for (int i = 26; i < 30; ++i) card[i] = 0x10;  // a graphics area of some 256 MB
+        panel.setCardProperties(card);
+    }
+    void Font(const std::string& name, std::size_t size) {
+        std::ofstream(fontFolder / name, std::ios::binary) << std::string(size, 'f');
+    }
+    std::filesystem::path fontFolder;
+};
+
+}  // namespace
+
+TEST_F(CardFilesTest, SmoothFontsGoWithTheirSubtypes) {
+    source->fields.smoothFontModel = true;
+    source->smoothFonts = std::vector<SmoothFontImage>{{2, Pattern(700, 1)}, {4, Pattern(300, 2)}};
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.cardWrite(2, 2), Pattern(700, 1));
+    EXPECT_EQ(link.panel.cardWrite(2, 4), Pattern(300, 2));
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressFonts), dialog.phases.end());
+}
+
+TEST_F(CardFilesTest, AFailedFontBuildEndsTheDownload) {
+    source->fields.smoothFontModel = true;
+    source->smoothFonts = std::nullopt;
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+}
+
+TEST_F(CardFilesTest, SvgFilesGoAsCardFilesAndOneThatCannotBeBuiltFails) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        UINT result;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"two files and an empty name", {"/p/a.svg", "", "/p/b.svg"}, kCmdSuccess, nullptr},
+        {"a file without an image", {"/p/a.svg", "/p/gone.svg"}, kCmdCommFailure, "Error loading SVG file: /p/gone.svg"},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        SetDownloadSource(source);
+        source->svg = c.files;
+        source->fields.svgModel = true;
+        source->cardImages = {{"a.svg", Pattern(400, 3)}, {"b.svg", Pattern(200, 4)}};
+        source->builtFrom.clear();
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        PanelWithCard(link.panel);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_EQ(source->asked(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+        if (c.result == kCmdSuccess) {
+            // Every file goes as general file 64 in turn: the last one stays.
+            const Bytes last = link.panel.cardWrite(64, 0);
+            ASSERT_GE(last.size(), 400u) << c.what;
+            EXPECT_EQ(Bytes(last.begin(), last.begin() + 200), Pattern(200, 4)) << c.what;
+            EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressSvgFiles), dialog.phases.end());
+        }
+    }
+}
+
+// The TrueType fonts of the project go from the fonts folder by their base
+// names, copied into a private folder first; the meter shows the share of
+// bytes after each; a font that cannot be built is skipped after its box.
+TEST_F(CardFilesTest, TrueTypeFontsGoByBaseNameAndTheMeterFollowsTheBytes) {
+    Font("A.TTF", 1000);
+    Font("B.TTF", 3000);
+    Font("C.TTF", 500);
+    source->fonts = {"A.TTF", "../Fonts/B.TTF", "MISSING.TTF", "C.TTF"};
+    source->cardImages = {{"A.TTF", Pattern(100, 5)}, {"B.TTF", Pattern(300, 6)}};  // C cannot be loaded
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(source->asked(), (std::vector<std::string>{" can not load font file C.TTF"}));
+    ASSERT_EQ(source->builtFrom.size(), 3u);
+    for (const std::string& path : source->builtFrom) {
+        const std::filesystem::path copy(path);
+        EXPECT_NE(copy.parent_path(), fontFolder) << "the fonts folder is only read";
+        EXPECT_FALSE(std::filesystem::exists(copy)) << "the copy goes after the transfer";
+    }
+    EXPECT_EQ(std::filesystem::path(source->builtFrom[1]).filename(), "B.TTF");
+    // 1000 of 4500 bytes, then 4000 of 4500; the skipped font moves nothing.
+    const std::vector<LPARAM> percents = dialog.progressValuesOf(kProgressPercent);
+    const auto first = std::find(percents.begin(), percents.end(), 22);
+    ASSERT_NE(first, percents.end());
+    EXPECT_NE(std::find(first, percents.end(), 88), percents.end());
+    EXPECT_EQ(percents.back(), 100);
+    const Bytes last = link.panel.cardWrite(64, 0);
+    ASSERT_GE(last.size(), 300u);
+    EXPECT_EQ(Bytes(last.begin(), last.begin() + 300), Pattern(300, 6));
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressTrueTypeDone), dialog.phases.end());
+}
+
+TEST_F(CardFilesTest, TheGraphicsFilesNeedTheCardFileSystem) {
+    source->fields.needsGraphicsFiles = true;
+    source->trueTypeBitmaps = Pattern(600, 7);
+    source->alarmIcons = Pattern(250, 8);
+    {
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        NewerCardPanel(link.panel, 4, 39);  // firmware type 0: no card file system
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), kCmdIncompatibleOptions);
+        EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty()) << "refused before anything is sent";
+    }
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    const Bytes last = link.panel.cardWrite(64, 0);
+    ASSERT_GE(last.size(), 250u);
+    EXPECT_EQ(Bytes(last.begin(), last.begin() + 250), Pattern(250, 8));
+    ASSERT_EQ(source->checks.size(), 3u);
+    EXPECT_EQ(source->checks[1].record->extraSize, 1u + 600);
+    EXPECT_EQ(source->checks[2].record->extraSize, 1u + 600 + 250);
 }
