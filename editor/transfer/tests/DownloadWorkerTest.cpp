@@ -832,6 +832,41 @@ TEST_F(BankChecksTest, TheEncodedProjectIsCheckedQuietlyAgainstThePanelsMemory) 
     }
 }
 
+// Panels without the card file system whose firmware keeps project and
+// graphics in one memory check the whole project (the check computes the
+// record) before it goes.
+TEST_F(BankChecksTest, SharedMemoryFirmwareChecksTheWholeProjectFirst) {
+    struct Case {
+        BYTE firmwareType;
+        bool exceeded;
+        UINT result;
+        std::size_t checks;
+    };
+    const Case cases[] = {{54, true, kCmdIncompatibleOptions, 2}, {45, false, kCmdSuccess, 2}, {50, true, kCmdSuccess, 1}};
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.firmwareTypeCode = c.firmwareType;
+        source->exceeded = {false, c.exceeded};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << int(c.firmwareType);
+        ASSERT_EQ(source->checks.size(), c.checks) << int(c.firmwareType);
+        if (c.checks == 2) {
+            EXPECT_FALSE(source->checks[1].record) << "the check computes the record";
+            EXPECT_TRUE(source->checks[1].quiet);
+        }
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.result != kCmdSuccess) << int(c.firmwareType);
+    }
+}
+
 // Graphics: the coder's image goes to bank 6 after the project and the
 // protocol, with the flag word of the panel; a quiet check over a limit
 // refuses, an empty image fails, and without "Download Graphics" a card
