@@ -240,7 +240,10 @@ public:
     void showMemoryWarning(const std::string& warning) override {
         transferui::MemoryDialogInput input = DialogInput();
         input.warning = warning;
-        transferui::ShowMemoryUseDialog(Owner(), nullptr, input, CheckRun());
+        // A project whose memory use cannot be computed (or a panel without
+        // memory to compare with) opens no dialog: the reason still shows.
+        const INT_PTR shown = transferui::ShowMemoryUseDialog(Owner(), nullptr, input, CheckRun());
+        if (shown == 0) Ask(Owner(), warning.c_str(), MB_OK | MB_ICONWARNING);
     }
     bool checkMemory(const sMEMORYUSE* record, bool quiet) override {
         transferui::MemoryDialogInput input = DialogInput();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "ProjectRecordOffsets.h"
 #include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
 #include "DibFunctions.h"
@@ -218,6 +219,48 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     const Bytes protocol = panel.bank(1, kCardLocation, 16384);
     ASSERT_EQ(protocol.size(), 36 + driver.size());
     EXPECT_EQ(Bytes(protocol.begin() + 36, protocol.end()), driver);
+}
+
+// A panel of another display type: the download opens "Memory used" with
+// the reason and is refused before anything is sent; a project without
+// panel memory to compare with gets the reason in a box.
+TEST_F(TransferCommandsTest, AnotherDisplayTypeIsShownInTheMemoryDialog) {
+    for (const BYTE memoryCode : {BYTE{16}, BYTE{0}}) {
+        newProjectThroughWizard(memoryCode != 0 ? "Line" : "Other");
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        reinterpret_cast<BYTE*>(g_pProject)[projectrecord::kMemoryCode] = memoryCode;
+        Bytes identification = PanelForProject(panel, *g_pProject);
+        identification[31] = 99;
+        panel.setIdentification(identification);
+        std::string status, warning;
+        bool memoryDialog = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            memoryDialog = true;
+            warning = pilot.text(4004);
+            pilot.press(IDOK);
+        });
+        boxes.clear();
+        command(kDownload);
+        win32::clearDialogScripts();
+        const char* reason = "The target panel and current project have different display types.";
+        EXPECT_EQ(memoryDialog, memoryCode != 0) << int(memoryCode);
+        if (memoryCode != 0) {
+            EXPECT_EQ(warning, reason);
+            EXPECT_TRUE(boxes.shown().empty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, reason);
+        }
+        EXPECT_EQ(status, "Incompatible options - Transfer aborted") << int(memoryCode);
+        EXPECT_TRUE(panel.bank(2, kCardLocation, 32768).empty());
+    }
 }
 
 TEST_F(TransferCommandsTest, DisabledUploadAnsweredNoProbesNothing) {
