@@ -587,6 +587,46 @@ DWORD SendTrueTypeFonts(DownloadSource& source, const SystemIdentification& pane
     return 0;
 }
 
+// Encodes the project for the panel and checks it quietly against the
+// panel's memory (byte 18 sizes it for this check); nothing after the
+// result: IDCANCEL over a limit, which cancels the transfer through the
+// progress dialog, or 1521 for an empty image.
+std::optional<std::vector<BYTE>> EncodeChecked(DownloadSource& source, const SystemIdentification& panel,
+                                               sMEMORYUSE& record, const ImageStamp* stamp) {
+    std::vector<BYTE> image = source.encodeForPanel(panel, record, stamp);
+    record.imageSize = static_cast<DWORD>(image.size());
+    record.extraSize = 1;
+    if (panel.byteAt(18) != kRomSizeNotGiven) CurrentMemoryCheck().romSizeOverride = panel.byteAt(18) * kRomSizeUnit;
+    CurrentMemoryCheck().excess = false;
+    const bool exceeded = !image.empty() && source.checkMemory(&record, true);
+    CurrentMemoryCheck().romSizeOverride = 0;
+    if (exceeded) {
+        Post(IDCANCEL);
+        return std::nullopt;
+    }
+    if (image.empty()) {
+        Fail();
+        return std::nullopt;
+    }
+    return image;
+}
+
+// What follows project and protocol: the graphics image, the smooth fonts
+// and the SVG files, then the graphics files and the TrueType fonts.
+DWORD SendPicturesAndFiles(DownloadSource& source, const GraphicsRun& run, bool graphicsNeeded) {
+    const DWORD planned = run.plan.planned, packet = run.bank.packetSize;
+    if (graphicsNeeded && SendGraphics(source, run) != 0) return 1;
+    if (run.options.downloadFonts && run.panel.smoothFonts() &&
+        SendSmoothFonts(source, run.project, run.options, run.panel, planned, packet) != 0)
+        return 1;
+    if (run.options.downloadSvgFiles && run.project.svgModel && SendSvgFiles(source, run.panel, planned, packet) != 0)
+        return 1;
+    Progress(kProgressFinished);
+    if (run.project.needsGraphicsFiles && SendGraphicsFiles(source, run) != 0) return 1;
+    if (run.panel.isCardBased() && SendTrueTypeFonts(source, run.panel, planned, packet) != 0) return 1;
+    return 0;
+}
+
 }  // namespace
 
 ImageStamp CurrentImageStamp() {
@@ -688,21 +728,10 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
     sMEMORYUSE record{};
     std::vector<BYTE> image;
     if (projectNeeded) {
-        image = source.encodeForPanel(identification, record, stamp ? &*stamp : nullptr);
-        record.imageSize = static_cast<DWORD>(image.size());
-        record.extraSize = 1;
-        if (identification.byteAt(18) != kRomSizeNotGiven)
-            CurrentMemoryCheck().romSizeOverride = identification.byteAt(18) * kRomSizeUnit;
-        CurrentMemoryCheck().excess = false;
-        const bool exceeded = !image.empty() && source.checkMemory(&record, true);
-        // The override is for this check alone.
-        CurrentMemoryCheck().romSizeOverride = 0;
-        if (exceeded) {
-            // Cancels the transfer through the progress dialog.
-            Post(IDCANCEL);
-            return 1;
-        }
-        if (image.empty()) return Fail();
+        std::optional<std::vector<BYTE>> checked =
+            EncodeChecked(source, identification, record, stamp ? &*stamp : nullptr);
+        if (!checked) return 1;
+        image = std::move(*checked);
     }
 
     MemoryPlanInput planInput;
@@ -770,26 +799,9 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
                              kProtocolWindow, banks.protocol.packetSize, 1) != 0)
             return Fail();
     }
-    if (graphicsNeeded) {
-        const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
-                              static_cast<DWORD>(image.size()), driverSize, banks.project};
-        if (SendGraphics(source, run) != 0) return 1;
-    }
-    if (options.downloadFonts && identification.smoothFonts() &&
-        SendSmoothFonts(source, project, options, identification, plan.planned, banks.project.packetSize) != 0)
-        return 1;
-    if (options.downloadSvgFiles && project.svgModel &&
-        SendSvgFiles(source, identification, plan.planned, banks.project.packetSize) != 0)
-        return 1;
-    Progress(kProgressFinished);
-    if (project.needsGraphicsFiles) {
-        const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
-                              static_cast<DWORD>(image.size()), driverSize, banks.project};
-        if (SendGraphicsFiles(source, run) != 0) return 1;
-    }
-    if (identification.isCardBased() &&
-        SendTrueTypeFonts(source, identification, plan.planned, banks.project.packetSize) != 0)
-        return 1;
+    const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
+                          static_cast<DWORD>(image.size()), driverSize, banks.project};
+    if (SendPicturesAndFiles(source, run, graphicsNeeded) != 0) return 1;
 
     if (project.languageCount > 1) {
         const BYTE language = static_cast<BYTE>(project.startupLanguage + 1);
