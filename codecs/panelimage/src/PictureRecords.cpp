@@ -1,6 +1,7 @@
 #include "PictureRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cstdlib>
 #include <vector>
@@ -299,13 +300,27 @@ DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor) {
         next = at + size;
         return at;
     };
+    // The editor keeps a picture's bitmap in the bitmap entry of the same
+    // index and leaves the handle of its placement entry 0: such an entry
+    // is written with the bitmap beside it.
+    const WORD bitmaps = projectWord(project, project::kPictureCount);
+    const auto bitmapEntries = win32::resolve(projectDword(project, project::kPictures), std::size_t{bitmaps} * kPictureEntrySize);
+    const auto commonEntry = [&](DWORD b, std::array<BYTE, kPictureEntrySize>& copy) -> const BYTE* {
+        const BYTE* entry = commonEntries.data() + std::size_t{b} * kPictureEntrySize;
+        if (readField<HGLOBAL>(entry, kEntryHandle) || b >= bitmaps || bitmapEntries.empty()) return entry;
+        std::memcpy(copy.data(), entry, kPictureEntrySize);
+        writeField<HGLOBAL>(copy.data(), kEntryHandle,
+                            readField<HGLOBAL>(bitmapEntries.data() + std::size_t{b} * kPictureEntrySize, kEntryHandle));
+        return copy.data();
+    };
     std::vector<DWORD> firstLanguage(total, 0);
     for (unsigned language = 0; language < languages; ++language) {
         const DWORD row = start + 6 + language * total * 3;
         for (DWORD b = 0; b < total; ++b) {
             DWORD placed = 0;
+            std::array<BYTE, kPictureEntrySize> copy{};
             if (b < common) {
-                placed = language == 0 ? writeOne(commonEntries.data() + std::size_t{b} * kPictureEntrySize) : firstLanguage[b];
+                placed = language == 0 ? writeOne(commonEntry(b, copy)) : firstLanguage[b];
             } else {
                 const auto& entries = languageEntries[language];
                 const std::size_t at = std::size_t{b - common} * kPictureEntrySize;

@@ -205,6 +205,12 @@ DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::Enco
     return record.imageSize;
 }
 
+transfer::MemoryPanel MemoryPanelOfDocument(const CPavimoDoc& document) {
+    CPavimoDoc& doc = const_cast<CPavimoDoc&>(document);
+    if (doc.GetProject() == nullptr || doc.GetChunks() == nullptr) return {};
+    return PanelOf(*doc.GetProject(), *doc.GetChunks());
+}
+
 void CPavimoDoc::OnMemoryUse() {
     if (m_pProject == nullptr || !m_pChunks) return;
     transfer::MemoryCheckState& check = transfer::CurrentMemoryCheck();

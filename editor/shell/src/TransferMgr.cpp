@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "ProjectRecordOffsets.h"
+#include "draw/PanelColours.h"
+#include "sGFXPARAMS.h"
 #include "loader/LoaderLock.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
@@ -25,6 +27,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectFontFiles.h"
 #include "shell/RomFileDecoder.h"
 #include "shell/SharedHelpers.h"
 #include "shell/SidePrograms.h"
@@ -42,6 +45,8 @@
 #include "transferui/MemoryUseDialogs.h"
 #include "transferui/ModemDial.h"
 #include "transferui/PassThrough.h"
+#include "text/NiceFont.h"
+#include "text/SVGROMImage.h"
 #include "win32/memory.h"
 #include "win32/ini.h"
 #include "win32/module.h"
@@ -124,6 +129,12 @@ transfer::DownloadOptions EditorDownloadOptions() {
     options.burnFirmware = g_pOptionsMgr->bBurnFW != FALSE;
     options.firmwareOnCard =
         static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
+    options.downloadGraphics = g_pOptionsMgr->bDownloadGraphics != FALSE;
+    options.downloadFonts = g_pOptionsMgr->bDownloadFonts != FALSE;
+    options.compressFonts = g_pOptionsMgr->bCompressNiceFont != FALSE;
+    options.downloadSvgFiles = g_pOptionsMgr->bDownloadSVGFiles != FALSE;
+    options.crcPerPicture =
+        GetPrivateProfileInt("Pavimo", "ReadSSFDCBitmapRetryCount", 0, model::MainIniFileName().c_str()) != 0;
     return options;
 }
 
@@ -134,10 +145,55 @@ int Ask(HWND owner, const char* text, UINT type) { return MessageBox(owner, text
 // What the download worker sends: the committed image of the open
 // document, encoded for the panel it finds, and the first protocol's
 // panel-side driver, read before the worker starts.
+// The panel palettes as the graphics coder reads them: 4 bytes a colour
+// (red, green, blue, unused) in blocks of the address table, for 16, 256
+// and 8 colours (the last for eight-colour pictures).
+class CoderPalettes {
+public:
+    CoderPalettes()
+        : sixteen_(Block(draw::GetPaletteTable(draw::kSixteenColourBits, 0))),
+          all256_(Block(draw::GetPaletteTable(draw::k256ColourBits, 0))),
+          eight_(Block(draw::GetPaletteTable(draw::kGreyBits, 0))) {}
+    ~CoderPalettes() {
+        for (const VADDR block : {sixteen_, all256_, eight_})
+            if (block != 0) win32::heapFree(block);
+    }
+    CoderPalettes(const CoderPalettes&) = delete;
+    CoderPalettes& operator=(const CoderPalettes&) = delete;
+    void fill(sGFXPARAMS& block) const {
+        block.palette16 = sixteen_;
+        block.palette256 = all256_;
+        block.palette8 = eight_;
+    }
+
+private:
+    static VADDR Block(const draw::ColourTable& table) {
+        if (table.empty()) return 0;
+        const VADDR block = win32::heapCalloc(4 * table.size());
+        const auto bytes = win32::resolve(block, 4 * table.size());
+        if (bytes.size() < 4 * table.size()) return block;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            bytes[4 * i] = static_cast<BYTE>(table[i]);
+            bytes[4 * i + 1] = static_cast<BYTE>(table[i] >> 8);
+            bytes[4 * i + 2] = static_cast<BYTE>(table[i] >> 16);
+        }
+        return block;
+    }
+    VADDR sixteen_, all256_, eight_;
+};
+
 class DocumentDownloadSource : public transfer::DownloadSource {
 public:
     DocumentDownloadSource(CPavimoDoc& document, BOOL legacyDriver)
-        : settings_(EditorEncodeSettings(document)), project_(FieldsOf(*document.GetProject(), legacyDriver)) {
+        : document_(document), settings_(EditorEncodeSettings(document)),
+          project_(FieldsOf(*document.GetProject(), legacyDriver)) {
+        // A colour graphics model shows the pictures of its graphics memory
+        // and needs a panel with enhanced graphics for them.
+        project_.graphicsModel = project_.needsEnhancedGraphics = settings_.colourGraphics;
+        // Panels whose image commit writes SVG page files show them; with
+        // TrueType texts they need the graphics files too.
+        project_.svgModel = document.GetCommitTarget() == kCommitGraphicPanel;
+        project_.needsGraphicsFiles = project_.svgModel && model::CurrentPanelDescription().HasTrueTypeText();
         if (auto driver = model::CurrentProtocolHost().LoadFirstProtocolDriver()) {
             sSPROTINFO info{};
             driverImage_ = driver->GetPanelDriverImage(info);
@@ -166,11 +222,159 @@ public:
     bool hasDriverFor(BYTE protocol) override { return model::CurrentProtocolHost().LoadDriverByType(protocol) != nullptr; }
     transfer::DriverIdentity driver() override { return driver_; }
     std::vector<BYTE> driverImage() override { return driverImage_; }
-    int ask(const std::string& text, UINT type) override {
-        return Ask(transfer::CurrentTransferState().transferWindow.load(), text.c_str(), type);
+    int ask(const std::string& text, UINT type) override { return Ask(Owner(), text.c_str(), type); }
+
+    std::vector<BYTE> encodeForPanel(const transfer::SystemIdentification& identification, sMEMORYUSE& record,
+                                     const transfer::ImageStamp* stamp) override {
+        transfer::EncodeSettings settings = settings_;
+        StampCopies copies(stamp);
+        settings.time = copies.time;
+        settings.date = copies.date;
+        HGLOBAL image = 0;
+        const transfer::FirmwareVersion version{project_.firmwareMajor, project_.firmwareMinor, 0};
+        const LONG size = transfer::EncodePanelImage({static_cast<DWORD>(g_hProject), 0, 0}, &image, nullptr,
+                                                     identification.data(), true, version, &record, settings);
+        return TakeBlock(image, size > 0 ? static_cast<DWORD>(size) : 0);
     }
 
+    void showMemoryWarning(const std::string& warning) override {
+        transferui::MemoryDialogInput input = DialogInput();
+        input.warning = warning;
+        // A project whose memory use cannot be computed (or a panel without
+        // memory to compare with) opens no dialog: the reason still shows.
+        const INT_PTR shown = transferui::ShowMemoryUseDialog(Owner(), nullptr, input, CheckRun());
+        if (shown == 0) Ask(Owner(), warning.c_str(), MB_OK | MB_ICONWARNING);
+    }
+    bool checkMemory(const sMEMORYUSE* record, bool quiet) override {
+        transferui::MemoryDialogInput input = DialogInput();
+        input.quiet = quiet;
+        transfer::CurrentMemoryCheck().quiet = quiet;
+        transferui::ShowMemoryUseDialog(Owner(), record, input, CheckRun());
+        transfer::CurrentMemoryCheck().quiet = false;
+        return transfer::CurrentMemoryCheck().excess.load();
+    }
+    std::optional<sMEMORYUSE> computeMemoryUse() override {
+        sMEMORYUSE record{};
+        record.firmwareType = project_.firmwareTypeCode;
+        if (ComputeMemoryUse(g_hProject, record, settings_) == 0) return std::nullopt;
+        return record;
+    }
+    bool fontHeightRefused() override { return CheckFontHeightForPanel(nullptr, Owner(), TRUE) != FALSE; }
+
+    // The graphics coder's image of the project's pictures, with the
+    // panel's palettes and, on card panels, the stamp in its head.
+    std::vector<BYTE> encodeGraphics(const transfer::SystemIdentification&, DWORD flags,
+                                     const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(flags, stamp, &transfer::XsgSaveProject);
+    }
+
+    std::optional<std::vector<transfer::SmoothFontImage>> buildSmoothFonts(bool compress) override {
+        std::vector<transfer::SmoothFontImage> images;
+        if (g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return images;
+        text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
+        const BOOL built = fonts.Build(compress ? TRUE : FALSE);
+        if (fonts.GetStatusId() != text::kNiceFontsPrepared) {
+            CString message;
+            message.LoadString(static_cast<UINT>(fonts.GetStatusId()));
+            Ask(Owner(), message.GetString(), MB_OK | MB_ICONEXCLAMATION);
+            fonts.FreeNiceFontImages();
+            return std::nullopt;
+        }
+        for (int index = 0; built && index < fonts.GetBlockCount(); ++index) {
+            const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
+            const auto bytes = win32::resolve(entry.handle, entry.size);
+            if (bytes.size() == entry.size)
+                images.push_back({static_cast<BYTE>(entry.sizeKind), std::vector<BYTE>(bytes.begin(), bytes.end())});
+        }
+        fonts.FreeNiceFontImages();
+        return images;
+    }
+    std::vector<std::string> svgFiles() override { return ProjectSvgFilePaths(document_); }
+    std::vector<BYTE> cardFileImage(const std::string& path) override {
+        CSVGROMImage image;
+        if (!image.Build(path.c_str())) return {};
+        return image.GetEntry();
+    }
+    std::vector<BYTE> encodeTrueTypeBitmaps(const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveTTFBitmapFile);
+    }
+    std::vector<BYTE> encodeAlarmIcons(const transfer::ImageStamp* stamp) override {
+        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveAlarmIconsFile);
+    }
+    std::vector<std::string> trueTypeFontFiles() override { return ProjectTrueTypeFontFiles(document_); }
+    std::string fontsFolder() override { return WindowsFontsFolder(); }
+
 private:
+    // One graphics coder call with the panel palettes and the stamp: the
+    // file it made.
+    static std::vector<BYTE> GraphicsFile(DWORD flags, const transfer::ImageStamp* stamp, DWORD (*call)(sGFXPARAMS&)) {
+        const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
+        if (output == 0) return {};
+        CoderPalettes palettes;
+        StampCopies copies(stamp);
+        sGFXPARAMS block{};
+        block.project = g_hProject;
+        block.dataHandle = output;
+        palettes.fill(block);
+        block.compress = g_pOptionsMgr != nullptr ? g_pOptionsMgr->bCompressGraphics : 0;
+        block.flags = flags;
+        // The head keeps the stamp as a u16 and a byte, then a u32.
+        block.identification = copies.time;
+        block.identificationValue = copies.date;
+        const DWORD size = call(block);
+        HGLOBAL file = 0;
+        if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
+        win32::heapFree(output);
+        return TakeBlock(file, size);
+    }
+    // The transfer window owns the boxes; the window with the focus once
+    // the progress dialog has gone.
+    static HWND Owner() {
+        const HWND window = transfer::CurrentTransferState().transferWindow.load();
+        return window != nullptr ? window : GetFocus();
+    }
+    transferui::MemoryDialogInput DialogInput() const {
+        transferui::MemoryDialogInput input;
+        input.panel = MemoryPanelOfDocument(document_);
+        return input;
+    }
+    transferui::MemoryCheckRun CheckRun() {
+        transferui::MemoryCheckRun run;
+        run.stopped = transfer::CurrentTransferState().stopTransfer.load();
+        run.computeRecord = [this] { return computeMemoryUse(); };
+        return run;
+    }
+    // The bytes of a global block the codec made, which is freed.
+    static std::vector<BYTE> TakeBlock(HGLOBAL block, DWORD size) {
+        std::vector<BYTE> bytes;
+        if (const auto data = win32::resolve(block, size); size != 0 && data.size() == size)
+            bytes.assign(data.begin(), data.end());
+        if (block != 0) GlobalFree(block);
+        return bytes;
+    }
+    // The stamp in two blocks of the address table, as the codecs read it:
+    // time (seconds, minutes, hours) and date (day, month, year).
+    struct StampCopies {
+        explicit StampCopies(const transfer::ImageStamp* stamp) {
+            if (stamp == nullptr) return;
+            time = Copy(stamp->data(), 3);
+            date = Copy(stamp->data() + 3, 4);
+        }
+        ~StampCopies() {
+            if (time != 0) win32::heapFree(time);
+            if (date != 0) win32::heapFree(date);
+        }
+        StampCopies(const StampCopies&) = delete;
+        StampCopies& operator=(const StampCopies&) = delete;
+        static VADDR Copy(const BYTE* bytes, std::size_t count) {
+            const VADDR block = win32::heapCalloc(count);
+            if (const auto held = win32::resolve(block, count); held.size() == count) std::memcpy(held.data(), bytes, count);
+            return block;
+        }
+        VADDR time = 0;
+        VADDR date = 0;
+    };
+
     static transfer::DownloadProject FieldsOf(const sPROJECT& project, BOOL legacyDriver) {
         transfer::DownloadProject fields;
         fields.displayType = project.targetSetup.displayType;
@@ -185,9 +389,20 @@ private:
         fields.legacyPanelDriver = legacyDriver != FALSE;
         fields.firmwareAllowed = (ProjectByte(project, projectrecord::kDisplayOptions) & kFirmwareDownloadable) != 0;
         fields.backupMemory = transfer::UsesBackupMemory(project);
+        fields.networkProject = project.targetSetup.networkKind != 0;
+        const model::PanelDescription& panel = model::CurrentPanelDescription();
+        const sDISPLAYREC& display = model::CurrentDisplayRecord();
+        fields.touchConfigured = panel.HasTouchScreen();
+        fields.touchCode = static_cast<BYTE>(display.touchType);
+        fields.modelCode = display.mfgCode;
+        fields.eightColourMode = panel.ColourBits() == draw::kGreyBits;
+        fields.firmwareTypeCode = static_cast<BYTE>(model::CurrentProtocolHost().GetFirstFirmwareType());
+        fields.smoothFontModel =
+            (panel.CapabilityFlags() & text::kEnhancedFontsCapability) != 0 && text::IsNiceFontSupported();
         return fields;
     }
 
+    CPavimoDoc& document_;
     transfer::EncodeSettings settings_;
     transfer::DownloadProject project_;
     transfer::DriverIdentity driver_;
@@ -273,8 +488,9 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
     return project;
 }
 
-// The pictures of the uploaded graphics image into the decoded project:
-// flag bit 0 for a card-based panel; the palettes are the coder's own.
+// The pictures of the uploaded graphics image into the decoded project,
+// with the panel palettes the download coded them with: flag bit 0 for a
+// card-based panel, bit 4 for a panel of eight-colour pictures.
 void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
     const HGLOBAL graphics = GlobalCopy(uploaded.graphics);
     if (graphics == 0) return;
@@ -286,7 +502,13 @@ void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& upl
         block.project = project;
         block.dataHandle = handleAt;
         block.flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
+        if (model::CurrentPanelDescription().ColourBits() == draw::kGreyBits) block.flags |= GFX_FLAG_ONE_PIXEL_BYTE;
+        // The eight-colour palette goes too: without it the coder cannot
+        // read back the eight-colour pictures the download wrote.
+        const CoderPalettes palettes;
+        palettes.fill(block);
         transfer::XsgGetProject(block);
+
         // The coder hands back the block it was given, or one it made.
         HGLOBAL left = 0;
         std::memcpy(&left, held.data(), sizeof left);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,10 +16,15 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "ProjectRecordOffsets.h"
 #include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
+#include "DibFunctions.h"
+#include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/services/PanelDescription.h"
 #include "model/fields/NumericFields.h"
 #include "model/services/ProtocolHost.h"
 #include "panellink/EthLinkState.h"
@@ -31,6 +37,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "simpanel/SimPanel.h"
+#include "text/PanelFontBlock.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/CodecCalls.h"
 #include "win32/memory.h"
@@ -42,6 +49,8 @@ using simpanel::Bytes;
 
 constexpr UINT kDownload = 32794;
 constexpr UINT kUpload = 32795;
+// Bytes 1 to 7 of a card panel's image: the download's stamp.
+constexpr std::size_t kCardStampEnd = 8;
 constexpr int kPasswordEdit = 1001;
 constexpr UINT kPickPanel = 33187;
 constexpr UINT kEraseProtocols = 33005;
@@ -191,8 +200,16 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     const Bytes sent = panel.bank(2, kCardLocation, 32768);
     ASSERT_EQ(encoded.size(), again.size());
     ASSERT_EQ(sent.size(), encoded.size());
+    // The card panel's image carries the download's stamp behind its first
+    // byte: seconds, minutes, hours, day, month, year.
+    ASSERT_GT(sent.size(), kCardStampEnd);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(sent[5] >= 1 && sent[5] <= 12, true) << "month " << int(sent[5]);
+    EXPECT_EQ(sent[6] | sent[7] << 8, local.tm_year + 1900);
     std::vector<std::size_t> differing;
-    for (std::size_t i = 0; i < sent.size(); ++i)
+    for (std::size_t i = kCardStampEnd; i < sent.size(); ++i)
         if (again[i] == encoded[i] && sent[i] != encoded[i]) differing.push_back(i);
     EXPECT_LE(differing.size(), 2u) << "first differing byte " << (differing.empty() ? 0 : differing[0]);
 
@@ -202,6 +219,48 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     const Bytes protocol = panel.bank(1, kCardLocation, 16384);
     ASSERT_EQ(protocol.size(), 36 + driver.size());
     EXPECT_EQ(Bytes(protocol.begin() + 36, protocol.end()), driver);
+}
+
+// A panel of another display type: the download opens "Memory used" with
+// the reason and is refused before anything is sent; a project without
+// panel memory to compare with gets the reason in a box.
+TEST_F(TransferCommandsTest, AnotherDisplayTypeIsShownInTheMemoryDialog) {
+    for (const BYTE memoryCode : {BYTE{16}, BYTE{0}}) {
+        newProjectThroughWizard(memoryCode != 0 ? "Line" : "Other");
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        reinterpret_cast<BYTE*>(g_pProject)[projectrecord::kMemoryCode] = memoryCode;
+        Bytes identification = PanelForProject(panel, *g_pProject);
+        identification[31] = 99;
+        panel.setIdentification(identification);
+        std::string status, warning;
+        bool memoryDialog = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            memoryDialog = true;
+            warning = pilot.text(4004);
+            pilot.press(IDOK);
+        });
+        boxes.clear();
+        command(kDownload);
+        win32::clearDialogScripts();
+        const char* reason = "The target panel and current project have different display types.";
+        EXPECT_EQ(memoryDialog, memoryCode != 0) << int(memoryCode);
+        if (memoryCode != 0) {
+            EXPECT_EQ(warning, reason);
+            EXPECT_TRUE(boxes.shown().empty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, reason);
+        }
+        EXPECT_EQ(status, "Incompatible options - Transfer aborted") << int(memoryCode);
+        EXPECT_TRUE(panel.bank(2, kCardLocation, 32768).empty());
+    }
 }
 
 TEST_F(TransferCommandsTest, DisabledUploadAnsweredNoProbesNothing) {
@@ -442,6 +501,8 @@ protected:
     static Bytes withoutStampAndChecksums(Bytes bytes) {
         constexpr std::size_t kPrefix = 36, kEndOfData = 34;
         if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
+        // The download's stamp in the card prefix.
+        for (std::size_t i = 1; i < kCardStampEnd; ++i) bytes[i] = 0;
         BYTE* image = bytes.data() + kPrefix;
         const std::size_t size = bytes.size() - kPrefix;
         const std::size_t info = image[0] | image[1] << 8;
@@ -1083,4 +1144,132 @@ TEST_F(UploadCommandTest, TheGraphicsBankIsReadOnlyFromAnEnhancedGraphicsPanel) 
         EXPECT_EQ(graphicsReads() > before, c.read) << int(c.graphicsByte);
         EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u) << int(c.graphicsByte);
     }
+}
+
+namespace {
+
+// A 1-bit picture of `width` x `height` whose pixels follow the seed.
+HGLOBAL PatternPicture(LONG width, LONG height, unsigned seed) {
+    const DWORD row = static_cast<DWORD>((width + 31) / 32 * 4);
+    const DWORD size = 40 + 8 + row * static_cast<DWORD>(height);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    BYTE* bytes = win32::resolve(block).data();
+    const DWORD header = 40;
+    const WORD bits = 1;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &width, 4);
+    std::memcpy(bytes + 8, &height, 4);
+    bytes[12] = 1;
+    std::memcpy(bytes + 14, &bits, 2);
+    bytes[44] = bytes[45] = bytes[46] = 255;  // white at index 1
+    for (DWORD i = 48; i < size; ++i) bytes[i] = static_cast<BYTE>((i * 37 + seed) ^ (i >> 3));
+    return block;
+}
+
+// What the graphics coder's round trip keeps of a picture: its size and
+// the colour index of every pixel.
+struct PicturePixels {
+    LONG width = 0, height = 0;
+    std::vector<BYTE> pixels;
+    bool operator==(const PicturePixels&) const = default;
+};
+
+PicturePixels PixelsOf(HGLOBAL picture) {
+    PicturePixels out;
+    const auto bytes = win32::resolve(picture);
+    if (bytes.size() < 40) return out;
+    WORD bits = 0;
+    std::memcpy(&out.width, bytes.data() + 4, 4);
+    std::memcpy(&out.height, bytes.data() + 8, 4);
+    std::memcpy(&bits, bytes.data() + 14, 2);
+    const BYTE* rows = FindDIBBits(const_cast<BYTE*>(bytes.data()));
+    const std::size_t stride = static_cast<std::size_t>((out.width * bits + 31) / 32 * 4);
+    if (rows == nullptr || out.width <= 0 || out.height <= 0 ||
+        static_cast<std::size_t>(rows - bytes.data()) + stride * out.height > bytes.size())
+        return out;
+    for (LONG y = 0; y < out.height; ++y) {
+        const BYTE* row = rows + stride * y;
+        for (LONG x = 0; x < out.width; ++x) {
+            if (bits == 1) out.pixels.push_back((row[x / 8] >> (7 - x % 8)) & 1);
+            else if (bits == 4) out.pixels.push_back((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+            else out.pixels.push_back(row[x * bits / 8]);
+        }
+    }
+    return out;
+}
+
+std::vector<PicturePixels> PicturesOnFirstPage(CPavimoDoc* doc) {
+    std::vector<PicturePixels> pictures;
+    CPageData* page = doc != nullptr ? doc->GetPageVector()->FindPage(1) : nullptr;
+    if (page == nullptr) return pictures;
+    for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps))
+        pictures.push_back(PixelsOf(static_cast<CBitmapData*>(object)->GetDibHandle()));
+    return pictures;
+}
+
+constexpr WORD kColourGraphicsModel = 0x0200;
+
+}  // namespace
+
+// A project with a picture on a colour graphics model goes to a panel with
+// enhanced graphics: the graphics bank takes the coder's image, and the
+// upload gives the picture back pixel for pixel.
+TEST_F(UploadCommandTest, PicturesGoToTheGraphicsBankAndComeBack) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC original = display;
+    newProjectThroughWizard("Pictures");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    display.displayFlags |= kColourGraphicsModel;
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    placeReadAndWriteAreas();
+    // A picture of whole character cells, as the panel keeps them.
+    const LONG cellWidth = model::CurrentPanelDescription().CharWidth();
+    const LONG cellHeight = model::CurrentPanelDescription().CharHeight();
+    ASSERT_GT(cellWidth, 0);
+    ASSERT_GT(cellHeight, 0);
+    auto* bitmap = new CBitmapData();
+    bitmap->SetRectExact({cellWidth, 2 * cellHeight, 5 * cellWidth, 5 * cellHeight});
+    bitmap->SetBitmapName("LOGO");
+    bitmap->SetDibHandle(PatternPicture(4 * cellWidth, 3 * cellHeight, 5));
+    ASSERT_TRUE(doc->GetChunks()->chunks.pages.FindPage(1)->AddObject(doc->GetChunks(), bitmap, false, false));
+    doc->GetChunks()->chunks.pages.FindPage(1)->RebuildDrawList();
+    doc->SetDataChanged(TRUE);
+    const std::vector<PicturePixels> pictures = PicturesOnFirstPage(doc);
+    ASSERT_EQ(pictures.size(), 1u);
+
+    // The images carry the panel font, whose cell the pictures are measured
+    // in.
+    text::PanelFontSetup font;
+    font.width = static_cast<int>(cellWidth);
+    font.height = static_cast<int>(cellHeight);
+    font.faces = {"Monospace"};
+    font.charSets = {0};
+    WORD state = 0;
+    ASSERT_TRUE(text::BuildPanelFontBitmap(*g_pProject, font, state));
+    identification = PanelForProject(panel, *g_pProject);
+    identification[33] = 2;  // enhanced graphics
+    panel.setIdentification(identification);
+    boxes.clear();
+    EXPECT_EQ(runDownload(), "Transfer successfull");
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+    const Bytes graphics = panel.bank(6, kCardLocation, 32768);
+    ASSERT_GT(graphics.size(), 8u);
+    EXPECT_EQ(graphics[1] | graphics[2] << 8 | graphics[3] << 16, panel.bank(2, kCardLocation, 32768)[1] |
+                                                                      panel.bank(2, kCardLocation, 32768)[2] << 8 |
+                                                                      panel.bank(2, kCardLocation, 32768)[3] << 16)
+        << "image and graphics carry one stamp";
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    panel.setApplicationResource(resource);
+
+    CPavimoDoc* empty = emptyProject();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(PicturesOnFirstPage(empty).empty());
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    EXPECT_EQ(runUpload(), "Transfer successfull");
+    EXPECT_EQ(PicturesOnFirstPage(app->GetCurrentDoc()), pictures);
+    display = original;
 }

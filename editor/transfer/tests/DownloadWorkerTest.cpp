@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "TransferTestWaits.h"
@@ -60,6 +62,73 @@ public:
         }
         return (type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
     }
+    // The memory dialog and the checks.
+    std::vector<std::string> memoryWarnings;
+    struct Check {
+        std::optional<sMEMORYUSE> record;
+        bool quiet;
+        DWORD romSizeOverride;
+    };
+    std::vector<Check> checks;
+    std::deque<bool> exceeded;  // the answers of the checks, in turn; none: within the limits
+    std::optional<sMEMORYUSE> computed;
+    bool fontRefused = false;
+    Bytes graphics;
+    std::vector<DWORD> graphicsFlags;
+    std::vector<std::optional<ImageStamp>> graphicsStamps, imageStamps;
+
+    std::vector<BYTE> encodeForPanel(const SystemIdentification&, sMEMORYUSE& record,
+                                     const ImageStamp* stamp) override {
+        std::lock_guard guard(lock_);
+        imageStamps.push_back(stamp ? std::optional<ImageStamp>(*stamp) : std::nullopt);
+        record.recipeSize = 10;
+        return image;
+    }
+    void showMemoryWarning(const std::string& warning) override {
+        std::lock_guard guard(lock_);
+        memoryWarnings.push_back(warning);
+    }
+    bool checkMemory(const sMEMORYUSE* record, bool quiet) override {
+        std::lock_guard guard(lock_);
+        checks.push_back({record ? std::optional<sMEMORYUSE>(*record) : std::nullopt, quiet,
+                          CurrentMemoryCheck().romSizeOverride.load()});
+        if (exceeded.empty()) return false;
+        const bool answer = exceeded.front();
+        exceeded.pop_front();
+        return answer;
+    }
+    std::optional<sMEMORYUSE> computeMemoryUse() override { return computed; }
+    bool fontHeightRefused() override { return fontRefused; }
+    std::vector<BYTE> encodeGraphics(const SystemIdentification&, DWORD flags, const ImageStamp* stamp) override {
+        std::lock_guard guard(lock_);
+        graphicsFlags.push_back(flags);
+        graphicsStamps.push_back(stamp ? std::optional<ImageStamp>(*stamp) : std::nullopt);
+        return graphics;
+    }
+
+    // The card files.
+    std::optional<std::vector<SmoothFontImage>> smoothFonts = std::vector<SmoothFontImage>{};
+    std::vector<std::string> svg;
+    std::map<std::string, Bytes> cardImages;  // by file name; none: cannot be built
+    std::vector<std::string> builtFrom;       // the paths the card images were built from
+    Bytes trueTypeBitmaps, alarmIcons;
+    std::vector<std::string> fonts;
+    std::string fontFolder;
+
+    std::optional<std::vector<SmoothFontImage>> buildSmoothFonts(bool) override { return smoothFonts; }
+    std::vector<std::string> svgFiles() override { return svg; }
+    std::vector<BYTE> cardFileImage(const std::string& path) override {
+        std::lock_guard guard(lock_);
+        builtFrom.push_back(path);
+        if (!std::filesystem::exists(path) && path.find(".svg") == std::string::npos) return {};
+        const auto found = cardImages.find(std::filesystem::path(path).filename().string());
+        return found != cardImages.end() ? found->second : Bytes{};
+    }
+    std::vector<BYTE> encodeTrueTypeBitmaps(const ImageStamp*) override { return trueTypeBitmaps; }
+    std::vector<BYTE> encodeAlarmIcons(const ImageStamp*) override { return alarmIcons; }
+    std::vector<std::string> trueTypeFontFiles() override { return fonts; }
+    std::string fontsFolder() override { return fontFolder; }
+
     void queueAnswer(int answer) {
         std::lock_guard guard(lock_);
         answers_.push_back(answer);
@@ -81,6 +150,13 @@ public:
     RecordingDlg() : CTransDlg(transferui::kModeDownload, nullptr) {}
     std::vector<std::pair<UINT, LPARAM>> commands;
     std::vector<WPARAM> phases;
+    std::vector<std::pair<WPARAM, LPARAM>> progress;
+    std::vector<LPARAM> progressValuesOf(WPARAM code) const {
+        std::vector<LPARAM> values;
+        for (const auto& [phase, value] : progress)
+            if (phase == code) values.push_back(value);
+        return values;
+    }
     std::vector<LPARAM> valuesOf(UINT id) const {
         std::vector<LPARAM> values;
         for (const auto& [command, value] : commands)
@@ -100,6 +176,7 @@ protected:
     }
     LRESULT OnTransferProgress(WPARAM code, LPARAM value) override {
         phases.push_back(code);
+        progress.emplace_back(code, value);
         return CTransDlg::OnTransferProgress(code, value);
     }
 };
@@ -565,4 +642,474 @@ TEST_F(DownloadChecksTest, BurnedFirmwareGoesToTheCardBeforeTheProject) {
     const auto firmwarePhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressFirmware);
     const auto projectPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProject);
     EXPECT_LT(firmwarePhase, projectPhase);
+}
+
+namespace {
+
+// A card panel of firmware 4.39 and display type 5 with the bytes a case
+// changes; the project matches it.
+class BankChecksTest : public DownloadWorkerTest {
+protected:
+    void SetUp() override {
+        DownloadWorkerTest::SetUp();
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+    }
+    void Panel(simpanel::SimPanel& panel, const std::vector<std::pair<std::size_t, BYTE>>& bytes) {
+        NewerCardPanel(panel, 4, 39);
+        Bytes identification(65, 0);
+        identification[1] = 4;
+        identification[2] = 39;
+        identification[15] = 'p';
+        identification[16] = 128;
+        identification[17] = 23;
+        identification[18] = 64;
+        identification[31] = 5;
+        identification[56] = 1;
+        for (const auto& [at, value] : bytes) identification[at] = value;
+        panel.setIdentification(identification);
+    }
+    bool cancelled(const RecordingDlg& dialog) const {
+        for (const auto& [command, value] : dialog.commands)
+            if (command == IDCANCEL) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The checks of the project against the panel: a refusal opens "Memory
+// used" with its text and sends nothing; a panel without touchscreen only
+// warns there.
+TEST_F(BankChecksTest, ProjectChecksSpeakInTheMemoryDialog) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, BYTE>> panel;
+        std::function<void(DownloadProject&, FakeSource&)> project;
+        UINT result;
+        const char* warning;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"another display type", {{31, 9}}, [](DownloadProject&, FakeSource&) {}, kCmdIncompatibleOptions,
+         "The target panel and current project have different display types.", nullptr},
+        {"display 16 on a panel of type 25", {{31, 25}}, [](DownloadProject& p, FakeSource&) { p.displayType = 16; },
+         kCmdSuccess, nullptr, nullptr},
+        {"two languages on a single-language panel", {{56, 0}},
+         [](DownloadProject& p, FakeSource&) { p.languageCount = 2; }, kCmdIncompatibleOptions,
+         "The target panel doesn't support multi language projects.", nullptr},
+        {"a model that needs enhanced graphics", {{33, 1}},
+         [](DownloadProject& p, FakeSource&) { p.needsEnhancedGraphics = true; }, kCmdIncompatibleOptions,
+         "This panel does not support enhanced graphics. You can use Panel Setup to reset this option in your "
+         "project. All graphics objects will then be deleted.",
+         nullptr},
+        {"display type 11 with a font of the wrong height", {{31, 11}},
+         [](DownloadProject& p, FakeSource& f) {
+             p.displayType = 11;
+             f.fontRefused = true;
+         },
+         kCmdIncompatibleOptions, nullptr, nullptr},
+        {"touch configuration on a panel without touchscreen", {{33, 1}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdSuccess,
+         "Your project contains touchscreen configuration while this panel does not support touchscreen.", nullptr},
+        {"another touchscreen type", {{33, 1}, {38, 4}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdIncompatibleOptions, "Your project touchscreen type is incompatible with the panel touchscreen type.",
+         nullptr},
+        {"no touch configuration on a touchscreen panel", {{33, 1}, {38, 4}}, [](DownloadProject&, FakeSource&) {},
+         kCmdSuccess, nullptr,
+         "Your project does not contain touchscreen configuration while this panel does support touchscreen."},
+        {"touch codes are not checked without graphics support", {{38, 4}},
+         [](DownloadProject& p, FakeSource&) {
+             p.touchConfigured = true;
+             p.touchCode = 3;
+         },
+         kCmdSuccess, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        c.project(source->fields, *source);
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, c.panel);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_EQ(source->memoryWarnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(source->asked(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.result != kCmdSuccess) << c.what;
+    }
+}
+
+// The panel's recipe memory (byte 26, or 50 for network projects) against
+// the project's recipes: more recipes show the record with the panel's
+// size and cancel the transfer.
+TEST_F(BankChecksTest, RecipesLargerThanThePanelsMemoryCancel) {
+    struct Case {
+        const char* what;
+        WORD at26, at50;
+        bool network;
+        DWORD projectRecipes;
+        bool cancels;
+        DWORD shown;
+    };
+    const Case cases[] = {
+        {"more than the panel has", 1000, 0, false, 2000, true, 1000},
+        {"as much as the panel has", 1000, 0, false, 1000, false, 0},
+        {"a network project reads byte 50", 5000, 1000, true, 2000, true, 1000},
+        {"0xFFFF counts as nothing", 0xFFFF, 0, false, 1, true, 0},
+        {"0x4000 and above are not checked", 0x4000, 0, false, 100000, false, 0},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.networkProject = c.network;
+        sMEMORYUSE record{};
+        record.recipeSize = c.projectRecipes;
+        source->computed = record;
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {{26, BYTE(c.at26)}, {27, BYTE(c.at26 >> 8)}, {50, BYTE(c.at50)}, {51, BYTE(c.at50 >> 8)}});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(cancelled(dialog), c.cancels) << c.what;
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.cancels) << c.what;
+        if (!c.cancels) continue;
+        ASSERT_FALSE(source->checks.empty()) << c.what;
+        ASSERT_TRUE(source->checks[0].record) << c.what;
+        EXPECT_EQ(source->checks[0].record->recipeSize, c.shown) << c.what;
+        EXPECT_FALSE(source->checks[0].quiet) << c.what;
+    }
+}
+
+// The encoded project is checked quietly with the panel's memory size of
+// byte 18 (16 KB units) and an extra size of 1; a limit passed cancels.
+TEST_F(BankChecksTest, TheEncodedProjectIsCheckedQuietlyAgainstThePanelsMemory) {
+    for (const bool over : {false, true}) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->exceeded = {over};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        ASSERT_FALSE(source->checks.empty());
+        const auto& check = source->checks[0];
+        EXPECT_TRUE(check.quiet);
+        ASSERT_TRUE(check.record);
+        EXPECT_EQ(check.record->imageSize, source->image.size());
+        EXPECT_EQ(check.record->extraSize, 1u);
+        EXPECT_EQ(check.record->recipeSize, 10u) << "the codec's record";
+        EXPECT_EQ(check.romSizeOverride, 64u * 16384);
+        EXPECT_EQ(CurrentMemoryCheck().romSizeOverride.load(), 0u) << "the override is for that check only";
+        EXPECT_EQ(cancelled(dialog), over);
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), over);
+        ASSERT_EQ(source->imageStamps.size(), 1u);
+        EXPECT_TRUE(source->imageStamps[0]) << "card panels stamp the image";
+    }
+}
+
+// Panels without the card file system whose firmware keeps project and
+// graphics in one memory check the whole project (the check computes the
+// record) before it goes.
+TEST_F(BankChecksTest, SharedMemoryFirmwareChecksTheWholeProjectFirst) {
+    struct Case {
+        BYTE firmwareType;
+        bool exceeded;
+        UINT result;
+        std::size_t checks;
+    };
+    const Case cases[] = {{54, true, kCmdIncompatibleOptions, 2}, {45, false, kCmdSuccess, 2}, {50, true, kCmdSuccess, 1}};
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.firmwareTypeCode = c.firmwareType;
+        source->exceeded = {false, c.exceeded};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << int(c.firmwareType);
+        ASSERT_EQ(source->checks.size(), c.checks) << int(c.firmwareType);
+        if (c.checks == 2) {
+            EXPECT_FALSE(source->checks[1].record) << "the check computes the record";
+            EXPECT_TRUE(source->checks[1].quiet);
+        }
+        EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768).empty(), c.result != kCmdSuccess) << int(c.firmwareType);
+    }
+}
+
+// Graphics: the coder's image goes to bank 6 after the project and the
+// protocol, with the flag word of the panel; a quiet check over a limit
+// refuses, an empty image fails, and without "Download Graphics" a card
+// panel's image takes the stamp of the graphics it holds.
+TEST_F(BankChecksTest, TheGraphicsImageFollowsTheProject) {
+    source->fields.graphicsModel = true;
+    source->fields.modelCode = 31;
+    source->graphics = Pattern(5000, 9);
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Panel(link.panel, {{33, 2}});
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.bank(6, kLocationCard, 32768), source->graphics);
+    EXPECT_EQ(source->graphicsFlags, (std::vector<DWORD>{0x07}));
+    ASSERT_EQ(source->graphicsStamps.size(), 1u);
+    EXPECT_EQ(source->graphicsStamps[0], source->imageStamps.at(0)) << "one stamp for image and graphics";
+    ASSERT_EQ(source->checks.size(), 2u);
+    EXPECT_EQ(source->checks[1].record->extraSize, 5000u);
+    const auto graphicsPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressGraphics);
+    const auto protocolPhase = std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProtocol);
+    EXPECT_LT(protocolPhase, graphicsPhase);
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressPreparingGraphics), dialog.phases.end());
+}
+
+TEST_F(BankChecksTest, GraphicsThatDoNotGoEndTheDownload) {
+    struct Case {
+        const char* what;
+        bool exceeded;
+        std::size_t size;
+        UINT result;
+    };
+    const Case cases[] = {
+        {"a limit passed", true, 5000, kCmdIncompatibleOptions},
+        {"no image", false, 0, kCmdCommFailure},
+        {"larger than the card", false, 3 * 1024 * 1024, kCmdInsufficientMemory},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.graphicsModel = true;
+        source->graphics = Pattern(c.size, 9);
+        source->exceeded = {false, c.exceeded};
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        Panel(link.panel, {{33, 2}});
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_TRUE(link.panel.bank(6, kLocationCard, 32768).empty()) << c.what;
+    }
+}
+
+TEST_F(BankChecksTest, WithoutDownloadGraphicsTheCardsGraphicsStampIsKept) {
+    DownloadOptions options = CurrentDownloadOptions();
+    options.downloadGraphics = false;
+    SetDownloadOptions(options);
+    source->graphics = Pattern(5000, 9);
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    Panel(link.panel, {{33, 2}});
+    Bytes held(300, 0);
+    const ImageStamp stamp{11, 22, 3, 4, 5, 0xE8, 0x07};
+    std::copy(stamp.begin(), stamp.end(), held.begin() + 1);
+    link.panel.setBank(6, kLocationCard, 32768, held);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    ASSERT_EQ(source->imageStamps.size(), 1u);
+    EXPECT_EQ(source->imageStamps[0], stamp);
+    EXPECT_TRUE(source->graphicsFlags.empty()) << "no graphics go";
+    EXPECT_EQ(link.panel.bank(6, kLocationCard, 32768), held);
+}
+
+TEST(DownloadGraphicsFlagsTest, TheFlagWordFollowsPanelModelAndSettings) {
+    struct Case {
+        GraphicsFlagInput input;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {{false, 0, false, false}, 0x02},  {{true, 0, false, false}, 0x03},  {{false, 25, false, false}, 0x06},
+        {{false, 37, false, false}, 0x06}, {{false, 131, false, false}, 0x06}, {{false, 26, false, false}, 0x02},
+        {{false, 0, true, false}, 0x0A},   {{false, 0, false, true}, 0x12},  {{true, 31, true, true}, 0x1F},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DownloadGraphicsFlags(c.input), c.flags) << c.input.modelCode;
+}
+
+namespace {
+
+// The card files of a panel with the card file system and smooth fonts.
+class CardFilesTest : public DownloadChecksTest {
+protected:
+    void SetUp() override {
+        DownloadChecksTest::SetUp();
+        fontFolder = folder / "Fonts";
+        std::filesystem::create_directories(fontFolder);
+        source->fontFolder = fontFolder.string();
+    }
+    void PanelWithCard(simpanel::SimPanel& panel) {
+        Panel(panel, 'H', 0x20);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[15] = 100;
+        card[16] = 0x03;  // 1000 units of 100 bytes
+        card[17] = 0xE8;
+        for (int i = 26; i < 30; ++i) card[i] = 0x10;  // a graphics area of some 256 MB
+        panel.setCardProperties(card);
+    }
+    void Font(const std::string& name, std::size_t size) {
+        std::ofstream(fontFolder / name, std::ios::binary) << std::string(size, 'f');
+    }
+    std::filesystem::path fontFolder;
+};
+
+}  // namespace
+
+TEST_F(CardFilesTest, SmoothFontsGoWithTheirSubtypes) {
+    source->fields.smoothFontModel = true;
+    source->smoothFonts = std::vector<SmoothFontImage>{{2, Pattern(700, 1)}, {4, Pattern(300, 2)}};
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(link.panel.cardWrite(2, 2), Pattern(700, 1));
+    EXPECT_EQ(link.panel.cardWrite(2, 4), Pattern(300, 2));
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressFonts), dialog.phases.end());
+}
+
+TEST_F(CardFilesTest, AFailedFontBuildEndsTheDownload) {
+    source->fields.smoothFontModel = true;
+    source->smoothFonts = std::nullopt;
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+}
+
+TEST_F(CardFilesTest, SvgFilesGoAsCardFilesAndOneThatCannotBeBuiltFails) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        UINT result;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"two files and an empty name", {"/p/a.svg", "", "/p/b.svg"}, kCmdSuccess, nullptr},
+        {"a file without an image", {"/p/a.svg", "/p/gone.svg"}, kCmdCommFailure, "Error loading SVG file: /p/gone.svg"},
+    };
+    for (const Case& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        SetDownloadSource(source);
+        source->svg = c.files;
+        source->fields.svgModel = true;
+        source->cardImages = {{"a.svg", Pattern(400, 3)}, {"b.svg", Pattern(200, 4)}};
+        source->builtFrom.clear();
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        PanelWithCard(link.panel);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), c.result) << c.what;
+        EXPECT_EQ(source->asked(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+        if (c.result == kCmdSuccess) {
+            // Every file goes as general file 64 in turn: the last one stays.
+            const Bytes last = link.panel.cardWrite(64, 0);
+            ASSERT_GE(last.size(), 400u) << c.what;
+            EXPECT_EQ(Bytes(last.begin(), last.begin() + 200), Pattern(200, 4)) << c.what;
+            EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressSvgFiles), dialog.phases.end());
+        }
+    }
+}
+
+// The TrueType fonts of the project go from the fonts folder by their base
+// names, copied into a private folder first; the meter shows the share of
+// bytes after each; a font that cannot be built is skipped after its box.
+TEST_F(CardFilesTest, TrueTypeFontsGoByBaseNameAndTheMeterFollowsTheBytes) {
+    Font("A.TTF", 1000);
+    Font("B.TTF", 3000);
+    Font("C.TTF", 500);
+    source->fonts = {"A.TTF", "../Fonts/B.TTF", "MISSING.TTF", "C.TTF"};
+    source->cardImages = {{"A.TTF", Pattern(100, 5)}, {"B.TTF", Pattern(300, 6)}};  // C cannot be loaded
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    EXPECT_EQ(source->asked(), (std::vector<std::string>{" can not load font file C.TTF"}));
+    ASSERT_EQ(source->builtFrom.size(), 3u);
+    for (const std::string& path : source->builtFrom) {
+        const std::filesystem::path copy(path);
+        EXPECT_NE(copy.parent_path(), fontFolder) << "the fonts folder is only read";
+        EXPECT_FALSE(std::filesystem::exists(copy)) << "the copy goes after the transfer";
+    }
+    EXPECT_EQ(std::filesystem::path(source->builtFrom[1]).filename(), "B.TTF");
+    // 1000 of 4500 bytes, then 4000 of 4500; the skipped font moves nothing.
+    const std::vector<LPARAM> percents = dialog.progressValuesOf(kProgressPercent);
+    const auto first = std::find(percents.begin(), percents.end(), 22);
+    ASSERT_NE(first, percents.end());
+    EXPECT_NE(std::find(first, percents.end(), 88), percents.end());
+    EXPECT_EQ(percents.back(), 100);
+    const Bytes last = link.panel.cardWrite(64, 0);
+    ASSERT_GE(last.size(), 300u);
+    EXPECT_EQ(Bytes(last.begin(), last.begin() + 300), Pattern(300, 6));
+    EXPECT_NE(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressTrueTypeDone), dialog.phases.end());
+}
+
+TEST_F(CardFilesTest, TheGraphicsFilesNeedTheCardFileSystem) {
+    source->fields.needsGraphicsFiles = true;
+    source->trueTypeBitmaps = Pattern(600, 7);
+    source->alarmIcons = Pattern(250, 8);
+    {
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        NewerCardPanel(link.panel, 4, 39);  // firmware type 0: no card file system
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        EXPECT_EQ(dialog.lastResult(), kCmdIncompatibleOptions);
+        EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty()) << "refused before anything is sent";
+    }
+    LinkFixture link(Route::kSerial);
+    EndComm();
+    PanelWithCard(link.panel);
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(dialog.lastResult(), kCmdSuccess);
+    const Bytes last = link.panel.cardWrite(64, 0);
+    ASSERT_GE(last.size(), 250u);
+    EXPECT_EQ(Bytes(last.begin(), last.begin() + 250), Pattern(250, 8));
+    ASSERT_EQ(source->checks.size(), 3u);
+    EXPECT_EQ(source->checks[1].record->extraSize, 1u + 600);
+    EXPECT_EQ(source->checks[2].record->extraSize, 1u + 600 + 250);
 }

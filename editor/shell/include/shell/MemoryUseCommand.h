@@ -21,3 +21,5 @@ transfer::EncodeSettings EditorEncodeSettings(const CPavimoDoc& document);
 // Encodes the project and fills the record; the image size, 0 when the
 // encoding failed or the codec stopped it.
 DWORD ComputeMemoryUse(HGLOBAL project, sMEMORYUSE& record, const transfer::EncodeSettings& settings);
+// What the memory dialogs compare the document's project with.
+transfer::MemoryPanel MemoryPanelOfDocument(const CPavimoDoc& document);

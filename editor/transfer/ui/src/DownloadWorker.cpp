@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+
+#include <unistd.h>
 
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
@@ -75,6 +81,12 @@ bool SameDisplayFamily(BYTE panel, BYTE project) {
     if (panel == project) return true;
     const auto pair = [&](BYTE a, BYTE b) { return (panel == a && project == b) || (panel == b && project == a); };
     return pair(16, 25) || pair(11, 20);
+}
+
+std::string Printed(const char* format, const std::string& text) {
+    char line[512];
+    std::snprintf(line, sizeof line, format, text.c_str());
+    return line;
 }
 
 std::string Printed(const char* format, unsigned a, unsigned b, unsigned c, unsigned d) {
@@ -253,7 +265,396 @@ std::optional<transfer::FirmwareProposal> ProposeFirmwareForDownload(const Syste
     return proposal;
 }
 
+constexpr BYTE kReadDirection = 68;
+constexpr BYTE kGraphicsBank = 6;
+constexpr BYTE kGraphicsBankMain = 5;
+constexpr BYTE kEnhancedGraphics = 2;
+constexpr DWORD kGraphicsHeadSize = 128;
+constexpr DWORD kGraphicsHeadProgress = 12800;
+constexpr DWORD kGraphicsHeadPacket = 1024;
+constexpr BYTE kRomSizeNotGiven = 255;
+constexpr DWORD kRomSizeUnit = 16384;
+constexpr WORD kRecipeSizeNotGiven = 0xFFFF;
+constexpr WORD kRecipeSizeUnchecked = 0x4000;
+
+// Firmware types that keep project and graphics in one memory.
+bool SharesProjectMemory(BYTE firmwareType) {
+    return firmwareType == 45 || (firmwareType >= 54 && firmwareType <= 56);
+}
+
+// The texts of the project checks open "Memory used" with the warning;
+// the download is then refused (or goes on, as the caller says).
+DWORD RefuseWithMemoryWarning(DownloadSource& source, const char* warning) {
+    source.showMemoryWarning(warning);
+    return Refuse();
+}
+
+// The display, language, graphics and font checks: 0 when the project
+// fits the panel, else 1 after the refusal.
+DWORD CheckDisplay(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    if (!SameDisplayFamily(panel.displayType(), project.displayType))
+        return RefuseWithMemoryWarning(source, "The target panel and current project have different display types.");
+    if (project.languageCount >= 2 && !panel.multiLanguage())
+        return RefuseWithMemoryWarning(source, "The target panel doesn't support multi language projects.");
+    if (project.needsEnhancedGraphics && panel.graphicsSupport() != kEnhancedGraphics)
+        return RefuseWithMemoryWarning(
+            source, "This panel does not support enhanced graphics. You can use Panel Setup to reset this option in "
+                    "your project. All graphics objects will then be deleted.");
+    if (project.displayType == 11 && source.fontHeightRefused()) return Refuse();
+    return 0;
+}
+
+// The touchscreen checks of a panel with graphics support: 0 to go on.
+DWORD CheckTouchscreen(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    if (panel.graphicsSupport() == 0) return 0;
+    const BYTE panelTouch = panel.touchscreen();
+    if (project.touchConfigured) {
+        if (panelTouch == 0) {
+            source.showMemoryWarning(
+                "Your project contains touchscreen configuration while this panel does not support touchscreen.");
+            return 0;
+        }
+        if (project.touchCode != panelTouch && !source.acceptsTouchType(panelTouch))
+            return RefuseWithMemoryWarning(source,
+                                           "Your project touchscreen type is incompatible with the panel touchscreen "
+                                           "type.");
+        return 0;
+    }
+    if (panelTouch != 0)
+        source.ask("Your project does not contain touchscreen configuration while this panel does support "
+                   "touchscreen.",
+                   MB_OK | MB_ICONWARNING);
+    return 0;
+}
+
+// The panel's recipe memory against the project's: 0 to go on; a project
+// whose recipes need more shows its memory use and cancels the transfer.
+DWORD CheckRecipeMemory(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+    WORD size = project.networkProject ? panel.networkRecipeMemory() : panel.recipeMemory();
+    if (size == kRecipeSizeNotGiven) size = 0;
+    if (size >= kRecipeSizeUnchecked) return 0;
+    std::optional<sMEMORYUSE> record = source.computeMemoryUse();
+    if (!record || record->recipeSize <= size) return 0;
+    record->recipeSize = size;
+    source.checkMemory(&*record, false);
+    Post(IDCANCEL);
+    return 1;
+}
+
+// The stamp of the graphics a card panel holds, for a project sent
+// without them; nothing after the failure.
+std::optional<ImageStamp> ReadGraphicsStamp(DownloadSource& source, BYTE subId) {
+    std::vector<BYTE> head(kGraphicsHeadSize, 0);
+    if (BankTransferAll2(kReadDirection, head.data(), kGraphicsBank, kLocationCard, subId, 0, 0, kGraphicsHeadSize,
+                         kGraphicsHeadProgress, kProjectWindow, kGraphicsHeadPacket, 1) != 0) {
+        source.ask("Error communicating with the panel", MB_OK | MB_ICONERROR);
+        Fail();
+        return std::nullopt;
+    }
+    return StampOfGraphicsHead(head.data());
+}
+
+// The graphics bank's subtype: 6 on card panels, 2 where graphics share
+// the project memory, else 5.
+BYTE GraphicsSubtype(const SystemIdentification& panel, const DownloadProject& project) {
+    if (panel.isCardBased()) return kLocationCard;
+    if (SharesProjectMemory(project.firmwareTypeCode)) return kLocationMain;
+    return kGraphicsBankMain;
+}
+
+struct GraphicsRun {
+    const SystemIdentification& panel;
+    const DownloadProject& project;
+    const DownloadOptions& options;
+    sMEMORYUSE& record;
+    const ImageStamp* stamp;
+    const MemoryPlan& plan;
+    DWORD projectSize;
+    DWORD driverSize;
+    BankParameters bank;  // the project location's
+};
+
+bool GraphicsFit(const GraphicsRun& run, DWORD size) {
+    if (run.panel.hasCardFileSystem())
+        return size <= transferui::CardQuery(131, true) && size <= transferui::CardQuery(130, false);
+    if (SharesProjectMemory(run.project.firmwareTypeCode))
+        return FitsProjectMemory(size, run.projectSize, 0, run.driverSize, run.project.memoryCode);
+    return FitsGraphicsMemory(run.panel, size, run.plan.planned);
+}
+
+// Builds, checks and sends the graphics image: 0 when it went.
+DWORD SendGraphics(DownloadSource& source, const GraphicsRun& run) {
+    Progress(kProgressPreparingGraphics);
+    const DWORD flags = DownloadGraphicsFlags(
+        {run.panel.isCardBased(), run.project.modelCode, run.options.crcPerPicture, run.project.eightColourMode});
+    const std::vector<BYTE> graphics = source.encodeGraphics(run.panel, flags, run.stamp);
+    const DWORD size = static_cast<DWORD>(graphics.size());
+    run.record.extraSize = size;
+    CurrentMemoryCheck().excess = false;
+    if (source.checkMemory(&run.record, true)) return Refuse();
+    if (graphics.empty()) return Fail();
+    if (!GraphicsFit(run, size)) {
+        Post(kCmdInsufficientMemory);
+        Post(kCmdByteCount, size);
+        return 1;
+    }
+    Progress(kProgressGraphics);
+    Progress(kProgressPercent, 0);
+    Post(kCmdByteCount, size);
+    std::vector<BYTE> sent = graphics;
+    if (BankTransferAll2(kDownloadDirection, sent.data(), kGraphicsBank, GraphicsSubtype(run.panel, run.project),
+                         run.bank.subId, 0, 0, size, size, kProjectWindow, run.bank.packetSize, 1) != 0)
+        return Fail();
+    return 0;
+}
+
+constexpr BYTE kCardFileBank = 9;
+constexpr BYTE kSmoothFontSubId = 2;
+constexpr BYTE kGeneralFileSubId = 64;
+constexpr DWORD kCardFreeSpace = 131;
+constexpr DWORD kCardGraphicsArea = 130;
+
+void ProgressWithName(WPARAM code, const std::string& name) {
+    // Sent, not posted: the dialog reads the name before it goes.
+    SendMessage(Window(), WM_TRANSFER_PROGRESS, code, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+// Room for `size` more bytes of card files: the card's free space on
+// panels with the card file system, else the graphics memory.
+bool CardFilesFit(const SystemIdentification& panel, DWORD size, DWORD planned) {
+    if (panel.hasCardFileSystem()) return size <= transferui::CardQuery(kCardFreeSpace, true);
+    return FitsGraphicsMemory(panel, size, planned);
+}
+
+DWORD NoRoom(DWORD size) {
+    Post(kCmdInsufficientMemory);
+    Post(kCmdByteCount, size);
+    return 1;
+}
+
+// One card file (bank 9, subtype 6) with byte reports.
+bool SendCardFile(std::vector<BYTE> bytes, BYTE subId, BYTE fileNumber, DWORD packet) {
+    const DWORD size = static_cast<DWORD>(bytes.size());
+    return BankTransferAll2(kDownloadDirection, bytes.data(), kCardFileBank, kLocationCard, subId, fileNumber, 0, size,
+                            size, kProjectWindow, packet, 1) == 0;
+}
+
+DWORD TotalSize(const std::vector<std::vector<BYTE>>& files) {
+    DWORD total = 0;
+    for (const auto& file : files) total += static_cast<DWORD>(file.size());
+    return total;
+}
+
+// The smooth fonts of a model that takes them; a panel model without them
+// loses the ones the panel holds.
+DWORD SendSmoothFonts(DownloadSource& source, const DownloadProject& project, const DownloadOptions& options,
+                      const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    if (!project.smoothFontModel) {
+        for (BYTE subtype : {2, 3, 4}) DeleteCardFile(2, subtype);
+        return 0;
+    }
+    const std::optional<std::vector<SmoothFontImage>> fonts = source.buildSmoothFonts(options.compressFonts);
+    if (!fonts) return Fail();
+    DWORD total = 0;
+    for (const SmoothFontImage& font : *fonts) total += static_cast<DWORD>(font.image.size());
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressFonts);
+    Post(kCmdByteCount, total);
+    for (const SmoothFontImage& font : *fonts) {
+        SetFontSubtype(font.subtype);
+        const bool sent = SendCardFile(font.image, kSmoothFontSubId, font.subtype, packet);
+        SetFontSubtype(0);
+        if (!sent) return Fail();
+    }
+    return 0;
+}
+
+// The project's SVG page files replace those on the card.
+DWORD SendSvgFiles(DownloadSource& source, const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    DeleteCardFilesByExtension(".svg");
+    const std::vector<std::string> files = source.svgFiles();
+    std::vector<std::vector<BYTE>> images;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        images.push_back(source.cardFileImage(file));
+        if (images.back().empty()) {
+            source.ask(Printed("Error loading SVG file: %s", file), MB_OK | MB_ICONERROR);
+            return Fail();
+        }
+    }
+    const DWORD total = TotalSize(images);
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressSvgFiles);
+    Post(kCmdByteCount, total);
+    std::size_t next = 0;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        ProgressWithName(kProgressSvgFiles, std::filesystem::path(file).filename().string());
+        if (!SendCardFile(images[next++], kGeneralFileSubId, 0, packet)) return Fail();
+    }
+    Progress(kProgressPercent, 100);
+    return 0;
+}
+
+// The TrueType bitmap file and the alarm icon file of a model that needs
+// them, each checked against the panel memory with the sizes before it.
+DWORD SendGraphicsFiles(DownloadSource& source, const GraphicsRun& run) {
+    const std::vector<BYTE> files[] = {source.encodeTrueTypeBitmaps(run.stamp), source.encodeAlarmIcons(run.stamp)};
+    for (const std::vector<BYTE>& file : files) {
+        if (file.empty()) continue;
+        const DWORD size = static_cast<DWORD>(file.size());
+        run.record.extraSize += size;
+        CurrentMemoryCheck().excess = false;
+        if (source.checkMemory(&run.record, true)) return Refuse();
+        if (size > transferui::CardQuery(kCardFreeSpace, true) || size > transferui::CardQuery(kCardGraphicsArea, false))
+            return NoRoom(size);
+        Progress(kProgressGraphics);
+        if (!SendCardFile(file, kGeneralFileSubId, 0, run.bank.packetSize)) return Fail();
+    }
+    return 0;
+}
+
+// A font file copied from the fonts folder into a private folder under its
+// own name; the copy's path, or empty after the box that says why.
+std::string CopyFontFile(DownloadSource& source, const std::filesystem::path& folder, const std::string& fontsFolder,
+                         const std::string& name) {
+    const std::filesystem::path from = std::filesystem::path(fontsFolder) / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error)) {
+        source.ask(name + " font file not found", MB_OK | MB_ICONWARNING);
+        return {};
+    }
+    const std::filesystem::path to = folder / name;
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error)) {
+        source.ask(" can not open local font file " + name, MB_OK | MB_ICONWARNING);
+        return {};
+    }
+    return to.string();
+}
+
+// The folder the font copies go to: the process's own, below the
+// temporary folder, so that no other program's file is overwritten.
+std::filesystem::path PrivateFontFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
+                                         ("pavimo-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
+// The TrueType fonts of the project's texts that the fonts folder holds;
+// a font that cannot be sent is skipped after its box.
+DWORD SendTrueTypeFonts(DownloadSource& source, const SystemIdentification& panel, DWORD planned, DWORD packet) {
+    const std::string fontsFolder = source.fontsFolder();
+    std::vector<std::string> names;
+    DWORD total = 0;
+    for (const std::string& file : source.trueTypeFontFiles()) {
+        // Base names only: a name never leads out of the fonts folder.
+        const std::string name = std::filesystem::path(file).filename().string();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(std::filesystem::path(fontsFolder) / name, error);
+        if (name.empty() || name == "." || name == ".." || error) continue;
+        names.push_back(name);
+        total += static_cast<DWORD>(size);
+    }
+    if (names.empty()) return 0;
+    if (!CardFilesFit(panel, total, planned)) return NoRoom(total);
+    Progress(kProgressTrueTypeFiles);
+    Post(kCmdByteCount, total);
+    DeleteCardFilesByExtension(".ttf");
+    const std::filesystem::path folder = PrivateFontFolder();
+    unsigned long long done = 0;
+    for (const std::string& name : names) {
+        std::error_code error;
+        done += std::filesystem::file_size(std::filesystem::path(fontsFolder) / name, error);
+        const std::string copy = CopyFontFile(source, folder, fontsFolder, name);
+        if (copy.empty()) continue;
+        std::vector<BYTE> image = source.cardFileImage(copy);
+        std::filesystem::remove(copy, error);
+        if (image.empty()) {
+            source.ask(" can not load font file " + name, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        ProgressWithName(kProgressTrueTypeFiles, name);
+        if (!SendCardFile(std::move(image), kGeneralFileSubId, 0, packet)) return Fail();
+        Progress(kProgressPercent, static_cast<LPARAM>(done * 100 / total));
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    Progress(kProgressPercent, 100);
+    Progress(kProgressTrueTypeDone);
+    Progress(kProgressFinished);
+    return 0;
+}
+
+// Encodes the project for the panel and checks it quietly against the
+// panel's memory (byte 18 sizes it for this check); nothing after the
+// result: IDCANCEL over a limit, which cancels the transfer through the
+// progress dialog, or 1521 for an empty image.
+std::optional<std::vector<BYTE>> EncodeChecked(DownloadSource& source, const SystemIdentification& panel,
+                                               sMEMORYUSE& record, const ImageStamp* stamp) {
+    std::vector<BYTE> image = source.encodeForPanel(panel, record, stamp);
+    record.imageSize = static_cast<DWORD>(image.size());
+    record.extraSize = 1;
+    if (panel.byteAt(18) != kRomSizeNotGiven) CurrentMemoryCheck().romSizeOverride = panel.byteAt(18) * kRomSizeUnit;
+    CurrentMemoryCheck().excess = false;
+    const bool exceeded = !image.empty() && source.checkMemory(&record, true);
+    CurrentMemoryCheck().romSizeOverride = 0;
+    if (exceeded) {
+        Post(IDCANCEL);
+        return std::nullopt;
+    }
+    if (image.empty()) {
+        Fail();
+        return std::nullopt;
+    }
+    return image;
+}
+
+// What follows project and protocol: the graphics image, the smooth fonts
+// and the SVG files, then the graphics files and the TrueType fonts.
+DWORD SendPicturesAndFiles(DownloadSource& source, const GraphicsRun& run, bool graphicsNeeded) {
+    const DWORD planned = run.plan.planned, packet = run.bank.packetSize;
+    if (graphicsNeeded && SendGraphics(source, run) != 0) return 1;
+    if (run.options.downloadFonts && run.panel.smoothFonts() &&
+        SendSmoothFonts(source, run.project, run.options, run.panel, planned, packet) != 0)
+        return 1;
+    if (run.options.downloadSvgFiles && run.project.svgModel && SendSvgFiles(source, run.panel, planned, packet) != 0)
+        return 1;
+    Progress(kProgressFinished);
+    if (run.project.needsGraphicsFiles && SendGraphicsFiles(source, run) != 0) return 1;
+    if (run.panel.isCardBased() && SendTrueTypeFonts(source, run.panel, planned, packet) != 0) return 1;
+    return 0;
+}
+
 }  // namespace
+
+ImageStamp CurrentImageStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto year = static_cast<WORD>(local.tm_year + 1900);
+    return {static_cast<BYTE>(local.tm_sec), static_cast<BYTE>(local.tm_min), static_cast<BYTE>(local.tm_hour),
+            static_cast<BYTE>(local.tm_mday), static_cast<BYTE>(local.tm_mon + 1), static_cast<BYTE>(year),
+            static_cast<BYTE>(year >> 8)};
+}
+
+ImageStamp StampOfGraphicsHead(const BYTE* head) {
+    ImageStamp stamp{};
+    std::memcpy(stamp.data(), head + 1, stamp.size());
+    return stamp;
+}
+
+DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input) {
+    constexpr DWORD kCardPanel = 0x01, kAlways = 0x02, kModelFamily = 0x04, kCrc = 0x08, kEightColours = 0x10;
+    DWORD flags = kAlways;
+    if (input.cardBased) flags |= kCardPanel;
+    const WORD code = input.modelCode;
+    if (code == 25 || code == 31 || code == 37 || code == 131) flags |= kModelFamily;
+    if (input.crcPerPicture) flags |= kCrc;
+    if (input.eightColourMode) flags |= kEightColours;
+    return flags;
+}
 
 DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start) {
     firmwareCount = 0;
@@ -292,14 +693,12 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
 
     ApplicationResource resource;
     if (GetApplicationResource(resource.data()) != 0) return Fail();
-    if (!SameDisplayFamily(identification.displayType(), project.displayType)) {
-        source.ask("The target panel and current project have different display types.", MB_OK | MB_ICONWARNING);
-        return Refuse();
-    }
-    if (project.languageCount >= 2 && !identification.multiLanguage()) {
-        source.ask("The target panel doesn't support multi language projects.", MB_OK | MB_ICONWARNING);
-        return Refuse();
-    }
+    if (CheckDisplay(source, project, identification) != 0) return 1;
+    if (CheckTouchscreen(source, project, identification) != 0) return 1;
+    if (CheckRecipeMemory(source, project, identification) != 0) return 1;
+    // The graphics files live in the card file system: a panel without it
+    // cannot show the project, so nothing is sent.
+    if (project.needsGraphicsFiles && !identification.hasCardFileSystem()) return Refuse();
 
     const DriverIdentity driver = source.driver();
     const DWORD headerSize = identification.isCardBased() ? kCardDriverHeaderSize : 0;
@@ -314,10 +713,25 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         if (!firmware) return 1;
     }
 
+    // Graphics: a graphics model takes them when the panel has enhanced
+    // graphics; another panel with enhanced graphics when the option asks.
+    const bool enhanced = identification.graphicsSupport() == kEnhancedGraphics;
+    const bool graphicsNeeded = project.graphicsModel ? enhanced : enhanced && options.downloadGraphics;
+
+    std::optional<ImageStamp> stamp;
+    if (identification.isCardBased()) stamp = CurrentImageStamp();
+    if (identification.isCardBased() && !options.downloadGraphics) {
+        stamp = ReadGraphicsStamp(source, GetBankParameters(identification, resource, options.memory).project.subId);
+        if (!stamp) return 1;
+    }
+
+    sMEMORYUSE record{};
     std::vector<BYTE> image;
     if (projectNeeded) {
-        image = source.encodeImage(&identification);
-        if (image.empty()) return Fail();
+        std::optional<std::vector<BYTE>> checked =
+            EncodeChecked(source, identification, record, stamp ? &*stamp : nullptr);
+        if (!checked) return 1;
+        image = std::move(*checked);
     }
 
     MemoryPlanInput planInput;
@@ -348,6 +762,10 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
         firmwareCount = *written;
     }
     if (identification.hasCardFileSystem()) DeleteCardDataFiles();
+    if (!identification.hasCardFileSystem() && SharesProjectMemory(project.firmwareTypeCode)) {
+        CurrentMemoryCheck().excess = false;
+        if (source.checkMemory(nullptr, true)) return Refuse();
+    }
 
     if (projectNeeded) {
         Post(kCmdByteCount, static_cast<LPARAM>(image.size()));
@@ -381,7 +799,9 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
                              kProtocolWindow, banks.protocol.packetSize, 1) != 0)
             return Fail();
     }
-    Progress(kProgressFinished);
+    const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
+                          static_cast<DWORD>(image.size()), driverSize, banks.project};
+    if (SendPicturesAndFiles(source, run, graphicsNeeded) != 0) return 1;
 
     if (project.languageCount > 1) {
         const BYTE language = static_cast<BYTE>(project.startupLanguage + 1);

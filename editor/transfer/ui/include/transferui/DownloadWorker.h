@@ -10,12 +10,16 @@
 // never touches the document.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "transfer/MemoryUse.h"
 #include "transfer/PanelRecords.h"
 #include "transfer/TransferState.h"
+#include "win32/messagebox.h"
 #include "win32/types.h"
 
 namespace transfer {
@@ -33,7 +37,42 @@ struct DownloadProject {
     bool firmwareAllowed = false;    // byte 406 bit 6: the project may carry firmware
     bool secondProtocolActive = false;  // the model has double protocol and the second is on
     bool backupMemory = false;       // the project uses the recipe and event backup memory
+    bool networkProject = false;     // the panel keeps the recipes of network projects apart
+    bool graphicsModel = false;      // the model shows pictures of its own graphics memory
+    bool needsEnhancedGraphics = false;  // the model refuses a panel without enhanced graphics
+    bool touchConfigured = false;    // the project has a touch configuration
+    BYTE touchCode = 0;              // the model's touchscreen code
+    BYTE firmwareTypeCode = 0;       // the document's firmware type code
+    WORD modelCode = 0;              // the panel model's code
+    bool eightColourMode = false;    // the panel's colour mode 3: pictures of eight colours
+    bool smoothFontModel = false;    // the model takes smooth fonts
+    bool svgModel = false;           // the model shows SVG pages
+    bool needsGraphicsFiles = false; // the model needs the TrueType bitmap and alarm icon files
 };
+
+// The smooth fonts the font builder prepared: each image with its subtype
+// (2 double, 3 large, 4 extra large).
+struct SmoothFontImage {
+    BYTE subtype = 0;
+    std::vector<BYTE> image;
+};
+
+// The stamp a card-based panel keeps with its project and its graphics:
+// seconds, minutes, hours, day, month 1-12, year (u16). The graphics image
+// holds it as a u16, a byte and a u32 (bytes 1 to 7 of its head).
+using ImageStamp = std::array<BYTE, 7>;
+ImageStamp CurrentImageStamp();
+// The stamp in the head of a graphics image (at least 8 bytes).
+ImageStamp StampOfGraphicsHead(const BYTE* head);
+
+// The flag word of the graphics coder for a download.
+struct GraphicsFlagInput {
+    bool cardBased = false;
+    WORD modelCode = 0;
+    bool crcPerPicture = false;  // [Pavimo] ReadSSFDCBitmapRetryCount is not 0
+    bool eightColourMode = false;
+};
+DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input);
 
 // What a download sends and asks.
 class DownloadSource {
@@ -52,6 +91,72 @@ public:
     // Boxes the worker shows: on the user-interface thread, owned by the
     // transfer window. MessageBox-style result.
     virtual int ask(const std::string& text, UINT type) = 0;
+
+    // The image for a newer panel with the memory-use record the codec
+    // fills and the card panel's stamp.
+    virtual std::vector<BYTE> encodeForPanel(const SystemIdentification& identification, sMEMORYUSE& record,
+                                             const ImageStamp* stamp) {
+        (void)record;
+        (void)stamp;
+        return encodeImage(&identification);
+    }
+    // "Memory used" opened with `warning`, quiet mode off and no record (the
+    // check computes one).
+    virtual void showMemoryWarning(const std::string& warning) { ask(warning, MB_OK | MB_ICONWARNING); }
+    // The check of a record (none: the check computes one): "Memory used",
+    // silent in quiet mode while every limit holds. True when a limit was
+    // passed.
+    virtual bool checkMemory(const sMEMORYUSE* record, bool quiet) {
+        (void)record;
+        (void)quiet;
+        return false;
+    }
+    // The project's memory use; nothing when it cannot be computed.
+    virtual std::optional<sMEMORYUSE> computeMemoryUse() { return std::nullopt; }
+    // The panel model's character height check; true after its box when
+    // the project's font does not fit.
+    virtual bool fontHeightRefused() { return false; }
+    // Whether the document takes the panel's touchscreen type `code`.
+    virtual bool acceptsTouchType(BYTE code) {
+        (void)code;
+        return false;
+    }
+    // The graphics image with the coder's flag word; empty when there is
+    // none.
+    virtual std::vector<BYTE> encodeGraphics(const SystemIdentification& identification, DWORD flags,
+                                             const ImageStamp* stamp) {
+        (void)identification;
+        (void)flags;
+        (void)stamp;
+        return {};
+    }
+    // The smooth fonts; nothing after the builder's own message when it
+    // failed.
+    virtual std::optional<std::vector<SmoothFontImage>> buildSmoothFonts(bool compress) {
+        (void)compress;
+        return std::vector<SmoothFontImage>{};
+    }
+    // The project's SVG page files (paths).
+    virtual std::vector<std::string> svgFiles() { return {}; }
+    // The card image of an SVG or TrueType file; empty when it cannot be
+    // built.
+    virtual std::vector<BYTE> cardFileImage(const std::string& path) {
+        (void)path;
+        return {};
+    }
+    // The graphics files of a model that needs them, as card files.
+    virtual std::vector<BYTE> encodeTrueTypeBitmaps(const ImageStamp* stamp) {
+        (void)stamp;
+        return {};
+    }
+    virtual std::vector<BYTE> encodeAlarmIcons(const ImageStamp* stamp) {
+        (void)stamp;
+        return {};
+    }
+    // The font files (base names) of the project's TrueType texts and the
+    // folder they are installed in.
+    virtual std::vector<std::string> trueTypeFontFiles() { return {}; }
+    virtual std::string fontsFolder() { return {}; }
 };
 
 // The transfer options the download reads beside the link options.
@@ -60,6 +165,11 @@ struct DownloadOptions {
     bool startAfterDownload = false;  // bStartProgramAfterDownload
     bool burnFirmware = false;        // bBurnFW: send the firmware files with the project
     WORD firmwareOnCard = 0;          // FWMustBeOnSSFDC: code file kinds the card must hold
+    bool downloadGraphics = true;     // "Download Graphics"
+    bool crcPerPicture = false;       // [Pavimo] ReadSSFDCBitmapRetryCount is not 0
+    bool downloadFonts = true;        // "Download Fonts"
+    bool compressFonts = true;        // "Compress Fonts"
+    bool downloadSvgFiles = true;     // "Download SVG Files"
 };
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source);
