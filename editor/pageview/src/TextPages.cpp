@@ -9,6 +9,7 @@
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
 #include "model/CellLayerCodec.h"
+#include "model/EditBuffer.h"
 #include "model/LanguagePageTables.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
@@ -371,7 +372,6 @@ namespace {
 constexpr BYTE kTouchAreaKindFirst = 192;
 constexpr std::size_t kAreaKindByte = 7;
 constexpr WORD kAttributeFieldClass = 3;
-constexpr int kDoubleSizeCode = 3;
 
 // The planes of one page (or special page) and language being re-marked:
 // they are decoded together, and coded again only when they decoded.
@@ -435,21 +435,14 @@ bool HasTouchArea(CObDataChunk& object) {
 
 // The page's field records (not attribute fields) make their cells field
 // cells, so that no large text takes them; the cells keep what they show.
-void MarkFieldCells(const sPROJECT& project, int pageIndex, MarkedPlanes& planes, int columns) {
+void MarkPageFieldCells(const sPROJECT& project, int pageIndex, MarkedPlanes& planes, int columns) {
     const sPAGEREC* record = model::GetPageRecord(project, pageIndex + 1);
-    if (!record) return;
+    if (!record || planes.firstRow != 0) return;
     const auto bytes = win32::resolve(record->fields);
     const std::size_t count = std::min<std::size_t>(record->fieldCount, bytes.size() / sizeof(tagFIELDREC));
-    for (std::size_t n = 0; n < count; ++n) {
-        tagFIELDREC field;
-        std::memcpy(&field, bytes.data() + n * sizeof field, sizeof field);
-        if (field.fieldClass == kAttributeFieldClass) continue;
-        const int step = (field.attribute >> 6) == kDoubleSizeCode ? 2 : 1;
-        const CellBox box = planes.OnGrid({field.column, field.row, field.width * step, field.height * step});
-        ForEachBoxCell(planes.grid, columns, box, [](model::EditCell& cell, int, int) {
-            cell.kind = static_cast<WORD>((cell.kind & ~CELL_KIND_MASK) | CELL_FIELD);
-        });
-    }
+    std::vector<tagFIELDREC> fields(count);
+    if (count != 0) std::memcpy(fields.data(), bytes.data(), count * sizeof(tagFIELDREC));
+    model::MarkFieldCells(planes.grid, columns, fields);
 }
 
 void MarkLargeTexts(bool flag, const CPageData& page, MarkedPlanes& planes, int columns) {
@@ -514,7 +507,7 @@ void RebuildPageMarks(bool flag, sPROJECT& project, const TextPanelShape& panel,
     if (!panel.keepsAttributes) return;
     ForEachPage(pages, specialPages, [&](const CPageData& page) {
         ForEachLanguagePlanes(project, page, panel.columns, [&](MarkedPlanes& planes) {
-            if (!page.IsSpecial()) MarkFieldCells(project, page.GetPageNumber() - 1, planes, panel.columns);
+            if (!page.IsSpecial()) MarkPageFieldCells(project, page.GetPageNumber() - 1, planes, panel.columns);
             MarkLargeTexts(flag, page, planes, panel.columns);
         });
     });

@@ -293,8 +293,9 @@ protected:
         text->GetRecord()->gridCode = grid;
         return text;
     }
-    void Field(CellBox box, WORD fieldClass) {
+    void Field(CellBox box, WORD fieldClass, BYTE sizeBits = 0) {
         tagFIELDREC field{};
+        reinterpret_cast<BYTE*>(&field)[7] = sizeBits;
         field.column = static_cast<BYTE>(box.column);
         field.row = static_cast<BYTE>(box.row);
         field.width = static_cast<BYTE>(box.width);
@@ -363,6 +364,15 @@ TEST_F(PageMarksTest, FieldCellsAndOtherCharactersStayOutOfALargeText) {
     Field({1, 1, 2, 1}, 3);  // an attribute field does not hold its cells
     RebuildPageMarks(true, *project, panel, pages, nullptr);
     EXPECT_EQ(Read()[5].attribute, 0x80 | (1 << 1));
+
+    RebuildPageMarks(false, *project, panel, pages, nullptr);
+    Field({1, 0, 1, 1}, 2, 0xC0);  // double width and height: columns 1-2 of rows 0-1
+    RebuildPageMarks(true, *project, panel, pages, nullptr);
+    cells = Read();
+    EXPECT_EQ(cells[1].attribute, 0);
+    EXPECT_EQ(cells[5].attribute, 0);
+    EXPECT_EQ(cells[6].attribute, 0);
+    EXPECT_EQ(cells[4].attribute, 0x80 | 0x40 | (1 << 1));
 }
 
 TEST_F(PageMarksTest, TouchAreasOfHighKindsGetTheCheckerboardOnEvenAndOddRows) {
