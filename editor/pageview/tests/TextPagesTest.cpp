@@ -253,6 +253,7 @@ TEST(CellMarksTest, TouchAreasGetACheckerboard) {
 
 #include "model/PageData.h"
 #include "model/PageVector.h"
+#include "model/SpecialPages.h"
 #include "model/StaticText.h"
 #include "model/touch/PushTouchCellData.h"
 #include "tagFIELDREC.h"
@@ -421,6 +422,35 @@ TEST_F(PageMarksTest, GraphicPanelsAndPanelsWithoutAttributesKeepTheirPlanes) {
     panel.keepsAttributes = true;
     UpdateTextModeCells(true, *project, false, panel, pages, nullptr);
     EXPECT_NE(CodeBytes(model::GetPageRecord(*project, 1)->charLayer), before);
+}
+
+// A special page stores its rows from the first row of its area on: the
+// marks land on the page's rows, not the plane's.
+TEST_F(PageMarksTest, SpecialPagesAreMarkedOverTheirStoredRows) {
+    const int code = 3;
+    sOVLREC* record = model::CreateSpecialPage(*project, code);
+    ASSERT_NE(record, nullptr);
+    record->firstRow = 1;
+    std::vector<model::EditCell> rows(2 * 4, Blank());  // page rows 1 and 2
+    record->charLayer = model::EncodeRleCells(rows, model::CellByte::Character);
+    record->attributeLayer = model::EncodeRleCells(rows, model::CellByte::Attribute);
+    CSpecialPageVector specials;
+    auto* special = new CSpecialPageData(model::CommandFromSpecialPageCode(code));
+    specials.push_back(special);
+    auto* text = new CStaticText("AB");
+    text->SetRectExact(model::CellRectToPixels({1, 2, 3, 3}));
+    text->GetRecord()->objectNumber = 5;
+    text->GetRecord()->gridCode = CELL_LARGE_BLOCK;
+    special->GetList(model::PageList::StaticTexts).push_back(text);
+
+    RebuildPageMarks(true, *project, panel, pages, &specials);
+    std::vector<model::EditCell> back(rows.size(), Blank());
+    EXPECT_EQ(model::DecodeRleCells(record->charLayer, back, model::CellByte::Character), rows.size());
+    model::DecodeRleCells(record->attributeLayer, back, model::CellByte::Attribute);
+    EXPECT_EQ(back[1 * 4 + 1].character, 5);  // page row 2 is the plane's second row
+    EXPECT_EQ(back[1 * 4 + 1].attribute, 0x80 | 0x40);
+    EXPECT_EQ(back[1].attribute, 0);
+    specials.DeleteAllPages();
 }
 
 }  // namespace
