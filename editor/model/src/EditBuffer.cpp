@@ -358,6 +358,13 @@ void CEditBuffer::MarkTranslatedCells(int languageCount) {
 }
 
 void CEditBuffer::MarkFieldCells(std::span<const tagFIELDREC> fields) {
+    if (!cells_ || columns_ <= 0 || rows_ <= 0) return;
+    model::MarkFieldCells(std::span(cells_, static_cast<std::size_t>(rows_ * columns_)), columns_, fields);
+}
+
+void model::MarkFieldCells(std::span<EditCell> cells, int columns, std::span<const tagFIELDREC> fields) {
+    if (columns <= 0) return;
+    const int rows = static_cast<int>(cells.size()) / columns;
     for (const tagFIELDREC& field : fields) {
         if (field.fieldClass == 3) continue;
         // Text size in the top two bits of byte 7: bit 6 doubles the width,
@@ -366,9 +373,12 @@ void CEditBuffer::MarkFieldCells(std::span<const tagFIELDREC> fields) {
         const int sizeWidth = (sizeCode & 1) ? 2 : 1;
         const int sizeHeight = (sizeCode & 2) ? 2 : 1;
         for (int r = 0; r < field.height * sizeHeight; ++r)
-            for (int c = 0; c < field.width * sizeWidth; ++c)
-                if (EditCell* at = CellAt(field.row + r, field.column + c))
-                    at->kind = static_cast<WORD>((at->kind & ~CELL_KIND_MASK) | CELL_FIELD);
+            for (int c = 0; c < field.width * sizeWidth; ++c) {
+                const int row = field.row + r, column = field.column + c;
+                if (row >= rows || column >= columns) continue;
+                EditCell& at = cells[static_cast<std::size_t>(row * columns + column)];
+                at.kind = static_cast<WORD>((at.kind & ~CELL_KIND_MASK) | CELL_FIELD);
+            }
     }
 }
 

@@ -9,10 +9,13 @@
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
 #include "model/CellLayerCodec.h"
+#include "model/EditBuffer.h"
 #include "model/LanguagePageTables.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
 #include "model/PageVector.h"
+#include "model/SpecialPages.h"
+#include "model/StaticText.h"
 #include "model/ProjectImage.h"
 #include "model/ProjectImageRelease.h"
 #include "sPASSWORDREC.h"
@@ -362,4 +365,169 @@ void MarkTouchAreaCells(std::span<model::EditCell> grid, int columns, CellBox bo
         cell.attribute = static_cast<BYTE>((cell.attribute & ~kTouchPatternMask) | (set ? pattern << 4 : 0));
         if (set) cell.kind = static_cast<WORD>((cell.kind & ~CELL_KIND_MASK) | CELL_DOUBLE_SIZE);
     });
+}
+
+namespace {
+
+constexpr BYTE kTouchAreaKindFirst = 192;
+constexpr std::size_t kAreaKindByte = 7;
+constexpr WORD kAttributeFieldClass = 3;
+
+// The planes of one page (or special page) and language being re-marked:
+// they are decoded together, and coded again only when they decoded.
+struct MarkedPlanes {
+    model::LayerSlot characters, attributes;
+    std::vector<model::EditCell> grid;
+    int firstRow = 0;  // the grid's row 0 on the page (special pages store from their first row)
+
+    bool Load(int columns) {
+        if (!characters || !attributes || columns <= 0) return false;
+        const VADDR charLayer = characters.Get(), attributeLayer = attributes.Get();
+        if (!charLayer || !attributeLayer) return false;
+        grid.assign(model::kWorkCells, model::EditCell{CELL_ORDINARY, kBlank, 0, 0, 0, 0, 0});
+        const std::size_t count = model::DecodeRleCells(charLayer, grid, model::CellByte::Character);
+        model::DecodeRleCells(attributeLayer, grid, model::CellByte::Attribute);
+        // The planes keep their length: only the cells they hold are coded again.
+        grid.resize(count - count % static_cast<std::size_t>(columns));
+        return !grid.empty();
+    }
+    // A plane that cannot be coded keeps its old block.
+    static void Replace(const model::LayerSlot& slot, std::span<const model::EditCell> cells, model::CellByte which) {
+        const VADDR coded = model::EncodeRleCells(cells, which);
+        if (!coded) return;
+        const VADDR old = slot.Get();
+        slot.Set(coded);
+        model::FreeLayer(old);
+    }
+    void Store() const {
+        Replace(characters, grid, model::CellByte::Character);
+        Replace(attributes, grid, model::CellByte::Attribute);
+    }
+    CellBox OnGrid(CellBox box) const {
+        box.row -= firstRow;
+        return box;
+    }
+};
+
+CellBox BoxInCells(const CObDataChunk& object) {
+    const model::Point at = object.GetPositionInCells();
+    const model::Size size = object.GetSizeInCells();
+    return {at.x, at.y, size.cx, size.cy};
+}
+
+bool IsLargeText(const CObDataChunk& object) {
+    if (!dynamic_cast<const CStaticText*>(&object)) return false;
+    const sOBHDR* head = object.GetRecord();
+    if (!head) return false;
+    const BYTE grid = head->gridCode;
+    return grid == CELL_LARGE_BLOCK || grid == CELL_LARGE_FULL;
+}
+
+// A touch object of area kind 192 or more whose field record is not an
+// attribute field.
+bool HasTouchArea(CObDataChunk& object) {
+    const sOBHDR* head = object.GetRecord();
+    if (!head) return false;
+    tagFIELDREC field;
+    std::memcpy(&field, head->fieldRef, sizeof field);
+    return head->fieldRef[kAreaKindByte] >= kTouchAreaKindFirst && field.fieldClass != kAttributeFieldClass;
+}
+
+// The page's field records (not attribute fields) make their cells field
+// cells, so that no large text takes them; the cells keep what they show.
+void MarkPageFieldCells(const sPROJECT& project, int pageIndex, MarkedPlanes& planes, int columns) {
+    const sPAGEREC* record = model::GetPageRecord(project, pageIndex + 1);
+    if (!record || planes.firstRow != 0) return;
+    const auto bytes = win32::resolve(record->fields);
+    const std::size_t count = std::min<std::size_t>(record->fieldCount, bytes.size() / sizeof(tagFIELDREC));
+    std::vector<tagFIELDREC> fields(count);
+    if (count != 0) std::memcpy(fields.data(), bytes.data(), count * sizeof(tagFIELDREC));
+    model::MarkFieldCells(planes.grid, columns, fields);
+}
+
+void MarkLargeTexts(bool flag, const CPageData& page, MarkedPlanes& planes, int columns) {
+    for (CObDataChunk* object : page.GetList(model::PageList::StaticTexts)) {
+        if (!object || !IsLargeText(*object)) continue;
+        const DWORD number = object->GetRecord() ? object->GetRecord()->objectNumber : kUnmarkedObjects;
+        MarkLargeTextCells(planes.grid, columns, static_cast<int>(std::min<DWORD>(number, kUnmarkedObjects)),
+                           planes.OnGrid(BoxInCells(*object)), flag);
+    }
+}
+
+// The touch objects of the page that put a checkerboard into the cells.
+std::vector<CellBox> TouchAreas(const CPageData& page) {
+    std::vector<CellBox> boxes;
+    for (CObDataChunk* object : page.GetList(model::PageList::TouchCells))
+        if (object && HasTouchArea(*object)) boxes.push_back(BoxInCells(*object));
+    return boxes;
+}
+
+int SpecialIndex(const CPageData& page) {
+    const auto* special = dynamic_cast<const CSpecialPageData*>(&page);
+    return special ? special->GetTypeCode() - 1 : -1;
+}
+
+// Calls work(planes) for every stored language of the page whose planes decode.
+template <typename Work>
+void ForEachLanguagePlanes(sPROJECT& project, const CPageData& page, int columns, Work work) {
+    const int languages = std::max(1, model::LanguageCount(project));
+    const int special = SpecialIndex(page);
+    for (int language = 0; language < languages; ++language) {
+        MarkedPlanes planes;
+        if (special >= 0) {
+            planes.characters = model::SpecialPageLayerSlot(project, model::LayerKind::Characters, special, language);
+            planes.attributes = model::SpecialPageLayerSlot(project, model::LayerKind::Attributes, special, language);
+            planes.firstRow = model::GetSpecialPageFirstRow(project, special, language);
+        } else {
+            const int index = page.GetPageNumber() - 1;
+            planes.characters = model::PageLayerSlot(project, model::LayerKind::Characters, index, language);
+            planes.attributes = model::PageLayerSlot(project, model::LayerKind::Attributes, index, language);
+        }
+        // With one language both slots may name the same block: nothing to mark.
+        if (planes.characters && planes.attributes && planes.characters.Get() == planes.attributes.Get()) continue;
+        if (!planes.Load(columns)) continue;
+        work(planes);
+        planes.Store();
+    }
+}
+
+template <typename Visit>
+void ForEachPage(const CPageVector& pages, const CSpecialPageVector* specialPages, Visit visit) {
+    for (CPageData* page : pages)
+        if (page) visit(*page);
+    if (specialPages)
+        for (CPageData* page : *specialPages)
+            if (page) visit(*page);
+}
+
+}  // namespace
+
+void RebuildPageMarks(bool flag, sPROJECT& project, const TextPanelShape& panel, const CPageVector& pages,
+                      const CSpecialPageVector* specialPages) {
+    if (!panel.keepsAttributes) return;
+    ForEachPage(pages, specialPages, [&](const CPageData& page) {
+        ForEachLanguagePlanes(project, page, panel.columns, [&](MarkedPlanes& planes) {
+            if (!page.IsSpecial()) MarkPageFieldCells(project, page.GetPageNumber() - 1, planes, panel.columns);
+            MarkLargeTexts(flag, page, planes, panel.columns);
+        });
+    });
+}
+
+void RebuildTouchAreaMarks(bool flag, sPROJECT& project, const TextPanelShape& panel, const CPageVector& pages,
+                           const CSpecialPageVector* specialPages) {
+    if (!panel.keepsAttributes) return;
+    ForEachPage(pages, specialPages, [&](const CPageData& page) {
+        const std::vector<CellBox> areas = TouchAreas(page);
+        if (areas.empty()) return;
+        ForEachLanguagePlanes(project, page, panel.columns, [&](MarkedPlanes& planes) {
+            for (const CellBox& box : areas) MarkTouchAreaCells(planes.grid, panel.columns, planes.OnGrid(box), flag);
+        });
+    });
+}
+
+void UpdateTextModeCells(bool flag, sPROJECT& project, bool graphicPanel, const TextPanelShape& panel,
+                         const CPageVector& pages, const CSpecialPageVector* specialPages) {
+    if (graphicPanel || panel.columns <= 0) return;
+    RebuildPageMarks(flag, project, panel, pages, specialPages);
+    RebuildTouchAreaMarks(flag, project, panel, pages, specialPages);
 }

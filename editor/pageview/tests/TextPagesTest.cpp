@@ -250,3 +250,207 @@ TEST(CellMarksTest, TouchAreasGetACheckerboard) {
 }
 
 }  // namespace
+
+#include "model/PageData.h"
+#include "model/PageVector.h"
+#include "model/SpecialPages.h"
+#include "model/StaticText.h"
+#include "model/touch/PushTouchCellData.h"
+#include "tagFIELDREC.h"
+
+namespace {
+
+// One page of a 4 x 3 character panel with attribute planes, holding the
+// objects a test adds; the planes are stored from a grid and read back.
+class PageMarksTest : public TextPagesTest {
+protected:
+    void SetUp() override {
+        TextPagesTest::SetUp();
+        panel.rows = panel.pageRows = 3;
+        panel.keepsAttributes = true;
+        Pages(1);
+        pages.push_back(new CPageData(1));
+    }
+    void TearDown() override {
+        pages.DeleteAllPages();
+        TextPagesTest::TearDown();
+    }
+    void Store(const std::vector<model::EditCell>& cells) { ASSERT_EQ(StorePageCells(*project, panel, cells, 0, 0), 0); }
+    std::vector<model::EditCell> Read() {
+        auto cells = Grid();
+        model::DecodeRleCells(model::GetPageRecord(*project, 1)->charLayer, cells, model::CellByte::Character);
+        model::DecodeRleCells(model::GetPageRecord(*project, 1)->attributeLayer, cells, model::CellByte::Attribute);
+        return cells;
+    }
+    template <typename Object>
+    Object* Place(Object* object, CellBox box, model::PageList list) {
+        object->SetRectExact(model::CellRectToPixels({box.column, box.row, box.column + box.width, box.row + box.height}));
+        pages[0]->GetList(list).push_back(object);
+        return object;
+    }
+    CStaticText* LargeText(DWORD number, CellBox box, BYTE grid = CELL_LARGE_BLOCK) {
+        auto* text = Place(new CStaticText("AB"), box, model::PageList::StaticTexts);
+        text->GetRecord()->objectNumber = number;
+        text->GetRecord()->gridCode = grid;
+        return text;
+    }
+    void Field(CellBox box, WORD fieldClass, BYTE sizeBits = 0) {
+        tagFIELDREC field{};
+        reinterpret_cast<BYTE*>(&field)[7] = sizeBits;
+        field.column = static_cast<BYTE>(box.column);
+        field.row = static_cast<BYTE>(box.row);
+        field.width = static_cast<BYTE>(box.width);
+        field.height = static_cast<BYTE>(box.height);
+        field.fieldClass = fieldClass;
+        sPAGEREC* record = model::GetPageRecord(*project, 1);
+        const VADDR block = win32::heapAlloc(sizeof field);
+        std::memcpy(win32::resolve(block).data(), &field, sizeof field);
+        record->fields = block;
+        record->fieldCount = 1;
+    }
+
+    CPageVector pages;
+};
+
+TEST_F(PageMarksTest, LargeTextsMarkTheirCellsWithTheObjectNumber) {
+    struct Case {
+        const char* what;
+        DWORD number;
+        CellBox box;
+        BYTE grid;
+        int cell;           // a cell of the object
+        BYTE character;     // what it holds after marking
+        BYTE attribute;
+    };
+    const Case cases[] = {
+        {"first column at column 0", 7, {0, 0, 2, 2}, CELL_LARGE_BLOCK, 0, 7, 0x80 | 0x40},
+        {"second row further right", 7, {1, 1, 2, 2}, CELL_LARGE_FULL, 2 * 4 + 1, 7, 0x80 | 0x40 | (1 << 1)},
+        {"second column", 7, {1, 0, 2, 1}, CELL_LARGE_BLOCK, 2, 7, 0x80},
+        {"number 256 and more", 300, {0, 0, 2, 1}, CELL_LARGE_BLOCK, 0, 300 & 0xFF, 0x80 | 0x40 | 0x01},
+        {"number 512 and more: no mark", 512, {0, 0, 2, 1}, CELL_LARGE_BLOCK, 0, ' ', 0},
+        {"ordinary text: no mark", 7, {0, 0, 2, 1}, CELL_ORDINARY, 0, ' ', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pages[0]->GetList(model::PageList::StaticTexts).DeleteAll();
+        Store(Grid());
+        LargeText(c.number, c.box, c.grid);
+        RebuildPageMarks(true, *project, panel, pages, nullptr);
+        auto cells = Read();
+        EXPECT_EQ(cells[c.cell].character, c.character);
+        EXPECT_EQ(cells[c.cell].attribute, c.attribute);
+        EXPECT_EQ(cells[11].attribute, 0);  // the bottom right cell is no object's
+
+        RebuildPageMarks(false, *project, panel, pages, nullptr);
+        for (const auto& cell : Read()) EXPECT_EQ(cell.attribute, 0);
+        EXPECT_EQ(Read()[c.cell].character, ' ');
+    }
+}
+
+TEST_F(PageMarksTest, FieldCellsAndOtherCharactersStayOutOfALargeText) {
+    auto grid = Grid();
+    grid[2].character = 'x';  // a character of the page inside the text's second column
+    Store(grid);
+    Field({1, 1, 2, 1}, 2);   // a data field over the second row of the text
+    LargeText(9, {0, 0, 3, 2});
+    RebuildPageMarks(true, *project, panel, pages, nullptr);
+    auto cells = Read();
+    EXPECT_EQ(cells[1].attribute, 0x80);
+    EXPECT_EQ(cells[2].character, 'x');
+    EXPECT_EQ(cells[2].attribute, 0);
+    EXPECT_EQ(cells[4].attribute, 0x80 | 0x40 | (1 << 1));  // column 0 is always the text's
+    EXPECT_EQ(cells[5].attribute, 0);                       // the field's cells
+    EXPECT_EQ(cells[6].attribute, 0);
+
+    Field({1, 1, 2, 1}, 3);  // an attribute field does not hold its cells
+    RebuildPageMarks(true, *project, panel, pages, nullptr);
+    EXPECT_EQ(Read()[5].attribute, 0x80 | (1 << 1));
+
+    RebuildPageMarks(false, *project, panel, pages, nullptr);
+    Field({1, 0, 1, 1}, 2, 0xC0);  // double width and height: columns 1-2 of rows 0-1
+    RebuildPageMarks(true, *project, panel, pages, nullptr);
+    cells = Read();
+    EXPECT_EQ(cells[1].attribute, 0);
+    EXPECT_EQ(cells[5].attribute, 0);
+    EXPECT_EQ(cells[6].attribute, 0);
+    EXPECT_EQ(cells[4].attribute, 0x80 | 0x40 | (1 << 1));
+}
+
+TEST_F(PageMarksTest, TouchAreasOfHighKindsGetTheCheckerboardOnEvenAndOddRows) {
+    struct Case {
+        const char* what;
+        BYTE areaKind;
+        WORD fieldClass;
+        int row;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"kind 192 on an even row", 192, 2, 0, true},
+        {"kind 192 on an odd row", 192, 2, 1, true},
+        {"kind 191", 191, 2, 0, false},
+        {"kind 192 of an attribute field", 192, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pages[0]->GetList(model::PageList::TouchCells).DeleteAll();
+        Store(Grid());
+        auto* touch = Place(new CPushTouchCellData, {1, c.row, 2, 1}, model::PageList::TouchCells);
+        touch->GetRecord()->fieldRef[7] = c.areaKind;
+        std::memcpy(touch->GetRecord()->fieldRef + 4, &c.fieldClass, sizeof c.fieldClass);
+        RebuildTouchAreaMarks(true, *project, panel, pages, nullptr);
+        auto cells = Read();
+        const int first = c.row * 4 + 1;
+        const int even = c.row % 2 == 0;
+        EXPECT_EQ(cells[first].attribute >> 4, c.marked ? (even ? 2 : 4) : 0);  // column 1: odd
+        EXPECT_EQ(cells[first + 1].attribute >> 4, c.marked ? (even ? 1 : 3) : 0);
+        EXPECT_EQ(cells[first - 1].attribute, 0);
+
+        RebuildTouchAreaMarks(false, *project, panel, pages, nullptr);
+        for (const auto& cell : Read()) EXPECT_EQ(cell.attribute, 0);
+    }
+}
+
+TEST_F(PageMarksTest, GraphicPanelsAndPanelsWithoutAttributesKeepTheirPlanes) {
+    Store(Grid());
+    LargeText(7, {0, 0, 2, 2});
+    const std::vector<BYTE> before = CodeBytes(model::GetPageRecord(*project, 1)->charLayer);
+    UpdateTextModeCells(true, *project, true, panel, pages, nullptr);
+    EXPECT_EQ(CodeBytes(model::GetPageRecord(*project, 1)->charLayer), before);
+    panel.keepsAttributes = false;
+    UpdateTextModeCells(true, *project, false, panel, pages, nullptr);
+    EXPECT_EQ(CodeBytes(model::GetPageRecord(*project, 1)->charLayer), before);
+    panel.keepsAttributes = true;
+    UpdateTextModeCells(true, *project, false, panel, pages, nullptr);
+    EXPECT_NE(CodeBytes(model::GetPageRecord(*project, 1)->charLayer), before);
+}
+
+// A special page stores its rows from the first row of its area on: the
+// marks land on the page's rows, not the plane's.
+TEST_F(PageMarksTest, SpecialPagesAreMarkedOverTheirStoredRows) {
+    const int code = 3;
+    sOVLREC* record = model::CreateSpecialPage(*project, code);
+    ASSERT_NE(record, nullptr);
+    record->firstRow = 1;
+    std::vector<model::EditCell> rows(2 * 4, Blank());  // page rows 1 and 2
+    record->charLayer = model::EncodeRleCells(rows, model::CellByte::Character);
+    record->attributeLayer = model::EncodeRleCells(rows, model::CellByte::Attribute);
+    CSpecialPageVector specials;
+    auto* special = new CSpecialPageData(model::CommandFromSpecialPageCode(code));
+    specials.push_back(special);
+    auto* text = new CStaticText("AB");
+    text->SetRectExact(model::CellRectToPixels({1, 2, 3, 3}));
+    text->GetRecord()->objectNumber = 5;
+    text->GetRecord()->gridCode = CELL_LARGE_BLOCK;
+    special->GetList(model::PageList::StaticTexts).push_back(text);
+
+    RebuildPageMarks(true, *project, panel, pages, &specials);
+    std::vector<model::EditCell> back(rows.size(), Blank());
+    EXPECT_EQ(model::DecodeRleCells(record->charLayer, back, model::CellByte::Character), rows.size());
+    model::DecodeRleCells(record->attributeLayer, back, model::CellByte::Attribute);
+    EXPECT_EQ(back[1 * 4 + 1].character, 5);  // page row 2 is the plane's second row
+    EXPECT_EQ(back[1 * 4 + 1].attribute, 0x80 | 0x40);
+    EXPECT_EQ(back[1].attribute, 0);
+    specials.DeleteAllPages();
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "panelfiles/PanelMap.h"
 #include "model/PanelFile.h"
 #include "win32/path.h"
+#include "pageview/TextPages.h"
 
 namespace {
 
@@ -145,6 +146,10 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     convertCompatAlarms(*project);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // An image made for a panel may bring the marks of its large texts and
+    // touch areas; the edited pages keep none.
+    m_bTextMarks = TRUE;
+    UpdateTextModeCells(FALSE);
     // The tags of an older project's tag folder move into the tag list.
     importLegacyTags(*project);
     // The project loads without the controllers whose plug-ins are missing;
@@ -232,7 +237,11 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     // The numbers of the TrueType images go into the text records the
     // commit stores.
     const bool trueTypeImages = m_bImageExport && PrepareTrueTypeImages(*m_pProject, *m_pChunks) > 0;
+    // A second commit of one export starts from planes without marks.
+    UpdateTextModeCells(FALSE);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    // The panel reads its large texts and touch areas from marks in the cells.
+    if (m_bImageExport && stored) UpdateTextModeCells(TRUE);
     settleCompatAlarms(*m_pProject);
     if (m_bImageExport) StoreObjectLinks(target);
     if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms, trueTypeImages);
@@ -279,10 +288,24 @@ void CPavimoDoc::RemoveCommitTouchCells() {
     }
 }
 
+void CPavimoDoc::UpdateTextModeCells(BOOL flag) {
+    if (!m_pChunks || m_pProject == nullptr || (flag != FALSE) == (m_bTextMarks != FALSE)) return;
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    TextPanelShape shape;
+    shape.columns = panel.TextColumns();
+    shape.rows = shape.pageRows = panel.TextRows();
+    shape.keepsAttributes = panel.HasCharAttributes();
+    shape.colour = panel.HasColour();
+    ::UpdateTextModeCells(flag != FALSE, *m_pProject, panel.IsPixelAddressed(), shape, m_pChunks->chunks.pages,
+                          &m_pChunks->chunks.specialPages);
+    m_bTextMarks = flag;
+}
+
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
-    // The end of an export is the end of the image's tag folder and of the
-    // TrueType pictures its commit drew.
+    // The end of an export: the planes go back to the editor's form, and
+    // the image's tag folder and the TrueType pictures its commit drew go.
     if (m_bImageExport && !on) {
+        UpdateTextModeCells(FALSE);
         ReleaseControllerTags();
         if (m_pProject != nullptr && m_pChunks) FreeTrueTypeImages(*m_pProject, *m_pChunks);
     }

@@ -150,6 +150,13 @@ void CPavimoDoc::AdaptToDisplaySetup() {
     chunks.pages.RemoveInvalidObjects(m_pChunks.get());
     chunks.specialPages.RemoveInvalidObjects(m_pChunks.get());
     keys.DeleteInvalid(m_pChunks.get());
+    // Character panels: the pages' stored cells, laid out for the new grid,
+    // carry none of the panel's large-text and touch-area marks (the next
+    // export puts them in again).
+    if (!description.IsPixelAddressed()) {
+        m_bTextMarks = TRUE;
+        UpdateTextModeCells(FALSE);
+    }
 
     m_pChunks->alarms.AdaptToPanel(m_pChunks.get(), record, 0);
     m_pChunks->passwords.AdaptToPanel(record);

@@ -273,3 +273,100 @@ TEST_F(MemoryUseCommandTest, SmoothFontsCountBesideTheImage) {
     EXPECT_EQ(without.extraSize + record.smoothFontSize, record.extraSize);
     display.capabilities = capabilities;
 }
+
+#include "model/PageLayers.h"
+#include "model/CellLayerCodec.h"
+#include "model/StaticText.h"
+
+namespace {
+
+// A character panel that keeps attributes: during the encoding the planes of
+// a page carry the marks of its large text and of its touch area, and once
+// the command is over they are the edited page's again.
+class TextPanelMarksTest : public MemoryUseCommandTest {
+protected:
+    void SetUp() override {
+        MemoryUseCommandTest::SetUp();
+        if (HasFatalFailure()) return;
+        KeepAttributes();
+    }
+    // The test panel's record says the panel keeps an attribute plane.
+    void KeepAttributes() {
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        display.displayFlags = static_cast<WORD>(display.displayFlags | 0x0080);
+        ASSERT_FALSE(model::CurrentPanelDescription().IsPixelAddressed());
+        ASSERT_TRUE(model::CurrentPanelDescription().HasCharAttributes());
+        // The pages were made for the panel as it was.
+        for (CPageData* page : *doc->GetPageVector()) page->GetEditBuffer().AdaptToPanelModel(model::CurrentPanelDescription());
+    }
+    // Page 1's cells as the image holds them.
+    std::vector<model::EditCell> StoredCells() {
+        std::vector<model::EditCell> cells(model::kWorkCells, model::EditCell{CELL_ORDINARY, ' ', 0, 0, 0, 0, 0});
+        const auto characters = model::PageLayerSlot(*g_pProject, model::LayerKind::Characters, 0, 0);
+        const auto attributes = model::PageLayerSlot(*g_pProject, model::LayerKind::Attributes, 0, 0);
+        if (!characters || !attributes) return {};
+        const std::size_t count = model::DecodeRleCells(characters.Get(), cells, model::CellByte::Character);
+        model::DecodeRleCells(attributes.Get(), cells, model::CellByte::Attribute);
+        cells.resize(count);
+        return cells;
+    }
+    int Columns() const { return model::CurrentPanelDescription().TextColumns(); }
+    model::EditCell Cell(const std::vector<model::EditCell>& cells, int row, int column) {
+        const std::size_t at = static_cast<std::size_t>(row * Columns() + column);
+        return at < cells.size() ? cells[at] : model::EditCell{};
+    }
+    // Runs Memory Use; what the planes held while its dialog was open.
+    std::vector<model::EditCell> CellsDuringMemoryUse() {
+        g_pProject->targetSetup.projectMemory = 16;
+        std::vector<model::EditCell> during;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            during = StoredCells();
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_MEMORY_USE));
+        return during;
+    }
+};
+
+TEST_F(TextPanelMarksTest, MemoryUseEncodesTheMarksOfLargeTextsAndTouchAreasAndLeavesThePageClean) {
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* text = new CStaticText("AB");
+    text->SetRectExact(model::CellRectToPixels({2, 0, 6, 2}));
+    text->GetRecord()->gridCode = CELL_LARGE_BLOCK;
+    ASSERT_TRUE(page->AddObject(doc->GetServices(), text, false, true));
+    auto* touch = new CPushTouchCellData();
+    touch->SetRectExact(model::CellRectToPixels({8, 1, 10, 3}));
+    touch->GetRecord()->fieldRef[7] = 192;
+    ASSERT_TRUE(page->AddObject(doc->GetServices(), touch, false, true));
+    const DWORD number = text->GetRecord()->objectNumber;
+    ASSERT_LT(number, 256u);
+
+    auto during = CellsDuringMemoryUse();
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(Cell(during, 0, 2).character, number);
+    EXPECT_EQ(Cell(during, 0, 2).attribute, 0x80 | 0x40);
+    EXPECT_EQ(Cell(during, 1, 3).attribute, 0x80 | (1 << 1));
+    EXPECT_EQ(Cell(during, 1, 8).attribute >> 4, 3) << "odd row, even column";
+    EXPECT_EQ(Cell(during, 2, 9).attribute >> 4, 2) << "even row, odd column";
+    EXPECT_EQ(Cell(during, 0, 0).attribute, 0);
+
+    auto after = StoredCells();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 10; ++column) EXPECT_EQ(Cell(after, row, column).attribute, 0) << row << "," << column;
+
+    // The project file keeps the page as edited: saved and opened again,
+    // its planes carry none of the panel's marks.
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    doc = reopened;
+    after = StoredCells();
+    ASSERT_FALSE(after.empty());
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 10; ++column) {
+            EXPECT_EQ(Cell(after, row, column).attribute, 0) << row << "," << column;
+            EXPECT_NE(Cell(after, row, column).character, number) << row << "," << column;
+        }
+}
+
+}  // namespace

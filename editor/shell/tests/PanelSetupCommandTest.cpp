@@ -431,3 +431,54 @@ TEST_F(PanelSetupCommandTest, ACharacterPanelWithFewerCyclicTransfersDropsWhatIt
 }
 
 }  // namespace
+
+#include "model/macros/PasswordPrimitives.h"
+#include "shell/KeyMacroLists.h"
+
+namespace {
+
+// The entry opcodes of the "enter password if needed" actions the image's
+// key-macro table holds.
+std::vector<WORD> EntryOpcodesInImage(sPROJECT& project) {
+    std::vector<WORD> opcodes;
+    ForEachImageMacroAction(project, [&](WORD opcode, std::span<BYTE> action) {
+        WORD entry = 0;
+        if (opcode == 173 && action.size() >= 7) std::memcpy(&entry, action.data() + 5, sizeof entry);
+        if (opcode == 173) opcodes.push_back(entry);
+    });
+    return opcodes;
+}
+
+// A panel with firmware 5.40 runs the password entry of opcode 174 for the
+// project's "enter password if needed" action: in the image the panel gets,
+// in the saved project and after reopening it.
+TEST_F(PanelSetupCommandTest, APanelAbove530KeepsTheNewPasswordEntryThroughSaveAndReopen) {
+    auto* key = new CMacroKeyData(20);
+    auto* action = new CPrimitiveEnterPasswordIfNeeded;
+    action->SetMask(0x03);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(action);
+    doc->GetChunks()->KeyMacros().GlobalKeys().Append(key);
+
+    std::string model = shelltest::shippedFile("Panels/MC640.dat");
+    model.replace(model.find("Versions=v100"), 13, "Versions=v530,v540");
+    writeIni("Panels/MC640.dat", model);
+    PanelResources resources;
+    resources.description.modelNumber = 14;  // the same 80 columns: no question
+    resources.description.firmwareVersion = 540;
+    resources.description.modelFile = "MC640.dat";
+    doc->ApplyPanelResources(resources);
+    ASSERT_EQ(record().firmwareMajor * 100 + record().firmwareMinor, 540);
+
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    EXPECT_EQ(EntryOpcodesInImage(*doc->GetProject()), std::vector<WORD>{174}) << "committed";
+
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    doc = reopened;
+    ASSERT_EQ(record().firmwareMajor * 100 + record().firmwareMinor, 540);
+    EXPECT_EQ(EntryOpcodesInImage(*doc->GetProject()), std::vector<WORD>{174}) << "reopened";
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    EXPECT_EQ(EntryOpcodesInImage(*doc->GetProject()), std::vector<WORD>{174}) << "committed after reopening";
+}
+
+}  // namespace

@@ -33,6 +33,11 @@ void FreeWorkBuffer();
 
 // The blank cell: an ordinary space with the default colours.
 EditCell BlankCell();
+
+// Turns the cells under data fields (other than attribute fields) of a grid
+// of `columns` cells a row into field cells; cells outside the grid are
+// left alone.
+void MarkFieldCells(std::span<EditCell> cells, int columns, std::span<const tagFIELDREC> fields);
 }  // namespace model
 
 class CEditBuffer : public CDataChunk {

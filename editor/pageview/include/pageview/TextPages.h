@@ -80,3 +80,19 @@ void MarkLargeTextCells(std::span<model::EditCell> grid, int columns, int object
 // Puts (set) or clears the touch area checkerboard in attribute bits 4-6:
 // 1 + column parity on even rows, 3 + column parity on odd rows.
 void MarkTouchAreaCells(std::span<model::EditCell> grid, int columns, CellBox box, bool set);
+
+class CPageVector;
+class CSpecialPageVector;
+
+// The marks that large texts (and, with touch areas, the touch objects of
+// area kind 192 and above) leave in the stored planes of a character panel's
+// pages. flag set writes them for the panel, flag clear takes them out
+// again. Pages keep their planes' length; pages without an attribute plane
+// cannot carry marks and are left alone.
+void RebuildPageMarks(bool flag, sPROJECT& project, const TextPanelShape& panel, const CPageVector& pages,
+                      const CSpecialPageVector* specialPages);
+void RebuildTouchAreaMarks(bool flag, sPROJECT& project, const TextPanelShape& panel, const CPageVector& pages,
+                           const CSpecialPageVector* specialPages);
+// Both of them, on character panels only (graphic panels keep no marks).
+void UpdateTextModeCells(bool flag, sPROJECT& project, bool graphicPanel, const TextPanelShape& panel,
+                         const CPageVector& pages, const CSpecialPageVector* specialPages);

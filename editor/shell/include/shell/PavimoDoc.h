@@ -129,6 +129,11 @@ public:
     // the export writes no SVG list file.
     void SetImageExport(BOOL on, LPCSTR exportPath = nullptr, BOOL noList = FALSE);
     BOOL IsImageExport() const { return m_bImageExport; }
+    // On character panels: puts the marks of large texts and touch areas
+    // into the pages' stored planes for the panel (flag TRUE, after the
+    // commit of an image export) or takes them out again (FALSE, at the
+    // export's end and when a project is built from an image).
+    void UpdateTextModeCells(BOOL flag);
     // An image decoded from a ROM file: built as an opened project, then the
     // fields take their TrueType message texts back from it.
     BOOL BuildFromRomImage();
@@ -357,6 +362,8 @@ protected:
     // Set while a project of the older generation is imported.
     BOOL m_bImporting = FALSE;
     BOOL m_bImageExport = FALSE;
+    // The stored planes carry the panel's large-text and touch-area marks.
+    BOOL m_bTextMarks = FALSE;
     BOOL m_bNoSvgList = FALSE;
     CString m_strExportPath;
     // The chunks of the open project, and the model's hosts they are seen
