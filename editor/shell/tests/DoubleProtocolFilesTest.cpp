@@ -87,3 +87,19 @@ TEST_F(DoubleProtocolFilesTest, PluginsWithoutHooksLeaveTheProjectsBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The saved project carries the plug-in's block of the save: the reopened
+// project holds it.
+TEST_F(DoubleProtocolFilesTest, TheSavedProjectCarriesThePluginsBlock) {
+    secondProtocol(true);
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(DWORD{g_pProject->driverDataSize}, kHookedBlockSize);
+    EXPECT_EQ(GlobalSize(HGLOBAL{g_pProject->driverData}), kHookedBlockSize);
+}
+
+}  // namespace
