@@ -128,6 +128,16 @@ void FreeSecondProtocol(sPROJECT& image) {
     image.secondProtocol = 0;
 }
 
+// +991: the second protocol's additional-file record {size, block}. A block
+// that is also the first protocol's (+967) is left to that one's release.
+void FreeSecondAdditionalFile(sPROJECT& image) {
+    const VADDR record = image.secondDriverData;
+    const DWORD block = win32::resolve(record, 8).empty() ? 0 : ReadDword(record, 4);
+    if (block != 0 && block != Dword(image, projectrecord::kRaw)) FreeAny(block);
+    FreeAny(record);
+    image.secondDriverData = 0;
+}
+
 // +987: the clock and date events {count, records}; each 61-byte record
 // names its event at 0.
 void FreeClockEvents(sPROJECT& image) {
@@ -336,6 +346,7 @@ int FreeProjectImage(sPROJECT* image) {
     DeleteTagFolder(&p.tagFolder, &p);
     FreeLanguagePageTables(&p);
 
+    FreeSecondAdditionalFile(p);
     FreeAny(Dword(p, projectrecord::kRaw));
     Clear(p, projectrecord::kRaw, sizeof(DWORD));
     Clear(p, projectrecord::kRawLength, sizeof(DWORD));

@@ -388,3 +388,29 @@ TEST(Plc2PlcJobListTest, AListThatCannotBeFreedIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plug-ins' additional files: the first protocol's block and the second
+// protocol's {size, block} record go with the image; a record naming the
+// first block frees it only once.
+TEST_F(ImageReleaseTest, TheAdditionalFileBlocksAreGivenBack) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "the record names the first block" : "a block of its own");
+        const std::size_t before = win32::liveBlockCount();
+        const HGLOBAL image = model::AllocProjectImage();
+        auto* project = static_cast<sPROJECT*>(GlobalLock(image));
+        project->driverData = Global(16);
+        project->driverDataSize = 16;
+        project->secondDriverData = Heap(8);
+        Put(project->secondDriverData, 0, 8);
+        Put(project->secondDriverData, 4, shared ? DWORD{project->driverData} : Global(8));
+        model::FreeProjectImage(project);
+        EXPECT_EQ(VADDR{project->secondDriverData}, 0u);
+        GlobalUnlock(image);
+        GlobalFree(image);
+        EXPECT_EQ(win32::liveBlockCount(), before) << "nothing is left behind";
+    }
+}
+
+}  // namespace

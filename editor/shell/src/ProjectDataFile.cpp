@@ -1,6 +1,7 @@
 #include "shell/ProjectDataFile.h"
 
 #include "shell/DocumentFileHost.h"
+#include "shell/DoubleProtocolFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -394,6 +395,9 @@ bool ReadProjectDataFile(const std::string& path) {
 }
 
 bool WriteProjectDataFile(const std::string& path, HGLOBAL project) {
+    // The file keeps the plug-ins' additional files as they are now, like an
+    // image built for the panel.
+    if (auto* root = win32::resolveAs<sPROJECT>(project)) PrepareDoubleProtocolFiles(*root);
     CDocumentFileHost host(PavGetCurrentDoc(), project);
     return images::SaveProjectDataFile(host, project, images::PROJECT_FILE_DATA, nullptr, path) != FALSE;
 }

@@ -9,6 +9,7 @@
 #include "ProjectRecordOffsets.h"
 #include "shell/Managers.h"
 #include "shell/OptionsMgr.h"
+#include "shell/DoubleProtocolFiles.h"
 #include "sGFXPARAMS.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectDataFile.h"
@@ -151,6 +152,9 @@ transfer::EncodeSettings EditorEncodeCallbacks() {
     settings.loadDriver = &loadDriver;
     settings.releaseDriver = &releaseDriver;
     settings.loadDriverByProtocol = &resolveForCodec;
+    // Every encoding of the editor (download, memory check, card, USB and
+    // ROM images, the project data file) gets the plug-ins' files first.
+    settings.prepareDoubleProtocolFiles = [](sPROJECT& project) { PrepareDoubleProtocolFiles(project); };
     return settings;
 }
 
