@@ -148,10 +148,17 @@ QImage atSize(const QImage& image, int width, int height) {
 }
 
 // Shared icons (LR_SHARED) stay loaded for the process, one per resource and
-// size, as the system keeps them.
+// size, as the system keeps them. Each remembers the group's bytes it came
+// from: a module loaded again at the same address registers new bytes, and
+// its icons are loaded afresh rather than taken from the module before it.
+struct SharedIcon {
+    HICON icon = nullptr;
+    const BYTE* group = nullptr;
+};
+
 struct SharedIcons {
     std::mutex mutex;
-    std::map<std::tuple<HINSTANCE, ULONG_PTR, std::string, int, int>, HICON> icons;
+    std::map<std::tuple<HINSTANCE, ULONG_PTR, std::string, int, int>, SharedIcon> icons;
 };
 
 SharedIcons& sharedIcons() {
@@ -204,19 +211,21 @@ HICON loadSharedIcon(HINSTANCE instance, LPCSTR name, int width, int height) {
     const bool number = IS_INTRESOURCE(name);
     const auto key = std::make_tuple(instance, number ? reinterpret_cast<ULONG_PTR>(name) : 0,
                                      number ? std::string() : std::string(name), width, height);
+    const BYTE* group = resourceBytes(instance, name, RT_GROUP_ICON).first;
     SharedIcons& shared = sharedIcons();
     std::lock_guard lock(shared.mutex);
-    if (const auto found = shared.icons.find(key); found != shared.icons.end()) return found->second;
+    if (const auto found = shared.icons.find(key); found != shared.icons.end() && found->second.group == group)
+        return found->second.icon;
     const HICON icon = loadIconResource(instance, name, width, height);
-    if (icon) shared.icons[key] = icon;
+    if (icon) shared.icons[key] = SharedIcon{icon, group};
     return icon;
 }
 
 bool isSharedIcon(HICON icon) {
     SharedIcons& shared = sharedIcons();
     std::lock_guard lock(shared.mutex);
-    for (const auto& [key, handle] : shared.icons)
-        if (handle == icon) return true;
+    for (const auto& [key, entry] : shared.icons)
+        if (entry.icon == icon) return true;
     return false;
 }
 

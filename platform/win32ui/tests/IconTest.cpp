@@ -6,11 +6,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "icon_ids.h"
 #include "win32/module.h"
+#include "win32/resources.h"
 #include "win32ui/application.h"
 #include "win32ui/windows.h"
 
@@ -127,6 +130,24 @@ TEST_F(IconTest, LoadIconIsSharedAndMissingIconsAreNone) {
     EXPECT_EQ(LoadIcon(thisModule(), MAKEINTRESOURCE(999)), nullptr);
     EXPECT_EQ(load(999, 16, 16), nullptr);
     EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), nullptr);
+}
+
+TEST_F(IconTest, ASharedIconFollowsTheModulesResources) {
+    const HICON before = LoadIcon(thisModule(), MAKEINTRESOURCE(IDI_TWO_SIZES));
+    ASSERT_NE(before, nullptr);
+    // The test program's compiled resources, as the build made them.
+    std::ifstream file(kCompiledResources, std::ios::binary);
+    const std::vector<BYTE> compiled((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(compiled.empty());
+    // Gone with the module's resources, not kept from before.
+    win32::unregisterModuleResources(&kAnchor);
+    EXPECT_EQ(LoadIcon(thisModule(), MAKEINTRESOURCE(IDI_TWO_SIZES)), nullptr);
+    // Registered again (a module loaded anew): loaded from the new bytes.
+    ASSERT_TRUE(win32::registerModuleResources(&kAnchor, compiled.data(), compiled.size()));
+    const HICON again = LoadIcon(thisModule(), MAKEINTRESOURCE(IDI_TWO_SIZES));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(DrawIconEx(dc, 0, 0, again, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(GetPixel(dc, 20, 20), blue);
 }
 
 // One 4 x 4 icon image: 32-bit colours of one value, then the mask.
