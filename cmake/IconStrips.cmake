@@ -11,6 +11,9 @@
 # Strips that share commands take their pictures from one table of those
 # (a "from FILE" row; its name does not end in .icons, as it makes no bitmap).
 
+# A "picture NAME.ico WIDTH HEIGHT only=N" row makes an icon of one row for an
+# ICON statement instead of a bitmap.
+
 # pav_icon_strips(rc_dir OUT_DIR OUT_FILES OUT_TARGET): makes the strips of the
 # tables under rc_dir once, whichever module compiles the script first, and
 # hands back the folder, the bitmaps and the target that makes them (empty when

@@ -4,13 +4,19 @@
 // Windows bitmap, pictures side by side in the order of the table, on the mask
 // colour that the tool bars and image lists show through.
 //
-// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]
+// An OUTPUT named NAME.ico is an icon instead: one picture (a table of one row,
+// or only=N), 32-bit with its own transparency and the mask that goes with it,
+// as the resource compiler takes it for an ICON statement.
+//
+// usage: iconstrip TABLE OUTPUT.bmp|OUTPUT.ico WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]
 //   depth: 24 (default) or 4 (the standard 16-colour palette); mask: the
 //   colour the pictures stand on (C0C0C0); only: the table's row N alone, for
 //   a resource that holds one button's picture; row options apply to every row.
 //
 // Table rows: "<id> <icon-name>" or "<id> \"<label>\"", either followed by
-// options: "swatch" (a colour well under the picture), "outline" or "solid"
+// options: "swatch" (a colour well under the picture), "box" (a check box:
+// a white square framed in the text colour, the picture inside; the icon name
+// "empty" draws nothing, for an empty box), "outline" or "solid"
 // (a shape's outline alone, or filled solid), "plain" (a label without its key
 // cap), "ink=RRGGBB" (the drawing in one colour), "on=RRGGBB" (the cell's own
 // colour); '#' starts a comment;
@@ -64,6 +70,7 @@ struct Row {
     // A colour well under the picture, in the colour its control replaces
     // with the colour it shows (a colour picker's button).
     bool swatch = false;
+    bool box = false;  // a check box round the picture
     Look look = Look::AsDrawn;
     // A label without the key cap round it, for pictures that sit on a key.
     bool plain = false;
@@ -83,6 +90,8 @@ std::optional<QRgb> parseColour(const QString& text) {
 bool applyOption(Row& row, const QString& option) {
     if (option == QStringLiteral("swatch"))
         row.swatch = true;
+    else if (option == QStringLiteral("box"))
+        row.box = true;
     else if (option == QStringLiteral("outline"))
         row.look = Look::Outline;
     else if (option == QStringLiteral("solid"))
@@ -294,6 +303,78 @@ std::vector<unsigned char> encodeBmp(const QImage& image, int depth) {
     return out;
 }
 
+void writeFile(const QString& path, const std::vector<unsigned char>& bytes) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        fail(path + ": cannot be written");
+}
+
+// An icon file of one 32-bit image: the colours with their alpha, bottom row
+// first, then the mask of the pixels that are clear.
+std::vector<unsigned char> encodeIco(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width(), height = image.height();
+    const int maskStride = ((width + 31) / 32) * 4;
+    std::vector<unsigned char> dib;
+    put32(dib, 40);
+    put32(dib, width);
+    put32(dib, height * 2);
+    put16(dib, 1);
+    put16(dib, 32);
+    for (int i = 0; i < 6; ++i) put32(dib, 0);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            dib.push_back(qBlue(pixel));
+            dib.push_back(qGreen(pixel));
+            dib.push_back(qRed(pixel));
+            dib.push_back(qAlpha(pixel));
+        }
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<unsigned char> line(maskStride, 0);
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0) line[x / 8] |= 0x80 >> (x % 8);
+        dib.insert(dib.end(), line.begin(), line.end());
+    }
+    std::vector<unsigned char> out;
+    put16(out, 0);
+    put16(out, 1);  // an icon
+    put16(out, 1);  // of one image
+    out.push_back(width & 0xFF);  // 256 is written as 0
+    out.push_back(height & 0xFF);
+    out.push_back(0);
+    out.push_back(0);
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, static_cast<unsigned>(dib.size()));
+    put32(out, 6 + 16);
+    out.insert(out.end(), dib.begin(), dib.end());
+    return out;
+}
+
+// A check box: a square as large as the cell's shorter side, at the cell's
+// left and top (a strip's cells may be a pixel wider than their box).
+QRect boxOf(const QRect& cell) {
+    const int side = std::min(cell.width(), cell.height());
+    return QRect(cell.x(), cell.y(), side, side);
+}
+
+// The box under the picture: its face (white, or the row's own colour)
+// framed in the text colour, with no blended edges.
+QImage boxed(const QImage& picture, const QRect& box, const std::optional<QRgb>& face) {
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.fillRect(box, QColor::fromRgb(face.value_or(0xFFFFFF)));
+    painter.setPen(QColor(0x23, 0x26, 0x29));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawImage(0, 0, picture);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,7 +388,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 5)
-        fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]");
+        fail("usage: iconstrip TABLE OUTPUT.bmp|OUTPUT.ico WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]");
     const int width = args[3].toInt(), height = args[4].toInt();
     int depth = 24;
     QRgb mask = 0xC0C0C0;
@@ -350,12 +431,15 @@ int main(int argc, char** argv) {
                 QPainter cell(&picture);
                 cell.setRenderHint(QPainter::Antialiasing);
                 cell.setRenderHint(QPainter::TextAntialiasing);
-                if (!row.icon.isEmpty()) {
+                const QRect room = row.box ? boxOf(picture.rect()).adjusted(1, 1, -1, -1) : picture.rect();
+                if (row.icon == QStringLiteral("empty")) {
+                    // nothing inside
+                } else if (!row.icon.isEmpty()) {
                     const auto path = findIcon(row.icon, std::min(width, height));
                     if (!path) fail(QStringLiteral("%1: %2 has no icon \"%3\" in the theme").arg(args[1], row.id, row.icon));
-                    drawIcon(cell, *path, picture.rect());
+                    drawIcon(cell, *path, room);
                 } else {
-                    drawLabel(cell, family, row.label, picture.rect(), row.plain);
+                    drawLabel(cell, family, row.label, room, row.plain);
                 }
             }
             applyLook(picture, row.look);
@@ -365,7 +449,8 @@ int main(int argc, char** argv) {
                 recolour.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 recolour.fillRect(picture.rect(), QColor::fromRgb(*row.ink));
             }
-            if (row.background) {
+            if (row.box) picture = boxed(picture, boxOf(picture.rect()), row.background);
+            if (row.background && !row.box) {
                 QImage cellPicture(picture.size(), QImage::Format_ARGB32_Premultiplied);
                 cellPicture.fill(QColor::fromRgb(*row.background));
                 QPainter(&cellPicture).drawImage(0, 0, picture);
@@ -375,6 +460,11 @@ int main(int argc, char** argv) {
             painter.drawImage(left, 0, picture);
             if (row.swatch) painter.fillRect(QRect(left + 1, height - 4, width - 2, 4), QColor::fromRgb(kSwatchColour));
         }
+    }
+    if (args[2].endsWith(QStringLiteral(".ico"))) {
+        if (rows.size() != 1) fail(QStringLiteral("%1: an icon holds one picture (a table of one row, or only=N)").arg(args[2]));
+        writeFile(args[2], encodeIco(strip));
+        return 0;
     }
     // Edges blend into the button face grey, which is also the usual mask: a
     // mask of another colour (one the control keys out, red or teal) takes the
@@ -396,11 +486,6 @@ int main(int argc, char** argv) {
                 flat.setPixel(x, y, (mask & 0xFFFFFF) ^ 0x010101);
         }
 
-    const std::vector<unsigned char> bytes = encodeBmp(flat, depth);
-    QFile out(args[2]);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-        fail(args[2] + ": cannot be written");
+    writeFile(args[2], encodeBmp(flat, depth));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device_context.h"
+#include "icon_table.h"
 #include "win32ui/controls.h"
 
 #include "win32/resources.h"
@@ -69,7 +70,7 @@ extern "C" HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 
 extern "C" HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
     if (type == IMAGE_CURSOR) return LoadCursor(instance, name);
-    if (type == IMAGE_ICON) return LoadIcon(instance, name);
+    if (type == IMAGE_ICON) return win32::ui::loadIconImage(instance, name, cx, cy, flags);
     if (type != IMAGE_BITMAP) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "gui_thread.h"
+#include "icon_table.h"
 #include "system_procedures.h"
 #include "win32ui/testing.h"
 
@@ -348,10 +349,6 @@ extern "C" HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     return newCursor(Qt::BusyCursor);
 }
 
-extern "C" HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (instance && !FindResource(instance, name, MAKEINTRESOURCE(14))) return nullptr;
-    return newCursor(Qt::ArrowCursor);
-}
 
 extern "C" BOOL DestroyCursor(HCURSOR cursor) {
     const auto value = reinterpret_cast<ULONG_PTR>(cursor);
@@ -362,8 +359,6 @@ extern "C" BOOL DestroyCursor(HCURSOR cursor) {
     t.animations.erase(value);
     return t.shapes.erase(value) ? TRUE : FALSE;
 }
-
-extern "C" BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
 
 extern "C" HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = current;
@@ -437,8 +432,10 @@ extern "C" SHORT GetKeyState(int virtualKey) {
     return QGuiApplication::keyboardModifiers().testFlag(modifier) ? static_cast<SHORT>(0x8000) : 0;
 }
 
-extern "C" HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int, int, UINT) {
-    if (icon || version != 0x00030000) return nullptr;
+extern "C" HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width,
+                                           int height, UINT) {
+    if (version != 0x00030000) return nullptr;
+    if (icon) return iconFromImageBytes(bits, size, width, height);
     std::optional<CursorAnimation> animation = animationOf(bits, size);
     return animation ? newAnimatedCursor(std::move(*animation)) : nullptr;
 }
@@ -472,3 +469,23 @@ void stepAnimatedCursor() {
 }
 
 }  // namespace win32
+
+namespace win32::ui {
+
+// Icons share the cursors' handles: an icon is a picture whose hot spot is
+// its centre, and DestroyIcon is DestroyCursor.
+HICON newIconHandle(const QImage& picture) {
+    return newPictureCursor(CursorPicture{picture, QPoint(picture.width() / 2, picture.height() / 2)});
+}
+
+HICON newStandardIcon() { return newCursor(Qt::ArrowCursor); }
+
+std::optional<QImage> pictureOfIcon(HICON icon) {
+    CursorTable& t = cursors();
+    std::lock_guard lock(t.mutex);
+    const auto found = t.pictures.find(reinterpret_cast<ULONG_PTR>(icon));
+    if (found == t.pictures.end()) return std::nullopt;
+    return found->second.image;
+}
+
+}  // namespace win32::ui

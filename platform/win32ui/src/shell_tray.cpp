@@ -2,6 +2,8 @@
 // not the desktop shows a tray, so a program behaves the same either way; a
 // click on a shown icon posts the window its callback message.
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "gui_thread.h"
+#include "icon_table.h"
 #include "text_convert.h"
 #include "win32ui/messages.h"
 #include "win32ui/shellapi.h"
@@ -25,6 +28,9 @@ struct TrayEntry {
     UINT callback = 0;
     bool hasCallback = false;
     std::string tip;
+    // The icon's picture, copied when it is given: the caller may destroy
+    // its icon afterwards. Null until one is given.
+    QImage picture;
     std::unique_ptr<QSystemTrayIcon> shown;
 };
 
@@ -59,9 +65,6 @@ void showEntry(HWND window, UINT id, TrayEntry& entry) {
     if (!QSystemTrayIcon::isSystemTrayAvailable() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (!entry.shown) {
         entry.shown = std::make_unique<QSystemTrayIcon>();
-        QIcon icon = QApplication::windowIcon();
-        if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-        entry.shown->setIcon(icon);
         QObject::connect(entry.shown.get(), &QSystemTrayIcon::activated,
                          [window, id](QSystemTrayIcon::ActivationReason reason) {
                              std::lock_guard lock(tray().mutex);
@@ -71,6 +74,9 @@ void showEntry(HWND window, UINT id, TrayEntry& entry) {
                              PostMessage(window, found->second.callback, id, mouse);
                          });
     }
+    QIcon icon = entry.picture.isNull() ? QApplication::windowIcon() : QIcon(QPixmap::fromImage(entry.picture));
+    if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    entry.shown->setIcon(icon);
     entry.shown->setToolTip(toQString(entry.tip));
     entry.shown->show();
 }
@@ -82,6 +88,12 @@ std::optional<std::string> trayIconTip(HWND window, UINT id) {
     const auto found = tray().icons.find({window, id});
     if (found == tray().icons.end()) return std::nullopt;
     return found->second.tip;
+}
+
+QImage trayIconPicture(HWND window, UINT id) {
+    std::lock_guard lock(tray().mutex);
+    const auto found = tray().icons.find({window, id});
+    return found != tray().icons.end() ? found->second.picture : QImage();
 }
 
 void announceTaskbarCreated() {
@@ -118,6 +130,7 @@ extern "C" BOOL Shell_NotifyIcon(DWORD action, NOTIFYICONDATA* data) {
             entry.callback = data->uCallbackMessage;
             entry.hasCallback = true;
         }
+        if (data->uFlags & NIF_ICON) entry.picture = pictureOfIcon(data->hIcon).value_or(QImage());
         if (data->uFlags & NIF_TIP) entry.tip.assign(data->szTip, strnlen(data->szTip, sizeof data->szTip));
         showEntry(data->hWnd, data->uID, entry);
         return TRUE;

@@ -258,6 +258,8 @@ BOOL CAlarmClassDoc::SetCellValue(int row, int col, const CString& text) {
     if (row > GetRowCount()) return FALSE;
     if (row > classCount()) {
         appendNewClass(col == kClassColName ? text : cell(row, kClassColName));
+        // The row shows the name the class was given ("Unnamed class" for an empty one).
+        cell(row, kClassColName) = m_pAlarms->GetClasses().back()->GetName().c_str();
         if (row == GetRowCount()) {
             m_cells.emplace_back(kClassColCount + 1);
             writeNewClassRow(GetRowCount());

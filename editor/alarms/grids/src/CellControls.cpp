@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GridText.h"
 #include "afxui/Gdi.h"
 #include "model/services/PanelTextHost.h"
 #include "resource.h"
@@ -50,17 +51,6 @@ std::u16string blockWideText(HGLOBAL block) {
     std::u16string text(units, length);
     ::GlobalUnlock(block);
     return text;
-}
-
-// The short names the event icons draw: the event each bit stands for.
-const char* iconLabel(UINT icon) {
-    switch (icon) {
-        case IDI_LOG_ALARM_ON:
-        case IDI_PRINT_ALARM_ON: return "On";
-        case IDI_LOG_ALARM_OFF:
-        case IDI_PRINT_ALARM_OFF: return "Off";
-        default: return "Ack";
-    }
 }
 
 }  // namespace
@@ -164,14 +154,19 @@ std::vector<UINT> CAlarmCheckListComboBox::IconsFor(ROWCOL col, long mask) {
     return shown;
 }
 
+// The icons stand 5 pixels from the cell's left and top, 25 apart; a row too
+// low for that keeps them whole, centred in its height.
 BOOL CAlarmCheckListComboBox::Draw(CGXGridWnd*, HDC dc, const CRect& rect, ROWCOL, ROWCOL col, const CGXStyle& style) {
     const std::vector<UINT> icons = IconsFor(col, std::atol(style.value.GetString()));
+    const int top = rect.top + std::min(kIconStart, std::max(0, (rect.Height() - kIconSize) / 2));
     for (std::size_t i = 0; i < icons.size(); ++i) {
         if (icons[i] == 0) continue;
-        RECT place{rect.left + kIconStart + static_cast<LONG>(i) * kIconStep, rect.top + 1, 0, rect.bottom - 1};
-        place.right = place.left + kIconStep - 2;
-        ::FrameRect(dc, &place, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::DrawText(dc, iconLabel(icons[i]), -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // Shared icons stay loaded with the module; drawing every cell loads each once.
+        const auto icon = static_cast<HICON>(::LoadImage(alarms::ResourceModule(), MAKEINTRESOURCE(icons[i]),
+                                                         IMAGE_ICON, kIconSize, kIconSize, LR_SHARED));
+        if (icon == nullptr) continue;
+        const int left = rect.left + kIconStart + static_cast<int>(i) * kIconStep;
+        ::DrawIconEx(dc, left, top, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
     }
     return TRUE;
 }
@@ -205,16 +200,33 @@ COLORREF CGridBmpCheckBox::ShownColour(COLORREF colour, bool printing) {
     return printing ? colour : ::GetSysColor(COLOR_WINDOW);
 }
 
+CGridBmpCheckBox::~CGridBmpCheckBox() {
+    if (m_hStrip != nullptr) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hStrip));
+}
+
+int CGridBmpCheckBox::FrameFor(const CGXStyle& style) {
+    const int ticked = style.value == "1" ? kTicked : kClear;
+    return style.enabled ? ticked : ticked + kDisabled;
+}
+
+// The box is the strip's frame for the cell's state, centred in the cell; its
+// white face shows in the colour white stands for here.
 BOOL CGridBmpCheckBox::Draw(CGXGridWnd*, HDC dc, const CRect& rect, ROWCOL, ROWCOL, const CGXStyle& style) {
+    if (m_hStrip == nullptr)
+        m_hStrip = ::LoadBitmap(alarms::ResourceModule(), MAKEINTRESOURCE(IDB_GRID_CHECKBOX));
+    if (m_hStrip == nullptr) return FALSE;
     const int left = rect.left + (rect.Width() - kBoxSize) / 2, top = rect.top + (rect.Height() - kBoxSize) / 2;
-    RECT box{left, top, left + kBoxSize, top + kBoxSize};
-    CDC::FromHandle(dc)->FillSolidRect(&box, ShownColour(RGB(255, 255, 255), false));
-    ::FrameRect(dc, &box, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    if (style.value == "1") {
-        ::MoveToEx(dc, left + 3, top + 8, nullptr);
-        ::LineTo(dc, left + 6, top + 12);
-        ::LineTo(dc, left + 13, top + 4);
-    }
+    const int frameLeft = FrameFor(style) * kFrameWidth;
+    const HDC strip = ::CreateCompatibleDC(dc);
+    const HGDIOBJ previous = ::SelectObject(strip, reinterpret_cast<HGDIOBJ>(m_hStrip));
+    ::BitBlt(dc, left, top, kBoxSize, kBoxSize, strip, frameLeft, 0, SRCCOPY);
+    const COLORREF white = RGB(255, 255, 255), face = ShownColour(white, false);
+    if (face != white)
+        for (int y = 0; y < kBoxSize; ++y)
+            for (int x = 0; x < kBoxSize; ++x)
+                if (::GetPixel(strip, frameLeft + x, y) == white) ::SetPixel(dc, left + x, top + y, face);
+    ::SelectObject(strip, previous);
+    ::DeleteDC(strip);
     return TRUE;
 }
 

@@ -27,9 +27,11 @@ namespace alarms {
 
 CString LoadText(UINT id) {
     std::array<char, 1024> buffer{};
-    const int length = ::LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer.data(), buffer.size());
+    const int length = ::LoadString(ResourceModule(), id, buffer.data(), buffer.size());
     return CString(buffer.data(), length);
 }
+
+HINSTANCE ResourceModule() { return win32::moduleOfAddress(&kModuleAnchor); }
 
 GridEditorHost& CurrentGridEditorHost() { return g_host != nullptr ? *g_host : builtInHost(); }
 

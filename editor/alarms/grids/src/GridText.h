@@ -8,4 +8,7 @@ namespace alarms {
 // The string `id` of the grid editors' resources; empty when missing.
 CString LoadText(UINT id);
 
+// The module that holds the grid editors' resources (strings, pictures, icons).
+HINSTANCE ResourceModule();
+
 }  // namespace alarms

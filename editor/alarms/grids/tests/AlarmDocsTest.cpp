@@ -120,6 +120,7 @@ TEST_F(ClassFixture, EditingTheNewClassRowMakesAClassAndAFreshRow) {
     ASSERT_EQ(alarms.GetClasses().size(), 4u);
     const CAlarmGroupData* made = alarms.GetClasses().back();
     EXPECT_EQ(made->GetName(), "Unnamed class");
+    EXPECT_EQ(document.GetCellValue(4, kClassColName), CString("Unnamed class")) << "the row shows the class's name";
     EXPECT_TRUE(made->RequiresAck());
     EXPECT_EQ(document.GetRowCount(), 5);
     EXPECT_EQ(document.GetCellValue(5, kClassColLogEvents), CString("7"));

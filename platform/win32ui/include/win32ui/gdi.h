@@ -334,6 +334,7 @@ struct LOGBRUSH {
 #define LR_DEFAULTCOLOR 0x0000
 #define LR_MONOCHROME 0x0001
 #define LR_LOADFROMFILE 0x0010
+#define LR_DEFAULTSIZE 0x0040
 #define LR_CREATEDIBSECTION 0x2000
 #define LR_SHARED 0x8000
 
@@ -461,7 +462,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
-// A bitmap resource (a DIB in the resources); LoadImage also takes IMAGE_BITMAP only.
+// A bitmap resource (a DIB in the resources). LoadImage takes IMAGE_BITMAP,
+// IMAGE_ICON (a module's icon group at cx x cy) and IMAGE_CURSOR.
 // A null instance with OBM_SIZE gives the system's size-grip bitmap.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);

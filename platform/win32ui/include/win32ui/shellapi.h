@@ -16,6 +16,8 @@
 #include "win32ui/geometry.h"
 #include "win32ui/window.h"
 
+class QImage;
+
 #define CF_HDROP 15
 #define WM_DROPFILES 0x0233
 #define WS_EX_ACCEPTFILES 0x00000010L
@@ -101,6 +103,9 @@ namespace win32::ui {
 
 // The tip of the window's tray icon uID; nothing when it has none.
 std::optional<std::string> trayIconTip(HWND window, UINT id);
+// The picture of the window's tray icon uID, as its icon was when given;
+// null when it has none (the tray then shows the program's window icon).
+QImage trayIconPicture(HWND window, UINT id);
 // What the desktop does when its task bar comes back: posts
 // "TaskbarCreated" to every window that placed an icon.
 void announceTaskbarCreated();

@@ -33,6 +33,8 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
+struct HDC__;
+using HDC = HDC__*;
 
 // Window styles.
 
@@ -131,6 +133,13 @@ using HBRUSH = HBRUSH__*;
 #define IDC_HAND MAKEINTRESOURCE(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
+
+// DrawIconEx.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
 
 // GetSystemMetrics.
 #define SM_CXSCREEN 0
@@ -359,8 +368,18 @@ BOOL GetCursorPos(LPPOINT point);
 // Negative while the key is held, as the key messages windows got say.
 SHORT GetKeyState(int virtualKey);
 BOOL SetCursorPos(int x, int y);
+// A module's icon group at the system's icon size (its image nearest that
+// size, scaled when it differs), shared: it stays loaded, and DestroyIcon
+// leaves it. A null instance gives a system icon (IDI_APPLICATION), which
+// has no picture.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
+// Draws the icon at x, y in cx x cy (0: its own size, or with DI_DEFAULTSIZE
+// the system's), over the brush's colour when one is given; DI_MASK or
+// DI_IMAGE alone draws one half, the mask (black where the icon shows) or the
+// colours with nothing clear. DrawIcon draws at the system's icon size.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH background, UINT flags);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // Timers post WM_TIMER (or call the procedure) when their interval has run.
 // A null window gets a new id, which is returned.

@@ -256,7 +256,10 @@ void CMainFrame::trayIcon(DWORD action, HICON icon, LPCSTR tip)
 void CMainFrame::addTrayIcon()
 {
     trayIcon(NIM_ADD, nullptr, nullptr);
-    trayIcon(NIM_MODIFY, LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDI_TRAY)), kTrayTip);
+    // The tray's small icon; the tray keeps its own copy, so ours is destroyed after.
+    const auto icon = static_cast<HICON>(
+        LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDI_TRAY), IMAGE_ICON, 16, 16, 0));
+    trayIcon(NIM_MODIFY, icon, kTrayTip);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

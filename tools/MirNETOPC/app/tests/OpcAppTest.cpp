@@ -1,6 +1,8 @@
 // The server program started as its main starts it: settings, registration
 // runs, service mode and COM starts, the main window's questions, the tag
 // list and the device tree, with the configuration they show.
+#include <QImage>
+
 #include "opcapp/DeviceView.h"
 #include "opcapp/MainFrame.h"
 #include "opcapp/MirNETOPCApp.h"
@@ -33,6 +35,8 @@
 #include <win32ui/window.h>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstring>
 #include <fstream>
@@ -301,6 +305,10 @@ TEST_F(OpcAppTest, ServiceModeStartsHiddenInTheTray)
     EXPECT_EQ(CSplashWindow::Current(), nullptr);
     const HWND window = frame()->m_hWnd;
     EXPECT_EQ(win32::ui::trayIconTip(window, WM_TRAYNOTIFY).value_or("none"), "MirNET OPC server");
+    // The tray shows icon 220 at 16 x 16, which the frame destroyed after handing it over.
+    const QImage trayPicture = win32::ui::trayIconPicture(window, WM_TRAYNOTIFY);
+    EXPECT_EQ(trayPicture.size(), QSize(16, 16));
+    EXPECT_NE(trayPicture.pixel(8, 8), trayPicture.pixel(0, 0)) << "a picture, not a blank";
 
     // A click brings the window back and takes the icon away; a new task
     // bar finds the icon there again.

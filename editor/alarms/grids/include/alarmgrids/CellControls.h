@@ -104,10 +104,23 @@ public:
 class CGridBmpCheckBox : public CGXControl {
 public:
     static constexpr int kBoxSize = 16;
+    // The check box strip (bitmap 565): frames 17 pixels apart, clear,
+    // ticked, undetermined, then clear and ticked when disabled.
+    static constexpr int kFrameWidth = 17;
+    static constexpr int kClear = 0, kTicked = 1, kDisabled = 3;
+    CGridBmpCheckBox() = default;
+    CGridBmpCheckBox(const CGridBmpCheckBox&) = delete;
+    CGridBmpCheckBox& operator=(const CGridBmpCheckBox&) = delete;
+    ~CGridBmpCheckBox() override;
+    // The strip's frame for a cell: ticked or clear, disabled or not.
+    static int FrameFor(const CGXStyle& style);
     BOOL Draw(CGXGridWnd* grid, HDC dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
     BOOL OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) override;
     // White is the window colour on screen and white on paper.
     static COLORREF ShownColour(COLORREF colour, bool printing);
+
+private:
+    HBITMAP m_hStrip = nullptr;  // loaded with the first cell drawn
 };
 
 // Tips of several lines, for cells whose style carries a tip (51022).
