@@ -32,6 +32,7 @@
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
@@ -324,3 +325,54 @@ TEST_F(TouchLookRoundTripTest, ATrendTimeFieldFromItsSheetSurvivesSaveAndOpen) {
 
 }  // namespace
 
+namespace {
+
+// The pictures of a button's states live only in the project's bitmap
+// table: a picture that is on no page comes back with the button after
+// save and open.
+TEST_F(TouchLookRoundTripTest, AButtonKeepsItsStatePicturesThatAreOnNoPage) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    auto* chunk = new CPushTouchCellData;
+    chunk->SetRectExact({16, 16, 96, 56});
+    sTOUCHREC& record = chunk->GetTouchRecord();
+    record.head.subKind = record.style = 5;  // pictures of the user's own
+    const char* names[] = {"PUSHOFF", "PUSHON"};
+    for (int state = 0; state < 2; ++state) {
+        chunk->GetStateBitmap(state)->SetDibHandle(testsupport::SeededDib(static_cast<BYTE>(state + 3)));
+        chunk->SetPictureName(state, names[state]);
+    }
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, chunk, 1)), 0);
+    CTCPushBtnOb* button = ButtonOnPage(doc);
+    ASSERT_NE(button, nullptr);
+    auto* placed = dynamic_cast<CPushTouchCellData*>(button->GetChunk());
+    ASSERT_NE(placed, nullptr);
+    std::vector<std::vector<BYTE>> pictures;
+    for (int state = 0; state < 2; ++state) {
+        const auto bytes = win32::resolve(placed->GetStateDib(state), GlobalSize(placed->GetStateDib(state)));
+        pictures.emplace_back(bytes.begin(), bytes.end());
+        ASSERT_FALSE(pictures.back().empty());
+    }
+
+    doc = SaveCloseAndOpen(doc, "Pictures.ppr");
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    button = ButtonOnPage(doc);
+    ASSERT_NE(button, nullptr);
+    auto* reopened = dynamic_cast<CPushTouchCellData*>(button->GetChunk());
+    ASSERT_NE(reopened, nullptr);
+    for (int state = 0; state < 2; ++state) {
+        SCOPED_TRACE(names[state]);
+        EXPECT_EQ(reopened->GetPictureName(state), names[state]);
+        const HGLOBAL dib = reopened->GetStateDib(state);
+        ASSERT_TRUE(dib) << "the state's picture survives the save";
+        const auto bytes = win32::resolve(dib, GlobalSize(dib));
+        EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), pictures[static_cast<std::size_t>(state)]);
+    }
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetList(model::PageList::Bitmaps).empty()) << "the page takes no state picture for a bitmap";
+    EXPECT_EQ(page->GetList(model::PageList::TouchCells).size(), 1u);
+}
+
+}  // namespace
