@@ -323,10 +323,6 @@ TEST_F(TouchLookRoundTripTest, ATrendTimeFieldFromItsSheetSurvivesSaveAndOpen) {
     EXPECT_EQ(std::string(description.GetString()), " Trend Time Field \r\n Variable value : Clock1 ");
 }
 
-}  // namespace
-
-namespace {
-
 // The pictures of a button's states live only in the project's bitmap
 // table: a picture that is on no page comes back with the button after
 // save and open.
