@@ -371,4 +371,37 @@ TEST_F(TouchLookRoundTripTest, AButtonKeepsItsStatePicturesThatAreOnNoPage) {
     EXPECT_EQ(page->GetList(model::PageList::TouchCells).size(), 1u);
 }
 
+// On a character touch panel whose setup turns meters on, a meter and a
+// button are there again after save and open.
+TEST_F(TouchLookRoundTripTest, ACharacterPanelWithMetersKeepsItsMetersAndButtons) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    chunks->chunks.targetSetup.GetRecord()->features2 |= 0x01;  // the panel setup's meter switch
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_METERS;
+    auto* button = new CPushTouchCellData;
+    button->SetRectExact({16, 16, 96, 56});
+    button->GetTouchRecord().head.subKind = button->GetTouchRecord().style = touch::kStyleRectangle;
+    button->SetText(0, "Pump");
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->SetRectExact({120, 16, 200, 96});
+    meter->GetMeterRecord().angleRange = 180;
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, button, 1)), 0);
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, meter, false, false));
+
+    doc = SaveCloseAndOpen(doc, "Cells.ppr");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(boxes.shown().empty()) << "no object is refused on reading";
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchPushButton), 1);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchMeter), 1);
+    for (CObDataChunk* object : page->GetList(model::PageList::TouchCells)) {
+        if (auto* reopened = dynamic_cast<CPushTouchCellData*>(object)) EXPECT_EQ(reopened->GetText(0), "Pump");
+        if (auto* reopened = dynamic_cast<CMeterInstrumentData*>(object))
+            EXPECT_EQ(reopened->GetMeterRecord().angleRange, 180);
+    }
+}
+
 }  // namespace
