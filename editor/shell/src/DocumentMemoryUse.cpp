@@ -20,6 +20,7 @@
 #include "text/NiceFont.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
+#include "shell/GraphicsCoderCall.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -91,37 +92,25 @@ transfer::MemoryPanel PanelOf(const sPROJECT& project, const CDocumentChunks& ch
     return panel;
 }
 
-// One call of the graphics coder on the project: the size of the file it
-// made, which is freed again.
-DWORD GraphicsFileSize(HGLOBAL project, DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
-    const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
-    if (output == 0) return 0;
-    sGFXPARAMS block{};
-    block.project = project;
-    block.dataHandle = output;
-    block.flags = flags;
-    const DWORD size = call(block);
-    HGLOBAL file = 0;
-    if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
-    if (file != 0) GlobalFree(file);
-    win32::heapFree(output);
-    return size;
-}
-
 // The pictures of colour graphics and external-memory panels, and with
 // external memory the TrueType and alarm icon files: their sizes count
 // beside the image.
 void AddGraphicsSizes(HGLOBAL project, sMEMORYUSE& record, const transfer::EncodeSettings& settings) {
     constexpr DWORD kExternalMemoryFlag = 0x01;
     const DWORD flags = record.externalMemory ? kExternalMemoryFlag : 0;
+    // The sizes of the files the coder makes; only the pictures take the
+    // panel palettes.
+    const auto fileSize = [project](DWORD fileFlags, bool palettes, shell::GraphicsCoderProc call) {
+        return static_cast<DWORD>(shell::RunGraphicsCoder({project, fileFlags, palettes, nullptr}, call).size());
+    };
     if (settings.colourGraphics || record.externalMemory) {
-        record.graphicsSize = GraphicsFileSize(project, flags, &transfer::XsgSaveProject);
+        record.graphicsSize = fileSize(flags | shell::EightColourGraphicsFlag(), true, &transfer::XsgSaveProject);
         record.extraSize += record.graphicsSize;
     }
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     if (record.externalMemory && panel.IsPixelAddressed() && panel.HasTrueTypeText()) {
-        record.trueTypeFileSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveTTFBitmapFile);
-        record.alarmIconsSize = GraphicsFileSize(project, GFX_FLAG_PIXEL_FORMAT, &transfer::XsgSaveAlarmIconsFile);
+        record.trueTypeFileSize = fileSize(GFX_FLAG_PIXEL_FORMAT, false, &transfer::XsgSaveTTFBitmapFile);
+        record.alarmIconsSize = fileSize(GFX_FLAG_PIXEL_FORMAT, false, &transfer::XsgSaveAlarmIconsFile);
         record.extraSize += record.trueTypeFileSize + record.alarmIconsSize;
     }
 }

@@ -18,6 +18,7 @@
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelWindow.h"
 #include "sGFXPARAMS.h"
+#include "shell/GraphicsCoderCall.h"
 #include "sSPROTINFO.h"
 #include "shell/DocumentChunks.h"
 #include "shell/DocumentFileHost.h"
@@ -67,23 +68,14 @@ VADDR heapCopy(const BYTE* bytes, std::size_t count) {
 }
 
 // One graphics coder call on the project: the file it made, as bytes.
-std::string graphicsFile(DWORD flags, DWORD (*call)(sGFXPARAMS&)) {
-    const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
-    if (output == 0) return {};
-    sGFXPARAMS block{};
-    block.project = g_hProject;
-    block.dataHandle = output;
-    block.flags = flags;
-    if (g_pOptionsMgr != nullptr) block.compress = g_pOptionsMgr->bCompressGraphics;
-    const DWORD size = call(block);
-    HGLOBAL file = 0;
-    if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
-    std::string bytes;
-    if (const auto data = win32::resolve(file, size); size != 0 && data.size() == size)
-        bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
-    if (file != 0) GlobalFree(file);
-    win32::heapFree(output);
-    return bytes;
+std::string graphicsFile(const shell::GraphicsCoderInput& input, shell::GraphicsCoderProc call) {
+    const std::vector<BYTE> file = shell::RunGraphicsCoder(input, call);
+    return std::string(file.begin(), file.end());
+}
+
+const BYTE* stampBytes(const images::ImageStamp* stamp) {
+    static_assert(sizeof(images::ImageStamp) == 7, "the stamp's seven bytes follow each other");
+    return stamp != nullptr ? stamp->time : nullptr;
 }
 
 // The panel's smooth-font source: the file of the first font of the
@@ -235,19 +227,22 @@ bool CDocumentRomHost::AskRomOptions(sROMOPTIONS& options) {
 void CDocumentRomHost::BeforeTransfer() {}
 void CDocumentRomHost::AfterTransfer() {}
 
-std::string CDocumentRomHost::EncodeGraphics(const images::ImageStamp*) {
-    DWORD flags = kGraphicsAlways | (HasExternalMemory() ? kGraphicsExternalMemory : 0);
+std::string CDocumentRomHost::EncodeGraphics(const images::ImageStamp* stamp) {
+    DWORD flags = kGraphicsAlways | (HasExternalMemory() ? kGraphicsExternalMemory : 0) | shell::EightColourGraphicsFlag();
     if (GetPrivateProfileInt("Pavimo", "ReadSSFDCBitmapRetryCount", 0, model::MainIniFileName().c_str()) != 0)
         flags |= GFX_FLAG_CRC;
-    return graphicsFile(flags, &transfer::XsgSaveProject);
+    return graphicsFile({g_hProject, flags, true, stampBytes(stamp)}, &transfer::XsgSaveProject);
 }
 
-std::string CDocumentRomHost::EncodeTrueTypeBitmaps(bool usb, const images::ImageStamp*) {
-    return graphicsFile(GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0), &transfer::XsgSaveTTFBitmapFile);
+// The TrueType bitmap and alarm icon files take no palettes.
+std::string CDocumentRomHost::EncodeTrueTypeBitmaps(bool usb, const images::ImageStamp* stamp) {
+    const DWORD flags = GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0);
+    return graphicsFile({g_hProject, flags, false, stampBytes(stamp)}, &transfer::XsgSaveTTFBitmapFile);
 }
 
-std::string CDocumentRomHost::EncodeAlarmIcons(bool usb, const images::ImageStamp*) {
-    return graphicsFile(GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0), &transfer::XsgSaveAlarmIconsFile);
+std::string CDocumentRomHost::EncodeAlarmIcons(bool usb, const images::ImageStamp* stamp) {
+    const DWORD flags = GFX_FLAG_PIXEL_FORMAT | (usb ? kGraphicsUsbTarget : 0);
+    return graphicsFile({g_hProject, flags, false, stampBytes(stamp)}, &transfer::XsgSaveAlarmIconsFile);
 }
 
 std::vector<std::pair<int, std::string>> CDocumentRomHost::SmoothFontImages() { return BuiltSmoothFonts(); }

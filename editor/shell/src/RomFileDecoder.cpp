@@ -11,6 +11,7 @@
 #include "shell/OptionsMgr.h"
 #include "shell/DoubleProtocolFiles.h"
 #include "sGFXPARAMS.h"
+#include "shell/GraphicsCoderCall.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectDataFile.h"
 #include "win32/memory.h"
@@ -216,18 +217,10 @@ HGLOBAL decodeImageWithRecipes(HGLOBAL bytes, DWORD length, HGLOBAL recipeDefaul
 }
 
 // The pictures of a graphics image into the decoded project: flag bit 0 the
-// project's external memory. The palettes are the coder's own defaults.
-void decodeGraphics(HGLOBAL project, HGLOBAL graphics, DWORD, bool externalMemory) {
-    const VADDR handleAt = win32::heapCalloc(sizeof(HGLOBAL));
-    const auto held = win32::resolve(handleAt, sizeof graphics);
-    if (held.empty()) return;
-    std::memcpy(held.data(), &graphics, sizeof graphics);
-    sGFXPARAMS block{};
-    block.project = project;
-    block.dataHandle = handleAt;
-    block.flags = externalMemory ? GFX_FLAG_PIXEL_FORMAT : 0;
-    transfer::XsgGetProject(block);
-    win32::heapFree(handleAt);
+// project's external memory.
+void decodeGraphics(HGLOBAL project, HGLOBAL graphics, DWORD size, bool externalMemory) {
+    const DWORD flags = (externalMemory ? GFX_FLAG_PIXEL_FORMAT : 0) | shell::EightColourGraphicsFlag();
+    shell::DecodeGraphicsIntoProject(project, win32::resolve(graphics, size), flags);
 }
 
 }  // namespace

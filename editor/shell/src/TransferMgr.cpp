@@ -23,6 +23,7 @@
 #include "shell/Managers.h"
 
 #include "shell/DocumentRomImages.h"
+#include "shell/GraphicsCoderCall.h"
 #include "shell/MemoryUseCommand.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -145,43 +146,6 @@ int Ask(HWND owner, const char* text, UINT type) { return MessageBox(owner, text
 // What the download worker sends: the committed image of the open
 // document, encoded for the panel it finds, and the first protocol's
 // panel-side driver, read before the worker starts.
-// The panel palettes as the graphics coder reads them: 4 bytes a colour
-// (red, green, blue, unused) in blocks of the address table, for 16, 256
-// and 8 colours (the last for eight-colour pictures).
-class CoderPalettes {
-public:
-    CoderPalettes()
-        : sixteen_(Block(draw::GetPaletteTable(draw::kSixteenColourBits, 0))),
-          all256_(Block(draw::GetPaletteTable(draw::k256ColourBits, 0))),
-          eight_(Block(draw::GetPaletteTable(draw::kGreyBits, 0))) {}
-    ~CoderPalettes() {
-        for (const VADDR block : {sixteen_, all256_, eight_})
-            if (block != 0) win32::heapFree(block);
-    }
-    CoderPalettes(const CoderPalettes&) = delete;
-    CoderPalettes& operator=(const CoderPalettes&) = delete;
-    void fill(sGFXPARAMS& block) const {
-        block.palette16 = sixteen_;
-        block.palette256 = all256_;
-        block.palette8 = eight_;
-    }
-
-private:
-    static VADDR Block(const draw::ColourTable& table) {
-        if (table.empty()) return 0;
-        const VADDR block = win32::heapCalloc(4 * table.size());
-        const auto bytes = win32::resolve(block, 4 * table.size());
-        if (bytes.size() < 4 * table.size()) return block;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            bytes[4 * i] = static_cast<BYTE>(table[i]);
-            bytes[4 * i + 1] = static_cast<BYTE>(table[i] >> 8);
-            bytes[4 * i + 2] = static_cast<BYTE>(table[i] >> 16);
-        }
-        return block;
-    }
-    VADDR sixteen_, all256_, eight_;
-};
-
 class DocumentDownloadSource : public transfer::DownloadSource {
 public:
     DocumentDownloadSource(CPavimoDoc& document, BOOL legacyDriver)
@@ -227,9 +191,9 @@ public:
     std::vector<BYTE> encodeForPanel(const transfer::SystemIdentification& identification, sMEMORYUSE& record,
                                      const transfer::ImageStamp* stamp) override {
         transfer::EncodeSettings settings = settings_;
-        StampCopies copies(stamp);
-        settings.time = copies.time;
-        settings.date = copies.date;
+        const shell::StampBlocks copies(stamp != nullptr ? stamp->data() : nullptr);
+        settings.time = copies.time();
+        settings.date = copies.date();
         HGLOBAL image = 0;
         const transfer::FirmwareVersion version{project_.firmwareMajor, project_.firmwareMinor, 0};
         const LONG size = transfer::EncodePanelImage({static_cast<DWORD>(g_hProject), 0, 0}, &image, nullptr,
@@ -265,7 +229,7 @@ public:
     // panel's palettes and, on card panels, the stamp in its head.
     std::vector<BYTE> encodeGraphics(const transfer::SystemIdentification&, DWORD flags,
                                      const transfer::ImageStamp* stamp) override {
-        return GraphicsFile(flags, stamp, &transfer::XsgSaveProject);
+        return shell::RunGraphicsCoder({g_hProject, flags, true, StampBytes(stamp)}, &transfer::XsgSaveProject);
     }
 
     std::optional<std::vector<transfer::SmoothFontImage>> buildSmoothFonts(bool compress) override {
@@ -296,37 +260,18 @@ public:
         return image.GetEntry();
     }
     std::vector<BYTE> encodeTrueTypeBitmaps(const transfer::ImageStamp* stamp) override {
-        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveTTFBitmapFile);
+        return shell::RunGraphicsCoder({g_hProject, GFX_FLAG_PIXEL_FORMAT, false, StampBytes(stamp)},
+                                       &transfer::XsgSaveTTFBitmapFile);
     }
     std::vector<BYTE> encodeAlarmIcons(const transfer::ImageStamp* stamp) override {
-        return GraphicsFile(GFX_FLAG_PIXEL_FORMAT, stamp, &transfer::XsgSaveAlarmIconsFile);
+        return shell::RunGraphicsCoder({g_hProject, GFX_FLAG_PIXEL_FORMAT, false, StampBytes(stamp)},
+                                       &transfer::XsgSaveAlarmIconsFile);
     }
     std::vector<std::string> trueTypeFontFiles() override { return ProjectTrueTypeFontFiles(document_); }
     std::string fontsFolder() override { return WindowsFontsFolder(); }
 
 private:
-    // One graphics coder call with the panel palettes and the stamp: the
-    // file it made.
-    static std::vector<BYTE> GraphicsFile(DWORD flags, const transfer::ImageStamp* stamp, DWORD (*call)(sGFXPARAMS&)) {
-        const VADDR output = win32::heapCalloc(sizeof(HGLOBAL));
-        if (output == 0) return {};
-        CoderPalettes palettes;
-        StampCopies copies(stamp);
-        sGFXPARAMS block{};
-        block.project = g_hProject;
-        block.dataHandle = output;
-        palettes.fill(block);
-        block.compress = g_pOptionsMgr != nullptr ? g_pOptionsMgr->bCompressGraphics : 0;
-        block.flags = flags;
-        // The head keeps the stamp as a u16 and a byte, then a u32.
-        block.identification = copies.time;
-        block.identificationValue = copies.date;
-        const DWORD size = call(block);
-        HGLOBAL file = 0;
-        if (const auto held = win32::resolve(output, sizeof file); !held.empty()) std::memcpy(&file, held.data(), sizeof file);
-        win32::heapFree(output);
-        return TakeBlock(file, size);
-    }
+    static const BYTE* StampBytes(const transfer::ImageStamp* stamp) { return stamp != nullptr ? stamp->data() : nullptr; }
     // The transfer window owns the boxes; the window with the focus once
     // the progress dialog has gone.
     static HWND Owner() {
@@ -352,29 +297,6 @@ private:
         if (block != 0) GlobalFree(block);
         return bytes;
     }
-    // The stamp in two blocks of the address table, as the codecs read it:
-    // time (seconds, minutes, hours) and date (day, month, year).
-    struct StampCopies {
-        explicit StampCopies(const transfer::ImageStamp* stamp) {
-            if (stamp == nullptr) return;
-            time = Copy(stamp->data(), 3);
-            date = Copy(stamp->data() + 3, 4);
-        }
-        ~StampCopies() {
-            if (time != 0) win32::heapFree(time);
-            if (date != 0) win32::heapFree(date);
-        }
-        StampCopies(const StampCopies&) = delete;
-        StampCopies& operator=(const StampCopies&) = delete;
-        static VADDR Copy(const BYTE* bytes, std::size_t count) {
-            const VADDR block = win32::heapCalloc(count);
-            if (const auto held = win32::resolve(block, count); held.size() == count) std::memcpy(held.data(), bytes, count);
-            return block;
-        }
-        VADDR time = 0;
-        VADDR date = 0;
-    };
-
     static transfer::DownloadProject FieldsOf(const sPROJECT& project, BOOL legacyDriver) {
         transfer::DownloadProject fields;
         fields.displayType = project.targetSetup.displayType;
@@ -492,30 +414,9 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
 // with the panel palettes the download coded them with: flag bit 0 for a
 // card-based panel, bit 4 for a panel of eight-colour pictures.
 void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
-    const HGLOBAL graphics = GlobalCopy(uploaded.graphics);
-    if (graphics == 0) return;
-    const VADDR handleAt = win32::heapCalloc(sizeof(HGLOBAL));
-    const auto held = win32::resolve(handleAt, sizeof graphics);
-    if (!held.empty()) {
-        std::memcpy(held.data(), &graphics, sizeof graphics);
-        sGFXPARAMS block{};
-        block.project = project;
-        block.dataHandle = handleAt;
-        block.flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
-        if (model::CurrentPanelDescription().ColourBits() == draw::kGreyBits) block.flags |= GFX_FLAG_ONE_PIXEL_BYTE;
-        // The eight-colour palette goes too: without it the coder cannot
-        // read back the eight-colour pictures the download wrote.
-        const CoderPalettes palettes;
-        palettes.fill(block);
-        transfer::XsgGetProject(block);
-
-        // The coder hands back the block it was given, or one it made.
-        HGLOBAL left = 0;
-        std::memcpy(&left, held.data(), sizeof left);
-        if (left != 0 && left != graphics) GlobalFree(left);
-    }
-    if (handleAt != 0) win32::heapFree(handleAt);
-    GlobalFree(graphics);
+    if (!uploaded.graphics) return;
+    const DWORD flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
+    shell::DecodeGraphicsIntoProject(project, *uploaded.graphics, flags | shell::EightColourGraphicsFlag());
 }
 
 // A decoded project that names no panel model takes the panel's.
