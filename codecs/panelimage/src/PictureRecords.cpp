@@ -86,7 +86,30 @@ void UntransposeBitGroup(const BYTE* in, BYTE* rows, DWORD rowBytes) {
         }
 }
 
-DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool headerOnly, bool columns) {
+// The pixel area a record stores: the whole cells its head names when the
+// panel font's cell is known (the upload reads the rows back by cells times
+// that cell), else the bitmap's own size.
+struct RecordArea {
+    DWORD width, height;
+};
+RecordArea recordArea(const BYTE* entry, DWORD width, DWORD height, BYTE cellWidth, BYTE cellHeight) {
+    if (cellWidth == 0 || cellHeight == 0) return {width, height};
+    return {DWORD{cellWidth} * static_cast<BYTE>(readField<WORD>(entry, kEntryWidth)),
+            DWORD{cellHeight} * static_cast<BYTE>(readField<WORD>(entry, kEntryHeight))};
+}
+
+// One row of the record: the bitmap row cut or padded to the record's
+// width; pixels past the picture stay 0, as the zero-filled image holds them.
+void recordRow(const BYTE* source, DWORD pictureWidth, BYTE* out, DWORD recordWidth) {
+    const DWORD outBytes = PictureRowBytes(recordWidth);
+    std::memset(out, 0, outBytes);
+    const DWORD kept = std::min(pictureWidth, recordWidth);
+    std::memcpy(out, source, kept / 8);
+    if (kept % 8) out[kept / 8] = static_cast<BYTE>(source[kept / 8] & (0xFF00u >> (kept % 8)));
+}
+
+DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool headerOnly, bool columns,
+                         BYTE cellWidth, BYTE cellHeight) {
     const HGLOBAL handle = readField<HGLOBAL>(entry, kEntryHandle);
     if (!handle) return 0;
     DWORD at = position;
@@ -94,28 +117,37 @@ DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool h
         const auto dib = win32::resolve(handle);
         if (dib.size() < DIB_INFO_HEADER_SIZE) return 0;
         BYTE* header = dib.data();
-        const DWORD width = DIBWidth(header);
-        const DWORD height = static_cast<DWORD>(std::abs(static_cast<LONG>(DIBHeight(header))));
+        const DWORD pictureWidth = DIBWidth(header);
+        const DWORD pictureHeight = static_cast<DWORD>(std::abs(static_cast<LONG>(DIBHeight(header))));
         const bool bottomUp = static_cast<LONG>(DIBHeight(header)) > 0;
+        const DWORD stride = (pictureWidth + 31) / 32 * 4;
+        const RecordArea area = recordArea(entry, pictureWidth, pictureHeight, cellWidth, cellHeight);
+        const DWORD width = area.width, height = area.height;
         const DWORD rowBytes = PictureRowBytes(width);
-        const DWORD stride = (width + 31) / 32 * 4;
         const BYTE* bits = FindDIBBits(header);
         const std::size_t bitsAt = bits ? static_cast<std::size_t>(bits - header) : dib.size();
         // A bitmap whose rows pass its block is not stored.
-        if (bitsAt > dib.size() || std::size_t{stride} * height > dib.size() - bitsAt) return 0;
+        if (bitsAt > dib.size() || std::size_t{stride} * pictureHeight > dib.size() - bitsAt) return 0;
         image.put8(at, static_cast<BYTE>(readField<WORD>(entry, kEntryWidth)));
         image.put8(at + 1, static_cast<BYTE>(readField<WORD>(entry, kEntryHeight)));
         image.CheckImageLimit(at + 2);
         image.CheckImageLimit(at + rowBytes * height + 2);
-        const auto row = [&](DWORD top) { return bits + std::size_t{bottomUp ? height - 1 - top : top} * stride; };
+        const auto sourceRow = [&](DWORD top) {
+            return bits + std::size_t{bottomUp ? pictureHeight - 1 - top : top} * stride;
+        };
+        // A record row of the picture's row `top`; rows below the picture are 0.
+        const auto putRow = [&](DWORD top, BYTE* out) {
+            if (top < pictureHeight) recordRow(sourceRow(top), pictureWidth, out, width);
+            else std::memset(out, 0, rowBytes);
+        };
         BYTE* pixels = image.at(at + 2, std::max<DWORD>(rowBytes * height, 1));
         if (!columns) {
-            for (DWORD r = 0; r < height; ++r) std::memcpy(pixels + std::size_t{r} * rowBytes, row(r), rowBytes);
+            for (DWORD r = 0; r < height; ++r) putRow(r, pixels + std::size_t{r} * rowBytes);
         } else {
             // Rows after the last whole group of 8 are not stored.
             std::vector<BYTE> group(std::size_t{kGroupRows} * rowBytes);
             for (DWORD g = 0; g + kGroupRows <= height; g += kGroupRows) {
-                for (DWORD k = 0; k < kGroupRows; ++k) std::memcpy(group.data() + k * rowBytes, row(g + k), rowBytes);
+                for (DWORD k = 0; k < kGroupRows; ++k) putRow(g + k, group.data() + k * rowBytes);
                 TransposeBitGroup(group.data(), pixels + std::size_t{g} * rowBytes, rowBytes);
             }
         }
@@ -270,6 +302,13 @@ DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor) {
     const bool full = fullLayout();
     const bool columns = columnPanel(CurrentPass().panelCapability);
     const bool keepInPage = !(projectByte(project, project::kColourProject) & 1);
+    // The upload sizes each picture by its cells times the cell of the picture
+    // block (whose height column panels take as 16): the records follow it.
+    BYTE cellWidth = 0, cellHeight = 0;
+    if (const auto font = win32::resolve(projectDword(project, project::kCharFont), kFontHead); !font.empty()) {
+        cellWidth = font[kCellWidth];
+        cellHeight = columns ? kColumnCellHeight : font[kCellHeight];
+    }
     const DWORD tableSize = 6 + total * languages * 3;
     DWORD start = cursor, end = cursor + tableSize;
     image.at(start, tableSize);
@@ -286,13 +325,13 @@ DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor) {
         if (!entry || !readField<HGLOBAL>(entry, kEntryHandle)) return 0;
         DWORD at = next;
         // Measured in place first: the record's size decides its page.
-        const DWORD size = WritePictureRecord(image, at, entry, !full, columns);
+        const DWORD size = WritePictureRecord(image, at, entry, !full, columns, cellWidth, cellHeight);
         if (size == 0) return 0;
         if (keepInPage) {
             DWORD s = at, e = at + size;
             image.KeepInPage(s, e);
             if (s != at) {
-                WritePictureRecord(image, s, entry, !full, columns);
+                WritePictureRecord(image, s, entry, !full, columns, cellWidth, cellHeight);
                 at = s;
             }
         }

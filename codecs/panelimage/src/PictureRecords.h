@@ -24,8 +24,12 @@ void TransposeBitGroup(const BYTE* rows, BYTE* out, DWORD rowBytes);
 void UntransposeBitGroup(const BYTE* in, BYTE* rows, DWORD rowBytes);
 
 // The record of the second-table entry at `position`; the bytes written, 0
-// (nothing written) when the entry has no bitmap.
-DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool headerOnly, bool columns);
+// (nothing written) when the entry has no bitmap. With the panel font's cell
+// (`cellWidth` x `cellHeight`, both non-zero) the rows fill the entry's whole
+// cells, cut or padded with 0, so that the upload finds the trailer and the
+// placements where it looks for them; without it the bitmap's own size.
+DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool headerOnly, bool columns,
+                         BYTE cellWidth = 0, BYTE cellHeight = 0);
 
 // Upload: the record at `position` into the two 31-byte entries (the first
 // gets a new bitmap, the second the placements); the pixel size is the cell

@@ -2,6 +2,7 @@
 // records, placements, written into an image and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +138,53 @@ TEST_F(PictureRecordTest, BothFormsReadBackTheSamePixels) {
         EXPECT_EQ(readField<WORD>(second, 17), 3);
         EXPECT_EQ(readField<WORD>(second, 21), 1);
         EXPECT_EQ(std::memcmp(first, "VALVE_01", 8), 0);
+        win32::heapFree(readField<VADDR>(second, 23));
+    }
+}
+
+// The upload reads a record's rows as its cells times the panel font's cell:
+// a picture that is not whole cells of that font, or was sized in cells of
+// another font, must still give back its placements and its pixels (cut or
+// padded to whole cells, the padding 0).
+TEST_F(PictureRecordTest, PicturesOfPartCellsComeBackWithTheirPlacements) {
+    struct Case {
+        const char* what;
+        DWORD width, height;    // the picture's pixels
+        WORD cellsWide, cellsHigh;
+        BYTE cellWidth, cellHeight;  // the panel font's cell
+        bool columns;
+    } cases[] = {
+        {"13 x 7 on a 6 x 8 font", 13, 7, 3, 1, 6, 8, false},
+        {"13 x 7 on a 6 x 8 font, column groups", 13, 7, 3, 1, 6, 8, true},
+        {"whole cells of a 6 x 8 font", 12, 16, 2, 2, 6, 8, false},
+        {"cells of an 8 x 8 font read with a 6 x 8 font", 16, 16, 2, 2, 6, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(buffer.begin(), buffer.end(), 0);
+        const Pixels picture = pattern(c.width, c.height);
+        const auto e = entry(bitmapOf(picture), c.cellsWide, c.cellsHigh, {{1, 0, 2, 3, 4}, {5, 0, 6, 7, 8}});
+        const DWORD size = WritePictureRecord(image, 5, e.data(), false, c.columns, c.cellWidth, c.cellHeight);
+        ASSERT_GT(size, 0u);
+        BYTE first[kPictureEntrySize] = {}, second[kPictureEntrySize] = {};
+        DWORD read = 0;
+        ASSERT_EQ(ReadPictureRecord(ImageView(buffer), 5, second, first, false, c.columns, c.cellWidth, c.cellHeight, read),
+                  1);
+        EXPECT_EQ(read, size);
+        const HGLOBAL bitmap = readField<HGLOBAL>(first, 9);
+        blocks.push_back(bitmap);
+        const DWORD width = DWORD{c.cellWidth} * c.cellsWide, height = DWORD{c.cellHeight} * c.cellsHigh;
+        Pixels want(height, std::vector<bool>(width, false));
+        for (DWORD r = 0; r < std::min(height, c.height); ++r)
+            for (DWORD col = 0; col < std::min(width, c.width); ++col) want[r][col] = picture[r][col];
+        EXPECT_EQ(pixelsOf(bitmap), want);
+        ASSERT_EQ(readField<WORD>(second, 21), 2);
+        const auto places = win32::resolve(readField<VADDR>(second, 23), 2 * kPlacementSize);
+        ASSERT_FALSE(places.empty());
+        EXPECT_EQ(readField<WORD>(places.data(), 4), 2);                    // page index of the first
+        EXPECT_EQ(readField<WORD>(places.data() + kPlacementSize, 0), 5);   // a of the second
+        EXPECT_EQ(readField<WORD>(places.data() + kPlacementSize, 4), 6);   // and its page index
+        EXPECT_EQ(std::memcmp(second, "VALVE_01", 8), 0);
         win32::heapFree(readField<VADDR>(second, 23));
     }
 }
