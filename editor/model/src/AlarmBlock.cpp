@@ -87,7 +87,40 @@ int CAlarmBlock::StoreToRecord(sALARMBLOCK& record, WORD firstAlarm, model::Alar
         std::memcpy(bytes + i * sizeof alarm, &alarm, sizeof alarm);
     }
     GlobalUnlock(array);
+    // A block without its file form still numbers the next one; the caller
+    // sees the missing list and reports the store incomplete.
+    StoreFileRecords(record, count, alarms);
     return blockSize_;
+}
+
+// A project file carries a block's alarms only in their 16-byte form (its
+// list handle is the one at offset 108), so the block writes that form too.
+// Its texts are the 12-byte records' own: the two lists share one reference
+// per alarm, which goes with the 12-byte list. Reading takes the 12-byte
+// records whenever they are there.
+bool CAlarmBlock::StoreFileRecords(sALARMBLOCK& record, int count, model::AlarmSetView* alarms) const {
+    record.records16 = 0;
+    if (count == 0) return true;
+    const auto* current = static_cast<const BYTE*>(GlobalLock(record.records));
+    const HGLOBAL array = current ? GlobalAlloc(GHND, static_cast<SIZE_T>(count) * sizeof(sALARMREC16)) : 0;
+    auto* bytes = array ? static_cast<BYTE*>(GlobalLock(array)) : nullptr;
+    if (!bytes) {
+        if (array) GlobalFree(array);
+        if (current) GlobalUnlock(record.records);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        sALARMREC stored;
+        std::memcpy(&stored, current + i * sizeof stored, sizeof stored);
+        sALARMREC16 alarm{};
+        if (const auto& source = records_[static_cast<std::size_t>(i)])
+            source->StoreToRecord16(alarm, stored.textId, alarms);
+        std::memcpy(bytes + i * sizeof alarm, &alarm, sizeof alarm);
+    }
+    GlobalUnlock(array);
+    GlobalUnlock(record.records);
+    record.records16 = array;
+    return true;
 }
 
 CAlarmRecord* CAlarmBlock::GetRecord(int index) const {

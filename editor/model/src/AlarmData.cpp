@@ -174,7 +174,13 @@ void CAlarmData::ReleaseStoredBlocks(sPROJECT& project) {
         for (std::size_t i = 0; i < held; ++i) {
             sALARMBLOCK block;
             std::memcpy(&block, bytes.data() + i * sizeof block, sizeof block);
-            ReleaseRecordArray<sALARMREC16, 2>(project, block.records16);
+            // The editor's two lists share their texts' references, which go
+            // with the 12-byte list; a 16-byte list alone holds its own.
+            if (block.records) {
+                if (block.records16) GlobalFree(block.records16);
+            } else {
+                ReleaseRecordArray<sALARMREC16, 2>(project, block.records16);
+            }
             ReleaseRecordArray<sALARMREC, 0>(project, block.records);
         }
         GlobalFree(header.blocks);
@@ -207,7 +213,7 @@ bool CAlarmData::StoreBlocks(sPROJECT& project) {
         if (!bytes || !block || block->GetLastUsedIndex() == 0) continue;
         sALARMBLOCK record{};
         const int size = block->StoreToRecord(record, firstAlarm, this);
-        if (size < 0) complete = false;
+        if (size < 0 || (record.recordCount > 0 && !record.records16)) complete = false;
         std::memcpy(bytes + stored * sizeof record, &record, sizeof record);
         firstAlarm = static_cast<WORD>(firstAlarm + std::max(size, 0));
         ++stored;

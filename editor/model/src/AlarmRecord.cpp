@@ -164,6 +164,24 @@ void CAlarmRecord::StoreToRecord(sALARMREC& record, model::AlarmSetView* alarms)
     record.classNumber = group ? group->GetClassNumber() : 0;
 }
 
+void CAlarmRecord::StoreToRecord16(sALARMREC16& record, WORD textId, model::AlarmSetView* alarms) const {
+    record = {};
+    record.textId = textId;
+    record.linkPage = value1;
+    record.flags = static_cast<WORD>(value2 & 0xFF);
+    const CAlarmGroupData* group = GetClass(alarms);
+    if (!group) return;
+    // The class goes as its look, which is how reading finds it again.
+    const sALARMCLASS& look = group->GetImage();
+    record.attributes = look.attributes;
+    record.classByte = look.classByte;
+    record.flags = static_cast<WORD>(record.flags | (look.flags & 0xFF00));
+    record.word6 = look.word40;
+    record.word10 = look.word44;
+    const BYTE colours[] = {look.textColour, look.backColour, look.ackTextColour, look.ackBackColour};
+    std::memcpy(record.colours, colours, sizeof record.colours);
+}
+
 void CAlarmRecord::DeleteLanguage(int index) {
     if (!text.IsEmpty()) text.DeleteLanguage(index);
 }

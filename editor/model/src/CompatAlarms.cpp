@@ -112,7 +112,9 @@ bool RemoveBlockOf(sPROJECT& project, std::span<sALARMBLOCK> blocks, int positio
     if (position < 0 || position >= static_cast<int>(blocks.size())) return false;
     sALARMBLOCK& block = blocks[static_cast<std::size_t>(position)];
     if (block.records16 && win32::resolve(block.records16).empty()) return false;
-    ReleaseEntries<sALARMREC16, kEntryText>(project, block.records16, block.recordCount);
+    // With the editor's own form beside them the entries share its texts'
+    // references, which go with that form.
+    ReleaseEntries<sALARMREC16, kEntryText>(project, block.records16, block.records ? 0 : block.recordCount);
     // The editor's own form of the entries goes with them.
     ReleaseEntries<sALARMREC, offsetof(sALARMREC, textId)>(project, block.records, block.recordCount);
     std::memset(&block, 0, sizeof block);

@@ -140,6 +140,10 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
             CBitmapDataVector shown;
             for (CObDataChunk* field : page->GetList(PageList::Fields))
                 if (field) field->CollectBitmaps(shown);
+            // A button's state pictures are kept by name in its record and
+            // found again in the table, as the fields' frames are.
+            for (CObDataChunk* touch : page->GetList(PageList::TouchCells))
+                if (touch) touch->CollectBitmaps(shown);
             for (CBitmapData* picture : shown) picture->PrepareForStore();
             const bool shownStored = shown.StoreAll(project.bitmapTable);
             shown.clear();

@@ -32,6 +32,17 @@ std::span<T> TableArray(VADDR address, std::size_t count) {
     return {reinterpret_cast<T*>(bytes.data()), count};
 }
 
+// The placement and the bitmap entry of a state's picture. A table read
+// back from a project file names its pictures in the bitmap entries only
+// (one placement each, in entry order), so a name that no placement holds
+// is looked up among the entries' names, at most 8 characters as stored.
+int FindStatePicture(const sBITMAPTABLE& table, const std::string& name, int& entry) {
+    const int placement = model::FindNameInGroupedTable(table, name, entry);
+    if (placement >= 0) return placement;
+    entry = model::FindEntryName(table, name.substr(0, std::min(name.size(), kPictureNameLength)));
+    return entry;
+}
+
 }  // namespace
 
 void CTouchCellData::GetBitmaps(std::vector<CBitmapData*>& list) {
@@ -110,7 +121,7 @@ void CTouchCellData::ResolveStateBitmaps(const sBITMAPTABLE& table) {
         const std::string name = GetPictureName(state);
         if (name.empty()) continue;
         int entry = -1;
-        const int placement = model::FindNameInGroupedTable(table, name, entry);
+        const int placement = FindStatePicture(table, name, entry);
         if (placement < 0 || entry < 0 || static_cast<std::size_t>(entry) >= entries.size()) continue;
         CBitmapData* bitmap = GetStateBitmap(state);
         bitmap->FreeDib();

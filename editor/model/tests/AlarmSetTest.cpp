@@ -3,6 +3,7 @@
 #include "AlarmTestSupport.h"
 #include "model/ProjectImageRelease.h"
 #include "model/alarms/AlarmData.h"
+#include "model/alarms/AlarmGroupData.h"
 
 using alarmtest::AlarmFixture;
 using alarmtest::UseCount;
@@ -270,6 +271,73 @@ TEST_F(AlarmSet, TextReferencesStayBalancedOverLoadAndStore) {
         ReleaseBlocks();
         EXPECT_EQ(UseCount(project_, ids[0]), 0) << languages;
     }
+}
+
+// A project file carries the alarms in their 16-byte form only: what the
+// file reader leaves (that list alone, owning the texts' references) loads
+// the same alarms, link pages and classes, and stores again balanced.
+TEST_F(AlarmSet, TheFileFormOfTheAlarmsLoadsTheSameAlarms) {
+    CAlarmData alarms;
+    const struct {
+        const char* name;
+        BYTE attributes;
+    } classes[] = {{"Trip", 0x40}, {"Note", 0x02}};
+    for (const auto& c : classes) {
+        auto* group = new CAlarmGroupData(c.name);
+        group->SetClassNumber(static_cast<WORD>(alarms.GetClasses().size() + 1));
+        group->GetImage().attributes = c.attributes;
+        alarms.GetClasses().push_back(group);
+    }
+    struct Row {
+        const char* text;
+        const char* className;
+        WORD linkPage;
+    };
+    const Row rows[] = {{"Pump off", "Trip", 0}, {"Tank full", "Note", 0}, {"", "", 0}, {"Valve stuck", "Trip", 0}};
+    CAlarmBlock* block = NewBlock(16, {});
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        CAlarmRecord& record = *block->GetRecord(static_cast<int>(i + 1));
+        record.PutLanguageText(0, rows[i].text);
+        record.ClassName() = rows[i].className;
+        record.value1 = rows[i].linkPage;
+    }
+    alarms.AddBlock(block);
+    ASSERT_TRUE(alarms.StoreToProject(project_));
+
+    // As the file reader leaves the block: the 16-byte list alone.
+    const auto bytes = win32::resolve(Header().blocks);
+    sALARMBLOCK stored;
+    std::memcpy(&stored, bytes.data(), sizeof stored);
+    ASSERT_EQ(stored.recordCount, 4);
+    ASSERT_NE(stored.records16, 0u);
+    const auto* file = static_cast<const sALARMREC16*>(GlobalLock(stored.records16));
+    const auto* own = static_cast<const sALARMREC*>(GlobalLock(stored.records));
+    const WORD pumpText = own[0].textId;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(file[i].textId, own[i].textId) << "alarm " << i + 1;
+    EXPECT_EQ(file[0].attributes, 0x40);
+    EXPECT_EQ(file[1].attributes, 0x02);
+    GlobalUnlock(stored.records16);
+    GlobalUnlock(stored.records);
+    GlobalFree(stored.records);
+    stored.records = 0;
+    std::memcpy(bytes.data(), &stored, sizeof stored);
+    EXPECT_EQ(UseCount(project_, pumpText), 1);
+
+    CAlarmData loaded;
+    loaded.LoadFromProject(project_);
+    ASSERT_EQ(loaded.GetBlockCount(), 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i + 1);
+        const CAlarmRecord& record = *loaded.GetRecordAt(1, static_cast<int>(i + 1));
+        EXPECT_EQ(record.GetLanguageText(0), CString(rows[i].text));
+        EXPECT_EQ(record.second, CString(rows[i].className));
+        EXPECT_EQ(record.value1, rows[i].linkPage);
+    }
+    EXPECT_EQ(loaded.GetClasses().size(), 2u) << "each alarm finds its own class";
+    ASSERT_TRUE(loaded.StoreToProject(project_));
+    EXPECT_EQ(UseCount(project_, pumpText), 1);
+    ReleaseBlocks();
+    EXPECT_EQ(UseCount(project_, pumpText), 0);
 }
 
 }  // namespace

@@ -171,6 +171,49 @@ TEST_F(TouchPictures, StatePicturesComeFromTheBitmapTable) {
     model::FreeBitmapTable(table);
 }
 
+// A table read back from a project file names its pictures in the bitmap
+// entries only: no placement carries the name and the entries count none.
+TEST_F(TouchPictures, StatePicturesComeFromATableReadBackFromAFile) {
+    sBITMAPTABLE table{};
+    table.bitmapCount = table.placementCount = 2;
+    table.bitmaps = win32::heapCalloc(2 * sizeof(sBITMAPENTRY));
+    table.placements = win32::heapCalloc(2 * sizeof(sBMPPLACEMENT));
+    auto* entries = win32::resolveAs<sBITMAPENTRY>(table.bitmaps);
+    auto* placements = win32::resolveAs<sBMPPLACEMENT>(table.placements);
+    const char* names[] = {"VALVE", "LAMPONXY"};
+    for (int i = 0; i < 2; ++i) {
+        std::strcpy(entries[i].name, names[i]);
+        entries[i].dib = Dib(static_cast<BYTE>(i + 7));
+        placements[i].useCount = 1;
+        placements[i].uses = win32::heapCalloc(sizeof(sBMPUSE));
+    }
+    win32::resolveAs<sBMPUSE>(placements[1].uses)->attribute = 0x10;
+
+    struct Case {
+        const char* name;
+        int entry;  // -1: no picture
+    };
+    const Case cases[] = {{"VALVE", 0}, {"LAMPONXYZ", 1} /* stored as its first 8 characters */, {"PUMP", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureObject object;
+        object.names[0] = c.name;
+        object.ResolveStateBitmaps(table);
+        if (c.entry < 0) {
+            EXPECT_FALSE(object.GetStateDib(0));
+            continue;
+        }
+        ASSERT_TRUE(object.GetStateDib(0));
+        const HGLOBAL stored = entries[c.entry].dib;
+        EXPECT_EQ(GlobalSize(object.GetStateDib(0)), GlobalSize(stored));
+        EXPECT_EQ(std::memcmp(GlobalLock(object.GetStateDib(0)), GlobalLock(stored), GlobalSize(stored)), 0);
+        GlobalUnlock(object.GetStateDib(0));
+        GlobalUnlock(stored);
+        EXPECT_EQ(object.GetStateTransparency(), c.entry == 1) << "from the entry's own placement";
+    }
+    model::FreeBitmapTable(table);
+}
+
 TEST_F(TouchPictures, ColourDepthOfThePictures) {
     struct Case {
         const char* name;

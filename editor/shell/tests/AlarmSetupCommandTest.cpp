@@ -10,6 +10,9 @@
 #include "model/PanelDisplayData.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "shell/DocumentChunks.h"
+#include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
 
 namespace {
 
@@ -90,6 +93,64 @@ TEST_F(AlarmSetupCommandTest, AProjectWithABlockOpensTheFirstBlocksList) {
     const std::vector<CDocument*>& open = app->m_pAlarmTemplate->GetDocuments();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(std::string(open.front()->GetTitle().GetString()).rfind("Block1-", 0), 0u) << open.front()->GetTitle().GetString();
+}
+
+// Alarms typed into the block's alarm list are there again, with their
+// link pages, after the project was saved, closed and opened.
+TEST_F(AlarmSetupCommandTest, AlarmsTypedIntoTheListSurviveASaveAndAReopen) {
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    CAlarmData* alarms = doc->GetAlarmData();
+    // A second page, so that the first one is a page an alarm can link to
+    // in the file's form of the alarms (which keeps links below the page count).
+    ASSERT_TRUE(doc->GetChunks()->chunks.pages.InsertPage(1));
+    auto* block = new CAlarmBlock;
+    block->AddRecords(CAlarmBlock::kMaxRecords);  // as a new block comes
+    ASSERT_TRUE(alarms->AddBlock(block));
+    command(kAlarms);
+    const std::vector<CDocument*>& open = app->m_pAlarmTemplate->GetDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_FALSE(open.front()->GetViews().empty());
+    auto* view = dynamic_cast<CAlarmGridView*>(open.front()->GetViews().front());
+    ASSERT_NE(view, nullptr);
+
+    struct Row {
+        ROWCOL row;
+        const char* message;
+        const char* linkPage;
+    };
+    const Row rows[] = {{1, "Pump off", "0"}, {2, "Tank full", "1: Start"}, {5, "Valve stuck", "0"}};
+    CGXViewGrid& grid = view->Grid();
+    for (const Row& r : rows) {
+        grid.SetCurrentCell(r.row, kAlarmColMessage);
+        ASSERT_TRUE(grid.SetCurrentCellText(r.message));
+        ASSERT_TRUE(grid.StoreCurrentCell());
+        grid.SetCurrentCell(r.row, kAlarmColLinkPage);
+        grid.SetCurrentCellText(r.linkPage);
+        grid.StoreCurrentCell();
+    }
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    const auto rowsOf = [&](const CAlarmBlock& shown) {
+        std::vector<std::string> seen;
+        for (const Row& r : rows) {
+            const CAlarmRecord* record = shown.GetRecord(static_cast<int>(r.row));
+            seen.push_back(record ? std::string(record->GetLanguageText(0).GetString()) + "|" +
+                                        std::to_string(record->value1)
+                                  : "-");
+        }
+        return seen;
+    };
+    const std::vector<std::string> typed = rowsOf(*block);
+    ASSERT_EQ(typed, (std::vector<std::string>{"Pump off|0", "Tank full|1", "Valve stuck|0"}));
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CAlarmData* reopened = doc->GetAlarmData();
+    ASSERT_EQ(reopened->GetBlockCount(), 1);
+    ASSERT_NE(reopened->GetBlock(1), nullptr);
+    EXPECT_EQ(rowsOf(*reopened->GetBlock(1)), typed);
+    EXPECT_EQ(reopened->GetBlock(1)->GetRecordCount(), CAlarmBlock::kMaxRecords);
+    EXPECT_EQ(reopened->GetBlock(1)->GetBlockSize(), 16) << "five alarms take one step of sixteen";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "touch/TCPps.h"
 #include "win32ui/testing.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
@@ -322,5 +323,85 @@ TEST_F(TouchLookRoundTripTest, ATrendTimeFieldFromItsSheetSurvivesSaveAndOpen) {
     EXPECT_EQ(std::string(description.GetString()), " Trend Time Field \r\n Variable value : Clock1 ");
 }
 
-}  // namespace
+// The pictures of a button's states live only in the project's bitmap
+// table: a picture that is on no page comes back with the button after
+// save and open.
+TEST_F(TouchLookRoundTripTest, AButtonKeepsItsStatePicturesThatAreOnNoPage) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    auto* chunk = new CPushTouchCellData;
+    chunk->SetRectExact({16, 16, 96, 56});
+    sTOUCHREC& record = chunk->GetTouchRecord();
+    record.head.subKind = record.style = 5;  // pictures of the user's own
+    const char* names[] = {"PUSHOFF", "PUSHON"};
+    for (int state = 0; state < 2; ++state) {
+        chunk->GetStateBitmap(state)->SetDibHandle(testsupport::SeededDib(static_cast<BYTE>(state + 3)));
+        chunk->SetPictureName(state, names[state]);
+    }
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, chunk, 1)), 0);
+    CTCPushBtnOb* button = ButtonOnPage(doc);
+    ASSERT_NE(button, nullptr);
+    auto* placed = dynamic_cast<CPushTouchCellData*>(button->GetChunk());
+    ASSERT_NE(placed, nullptr);
+    std::vector<std::vector<BYTE>> pictures;
+    for (int state = 0; state < 2; ++state) {
+        const auto bytes = win32::resolve(placed->GetStateDib(state), GlobalSize(placed->GetStateDib(state)));
+        pictures.emplace_back(bytes.begin(), bytes.end());
+        ASSERT_FALSE(pictures.back().empty());
+    }
 
+    doc = SaveCloseAndOpen(doc, "Pictures.ppr");
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    button = ButtonOnPage(doc);
+    ASSERT_NE(button, nullptr);
+    auto* reopened = dynamic_cast<CPushTouchCellData*>(button->GetChunk());
+    ASSERT_NE(reopened, nullptr);
+    for (int state = 0; state < 2; ++state) {
+        SCOPED_TRACE(names[state]);
+        EXPECT_EQ(reopened->GetPictureName(state), names[state]);
+        const HGLOBAL dib = reopened->GetStateDib(state);
+        ASSERT_TRUE(dib) << "the state's picture survives the save";
+        const auto bytes = win32::resolve(dib, GlobalSize(dib));
+        EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), pictures[static_cast<std::size_t>(state)]);
+    }
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetList(model::PageList::Bitmaps).empty()) << "the page takes no state picture for a bitmap";
+    EXPECT_EQ(page->GetList(model::PageList::TouchCells).size(), 1u);
+}
+
+// On a character touch panel whose setup turns meters on, a meter and a
+// button are there again after save and open.
+TEST_F(TouchLookRoundTripTest, ACharacterPanelWithMetersKeepsItsMetersAndButtons) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    chunks->chunks.targetSetup.GetRecord()->features2 |= 0x01;  // the panel setup's meter switch
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_METERS;
+    auto* button = new CPushTouchCellData;
+    button->SetRectExact({16, 16, 96, 56});
+    button->GetTouchRecord().head.subKind = button->GetTouchRecord().style = touch::kStyleRectangle;
+    button->SetText(0, "Pump");
+    auto* meter = new CMeterInstrumentData;
+    meter->SetDefaults();
+    meter->SetRectExact({120, 16, 200, 96});
+    meter->GetMeterRecord().angleRange = 180;
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, button, 1)), 0);
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, meter, false, false));
+
+    doc = SaveCloseAndOpen(doc, "Cells.ppr");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(boxes.shown().empty()) << "no object is refused on reading";
+    CPageData* page = doc->GetChunks()->chunks.pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchPushButton), 1);
+    EXPECT_EQ(page->CountTouchCellsOfKind(model::kTouchMeter), 1);
+    for (CObDataChunk* object : page->GetList(model::PageList::TouchCells)) {
+        if (auto* reopened = dynamic_cast<CPushTouchCellData*>(object)) EXPECT_EQ(reopened->GetText(0), "Pump");
+        if (auto* reopened = dynamic_cast<CMeterInstrumentData*>(object))
+            EXPECT_EQ(reopened->GetMeterRecord().angleRange, 180);
+    }
+}
+
+}  // namespace

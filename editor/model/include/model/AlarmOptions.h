@@ -91,6 +91,9 @@ public:
     void LoadFromRecord(const sALARMREC& record, model::AlarmSetView* alarms = nullptr);
     void LoadFromRecord16(const sALARMREC16& record, model::AlarmSetView* alarms = nullptr);
     void StoreToRecord(sALARMREC& record, model::AlarmSetView* alarms = nullptr) const;
+    // The 16-byte form a project file carries: the alarm with its class's
+    // look, naming the text that its 12-byte record already holds.
+    void StoreToRecord16(sALARMREC16& record, WORD textId, model::AlarmSetView* alarms = nullptr) const;
     CString GetLanguageText(int language) const { return text.GetLanguage(language); }
     void PutLanguageText(int language, const CString& value) { text.PutLanguage(language, value); }
     void InsertLanguage(int position, int source) { text.InsertLanguage(position, source); }

@@ -72,6 +72,7 @@ private:
     void DeleteRecords();
     template <typename Record>
     void LoadRecords(HGLOBAL handle, WORD count, model::AlarmSetView* alarms);
+    bool StoreFileRecords(sALARMBLOCK& record, int count, model::AlarmSetView* alarms) const;
 
     sALARMBLOCK settings_{};
     std::vector<std::unique_ptr<CAlarmRecord>> records_;
