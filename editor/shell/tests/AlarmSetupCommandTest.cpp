@@ -12,6 +12,9 @@
 #include "shell/PavimoDoc.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavDocTemplate.h"
+#include "shell/ProjectData.h"
+#include "model/alarms/AlarmRecords.h"
+#include "win32/memory.h"
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
 
@@ -264,6 +267,23 @@ TEST_F(AlarmSetupCommandTest, AlarmsKeepTheAttributesOfTheirClassesOverASaveAndA
     EXPECT_EQ(looksOf(*reopened), typed);
     // One class for each look the alarms use, none made up beyond them.
     EXPECT_EQ(reopened->GetClasses().size(), 2u);
+
+    // The reopened project stores its classes into its image as a new one
+    // does, so that a download takes them along.
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    ASSERT_NE(g_pProject, nullptr);
+    const auto pointerAt = [](std::span<const BYTE> bytes, std::size_t offset) {
+        DWORD value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    };
+    const auto setup = win32::resolve(g_pProject->setupBlock, 36);
+    ASSERT_FALSE(setup.empty());
+    const auto extension = win32::resolve(pointerAt(setup, 32), model::alarmext::kMinimumSize);
+    ASSERT_FALSE(extension.empty()) << "the reopened project has no alarm options for its classes";
+    const auto table = win32::resolve(pointerAt(extension, model::alarmext::kClassTable), 8);
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(pointerAt(table, 0), 2u);
 }
 
 }  // namespace
