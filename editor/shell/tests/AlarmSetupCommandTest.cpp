@@ -105,8 +105,7 @@ TEST_F(AlarmSetupCommandTest, AlarmsTypedIntoTheListSurviveASaveAndAReopen) {
     CPavimoDoc* doc = openProject();
     ASSERT_NE(doc, nullptr);
     CAlarmData* alarms = doc->GetAlarmData();
-    // A second page, so that the first one is a page an alarm can link to
-    // in the file's form of the alarms (which keeps links below the page count).
+    // A second page: the alarms link to the first one, not the last.
     ASSERT_TRUE(doc->GetChunks()->chunks.pages.InsertPage(1));
     auto* block = new CAlarmBlock;
     block->AddRecords(CAlarmBlock::kMaxRecords);  // as a new block comes
