@@ -151,7 +151,9 @@ void CAlarmRecord::LoadFromRecord16(const sALARMREC16& record, model::AlarmSetVi
     CAlarmGroupData* group = alarms ? alarms->GetClasses().FindOrCreate(record) : nullptr;
     second = group ? CString(group->GetName().c_str()) : CString();
     text = LoadPooledText(record.textId);
-    value1 = record.linkPage < ProjectPageCount() ? record.linkPage : 0;
+    // Pages are numbered from 1, so the last page is a valid link; a link
+    // past it names no page and the alarm shows none.
+    value1 = record.linkPage <= ProjectPageCount() ? record.linkPage : 0;
     value2 = static_cast<BYTE>(record.flags & 0xFF);
 }
 

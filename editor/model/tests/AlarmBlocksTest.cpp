@@ -119,8 +119,11 @@ TEST_F(AlarmBlocks, EarlierRecordsGetClassesAndLinkPagesWithinThePages) {
         r.textId = CheckStringIn("Old alarm", &project_);
         r.flags = 0x0101;
     }
+    // The project has 4 pages, numbered from 1: the last one is a link, the
+    // one past it is none.
     records[0].linkPage = 3;
-    records[1].linkPage = 4;  // the project has 4 pages
+    records[1].linkPage = 4;
+    records[2].linkPage = 5;
     const HGLOBAL array = GlobalAlloc(GHND, sizeof records);
     std::memcpy(GlobalLock(array), records, sizeof records);
     GlobalUnlock(array);
@@ -129,7 +132,8 @@ TEST_F(AlarmBlocks, EarlierRecordsGetClassesAndLinkPagesWithinThePages) {
     block.records16 = array;
     CAlarmBlock loaded(block, &alarms_);
     EXPECT_EQ(loaded.GetRecord(1)->GetLinkPage(), 3);
-    EXPECT_EQ(loaded.GetRecord(2)->GetLinkPage(), 0);
+    EXPECT_EQ(loaded.GetRecord(2)->GetLinkPage(), 4);
+    EXPECT_EQ(loaded.GetRecord(3)->GetLinkPage(), 0);
     EXPECT_EQ(loaded.GetRecord(1)->ClassName(), CString("Warning_0"));
     EXPECT_EQ(loaded.GetRecord(1)->GetFlags(), 1);
     EXPECT_EQ(loaded.GetFirstAlarm(), 1);

@@ -17,6 +17,7 @@
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
+#include "model/alarms/AlarmRecords.h"
 #include "resource.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectData.h"
@@ -124,6 +125,21 @@ void ensurePanelModelBlock(sPROJECT& project) {
     const DWORD size = kPanelModelBlockSize;
     std::memcpy(win32::resolve(block, sizeof size).data(), &size, sizeof size);
     project.panelModel = block;
+}
+
+// The data file has no place for the alarm options of the setup block (the
+// alarm font, icons and class table): a project read from it gets an empty
+// block, as a new project has, so that its alarm set can store its classes
+// again and a download finds them.
+void ensureAlarmOptionsBlock(sPROJECT& project) {
+    constexpr std::size_t kSetupAlarmOptions = 32;
+    const auto setup = win32::resolve(project.setupBlock, kSetupAlarmOptions + sizeof(DWORD));
+    if (setup.empty()) return;
+    DWORD options = 0;
+    std::memcpy(&options, setup.data() + kSetupAlarmOptions, sizeof options);
+    if (options != 0) return;
+    options = win32::heapCalloc(model::alarmext::kMinimumSize);
+    if (options != 0) std::memcpy(setup.data() + kSetupAlarmOptions, &options, sizeof options);
 }
 
 // The refusal of a newer (or beta) file, with the writer's and our version.
@@ -286,6 +302,7 @@ HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind) {
         return 0;
     }
     ensurePanelModelBlock(*project);
+    ensureAlarmOptionsBlock(*project);
     loadProjectDriver(*project);
     GlobalUnlock(image);
     checkSecondProtocol(*project);

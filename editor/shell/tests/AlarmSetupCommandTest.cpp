@@ -11,6 +11,10 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/DocumentChunks.h"
+#include "shell/PavDocTemplate.h"
+#include "shell/ProjectData.h"
+#include "model/alarms/AlarmRecords.h"
+#include "win32/memory.h"
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
 
@@ -101,8 +105,7 @@ TEST_F(AlarmSetupCommandTest, AlarmsTypedIntoTheListSurviveASaveAndAReopen) {
     CPavimoDoc* doc = openProject();
     ASSERT_NE(doc, nullptr);
     CAlarmData* alarms = doc->GetAlarmData();
-    // A second page, so that the first one is a page an alarm can link to
-    // in the file's form of the alarms (which keeps links below the page count).
+    // A second page: the alarms link to the first one, not the last.
     ASSERT_TRUE(doc->GetChunks()->chunks.pages.InsertPage(1));
     auto* block = new CAlarmBlock;
     block->AddRecords(CAlarmBlock::kMaxRecords);  // as a new block comes
@@ -151,6 +154,135 @@ TEST_F(AlarmSetupCommandTest, AlarmsTypedIntoTheListSurviveASaveAndAReopen) {
     EXPECT_EQ(rowsOf(*reopened->GetBlock(1)), typed);
     EXPECT_EQ(reopened->GetBlock(1)->GetRecordCount(), CAlarmBlock::kMaxRecords);
     EXPECT_EQ(reopened->GetBlock(1)->GetBlockSize(), 16) << "five alarms take one step of sixteen";
+}
+
+// An alarm linked to the project's last page keeps its link after a save and
+// a reopen: pages are numbered from 1, so the last page is a valid link.
+TEST_F(AlarmSetupCommandTest, AnAlarmLinkedToTheLastPageKeepsItsLink) {
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    auto* block = new CAlarmBlock;
+    block->AddRecords(CAlarmBlock::kMaxRecords);
+    ASSERT_TRUE(doc->GetAlarmData()->AddBlock(block));
+    command(kAlarms);
+    const std::vector<CDocument*>& open = app->m_pAlarmTemplate->GetDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    auto* view = dynamic_cast<CAlarmGridView*>(open.front()->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    CGXViewGrid& grid = view->Grid();
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    ASSERT_TRUE(grid.SetCurrentCellText("Door open"));
+    ASSERT_TRUE(grid.StoreCurrentCell());
+    grid.SetCurrentCell(1, kAlarmColLinkPage);
+    grid.SetCurrentCellText("1: Start");  // the new project's one page
+    grid.StoreCurrentCell();
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    ASSERT_EQ(block->GetRecord(1)->GetLinkPage(), 1);
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    const CAlarmBlock* reopened = doc->GetAlarmData()->GetBlock(1);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetRecord(1)->GetLinkPage(), 1);
+    EXPECT_EQ(reopened->GetRecord(1)->GetFlags(), 1);
+}
+
+// Classes made in the class window and the alarms of those classes typed into
+// the alarm list, saved, closed and opened: each alarm comes back with a class
+// of the attributes it was given.
+TEST_F(AlarmSetupCommandTest, AlarmsKeepTheAttributesOfTheirClassesOverASaveAndAReopen) {
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    CAlarmData* alarms = doc->GetAlarmData();
+    auto* classWindow = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmClassTemplate);
+    ASSERT_NE(classWindow, nullptr);
+    ASSERT_NE(classWindow->OpenGridDocument("Classes", alarms, alarms), nullptr);
+    auto* classView = dynamic_cast<CAlarmClassView*>(app->m_pAlarmClassTemplate->GetDocuments().front()->GetViews().front());
+    ASSERT_NE(classView, nullptr);
+    struct ClassRow {
+        const char* name;
+        const char* ack;
+        const char* messageOnly;
+        const char* printEvents;
+    };
+    const ClassRow classRows[] = {{"Trip", "1", "0", "7"}, {"Info", "0", "1", "0"}};
+    auto& classGrid = classView->Grid();
+    ROWCOL row = 1;
+    for (const ClassRow& c : classRows) {
+        const std::pair<ROWCOL, const char*> cells[] = {{kClassColName, c.name},
+                                                        {kClassColAck, c.ack},
+                                                        {kClassColMessageOnly, c.messageOnly},
+                                                        {kClassColPrintEvents, c.printEvents}};
+        for (const auto& [col, text] : cells) {
+            classGrid.SetCurrentCell(row, col);
+            classGrid.SetCurrentCellText(text);
+            classGrid.StoreCurrentCell();
+        }
+        ++row;
+    }
+    classGrid.SetCurrentCell(1, kClassColName);
+    ASSERT_EQ(alarms->GetClasses().size(), 2u);
+
+    auto* block = new CAlarmBlock;
+    block->AddRecords(CAlarmBlock::kMaxRecords);
+    ASSERT_TRUE(alarms->AddBlock(block));
+    command(kAlarms);
+    auto* view = dynamic_cast<CAlarmGridView*>(app->m_pAlarmTemplate->GetDocuments().front()->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    const std::pair<const char*, const char*> alarmRows[] = {{"Pump trip", "Trip"}, {"Shift change", "Info"}};
+    CGXViewGrid& grid = view->Grid();
+    row = 1;
+    for (const auto& [message, className] : alarmRows) {
+        grid.SetCurrentCell(row, kAlarmColMessage);
+        ASSERT_TRUE(grid.SetCurrentCellText(message));
+        ASSERT_TRUE(grid.StoreCurrentCell());
+        grid.SetCurrentCell(row, kAlarmColClass);
+        grid.SetCurrentCellText(className);
+        grid.StoreCurrentCell();
+        ++row;
+    }
+    grid.SetCurrentCell(1, kAlarmColMessage);
+    // An alarm as text, then its class's attribute flags (acknowledge, message
+    // only, logging, printing) and log mask: what the file keeps of a class.
+    const auto looksOf = [](CAlarmData& set) {
+        std::vector<std::string> seen;
+        const CAlarmBlock* shown = set.GetBlock(1);
+        for (int r = 1; shown && r <= 2; ++r) {
+            const CAlarmRecord* record = shown->GetRecord(r);
+            const CAlarmGroupData* group = record ? record->GetClass(&set) : nullptr;
+            seen.push_back(group ? std::string(record->GetLanguageText(0).GetString()) + "|" +
+                                       std::to_string(group->GetImage().attributes & 0x5F) + "|" +
+                                       std::to_string(group->GetImage().flags & 0x0F00)
+                                 : "-");
+        }
+        return seen;
+    };
+    const std::vector<std::string> typed = looksOf(*alarms);
+    ASSERT_EQ(typed, (std::vector<std::string>{"Pump trip|92|0", "Shift change|2|0"}));
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CAlarmData* reopened = doc->GetAlarmData();
+    EXPECT_EQ(looksOf(*reopened), typed);
+    // One class for each look the alarms use, none made up beyond them.
+    EXPECT_EQ(reopened->GetClasses().size(), 2u);
+
+    // The reopened project stores its classes into its image as a new one
+    // does, so that a download takes them along.
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    ASSERT_NE(g_pProject, nullptr);
+    const auto pointerAt = [](std::span<const BYTE> bytes, std::size_t offset) {
+        DWORD value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    };
+    const auto setup = win32::resolve(g_pProject->setupBlock, 36);
+    ASSERT_FALSE(setup.empty());
+    const auto extension = win32::resolve(pointerAt(setup, 32), model::alarmext::kMinimumSize);
+    ASSERT_FALSE(extension.empty()) << "the reopened project has no alarm options for its classes";
+    const auto table = win32::resolve(pointerAt(extension, model::alarmext::kClassTable), 8);
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(pointerAt(table, 0), 2u);
 }
 
 }  // namespace
