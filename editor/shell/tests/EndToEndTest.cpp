@@ -306,18 +306,23 @@ TEST_F(EndToEndTest, ExportedImageCarriesAlarmTextPictures) {
         for (const char* text : {"Pump", "Valve", "Pump"}) block->GetRecord(index++)->PutLanguageText(0, text);
         alarms.AddBlock(block);
 
+        // The second export is looked at while it is still open: its end
+        // frees the pictures its commit drew.
         for (int round = 0; round < 2; ++round) {
             if (c.exported) doc->SetImageExport(TRUE, at("Alarms.rom").string().c_str());
             EXPECT_TRUE(doc->CommitToImage(doc->GetCommitTarget())) << c.what;
-            doc->SetImageExport(FALSE);
+            if (round == 0) doc->SetImageExport(FALSE);
         }
         const auto setup = win32::resolve(g_pProject->setupBlock, 32);
         ASSERT_FALSE(setup.empty()) << c.what;
-        VADDR cell = 0, table = 0;
-        std::memcpy(&cell, setup.data() + 28, sizeof cell);
-        if (const auto cellBytes = win32::resolve(cell, 4); !cellBytes.empty())
-            std::memcpy(&table, cellBytes.data(), sizeof table);
-        const auto head = win32::resolve(table, 12);
+        const auto pictureTable = [&] {
+            VADDR cell = 0, table = 0;
+            std::memcpy(&cell, setup.data() + 28, sizeof cell);
+            if (const auto cellBytes = win32::resolve(cell, 4); !cellBytes.empty())
+                std::memcpy(&table, cellBytes.data(), sizeof table);
+            return table;
+        };
+        const auto head = win32::resolve(pictureTable(), 12);
         if (c.pictures == ~DWORD{0}) {
             EXPECT_TRUE(head.empty()) << c.what;
         } else {
@@ -336,6 +341,8 @@ TEST_F(EndToEndTest, ExportedImageCarriesAlarmTextPictures) {
             }
             EXPECT_EQ(alarms.GetRecordAt(1, 3)->imageIndex, alarms.GetRecordAt(1, 1)->imageIndex) << c.what;
         }
+        doc->SetImageExport(FALSE);
+        EXPECT_EQ(pictureTable(), 0u) << c.what << ": freed at the end of the export";
         display = original;
         boxes.queueAnswer(IDNO);
         static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);

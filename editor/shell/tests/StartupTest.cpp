@@ -147,6 +147,12 @@ TEST_F(EditorFixture, TheLastProjectIsReopenedOnlyWhenTheOptionSaysSo) {
         }
         TearDown();
     }
+    // The user's settings are shared by the tests of this program: the next
+    // one starts without a last project to reopen.
+    CWinApp profile("Pavimo");
+    profile.SetRegistryKey("Quen\\");
+    profile.WriteProfileInt("Options", "bLoadLastProject", 0);
+    profile.WriteProfileString("Recent File List", "File1", nullptr);
 }
 
 TEST_F(EditorFixture, TheCommandLineSetsFlagsAndThePredefinedFolderAndIgnoresOtherNames) {
