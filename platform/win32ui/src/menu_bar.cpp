@@ -180,6 +180,7 @@ void makeFrame(Window& window) {
     const bool visible = window.style & WS_VISIBLE;
     auto* frame = new MenuFrame(window.handle, widget->windowFlags());
     frame->setWindowTitle(widget->windowTitle());
+    frame->setWindowIcon(widget->windowIcon());
     frame->setEnabled(!(window.style & WS_DISABLED));
     frame->bar = new QMenuBar(frame);
     frame->bar->setNativeMenuBar(false);
@@ -202,6 +203,7 @@ void dropFrame(Window& window) {
     widget->hide();
     widget->setParent(nullptr, frame->windowFlags());
     widget->setWindowTitle(frame->windowTitle());
+    widget->setWindowIcon(frame->windowIcon());
     widget->setGeometry(outer);
     window.menuFrame = nullptr;
     delete frame;

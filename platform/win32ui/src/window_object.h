@@ -92,6 +92,8 @@ struct Window {
     std::string text;
     HFONT font = nullptr;
     HCURSOR cursor = nullptr;
+    HICON bigIcon = nullptr;    // WM_SETICON's; the Qt window shows them
+    HICON smallIcon = nullptr;
     QPointer<QWidget> widget;
     std::unique_ptr<DialogState> dialog;
     ControlState control;
@@ -112,6 +114,9 @@ struct Window {
 inline QWidget* outerWidget(const Window& window) {
     return window.menuFrame ? window.menuFrame.data() : window.widget.data();
 }
+// WM_SETICON and WM_GETICON of DefWindowProc (window_icons.cpp).
+LRESULT setWindowIcon(Window& window, WPARAM which, HICON icon);
+LRESULT windowIconOf(const Window& window, WPARAM which);
 // The height of the menu bar above the client area: 0 without a menu.
 int menuBarHeightOf(const Window& window);
 // Gives a new top-level window the menu CreateWindow named, else its class's.

@@ -151,6 +151,8 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
         return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_GETTEXT: return copyToBuffer(window->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_SETICON: return setWindowIcon(*window, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON: return windowIconOf(*window, wParam);
     case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
     case WM_CLOSE: DestroyWindow(handle); return 0;

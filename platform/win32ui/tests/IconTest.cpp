@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QIcon>
 #include <QImage>
+#include <QWidget>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
+#include "win32ui/menus.h"
 #include "win32ui/windows.h"
 
 namespace {
@@ -222,3 +225,87 @@ TEST_F(IconTest, APngImageIsAnIcon) {
 }
 
 }  // namespace
+
+// A window's icons: WM_SETICON keeps one handle per kind and answers the one
+// it replaces; the Qt window shows the pictures, also when a menu bar puts
+// the window into a frame.
+class WindowIconTest : public IconTest {
+protected:
+    void SetUp() override {
+        IconTest::SetUp();
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.hInstance = thisModule();
+        windowClass.lpszClassName = "WindowIconTest";
+        RegisterClass(&windowClass);
+    }
+    HWND create(HMENU menu = nullptr) {
+        return CreateWindowEx(0, "WindowIconTest", "Icons", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, menu,
+                              thisModule(), nullptr);
+    }
+    static HICON icon(HWND window, WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessage(window, WM_GETICON, which, 0));
+    }
+    static HICON set(HWND window, WPARAM which, HICON given) {
+        return reinterpret_cast<HICON>(SendMessage(window, WM_SETICON, which, reinterpret_cast<LPARAM>(given)));
+    }
+    static QList<QSize> shownSizes(HWND window) {
+        return win32::widgetOfWindow(window)->window()->windowIcon().availableSizes();
+    }
+};
+
+TEST_F(WindowIconTest, EachKindKeepsItsIconAndTheSmallOneFallsBackToTheBig) {
+    const HWND window = create();
+    ASSERT_NE(window, nullptr);
+    const HICON big = load(IDI_TWO_SIZES, 32, 32, LR_SHARED), small = load(IDI_TWO_SIZES, 16, 16, LR_SHARED);
+    ASSERT_TRUE(big && small);
+    for (WPARAM which : {ICON_BIG, ICON_SMALL, ICON_SMALL2}) EXPECT_EQ(icon(window, which), nullptr) << which;
+
+    EXPECT_EQ(set(window, ICON_BIG, big), nullptr);
+    EXPECT_EQ(icon(window, ICON_BIG), big);
+    EXPECT_EQ(icon(window, ICON_SMALL), nullptr);
+    EXPECT_EQ(icon(window, ICON_SMALL2), big);
+
+    EXPECT_EQ(set(window, ICON_SMALL, small), nullptr);
+    EXPECT_EQ(icon(window, ICON_SMALL2), small);
+    EXPECT_EQ(set(window, ICON_BIG, nullptr), big);
+    EXPECT_EQ(icon(window, ICON_BIG), nullptr);
+    EXPECT_EQ(icon(window, ICON_SMALL), small);
+
+    // An unknown kind changes nothing.
+    EXPECT_EQ(set(window, 7, big), nullptr);
+    EXPECT_EQ(icon(window, 7), nullptr);
+    EXPECT_EQ(icon(window, ICON_BIG), nullptr);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowIconTest, TheQtWindowShowsTheIconsPictures) {
+    const HICON big = load(IDI_TWO_SIZES, 32, 32, LR_SHARED), small = load(IDI_TWO_SIZES, 16, 16, LR_SHARED);
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_STRING, 100, "&File");
+    for (HMENU menu : {HMENU(nullptr), bar}) {
+        const HWND window = create(menu);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(shownSizes(window).isEmpty());
+        set(window, ICON_BIG, big);
+        set(window, ICON_SMALL, small);
+        const QList<QSize> sizes = shownSizes(window);
+        EXPECT_TRUE(sizes.contains(QSize(32, 32))) << (menu != nullptr);
+        EXPECT_TRUE(sizes.contains(QSize(16, 16))) << (menu != nullptr);
+        set(window, ICON_SMALL, nullptr);
+        EXPECT_EQ(shownSizes(window), QList<QSize>{QSize(32, 32)});
+        DestroyWindow(window);
+    }
+}
+
+TEST_F(WindowIconTest, AnIconWithoutAPictureShowsNone) {
+    // The system icon has no picture of its own: the window keeps the handle
+    // and the title bar stays without one.
+    const HWND window = create();
+    const HICON system = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_NE(system, nullptr);
+    set(window, ICON_BIG, system);
+    EXPECT_EQ(icon(window, ICON_BIG), system);
+    EXPECT_TRUE(shownSizes(window).isEmpty());
+    DestroyWindow(window);
+}

@@ -62,6 +62,14 @@ struct HELPINFO {
     POINT MousePos;  // screen coordinates
 };
 #define WM_NCCREATE 0x0081
+// A window's icons: wParam ICON_BIG or ICON_SMALL, lParam the HICON (the
+// window does not own it); WM_SETICON answers the icon it replaces. WM_GETICON
+// with ICON_SMALL2 gives the small icon, else the big one.
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define ICON_SMALL2 2
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYFIRST 0x0100
