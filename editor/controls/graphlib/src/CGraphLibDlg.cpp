@@ -52,6 +52,16 @@ CString ModuleString(UINT id) {
     return CString(text);
 }
 
+// The dialog's window icon: the module's picture at the system size for the
+// title bar and made small for the task list. Both are shared, so the
+// dialog never destroys them.
+void GiveWindowIcon(CWnd& dialog) {
+    const HINSTANCE module = win32::moduleOfAddress(&kModuleAnchor);
+    const LPCSTR name = MAKEINTRESOURCE(IDI_GRAPHLIB_DIALOG);
+    dialog.SetIcon(::LoadIcon(module, name), TRUE);
+    dialog.SetIcon(static_cast<HICON>(::LoadImage(module, name, IMAGE_ICON, 16, 16, LR_SHARED)), FALSE);
+}
+
 CGraphLibDlg::Importer& InstalledImporter() {
     static CGraphLibDlg::Importer importer;
     return importer;
@@ -195,6 +205,7 @@ void CGraphLibDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CGraphLibDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    GiveWindowIcon(*this);
     m_toolBar.CreateOver(this, IDC_GRAPHLIB_TOOLBAR_PLACE, IDR_GRAPHLIB_TOOLBAR);
     const auto show = [this](UINT id, bool visible) {
         if (CWnd* button = GetDlgItem(id)) button->ShowWindow(visible ? SW_SHOW : SW_HIDE);

@@ -134,6 +134,7 @@ TEST_F(DynGraphDialogTest, AReplacedAndDeletedFrameComesBackEmpty) {
         DialogOf(pilot).GetLibraryTree()->OnFileSelected(file.c_str());
         Idle(pilot);
         EXPECT_FALSE(pilot.isEnabled(IDOK)) << "a shown picture is no change";
+        ExpectLibraryWindowIcon(pilot.dialog());
         for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
         win32::renderWindowToPng(pilot.dialog(),
                                  (testsupport::dialogPictureFolder() / "controls-dynamic-graphics-354.png").string());

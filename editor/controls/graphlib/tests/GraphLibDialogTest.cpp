@@ -170,6 +170,7 @@ TEST_F(GraphLibDialogTest, ALibraryFileShowsItsNameAndSizeAndOkHandsItBack) {
                 const HWND bar = pilot.control(kToolBarId);
                 EXPECT_EQ(win32::toolbarTip(bar, ID_GRAPHLIB_COPY), "Copy");
                 EXPECT_EQ(win32::toolbarTip(bar, ID_GRAPHLIB_INSERT_FOLDER), "Insert Folder");
+                ExpectLibraryWindowIcon(pilot.dialog());
                 for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
                 win32::renderWindowToPng(pilot.dialog(),
                                          (testsupport::dialogPictureFolder() / "controls-graphics-library-1820.png").string());
