@@ -119,6 +119,7 @@ void fillPopup(QMenu& shown, HWND owner, HMENU handle, int depth) {
             action->setChecked(item.flags & MF_CHECKED);
         }
         action->setEnabled(!isDisabled(item));
+        showItemPicture(*action, item);
         QObject::connect(action, &QAction::hovered, action, [owner, handle, index] {
             const Menu* live = findMenu(handle);
             if (!live || index >= live->items.size()) return;

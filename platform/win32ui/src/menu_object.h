@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "win32ui/gdi.h"
 #include "win32ui/menus.h"
+
+class QAction;
 
 namespace win32 {
 struct PopupMenuEntry;
@@ -20,6 +23,7 @@ struct MenuItem {
     UINT_PTR id = 0;    // the command (0 for separators and pop-ups)
     std::string text;
     HMENU popup = nullptr;
+    HBITMAP bitmap = nullptr;  // MIIM_BITMAP's picture beside the text (not owned)
 };
 
 struct Menu {
@@ -33,5 +37,8 @@ HMENU addMenu(bool popup);
 // The item named by command (searching pop-ups too) or by position; the menu
 // that holds it goes to `owner`.
 MenuItem* findMenuItem(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, std::size_t* index = nullptr);
+
+// Shows the item's bitmap as the action's icon, when it still names one.
+void showItemPicture(QAction& action, const MenuItem& item);
 
 }  // namespace win32::ui

@@ -69,6 +69,7 @@ void fillQMenu(QMenu& shown, HMENU handle, int depth = 0) {
         action->setEnabled(enabled);
         action->setCheckable(item.flags & MF_CHECKED);
         action->setChecked(item.flags & MF_CHECKED);
+        ui::showItemPicture(*action, item);
     }
 }
 

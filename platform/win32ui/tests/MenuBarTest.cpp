@@ -11,6 +11,7 @@
 
 #include "common_control_ids.h"
 #include "win32ui/application.h"
+#include "win32ui/menuitems.h"
 #include "win32ui/menus.h"
 #include "win32ui/testing.h"
 #include "win32ui/windows.h"
@@ -262,3 +263,104 @@ TEST_F(MenuBarTest, TheShownBarOpensAndChoosesThroughTheSameMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+MENUITEMINFO itemInfo(UINT mask) {
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
+HBITMAP redSquare() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    return win32::bitmapFromImage(picture);
+}
+
+}  // namespace
+
+// An item's picture (MIIM_BITMAP) goes beside its text in the shown pop-up,
+// also when the window gives it only as the pop-up opens.
+TEST_F(MenuBarTest, AnItemsBitmapShowsAsItsIcon) {
+    ASSERT_TRUE(open(kClassWithMenu));
+    ShowWindow(window, SW_SHOW);
+    static HBITMAP picture = nullptr;
+    picture = redSquare();
+    onInitPopup = [](HMENU popup) {
+        MENUITEMINFO info = itemInfo(MIIM_BITMAP);
+        info.hbmpItem = picture;
+        SetMenuItemInfo(popup, ID_PASTE, FALSE, &info);
+    };
+    QMenu* edit = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* bar = top->findChild<QMenuBar*>(); bar && top->isVisible()) edit = bar->actions()[0]->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    const QList<QAction*> items = edit->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[0]->icon().isNull()) << "Copy has no picture";
+    ASSERT_FALSE(items[2]->icon().isNull());
+    EXPECT_EQ(items[2]->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
+
+    // A bitmap deleted before the pop-up opens again shows nothing.
+    onInitPopup = nullptr;
+    DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+    emit edit->aboutToShow();
+    EXPECT_TRUE(edit->actions()[2]->icon().isNull());
+}
+
+// Reading and changing an item as one record: only the members the mask
+// names, by command or by position, and records the menus cannot honour are
+// refused without a change.
+TEST_F(MenuBarTest, ItemRecordsReadAndChangeWhatTheMaskNames) {
+    const HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(IDM_CONTEXT));
+    ASSERT_NE(bar, nullptr);
+    const HMENU edit = GetSubMenu(bar, 0);
+    const HBITMAP picture = redSquare();
+
+    MENUITEMINFO info = itemInfo(MIIM_BITMAP | MIIM_STATE | MIIM_ID);
+    info.hbmpItem = picture;
+    info.fState = MFS_CHECKED;
+    info.wID = ID_PASTE + 50;
+    ASSERT_TRUE(SetMenuItemInfo(edit, ID_PASTE, FALSE, &info));
+    EXPECT_EQ(GetMenuItemID(edit, 2), UINT(ID_PASTE + 50));
+    EXPECT_EQ(GetMenuState(edit, 2, MF_BYPOSITION), UINT(MF_CHECKED));
+
+    MENUITEMINFO read = itemInfo(MIIM_BITMAP | MIIM_STRING);
+    char text[4] = {};
+    read.dwTypeData = text;
+    read.cch = sizeof text;
+    ASSERT_TRUE(GetMenuItemInfo(edit, 2, TRUE, &read));
+    EXPECT_EQ(read.hbmpItem, picture);
+    EXPECT_STREQ(text, "&Pa") << "cut to the buffer";
+    EXPECT_EQ(read.cch, 6u) << "the whole text's length";
+    EXPECT_EQ(read.wID, 0u) << "not asked for";
+
+    const struct {
+        const char* what;
+        UINT size, mask, item;
+        bool badRecord;
+    } refused[] = {
+        {"a short record", sizeof(MENUITEMINFO) - 4, MIIM_BITMAP, ID_COPY, true},
+        {"a member the menus do not keep", sizeof(MENUITEMINFO), MIIM_BITMAP | 0x20, ID_COPY, true},
+        {"no such item", sizeof(MENUITEMINFO), MIIM_BITMAP, 4242, false},
+    };
+    for (const auto& c : refused) {
+        MENUITEMINFO change = itemInfo(c.mask);
+        change.cbSize = c.size;
+        change.hbmpItem = picture;
+        SetLastError(0);
+        EXPECT_FALSE(SetMenuItemInfo(edit, c.item, FALSE, &change)) << c.what;
+        EXPECT_FALSE(GetMenuItemInfo(edit, c.item, FALSE, &change)) << c.what;
+        if (c.badRecord) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER)) << c.what;
+        }
+    }
+    MENUITEMINFO copy = itemInfo(MIIM_BITMAP);
+    ASSERT_TRUE(GetMenuItemInfo(edit, ID_COPY, FALSE, &copy));
+    EXPECT_EQ(copy.hbmpItem, nullptr) << "the refused records changed nothing";
+    DestroyMenu(bar);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+}
