@@ -7,6 +7,7 @@
 #include "afxui/CTabWnd.h"
 #include "afxui/CWaitCursor.h"
 #include "afxui/CWinApp.h"
+#include "afxui/SECMenuImages.h"
 #include "draw/PanelColours.h"
 #include "graphlib/CProjBmpList.h"
 #include "mec/CFileListTree.h"
@@ -111,6 +112,7 @@ BOOL ClipboardOffersPasteData(HWND owner) {
 CPoint CGraphLibDlg::ms_sheetPosition{-1, -1};
 
 BEGIN_MESSAGE_MAP(CGraphLibDlg, CDialog)
+    ON_WM_INITMENUPOPUP()
     ON_COMMAND(ID_GRAPHLIB_PROPERTIES, OnProperties)
     ON_COMMAND(ID_GRAPHLIB_COPY, OnCopy)
     ON_COMMAND(ID_GRAPHLIB_CUT, OnCut)
@@ -206,6 +208,8 @@ void CGraphLibDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CGraphLibDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GiveWindowIcon(*this);
+    m_pMenuImages = new SECMenuImages;
+    m_pMenuImages->LoadToolBar(win32::moduleOfAddress(&kModuleAnchor), MAKEINTRESOURCE(IDR_GRAPHLIB_TOOLBAR));
     m_toolBar.CreateOver(this, IDC_GRAPHLIB_TOOLBAR_PLACE, IDR_GRAPHLIB_TOOLBAR);
     const auto show = [this](UINT id, bool visible) {
         if (CWnd* button = GetDlgItem(id)) button->ShowWindow(visible ? SW_SHOW : SW_HIDE);
@@ -509,6 +513,7 @@ void CGraphLibDlg::DestroyParts() {
     if (m_pViewers) m_pViewers->DeleteAll();
     delete std::exchange(m_pViewers, nullptr);
     delete std::exchange(m_pTabWnd, nullptr);
+    delete std::exchange(m_pMenuImages, nullptr);
 }
 
 LRESULT CGraphLibDlg::OnActivate(WPARAM wParam, LPARAM) {
@@ -592,6 +597,11 @@ void CGraphLibDlg::ShowPopup(UINT menuId, int index, POINT screen) {
     if (HMENU popup = bar ? ::GetSubMenu(bar, index) : nullptr)
         ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
     if (bar) ::DestroyMenu(bar);
+}
+
+void CGraphLibDlg::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+    Default();
+    if (m_pMenuImages && popup && !sysMenu) m_pMenuImages->ShowImagesIn(popup->m_hMenu);
 }
 
 void CGraphLibDlg::ShowTreeMenu(CFileListTree* tree, const NMHDR* header, LRESULT* result) {

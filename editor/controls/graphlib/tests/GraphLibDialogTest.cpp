@@ -1,6 +1,7 @@
 // The graphics library dialog: what a chosen file shows, the name, OK's
 // image, Import, the project list and its refill, the enabling of Paste,
-// Rename and Delete, and the property sheet's kept position.
+// Rename and Delete, the property sheet's kept position and the tool bar's
+// pictures in the pop-ups.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "afxui/SECMenuImages.h"
 #include "afxui/afxwin.h"
 #include "draw/ModelPictureServices.h"
 #include "graphlib/CGraphLibDlg.h"
@@ -27,6 +29,7 @@
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/menuitems.h"
 #include "win32ui/shellapi.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
@@ -380,3 +383,42 @@ TEST_F(GraphLibDialogTest, ThePropertySheetOpensLeftOfTheImageAndThenWhereItWasL
 }
 
 }  // namespace
+
+namespace {
+
+HBITMAP ItemBitmap(HMENU menu, int position) {
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    return GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info) ? info.hbmpItem : nullptr;
+}
+
+}  // namespace
+
+// Every pop-up the dialog opens shows the tool bar's picture beside each
+// command the tool bar has: all items of "Tree Context", "Folder Context" and
+// "Image Context".
+TEST_F(GraphLibDialogTest, ItsPopUpsShowTheToolBarsPictures) {
+    CGraphLibDlg dialog(&project, &panel);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        const SECMenuImages* images = DialogOf(pilot).GetMenuImages();
+        ASSERT_NE(images, nullptr);
+        for (UINT menuId : {UINT(IDR_GRAPHLIB_TREE_MENU), UINT(IDR_GRAPHLIB_IMAGE_MENU)}) {
+            const LPCSTR name = MAKEINTRESOURCE(menuId);
+            const HMENU bar = ::LoadMenu(AfxFindResourceHandle(name, RT_MENU), name);
+            ASSERT_NE(bar, nullptr) << menuId;
+            for (int index = 0; index < ::GetMenuItemCount(bar); ++index) {
+                const HMENU popup = ::GetSubMenu(bar, index);
+                ::SendMessage(pilot.dialog(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, FALSE));
+                for (int position = 0; position < ::GetMenuItemCount(popup); ++position) {
+                    const UINT command = ::GetMenuItemID(popup, position);
+                    EXPECT_NE(ItemBitmap(popup, position), nullptr) << menuId << " " << command;
+                    EXPECT_EQ(ItemBitmap(popup, position), images->ImageOf(command)) << menuId << " " << command;
+                }
+            }
+            ::DestroyMenu(bar);
+        }
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}

@@ -14,6 +14,8 @@
 #include "model/services/PictureServices.h"
 #include "mvc/MvcCommand.h"
 
+class SECMenuImages;
+
 class CBitmapDB;
 class CFileListTree;
 class CMainViewerWnd;
@@ -67,6 +69,7 @@ public:
     CMainViewerWnd* GetViewerWnd() const { return m_pViewerWnd; }
     CViewerPps* GetPropertySheet() const { return m_pPropSheet; }
     CTabWnd* GetTabWnd() const { return m_pTabWnd; }
+    SECMenuImages* GetMenuImages() const { return m_pMenuImages; }
     int GetSource() const { return m_nSource; }
     BOOL IsModal() const { return m_bModal; }
     // The folder the library tab shows: "Symbols" in the folder given here
@@ -116,6 +119,8 @@ protected:
     void OnViewerOpened(NMHDR* header, LRESULT* result);
     void OnViewerClosed(NMHDR* header, LRESULT* result);
     void OnViewerContextMenu(NMHDR* header, LRESULT* result);
+    // Every pop-up the dialog opens shows the tool bar's pictures.
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     LRESULT OnClose(WPARAM, LPARAM);
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
 
@@ -148,6 +153,7 @@ protected:
     int m_nSource = kFromLibrary;
     CTabWnd* m_pTabWnd = nullptr;
     CDlgToolBar m_toolBar;
+    SECMenuImages* m_pMenuImages = nullptr;
     CStringArray m_colourNames;
     CString m_strImageName;
     HTREEITEM m_hCutItem = nullptr;
