@@ -1,11 +1,12 @@
 // The graphics library manager of the started editor: opened from the
-// menu, a library picture imported onto the page stays there after the
-// project was saved, closed and opened again.
+// menu with its window icon, a library picture imported onto the page stays
+// there after the project was saved, closed and opened again.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EditorFixture.h"
+#include "afxui/ResourceChain.h"
 #include "graphlib/CGraphLibDlg.h"
 #include "graphlib/CProjBmpList.h"
 #include "imaging/Dib.h"
@@ -16,6 +17,7 @@
 #include "shell/Managers.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "win32/memory.h"
+#include "win32/resources.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 constexpr UINT kGraphicsLibraryCommand = 32801;
 constexpr int kImportButton = 2296;
 constexpr int kExitButton = 2298;
+constexpr UINT kLibraryIcon = 1030;
 
 std::vector<CBitmapData*> bitmapsOf(CPavimoDoc* doc, int page) {
     CObDataChunkVector objects;
@@ -80,6 +83,12 @@ TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfte
 
     win32::DialogPilot pilot(dialog->m_hWnd);
     EXPECT_TRUE(pilot.isVisible(kImportButton));
+    // Its window shows the library's icon, big and small.
+    const LPCSTR icon = MAKEINTRESOURCE(kLibraryIcon);
+    const HICON big = ::LoadIcon(AfxFindResourceHandle(icon, RT_GROUP_ICON), icon);
+    EXPECT_NE(big, nullptr);
+    EXPECT_EQ(dialog->GetIcon(TRUE), big);
+    EXPECT_NE(dialog->GetIcon(FALSE), nullptr);
     dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
     EXPECT_EQ(pilot.text(2301), "[Library] valve.bmp");
     const std::size_t before = bitmapsOf(doc, 1).size();
