@@ -12,12 +12,14 @@
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "mec/CFileListTree.h"
+#include "mec/CMainViewerWnd.h"
 #include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "shell/Managers.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "win32/memory.h"
 #include "win32/resources.h"
+#include "win32ui/testing.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {
@@ -26,6 +28,7 @@ constexpr UINT kGraphicsLibraryCommand = 32801;
 constexpr int kImportButton = 2296;
 constexpr int kExitButton = 2298;
 constexpr UINT kLibraryIcon = 1030;
+constexpr int kViewerControl = 2300;
 
 std::vector<CBitmapData*> bitmapsOf(CPavimoDoc* doc, int page) {
     CObDataChunkVector objects;
@@ -89,6 +92,20 @@ TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfte
     EXPECT_NE(big, nullptr);
     EXPECT_EQ(dialog->GetIcon(TRUE), big);
     EXPECT_NE(dialog->GetIcon(FALSE), nullptr);
+    // The image's context menu shows the tool bar's pictures beside Copy and
+    // Properties.
+    {
+        win32::PopupMenuSink menus;
+        NMVIEWERPOINT click{};
+        click.hdr.hwndFrom = dialog->GetDlgItem(kViewerControl)->m_hWnd;
+        click.hdr.idFrom = kViewerControl;
+        click.hdr.code = VIEWER_NOTIFY_CONTEXT_MENU;
+        dialog->SendMessage(WM_NOTIFY, kViewerControl, reinterpret_cast<LPARAM>(&click));
+        ASSERT_EQ(menus.shown().size(), 1u);
+        const auto& items = menus.shown()[0].items;
+        ASSERT_EQ(items.size(), 2u);
+        for (const auto& item : items) EXPECT_TRUE(item.picture) << item.text;
+    }
     dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
     EXPECT_EQ(pilot.text(2301), "[Library] valve.bmp");
     const std::size_t before = bitmapsOf(doc, 1).size();

@@ -31,6 +31,7 @@ std::vector<PopupMenuEntry> entriesOf(HMENU handle) {
         entry.checked = item.flags & MF_CHECKED;
         entry.separator = item.flags & MF_SEPARATOR;
         entry.popup = item.popup != nullptr;
+        entry.picture = item.bitmap && imageOfBitmap(item.bitmap);
         entries.push_back(entry);
     }
     return entries;

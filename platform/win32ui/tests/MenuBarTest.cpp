@@ -364,3 +364,26 @@ TEST_F(MenuBarTest, ItemRecordsReadAndChangeWhatTheMaskNames) {
     DestroyMenu(bar);
     DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
 }
+
+// A pop-up shown with TrackPopupMenu: what the window gives its items as the
+// pop-up opens is what the pop-up shows.
+TEST_F(MenuBarTest, ATrackedPopUpShowsThePicturesGivenAsItOpens) {
+    ASSERT_TRUE(open(kClassWithout));
+    static HBITMAP picture = nullptr;
+    picture = redSquare();
+    onInitPopup = [](HMENU popup) {
+        MENUITEMINFO info = itemInfo(MIIM_BITMAP);
+        info.hbmpItem = picture;
+        SetMenuItemInfo(popup, ID_COPY, FALSE, &info);
+    };
+    const HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(IDM_CONTEXT));
+    win32::PopupMenuSink menus;
+    TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 0, 0, 0, window, nullptr);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown()[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(items[0].picture) << "Copy";
+    EXPECT_FALSE(items[2].picture) << "Paste";
+    DestroyMenu(bar);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+}

@@ -104,6 +104,7 @@ struct PopupMenuEntry {
     bool checked = false;
     bool separator = false;
     bool popup = false;
+    bool picture = false;  // a bitmap shows beside the text (MIIM_BITMAP)
 };
 struct PopupMenuRequest {
     HWND owner = nullptr;
