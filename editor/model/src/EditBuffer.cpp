@@ -407,7 +407,7 @@ void CEditBuffer::MarkBitmapRows(const sBITMAPTABLE& table, int pageNumber) {
     }
 }
 
-bool CEditBuffer::ExpandLargeCharacters(const CFontData& font) {
+bool CEditBuffer::ExpandLargeCharacters(const CFontData& font, bool quarters) {
     bool changed = false;
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
@@ -417,6 +417,9 @@ bool CEditBuffer::ExpandLargeCharacters(const CFontData& font) {
                 std::string text;
                 if (!font.DrawLargeChar(cell->character, kind, text)) continue;
                 const model::Size size = kind == CELL_LARGE_FULL ? font.FullSize() : font.BlockSize();
+                // A character the page cuts keeps its one cell: a part of its
+                // blocks would come back as a text of block glyphs.
+                if (row + size.cy > rows_ || column + size.cx > columns_) continue;
                 for (int r = 0; r < size.cy; ++r)
                     for (int c = 0; c < size.cx; ++c)
                         if (EditCell* target = CellAt(row + r, column + c)) {
@@ -426,7 +429,7 @@ bool CEditBuffer::ExpandLargeCharacters(const CFontData& font) {
                         }
                 column += std::max<int>(1, size.cx) - 1;
                 changed = true;
-            } else if (kind == CELL_DOUBLE_SIZE && model::QuarterOf(*cell) == 0) {
+            } else if (quarters && kind == CELL_DOUBLE_SIZE && model::QuarterOf(*cell) == 0) {
                 const BYTE character = cell->character;
                 const BYTE attributes = cell->attribute & 0x0F;
                 for (int quarter = 0; quarter < 4; ++quarter)

@@ -1,5 +1,7 @@
 #include "model/PageVector.h"
 
+#include "model/FontData.h"
+
 #include "model/LanguagePageTables.h"
 
 #include <algorithm>
@@ -585,7 +587,7 @@ std::vector<int> LanguagesWithText(const CEditBuffer& buffer, int languages) {
 
 }  // namespace
 
-void CPageVector::BuildStaticTexts(const sPROJECT& project) {
+void CPageVector::BuildStaticTexts(const sPROJECT& project, const CFontData* font) {
     if (!StoresTextsInCells()) return;
     const int languages = model::LanguageCount(project);
     for (CPageData* page : *this) {
@@ -606,6 +608,7 @@ void CPageVector::BuildStaticTexts(const sPROJECT& project) {
                 const model::Point at = shape->GetPositionInCells();
                 shape->EraseFromBuffer(buffer, at.y, at.x);
             }
+            if (font) buffer.CompressLargeCharacters(*font);
             if (first) {
                 texts.BuildFromCells(language, buffer, {}, true);
                 texts.SetLanguageCountAll(languages);
@@ -627,7 +630,7 @@ void CPageVector::BuildStaticTexts(const sPROJECT& project) {
     }
 }
 
-void CPageVector::StoreStaticTexts(const sPROJECT& project) const {
+void CPageVector::StoreStaticTexts(const sPROJECT& project, const CFontData* font) const {
     if (!StoresTextsInCells()) return;
     const int languages = model::LanguageCount(project);
     for (CPageData* page : *this) {
@@ -640,10 +643,13 @@ void CPageVector::StoreStaticTexts(const sPROJECT& project) const {
         for (int language = 0; language < languages; ++language) {
             buffer.LoadLanguage(language);
             // What an earlier commit of this session wrote: its texts may
-            // have moved or gone since.
+            // have moved or gone since. Its large texts are blocks of block
+            // glyphs, taken out whole as the text they show.
+            if (font) buffer.CompressLargeCharacters(*font);
             CStaticTextVector written;
             written.BuildFromCells(language, buffer, {}, true);
             for (CStaticText* text : texts) text->WriteToCells(buffer, language);
+            if (font) buffer.ExpandLargeCharacters(*font, model::CurrentPanelDescription().HasCharAttributes());
             buffer.StoreLanguage(language);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/ProjectImage.h"
+#include "model/services/PanelDescription.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -63,6 +64,16 @@ BYTE* GetPanelModelBlock(const sPROJECT& project) {
 
 ProjectChunks::~ProjectChunks() { Clear(); }
 
+// The font whose block glyphs hold the large texts in the cells: a text-panel
+// font with glyphs and the name under which the open loads it again. Without
+// one (and on panels with a font descriptor, whose font the open does not
+// take from the same place) a large text stays one cell of its kind.
+const CFontData* ProjectChunks::LargeTextFont() const {
+    const bool usable = font.HasGlyphs() && !font.GetFontName().empty() &&
+                        !CurrentPanelDescription().HasFontDescriptor();
+    return usable ? &font : nullptr;
+}
+
 void ProjectChunks::Clear() {
     bitmaps.clear();
     pages.DeleteAllPages();
@@ -96,7 +107,7 @@ void ProjectChunks::Build(sPROJECT& project) {
         }
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
-        pages.BuildStaticTexts(project);
+        pages.BuildStaticTexts(project, LargeTextFont());
         pages.LoadObjectExtras(project);
     }
     // The per-page tables exist only between load and build.
@@ -168,7 +179,10 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {
-        pages.StoreStaticTexts(project);
+        // The panel font may have changed since the load: the texts take
+        // the glyphs of the one the image holds now.
+        font.LoadFromImage(project);
+        pages.StoreStaticTexts(project, LargeTextFont());
         if (!pages.StoreCharObjects(project) || !pages.StoreObjectExtras(project)) return false;
         FreeObjectLists(project);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);

@@ -178,8 +178,12 @@ int CStaticText::WriteToCells(CEditBuffer& buffer, int language) {
         }
 
     const char separator = model::CurrentPanelTextHost().LineSeparator();
-    const std::string text = model::LayOutTextLines(model::TranslateForPanel(GetText(language)), area.cx / w,
-                                                    area.cy / h, head.alignment, separator);
+    // A large text cut by the page's edge is smaller than one of its
+    // characters; it still keeps its first character, which would otherwise
+    // be lost with the text on the next load.
+    const std::string text = model::LayOutTextLines(model::TranslateForPanel(GetText(language)),
+                                                    std::max(1, area.cx / w), std::max(1, area.cy / h),
+                                                    head.alignment, separator);
     int r = at.y, c = at.x;
     for (char character : text) {
         if (character == separator) {

@@ -412,6 +412,30 @@ TEST_F(EditBufferTest, LargeCharactersExpandAndCompressBack) {
     buffer.ReleaseCells();
 }
 
+// A large character that the page's edge cuts cannot be drawn whole: it
+// keeps its one cell instead of leaving a part of its blocks.
+TEST_F(EditBufferTest, ALargeCharacterCutByThePageKeepsItsCell) {
+    const CFontData font = TestFont();
+    CEditBuffer buffer(1);
+    buffer.LoadLanguage(0);
+    const int lastRow = buffer.GetDimensions().cy - 1;
+    const int lastColumn = buffer.GetDimensions().cx - 1;
+    const struct {
+        int row, column, kind;
+    } cases[] = {{lastRow, 0, CELL_LARGE_FULL}, {0, lastColumn, CELL_LARGE_BLOCK}};
+    for (const auto& c : cases) {
+        EditCell* cell = buffer.CellAt(c.row, c.column);
+        cell->character = 'q';
+        cell->kind = static_cast<WORD>(c.kind);
+        buffer.ExpandLargeCharacters(font);
+        EXPECT_EQ(buffer.GetCellKind(c.row, c.column), c.kind) << c.row << "," << c.column;
+        EXPECT_EQ(buffer.CellAt(c.row, c.column)->character, 'q') << c.row << "," << c.column;
+        cell->kind = CELL_ORDINARY;
+        cell->character = ' ';
+    }
+    buffer.ReleaseCells();
+}
+
 TEST_F(EditBufferTest, BitmapRowsAreMarkedUnderTheirUses) {
     sBMPUSE uses[2] = {};
     uses[0] = {BMPUSE_PAGE_CODE_PAGE, 0, 0, 5, 2};  // page 1, column 5, row 2

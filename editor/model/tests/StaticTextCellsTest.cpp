@@ -173,6 +173,26 @@ TEST_F(StaticTextCellsTest, WritingAlignsAndColoursTheArea) {
     }
 }
 
+// A large text placed at the page's last rows is cut to the page: its area
+// is smaller than one of its characters. Its first character is still
+// written, so that the text is found in the cells again.
+TEST_F(StaticTextCellsTest, ALargeTextCutByThePageEdgeKeepsItsFirstCharacter) {
+    for (const BYTE gridCode : {BYTE{CELL_LARGE_BLOCK}, BYTE{CELL_LARGE_FULL}}) {
+        buffer.LoadLanguage(0);
+        const model::Size step = CObDataChunk::GetCharCellSize(gridCode);
+        ASSERT_GT(step.cy, 1) << int(gridCode);
+        CTTFText t;
+        t.SetText(0, "CD");
+        t.SetPositionInCells({0, 0});
+        t.SetSizeInCells({2 * step.cx, step.cy - 1});
+        t.GetRecord()->gridCode = gridCode;
+        EXPECT_EQ(t.WriteToCells(buffer, 0), 1) << int(gridCode);
+        EXPECT_EQ(buffer.CellAt(0, 0)->character, 'C') << int(gridCode);
+        EXPECT_EQ(buffer.CellAt(0, 0)->kind & CELL_KIND_MASK, gridCode) << int(gridCode);
+        EXPECT_EQ(buffer.CellAt(0, step.cx)->character, 'D') << int(gridCode);
+    }
+}
+
 TEST_F(StaticTextCellsTest, NothingIsWrittenForAnEmptyLanguageOrOutsideTheBuffer) {
     CTTFText t;
     t.SetText(0, "AB");

@@ -207,7 +207,8 @@ void CMirakWindow::LoadSettings() {
     const std::string ini = MainIniFile();
     w.display.displayType = static_cast<WORD>(readInt(ini, "Panel Setup", "DisplayType", w.display.displayType));
     const std::string section = DisplaySection();
-    section.copy(w.display.sectionName, sizeof w.display.sectionName - 1);
+    // Terminated: a shorter name must not keep the end of the one before.
+    std::snprintf(w.display.sectionName, sizeof w.display.sectionName, "%s", section.c_str());
     m_pDisplayData->SetModelFileName(readString(ini, "Panel Setup", "ModelFileName"));
     w.display.mfgCode = static_cast<WORD>(readInt(ini, "Panel Setup", "ModelCode", 0));
     const auto version = static_cast<WORD>(readInt(ini, "Panel Setup", "ModelSWVersion", 0));
@@ -333,6 +334,12 @@ void CMirakWindow::SetFontName(const char* name) {
         m_strFontFile = FontFileOf(name).c_str();
         return;
     }
+}
+
+bool CMirakWindow::FindsPanelFont(const char* name) const {
+    if (name == nullptr || *name == '\0') return false;
+    std::string path;
+    return FindFontFile(FontFileOf(name), path);
 }
 
 BOOL CMirakWindow::LoadPanelFont(const char* name) {

@@ -30,8 +30,32 @@
 #include "model/PanelFile.h"
 #include "win32/path.h"
 #include "pageview/TextPages.h"
+#include "pageview/MirakWindow.h"
+#include "pageview/PanelWindow.h"
+#include "text/PanelFontBlock.h"
 
 namespace {
+
+constexpr std::size_t kTextPanelFontNameAt = 494;
+constexpr std::size_t kBitmapFontNameAt = 734;
+constexpr std::size_t kFontNameBytes = 8;
+
+// The panel font the project names (the bitmap font's name on panels that
+// show one), loaded before the pages are built: the large texts in their
+// cells are blocks of its glyphs, recognised only with its glyphs. A
+// project without a name, or whose font file is not here, keeps the font
+// the editor has.
+void LoadProjectPanelFont(CMirakWindow& display, sPROJECT& project) {
+    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+    const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
+    // Copied: the rebuild below writes the name again.
+    const std::string name(at, strnlen(at, kFontNameBytes));
+    if (!display.FindsPanelFont(name.c_str())) return;
+    display.LoadPanelFont(name.c_str());
+    // The display model rebuilds the characters of the current document's
+    // project only; this one becomes it after its chunks are built.
+    text::RebuildPanelCharacters(project, bitmapFont);
+}
 
 // Panel model block: model number, firmware major and minor, and the count
 // that is 0 until the block was filled.
@@ -145,6 +169,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     convertCompatAlarms(*project);
+    if (m_pMirakWindow) LoadProjectPanelFont(*m_pMirakWindow, *project);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
     // An image made for a panel may bring the marks of its large texts and
     // touch areas; the edited pages keep none.

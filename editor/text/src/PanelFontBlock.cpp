@@ -337,14 +337,18 @@ BOOL BuildPanelFontBitmap() {
 void RebuildPanelCharacters(bool fontBlock) {
     model::PavimoDocServices* document = model::GetCurrentDoc();
     sPROJECT* project = document != nullptr ? document->GetProject() : nullptr;
-    if (project == nullptr) return;
-    ReleaseDownloadCharSet(*project);
+    if (project != nullptr) RebuildPanelCharacters(*project, fontBlock);
+}
+
+void RebuildPanelCharacters(sPROJECT& project, bool fontBlock) {
+    ReleaseDownloadCharSet(project);
+    const PanelFontSetup setup = CurrentPanelFontSetup();
     if (fontBlock) {
-        BuildPanelFontBitmap();
+        BuildPanelFontBitmap(project, setup, PanelWindow().editOptions);
         return;
     }
-    const HGLOBAL table = BuildDownloadCharSet(TRUE);
-    write<HGLOBAL>(*project, kDownloadTableAt, table);
+    const HGLOBAL table = BuildDownloadCharSet(project, setup, true, PanelWindow().editOptions);
+    write<HGLOBAL>(project, kDownloadTableAt, table);
 }
 
 int EnumPanelFontSizes(HDC dc, const LOGFONT* font) {

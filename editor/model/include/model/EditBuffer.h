@@ -113,7 +113,9 @@ public:
     // or 4 holding the character) and their panel form (block glyphs, or
     // the four quarters of a double-size character). Each answers whether
     // anything changed.
-    bool ExpandLargeCharacters(const CFontData& font);
+    // `quarters`: the double-size characters too, as their four quarters,
+    // which only the attribute plane keeps.
+    bool ExpandLargeCharacters(const CFontData& font, bool quarters = true);
     bool CompressLargeCharacters(const CFontData& font);
 
     // Marks 0x80 under each object's cells.

@@ -14,6 +14,8 @@
 #include "model/services/PageListHost.h"
 #include "sPROJECT.h"
 
+class CFontData;
+
 class CFieldRec;
 
 namespace model {
@@ -152,8 +154,11 @@ public:
     // them out of the cells, so that between commits the cells hold no
     // text; storing writes the texts back into every language's cells,
     // after taking out what the previous commit wrote there.
-    void BuildStaticTexts(const sPROJECT& project);
-    void StoreStaticTexts(const sPROJECT& project) const;
+    // With the project's panel font (one that has glyphs), a large text is
+    // kept in the cells as the panel shows it, a block of block glyphs, and
+    // recognised from them again; without one, as one cell of its kind.
+    void BuildStaticTexts(const sPROJECT& project, const CFontData* font = nullptr);
+    void StoreStaticTexts(const sPROJECT& project, const CFontData* font = nullptr) const;
 
     // Object-list layout: builds the objects of every list of the image
     // into their pages, and writes them back (with the special pages').

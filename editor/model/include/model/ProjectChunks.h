@@ -41,6 +41,8 @@ public:
     // (folder and base name of the project path); the next commit writes
     // the files of the pages that hold SVG shapes. An empty text: none.
     void AssignSvgPaths(const std::string& folderAndBase);
+    // The panel font that keeps the large texts in the cells; null: none.
+    const CFontData* LargeTextFont() const;
 
     CTTFTable trueTypeFonts;
     CFontData font;

@@ -65,6 +65,8 @@ public:
     // Selects the panel font (or the display type's default); TRUE when its
     // file was found.
     BOOL LoadPanelFont(const char* name);
+    // True when the file of the panel font of that name is found.
+    bool FindsPanelFont(const char* name) const;
     void SetFontName(const char* name);
     void SelectDefaultFont(bool withUserSettings);
     int GetFontFlag(const char* name) const;

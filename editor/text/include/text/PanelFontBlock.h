@@ -101,6 +101,8 @@ BOOL BuildPanelFontBitmap();
 // released, then the font block (models with one) or the download
 // characters (with the big characters) are built.
 void RebuildPanelCharacters(bool fontBlock);
+// The same for a project that is not (yet) the current document's.
+void RebuildPanelCharacters(sPROJECT& project, bool fontBlock);
 
 // Enumerates the sizes of the logical font's face and leaves the smallest
 // height of the first five reported, with that font's width, in the two
