@@ -230,7 +230,6 @@ void CPavimoDoc::OnMemoryUse() {
         if (transfer::UsesBackupMemory(*m_pProject)) transfer::GetBackupMemorySize(*m_pProject);
     }
     // The pictures made for the encoding go with it.
-    FreeTrueTypeImages(*m_pProject, *m_pChunks);
     FreeTouchCellImages(*m_pProject);
     SetImageExport(FALSE);
 }

@@ -58,15 +58,6 @@ HWND mainWindow() {
 
 const BYTE* rootOf(CPavimoDoc& document) { return reinterpret_cast<const BYTE*>(document.GetProject()); }
 
-// A copy of bytes in a block of the process-wide address table, for a
-// codec that reads them through a stored address.
-VADDR heapCopy(const BYTE* bytes, std::size_t count) {
-    if (bytes == nullptr) return 0;
-    const VADDR block = win32::heapCalloc(count);
-    if (const auto held = win32::resolve(block, count); !held.empty()) std::memcpy(held.data(), bytes, count);
-    return block;
-}
-
 // One graphics coder call on the project: the file it made, as bytes.
 std::string graphicsFile(const shell::GraphicsCoderInput& input, shell::GraphicsCoderProc call) {
     const std::vector<BYTE> file = shell::RunGraphicsCoder(input, call);
@@ -111,15 +102,8 @@ std::vector<std::pair<int, std::string>> BuiltSmoothFonts() {
     if (!text::IsNiceFontSupported() || g_pProjectMgr == nullptr || g_pProjectMgr->GetPanelMgr() == nullptr) return images;
     text::CNiceFont& fonts = g_pProjectMgr->GetPanelMgr()->GetNiceFont();
     const BOOL usedOnly = g_pOptionsMgr == nullptr || g_pOptionsMgr->bCompressNiceFont;
-    if (fonts.Build(usedOnly)) {
-        for (int index = 0; index < fonts.GetBlockCount(); ++index) {
-            const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
-            const auto bytes = win32::resolve(entry.handle, entry.size);
-            if (bytes.size() == entry.size)
-                images.emplace_back(entry.sizeKind, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        }
-    }
-    fonts.FreeNiceFontImages();
+    for (const text::NiceFontImage& image : text::TakeNiceFontImages(fonts, fonts.Build(usedOnly)))
+        images.emplace_back(image.sizeKind, std::string(image.bytes.begin(), image.bytes.end()));
     return images;
 }
 
@@ -161,8 +145,9 @@ LONG CDocumentRomHost::EncodeImage(HGLOBAL project, DWORD firmwareVersion, const
     if (auto own = kept != nullptr ? reinterpret_cast<OwnSaveProc>(GetProcAddress(kept, "SaveProject")) : nullptr)
         return static_cast<LONG>(own(source, &image));
     transfer::EncodeSettings settings = EditorEncodeSettings(m_document);
-    settings.time = heapCopy(time, 3);
-    settings.date = heapCopy(date, 4);
+    const shell::StampBlocks stamp(time, date);
+    settings.time = stamp.time();
+    settings.date = stamp.date();
     sMEMORYUSE use{};
     const transfer::FirmwareVersion version{static_cast<BYTE>(firmwareVersion >> 24),
                                             static_cast<BYTE>(firmwareVersion >> 16),
@@ -170,8 +155,6 @@ LONG CDocumentRomHost::EncodeImage(HGLOBAL project, DWORD firmwareVersion, const
     const LONG size = transfer::EncodePanelImage({source, 0, 0}, &image, &recipeDefaults, nullptr, false, version, &use,
                                                  settings);
     recipeSize = settings.largeRecipeSupport ? use.largeRecipeSize : 0;
-    if (settings.time != 0) win32::heapFree(settings.time);
-    if (settings.date != 0) win32::heapFree(settings.date);
     return size;
 }
 

@@ -75,10 +75,12 @@ HGLOBAL HandleAt(const HeapBlock& cell) {
 
 }  // namespace
 
-StampBlocks::StampBlocks(const BYTE* stamp) {
-    if (stamp == nullptr) return;
-    time_ = CopyToHeap(stamp, 3);
-    date_ = CopyToHeap(stamp + 3, 4);
+StampBlocks::StampBlocks(const BYTE* stamp)
+    : StampBlocks(stamp, stamp != nullptr ? stamp + 3 : nullptr) {}
+
+StampBlocks::StampBlocks(const BYTE* time, const BYTE* date) {
+    if (time != nullptr) time_ = CopyToHeap(time, 3);
+    if (date != nullptr) date_ = CopyToHeap(date, 4);
 }
 
 StampBlocks::~StampBlocks() {

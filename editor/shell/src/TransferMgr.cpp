@@ -244,13 +244,8 @@ public:
             fonts.FreeNiceFontImages();
             return std::nullopt;
         }
-        for (int index = 0; built && index < fonts.GetBlockCount(); ++index) {
-            const text::CNiceFont::Entry& entry = fonts.GetEntry(index);
-            const auto bytes = win32::resolve(entry.handle, entry.size);
-            if (bytes.size() == entry.size)
-                images.push_back({static_cast<BYTE>(entry.sizeKind), std::vector<BYTE>(bytes.begin(), bytes.end())});
-        }
-        fonts.FreeNiceFontImages();
+        for (text::NiceFontImage& image : text::TakeNiceFontImages(fonts, built))
+            images.push_back({static_cast<BYTE>(image.sizeKind), std::move(image.bytes)});
         return images;
     }
     std::vector<std::string> svgFiles() override { return ProjectSvgFilePaths(document_); }
@@ -636,7 +631,6 @@ void CTransferMgr::OnDownload() {
         dialog.DoModal();
         transfer::SetDownloadSource(nullptr);
     }
-    FreeTrueTypeImages(*doc->GetProject(), *doc->GetChunks());
     FreeTouchCellImages(*doc->GetProject());
     doc->RemoveCommitTouchCells();
     doc->SetImageExport(FALSE);

@@ -230,6 +230,17 @@ void CNiceFont::FreeNiceFontImages() {
     m_nTotalSize = 0;
 }
 
+std::vector<NiceFontImage> TakeNiceFontImages(CNiceFont& fonts, BOOL built) {
+    std::vector<NiceFontImage> images;
+    for (int index = 0; built && index < fonts.GetBlockCount(); ++index) {
+        const CNiceFont::Entry& entry = fonts.GetEntry(index);
+        const auto bytes = win32::resolve(entry.handle, entry.size);
+        if (bytes.size() == entry.size) images.push_back({entry.sizeKind, std::vector<BYTE>(bytes.begin(), bytes.end())});
+    }
+    fonts.FreeNiceFontImages();
+    return images;
+}
+
 // The characters the project's objects show at the size kind.
 bool CNiceFont::collect(int sizeKind) {
     m_table.used.fill(0);

@@ -20,6 +20,8 @@ using GraphicsCoderProc = DWORD (*)(sGFXPARAMS&);
 class StampBlocks {
 public:
     explicit StampBlocks(const BYTE* stamp);
+    // The time's three bytes and the date's four apart; either may be null.
+    StampBlocks(const BYTE* time, const BYTE* date);
     ~StampBlocks();
     StampBlocks(const StampBlocks&) = delete;
     StampBlocks& operator=(const StampBlocks&) = delete;

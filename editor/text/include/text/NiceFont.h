@@ -89,6 +89,14 @@ private:
     DWORD m_nStatusId = kNiceFontsPrepared;
 };
 
+// The blocks the last Build made, copied out of their memory blocks, with
+// their size kinds; the blocks are freed. None when the build made none.
+struct NiceFontImage {
+    int sizeKind = 0;
+    std::vector<BYTE> bytes;
+};
+std::vector<NiceFontImage> TakeNiceFontImages(CNiceFont& fonts, BOOL built);
+
 // Capability word of the panel model: bit 1 enhanced fonts, bit 2 smooth fonts.
 constexpr WORD kEnhancedFontsCapability = 0x0002;
 constexpr WORD kSmoothFontsCapability = 0x0004;
