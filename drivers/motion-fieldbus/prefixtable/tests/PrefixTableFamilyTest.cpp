@@ -1,0 +1,305 @@
+// The prefix-table drives through the driver manager: identity and panel
+// driver, address texts over each member's prefix table, the neutral address
+// both ways, new setups and fields, the reference page and the setup dialog.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32/resources.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kReal };
+constexpr DWORD kRestrictedAreas = 0x20000000;  // field-kind bit 29
+
+// The family's member of uPLCADR: node, format, area, offset, 1-based bit,
+// byte position and, on two members, byte 10.
+struct Address {
+    WORD format = 0, area = 0, offset = 0, bit = 0;
+    BYTE position = 0;
+    BYTE extra = 0;
+    bool operator==(const Address&) const = default;
+};
+uPLCADR addressOf(const Address& a) {
+    uPLCADR u{};
+    std::memcpy(u.bytes + 1, &a.format, 2);
+    std::memcpy(u.bytes + 3, &a.area, 2);
+    std::memcpy(u.bytes + 5, &a.offset, 2);
+    std::memcpy(u.bytes + 7, &a.bit, 2);
+    u.bytes[9] = a.position;
+    u.bytes[10] = a.extra;
+    return u;
+}
+Address read(const uPLCADR& u) {
+    Address a;
+    std::memcpy(&a.format, u.bytes + 1, 2);
+    std::memcpy(&a.area, u.bytes + 3, 2);
+    std::memcpy(&a.offset, u.bytes + 5, 2);
+    std::memcpy(&a.bit, u.bytes + 7, 2);
+    a.position = u.bytes[9];
+    a.extra = u.bytes[10];
+    return a;
+}
+[[maybe_unused]] std::ostream& operator<<(std::ostream& out, const Address& a) {
+    return out << "{format " << a.format << ", area " << a.area << ", offset " << a.offset << ", bit " << a.bit
+               << ", position " << int{a.position} << ", byte 10 " << int{a.extra} << "}";
+}
+
+struct TextCase {
+    WORD model;
+    Address start;
+    const char* input;
+    bool taken;
+    Address expected;
+    const char* written;
+};
+
+struct Identity {
+    unsigned short dll;
+    DWORD type;
+    const char* strings[4];  // 1, 2, 3, 5
+    const char* mismatch;    // string 50
+    DWORD size;
+    BYTE interface, blocks, version;
+    const char* header;
+};
+
+class PrefixTableMember : public plctest::MemberFixture {
+protected:
+    // Reads each text into its start address and writes the result back; a
+    // text no area takes leaves the address alone.
+    void checkTexts(std::initializer_list<TextCase> cases) {
+        for (const TextCase& c : cases) {
+            uPLCADR address = addressOf(c.start);
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            EXPECT_EQ(read(address), c.expected) << c.input;
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+    void checkIdentity(const Identity& m) {
+        load(m.dll);
+        EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
+        const UINT ids[] = {1, 2, 3, 5};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(text(ids[i]), m.strings[i]) << "string " << ids[i];
+        for (const UINT absent : {4u, 6u, 7u}) EXPECT_EQ(text(absent), "") << "string " << absent;
+        EXPECT_EQ(text(50), m.mismatch);
+        HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+        ASSERT_NE(found, nullptr) << m.dll;
+        EXPECT_EQ(SizeofResource(driver.GetHandle(), found), m.size) << m.dll;
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(bytes[15], m.interface) << m.dll;
+        EXPECT_EQ(bytes[16], m.blocks) << m.dll;
+        EXPECT_EQ(bytes[256], static_cast<BYTE>(m.type)) << m.dll;
+        EXPECT_EQ(bytes[257], m.version) << m.dll;
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), m.header);
+    }
+    std::string plcString(WORD model) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 18, &model, 2);
+        char out[64] = {};
+        exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(out, project.get());
+        return out;
+    }
+    WORD modelOfPlcString(const char* stored) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project")(stored, project.get());
+        WORD model = 0;
+        std::memcpy(&model, reinterpret_cast<BYTE*>(project.get()) + 18, 2);
+        return model;
+    }
+    // The neutral address of a field address: node, area code, byte offset word.
+    std::vector<BYTE> toNeutral(const Address& a, uPLCSETUP setup, BYTE* bit = nullptr) {
+        uPLCADR address = addressOf(a);
+        BYTE panel[8] = {};
+        BYTE bitOut = 0;
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &setup, &bitOut, 0, 0),
+                  1u);
+        if (bit) *bit = bitOut;
+        return {panel, panel + 5};
+    }
+    Address fromNeutral(std::vector<BYTE> panel, uPLCSETUP setup, BYTE* dataForm, Address start = {}) {
+        uPLCADR address = addressOf(start);
+        panel.resize(8);
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &address, panel.data(), &setup, dataForm, 0, 5),
+                  1u);
+        return read(address);
+    }
+    uPLCSETUP newSetup() {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        return setup;
+    }
+    Address newField(uPLCSETUP setup) {
+        auto target = std::make_unique<sTARGSETUP>();
+        tagFIELDREC field{};
+        field.fieldClass = 2;
+        field.address = addressOf({kBit, 3, 9, 2, 1});
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+        return read(field.address);
+    }
+    // The setup dialog with a node typed into the slave edit; its caption
+    // and a picture of it on the way.
+    uPLCSETUP setupDialog(uPLCSETUP setup, const char* node, std::string* caption, const char* pictureName) {
+        auto target = std::make_unique<sTARGSETUP>();
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            *caption = pilot.caption();
+            if (pictureName) picture(pilot.dialog(), pictureName);
+            if (node) pilot.setText(517, node);
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        return setup;
+    }
+};
+
+// --- P32MPLC152 Pac Sci -------------------------------------------------------------------
+
+TEST_F(PrefixTableMember, PacSciNamesItselfAndCarriesItsPanelDriver) {
+    checkIdentity({152, 170, {"170.170.64", "Pac Sci        ", "5.03", "5.01"},
+                   "The Attached Panel is Made for Pac Sci PLC but the Current Project Specifies a Different Type",
+                   32768, 0xC0, 2, 0x40, "Pac Sci V4.00"});
+    EXPECT_EQ(text(301), "1) PC800");
+    EXPECT_EQ(text(1001), "00");
+    EXPECT_EQ(text(1032), "1F");
+    DWORD capability[5] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0] & 0xFF, 1u);
+}
+
+TEST_F(PrefixTableMember, PacSciTextsResolveTheSharedParameterPrefixByTheCurrentArea) {
+    load(152);
+    checkTexts({
+        {1, {kReal, 2, 0}, "parameter12", true, {kReal, 2, 12}, "PARAMETER12"},
+        {1, {kWord, 3, 0}, "parameter12", true, {kWord, 1, 12}, "PARAMETER12"},
+        // A whole DWORD must fit: four one-byte elements end at 65535.
+        {1, {kDword, 1, 7}, "  Parameter65532", true, {kDword, 1, 65532}, "PARAMETER65532"},
+        // Beyond that the float variables take it as their default WORD.
+        {1, {kDword, 1, 7}, "PARAMETER65533", true, {kWord, 2, 65533}, "PARAMETER65533"},
+        {1, {kDword, 1, 7}, "PARAMETER65535", false, {}, nullptr},
+        {1, {kWord, 4, 0}, "PARAMETER5", true, {kWord, 1, 5}, "PARAMETER5"},
+        // The command area ends at 10: a text field reaches it, a word ends at 9.
+        {1, {kAscii, 3, 0}, "COMMAND10", true, {kAscii, 3, 10}, "COMMAND10"},
+        {1, {kAscii, 3, 0}, "COMMAND11", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "command9  ", true, {kWord, 3, 9}, "COMMAND9"},
+        {1, {kWord, 1, 0}, "COMMAND10", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "PARAMETER", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "PARAMETER65536", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "PARAMETER12X", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "PARAM12", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "", false, {}, nullptr},
+        // The T and TC areas serve tags; ordinary fields do not reach them.
+        {1, {kWord, 1, 0}, "TO100", false, {}, nullptr},
+        // A current area beyond the table refuses the text unchanged.
+        {1, {kWord, 6, 0}, "PARAMETER5", false, {}, nullptr},
+    });
+    // The areas a field cannot use still write their text.
+    EXPECT_EQ(format(addressOf({kWord, 4, 100}), setupOf(1)), "TO100");
+    EXPECT_EQ(format(addressOf({kWord, 5, 95}), setupOf(1)), "CT95");
+    EXPECT_EQ(format(addressOf({kWord, 4, 100}), setupOf(2)), "") << "no model 2";
+}
+
+TEST_F(PrefixTableMember, PacSciAddressesTravelThroughTheNeutralForm) {
+    load(152);
+    uPLCSETUP setup = setupOf(1);
+    setup.common.nodeId = 7;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    EXPECT_EQ(toNeutral({kReal, 2, 300}, setup), (std::vector<BYTE>{7, 1, 44, 1, 0}));
+    EXPECT_EQ(toNeutral({kWord, 3, 10}, setup), (std::vector<BYTE>{7, 2, 10, 0, 0}));
+    BYTE wordForm[2] = {2, 0};
+    EXPECT_EQ(fromNeutral({7, 1, 44, 1}, setup, wordForm), (Address{0, 2, 300, 0, 0}));
+    // The command area ends at 10: the range test brings 11 back into it.
+    EXPECT_EQ(fromNeutral({7, 2, 11, 0}, setup, wordForm).area, 3);
+    EXPECT_LE(fromNeutral({7, 2, 11, 0}, setup, wordForm).offset, 10);
+    // No area of code 9: the model's default area and its first offset.
+    const Address none = fromNeutral({7, 9, 5, 0}, setup, wordForm);
+    EXPECT_EQ(none.area, 1);
+    EXPECT_EQ(none.offset, 0);
+}
+
+TEST_F(PrefixTableMember, PacSciNewSetupsAndFieldsTakeTheModelsDefaults) {
+    load(152);
+    const uPLCSETUP setup = newSetup();
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(setup.bytes[0] & 0x0F, 7) << "19200 baud";
+    EXPECT_EQ(setup.bytes[0] & 0xF0, 0x10) << "8 data bits, no parity, one stop bit";
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 255);
+    // WORD is the area's default but numeric fields may not use it there.
+    const Address field = newField(setup);
+    EXPECT_EQ(field.area, 1);
+    EXPECT_EQ(field.format, kDword);
+    EXPECT_EQ(plcString(1), "Pac Sci-PCH400     ");
+    EXPECT_EQ(plcString(0), "Pac Sci-PCH400     ");
+    EXPECT_EQ(modelOfPlcString("Pac Sci-PCH400     "), 1);
+    EXPECT_EQ(modelOfPlcString("anything"), 1);
+}
+
+TEST_F(PrefixTableMember, PacSciSetupDialogReplacesADriveAddressOutOfRange) {
+    load(152);
+    std::string caption;
+    const uPLCSETUP kept = setupDialog(newSetup(), "12", &caption, "P32MPLC152-500.png");
+    EXPECT_EQ(caption, "Pac Sci - Setup");
+    WORD node = kept.common.nodeId;
+    EXPECT_EQ(node, 12);
+    node = setupDialog(newSetup(), "256", &caption, nullptr).common.nodeId;
+    EXPECT_EQ(node, 255);
+}
+
+TEST_F(PrefixTableMember, PacSciPageOffersTheCommandAreaOnlyToRestrictedFields) {
+    load(152);
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kDword, 1, 12}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Integer Variable", "Float Variable"}));
+        EXPECT_EQ(pilot.text(407), "PARAMETER12");
+        EXPECT_TRUE(pilot.isEnabled(402));
+        EXPECT_FALSE(pilot.isVisible(428)) << "no BIT in a numeric field's area";
+        picture(g_page, "P32MPLC152-FIELDREFPPG.png");
+        page.enter(407, "parameter40000");
+        EXPECT_EQ(read(page.field->address).offset, 40000);
+        ASSERT_TRUE(pilot.chooseText(403, "Float Variable"));
+        EXPECT_EQ(read(page.field->address).format, kReal);
+        EXPECT_EQ(pilot.text(407), "PARAMETER0");
+    }
+    // Commands are texts: an ASCII field that admits restricted areas.
+    ReferencePage page(driver.GetHandle(), addressOf({kAscii, 3, 4}), setupOf(1), kRestrictedAreas, 2);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Command"}));
+    EXPECT_EQ(pilot.text(407), "COMMAND4");
+    EXPECT_EQ(read(page.field->address).area, 3);
+    EXPECT_FALSE(pilot.isEnabled(402)) << "the command area fixes the format";
+    EXPECT_FALSE(pilot.isEnabled(407)) << "and the address text";
+}
+
+}  // namespace
