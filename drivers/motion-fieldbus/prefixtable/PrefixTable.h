@@ -94,6 +94,18 @@ struct Member {
     // The framework's parser replaces a current area outside the table by
     // area 1; false: such an address is refused unchanged.
     bool outsideAreaStartsAtOne = true;
+    // The neutral address finds only areas offered to ordinary fields (else
+    // the special usage's areas count as well).
+    bool neutralNeedsOrdinaryArea = false;
+    // Address byte 10 keeps the model id in bits 4-5 and travels as byte 4
+    // of the neutral address.
+    bool modelInByteTen = false;
+    // The prefixes begin with blanks that the writer keeps but that no text
+    // read (its leading blanks dropped) could match: the parser compares
+    // them without their leading blanks.
+    bool prefixLeadingBlanks = false;
+    // The member's part of a page refresh, after the family's.
+    void (*pageRefresh)(HWND page, _tagDEFIELD& context) = nullptr;
     // The family's description as the framework reads it, once built, for
     // the few settings and hooks a member adds (an own address text, a
     // protocol byte, a limit rule).

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PrefixTable.h"
@@ -83,7 +84,7 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
 
 // The drives name their areas in mixed case; the common parser compares the
 // upper-cased text with the table, so the table it reads is upper-cased once.
-std::span<const AreaPrefix> upperCasePrefixes(std::span<const AreaPrefix> prefixes) {
+std::span<const AreaPrefix> upperCasePrefixes(std::span<const AreaPrefix> prefixes, bool trimLeadingBlanks) {
     static std::vector<std::string> texts;
     static std::vector<AreaPrefix> table;
     texts.assign(prefixes.size(), {});
@@ -91,11 +92,35 @@ std::span<const AreaPrefix> upperCasePrefixes(std::span<const AreaPrefix> prefix
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
         if (prefixes[i].text == nullptr) continue;
         texts[i] = prefixes[i].text;
+        if (trimLeadingBlanks) texts[i].erase(0, texts[i].find_first_not_of(' '));
         std::transform(texts[i].begin(), texts[i].end(), texts[i].begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         table[i].text = texts[i].c_str();
     }
     return table;
+}
+
+// The common writer over the compared prefixes, with the blanks the area's
+// own prefix begins with put back in front.
+BOOL formatWithLeadingBlanks(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                             int special) {
+    if (text == nullptr || size == 0 || address == nullptr) return FALSE;
+    std::string written = FormatPlcAddress(setup, *address, width, special);
+    if (written.empty()) {
+        text[0] = '\0';
+        return FALSE;
+    }
+    const WORD area = AddressArea(*address);
+    for (const AreaPrefix& entry : g_member.prefixes) {
+        if (entry.area != area || entry.kind != 0 || entry.text == nullptr) continue;
+        const std::string_view own(entry.text);
+        written.insert(0, std::min(own.find_first_not_of(' '), own.size()), ' ');
+        break;
+    }
+    if (written.size() >= std::min(size, kAddressTextSize)) written.resize(std::min(size, kAddressTextSize) - 1);
+    std::copy(written.begin(), written.end(), text);
+    text[written.size()] = '\0';
+    return TRUE;
 }
 
 }  // namespace
@@ -163,7 +188,8 @@ DriverDescription PrefixTableDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.prefixes = upperCasePrefixes(member.prefixes);
+    d.prefixes = upperCasePrefixes(member.prefixes, member.prefixLeadingBlanks);
+    if (member.prefixLeadingBlanks) d.hooks.formatAddress = formatWithLeadingBlanks;
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};

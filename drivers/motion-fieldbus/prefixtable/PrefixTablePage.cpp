@@ -16,6 +16,7 @@ void refresh(HWND page, _tagDEFIELD& context) {
     const bool editable = !IsAreaRestricted(AddressArea(field->address));
     EnablePageControl(page, kPageFormat, editable);
     EnablePageControl(page, kPageAddress, editable);
+    if (const auto own = ThisMember().pageRefresh) own(page, context);
 }
 
 }  // namespace

@@ -302,4 +302,123 @@ TEST_F(PrefixTableMember, PacSciPageOffersTheCommandAreaOnlyToRestrictedFields) 
     EXPECT_FALSE(pilot.isEnabled(407)) << "and the address text";
 }
 
+// --- P32MPLC092 Warner SECO -------------------------------------------------------------
+
+TEST_F(PrefixTableMember, SecoNamesItselfAndCarriesItsPanelDriver) {
+    checkIdentity({92, 110, {"110.110.65", "Warner SECO", "5.03", "5.01"},
+                   "The Attached Panel is Made for a SECO Drive but the Current Project Specifies a Different Type",
+                   32768, 0xC0, 2, 0x41, "SECO V4.01"});
+    EXPECT_EQ(text(302), "2) Danaher");
+    EXPECT_EQ(text(901), "MENU.0");
+    EXPECT_EQ(text(935), "MENU.91");
+    EXPECT_EQ(text(601), "") << "no short area names";
+}
+
+// The menu prefixes begin with a blank, which the writer keeps; typed texts
+// (their leading blanks dropped) still find their menu.
+TEST_F(PrefixTableMember, SecoTextsNameTheMenuAndTheParameter) {
+    load(92);
+    checkTexts({
+        {1, {kWord, 1, 0}, " MENU 0.12", true, {kWord, 1, 12}, " MENU 0.12"},
+        {1, {kWord, 1, 0}, "menu 0.12", true, {kWord, 1, 12}, " MENU 0.12"},
+        {1, {kWord, 0, 0}, "MENU 9.999", true, {kWord, 10, 999}, " MENU 9.999"},
+        // A DWORD takes two of the Warner Seco's two-byte elements.
+        {1, {kDword, 1, 0}, "MENU 9.998", true, {kDword, 10, 998}, " MENU 9.998"},
+        {1, {kDword, 1, 0}, "MENU 9.999", false, {}, nullptr},
+        {2, {kWord, 36, 0}, "MENU 6.0", true, {kWord, 7, 0}, " MENU 6.0"},
+        {1, {kWord, 1, 0}, "MENU 0.12.F", true, {kBit, 1, 12, 16}, " MENU 0.12.0F"},
+        {1, {kWord, 1, 0}, "MENU 9.1000", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "MENU 1.", false, {}, nullptr},
+        {1, {kWord, 1, 0}, "MENU 12", false, {}, nullptr},
+        // Menu 7 serves only fields of the special usage.
+        {1, {kWord, 1, 0}, "MENU 7.5", false, {}, nullptr},
+    });
+    EXPECT_EQ(format(addressOf({kWord, 35, 3}), setupOf(2)), " MENU 91.3");
+}
+
+TEST_F(PrefixTableMember, SecoNeutralAddressCarriesTheModelInByteFour) {
+    load(92);
+    uPLCSETUP danaher = setupOf(2);
+    danaher.common.nodeId = 4;
+    danaher.common.flags = kPlcSetupNodeIdSet;
+    // Danaher elements are four bytes; bits 4-5 of byte 10 take the model.
+    EXPECT_EQ(toNeutral({kWord, 3, 10, 0, 0, 0x8F}, danaher), (std::vector<BYTE>{4, 2, 40, 0, 0xAF}));
+    EXPECT_EQ(toNeutral({kWord, 3, 10}, setupOf(1)), (std::vector<BYTE>{0, 2, 20, 0, 0x10}));
+    BYTE wordForm[2] = {2, 0};
+    EXPECT_EQ(fromNeutral({4, 2, 40, 0, 0xAF}, danaher, wordForm), (Address{0, 3, 10, 0, 0, 0xAF}));
+    // Menu 7 is no area of an ordinary field: the default menu and its first parameter.
+    const Address special = fromNeutral({4, 7, 40, 0, 0x20}, danaher, wordForm, {kWord, 3, 3});
+    EXPECT_EQ(special.area, 1);
+    EXPECT_EQ(special.offset, 0);
+
+    const auto pack = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const auto unpack = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    BYTE record[16] = {};
+    uPLCSETUP setup = setupOf(1);
+    setup.bytes[4] = 0x5A;
+    ASSERT_EQ(pack(record, &setup, nullptr), 1u);
+    EXPECT_EQ(record[0], 0) << "model 1";
+    EXPECT_EQ(record[1], 0x5A);
+    EXPECT_EQ(record[10], 1);
+    setup.common.model = 7;
+    pack(record, &setup, nullptr);
+    EXPECT_EQ(record[0], 2) << "an unknown model names the default index";
+    uPLCSETUP back{};
+    record[10] = 2;
+    ASSERT_EQ(unpack(record, &back, nullptr), 1u);
+    EXPECT_EQ(back.bytes[4], 0x5A);
+    const WORD model = back.common.model;
+    EXPECT_EQ(model, 2);
+
+    EXPECT_EQ(plcString(1), "SECO-Seco");
+    EXPECT_EQ(plcString(2), "SECO-Danaher");
+    EXPECT_EQ(plcString(9), "SECO-Danaher");
+    EXPECT_EQ(modelOfPlcString("SECO-Seco"), 1);
+    EXPECT_EQ(modelOfPlcString("SECO-?"), 2);
+}
+
+TEST_F(PrefixTableMember, SecoNewSetupsAndTheSetupDialog) {
+    load(92);
+    const uPLCSETUP setup = newSetup();
+    EXPECT_EQ(setup.bytes[0] & 0x0F, 6) << "9600 baud";
+    WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 0);
+    std::string caption;
+    node = setupDialog(setup, "300", &caption, "P32MPLC092-500.png").common.nodeId;
+    EXPECT_EQ(caption, "SECO - Setup");
+    EXPECT_EQ(node, 0);
+    node = setupDialog(setup, "200", &caption, nullptr).common.nodeId;
+    EXPECT_EQ(node, 200);
+}
+
+TEST_F(PrefixTableMember, SecoPageFindsTheFirstFormatAndMarksByteTen) {
+    load(92);
+    // BYTE, the Warner Seco default, is no numeric field's format: BIT in
+    // menus 0 to 5, WORD in the others.
+    ReferencePage page(driver.GetHandle(), addressOf({kByte, 1, 5}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(410), "&Menu #");
+    EXPECT_EQ(pilot.text(411), "&Parameter");
+    EXPECT_EQ(pilot.items(403).size(), 8u) << "menus 0 to 6 and 9";
+    EXPECT_EQ(read(page.field->address).format, kBit);
+    EXPECT_EQ(pilot.items(428).size(), 16u);
+    EXPECT_EQ(pilot.text(407), " MENU 0.5.00");
+    picture(g_page, "P32MPLC092-FIELDREFPPG.png");
+    // Byte 10 follows the display flags at each refresh: the decimals of a
+    // fixed-point field and bit 6 for an unsigned value; the model bits stay.
+    page.field->address.bytes[10] = 0x30;
+    page.field->display.flags |= kDispFixedPoint;
+    page.field->display.decimals = 3;
+    ASSERT_TRUE(pilot.chooseText(403, "MENU.6"));
+    EXPECT_EQ(read(page.field->address).format, kWord);
+    EXPECT_EQ(read(page.field->address).area, 7);
+    const bool isSigned = (page.field->display.flags & kDispSigned) != 0;
+    EXPECT_EQ(page.field->address.bytes[10], (isSigned ? 0x30 : 0x70) | 3);
+
+    // An ASCII field finds no format in any menu.
+    ReferencePage text(driver.GetHandle(), addressOf({kAscii, 1, 5}), setupOf(1), 0, 2);
+    EXPECT_TRUE(text.pilot().items(403).empty());
+}
+
 }  // namespace
