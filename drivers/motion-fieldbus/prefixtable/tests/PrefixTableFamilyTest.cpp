@@ -421,4 +421,105 @@ TEST_F(PrefixTableMember, SecoPageFindsTheFirstFormatAndMarksByteTen) {
     EXPECT_TRUE(text.pilot().items(403).empty());
 }
 
+// --- P32MPLC068 Atos ----------------------------------------------------------------------
+
+TEST_F(PrefixTableMember, AtosNamesItselfAndCarriesItsPanelDriver) {
+    checkIdentity({68, 86, {"86.86.64", "Atos               ", "5.04", "5.01"},
+                   "The Attached Panel is Made for Atos PLCs but the Current Project Specifies a Different Type",
+                   32768, 0xC0, 2, 0x40, "ATOS ver 4.00"});
+    EXPECT_EQ(text(301), "1)Atos         ");
+    EXPECT_EQ(text(903), "") << "the BLOC area has no name";
+    EXPECT_EQ(plcString(1), "Atos-Atos  ");
+}
+
+TEST_F(PrefixTableMember, AtosOffsetsAreHexadecimal) {
+    load(68);
+    checkTexts({
+        {1, {kWord, 2, 1024}, "VAR400", true, {kWord, 2, 1024}, "VAR400"},
+        {1, {kByte, 1, 0}, "byt3ff", true, {kByte, 1, 1023}, "BYT3FF"},
+        {1, {kWord, 2, 1024}, "var1f3e", true, {kWord, 2, 7998}, "VAR1F3E"},
+        // The last byte of the variables holds a BYTE, not a WORD.
+        {1, {kByte, 2, 1024}, "VAR1F3F", true, {kByte, 2, 7999}, "VAR1F3F"},
+        {1, {kWord, 2, 1024}, "VAR1F3F", false, {}, nullptr},
+        {1, {kByte, 2, 1024}, "VAR1F40", false, {}, nullptr},
+        // The variables start at 400; BYT is no prefix of the text.
+        {1, {kWord, 2, 1024}, "VAR3FF", false, {}, nullptr},
+        {1, {kBit, 1, 0}, "BYT10.7", true, {kBit, 1, 16, 8}, "BYT10.07"},
+        {1, {kByte, 1, 0}, "BYT10G", false, {}, nullptr},
+        // BLOC serves tags and the optimisation; fields do not reach it.
+        {1, {kByte, 1, 0}, "BLOC10", false, {}, nullptr},
+    });
+    EXPECT_EQ(format(addressOf({kWord, 2, 4096}), setupOf(1)), "VAR1000");
+    EXPECT_EQ(format(addressOf({kByte, 3, 255}), setupOf(1)), "BLOCFF");
+}
+
+TEST_F(PrefixTableMember, AtosOptimisedReadsStartOnFourByteBounds) {
+    load(68);
+    const auto span = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const auto place = exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt");
+    struct Case {
+        BYTE code;
+        DWORD align;
+        DWORD offset, length;
+    } cases[] = {
+        {3, 1, 0x408, 8}, {3, 0, 0x40B, 5}, {'F', 1, 0x40B, 5}, {'I', 1, 0x40B, 5}, {'O', 1, 0x40B, 5}, {2, 1, 0x408, 8},
+    };
+    for (const Case& c : cases) {
+        BYTE neutral[5] = {1, c.code, 0x0B, 0x04, 0};
+        DWORD length = 0;
+        EXPECT_EQ(span(neutral, nullptr, 5, c.align, &length), c.offset) << int{c.code} << " " << c.align;
+        EXPECT_EQ(length, c.length) << int{c.code} << " " << c.align;
+        BYTE out[5] = {};
+        ASSERT_EQ(place(out, neutral, nullptr), 1u);
+        const BYTE expected[5] = {1, c.code, static_cast<BYTE>(c.code == 'F' || c.code == 'I' || c.code == 'O' ? 0x0B : 0x08),
+                                  0x04, 0};
+        EXPECT_EQ(std::memcmp(out, expected, 5), 0) << int{c.code};
+    }
+    EXPECT_EQ(span(nullptr, nullptr, 5, 1, nullptr), 0u);
+
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR bloc = addressOf({kByte, 3, 16});
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &bloc), 60u);
+    const auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    BYTE count = 0;
+    field.address = bloc;
+    EXPECT_EQ(supported(&setup, &field, &count), 1u);
+    EXPECT_EQ(count, 1);
+    field.address = addressOf({kByte, 2, 1024});
+    EXPECT_EQ(supported(&setup, &field, &count), 0u) << "only the BLOC area joins optimised reads";
+}
+
+TEST_F(PrefixTableMember, AtosSlaveIdsRunFromOneTo31) {
+    load(68);
+    const uPLCSETUP setup = newSetup();
+    WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 1);
+    const Address field = newField(setup);
+    EXPECT_EQ(field.area, 2);
+    EXPECT_EQ(field.format, kWord);
+    EXPECT_EQ(field.offset, 1024);
+    std::string caption;
+    for (const char* refused : {"0", "32"}) {
+        node = setupDialog(setup, refused, &caption, nullptr).common.nodeId;
+        EXPECT_EQ(node, 1) << refused;
+    }
+    node = setupDialog(setup, "31", &caption, "P32MPLC068-500.png").common.nodeId;
+    EXPECT_EQ(node, 31);
+    EXPECT_EQ(caption, "Atos Setup");
+
+    ReferencePage page(driver.GetHandle(), addressOf({kWord, 2, 4096}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"BYTE", "VARIABLE"}));
+    EXPECT_EQ(pilot.text(404), "1000");
+    EXPECT_EQ(pilot.text(407), "VAR1000");
+    picture(g_page, "P32MPLC068-FIELDREFPPG.png");
+    page.enter(404, "1f3e");
+    EXPECT_EQ(read(page.field->address).offset, 7998);
+    page.spin(0);
+    EXPECT_EQ(read(page.field->address).offset, 1024) << "a WORD above 1F3E wraps to the first";
+}
+
 }  // namespace
