@@ -6,6 +6,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -97,6 +98,12 @@ protected:
             EXPECT_EQ(read(address), c.expected) << c.input;
             EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
         }
+    }
+    // A text read for a field of the special usage (a block address).
+    bool parseSpecial(const char* input, uPLCADR& address, uPLCSETUP setup, BYTE width = 4) {
+        std::string text = input;
+        const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+        return decode(text.data(), nullptr, &setup, &address, width, 1, 1) != FALSE;
     }
     void checkIdentity(const Identity& m) {
         load(m.dll);
@@ -520,6 +527,96 @@ TEST_F(PrefixTableMember, AtosSlaveIdsRunFromOneTo31) {
     EXPECT_EQ(read(page.field->address).offset, 7998);
     page.spin(0);
     EXPECT_EQ(read(page.field->address).offset, 1024) << "a WORD above 1F3E wraps to the first";
+}
+
+// --- P32MPLC090 BRU -----------------------------------------------------------------------
+
+TEST_F(PrefixTableMember, BruNamesItselfAndCarriesTheOlderPanelDriver) {
+    // 48 KB of image, of which the header sends two blocks.
+    checkIdentity({90, 108, {"108.108.57", "BRU + Link       ", "5.05", "5.01"},
+                   "The Attached Panel is made for an BRU Drive but the Current Project Specifies a Different Type",
+                   49152, 0, 2, 0x39, "BRU Advantage V3.09"});
+    EXPECT_EQ(text(901), "Velocity");
+    EXPECT_EQ(text(963), "Velocity Scale ");
+    EXPECT_EQ(text(999), "G3");
+    EXPECT_EQ(text(1000), "Internal Variables");
+    EXPECT_EQ(text(699), "P99");
+    EXPECT_EQ(text(700), "");
+    EXPECT_NE(FindResource(driver.GetHandle(), "DEFINEFIELDDLG", RT_DIALOG), nullptr);
+    EXPECT_NE(FindResource(driver.GetHandle(), "ALARMDLG", RT_DIALOG), nullptr);
+    EXPECT_EQ(plcString(1), "AB Ultra-Ultra Series");
+    EXPECT_EQ(modelOfPlcString("AB Ultra-Ultra Series"), 1);
+}
+
+// Every prefix is the whole 16-character mnemonic field, blanks included.
+TEST_F(PrefixTableMember, BruTextsHoldTheWholeParameterName) {
+    load(90);
+    checkTexts({
+        {1, {kWord, 3, 0}, "MV   14C        ", true, {kWord, 1, 0}, "MV   14C        "},
+        {1, {kWord, 3, 0}, "  mv   14c        ", true, {kWord, 1, 0}, "MV   14C        "},
+        {1, {kWord, 3, 0}, "MV 14C", false, {}, nullptr},
+        {1, {kWord, 3, 0}, "MV   14C        1", false, {}, nullptr},
+        {1, {kDword, 5, 0}, "IT   1D4 1D5    8", true, {kDword, 5, 8}, "IT   1D4 1D5    8"},
+        // The full range ends at 8 though the read/write range reaches 9.
+        {1, {kDword, 5, 0}, "IT   1D4 1D5    9", false, {}, nullptr},
+        {1, {kDword, 5, 0}, "IT   1D4 1D5    ", false, {}, nullptr},
+        {1, {kDword, 100, 0}, "INV             40", true, {kDword, 100, 40}, "INV             40"},
+        {1, {kDword, 100, 0}, "INV             41", false, {}, nullptr},
+        // Two areas share the gear and the fault-status prefixes: the
+        // current one of the pair, else the lower id.
+        {1, {kWord, 28, 0}, "GM   042 043    ", true, {kWord, 28, 0}, "GM   042 043    "},
+        {1, {kWord, 1, 0}, "GM   042 043    ", true, {kWord, 27, 0}, "GM   042 043    "},
+        {1, {kWord, 31, 0}, "FS   135        ", true, {kWord, 31, 0}, "FS   135        "},
+        {1, {kWord, 1, 0}, "FS   135        ", true, {kWord, 4, 0}, "FS   135        "},
+        {1, {kWord, 1, 0}, "SI       12E    ", true, {kWord, 47, 0}, "SI       12E    "},
+        // The G areas are offered to no ordinary field.
+        {1, {kWord, 1, 0}, "MFW  002        ", false, {}, nullptr},
+    });
+    uPLCADR address = addressOf({kDword, 5, 0});
+    ASSERT_TRUE(parseSpecial("IT   1D4 1D5    9", address, setupOf(1)))
+        << "a field of the special usage takes the read/write range";
+    EXPECT_EQ(read(address).offset, 9);
+    EXPECT_EQ(read(address).area, 5);
+}
+
+TEST_F(PrefixTableMember, BruInternalVariablesCarryTheirBiasInTheNeutralForm) {
+    load(90);
+    const uPLCSETUP setup = setupOf(1);
+    EXPECT_EQ(toNeutral({kDword, 100, 3}, setup), (std::vector<BYTE>{0, 100, 44, 0, 0}));
+    EXPECT_EQ(toNeutral({kDword, 5, 2}, setup), (std::vector<BYTE>{0, 5, 8, 0, 0}));
+    BYTE dwordForm[2] = {3, 0};
+    EXPECT_EQ(fromNeutral({0, 100, 44, 0}, setup, dwordForm), (Address{0, 100, 3, 0, 0}));
+    EXPECT_EQ(fromNeutral({0, 5, 8, 0}, setup, dwordForm), (Address{0, 5, 2, 0, 0}));
+    // A position before the bias names no variable: the range test's offset.
+    EXPECT_EQ(fromNeutral({0, 100, 4, 0}, setup, dwordForm).area, 100);
+    EXPECT_LE(fromNeutral({0, 100, 4, 0}, setup, dwordForm).offset, 40);
+}
+
+TEST_F(PrefixTableMember, BruRestrictedParametersAreListedOnlyToRestrictedFields) {
+    load(90);
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, 1, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        const auto areas = page.pilot().items(403);
+        EXPECT_EQ(areas.front(), "Velocity");
+        for (const char* restricted : {"Define Home", "Reset Faults", "Reset Drive", "Start Index", "G1"})
+            EXPECT_EQ(std::count(areas.begin(), areas.end(), restricted), 0) << restricted;
+        EXPECT_EQ(page.pilot().text(407), "MV   14C        ");
+        EXPECT_FALSE(page.pilot().isEnabled(404)) << "a single offset";
+        picture(g_page, "P32MPLC090-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), addressOf({kAscii, 44, 0}), setupOf(1), kRestrictedAreas, 2);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403),
+              (std::vector<std::string>{"Define Home", "Reset Faults", "Reset Drive", "Start Index"}));
+    EXPECT_EQ(pilot.text(407), "RESET FAULTS    ");
+    EXPECT_FALSE(pilot.isEnabled(402));
+    EXPECT_FALSE(pilot.isEnabled(407));
+
+    std::string caption;
+    setupDialog(newSetup(), nullptr, &caption, "P32MPLC090-500.png");
+    EXPECT_EQ(caption, "BRU - Setup");
 }
 
 }  // namespace
