@@ -89,6 +89,9 @@ struct Member {
     void (*adjustArea)(WORD model, WORD area, AreaEntry& entry) = nullptr;
     WORD fallbackRdaArea = 1;
     RestrictedFilter restrictedFilter = RestrictedFilter::AdmittedByEither;
+    // The page disables the format list and the address text in restricted
+    // areas; false: the filter alone knows them.
+    bool restrictedLocksPage = true;
     BYTE maxBitItems = 32;            // the page's bit list
     BYTE capability = 0;              // byte 0 of the capability record
     // The framework's parser replaces a current area outside the table by

@@ -13,7 +13,7 @@ namespace {
 void refresh(HWND page, _tagDEFIELD& context) {
     const tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
-    const bool editable = !IsAreaRestricted(AddressArea(field->address));
+    const bool editable = !(ThisMember().restrictedLocksPage && IsAreaRestricted(AddressArea(field->address)));
     EnablePageControl(page, kPageFormat, editable);
     EnablePageControl(page, kPageAddress, editable);
     if (const auto own = ThisMember().pageRefresh) own(page, context);

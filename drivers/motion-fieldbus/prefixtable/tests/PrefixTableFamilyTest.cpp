@@ -619,4 +619,91 @@ TEST_F(PrefixTableMember, BruRestrictedParametersAreListedOnlyToRestrictedFields
     EXPECT_EQ(caption, "BRU - Setup");
 }
 
+// --- P32MPLC079 Electro Craft --------------------------------------------------------------
+
+TEST_F(PrefixTableMember, ElectroCraftNamesItselfAndCarriesItsPanelDriver) {
+    checkIdentity({79, 97, {"97.97.64", "Electro Craft     ", "5.03", "5.01"},
+                   "The Attached Panel is made for an Electro Craft-Drive but the Current Project Specifies a Different "
+                   "Type",
+                   32768, 0xC0, 2, 0x40, "Electro-Craft V4.00"});
+    EXPECT_EQ(text(919), "l1p1");
+    EXPECT_EQ(text(945), "Macro");
+    EXPECT_EQ(text(635), "Pg");
+    EXPECT_EQ(text(636), "") << "short names end with area 35";
+    EXPECT_EQ(plcString(1), "ELECTRO-CRAFT-iQ Series");
+    EXPECT_EQ(plcString(3), "ELECTRO-CRAFT-iQ Series");
+}
+
+// One-letter prefixes need digits (or, for S, nothing but blanks), so the
+// longer names that start with the same letter fall through to their areas.
+TEST_F(PrefixTableMember, ElectroCraftTextsFallThroughToTheLongerNames) {
+    load(79);
+    checkTexts({
+        {1, {kDword, 4, 1}, "I1", true, {kDword, 1, 1}, "I1"},
+        {1, {kDword, 4, 1}, "i52", true, {kDword, 1, 52}, "I52"},
+        // A DWORD at input 53 would reach past the last input.
+        {1, {kDword, 4, 1}, "I53", false, {}, nullptr},
+        {1, {kDword, 4, 1}, "I54", false, {}, nullptr},
+        {1, {kDword, 4, 1}, "I0", false, {}, nullptr},
+        {1, {kDword, 4, 1}, "IAVE", true, {kDword, 23, 0}, "IAVE"},
+        {1, {kDword, 4, 1}, "GPOS", true, {kDword, 18, 0}, "GPOS"},
+        {1, {kDword, 4, 1}, "FE", true, {kDword, 17, 0}, "FE"},
+        {1, {kDword, 4, 1}, "G", false, {}, nullptr},
+        {1, {kDword, 4, 1}, "S   ", true, {kDword, 7, 0}, "S"},
+        {1, {kDword, 4, 1}, "V64", true, {kDword, 4, 64}, "V64"},
+        {1, {kDword, 0, 1}, "V65", false, {}, nullptr},
+        // Shared prefixes: the current area of the pair, else the lower id.
+        {1, {kAscii, 4, 1}, "SLEW", true, {kAscii, 10, 0}, "SLEW"},
+        {1, {kDword, 11, 0}, "slew", true, {kDword, 11, 0}, "SLEW"},
+        {1, {kDword, 4, 1}, "l1p1", true, {kDword, 19, 0}, "L1P1"},
+        {1, {kDword, 25, 0}, "L1P1", true, {kDword, 25, 0}, "L1P1"},
+        {1, {kDword, 34, 0}, "PCMD", true, {kDword, 34, 0}, "PCMD"},
+        {1, {kDword, 4, 1}, "PCMD", true, {kDword, 30, 0}, "PCMD"},
+        {1, {kDword, 4, 1}, "PVE1", true, {kDword, 40, 0}, "PVE1"},
+        // The macro area's commands are texts.
+        {1, {kDword, 4, 1}, "CMD", true, {kAscii, 45, 0}, "CMD"},
+        {1, {kBit, 4, 1}, "B9.F", true, {kBit, 5, 9, 16}, "B9.0F"},
+        // The range test takes the field's format before the bit part: a
+        // DWORD at the last bit register would reach past it.
+        {1, {kDword, 4, 1}, "B9.F", false, {}, nullptr},
+        {1, {kDword, 4, 1}, "O3.0", true, {kBit, 2, 3, 1}, "O3.00"},
+    });
+}
+
+TEST_F(PrefixTableMember, ElectroCraftPageListsTheMacroOnlyToRestrictedFields) {
+    load(79);
+    const uPLCSETUP setup = newSetup();
+    const Address field = newField(setup);
+    EXPECT_EQ(field.area, 4);
+    EXPECT_EQ(field.format, kDword);
+    EXPECT_EQ(field.offset, 1);
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, 5, 3, 2}), setup);
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        const auto areas = pilot.items(403);
+        // Every area but the macro and GEAR, which holds texts only.
+        EXPECT_EQ(areas.size(), 43u);
+        EXPECT_EQ(std::count(areas.begin(), areas.end(), "Macro"), 0);
+        EXPECT_EQ(std::count(areas.begin(), areas.end(), "GEAR"), 0);
+        EXPECT_EQ(pilot.items(428).size(), 16u);
+        EXPECT_EQ(pilot.text(407), "B3.01");
+        picture(g_page, "P32MPLC079-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), addressOf({kAscii, 45, 0}), setup, kRestrictedAreas);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Macro"}));
+    EXPECT_TRUE(pilot.isEnabled(402)) << "the macro area locks no control";
+
+    EXPECT_EQ(toNeutral({kDword, 4, 10}, setup), (std::vector<BYTE>{0, 4, 20, 0, 0}));
+    BYTE dwordForm[2] = {3, 0};
+    EXPECT_EQ(fromNeutral({0, 4, 20, 0}, setup, dwordForm), (Address{0, 4, 10, 0, 0}));
+
+    std::string caption;
+    const WORD node = setupDialog(setup, "256", &caption, "P32MPLC079-500.png").common.nodeId;
+    EXPECT_EQ(caption, "Electro-Craft - Setup");
+    EXPECT_EQ(node, 0);
+}
+
 }  // namespace
