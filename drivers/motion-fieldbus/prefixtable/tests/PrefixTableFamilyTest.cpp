@@ -706,4 +706,180 @@ TEST_F(PrefixTableMember, ElectroCraftPageListsTheMacroOnlyToRestrictedFields) {
     EXPECT_EQ(node, 0);
 }
 
+// --- P32MPLC047 Compumotor 6000 ----------------------------------------------------------
+
+TEST_F(PrefixTableMember, CompumotorNamesItselfAndCarriesItsPanelDriver) {
+    checkIdentity({47, 65, {"65.65.65", "Compumotor 6000 ", "5.06", "5.01"},
+                   "The Attached Panel is Made for Compumotor 6000 but the Current Project Specifies a Different Type",
+                   49152, 0xC0, 3, 0x41, "Compumotor 6000 4.01"});
+    EXPECT_EQ(text(308), "8) Compumotor 6K");
+    EXPECT_EQ(text(601), "CMND ");
+    EXPECT_EQ(text(922), "Master Encoder Pos. ");
+    EXPECT_EQ(plcString(4), "Compumotor 6000-AT6450.");
+    EXPECT_EQ(plcString(0), "Compumotor 6000-6200.") << "an unknown model takes index 6";
+    EXPECT_EQ(modelOfPlcString("Compumotor 6000-AT6450."), 4);
+    EXPECT_EQ(modelOfPlcString("Compumotor 6000-Compumotor6K"), 8);
+    EXPECT_EQ(modelOfPlcString("nothing"), 6);
+}
+
+TEST_F(PrefixTableMember, CompumotorTextsFollowEachModelsRanges) {
+    load(47);
+    checkTexts({
+        {3, {kReal, 2, 1}, "VAR150", true, {kReal, 2, 150}, "VAR150"},
+        {1, {kReal, 2, 1}, "VAR150", false, {}, nullptr},
+        {2, {kReal, 2, 1}, "VAR150", false, {}, nullptr},
+        {3, {kReal, 2, 1}, "VAR0", false, {}, nullptr},
+        {8, {kReal, 2, 1}, "var225", true, {kReal, 2, 225}, "VAR225"},
+        // The 6K's analog inputs come in blocks; the parser keeps any block number.
+        {8, {kReal, 8, 1}, "ANI3 17", true, {kReal, 8, 17, 0, 0, 3}, "ANI3 17"},
+        {8, {kReal, 8, 1}, "ANI9 5", true, {kReal, 8, 5, 0, 0, 9}, "ANI9 5"},
+        {8, {kReal, 8, 1}, "ANI 5", false, {}, nullptr},
+        {8, {kReal, 8, 1}, "ANI3 33", false, {}, nullptr},
+        {3, {kReal, 8, 1}, "ANI4", true, {kReal, 8, 4}, "ANI4"},
+        {3, {kReal, 8, 1}, "ANI5", false, {}, nullptr},
+        {3, {kReal, 8, 1}, "ANI3 17", false, {}, nullptr},
+        // The command channel is one text element: no number follows.
+        {1, {kAscii, 1, 1}, "CMND", true, {kAscii, 1, 1}, "CMND"},
+        {1, {kAscii, 1, 1}, "CMND1", false, {}, nullptr},
+        {8, {kAscii, 1, 1}, "CMND1", false, {}, nullptr},
+        {1, {kBit, 3, 1}, "VARB3.1F", true, {kBit, 3, 3, 32}, "VARB3.1F"},
+        // BYTE numbers its byte, WORD its word of the four-byte element.
+        {1, {kByte, 3, 1}, "VARB3.3", true, {kByte, 3, 3, 0, 3}, "VARB3.3"},
+        {1, {kWord, 3, 1}, "VARB3.1", true, {kWord, 3, 3, 0, 2}, "VARB3.1"},
+        {1, {kWord, 3, 1}, "VARB3", true, {kWord, 3, 3, 0, 0}, "VARB3.0"},
+        {4, {kReal, 2, 1}, "PMAS", true, {kReal, 24, 1}, "PMAS"},
+        // The DAC and LIM entries stand behind FB in area 21's place.
+        {4, {kReal, 2, 1}, "DAC", false, {}, nullptr},
+        // A bit address without its bit names the whole input word.
+        {8, {kBit, 5, 1}, "IN", true, {kDword, 5, 1}, "IN"},
+        {8, {kBit, 5, 1}, "IN3 .1F", true, {kBit, 30, 1, 32, 0, 3}, "IN3 .1F"},
+        {8, {kBit, 5, 1}, "IN3 ", true, {kDword, 30, 1, 0, 0, 3}, "IN3 "},
+        {8, {kBit, 40, 1}, "IN", false, {}, nullptr},
+    });
+}
+
+TEST_F(PrefixTableMember, CompumotorRealLimitsAndRecipeValues) {
+    load(47);
+    const auto limit = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    sDISPFORMAT display{};
+    display.flags = 2 << 3;  // decimal
+    uPLCADR real = addressOf({kReal, 2, 1});
+    const struct {
+        const char* text;
+        int action;
+        float expected;
+    } cases[] = {
+        {"2e9", 0, 1e9f}, {"-3e10", 0, -1e9f}, {" 12.5", 0, 12.5f}, {"abc", 0, 0.0f}, {"", 1, 1e9f}, {"", 2, -1e9f},
+    };
+    for (const auto& c : cases) {
+        DWORD value = 0xEEEEEEEE;
+        std::string text = c.text;
+        ASSERT_TRUE(limit(&display, &value, text.data(), &real, c.action)) << c.text;
+        float got = 0;
+        std::memcpy(&got, &value, 4);
+        EXPECT_EQ(got, c.expected) << c.text << " action " << c.action;
+    }
+    DWORD value = 7;
+    std::string text = "100";
+    uPLCADR special = addressOf({10, 3, 1});
+    ASSERT_TRUE(limit(&display, &value, text.data(), &special, 0));
+    EXPECT_EQ(value, 0u) << "the special forms have no limits";
+    uPLCADR dword = addressOf({kDword, 3, 1});
+    ASSERT_TRUE(limit(&display, &value, text.data(), &dword, 0));
+    EXPECT_EQ(value, 100u);
+
+    const auto toImage = exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC");
+    const auto fromImage = exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project");
+    const float stored = 1.5f;
+    DWORD bits = 0;
+    std::memcpy(&bits, &stored, 4);
+    BYTE pair[2] = {3, 0};
+    BYTE image[4] = {};
+    ASSERT_EQ(toImage(image, bits, &display, pair, 129), 1u);
+    const BYTE mostSignificantFirst[4] = {0x3F, 0xC0, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(image, mostSignificantFirst, 4), 0);
+    DWORD back = 0;
+    ASSERT_EQ(fromImage(image, &back, &display, pair, 129), 1u);
+    EXPECT_EQ(back, bits);
+    // A DWORD value keeps the panel's own order.
+    ASSERT_EQ(toImage(image, 0x11223344, &display, pair, 2), 1u);
+    EXPECT_EQ(image[0], 0x44);
+}
+
+TEST_F(PrefixTableMember, CompumotorSetupAndTheNeutralForm) {
+    load(47);
+    const uPLCSETUP setup = newSetup();
+    EXPECT_EQ(setup.bytes[0] & 0x0F, 6);
+    const Address field = newField(setupOf(8));
+    EXPECT_EQ(field.area, 3);
+    EXPECT_EQ(field.format, kDword);
+    EXPECT_EQ(field.offset, 1);
+
+    EXPECT_EQ(toNeutral({kReal, 2, 12}, setupOf(3)), (std::vector<BYTE>{0, 1, 44, 0, 0})) << "offsets count from 1";
+    BYTE realForm[2] = {3, 0};
+    EXPECT_EQ(fromNeutral({0, 1, 44, 0}, setupOf(3), realForm), (Address{0, 2, 12, 0, 0}));
+
+    const auto pack = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const auto unpack = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    uPLCSETUP sixK = setupOf(8);
+    sixK.bytes[3] = 0x42;
+    BYTE record[16] = {};
+    ASSERT_EQ(pack(record, &sixK, nullptr), 1u);
+    EXPECT_EQ(record[0], 0x42);
+    EXPECT_EQ(record[10], 8);
+    uPLCSETUP back{};
+    ASSERT_EQ(unpack(record, &back, nullptr), 1u);
+    EXPECT_EQ(back.bytes[3], 0x42);
+
+    uPLCSETUP optimised = setupOf(1);
+    tagFIELDREC text{};
+    text.fieldClass = 2;
+    text.width = 8;
+    text.address = addressOf({kAscii, 22, 1});
+    BYTE count = 0;
+    const auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    EXPECT_EQ(supported(&optimised, &text, &count), 1u);
+    text.address = addressOf({kAscii, 4, 1});
+    EXPECT_EQ(supported(&optimised, &text, &count), 0u);
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&optimised, &text.address),
+              58u);
+
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        EXPECT_EQ(pilot.items(518).size(), 8u);
+        EXPECT_EQ(GetDlgItem(pilot.dialog(), 517), nullptr) << "no node edit";
+        picture(pilot.dialog(), "P32MPLC047-500.png");
+        pilot.press(IDOK);
+    });
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP chosen = setupOf(8);
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &chosen, nullptr, 0, 0));
+    EXPECT_EQ(caption, "Compumotor 6000 - Setup");
+    const WORD model = chosen.common.model;
+    EXPECT_EQ(model, 8);
+}
+
+TEST_F(PrefixTableMember, CompumotorPageKeepsTheBlockInItsRange) {
+    load(47);
+    ReferencePage page(driver.GetHandle(), addressOf({kReal, 8, 17, 0, 0, 3}), setupOf(8));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(412), "B&lock or Axis");
+    EXPECT_EQ(pilot.text(411), "Parameter Value");
+    EXPECT_EQ(pilot.text(405), "3");
+    EXPECT_TRUE(pilot.isEnabled(405));
+    EXPECT_EQ(pilot.text(407), "ANI3 17");
+    picture(g_page, "P32MPLC047-FIELDREFPPG.png");
+    page.enter(407, "ANI9 5");
+    const BYTE block = read(page.field->address).extra;
+    EXPECT_GE(block, 1);
+    EXPECT_LE(block, 8) << "the page brings the block back into 1 to 8";
+    EXPECT_EQ(read(page.field->address).offset, 5);
+    ASSERT_TRUE(pilot.chooseText(403, "Binary Variable"));
+    EXPECT_FALSE(pilot.isEnabled(405)) << "no block in the binary variables";
+    EXPECT_EQ(read(page.field->address).extra, 0);
+    EXPECT_EQ(pilot.text(407), "VARB1");
+}
+
 }  // namespace
