@@ -187,6 +187,55 @@ protected:
     }
 };
 
+// Request 1 writes the protocol number, then the numbers of string 1, the
+// version with its nibbles swapped.
+TEST_F(PrefixTableMember, EveryMemberWritesItsProtocolIntoTheTargetSetup) {
+    const struct {
+        unsigned short dll;
+        WORD protocol;
+        BYTE second, version;
+    } members[] = {{152, 170, 170, 0x04}, {92, 110, 110, 0x14}, {68, 86, 86, 0x04},
+                   {90, 108, 108, 0x93}, {79, 97, 97, 0x04},   {47, 65, 65, 0x14}};
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(1);
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 1)) << m.dll;
+        const WORD protocol = target->protocolNumber;
+        EXPECT_EQ(protocol, m.protocol) << m.dll;
+        EXPECT_EQ(target->protocolVersionMinor, m.second) << m.dll;
+        EXPECT_EQ(target->protocolVersion, m.version) << m.dll;
+    }
+}
+
+// Texts and uploaded neutral addresses from outside: refused or brought into
+// an area's range, never read or written past their size.
+TEST_F(PrefixTableMember, HostileTextsAndNeutralAddressesStayInRange) {
+    const std::string longText = "PARAMETER" + std::string(400, '9');
+    const char* texts[] = {longText.c_str(), "ANI99999 1", "ANI3", "\x01\xFF", "  .  ", "VAR-1", "MENU 0.99999999999"};
+    for (const unsigned short dll : {152, 92, 68, 90, 79, 47}) {
+        load(dll);
+        for (const WORD model : {1, 8}) {
+            for (const char* text : texts) {
+                uPLCADR address = addressOf({kWord, 1, 1});
+                if (!parse(text, address, setupOf(model))) continue;
+                char written[64] = {};
+                driver.GetLogicalAddress(written, nullptr, &address);
+                EXPECT_LT(std::strlen(written), 32u) << dll << " " << text;
+            }
+            BYTE wordForm[2] = {2, 0};
+            for (const BYTE code : {0, 1, 7, 99, 255}) {
+                uPLCSETUP setup = setupOf(model);
+                const Address got = fromNeutral({0, code, 0xFF, 0xFF}, setup, wordForm);
+                uPLCADR back = addressOf(got);
+                char written[64] = {};
+                driver.GetLogicalAddress(written, &setup, &back);
+                EXPECT_LT(std::strlen(written), 32u) << dll << " code " << int{code};
+            }
+        }
+    }
+}
+
 // --- P32MPLC152 Pac Sci -------------------------------------------------------------------
 
 TEST_F(PrefixTableMember, PacSciNamesItselfAndCarriesItsPanelDriver) {
