@@ -929,6 +929,13 @@ TEST_F(PrefixTableMember, CompumotorPageKeepsTheBlockInItsRange) {
     EXPECT_FALSE(pilot.isEnabled(405)) << "no block in the binary variables";
     EXPECT_EQ(read(page.field->address).extra, 0);
     EXPECT_EQ(pilot.text(407), "VARB1");
+    // OK drops the field's tag link.
+    page.field->address.record.linkFlags = 0x81;
+    page.field->address.record.tagIndex = 9;
+    page.command(IDOK);
+    EXPECT_EQ(page.field->address.record.linkFlags, 0x01);
+    const WORD tag = page.field->address.record.tagIndex;
+    EXPECT_EQ(tag, 0);
 }
 
 }  // namespace
