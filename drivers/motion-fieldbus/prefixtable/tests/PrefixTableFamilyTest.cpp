@@ -18,6 +18,8 @@
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
 #include "win32/resources.h"
 #include "win32ui/testing.h"
 
@@ -666,6 +668,43 @@ TEST_F(PrefixTableMember, BruRestrictedParametersAreListedOnlyToRestrictedFields
     std::string caption;
     setupDialog(newSetup(), nullptr, &caption, "P32MPLC090-500.png");
     EXPECT_EQ(caption, "BRU - Setup");
+}
+
+// The older build's field definition dialog, its caption followed by the
+// panel driver's version, the reference part the page's.
+TEST_F(PrefixTableMember, BruDefinesAFieldInItsOwnDialog) {
+    load(90);
+    HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(fieldBlock));
+    field->fieldClass = 2;
+    field->width = 6;
+    field->height = 1;
+    field->display.flags = 2 << 3;
+    field->address = addressOf({kDword, 5, 3});
+    HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(uPLCSETUP));
+    *static_cast<uPLCSETUP*>(GlobalLock(setupBlock)) = setupOf(1);
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = fieldBlock;
+    context->plcSetup = setupBlock;
+    context->nodeSetup = setupOf(1);
+    std::string caption, reference;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        reference = pilot.text(407);
+        // The framework's template lays the offset edit and its list on one place.
+        const auto file = testsupport::dialogPictureFolder() / "P32MPLC090-DEFINEFIELDDLG.png";
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), file.string()));
+        pilot.press(IDCANCEL);
+    });
+    exportOf<decltype(&ExecPLCFieldDlg)>("ExecPLCFieldDlg")(nullptr, context.get());
+    win32::clearDialogScripts();
+    EXPECT_EQ(caption, "BRU Define Field - ver. 3.09");
+    EXPECT_EQ(reference, "IT   1D4 1D5    3");
+    GlobalUnlock(setupBlock);
+    GlobalFree(setupBlock);
+    GlobalUnlock(fieldBlock);
+    GlobalFree(fieldBlock);
 }
 
 // --- P32MPLC079 Electro Craft --------------------------------------------------------------
