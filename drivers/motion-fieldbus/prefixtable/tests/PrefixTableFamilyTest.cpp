@@ -348,6 +348,12 @@ TEST_F(PrefixTableMember, PacSciPageOffersTheCommandAreaOnlyToRestrictedFields) 
         ASSERT_TRUE(pilot.chooseText(403, "Float Variable"));
         EXPECT_EQ(read(page.field->address).format, kReal);
         EXPECT_EQ(pilot.text(407), "PARAMETER0");
+        // A static attribute field has no address to show: only the apply step runs.
+        page.field->fieldClass = 3;
+        page.field->attribute = 0;
+        page.enter(404, "77");
+        EXPECT_EQ(read(page.field->address).offset, 77);
+        EXPECT_EQ(pilot.text(407), "PARAMETER0") << "the controls stay as they are";
     }
     // Commands are texts: an ASCII field that admits restricted areas.
     ReferencePage page(driver.GetHandle(), addressOf({kAscii, 3, 4}), setupOf(1), kRestrictedAreas, 2);
