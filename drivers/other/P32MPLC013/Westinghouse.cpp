@@ -10,6 +10,7 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
+#include "SerialAddressText.h"
 
 namespace plc {
 namespace {
@@ -102,12 +103,6 @@ std::string prefixOf(WORD area) {
     return {};
 }
 
-bool allowedForValues(WORD area, WORD format) {
-    const DriverDescription& d = driverDescription();
-    if (format == 0 || format > kFormatCount) return false;
-    return (d.formatAreas[format * (kAreaCount + 1u) + area].displayTypes & 0x05) != 0;
-}
-
 // The text as an address of the area: the prefix, a decimal number in the
 // area's range, then nothing but blanks or a "." suffix, which no area of
 // this controller reads.
@@ -116,25 +111,17 @@ bool parseInArea(const std::string& text, WORD model, WORD area, int width, int 
     if (text.compare(0, prefix.size(), prefix) != 0) return false;
     std::size_t at = prefix.size();
     std::int64_t value = 0;
-    const std::size_t digits = at;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - digits < 9)
-        value = value * 10 + (text[at++] - '0');
-    if (at == digits) return false;
+    if (!serialtext::ReadDecimal(text, at, value)) return false;
     if (at < text.size() && text[at] != ' ' && text[at] != '.') return false;
     if (blockForm && area != kHoldingRegisters) return false;
-    std::int64_t top = blockForm ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
-    if (blockForm && width > 2) top -= (width + 1) / 2 - 1;
-    if (value < GetAreaMinOffset(model, area) || value > top) return false;
+    if (!serialtext::OffsetInRange(model, area, value, width, blockForm != 0)) return false;
     offset = static_cast<DWORD>(value);
     return true;
 }
 
 BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    while (*text == ' ') ++text;
-    std::string upper;
-    for (const char* c = text; *c != '\0' && upper.size() < 64; ++c)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    const std::string upper = serialtext::Normalised(text);
     const WORD model = ModelOf(setup);
     WORD current = AddressArea(*address);
     if (current == 0 || current > kAreaCount) current = 1;
@@ -143,7 +130,7 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
     for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
         if (parseInArea(upper, model, area, width, blockForm, offset)) found = area;
     if (found == 0) return FALSE;
-    if (!allowedForValues(found, AddressFormat(*address))) SetAddressFormat(*address, GetAreaDefaultFormat(model, found));
+    if (!serialtext::AllowedForValues(found, AddressFormat(*address))) SetAddressFormat(*address, GetAreaDefaultFormat(model, found));
     SetAddressArea(*address, found);
     SetAddressOffset(*address, offset);
     return TRUE;

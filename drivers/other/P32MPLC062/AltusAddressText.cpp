@@ -7,11 +7,14 @@
 #include <string>
 
 #include "Altus.h"
+#include "SerialAddressText.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 
 namespace plc::altus {
 namespace {
+
+using namespace serialtext;
 
 std::string prefixOf(WORD area) {
     for (const AreaPrefix& p : driverDescription().prefixes)
@@ -23,46 +26,14 @@ const FormatAreaEntry& cellOf(WORD format, WORD area) {
     const DriverDescription& d = driverDescription();
     return d.formatAreas[format * (d.areaCount + 1u) + area];
 }
-bool allowedForValues(WORD area, WORD format) {
-    return format >= 1 && format <= kFormatCount && (cellOf(format, area).displayTypes & 0x05) != 0;
-}
 bool takesBits(WORD area) { return (cellOf(kBit, area).displayTypes & 0x01) != 0; }
 
-// The whole element's format for a BIT text without a bit.
-WORD elementFormat(WORD model, WORD area) {
-    switch (GetAreaElementSize(model, area)) {
-    case 1: return kByte;
-    case 2: return kWord;
-    default: return kDword;
-    }
-}
 
 void skipBlanks(const std::string& text, std::size_t& at) {
     while (at < text.size() && text[at] == ' ') ++at;
 }
 
-// A decimal number of at most 9 digits at `at`; false when none starts there.
-bool readDecimal(const std::string& text, std::size_t& at, std::int64_t& value) {
-    const std::size_t start = at;
-    value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 9)
-        value = value * 10 + (text[at++] - '0');
-    return at != start;
-}
 
-// The bit suffix read as a hexadecimal number and matched against the bit
-// texts "00" to "15" read the same way: the 1-based bit position, 0 for none.
-int bitPosition(const std::string& suffix, int bits) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(suffix.c_str(), &end, 16);
-    if (end == suffix.c_str()) return 0;
-    for (int position = 1; position <= bits && position <= 16; ++position) {
-        char bitText[4];
-        std::snprintf(bitText, sizeof bitText, "%02d", position - 1);
-        if (std::strtoul(bitText, nullptr, 16) == value) return position;
-    }
-    return 0;
-}
 
 struct Parsed {
     WORD format = 0;
@@ -76,29 +47,27 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
     if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
     std::size_t at = prefix.size();
     std::int64_t offset = 0;
-    if (!readDecimal(text, at, offset)) return false;
-    if (!allowedForValues(area, format)) format = GetAreaDefaultFormat(model, area);
+    if (!ReadDecimal(text, at, offset)) return false;
+    if (!AllowedForValues(area, format)) format = GetAreaDefaultFormat(model, area);
     std::int64_t table = 0;
     if (IsTableArea(area)) {
         skipBlanks(text, at);
         if (at >= text.size() || text[at] != '.') return false;
         ++at;
-        if (!readDecimal(text, at, table) || table > 0xFFFF) return false;
+        if (!ReadDecimal(text, at, table) || table > 0xFFFF) return false;
     }
     if (blockForm && area != kMemory) return false;
-    std::int64_t top = blockForm ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
-    if (blockForm && width > 0) top -= (width + GetAreaElementSize(model, area) - 1) / GetAreaElementSize(model, area) - 1;
-    if (offset < GetAreaMinOffset(model, area) || offset > top) return false;
+    if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
     int bit = 0;
     if (takesBits(area)) {
         std::size_t suffix = at;
         skipBlanks(text, suffix);
         if (suffix < text.size() && text[suffix] == '.') {
-            bit = bitPosition(text.substr(suffix + 1), 8 * GetAreaElementSize(model, area));
+            bit = BitPositionOfSuffix(text.substr(suffix + 1), 8 * GetAreaElementSize(model, area));
             if (bit == 0) return false;
             format = kBit;
         } else if (format == kBit) {
-            format = elementFormat(model, area);
+            format = ElementFormat(model, area);
         }
     }
     out = {format, static_cast<DWORD>(offset), static_cast<WORD>(table), static_cast<WORD>(bit)};
@@ -117,21 +86,14 @@ BOOL FormatAltusAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     if (IsTableArea(area)) out += "." + std::to_string(AddressFieldValue(*address, AddressField::Block));
     const DWORD bit = AddressBitField(*address);
     if (AddressFormat(*address) == kBit && bit >= 1 && bit <= 8u * GetAreaElementSize(model, area) && bit <= 16) {
-        char bitText[8];
-        std::snprintf(bitText, sizeof bitText, ".%02lu", static_cast<unsigned long>(bit - 1));
-        out += bitText;
+        out += "." + BitText(bit);
     }
-    if (out.size() >= size) return FALSE;
-    std::memcpy(text, out.c_str(), out.size() + 1);
-    return TRUE;
+    return CopyOut(out, text, size) ? TRUE : FALSE;
 }
 
 BOOL ParseAltusAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    while (*text == ' ') ++text;
-    std::string upper;
-    for (const char* c = text; *c != '\0' && upper.size() < 64; ++c)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    const std::string upper = Normalised(text);
     const WORD model = ModelOf(setup), current = AddressArea(*address);
     const WORD format = AddressFormat(*address);
     Parsed parsed;

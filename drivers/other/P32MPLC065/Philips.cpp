@@ -17,10 +17,13 @@
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
+#include "SerialAddressText.h"
 #include "win32/resources.h"
 
 namespace plc {
 namespace {
+
+using namespace serialtext;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 constexpr WORD kProtocol = 83;
@@ -28,7 +31,6 @@ constexpr WORD kModelCount = 6, kAreaCount = 4, kFormatCount = 14;
 constexpr WORD kMemory = 3;  // new fields, reserved data, block addresses
 constexpr WORD kNibbleModel = 4;  // the PC20 / MC31
 constexpr const char* kNibblePrefix = "NIBBLE";
-constexpr UINT kBitTexts = 1000;
 
 struct AreaRow {
     std::array<DWORD, kModelCount + 1> max;  // by model, index 0 unused; 0 with `missing`
@@ -139,12 +141,6 @@ Prefix prefixFor(WORD model, WORD area, WORD format) {
     return {};
 }
 
-std::string bitText(int position) {
-    char text[16] = {};
-    LoadString(PluginModule(), kBitTexts + static_cast<UINT>(position), text, sizeof text);
-    return text;
-}
-
 BOOL formatAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int, int) {
     if (text == nullptr || size == 0 || address == nullptr) return FALSE;
     text[0] = '\0';
@@ -158,20 +154,12 @@ BOOL formatAddress(char* text, std::size_t size, const uPLCSETUP* setup, const u
     const WORD bit = AddressBitField(*address);
     const BYTE byteIndex = AddressByteIndex(*address);
     if (format == kBit && bit >= 1 && bit <= elementBits)
-        out += "." + bitText(bit);
+        out += "." + BitText(bit);
     else if (prefix.format != 0 && format != kBit && GetFormatByteSize(format) < GetAreaElementSize(model, area) &&
              byteIndex < GetAreaElementSize(model, area))
         out += "." + std::to_string(byteIndex);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (out.size() >= size) return FALSE;
-    std::memcpy(text, out.c_str(), out.size() + 1);
-    return TRUE;
-}
-
-bool allowedForValues(WORD area, WORD format) {
-    const DriverDescription& d = driverDescription();
-    if (format == 0 || format > kFormatCount) return false;
-    return (d.formatAreas[format * (kAreaCount + 1u) + area].displayTypes & 0x05) != 0;
+    return CopyOut(out, text, size) ? TRUE : FALSE;
 }
 
 struct Parsed {
@@ -188,18 +176,13 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
         if (text.compare(0, prefix.text.size(), prefix.text) != 0) continue;
         std::size_t at = prefix.text.size();
         std::int64_t number = 0;
-        const std::size_t digits = at;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - digits < 9)
-            number = number * 10 + (text[at++] - '0');
-        if (at == digits) continue;
+        if (!ReadDecimal(text, at, number)) continue;
         WORD f = prefix.format != 0 ? prefix.format : format;
-        if (!allowedForValues(area, f)) f = GetAreaDefaultFormat(model, area);
+        if (!AllowedForValues(area, f)) f = GetAreaDefaultFormat(model, area);
         if (blockForm && area != kMemory) return false;
         const std::int64_t offset = offsetOf(model, number);
         const std::int64_t element = GetAreaElementSize(model, area);
-        std::int64_t top = blockForm ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
-        if (blockForm && width > element) top -= (width + element - 1) / element - 1;
-        if (offset < GetAreaMinOffset(model, area) || offset > top) return false;
+        if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
         Parsed parsed{f, static_cast<DWORD>(offset)};
         while (at < text.size() && text[at] == ' ') ++at;
         if (at < text.size() && text[at] == '.') {
@@ -212,16 +195,14 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
                 parsed.byteIndex = static_cast<BYTE>(value);
                 parsed.byteSet = true;
             } else {
-                for (int position = 1; position <= 8 * element && !parsed.bitSet; ++position)
-                    if (std::strtoul(bitText(position).c_str(), nullptr, 16) == value) {
-                        parsed.format = kBit;
-                        parsed.bit = static_cast<WORD>(position);
-                        parsed.bitSet = true;
-                    }
-                if (!parsed.bitSet) return false;
+                const int position = BitPositionOfSuffix(suffix, static_cast<int>(8 * element));
+                if (position == 0) return false;
+                parsed.format = kBit;
+                parsed.bit = static_cast<WORD>(position);
+                parsed.bitSet = true;
             }
         } else if (parsed.format == kBit) {
-            parsed.format = element == 1 ? kByte : kWord;
+            parsed.format = ElementFormat(model, area);
         }
         out = parsed;
         return true;
@@ -231,10 +212,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
 
 BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    while (*text == ' ') ++text;
-    std::string upper;
-    for (const char* c = text; *c != '\0' && upper.size() < 64; ++c)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    const std::string upper = Normalised(text);
     const WORD model = ModelOf(setup), current = AddressArea(*address), format = AddressFormat(*address);
     Parsed parsed;
     WORD found = 0;
