@@ -252,6 +252,19 @@ TEST_F(AltusPlugin, ANewSetupAndItsDialogKeepTheLineValuesInRange) {
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
 }
 
+TEST_F(AltusPlugin, TheReservedAreaLiesInMemoriaForEveryModel) {
+    for (const WORD model : {0, 1, 2}) {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(model);
+        driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 3);
+        for (const sRDAADDRESS* area : {&target->keysArea, &target->panelArea, &target->controllerArea, &target->alarmArea}) {
+            WORD id = 0;
+            std::memcpy(&id, area->bytes + 3, 2);
+            EXPECT_EQ(id, 4) << "model " << model;
+        }
+    }
+}
+
 TEST_F(AltusPlugin, PageOffersTheTableIndexOnlyInTables) {
     {
         ReferencePage page(driver.GetHandle(), addressOf({kWord, 6, 10, 0, 5}), setupOf(1));
