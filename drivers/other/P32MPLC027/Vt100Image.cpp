@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IniRangeNumbers.h"
+#include "ProjectRecordOffsets.h"
 #include "Vt100.h"
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
@@ -27,7 +28,8 @@ namespace {
 constexpr const char* kIniName = "VT100.INI";
 constexpr const char* kIdentifier = "VT100";
 constexpr std::size_t kIdentifierRoom = 20, kOptionRoom = 20, kSequenceText = 44;
-constexpr std::size_t kFontNameAt = 494, kBitmapFontNameAt = 734, kFontNameRoom = 12;
+// The project's panel font: the character set's name, else the bitmap font's.
+constexpr std::size_t kFontNameRoom = 9, kBitmapFontNameRoom = 8;
 constexpr std::size_t kSetupInProject = 17;
 constexpr const char* kKeysHead = "Keys-xxyyzz";  // with its zero byte: 12 bytes
 constexpr std::size_t kKeysHeadSize = 12;
@@ -86,8 +88,10 @@ void writeKeyRecord(BYTE* record, const std::string& pressed, const std::string&
 
 std::string fontSection(const sPROJECT& project) {
     const auto* bytes = reinterpret_cast<const char*>(&project);
-    std::string name(bytes + kFontNameAt, strnlen(bytes + kFontNameAt, kFontNameRoom));
-    if (name.empty()) name.assign(bytes + kBitmapFontNameAt, strnlen(bytes + kBitmapFontNameAt, kFontNameRoom));
+    const char* set = bytes + projectrecord::kCharacterSetName;
+    const char* bitmap = bytes + projectrecord::kPanelFontName;
+    std::string name(set, strnlen(set, kFontNameRoom));
+    if (name.empty()) name.assign(bitmap, strnlen(bitmap, kBitmapFontNameRoom));
     return name + " Font";
 }
 

@@ -211,4 +211,56 @@ TEST_F(Vt100, LongSequencesAreCutAndAShortImageIsLeftAlone) {
     EXPECT_EQ(end, 0u) << "the image has no room for the key table";
 }
 
+// The big characters of the project's font come from the Displays32.ini
+// beside the plug-in: a copy of it is loaded from a folder with one of ours.
+class Vt100BigCharacters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("vt100-big-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        char program[MAX_PATH] = {};
+        GetModuleFileName(nullptr, program, sizeof program);
+        fs::copy_file(fs::path(program).parent_path() / "P32MPLC027.so", folder_ / "P32MPLC027.so",
+                      fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // The special file's length, with the bytes it starts with.
+    DWORD put(const char* characterSet, const char* bitmapFont, std::vector<BYTE>& head) {
+        HMODULE module = LoadLibrary((folder_ / "P32MPLC027.so").c_str());
+        EXPECT_NE(module, nullptr);
+        if (module == nullptr) return 0;
+        auto putFile = reinterpret_cast<decltype(&ExpPutSpecialFile)>(GetProcAddress(module, "ExpPutSpecialFile"));
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 494, characterSet, std::strlen(characterSet));
+        std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 734, bitmapFont, std::strlen(bitmapFont));
+        HGLOBAL block = GlobalAlloc(GHND, 8000);
+        auto* image = static_cast<BYTE*>(GlobalLock(block));
+        const DWORD end = putFile(project.get(), image, 0);
+        head.assign(image, image + 12);
+        GlobalUnlock(block);
+        GlobalFree(block);
+        FreeLibrary(module);
+        return end;
+    }
+    fs::path folder_;
+};
+
+TEST_F(Vt100BigCharacters, AWholeListIsPassedOnAndAShortOneIsNot) {
+    std::ofstream(folder_ / "Displays32.ini") << "[BIG Font]\nVT100BigChar=5,2,1,2,3,4,5,6,7,8\n"
+                                                  "[SHORT Font]\nVT100BigChar=5,3,1,2,3,4\n"
+                                                  "[GROUPS Font]\nVT100BigChar=5,1;1,2,3,4\n";
+    std::vector<BYTE> head;
+    EXPECT_EQ(put("BIG", "SHORT", head), 6008u);
+    EXPECT_EQ(head, (std::vector<BYTE>{5, 2, 1, 2, 3, 4, 5, 6, 7, 8, 'K', 'e'}));
+    EXPECT_EQ(put("", "BIG", head), 6008u) << "without a character set the bitmap font names the section";
+    for (const char* invalid : {"SHORT", "GROUPS", "NONE"}) {
+        EXPECT_EQ(put(invalid, "BIG", head), 6000u) << invalid;
+        EXPECT_EQ(head[0], 0) << invalid;
+        EXPECT_EQ(head[1], 0) << invalid;
+        EXPECT_EQ(head[2], 'K') << invalid;
+    }
+}
+
 }  // namespace
