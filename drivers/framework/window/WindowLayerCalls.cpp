@@ -89,6 +89,7 @@ PLC_WINDOW_CALL(LONG_PTR, GetWindowLongPtr, (HWND window, int index), (window, i
 PLC_WINDOW_CALL(LONG_PTR, SetWindowLongPtr, (HWND window, int index, LONG_PTR value), (window, index, value))
 PLC_WINDOW_CALL(BOOL, SetProp, (HWND window, LPCSTR name, HANDLE data), (window, name, data))
 PLC_WINDOW_CALL(BOOL, EnableWindow, (HWND window, BOOL enable), (window, enable))
+PLC_WINDOW_CALL(BOOL, IsWindowEnabled, (HWND window), (window))
 PLC_WINDOW_CALL(BOOL, ShowWindow, (HWND window, int command), (window, command))
 PLC_WINDOW_CALL(HWND, GetParent, (HWND window), (window))
 PLC_WINDOW_CALL(BOOL, GetWindowRect, (HWND window, LPRECT rect), (window, rect))

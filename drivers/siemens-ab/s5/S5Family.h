@@ -33,6 +33,9 @@ struct Member {
     DWORD capability;
     bool controllerStringLength = true;  // the controller string export answers its length (else 0)
     bool panelNode = false;              // a Profibus panel node (setup byte 8, protocol parameter byte 2)
+    // A member that serves no controller memory of its own (the terminal
+    // emulation) changes what remains of the finished description here.
+    void (*adjust)(DriverDescription& description) = nullptr;
 };
 
 // The Profibus panel node: setup byte 8 (3 to 127), a second node value in

@@ -198,6 +198,7 @@ DriverDescription S5Description(const Member& member) {
     d.hooks.specialRecipe = ConvertSpecialRecipe;
     d.hooks.packProtocolParams = packProtocolParams;
     d.hooks.unpackProtocolParams = unpackProtocolParams;
+    if (member.adjust) member.adjust(d);
     return d;
 }
 

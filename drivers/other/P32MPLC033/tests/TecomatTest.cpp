@@ -1,0 +1,138 @@
+// The TECOMAT plug-in through the driver manager: identity, the W prefix of
+// word values, the panel id in the setup and the protocol parameters.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <cstring>
+#include <memory>
+
+#include "plcframework/PlcExports.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+
+struct Address {
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+};
+uPLCADR addressOf(const Address& t) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &t.format, 2);
+    std::memcpy(a.bytes + 3, &t.area, 2);
+    std::memcpy(a.bytes + 5, &t.offset, 2);
+    std::memcpy(a.bytes + 7, &t.bit, 2);
+    return a;
+}
+Address read(const uPLCADR& a) {
+    Address t;
+    std::memcpy(&t.format, a.bytes + 1, 2);
+    std::memcpy(&t.area, a.bytes + 3, 2);
+    std::memcpy(&t.offset, a.bytes + 5, 2);
+    std::memcpy(&t.bit, a.bytes + 7, 2);
+    return t;
+}
+
+class Tecomat : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(33); }
+};
+
+TEST_F(Tecomat, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 51u);
+    EXPECT_EQ(text(1), "51.51.64");
+    EXPECT_EQ(text(2), "TECOMAT ns950");
+    EXPECT_EQ(text(903), "User Register");
+    expectPanelDriver(0xC0, 51, 0x40, "TECOMAT V4.00");
+}
+
+TEST_F(Tecomat, AddressTextsReadAndWriteBack) {
+    const struct {
+        const char* input;
+        WORD model;
+        WORD startFormat;
+        bool taken;
+        Address expected;
+        const char* written;
+    } cases[] = {
+        {"R4095", 2, kByte, true, {kByte, 3, 4095}, "R4095"},
+        {"R4095", 1, kByte, false, {}, ""},
+        {"XW10", 2, kBit, true, {kWord, 1, 10}, "XW10"},
+        {"X12", 2, kBit, true, {kByte, 1, 12}, "X12"},
+        {"X12.07", 2, kBit, true, {kByte, 1, 12}, "X12"},
+        {"rw100", 2, kByte, true, {kWord, 3, 100}, "RW100"},
+        {"R100", 2, kDword, true, {kDword, 3, 100}, "R100"},
+        {"S5", 2, kByte, true, {kByte, 4, 5}, "S5"},
+        {"S64", 2, kByte, false, {}, ""},
+        {"Q5", 2, kByte, false, {}, ""},
+        {"R", 2, kByte, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf({c.startFormat, 3, 9});
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        const Address got = read(address);
+        EXPECT_EQ(got.format, c.expected.format) << c.input;
+        EXPECT_EQ(got.area, c.expected.area) << c.input;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+    // A BIT set on the page is written with its bit text.
+    EXPECT_EQ(format(addressOf({kBit, 1, 12, 8}), setupOf(2)), "X12.07");
+}
+
+TEST_F(Tecomat, ThePanelIdIsKeptAsOneByte) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 2);
+    EXPECT_EQ(setup.bytes[0] & 0x0F, 7) << "19200 baud";
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "TECOMAT ns950 Panel Setup");
+        pilot.setText(522, "300");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[3], 44);
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                        nullptr);
+    EXPECT_EQ(record[0], 44);
+    EXPECT_EQ(record[10], 2);
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                        nullptr);
+    EXPECT_EQ(back.bytes[3], 44) << "an uploaded project keeps its panel id";
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(522), "44");
+        picture(pilot.dialog(), "P32MPLC033-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+TEST_F(Tecomat, PageOffersTheBitIndexForBits) {
+    ReferencePage page(driver.GetHandle(), addressOf({kBit, 1, 12, 8}), setupOf(2));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(407), "X12.07");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 428)));
+    picture(g_page, "P32MPLC033-FIELDREFPPG.png");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The ABB T200 plug-in through the driver manager: identity, address texts,
+// the neutral address, the protocol parameters, the setup and the page.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plcframework/PlcExports.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+
+// The T200 member of uPLCADR.
+struct T200 {
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+    BYTE line = 0, substation = 0, slot = 0;
+    BYTE byteIndex = 0;
+};
+uPLCADR addressOf(const T200& t) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &t.format, 2);
+    std::memcpy(a.bytes + 3, &t.area, 2);
+    std::memcpy(a.bytes + 5, &t.offset, 2);
+    std::memcpy(a.bytes + 7, &t.bit, 2);
+    a.bytes[9] = t.byteIndex;
+    a.bytes[10] = t.line;
+    a.bytes[11] = t.substation;
+    a.bytes[12] = t.slot;
+    return a;
+}
+T200 read(const uPLCADR& a) {
+    T200 t;
+    std::memcpy(&t.format, a.bytes + 1, 2);
+    std::memcpy(&t.area, a.bytes + 3, 2);
+    std::memcpy(&t.offset, a.bytes + 5, 2);
+    std::memcpy(&t.bit, a.bytes + 7, 2);
+    t.byteIndex = a.bytes[9];
+    t.line = a.bytes[10];
+    t.substation = a.bytes[11];
+    t.slot = a.bytes[12];
+    return t;
+}
+
+class T200Plugin : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(51); }
+};
+
+TEST_F(T200Plugin, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 69u);
+    EXPECT_EQ(text(1), "69.69.65");
+    EXPECT_EQ(text(2), "ABB T200 series  ");
+    EXPECT_EQ(text(3), "5.01");
+    EXPECT_EQ(text(301), "1) PS 60/61");
+    EXPECT_EQ(text(911), "Word Flags MW'");
+    expectPanelDriver(0xC0, 69, 0x41, "ABB T200 V4.01");
+}
+
+struct TextCase {
+    const char* input;
+    WORD model;
+    WORD startFormat;
+    bool taken;
+    T200 expected;
+    const char* written;  // what the address formats back to
+};
+
+class T200Texts : public T200Plugin {
+protected:
+    void check(std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = addressOf({c.startFormat, 11, 3});
+            address.bytes[0] = 7;
+            address.bytes[9] = 1;
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const T200 got = read(address);
+            EXPECT_EQ(got.format, c.expected.format) << c.input;
+            EXPECT_EQ(got.area, c.expected.area) << c.input;
+            EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+            EXPECT_EQ(got.line, c.expected.line) << c.input;
+            EXPECT_EQ(got.substation, c.expected.substation) << c.input;
+            EXPECT_EQ(got.slot, c.expected.slot) << c.input;
+            EXPECT_EQ(address.bytes[0], 7) << c.input << " changed the node";
+            EXPECT_EQ(address.bytes[9], 1) << c.input << " changed the byte index";
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+};
+
+TEST_F(T200Texts, AddressTextsReadAndWriteBack) {
+    check({
+        {"E0.12,05", 3, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "E0.12,05"},
+        {"E012,05", 3, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "E0.12,05"},
+        {"e0 12 05", 3, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "E0.12,05"},
+        {"A3.04,17", 3, kWord, true, {kBit, 7, 17, 0, 3, 0, 4}, "A3.04,17"},
+        {"E'1023,15", 3, kWord, true, {kBit, 23, 16383}, "E'1023,15"},
+        {"E'1024,00", 3, kWord, true, {kBit, 24, 16384}, "E'1024,00"},
+        {"MW'383,01", 3, kWord, true, {kWord, 11, 767}, "MW'383,01"},
+        {"MW'001,01", 3, kWord, true, {kWord, 11, 3}, "MW'001,01"},
+        {"MW'383,02", 3, kWord, false, {}, ""},
+        {"MW63,15", 1, kWord, true, {kWord, 14, 1023}, "MW63,15"},
+        {"MW64,00", 1, kWord, false, {}, ""},
+        {"MW64,00", 2, kWord, true, {kWord, 14, 1024}, "MW0064,00"},
+        {"MW64,00", 3, kWord, true, {kWord, 14, 1024}, "MW0064,00"},
+        {"MW02,05", 1, kWord, true, {kWord, 14, 37}, "MW02,05"},
+        {"MD02,05", 1, kWord, true, {kDword, 14, 37}, "MD02,05"},
+        {"MW4096,00", 1, kWord, true, {kWord, 15, 61440}, "MW4096,00"},
+        {"MW4096,05", 3, kWord, true, {kWord, 15, 61445}, "MW4096,05"},
+        {"EW'0005,00", 3, kWord, true, {kWord, 9, 5}, "EW'0005,00"},
+        {"T02,03", 3, kWord, true, {kBit, 16, 35}, "T02,03"},
+        {"TI02,03", 3, kWord, true, {kWord, 17, 35}, "TI02,03"},
+        {"ZI00,01", 3, kWord, true, {kWord, 26, 1}, "ZI00,01"},
+        // Line above 4, an element above 31, areas no model has, no number.
+        {"E5.12,05", 3, kWord, false, {}, ""},
+        {"E0.12,32", 3, kWord, false, {}, ""},
+        {"CL00,01", 3, kWord, false, {}, ""},
+        {"DIF01", 3, kWord, false, {}, ""},
+        {"DFN01", 3, kWord, false, {}, ""},
+        {"MW'", 3, kWord, false, {}, ""},
+        {"", 3, kWord, false, {}, ""},
+        {"XY12", 3, kWord, false, {}, ""},
+        {"MW99999999999999", 3, kWord, false, {}, ""},
+    });
+}
+
+struct Neutral {
+    BYTE node, code, parts, slot;
+    DWORD offset;
+};
+
+class T200Conversions : public T200Plugin {
+protected:
+    Neutral toNeutral(const T200& t, BYTE& bit, uPLCSETUP setup, int raw = 0) {
+        uPLCADR a = addressOf(t);
+        BYTE panel[16] = {};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &a, &setup,
+                                                                                                    &bit, raw, 0),
+                  1u);
+        Neutral n{panel[0], panel[1], panel[2], panel[3], 0};
+        std::memcpy(&n.offset, panel + 4, 4);
+        for (int i = 8; i < 16; ++i) EXPECT_EQ(panel[i], 0) << "the neutral address has 8 bytes";
+        return n;
+    }
+    uPLCADR back(const Neutral& n, BYTE* form, uPLCSETUP setup) {
+        BYTE panel[8] = {n.node, n.code, n.parts, n.slot};
+        std::memcpy(panel + 4, &n.offset, 4);
+        uPLCADR a{};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&a, panel, &setup,
+                                                                                                    form, 0, 0),
+                  1u);
+        return a;
+    }
+};
+
+TEST_F(T200Conversions, AddressesGoToTheNeutralFormAndBack) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 8u);
+    uPLCSETUP setup = setupOf(3);
+    setup.common.nodeId = 5;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    const struct {
+        T200 address;
+        Neutral neutral;
+        BYTE bit;
+        BYTE form[2];  // the field's panel data form: class 0 is a bit, with its number in the second byte
+    } cases[] = {
+        {{kWord, 10, 1024}, {5, 11, 0, 0, 8192}, 0, {2, 0}},
+        {{kByte, 14, 37, 0, 0, 0, 0, 1}, {5, 10, 0, 0, 75}, 0, {1, 0}},
+        {{kBit, 1, 5, 0, 0, 1, 2}, {5, 0, 0x10, 2, 0}, 5, {0, 5}},
+        {{kBit, 7, 17, 0, 3, 0, 4}, {5, 1, 0x03, 4, 2}, 1, {0, 1}},
+        {{kBit, 14, 37, 12}, {5, 10, 0, 0, 75}, 4, {0, 4}},
+        {{kBit, 24, 16384}, {5, 3, 0, 0, 8192}, 0, {0, 0}},
+        {{kBit, 22, 7}, {5, 4, 0, 0, 1536}, 7, {0, 7}},
+        {{kWord, 26, 1}, {5, 13, 0, 0, 514}, 0, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        BYTE bit = 0xEE;
+        const Neutral n = toNeutral(c.address, bit, setup);
+        EXPECT_EQ(n.node, c.neutral.node);
+        EXPECT_EQ(n.code, c.neutral.code) << c.address.area;
+        EXPECT_EQ(n.parts, c.neutral.parts) << c.address.area;
+        EXPECT_EQ(n.slot, c.neutral.slot) << c.address.area;
+        EXPECT_EQ(n.offset, c.neutral.offset) << c.address.area;
+        EXPECT_EQ(bit, c.bit) << c.address.area;
+        BYTE form[2] = {c.form[0], bit};
+        const uPLCADR a = back(n, form, setup);
+        const T200 t = read(a);
+        EXPECT_EQ(t.area, c.address.area);
+        EXPECT_EQ(t.offset, c.address.offset) << c.address.area;
+        EXPECT_EQ(t.bit, c.address.bit) << c.address.area;
+        EXPECT_EQ(t.byteIndex, c.address.byteIndex) << c.address.area;
+        EXPECT_EQ(t.line, c.address.line);
+        EXPECT_EQ(t.substation, c.address.substation);
+        EXPECT_EQ(t.slot, c.address.slot);
+        EXPECT_EQ(a.bytes[0], 255) << "a field's conversion marks the node";
+        EXPECT_EQ(a.record.nodeKey, 5);
+    }
+}
+
+TEST_F(T200Conversions, AnAddressNoAreaHoldsStaysInsideAnArea) {
+    uPLCSETUP setup = setupOf(1);
+    // Word flags of model 1 end at offset 1023: the last area of the code,
+    // the special word flags, takes the offset wrapped into its range.
+    uPLCADR a = back({0, 10, 0, 0, 4000}, nullptr, setup);
+    EXPECT_EQ(read(a).area, 15);
+    EXPECT_GE(read(a).offset, 61440);
+    EXPECT_LE(read(a).offset, 61951);
+    EXPECT_EQ(a.bytes[0], 0) << "a raw conversion takes the node";
+    // A code no area has: the word flags MW' at their lowest offset.
+    a = back({0, 99, 0, 0, 12}, nullptr, setup);
+    EXPECT_EQ(read(a).area, 11);
+    EXPECT_EQ(read(a).offset, 0);
+    // Only remote I/O carries a line: a local input with a line is the remote one.
+    a = back({0, 0, 0x12, 3, 1}, nullptr, setup);
+    EXPECT_EQ(read(a).area, 5);
+    EXPECT_EQ(read(a).line, 2);
+    EXPECT_EQ(read(a).substation, 1);
+}
+
+TEST_F(T200Conversions, ReadBlocksJoinTheBitAndWordViewsOfOneMemory) {
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    const struct {
+        BYTE first[8], second[8];
+        DWORD joined;
+    } cases[] = {
+        {{1, 0, 0x12, 3}, {1, 8, 0x12, 3}, 1},
+        {{1, 12, 0, 0}, {1, 4, 0, 0}, 1},
+        {{1, 2, 0, 0}, {1, 10, 0, 0}, 0},  // M and MW are not one memory
+        {{1, 9, 0, 0}, {1, 9, 0, 0}, 1},
+        {{1, 0, 0x12, 3}, {1, 8, 0x13, 3}, 0},
+        {{1, 0, 0, 3}, {1, 8, 0, 4}, 0},
+        {{1, 0, 0, 0}, {2, 8, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        BYTE a[8], b[8];
+        std::memcpy(a, c.first, 8);
+        std::memcpy(b, c.second, 8);
+        EXPECT_EQ(compatible(a, b), c.joined) << int{c.first[1]} << " " << int{c.second[1]};
+    }
+    BYTE in[8] = {1, 3, 0, 0, 7, 0, 0, 0}, out[8] = {};
+    exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(out, in, nullptr);
+    EXPECT_EQ(out[1], 11);
+    EXPECT_EQ(out[4], 6);
+}
+
+TEST_F(T200Plugin, ProtocolParametersCarryModelAndNode) {
+    uPLCSETUP setup = setupOf(2);
+    setup.common.nodeId = 9;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    BYTE record[13];
+    std::memset(record, 0xAA, sizeof record);
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                        nullptr);
+    const BYTE expected[13] = {0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 2, 9, 0x80};
+    EXPECT_EQ(std::memcmp(record, expected, sizeof record), 0);
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                        nullptr);
+    const WORD model = back.common.model, node = back.common.nodeId;
+    EXPECT_EQ(model, 2);
+    EXPECT_EQ(node, 9);
+    EXPECT_TRUE(back.common.flags & kPlcSetupNodeIdSet);
+    EXPECT_EQ(std::memcmp(back.bytes + 3, expected, 6), 0) << "bytes 0-5 land in setup bytes 3-8";
+}
+
+TEST_F(T200Plugin, ANewSetupIsAPsPr63WithItsReservedAreaInTheWordFlags) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 3);
+    EXPECT_EQ(setup.bytes[0] & 0x0F, 6) << "9600 baud";
+    EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+
+    auto fresh = std::make_unique<sTARGSETUP>();
+    ASSERT_TRUE(driver.InitPlcDefaults(fresh.get(), nullptr, &setup, nullptr, 2));
+    const WORD protocol = fresh->protocolNumber;
+    EXPECT_EQ(protocol, 69);
+    EXPECT_EQ(fresh->protocolVersionMinor, 69);
+    EXPECT_EQ(fresh->protocolVersion, 0x14);
+
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "ABB T200 Series - PLC Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) PS 60/61", "2) PS/PR 62", "3) PS/PR 63"}));
+        picture(pilot.dialog(), "P32MPLC051-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+T200 addressOn(const ReferencePage& page) { return read(page.field->address); }
+
+TEST_F(T200Plugin, PageEditsLineSubstationSlotAndTheDataNumber) {
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, 7, 17, 0, 3, 0, 4}), setupOf(3));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(404), "3");
+        EXPECT_EQ(page.pilot().text(405), "17") << "I/O elements are numbered as they are";
+        EXPECT_EQ(page.pilot().text(407), "A3.04,17");
+        page.enter(404, "7");  // above 1 to 4
+        EXPECT_GE(addressOn(page).line, 1);
+        EXPECT_LE(addressOn(page).line, 4);
+        page.enter(404, "2");
+        page.enter(406, "5");
+        page.enter(405, "31");
+        EXPECT_EQ(addressOn(page).offset, 31);
+        EXPECT_EQ(page.pilot().text(407), "A2.54,31");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 428))) << "a bit area has no bit number";
+        picture(g_page, "P32MPLC051-FIELDREFPPG.png");
+    }
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, 11, 3}), setupOf(3));
+        ASSERT_TRUE(page.attached);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 404))) << "the word flags have no line";
+        EXPECT_EQ(page.pilot().text(405), "101");
+        page.enter(405, "38301");
+        EXPECT_EQ(addressOn(page).offset, 767);
+        EXPECT_EQ(page.pilot().text(407), "MW'383,01");
+    }
+}
+
+}  // namespace
