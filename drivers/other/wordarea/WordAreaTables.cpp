@@ -1,0 +1,129 @@
+// The framework description of a word-area member, built from its tables.
+#include <cstdlib>
+
+#include "WordArea.h"
+
+namespace plc::wordarea {
+namespace {
+
+Member g_member{};
+
+ModelEntry modelEntry(const ModelRow& row) {
+    ModelEntry m;
+    m.plcString = row.plcString;
+    m.baudRate = row.serial & 0x0F;
+    m.dataBits = (row.serial >> 4) & 1;
+    m.parity = (row.serial >> 5) & 3;
+    m.stopBits = (row.serial >> 7) & 1;
+    m.minNode = row.minNode;
+    m.maxNode = row.maxNode;
+    m.defaultNode = row.defaultNode;
+    m.defaultArea = m.rdaArea = row.area;
+    m.rdaElements = row.rdaElements;
+    m.rdaParams = row.rdaParams;
+    m.bitSeparator = '.';
+    return m;
+}
+
+AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
+    const AreaRow& row = member.areas[area];
+    const Range& range = row.ranges[model];
+    AreaEntry a;
+    a.available = range.exists ? 1 : 0;
+    a.availableSpecial = range.exists && row.special ? 1 : 0;
+    a.defaultFormat = row.defaultFormat;
+    a.minOffset = range.min;
+    a.maxOffset = range.max;
+    a.validMinOffset = range.validMin;
+    a.validMaxOffset = range.validMax;
+    a.elementSize = member.elementSize ? member.elementSize(model, area) : row.elementSize;
+    a.wordSize = row.wordSize;
+    a.offsetRadix = row.radix;
+    a.projectCode = row.projectCode;
+    a.offsetBias = row.bias;
+    a.byteSwapped = row.mirrored ? 1 : 0;
+    a.readSpan = a.maxReadSpan = row.readSpan;
+    a.optimizableFormats = row.optimizable;
+    a.reportedOnLeave = row.command ? 1 : 0;
+    return a;
+}
+
+}  // namespace
+
+Formats CommonFormats() {
+    Formats f{};
+    constexpr BYTE kFixedDecimal = 0x04, kScaled = 0x19;  // NUMERIC and both bargraphs
+    f[kBit] = FormatRow(0, 0);
+    f[kByte] = FormatRow(1, 1, false, kFixedDecimal, kScaled);
+    f[kByteBcd] = FormatRow(1, 1, true, kFixedDecimal, kScaled);
+    f[kWord] = FormatRow(2, 2, false, kFixedDecimal, kScaled);
+    f[kWordBcd] = FormatRow(2, 2, true, kFixedDecimal, kScaled);
+    f[kDword] = FormatRow(4, 3, false, kFixedDecimal, kScaled);
+    f[kDwordBcd] = FormatRow(4, 3, true, kFixedDecimal, kScaled);
+    f[kAscii] = FormatRow(0, 4);
+    for (WORD id = kFormat9; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0);
+    return f;
+}
+
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
+
+DriverDescription WordAreaDescription(const Member& member) {
+    g_member = member;
+    const WORD areaCount = member.areaCount;
+    const WORD modelCount = member.modelCount;
+    // A member whose tables do not match its counts is a build fault.
+    if (areaCount > kMaxAreas || modelCount > kMaxModels || member.areas.size() != areaCount + 1u ||
+        member.models.size() != modelCount + 1u)
+        std::abort();
+    static std::array<ModelEntry, kMaxModels + 1> models{};
+    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
+    static Formats formats{};
+    static std::array<BYTE, kMaxAreas + 1> access{};
+    static FormatAreas formatAreas{{}, kMaxAreas};
+    formatAreas.areaCount = areaCount;
+    for (WORD model = 1; model <= modelCount; ++model) {
+        models[model] = modelEntry(member.models[model]);
+        for (WORD area = 1; area <= areaCount; ++area)
+            areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
+    }
+    formats = member.formats ? member.formats() : CommonFormats();
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
+    member.formatAreas(formatAreas);
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = modelCount;
+    d.areaCount = areaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = member.defaultModel;
+    d.capability = member.capability;
+    d.familyText = member.familyText;
+    d.defaultPlcString = member.models[member.defaultModel].plcString;
+    d.models = std::span<const ModelEntry>(models.data(), modelCount + 1u);
+    d.areas = std::span<const AreaEntry>(areas.data(), (modelCount + 1u) * (areaCount + 1u));
+    d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
+    d.formatAreas =
+        std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.prefixes = member.prefixes;
+    d.addressLayout = TenByteMember();
+    d.addressLayout.set(AddressField::Block, 0, 0);
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.address.fallbackRdaArea = member.models[member.defaultModel].area;
+    d.hooks.parseAddress = ParseWordAreaAddress;
+    d.hooks.formatAddress = FormatWordAreaAddress;
+
+    PageVariants& page = d.variants.page;
+    page.form = PageForm::AddressOnly;
+    page.baseSign = member.baseSign;
+    page.maxBitItems = member.maxBitItems;
+    page.refreshesAtStart = true;
+    for (WORD area = 1; area <= areaCount; ++area)
+        if (member.areas[area].command) page.areaReport = AreaReport::OnLeave;
+    return d;
+}
+
+}  // namespace plc::wordarea

@@ -1,0 +1,346 @@
+// The word-area family through the driver manager: identity, address texts
+// both ways, the neutral address, setups and the reference page.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+
+struct A10 {
+    WORD format;
+    WORD area;
+    WORD offset;
+    WORD bit;
+    BYTE position;
+};
+uPLCADR address10(const A10& a) {
+    uPLCADR out{};
+    std::memcpy(out.bytes + 1, &a.format, 2);
+    std::memcpy(out.bytes + 3, &a.area, 2);
+    std::memcpy(out.bytes + 5, &a.offset, 2);
+    std::memcpy(out.bytes + 7, &a.bit, 2);
+    out.bytes[9] = a.position;
+    return out;
+}
+A10 read10(const uPLCADR& in) {
+    A10 a{};
+    std::memcpy(&a.format, in.bytes + 1, 2);
+    std::memcpy(&a.area, in.bytes + 3, 2);
+    std::memcpy(&a.offset, in.bytes + 5, 2);
+    std::memcpy(&a.bit, in.bytes + 7, 2);
+    a.position = in.bytes[9];
+    return a;
+}
+
+class WordAreaMember : public plctest::MemberFixture {
+protected:
+    struct TextCase {
+        const char* input;
+        WORD startArea;
+        WORD startFormat;
+        bool taken;
+        A10 expected;
+        const char* written;  // the address written back
+    };
+    // Reads each text into an address of its start area and format and
+    // writes the result back; a refused text leaves the address alone.
+    void checkTexts(WORD model, std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({c.startFormat, c.startArea, 1, 0, 0});
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const A10 got = read10(address);
+            EXPECT_EQ(got.format, c.expected.format) << c.input;
+            EXPECT_EQ(got.area, c.expected.area) << c.input;
+            EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+            EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+            EXPECT_EQ(got.position, c.expected.position) << c.input;
+            EXPECT_EQ(format(address, setupOf(model)), c.written) << c.input;
+        }
+    }
+    // The text read in the area-default mode (block addresses, the reserved data area).
+    bool parseAreaDefault(const char* input, uPLCADR& address, WORD model) {
+        uPLCSETUP setup = setupOf(model);
+        std::string copy(input);
+        const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+        return decode(copy.data(), nullptr, &setup, &address, 1, 1, TRUE) != FALSE;
+    }
+    struct Neutral {
+        BYTE node;
+        BYTE code;
+        WORD offset;
+        BYTE bit;
+    };
+    Neutral toNeutral(const A10& a, uPLCSETUP setup) {
+        uPLCADR address = address10(a);
+        BYTE panel[8] = {};
+        Neutral n{};
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup,
+                                                                                        &n.bit, 0, 0);
+        n.node = panel[0];
+        n.code = panel[1];
+        std::memcpy(&n.offset, panel + 2, 2);
+        return n;
+    }
+    A10 fromNeutral(BYTE code, WORD offset, uPLCSETUP setup, BYTE bit = 0xFF) {
+        uPLCADR address{};
+        BYTE panel[8] = {0, code};
+        std::memcpy(panel + 2, &offset, 2);
+        BYTE dataForm[2] = {0, bit};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+            &address, panel, &setup, bit == 0xFF ? nullptr : dataForm, 0, 4);
+        return read10(address);
+    }
+    // The controller string of a project whose controller has the model, and
+    // the model a stored controller string gives back.
+    std::string plcStringOf(WORD model) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        project->targetSetup.plcSetup[1] = static_cast<BYTE>(model);
+        char text[64] = {};
+        lastStringAnswer = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(
+            text, project.get());
+        return text;
+    }
+    WORD modelOfPlcString(const char* stored) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project")(stored, project.get());
+        return static_cast<WORD>(project->targetSetup.plcSetup[1] | project->targetSetup.plcSetup[2] << 8);
+    }
+    DWORD lastStringAnswer = 0;
+    uPLCSETUP defaultSetup() {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        return setup;
+    }
+    // Runs the setup dialog on the setup with the script.
+    void runSetup(uPLCSETUP& setup, std::function<void(win32::DialogPilot&)> script) {
+        auto target = std::make_unique<sTARGSETUP>();
+        win32::scriptNextDialog(std::move(script));
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    }
+};
+
+enum EasyIpArea : WORD { kInput = 1, kOutput = 3, kFlag = 5, kTimerPreselect = 11, kDataRegister = 16, kStrings = 18 };
+
+TEST_F(WordAreaMember, EasyIpNamesItselfAndCarriesItsPanelDriver) {
+    load(153);
+    EXPECT_EQ(text(1), "171.171.70");
+    EXPECT_EQ(text(2), "Festo EasyIP");
+    EXPECT_EQ(text(4), "3");
+    EXPECT_EQ(text(301), "1) FST");
+    EXPECT_EQ(text(902), "not used!");
+    EXPECT_EQ(driver.GetPlcType(), 171);
+    expectPanelDriver(0x88, 171, 0x46, "Festo EasyIP 4.06");
+    EXPECT_EQ(plcStringOf(1), "Festo EasyIP-FST-IPC.");
+    EXPECT_EQ(lastStringAnswer, std::strlen("Festo EasyIP-FST-IPC.") + 1);
+    EXPECT_EQ(plcStringOf(9), "Festo EasyIP-FST-IPC.");
+    EXPECT_EQ(modelOfPlcString("Festo EasyIP-FST-IPC."), 1);
+    EXPECT_EQ(modelOfPlcString("something else"), 1);
+    // No numeric-base repair: the driver manager reports 0 and leaves the field.
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpFixNumericbase"), nullptr);
+    char columns[40] = {};
+    int size = sizeof columns, flag = 7;
+    EXPECT_EQ(driver.ExpGetTagImportColumnOrderAndFormat(columns, &size, &flag), 31);
+    EXPECT_STREQ(columns, "Festo&TAG;LAS;DAT;CMT&IMPROW=1");
+    EXPECT_EQ(flag, 0);
+    size = 30;
+    EXPECT_EQ(driver.ExpGetTagImportColumnOrderAndFormat(columns, &size, &flag), -1);
+    EXPECT_EQ(size, 31);
+}
+
+TEST_F(WordAreaMember, EasyIpAddressTexts) {
+    load(153);
+    checkTexts(1, {
+        {"I0.05", kFlag, kWord, true, {kBit, kInput, 0, 6, 0}, "I0.05"},
+        {"i0.5", kFlag, kBit, true, {kBit, kInput, 0, 6, 0}, "I0.05"},
+        {"  IW3", kFlag, kWord, true, {kWord, kInput, 3, 0, 0}, "IW3"},
+        {"OW3", kFlag, kWord, true, {kWord, kOutput, 3, 0, 0}, "OW3"},
+        {"F120.15", kFlag, kWord, true, {kBit, kFlag, 120, 16, 0}, "F120.15"},
+        {"F120.5", kFlag, kBit, true, {kBit, kFlag, 120, 6, 0}, "F120.05"},
+        {"F120 . 15", kFlag, kBit, true, {kBit, kFlag, 120, 16, 0}, "F120.15"},
+        // A word has 16 bits: a bit text of the 32 names none, and the bit stays.
+        {"F120.31", kFlag, kBit, true, {kBit, kFlag, 120, 1, 0}, "F120.00"},
+        {"FW120", kFlag, kWord, true, {kWord, kFlag, 120, 0, 0}, "FW120"},
+        {"FW7.1", kFlag, kByte, true, {kByte, kFlag, 7, 0, 1}, "FW7.1"},
+        {"FW7", kFlag, kByte, true, {kByte, kFlag, 7, 0, 0}, "FW7.0"},
+        {"FW7.2", kFlag, kByte, true, {kByte, kFlag, 7, 0, 0}, "FW7.0"},  // a word has no byte 2
+        {"TP5", kFlag, kWord, true, {kWord, kTimerPreselect, 5, 0, 0}, "TP5"},
+        {"R10", kFlag, kWord, true, {kWord, kDataRegister, 10, 0, 0}, "R10"},
+        {"STR3", kStrings, kAscii, true, {kAscii, kStrings, 3, 0, 0}, "STR3"},
+        // A BIT address typed without its bit names the whole word.
+        {"I0", kFlag, kBit, true, {kWord, kInput, 0, 0, 0}, "IW0"},
+        // A format the area does not take becomes the area's own.
+        {"STR3", kFlag, kWord, true, {kAscii, kStrings, 3, 0, 0}, "STR3"},
+        {"FW9999", kFlag, kWord, true, {kWord, kFlag, 9999, 0, 0}, "FW9999"},
+        // A double word at flag word 9999 would run past the area.
+        {"FW9999", kFlag, kDword, false, {}, nullptr},
+        {"FW9998", kFlag, kDword, true, {kDword, kFlag, 9998, 0, 0}, "FW9998"},
+        {"FW10000", kFlag, kWord, false, {}, nullptr},
+        {"IW256", kFlag, kWord, false, {}, nullptr},
+        {"   ", kFlag, kWord, false, {}, nullptr},
+        {"", kFlag, kWord, false, {}, nullptr},
+        {"FW", kFlag, kWord, false, {}, nullptr},
+        {"X5", kFlag, kWord, false, {}, nullptr},
+        {"FW12X", kFlag, kWord, false, {}, nullptr},
+        {"FW12 3", kFlag, kWord, false, {}, nullptr},
+    });
+    // A text longer than the parser's buffer is refused, not cut.
+    const std::string longText = "FW1" + std::string(300, ' ');
+    uPLCADR address = address10({kWord, kFlag, 1, 0, 0});
+    EXPECT_FALSE(parse(longText.c_str(), address, setupOf(1)));
+    EXPECT_TRUE(parse(longText.substr(0, 200).c_str(), address, setupOf(1)));
+}
+
+TEST_F(WordAreaMember, EasyIpAreaDefaultModeKeepsToTheSpecialAreas) {
+    load(153);
+    uPLCADR address = address10({kAscii, kStrings, 1, 0, 0});
+    EXPECT_TRUE(parse("STR1023", address, setupOf(1)));
+    address = address10({kAscii, kStrings, 1, 0, 0});
+    EXPECT_FALSE(parseAreaDefault("STR1023", address, 1));
+    address = address10({kWord, kFlag, 1, 0, 0});
+    EXPECT_TRUE(parseAreaDefault("FW9999", address, 1));
+    EXPECT_EQ(read10(address).offset, 9999);
+}
+
+TEST_F(WordAreaMember, EasyIpNeutralAddresses) {
+    load(153);
+    uPLCSETUP setup = defaultSetup();
+    setup.common.nodeId = 7;
+    const struct {
+        A10 address;
+        BYTE code;
+        WORD offset;
+        BYTE bit;
+    } cases[] = {
+        {{kWord, kFlag, 120, 0, 0}, 2, 240, 0},
+        {{kBit, kFlag, 120, 16, 0}, 2, 241, 7},
+        {{kBit, kInput, 0, 6, 0}, 0, 0, 5},
+        {{kByte, kFlag, 7, 0, 1}, 2, 15, 0},
+        {{kWord, kTimerPreselect, 5, 0, 0}, 8, 10, 0},
+        {{kWord, kDataRegister, 10, 0, 0}, 13, 20, 0},
+        {{kAscii, kStrings, 4, 0, 0}, 11, 4, 0},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, setup);
+        EXPECT_EQ(n.node, 7) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(n.code, c.code) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(n.offset, c.offset) << c.address.area << "/" << c.address.offset;
+        if (c.address.format == kBit) {
+            EXPECT_EQ(n.bit, c.bit) << c.address.area << "/" << c.address.offset;
+        }
+    }
+    const A10 back = fromNeutral(13, 20, setup);
+    EXPECT_EQ(back.area, kDataRegister);
+    EXPECT_EQ(back.offset, 10);
+    // The read optimisation counts strings in steps of 55 bytes.
+    const auto forOpt = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    BYTE panel[6] = {0, 11, 4, 0};
+    DWORD length = 0xFFFFFFFF;
+    EXPECT_EQ(forOpt(panel, &setup, 0x1234, 0, &length), 220u);
+    EXPECT_EQ(length, 0x34u);
+    panel[1] = 2;
+    EXPECT_EQ(forOpt(panel, &setup, 8, 0, &length), 4u);
+}
+
+TEST_F(WordAreaMember, EasyIpSetupDefaultsAndProtocolParameters) {
+    load(153);
+    uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x16);
+    EXPECT_EQ(setup.bytes[1] | setup.bytes[2] << 8, 1);
+    EXPECT_EQ(setup.bytes[7], 20);
+    EXPECT_EQ(setup.bytes[8] | setup.bytes[9] << 8, 995);
+    EXPECT_NE(setup.common.flags & kPlcSetupNodeIdSet, 0);
+    setup.bytes[3] = 192, setup.bytes[4] = 168, setup.bytes[5] = 0, setup.bytes[6] = 10;
+    CString ip;
+    EXPECT_TRUE(driver.GetPLCNodeStringAsIP(&setup, ip));
+    EXPECT_EQ(std::string(ip), "192.168.  0. 10");
+    // A port or time-out of 0 stands for the default in both directions.
+    setup.bytes[7] = 0;
+    setup.bytes[8] = setup.bytes[9] = 0;
+    setup.common.nodeId = 5;
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 13),
+              (std::vector<BYTE>{192, 168, 0, 10, 0xE3, 0x03, 20, 0, 0, 0, 1, 5, 0x80}));
+    std::memset(record + 4, 0, 3);
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(back.bytes + 3, back.bytes + 10), (std::vector<BYTE>{192, 168, 0, 10, 20, 0xE3, 0x03}));
+}
+
+TEST_F(WordAreaMember, EasyIpSetupDialogTimeoutPortAndAddress) {
+    load(153);
+    // What the dialog stores for a typed time-out, port and IP part.
+    const struct {
+        const char* timeout;
+        BYTE stored;
+    } timeouts[] = {{"250", 3}, {"2000", 20}, {"20000", 200}, {"20100", 3}, {"200", 3}};
+    for (const auto& t : timeouts) {
+        uPLCSETUP setup = defaultSetup();
+        runSetup(setup, [&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Festo EasyIP - Setup");
+            pilot.setText(546, t.timeout);
+            pilot.press(IDOK);
+        });
+        EXPECT_EQ(setup.bytes[7], t.stored) << t.timeout;
+    }
+    const struct {
+        const char* port;
+        WORD stored;
+    } ports[] = {{"0", 1}, {"502", 502}, {"65535", 65535}, {"70000", 995}};
+    for (const auto& p : ports) {
+        uPLCSETUP setup = defaultSetup();
+        runSetup(setup, [&](win32::DialogPilot& pilot) {
+            pilot.setText(545, p.port);
+            pilot.setText(553, "300");
+            pilot.setText(550, "10");
+            pilot.press(IDOK);
+        });
+        EXPECT_EQ(setup.bytes[8] | setup.bytes[9] << 8, p.stored) << p.port;
+        EXPECT_EQ(setup.bytes[3], 10);
+        EXPECT_EQ(setup.bytes[6], 0);  // a part above 255 is stored as 0
+    }
+    // The spin steps the time-out by 200 ms within 300 ms and 20 s.
+    const struct {
+        const char* typed;
+        bool up;
+        const char* shown;
+    } steps[] = {{"250", true, "400"}, {"250", false, "300"}, {"19950", true, "20000"}, {"1000", false, "800"}};
+    for (const auto& s : steps) {
+        uPLCSETUP setup = defaultSetup();
+        std::string shown;
+        runSetup(setup, [&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.text(546), "2000");
+            pilot.setText(546, s.typed);
+            SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(GetDlgItem(pilot.dialog(), 417)), s.up ? 0 : 1);
+            shown = pilot.text(546);
+            pilot.press(IDCANCEL);
+        });
+        EXPECT_EQ(shown, s.shown) << s.typed << (s.up ? " up" : " down");
+    }
+}
+
+}  // namespace
