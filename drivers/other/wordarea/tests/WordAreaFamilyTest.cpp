@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MemberFixture.h"
+#include "PageFixture.h"
 
 #include <cstring>
 #include <functional>
@@ -10,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
+#include "sNETNODEREC.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "win32ui/testing.h"
 
 namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 
@@ -302,6 +309,7 @@ TEST_F(WordAreaMember, EasyIpSetupDialogTimeoutPortAndAddress) {
         uPLCSETUP setup = defaultSetup();
         runSetup(setup, [&](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.caption(), "Festo EasyIP - Setup");
+            if (t.stored == 20) picture(pilot.dialog(), "P32MPLC153-500.png");
             pilot.setText(546, t.timeout);
             pilot.press(IDOK);
         });
@@ -341,6 +349,79 @@ TEST_F(WordAreaMember, EasyIpSetupDialogTimeoutPortAndAddress) {
         });
         EXPECT_EQ(shown, s.shown) << s.typed << (s.up ? " up" : " down");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WordAreaMember, EasyIpPageListsItsAreasAndStepsTheOffset) {
+    load(153);
+    ReferencePage page(driver.GetHandle(), address10({kWord, kFlag, 120, 0, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(407), "FW120");
+    EXPECT_EQ(pilot.text(404), "120");
+    EXPECT_EQ(pilot.text(411), "&Offset");
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Input", "Output", "Flag", "Timer Preselect", "Data Register"}));
+    EXPECT_FALSE(pilot.isVisible(428));
+    picture(g_page, "P32MPLC153-FIELDREFPPG.png");
+
+    // A BIT field in a word: sixteen bits to choose from.
+    ASSERT_TRUE(pilot.chooseText(402, "BIT"));
+    EXPECT_TRUE(pilot.isVisible(428));
+    EXPECT_EQ(pilot.items(428).size(), 16u);
+    EXPECT_EQ(read10(page.field->address).bit, 1);
+    EXPECT_EQ(pilot.text(407), "F120.00");
+
+    // A byte of the word: the "Byte" group, two of its buttons.
+    ASSERT_TRUE(pilot.chooseText(402, "BYTE(Bin)"));
+    EXPECT_FALSE(pilot.isVisible(428));
+    EXPECT_TRUE(pilot.isVisible(493));
+    EXPECT_TRUE(pilot.isVisible(495));
+    EXPECT_FALSE(pilot.isVisible(496));
+    page.command(495);
+    EXPECT_EQ(read10(page.field->address).position, 1);
+    EXPECT_EQ(pilot.text(407), "FW120.1");
+
+    // The spin wraps at both ends of the area.
+    ASSERT_TRUE(pilot.chooseText(402, "WORD(Bin)"));
+    page.enter(404, "9999");
+    page.spin(0);
+    EXPECT_EQ(read10(page.field->address).offset, 0);
+    page.spin(1);
+    EXPECT_EQ(read10(page.field->address).offset, 9999);
+
+    // A typed address text moves the field to its area.
+    page.enter(407, "tp7");
+    EXPECT_EQ(read10(page.field->address).area, kTimerPreselect);
+    EXPECT_EQ(pilot.text(404), "7");
+    page.enter(407, "FW77777");
+    EXPECT_EQ(read10(page.field->address).area, kTimerPreselect) << "a refused text keeps the address";
+}
+
+TEST_F(WordAreaMember, EasyIpPageMovesAFieldOfNoConfiguredSlaveToTheFirst) {
+    load(153);
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    network->flags = kPlcSetupMultipleControllers;
+    for (const WORD id : {7, 9}) {
+        sNETNODEREC slave{};
+        slave.nodeId = id;
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &slave));
+    }
+    uPLCADR start = address10({kWord, kFlag, 0, 0, 0});
+    for (const auto& [given, kept] : {std::pair<WORD, WORD>{3, 7}, {9, 9}}) {
+        start.record.nodeKey = given;
+        ReferencePage page(driver.GetHandle(), start, setupOf(1), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, kept) << given;
+    }
+    ExpDeleteNetNodeData(network, 7);
+    ExpDeleteNetNodeData(network, 9);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
 }
 
 }  // namespace
