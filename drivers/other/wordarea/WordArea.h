@@ -50,7 +50,11 @@ struct AreaRow {
     BYTE radix = 10;
     bool mirrored = false;       // byte and bit positions counted from the word's other end in the image
     bool special = false;        // in the area set of block fields and of the area-default parse
-    bool command = false;        // a command area (only command fields use it; reported as the page is left)
+    // 0: an ordinary area; 1 or 2: an area of the first or second command
+    // table, which only command fields use (and they only such areas); the
+    // page reports an area of the first table as it is left.
+    BYTE commandTable = 0;
+    bool withoutSign = false;    // a new decimal field in the area is unsigned
     BYTE access = 0;             // bit t: display type t may write
     BYTE readSpan = 60;          // block limit of an optimised read
     DWORD optimizable = 0;       // bit f: format f may join an optimised read
@@ -87,9 +91,9 @@ struct Member {
     std::span<const AreaPrefix> prefixes;
     Formats (*formats)() = nullptr;
     void (*formatAreas)(FormatAreas& table) = nullptr;
-    // The element size of an area in a model where it is the model's (the
-    // input and output bytes of the small controllers); null: the row's.
-    BYTE (*elementSize)(WORD model, WORD area) = nullptr;
+    // The member's own values of an area in a model, after the row's (the
+    // input and output bytes of the small controllers); null: none.
+    void (*areaValues)(WORD model, WORD area, AreaEntry& entry) = nullptr;
     // Address text.
     SubAddress subAddress = SubAddress::BytePosition;
     bool bitPartNeedsBit = true;     // the bit part is read only where NUMERIC fields may be BIT
@@ -103,6 +107,10 @@ struct Member {
 };
 
 DriverDescription WordAreaDescription(const Member& member);
+// Every area mirrors byte and bit positions in the image while set (an image
+// written by an older panel driver is read back so); clearing it restores the
+// areas' own settings.
+void MirrorEveryArea(bool on);
 const Member& ThisMember();
 
 // The formats every member starts from (the table most members keep).

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "WordArea.h"
+#include "plcframework/FormatTests.h"
 
 namespace plc::wordarea {
 namespace {
@@ -36,7 +37,7 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.maxOffset = range.max;
     a.validMinOffset = range.validMin;
     a.validMaxOffset = range.validMax;
-    a.elementSize = member.elementSize ? member.elementSize(model, area) : row.elementSize;
+    a.elementSize = row.elementSize;
     a.wordSize = row.wordSize;
     a.offsetRadix = row.radix;
     a.projectCode = row.projectCode;
@@ -44,11 +45,30 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.byteSwapped = row.mirrored ? 1 : 0;
     a.readSpan = a.maxReadSpan = row.readSpan;
     a.optimizableFormats = row.optimizable;
-    a.reportedOnLeave = row.command ? 1 : 0;
+    a.reportedOnLeave = row.commandTable == 1 ? 1 : 0;
+    a.withoutSign = row.withoutSign ? 1 : 0;
+    if (member.areaValues) member.areaValues(model, area, a);
     return a;
 }
 
+// Command areas are for command fields alone, and command fields use only them.
+bool commandAreaMatches(WORD, WORD area, int mask) {
+    const Member& member = ThisMember();
+    if (area < 1 || area > member.areaCount) return false;
+    return SpecialTagAreaAccepted(member.areas[area].commandTable != 0, mask, false);
+}
+
+std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> g_areas{};
+
 }  // namespace
+
+void MirrorEveryArea(bool on) {
+    const Member& member = ThisMember();
+    for (WORD model = 1; model <= member.modelCount; ++model)
+        for (WORD area = 1; area <= member.areaCount; ++area)
+            g_areas[model * (member.areaCount + 1) + area].byteSwapped =
+                on || member.areas[area].mirrored ? 1 : 0;
+}
 
 Formats CommonFormats() {
     Formats f{};
@@ -79,7 +99,7 @@ DriverDescription WordAreaDescription(const Member& member) {
         member.models.size() != modelCount + 1u)
         std::abort();
     static std::array<ModelEntry, kMaxModels + 1> models{};
-    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
+    auto& areas = g_areas;
     static Formats formats{};
     static std::array<BYTE, kMaxAreas + 1> access{};
     static FormatAreas formatAreas{{}, kMaxAreas};
@@ -121,8 +141,12 @@ DriverDescription WordAreaDescription(const Member& member) {
     page.baseSign = member.baseSign;
     page.maxBitItems = member.maxBitItems;
     page.refreshesAtStart = true;
-    for (WORD area = 1; area <= areaCount; ++area)
-        if (member.areas[area].command) page.areaReport = AreaReport::OnLeave;
+    for (WORD area = 1; area <= areaCount; ++area) {
+        if (member.areas[area].commandTable == 0) continue;
+        page.areaReport = AreaReport::OnLeave;
+        d.hooks.checkTagArea = commandAreaMatches;
+        d.hooks.checkFieldArea = commandAreaMatches;
+    }
     return d;
 }
 

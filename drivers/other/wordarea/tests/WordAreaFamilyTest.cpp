@@ -5,6 +5,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -422,6 +423,186 @@ TEST_F(WordAreaMember, EasyIpPageMovesAFieldOfNoConfiguredSlaveToTheFirst) {
     ExpDeleteNetNodeData(network, 9);
     GlobalUnlock(networkBlock);
     GlobalFree(networkBlock);
+}
+
+}  // namespace
+
+namespace {
+
+enum FpcArea : WORD {
+    kFpcInput = 1, kFpcInputHigh, kFpcOutput, kFpcOutputHigh, kFpcFlag, kFpcSimulationInput, kFpcSimulationOutput,
+    kFpcTimerStatus, kFpcCounterStatus, kFpcTimerData, kFpcTimerPreselect, kFpcTimerAttribute, kFpcCounterData,
+    kFpcCounterPreselect, kFpcCounterAttribute, kFpcDataRegister, kFpcFunctionUnit, kFpcString, kFpcRunProgram,
+    kFpcStopProgram, kFpcPasswordLock, kFpcPasswordUnlock
+};
+enum FpcModel : WORD { kFpc101 = 1, kSb202, kFpc404, kFpc405, kSf3, kIpcPs1, kIpcFec };
+constexpr DWORD kCommandField = 1u << 29;
+
+TEST_F(WordAreaMember, FpcNamesItselfAndOffersTheGenericTagImport) {
+    load(23);
+    EXPECT_EQ(text(1), "41.41.72");
+    EXPECT_EQ(text(2), "Festo    ");
+    EXPECT_EQ(text(307), "1) IPC-FEC");
+    EXPECT_EQ(driver.GetPlcType(), 41);
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 49152u);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bytes[15], 0xC0);
+    EXPECT_EQ(bytes[16], 3);
+    EXPECT_EQ(bytes[256], 41);
+    EXPECT_EQ(bytes[257], 0x48);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), "Festo V4.08");
+
+    EXPECT_EQ(plcStringOf(kFpc404), "Festo FPC Series-FPC 404.");
+    EXPECT_EQ(plcStringOf(0), "Festo FPC Series-FST-FEC.");
+    EXPECT_EQ(modelOfPlcString("Festo FPC Series-FPC 404."), kFpc404);
+    EXPECT_EQ(modelOfPlcString("Festo FPC Series-unknown"), kIpcFec);
+    DWORD capability[5] = {};
+    EXPECT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 1u);
+    EXPECT_TRUE(driver.IsGenericTagImportSupported());
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpFixNumericbase"), nullptr);
+    char columns[40] = {};
+    int size = sizeof columns, flag = 7;
+    EXPECT_EQ(driver.ExpGetTagImportColumnOrderAndFormat(columns, &size, &flag), 31);
+    EXPECT_STREQ(columns, "Festo&TAG;LAS;DAT;CMT&IMPROW=1");
+
+    // Request 0: the IPC-FEC, 9600 baud 8N1, slave 0 set.
+    const uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x16);
+    EXPECT_EQ(setup.bytes[1] | setup.bytes[2] << 8, kIpcFec);
+    EXPECT_NE(setup.common.flags & kPlcSetupNodeIdSet, 0);
+}
+
+TEST_F(WordAreaMember, FpcAddressTextsFollowTheModelsRanges) {
+    load(23);
+    checkTexts(kIpcFec, {
+        {"I0.03", kFpcFlag, kBit, true, {kBit, kFpcInput, 0, 4, 0}, "I0.03"},
+        {"IW2", kFpcFlag, kWord, true, {kWord, kFpcInput, 2, 0, 0}, "IW2"},
+        {"FW12", kFpcFlag, kWord, true, {kWord, kFpcFlag, 12, 0, 0}, "FW12"},
+        {"F12.15", kFpcFlag, kWord, true, {kBit, kFpcFlag, 12, 16, 0}, "F12.15"},
+        {"FW12.1", kFpcFlag, kByte, true, {kByte, kFpcFlag, 12, 0, 1}, "FW12.1"},
+        {"T5", kFpcFlag, kBit, true, {kBit, kFpcTimerStatus, 5, 0, 0}, "T5"},
+        {"TW5", kFpcFlag, kWord, true, {kWord, kFpcTimerData, 5, 0, 0}, "TW5"},
+        {"C7", kFpcFlag, kBit, true, {kBit, kFpcCounterStatus, 7, 0, 0}, "C7"},
+        {"CP7", kFpcFlag, kWord, true, {kWord, kFpcCounterPreselect, 7, 0, 0}, "CP7"},
+        {"R100", kFpcFlag, kWord, true, {kWord, kFpcDataRegister, 100, 0, 0}, "R100"},
+        {"FU3", kFpcFlag, kWord, true, {kWord, kFpcFunctionUnit, 3, 0, 0}, "FU3"},
+        {"STR7", kFpcString, kAscii, true, {kAscii, kFpcString, 7, 0, 0}, "STR7"},
+        {"RP1", kFpcRunProgram, kByte, true, {kByte, kFpcRunProgram, 1, 0, 0}, "RP1"},
+        // The timer attributes exist on the SF3 and the FPC 404 and 405 only.
+        {"TA1", kFpcFlag, kWord, false, {}, nullptr},
+        {"IS1", kFpcFlag, kBit, false, {}, nullptr},
+    });
+    // The FPC 101: a word number the inputs lack lands in the high inputs.
+    checkTexts(kFpc101, {
+        {"IW1", kFpcFlag, kWord, true, {kWord, kFpcInput, 1, 0, 0}, "IW1"},
+        {"IW12", kFpcFlag, kWord, true, {kWord, kFpcInputHigh, 12, 0, 0}, "IW12"},
+        {"IW16", kFpcFlag, kWord, false, {}, nullptr},
+        // Inputs of a byte: eight bits, and no bit text beyond them.
+        {"I1.07", kFpcFlag, kBit, true, {kBit, kFpcInput, 1, 8, 0}, "I1.07"},
+        {"I1.08", kFpcFlag, kBit, true, {kBit, kFpcInput, 1, 1, 0}, "I1.00"},
+    });
+    checkTexts(kFpc404, {{"IS3", kFpcFlag, kBit, true, {kWord, kFpcSimulationInput, 3, 0, 0}, "IS3"}});
+    // A password area has a single place and no prefix: no address text.
+    uPLCADR lock = address10({kByte, kFpcPasswordLock, 0, 0, 0});
+    EXPECT_EQ(format(lock, setupOf(kIpcFec)), "");
+}
+
+TEST_F(WordAreaMember, FpcSf3FlagBeyondFifteenIsNoWritingAddress) {
+    load(23);
+    uPLCADR address = address10({kWord, kFpcFlag, 1, 0, 0});
+    ASSERT_TRUE(parse("FW20", address, setupOf(kSf3)));
+    uPLCSETUP setup = setupOf(kSf3);
+    EXPECT_FALSE(exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported")(&setup, 0, &address, 2));
+    ASSERT_TRUE(parse("FW15", address, setupOf(kSf3)));
+    EXPECT_TRUE(exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported")(&setup, 0, &address, 2));
+}
+
+TEST_F(WordAreaMember, FpcCommandAreasAreForCommandFieldsAlone) {
+    load(23);
+    {
+        ReferencePage page(driver.GetHandle(), address10({kByte, kFpcRunProgram, 1, 0, 0}), setupOf(kIpcFec),
+                           kCommandField);
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        EXPECT_EQ(pilot.items(403),
+                  (std::vector<std::string>{"Run Program", "Stop Program", "PSWD Lock", "PSWD Unlock"}));
+        EXPECT_FALSE(pilot.isEnabled(402));
+        EXPECT_FALSE(pilot.isEnabled(407));
+        EXPECT_TRUE(pilot.isVisible(407));
+        ASSERT_TRUE(pilot.chooseText(403, "PSWD Lock"));
+        EXPECT_FALSE(pilot.isVisible(407));
+        EXPECT_FALSE(pilot.isVisible(414));
+        picture(g_page, "P32MPLC023-FIELDREFPPG-command.png");
+    }
+    ReferencePage page(driver.GetHandle(), address10({kWord, kFpcFlag, 1, 0, 0}), setupOf(kIpcFec));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    const auto areas = pilot.items(403);
+    for (const char* command : {"Run Program", "Stop Program", "PSWD Lock", "PSWD Unlock"})
+        EXPECT_EQ(std::count(areas.begin(), areas.end(), command), 0) << command;
+    EXPECT_TRUE(pilot.isEnabled(402));
+    EXPECT_TRUE(pilot.isVisible(407));
+    picture(g_page, "P32MPLC023-FIELDREFPPG.png");
+}
+
+// Images of panel drivers before version 50 kept the byte of a word mirrored.
+TEST_F(WordAreaMember, FpcImagesOfOlderDriversAreReadBackMirrored) {
+    load(23);
+    const struct {
+        BYTE version;
+        bool known;
+        WORD bit;
+    } cases[] = {{72, true, 16}, {50, true, 16}, {49, true, 8}, {0, true, 8}, {0, false, 16}};
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(kIpcFec);
+        setup.bytes[57] = c.version;
+        if (c.known) setup.bytes[44] |= 0x08;
+        // Flag word 120, its upper byte, bit 7 of it.
+        const A10 back = fromNeutral(2, 241, setup, 7);
+        EXPECT_EQ(back.area, kFpcFlag) << int(c.version);
+        EXPECT_EQ(back.offset, 120) << int(c.version);
+        EXPECT_EQ(back.bit, c.bit) << int(c.version) << (c.known ? " known" : " unknown");
+    }
+    // Writing an image never mirrors, and the mirror ends with the read.
+    uPLCSETUP setup = setupOf(kIpcFec);
+    const Neutral n = toNeutral({kBit, kFpcFlag, 120, 16, 0}, setup);
+    EXPECT_EQ(n.offset, 241);
+    EXPECT_EQ(n.bit, 7);
+}
+
+TEST_F(WordAreaMember, FpcSlaveRecordCarriesTheModelFamily) {
+    load(23);
+    const struct {
+        WORD model;
+        BYTE family;
+    } cases[] = {{kFpc101, 0}, {kSb202, 0}, {kSf3, 0}, {kFpc404, 2}, {kFpc405, 1}, {kIpcPs1, 3}, {kIpcFec, 3}};
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        BYTE record[13] = {0xEE, 0xEE};
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record, &setup, nullptr);
+        EXPECT_EQ(record[0], 0) << c.model;
+        EXPECT_EQ(record[1], c.family) << c.model;
+        EXPECT_EQ(record[10], c.model);
+    }
+}
+
+TEST_F(WordAreaMember, FpcSetupDialogOffersTheSevenModels) {
+    load(23);
+    uPLCSETUP setup = defaultSetup();
+    std::vector<std::string> models;
+    runSetup(setup, [&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Festo FPC - PLC Setup");
+        models = pilot.items(518);
+        picture(pilot.dialog(), "P32MPLC023-500.png");
+        EXPECT_TRUE(pilot.chooseText(518, "6) FPC 404"));
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(models.size(), 7u);
+    EXPECT_EQ(setup.bytes[1] | setup.bytes[2] << 8, kFpc404);
 }
 
 }  // namespace
