@@ -1,4 +1,4 @@
-// What the Festo FPC and IPC plug-in adds to the family: its page, its image
+// What the Festo FPC and IPC plug-in adds to the family: its image
 // conversions and its per-slave protocol bytes.
 #pragma once
 
@@ -17,8 +17,7 @@ inline constexpr WORD kAreaCount = 22;
 enum Model : WORD { kFpc101 = 1, kSb202, kFpc404, kFpc405, kSf3, kIpcPs1, kIpcFec };
 inline constexpr WORD kModelCount = 7;
 
-// The page's command-area and string-area behaviour, and the protocol bytes.
-void FpcPage(DriverDescription& d);
+// The member's per-slave protocol bytes.
 void FpcProtocolParams(DriverDescription& d);
 
 // Whether an image read back with the setup came from a driver that mirrored

@@ -113,6 +113,8 @@ constexpr AreaPrefix kPrefixes[] = {
     {"RP", kRunProgram, 0, 0},   {"SP", kStopProgram, 0, 0},
 };
 
+constexpr WORD kPasswordAreas[] = {kPasswordLock, kPasswordUnlock};
+
 Formats formats() {
     Formats f = CommonFormats();
     f[kFormat9] = FormatRow(4, 0);  // a placeholder with a size, allowed nowhere
@@ -164,8 +166,9 @@ const DriverDescription& driverDescription() {
         m.maxBitItems = 16;
         m.baseSign = BaseSignRule::Untouched;
         m.capability = {1, 0, 0, 0, 0};
+        m.areasWithoutAddressText = kPasswordAreas;
+        m.asciiArea = kString;
         DriverDescription d = WordAreaDescription(m);
-        FpcPage(d);
         FpcProtocolParams(d);
         return d;
     }();

@@ -103,6 +103,10 @@ struct Member {
     // Reference page.
     BYTE maxBitItems = 16;
     BaseSignRule baseSign = BaseSignRule::OnChange;
+    // Areas whose fields show no address text on the page (single places
+    // without a prefix); choosing `asciiArea` makes the field an ASCII field (0: none).
+    std::span<const WORD> areasWithoutAddressText;
+    WORD asciiArea = 0;
     std::array<DWORD, 5> capability{};
 };
 
@@ -111,6 +115,8 @@ DriverDescription WordAreaDescription(const Member& member);
 // written by an older panel driver is read back so); clearing it restores the
 // areas' own settings.
 void MirrorEveryArea(bool on);
+// The page's hook of the family (command areas, hidden address texts).
+void SetWordAreaPage(DriverDescription& d);
 const Member& ThisMember();
 
 // The formats every member starts from (the table most members keep).

@@ -141,6 +141,7 @@ DriverDescription WordAreaDescription(const Member& member) {
     page.baseSign = member.baseSign;
     page.maxBitItems = member.maxBitItems;
     page.refreshesAtStart = true;
+    SetWordAreaPage(d);
     for (WORD area = 1; area <= areaCount; ++area) {
         if (member.areas[area].commandTable == 0) continue;
         page.areaReport = AreaReport::OnLeave;

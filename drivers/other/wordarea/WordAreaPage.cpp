@@ -1,7 +1,9 @@
-// The FPC member's parts of the reference page: a command field's format and
-// address text are the area's alone, the password areas have no address
-// text, and the string area makes the field an ASCII field.
-#include "Fpc.h"
+// The family's parts of the reference page, as the member's settings ask:
+// a command field's format and address text are the area's alone, some
+// areas show no address text, and an area may make the field an ASCII field.
+#include <algorithm>
+
+#include "WordArea.h"
 #include "plcframework/AddressLayout.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
@@ -9,7 +11,7 @@
 #include "win32ui/dialog.h"
 #include "win32ui/window.h"
 
-namespace plc::fpc {
+namespace plc::wordarea {
 namespace {
 
 constexpr int kFormatList = 402, kFormatLabel = 448, kAddressText = 407, kAddressLabel = 414, kHostFieldTypes = 401;
@@ -37,13 +39,16 @@ void selectHostFieldType(HWND page, BYTE type) {
 void refresh(HWND page, _tagDEFIELD& context) {
     auto* field = win32::resolveAs<tagFIELDREC>(context.field);
     if (field == nullptr) return;
+    const Member& member = ThisMember();
     const WORD area = AddressArea(field->address);
-    const bool command = area >= kRunProgram && area <= kPasswordUnlock;
-    const bool password = area == kPasswordLock || area == kPasswordUnlock;
+    if (area < 1 || area > member.areaCount) return;
+    const bool command = member.areas[area].commandTable != 0;
     for (const int id : {kFormatList, kFormatLabel, kAddressText, kAddressLabel}) enable(page, id, !command);
-    show(page, kAddressText, !password);
-    show(page, kAddressLabel, !password);
-    if (area == kString && field->display.displayType != kAsciiDisplay) {
+    const auto& hidden = member.areasWithoutAddressText;
+    const bool noText = std::find(hidden.begin(), hidden.end(), area) != hidden.end();
+    show(page, kAddressText, !noText);
+    show(page, kAddressLabel, !noText);
+    if (member.asciiArea != 0 && area == member.asciiArea && field->display.displayType != kAsciiDisplay) {
         field->display.displayType = kAsciiDisplay;
         selectHostFieldType(page, kAsciiDisplay);
     }
@@ -51,6 +56,6 @@ void refresh(HWND page, _tagDEFIELD& context) {
 
 }  // namespace
 
-void FpcPage(DriverDescription& d) { d.pageHooks.refresh = refresh; }
+void SetWordAreaPage(DriverDescription& d) { d.pageHooks.refresh = refresh; }
 
-}  // namespace plc::fpc
+}  // namespace plc::wordarea
