@@ -606,3 +606,91 @@ TEST_F(WordAreaMember, FpcSetupDialogOffersTheSevenModels) {
 }
 
 }  // namespace
+
+namespace {
+
+enum SelArea : WORD {
+    kSelGlobalVariable = 1, kSelFlags, kSelInputPort, kSelOutputPort, kSelPointVariable, kSelRunProgram,
+    kSelStopProgram, kSelHome, kSelServoOn, kSelServoOff, kSelJogForward, kSelJogReverse, kSelHalt, kSelPointMove,
+    kSelAxisPosition, kSelReset, kSelErrorInfo, kSelJogVelocity, kSelJogAcceleration, kSelColumn
+};
+
+TEST_F(WordAreaMember, SuperSelNamesItself) {
+    load(84);
+    EXPECT_EQ(text(1), "102.102.64");
+    EXPECT_EQ(text(2), "SuperSEL        ");
+    EXPECT_EQ(text(4), "") << "no compatibility string: compatible with no other driver";
+    EXPECT_EQ(driver.GetPlcType(), 102);
+    expectPanelDriver(0xC0, 102, 0x40, "SuperSel ver4.00");
+    EXPECT_EQ(plcStringOf(1), "SuperSEL-SuperSel");
+    EXPECT_EQ(modelOfPlcString("anything"), 1);
+    EXPECT_NE(GetProcAddress(driver.GetHandle(), "ExpGetDriverCapability"), nullptr);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpIsGenericTagImportSupported"), nullptr);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpGetTagImportColumnOrderAndFormat"), nullptr);
+    const uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x17);
+}
+
+TEST_F(WordAreaMember, SuperSelAddressTextsAreWords) {
+    load(84);
+    checkTexts(1, {
+        {"VAR200", kSelFlags, kDword, true, {kDword, kSelGlobalVariable, 200, 0, 0}, "VAR200"},
+        {"VAR402", kSelFlags, kDword, true, {kDword, kSelGlobalVariable, 402, 0, 0}, "VAR402"},
+        {"VAR403", kSelFlags, kDword, false, {}, nullptr},
+        // The second word of a variable: a WORD counts words after the separator.
+        {"VAR200.1", kSelGlobalVariable, kWord, true, {kWord, kSelGlobalVariable, 200, 0, 2}, "VAR200.1"},
+        {"VAR200.2", kSelGlobalVariable, kWord, true, {kWord, kSelGlobalVariable, 200, 0, 0}, "VAR200.0"},
+        {"FLG600", kSelFlags, kBit, true, {kBit, kSelFlags, 600, 0, 0}, "FLG600"},
+        {"INP12", kSelFlags, kBit, true, {kBit, kSelInputPort, 12, 0, 0}, "INP12"},
+        {"OUT301", kSelFlags, kBit, true, {kBit, kSelOutputPort, 301, 0, 0}, "OUT301"},
+        {"POS15", kSelFlags, kDword, true, {kDword, kSelPointVariable, 15, 0, 0}, "POS15"},
+        {"run program3", kSelRunProgram, kDword, true, {kDword, kSelRunProgram, 3, 0, 0}, "RUN PROGRAM3"},
+        {"HOME1", kSelFlags, kDword, true, {kDword, kSelHome, 1, 0, 0}, "HOME1"},
+        {"POINT MOVE25", kSelFlags, kDword, true, {kDword, kSelPointMove, 25, 0, 0}, "POINT MOVE25"},
+        {"POINTMOVE25", kSelFlags, kDword, false, {}, nullptr},
+        {"JOGV2", kSelFlags, kWord, true, {kWord, kSelJogVelocity, 2, 0, 0}, "JOGV2"},
+        {"STR300", kSelColumn, kAscii, true, {kAscii, kSelColumn, 300, 0, 0}, "STR300"},
+        // A single place: the prefix alone names it.
+        {"RESET", kSelFlags, kAscii, true, {kAscii, kSelReset, 1, 0, 0}, "RESET"},
+        // Two areas share "STA": the field's own area is tried first.
+        {"STA4", kSelFlags, kAscii, true, {kAscii, kSelAxisPosition, 4, 0, 0}, "STA4"},
+        {"STA4", kSelErrorInfo, kAscii, true, {kAscii, kSelErrorInfo, 4, 0, 0}, "STA4"},
+        {"STA12", kSelErrorInfo, kAscii, true, {kAscii, kSelAxisPosition, 12, 0, 0}, "STA12"},
+    });
+}
+
+TEST_F(WordAreaMember, SuperSelOutputPortsLieFourBitsOn) {
+    load(84);
+    const uPLCSETUP setup = setupOf(1);
+    for (const auto& [offset, bit] : {std::pair<WORD, DWORD>{300, 304}, {301, 305}, {587, 591}}) {
+        const Neutral n = toNeutral({kBit, kSelOutputPort, offset, 0, 0}, setup);
+        EXPECT_EQ(n.code, 4) << offset;
+        EXPECT_EQ(n.offset, bit / 8) << offset;
+        EXPECT_EQ(n.bit, bit % 8) << offset;
+    }
+}
+
+TEST_F(WordAreaMember, SuperSelAreaListsFollowTheFieldKind) {
+    load(84);
+    {
+        ReferencePage page(driver.GetHandle(), address10({kDword, kSelGlobalVariable, 200, 0, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(403),
+                  (std::vector<std::string>{"Global Variable", "Flags", "Input port", "Output port", "Point Variable",
+                                            "Jog Velocity", "Jog Acceleration", "Column"}));
+        picture(g_page, "P32MPLC084-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), address10({kDword, kSelReset, 1, 0, 0}), setupOf(1), kCommandField);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Run Program", "Stop program", "Home", "Servo on ",
+                                                          "Servo off", "Jog fwd", "Jog rev", "Halt", "Point Move",
+                                                          "Reset"}));
+    EXPECT_EQ(pilot.text(407), "RESET");
+    EXPECT_FALSE(pilot.isEnabled(402));
+    EXPECT_FALSE(pilot.isEnabled(407));
+    EXPECT_FALSE(pilot.isEnabled(404)) << "Reset has one place";
+    EXPECT_EQ(pilot.items(402), (std::vector<std::string>{"DBLE WORD(Bin)"}));
+}
+
+}  // namespace
