@@ -81,8 +81,8 @@ constexpr auto kAreas = [] {
     for (const WORD id : {kRunProgram, kStopProgram, kPasswordLock}) a[id].commandTable = 1;
     a[kPasswordUnlock].commandTable = 2;
     a[kFlag].special = a[kDataRegister].special = true;
-    for (WORD id = kTimerData; id <= kCounterAttribute; ++id) a[id].withoutSign = true;
-    for (WORD id = kString; id <= kPasswordUnlock; ++id) a[id].withoutSign = true;
+    for (WORD id = kTimerData; id <= kCounterAttribute; ++id) a[id].newFieldsUnsigned = true;
+    for (WORD id = kString; id <= kPasswordUnlock; ++id) a[id].newFieldsUnsigned = true;
     // Read optimisation on the IPC models alone (see areaValues).
     constexpr DWORD kPlain = 1u << kBit | 1u << kByte | 1u << kWord | 1u << kDword;
     for (const WORD id : {kFlag, kTimerData, kTimerPreselect, kTimerAttribute, kCounterPreselect, kCounterAttribute})

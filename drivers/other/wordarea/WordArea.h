@@ -54,7 +54,7 @@ struct AreaRow {
     // table, which only command fields use (and they only such areas); the
     // page reports an area of the first table as it is left.
     BYTE commandTable = 0;
-    bool withoutSign = false;    // a new decimal field in the area is unsigned
+    bool newFieldsUnsigned = false;  // a new decimal field in the area starts unsigned
     BYTE access = 0;             // bit t: display type t may write
     BYTE readSpan = 60;          // block limit of an optimised read
     DWORD optimizable = 0;       // bit f: format f may join an optimised read
@@ -115,8 +115,11 @@ DriverDescription WordAreaDescription(const Member& member);
 // written by an older panel driver is read back so); clearing it restores the
 // areas' own settings.
 void MirrorEveryArea(bool on);
+// The block limit of optimised reads in an area, in every model (a limit
+// that follows a setup byte).
+void SetAreaReadSpan(WORD area, BYTE span);
 // The page's hook of the family (command areas, hidden address texts).
-void SetWordAreaPage(DriverDescription& d);
+void SetWordAreaPage(DriverDescription& d, const Member& member);
 const Member& ThisMember();
 
 // The formats every member starts from (the table most members keep).

@@ -2,9 +2,14 @@
 // a command field's format and address text are the area's alone, some
 // areas show no address text, and an area may make the field an ASCII field.
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "WordArea.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "win32ui/controls.h"
@@ -54,8 +59,36 @@ void refresh(HWND page, _tagDEFIELD& context) {
     }
 }
 
+// The offset edit writes and reads the offset as the address text does.
+void offsetText(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) {
+    if (text == nullptr || size == 0) return;
+    const std::string out = OffsetText(ModelOf(&context.nodeSetup), AddressArea(address), AddressOffset(address));
+    std::snprintf(text, size, "%s", out.c_str());
+}
+
+bool readOffset(const _tagDEFIELD& context, const uPLCADR& address, const char* text, std::int64_t& offset) {
+    if (text == nullptr) return false;
+    std::string upper(text, strnlen(text, 256));
+    const auto first = upper.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    upper.erase(0, first);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::size_t used = 0;
+    DWORD value = 0;
+    if (!ReadOffsetText(ModelOf(&context.nodeSetup), AddressArea(address), upper, used, value)) return false;
+    if (upper.find_first_not_of(' ', used) != std::string::npos) return false;
+    offset = value;
+    return true;
+}
+
 }  // namespace
 
-void SetWordAreaPage(DriverDescription& d) { d.pageHooks.refresh = refresh; }
+void SetWordAreaPage(DriverDescription& d, const Member& member) {
+    d.pageHooks.refresh = refresh;
+    if (member.quarterOctalArea != 0) {
+        d.pageHooks.offsetText = offsetText;
+        d.pageHooks.readOffset = readOffset;
+    }
+}
 
 }  // namespace plc::wordarea

@@ -2,7 +2,9 @@
 #include <cstdlib>
 
 #include "WordArea.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/FormatTests.h"
+#include "tagFIELDREC.h"
 
 namespace plc::wordarea {
 namespace {
@@ -46,7 +48,6 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.readSpan = a.maxReadSpan = row.readSpan;
     a.optimizableFormats = row.optimizable;
     a.reportedOnLeave = row.commandTable == 1 ? 1 : 0;
-    a.withoutSign = row.withoutSign ? 1 : 0;
     if (member.areaValues) member.areaValues(model, area, a);
     return a;
 }
@@ -60,6 +61,14 @@ bool commandAreaMatches(WORD, WORD area, int mask) {
 
 std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> g_areas{};
 
+// A new field starts signed unless its area's values are counted unsigned.
+void newFieldSign(tagFIELDREC& field, const uPLCSETUP*) {
+    const Member& member = ThisMember();
+    const WORD area = AddressArea(field.address);
+    if (area >= 1 && area <= member.areaCount && member.areas[area].newFieldsUnsigned)
+        field.display.flags &= static_cast<BYTE>(~kDispSigned);
+}
+
 }  // namespace
 
 void MirrorEveryArea(bool on) {
@@ -68,6 +77,15 @@ void MirrorEveryArea(bool on) {
         for (WORD area = 1; area <= member.areaCount; ++area)
             g_areas[model * (member.areaCount + 1) + area].byteSwapped =
                 on || member.areas[area].mirrored ? 1 : 0;
+}
+
+void SetAreaReadSpan(WORD area, BYTE span) {
+    const Member& member = ThisMember();
+    if (area < 1 || area > member.areaCount) return;
+    for (WORD model = 1; model <= member.modelCount; ++model) {
+        AreaEntry& entry = g_areas[model * (member.areaCount + 1) + area];
+        entry.readSpan = entry.maxReadSpan = span;
+    }
 }
 
 Formats CommonFormats() {
@@ -135,13 +153,14 @@ DriverDescription WordAreaDescription(const Member& member) {
     d.variants.address.fallbackRdaArea = member.models[member.defaultModel].area;
     d.hooks.parseAddress = ParseWordAreaAddress;
     d.hooks.formatAddress = FormatWordAreaAddress;
+    d.hooks.fieldAddressDefaults = newFieldSign;
 
     PageVariants& page = d.variants.page;
     page.form = PageForm::AddressOnly;
     page.baseSign = member.baseSign;
     page.maxBitItems = member.maxBitItems;
     page.refreshesAtStart = true;
-    SetWordAreaPage(d);
+    SetWordAreaPage(d, member);
     for (WORD area = 1; area <= areaCount; ++area) {
         if (member.areas[area].commandTable == 0) continue;
         page.areaReport = AreaReport::OnLeave;

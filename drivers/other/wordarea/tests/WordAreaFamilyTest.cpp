@@ -16,6 +16,7 @@
 #include "mec/MECPlcDriver.h"
 #include "sNETNODEREC.h"
 #include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "win32ui/testing.h"
@@ -691,6 +692,205 @@ TEST_F(WordAreaMember, SuperSelAreaListsFollowTheFieldKind) {
     EXPECT_FALSE(pilot.isEnabled(407));
     EXPECT_FALSE(pilot.isEnabled(404)) << "Reset has one place";
     EXPECT_EQ(pilot.items(402), (std::vector<std::string>{"DBLE WORD(Bin)"}));
+}
+
+}  // namespace
+
+namespace {
+
+enum SattArea : WORD { kSattIo = 1, kSattRegister, kSattAnalog, kSattFloat, kSattTimer, kSattExtendedIo };
+constexpr WORD kSattFloatFormat = 9, kSattAnalogFormat = 10;
+constexpr BYTE kDecimalFlags = 2 << 3;
+
+TEST_F(WordAreaMember, SattConNamesItselfAndCarriesTheFieldDialog) {
+    load(46);
+    EXPECT_EQ(text(1), "64.64.64");
+    EXPECT_EQ(text(2), "SattCon COMLI ");
+    EXPECT_EQ(text(4), "");
+    EXPECT_EQ(driver.GetPlcType(), 64);
+    expectPanelDriver(0xC0, 64, 0x40, "SattCon COMLI V4.00");
+    EXPECT_NE(FindResource(driver.GetHandle(), "DEFINEFIELDDLG", RT_DIALOG), nullptr);
+    EXPECT_EQ(plcStringOf(4), "SattCon COMLI-SattCon 125.");
+    EXPECT_EQ(plcStringOf(7), "SattCon COMLI-SattCon 115.");
+    EXPECT_EQ(modelOfPlcString("SattCon COMLI-SattCon 31."), 5);
+    const uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x36);
+    EXPECT_EQ(setup.bytes[1] | setup.bytes[2] << 8, 2);
+    EXPECT_EQ(setup.bytes[36] | setup.bytes[37] << 8, 1);
+}
+
+TEST_F(WordAreaMember, SattConOctalIoAndQuarterOctalAnalogInputs) {
+    load(46);
+    checkTexts(2, {
+        {"I/O777", kSattRegister, kBit, true, {kBit, kSattIo, 511, 0, 0}, "I/O777"},
+        {"i/o17", kSattRegister, kBit, true, {kBit, kSattIo, 15, 0, 0}, "I/O17"},
+        // An octal number stops at 8: what follows is no separator.
+        {"I/O18", kSattRegister, kBit, false, {}, nullptr},
+        {"I/O1000", kSattRegister, kBit, false, {}, nullptr},
+        {"R100", kSattIo, kWord, true, {kWord, kSattRegister, 100, 0, 0}, "R100"},
+        {"R100.07", kSattRegister, kBit, true, {kBit, kSattRegister, 100, 8, 0}, "R100.07"},
+        {"R100.07", kSattRegister, kWord, true, {kWord, kSattRegister, 100, 0, 0}, "R100"},
+        {"R5.1", kSattRegister, kByte, true, {kByte, kSattRegister, 5, 0, 1}, "R5.1"},
+        {"TIM12", kSattRegister, kDword, true, {kDword, kSattTimer, 12, 0, 0}, "TIM12"},
+        {"FR3", kSattRegister, kSattFloatFormat, false, {}, nullptr},  // no float registers on the 115
+        {"AI0", kSattRegister, kWord, true, {kWord, kSattAnalog, 0, 0, 0}, "AI0"},
+        {"AI4", kSattRegister, kWord, true, {kWord, kSattAnalog, 1, 0, 0}, "AI4"},
+        {"AI19", kSattRegister, kWord, true, {kWord, kSattAnalog, 4, 0, 0}, "AI20"},
+    });
+    checkTexts(1, {
+        {"AI100", kSattRegister, kWord, true, {kWord, kSattAnalog, 16, 0, 0}, "AI100"},
+        {"AI474", kSattRegister, kWord, true, {kWord, kSattAnalog, 79, 0, 0}, "AI474"},
+        {"AI476", kSattRegister, kWord, true, {kWord, kSattAnalog, 79, 0, 0}, "AI474"},
+        {"AI17", kSattRegister, kWord, false, {}, nullptr},  // offset 3, below the SattCon 05's first
+        {"AI500", kSattRegister, kWord, false, {}, nullptr},
+        {"R28000", kSattRegister, kWord, true, {kWord, kSattRegister, 28000, 0, 0}, "R28000"},
+    });
+    checkTexts(5, {{"FR3", kSattRegister, kSattFloatFormat, true, {kSattFloatFormat, kSattFloat, 3, 0, 0}, "FR3"}});
+    checkTexts(6, {
+        {"EI/O12000", kSattRegister, kBit, true, {kBit, kSattExtendedIo, 5120, 0, 0}, "EI/O12000"},
+        {"EI/O11777", kSattRegister, kBit, false, {}, nullptr},
+    });
+}
+
+TEST_F(WordAreaMember, SattConNeutralAddressesMirrorTheRegisterBytes) {
+    load(46);
+    const uPLCSETUP setup = setupOf(2);
+    const struct {
+        A10 address;
+        BYTE code;
+        WORD offset;
+    } cases[] = {
+        {{kWord, kSattRegister, 0, 0, 0}, 1, 2048},      // bias 1024 words
+        {{kByte, kSattRegister, 0, 0, 0}, 1, 2049},      // byte 0 of the word lies at its other end
+        {{kByte, kSattRegister, 0, 0, 1}, 1, 2048},
+        {{kWord, kSattAnalog, 16, 0, 0}, 2, 32},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, setup);
+        EXPECT_EQ(n.code, c.code) << c.address.area << "/" << c.address.offset << "." << int(c.address.position);
+        EXPECT_EQ(n.offset, c.offset) << c.address.area << "/" << c.address.offset << "." << int(c.address.position);
+    }
+}
+
+TEST_F(WordAreaMember, SattConFloatAndAnalogLimits) {
+    load(46);
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    const auto toText = exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
+    const struct {
+        WORD format;
+        BYTE flags;
+        BYTE decimals;
+        const char* text;
+        DWORD value;
+        const char* written;
+    } cases[] = {
+        {kSattFloatFormat, kDecimalFlags, 0, "1e40", 0x7F7FFFFF, "3.402823E+38"},
+        {kSattFloatFormat, kDecimalFlags, 0, "-1e40", 0xFF7FFFFF, "-3.402823E+38"},
+        {kSattFloatFormat, kDecimalFlags, 0, "1.5", 0x3FC00000, "1.5"},
+        {kSattFloatFormat, kDecimalFlags, 0, "abc", 0, "0"},
+        {kSattAnalogFormat, kDecimalFlags, 0, "2000", 976, "976"},
+        {kSattAnalogFormat, kDecimalFlags, 0, "1023", 1023, "1023"},
+        {kSattAnalogFormat, kDecimalFlags | kDispFixedPoint, 1, "12.5", 125, "12.5"},
+        {kSattAnalogFormat, kDecimalFlags | kDispFixedPoint, 2, "3", 300, "3.00"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = address10({c.format, c.format == kSattFloatFormat ? kSattFloat : kSattAnalog, 16, 0, 0});
+        sDISPFORMAT display{};
+        display.flags = c.flags;
+        display.decimals = c.decimals;
+        DWORD value = 1;
+        EXPECT_TRUE(toValue(&display, &value, const_cast<char*>(c.text), &address, 0)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        char text[64] = {};
+        toText(&display, value, text, &address);
+        EXPECT_STREQ(text, c.written) << c.text;
+    }
+    // The formats' default limits.
+    const struct {
+        WORD format;
+        DWORD maximum, minimum;
+    } defaults[] = {{kSattFloatFormat, 0x7F7FFFFF, 0xFF7FFFFF}, {kSattAnalogFormat, 1023, 0}};
+    for (const auto& d : defaults) {
+        uPLCADR address = address10({d.format, kSattAnalog, 16, 0, 0});
+        sDISPFORMAT display{};
+        display.flags = kDecimalFlags;
+        DWORD maximum = 7, minimum = 7;
+        EXPECT_TRUE(toValue(&display, &maximum, nullptr, &address, 1));
+        EXPECT_TRUE(toValue(&display, &minimum, nullptr, &address, 2));
+        EXPECT_EQ(maximum, d.maximum) << d.format;
+        EXPECT_EQ(minimum, d.minimum) << d.format;
+    }
+}
+
+TEST_F(WordAreaMember, SattConAnalogValuesTravelInTheUpperTenBits) {
+    load(46);
+    sDISPFORMAT display{};
+    display.flags = kDecimalFlags;
+    display.minimum = 1;
+    display.maximum = 1023;
+    BYTE block[8] = {};
+    BYTE pair[2] = {0x82, 1};  // a word, stored swapped
+    EXPECT_EQ(exportOf<decltype(&ExpConvertMaxMinProject2PLC)>("ExpConvertMaxMinProject2PLC")(block, &display, 2, 130,
+                                                                                           0, pair),
+              1u);
+    EXPECT_EQ(block[0] | block[1] << 8, 0x0040);
+    EXPECT_EQ(block[2] | block[3] << 8, 0xFFC0);
+    sDISPFORMAT back{};
+    exportOf<decltype(&ExpConvertMaxMinPLC2Project)>("ExpConvertMaxMinPLC2Project")(block, &back, 2, 130, 0, pair);
+    const DWORD backMin = back.minimum, backMax = back.maximum;
+    EXPECT_EQ(backMin, 1u);
+    EXPECT_EQ(backMax, 1023u);
+    // A record default: shifted, then its bytes swapped.
+    BYTE recipe[2] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(recipe, 0x0201,
+                                                                                           &display, pair, 130),
+              1u);
+    EXPECT_EQ(recipe[0], 0x80);
+    EXPECT_EQ(recipe[1], 0x40);
+    BYTE value[4] = {};
+    exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project")(recipe, value, &display, pair,
+                                                                                 130);
+    EXPECT_EQ(value[0] | value[1] << 8, 0x0201);
+    // A float limit passes unchanged, a float record default reversed.
+    BYTE floatPair[2] = {0x83, 3};
+    BYTE stored[4] = {};
+    exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(stored, 0x3FC00000, &display,
+                                                                                 floatPair, 129);
+    EXPECT_EQ(std::vector<BYTE>(stored, stored + 4), (std::vector<BYTE>{0x3F, 0xC0, 0x00, 0x00}));
+}
+
+TEST_F(WordAreaMember, SattConShortReadsFollowSetupByteThree) {
+    load(46);
+    uPLCSETUP setup = setupOf(2);
+    uPLCADR address = address10({kWord, kSattRegister, 0, 0, 0});
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const DWORD normal = bytes(&setup, &address);
+    setup.bytes[3] = 1;
+    const DWORD shortened = bytes(&setup, &address);
+    EXPECT_EQ(normal, 58u);
+    EXPECT_EQ(shortened, 29u);
+    // Reading a slave's bytes back from an image clears the choice.
+    BYTE record[13] = {};
+    record[10] = 2;
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(setup.bytes[3], 0);
+}
+
+TEST_F(WordAreaMember, SattConPageShowsAnalogNumbers) {
+    load(46);
+    ReferencePage page(driver.GetHandle(), address10({kWord, kSattAnalog, 79, 0, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(404), "474");
+    EXPECT_EQ(pilot.text(407), "AI474");
+    page.enter(404, "100");
+    EXPECT_EQ(read10(page.field->address).offset, 16);
+    EXPECT_EQ(pilot.text(407), "AI100");
+    page.spin(1);
+    EXPECT_EQ(read10(page.field->address).offset, 79) << "down from the first wraps to the last";
+    EXPECT_EQ(pilot.text(404), "474");
+    picture(g_page, "P32MPLC046-FIELDREFPPG.png");
 }
 
 }  // namespace
