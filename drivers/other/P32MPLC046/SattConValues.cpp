@@ -3,8 +3,6 @@
 // in the upper bits of its word (shifted left by 6).
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,38 +15,15 @@
 namespace plc::sattcon {
 namespace {
 
-constexpr float kFloatLimit = 3.4028235e38f;
 constexpr DWORD kAnalogMask = 0x3FF;
 constexpr int kAnalogShift = 6;
 constexpr int kWordClass = 2;
-
-DWORD floatBits(float value) {
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-float floatOf(DWORD bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 std::string_view trimmed(const char* text) {
     if (text == nullptr) return {};
     std::string_view view(text, strnlen(text, kLimitTextSize));
     const auto first = view.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : view.substr(first);
-}
-
-// A float limit text; no number reads 0, and the float's range bounds it.
-DWORD parseFloat(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) value = (!text.empty() && text.front() == '-') ? -HUGE_VAL : HUGE_VAL;
-    else if (error != std::errc()) value = 0;
-    if (std::isnan(value)) value = 0;
-    return floatBits(static_cast<float>(std::clamp<double>(value, -kFloatLimit, kFloatLimit)));
 }
 
 // A 10-bit limit text in the field's base (decimal with its decimals, or
@@ -89,10 +64,7 @@ DWORD parseAnalog(const sDISPFORMAT& display, std::string_view text) {
 
 DWORD parseLimit(const sDISPFORMAT& display, WORD form, const char* text, int action) {
     const bool maximum = action == kLimitMaximum;
-    if (form == kFloatForm) {
-        if (action == kLimitMaximum || action == kLimitMinimum) return floatBits(maximum ? kFloatLimit : -kFloatLimit);
-        return parseFloat(trimmed(text));
-    }
+    if (form == kFloatForm) return wordarea::ParseFloatLimit(text, action);
     if (form == kAnalogForm) {
         if (action == kLimitMaximum || action == kLimitMinimum) return maximum ? kAnalogMask : 0;
         return parseAnalog(display, trimmed(text));
@@ -120,9 +92,7 @@ void formatLimit(const sDISPFORMAT& display, WORD form, DWORD value, char* text,
     if (text == nullptr || size == 0) return;
     std::string out;
     if (form == kFloatForm) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(floatOf(value)));
-        out = buffer;
+        out = wordarea::FloatLimitText(value);
     } else if (form == kAnalogForm) {
         out = analogText(display, value);
     }

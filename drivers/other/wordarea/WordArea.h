@@ -130,6 +130,11 @@ BOOL ParseWordAreaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* add
 BOOL FormatWordAreaAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                            int areaDefault);
 
+// A float limit text read (or the float's largest and smallest value for
+// the maximum and minimum actions), and a float value written as a limit text.
+DWORD ParseFloatLimit(const char* text, int action);
+std::string FloatLimitText(DWORD bits);
+
 // Offset texts of an area (the quarter-octal numbering included), shared by
 // the formatter, the parser and the page's offset edit.
 std::string OffsetText(WORD model, WORD area, DWORD offset);

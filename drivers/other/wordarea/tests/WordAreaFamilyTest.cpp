@@ -894,3 +894,126 @@ TEST_F(WordAreaMember, SattConPageShowsAnalogNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+enum SyMaxArea : WORD { kSyStorage = 1, kSyFloat, kSyInput, kSyOutput, kSyRelay, kSyStatus, kSyControl, kSyControlStatus };
+
+TEST_F(WordAreaMember, SquareDNamesItselfAndRoutesThroughOneDrop) {
+    load(11);
+    EXPECT_EQ(text(1), "31.31.64");
+    EXPECT_EQ(text(1001), "01");
+    EXPECT_EQ(text(1016), "16");
+    EXPECT_EQ(driver.GetPlcType(), 31);
+    expectPanelDriver(0xC0, 31, 0x40, "Square D SY/MAX 4.00");
+    EXPECT_EQ(plcStringOf(6), "Square D SY/MAX-MODEL 650.");
+    EXPECT_EQ(plcStringOf(0), "Square D SY/MAX-MODEL 400.");
+    EXPECT_EQ(modelOfPlcString("Square D SY/MAX-MODEL 500."), 4);
+    uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x56);
+    EXPECT_EQ(setup.bytes[1] | setup.bytes[2] << 8, 3);
+    EXPECT_EQ(setup.bytes[3], 1) << "routed by default";
+    EXPECT_NE(setup.common.flags & kPlcSetupNodeIdSet, 0);
+
+    // The slave record: drop, model less 1, routing flag; read back whole.
+    setup.common.nodeId = 42;
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 13), (std::vector<BYTE>{42, 2, 1, 0, 0, 0, 0, 0, 0, 0, 3, 42, 0x80}));
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                         nullptr);
+    EXPECT_EQ(back.bytes[3], 1);
+    EXPECT_EQ(back.common.nodeId, 42);
+    // Without a drop of its own the record takes the node the host gave.
+    uPLCSETUP unset = setupOf(9);
+    BYTE context[100] = {};
+    context[83] = 17;
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &unset,
+                                                                                                         context);
+    EXPECT_EQ(record[0], 17);
+    EXPECT_EQ(record[1], 2) << "a model outside the table counts as the 400/401";
+}
+
+TEST_F(WordAreaMember, SquareDRegistersCountFromOne) {
+    load(11);
+    checkTexts(1, {
+        {"DR1", kSyStorage, kWord, true, {kWord, kSyStorage, 1, 0, 0}, "DR1"},
+        {"DR44", kSyStorage, kWord, true, {kWord, kSyStorage, 44, 0, 0}, "DR44"},
+        {"DR0", kSyStorage, kWord, false, {}, nullptr},
+        {"DR45", kSyStorage, kWord, false, {}, nullptr},
+    });
+    checkTexts(3, {
+        {"DR100", kSyStorage, kWord, true, {kWord, kSyStorage, 100, 0, 0}, "DR100"},
+        // A bit text after a register makes the address that bit, whatever the format.
+        {"DR100.03", kSyStorage, kWord, true, {kBit, kSyStorage, 100, 3, 0}, "DR100.03"},
+        {"DR100", kSyStorage, kBit, true, {kWord, kSyStorage, 100, 0, 0}, "DR100"},
+        {"X5", kSyStorage, kBit, true, {kWord, kSyInput, 5, 0, 0}, "X5"},
+        {"X5.16", kSyStorage, kBit, true, {kBit, kSyInput, 5, 16, 0}, "X5.16"},
+        {"X5.01", kSyStorage, kBit, true, {kBit, kSyInput, 5, 1, 0}, "X5.01"},
+        // Sixteen bits in a register: 17 names none and the bit stays.
+        {"X5.17", kSyStorage, kBit, true, {kBit, kSyInput, 5, 1, 0}, "X5.01"},
+        {"Y12.16", kSyStorage, kBit, true, {kBit, kSyOutput, 12, 16, 0}, "Y12.16"},
+        {"R7", kSyStorage, kWord, true, {kWord, kSyRelay, 7, 0, 0}, "R7"},
+        // The float registers are no area of any model.
+        {"F7", kSyStorage, kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(WordAreaMember, SquareDImageWordsAreRegisterLessOneMirrored) {
+    load(11);
+    const uPLCSETUP setup = setupOf(3);
+    const Neutral word = toNeutral({kWord, kSyStorage, 1, 0, 0}, setup);
+    EXPECT_EQ(word.code, 1);
+    EXPECT_EQ(word.offset, 0);
+    const Neutral high = toNeutral({kBit, kSyInput, 5, 16, 0}, setup);
+    EXPECT_EQ(high.code, 3);
+    EXPECT_EQ(high.offset, 8) << "bit 16 lies in the word's upper byte, mirrored to its first";
+    EXPECT_EQ(high.bit, 7);
+    const Neutral low = toNeutral({kBit, kSyInput, 5, 1, 0}, setup);
+    EXPECT_EQ(low.offset, 9);
+    EXPECT_EQ(low.bit, 0);
+}
+
+TEST_F(WordAreaMember, SquareDSetupDialogDropNumber) {
+    load(11);
+    const struct {
+        const char* typed;
+        WORD stored;
+    } cases[] = {{"7", 7}, {"99", 99}, {"100", 0}};
+    for (const auto& c : cases) {
+        uPLCSETUP setup = defaultSetup();
+        runSetup(setup, [&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Square D SY/MAX - PLC Setup");
+            EXPECT_TRUE(pilot.isEnabled(517));
+            pilot.setText(517, c.typed);
+            pilot.press(IDOK);
+        });
+        const WORD node = setup.common.nodeId;
+        EXPECT_EQ(node, c.stored) << c.typed;
+    }
+    // Without routing the drop number cannot be typed.
+    uPLCSETUP setup = defaultSetup();
+    runSetup(setup, [&](win32::DialogPilot& pilot) {
+        pilot.check(520, false);
+        SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(520, BN_CLICKED), 0);
+        EXPECT_FALSE(pilot.isEnabled(517));
+        picture(pilot.dialog(), "P32MPLC011-500.png");
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(setup.bytes[3], 0);
+}
+
+TEST_F(WordAreaMember, SquareDPageHasNoFirstByteButton) {
+    load(11);
+    ReferencePage page(driver.GetHandle(), address10({kWord, kSyStorage, 1, 0, 0}), setupOf(3));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().items(403), (std::vector<std::string>{"Storage Register", "Input", "Output", "Internal Relay"}));
+    EXPECT_EQ(GetDlgItem(g_page, 494), nullptr);
+    ASSERT_TRUE(page.pilot().chooseText(402, "BIT"));
+    EXPECT_EQ(page.pilot().items(428).front(), "01");
+    picture(g_page, "P32MPLC011-FIELDREFPPG.png");
+}
+
+}  // namespace
