@@ -19,6 +19,7 @@
 #include "sDISPFORMAT.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -1014,6 +1015,101 @@ TEST_F(WordAreaMember, SquareDPageHasNoFirstByteButton) {
     ASSERT_TRUE(page.pilot().chooseText(402, "BIT"));
     EXPECT_EQ(page.pilot().items(428).front(), "01");
     picture(g_page, "P32MPLC011-FIELDREFPPG.png");
+}
+
+}  // namespace
+
+namespace {
+
+enum RpxArea : WORD {
+    kRpxCounters = 1, kRpxInputs, kRpxOutputs, kRpxInternal, kRpxAnalogs, kRpxTransfer, kRpxTimers, kRpxTmw,
+    kRpxGrafcet, kRpxParameters, kRpxGeneral
+};
+
+TEST_F(WordAreaMember, CrouzetNamesItself) {
+    load(74);
+    EXPECT_EQ(text(1), "92.92.64");
+    EXPECT_EQ(text(4), "");
+    EXPECT_EQ(driver.GetPlcType(), 92);
+    expectPanelDriver(0xC0, 92, 0x40, "Crouzet RPX V4.00");
+    EXPECT_EQ(plcStringOf(2), "Crouzet RPX-RPX MICRO.");
+    EXPECT_EQ(plcStringOf(3), "Crouzet RPX-RPX.");
+    EXPECT_EQ(modelOfPlcString("Crouzet RPX-RPX MICRO."), 2);
+    EXPECT_EQ(modelOfPlcString("Crouzet RPX-RPX."), 1);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpFixNumericbase"), nullptr);
+    const uPLCSETUP setup = defaultSetup();
+    EXPECT_EQ(setup.bytes[0], 0x57);
+    // A new field: a general word at 240.
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    uPLCSETUP copy = setup;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &copy, &field, 4));
+    EXPECT_EQ(read10(field.address).area, kRpxGeneral);
+    EXPECT_EQ(read10(field.address).format, kWord);
+    EXPECT_EQ(read10(field.address).offset, 240);
+}
+
+TEST_F(WordAreaMember, CrouzetPrefixesNameTheValueSize) {
+    load(74);
+    checkTexts(1, {
+        {"C5.03", kRpxGeneral, kWord, true, {kBit, kRpxCounters, 5, 4, 0}, "C5.03"},
+        {"BC5.1", kRpxGeneral, kWord, true, {kByte, kRpxCounters, 5, 0, 1}, "BC5.1"},
+        // 2 is not below the element size: the byte position stays.
+        {"BC5.2", kRpxGeneral, kWord, true, {kByte, kRpxCounters, 5, 0, 0}, "BC5.0"},
+        {"WC5", kRpxGeneral, kWord, true, {kWord, kRpxCounters, 5, 0, 0}, "WC5"},
+        {"C5", kRpxGeneral, kBit, true, {kWord, kRpxCounters, 5, 0, 0}, "WC5"},
+        // After a BIT or general prefix a bit text makes the address BIT.
+        {"WC5.03", kRpxGeneral, kWord, true, {kWord, kRpxCounters, 5, 0, 0}, "WC5"},
+        {"I3.00", kRpxGeneral, kWord, true, {kBit, kRpxInputs, 3, 1, 0}, "I3.00"},
+        {"WI3", kRpxGeneral, kWord, true, {kWord, kRpxInputs, 3, 0, 0}, "WI3"},
+        {"X240.15", kRpxCounters, kWord, true, {kBit, kRpxGeneral, 240, 16, 0}, "X240.15"},
+        {"B300.0", kRpxCounters, kWord, true, {kByte, kRpxGeneral, 300, 0, 0}, "B300.0"},
+        {"W511", kRpxCounters, kWord, true, {kWord, kRpxGeneral, 511, 0, 0}, "W511"},
+        {"W240", kRpxCounters, kWord, true, {kWord, kRpxGeneral, 240, 0, 0}, "W240"},
+        {"W239", kRpxCounters, kWord, false, {}, nullptr},
+        {"WC32", kRpxCounters, kWord, false, {}, nullptr},
+    });
+    checkTexts(2, {
+        {"W255", kRpxCounters, kWord, true, {kWord, kRpxGeneral, 255, 0, 0}, "W255"},
+        {"W256", kRpxCounters, kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(WordAreaMember, CrouzetAreasLieInOneWordSpace) {
+    load(74);
+    const uPLCSETUP setup = setupOf(1);
+    EXPECT_EQ(toNeutral({kWord, kRpxCounters, 31, 0, 0}, setup).offset, 62);
+    EXPECT_EQ(toNeutral({kWord, kRpxInputs, 0, 0, 0}, setup).offset, 64);
+    EXPECT_EQ(toNeutral({kWord, kRpxParameters, 31, 0, 0}, setup).offset, 2 * 239);
+    EXPECT_EQ(toNeutral({kWord, kRpxGeneral, 240, 0, 0}, setup).offset, 480);
+    // Byte positions are mirrored in the word.
+    EXPECT_EQ(toNeutral({kByte, kRpxCounters, 5, 0, 1}, setup).offset, 10);
+    EXPECT_EQ(toNeutral({kByte, kRpxCounters, 5, 0, 0}, setup).offset, 11);
+    const A10 back = fromNeutral(1, 64, setup);
+    EXPECT_EQ(back.area, kRpxInputs);
+    EXPECT_EQ(back.offset, 0);
+}
+
+TEST_F(WordAreaMember, CrouzetPageAndSetup) {
+    load(74);
+    {
+        ReferencePage page(driver.GetHandle(), address10({kWord, kRpxGeneral, 240, 0, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        EXPECT_EQ(pilot.items(403).size(), 11u);
+        EXPECT_EQ(pilot.text(407), "W240");
+        ASSERT_TRUE(pilot.chooseText(402, "BIT"));
+        EXPECT_EQ(pilot.items(428).size(), 16u);
+        EXPECT_EQ(pilot.text(407), "X240.00");
+        picture(g_page, "P32MPLC074-FIELDREFPPG.png");
+    }
+    uPLCSETUP setup = defaultSetup();
+    runSetup(setup, [&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Crouzet RPX - PLC Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) RPX", "2) MICRO RPX"}));
+        picture(pilot.dialog(), "P32MPLC074-500.png");
+        pilot.press(IDCANCEL);
+    });
 }
 
 }  // namespace
