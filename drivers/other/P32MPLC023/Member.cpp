@@ -168,6 +168,7 @@ const DriverDescription& driverDescription() {
         m.capability = {1, 0, 0, 0, 0};
         m.areasWithoutAddressText = kPasswordAreas;
         m.asciiArea = kString;
+        m.pageClearsAccessOutsideWritable = true;
         DriverDescription d = WordAreaDescription(m);
         FpcProtocolParams(d);
         return d;

@@ -107,6 +107,9 @@ struct Member {
     // without a prefix); choosing `asciiArea` makes the field an ASCII field (0: none).
     std::span<const WORD> areasWithoutAddressText;
     WORD asciiArea = 0;
+    // The page clears the field's read/write flag when its address fails the
+    // read/write test (an offset beyond the writable range).
+    bool pageClearsAccessOutsideWritable = false;
     std::array<DWORD, 5> capability{};
 };
 

@@ -10,6 +10,7 @@
 #include "WordArea.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "win32ui/controls.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kFormatList = 402, kFormatLabel = 448, kAddressText = 407, kAddressLabel = 414, kHostFieldTypes = 401;
 constexpr BYTE kAsciiDisplay = 2;
+constexpr BYTE kReadWriteAccess = 0x01;  // display access bit 0
 
 void show(HWND page, int id, bool visible) {
     if (HWND control = GetDlgItem(page, id)) ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
@@ -53,6 +55,10 @@ void refresh(HWND page, _tagDEFIELD& context) {
     const bool noText = std::find(hidden.begin(), hidden.end(), area) != hidden.end();
     show(page, kAddressText, !noText);
     show(page, kAddressLabel, !noText);
+    if (member.pageClearsAccessOutsideWritable &&
+        !IsAreaAccessValid(ModelOf(&context.nodeSetup), field->display.displayType, area, AddressOffset(field->address),
+                           field->fieldClass))
+        field->display.access &= static_cast<BYTE>(~kReadWriteAccess);
     if (member.asciiArea != 0 && area == member.asciiArea && field->display.displayType != kAsciiDisplay) {
         field->display.displayType = kAsciiDisplay;
         selectHostFieldType(page, kAsciiDisplay);

@@ -4,6 +4,7 @@
 #include "WordArea.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/Limits.h"
 #include "tagFIELDREC.h"
 
 namespace plc::wordarea {
@@ -61,12 +62,19 @@ bool commandAreaMatches(WORD, WORD area, int mask) {
 
 std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> g_areas{};
 
-// A new field starts signed unless its area's values are counted unsigned.
+// A new field starts signed unless its area's values are counted unsigned;
+// an unsigned field's default limits are the unsigned ones.
 void newFieldSign(tagFIELDREC& field, const uPLCSETUP*) {
     const Member& member = ThisMember();
     const WORD area = AddressArea(field.address);
-    if (area >= 1 && area <= member.areaCount && member.areas[area].newFieldsUnsigned)
-        field.display.flags &= static_cast<BYTE>(~kDispSigned);
+    if (area < 1 || area > member.areaCount || !member.areas[area].newFieldsUnsigned) return;
+    if ((field.display.flags & kDispSigned) == 0) return;
+    field.display.flags &= static_cast<BYTE>(~kDispSigned);
+    DWORD maximum = 0, minimum = 0;
+    ParseMaxMinText(field.display, maximum, nullptr, field.address, kLimitMaximum);
+    ParseMaxMinText(field.display, minimum, nullptr, field.address, kLimitMinimum);
+    field.display.maximum = maximum;
+    field.display.minimum = minimum;
 }
 
 }  // namespace

@@ -550,6 +550,39 @@ TEST_F(WordAreaMember, FpcCommandAreasAreForCommandFieldsAlone) {
     picture(g_page, "P32MPLC023-FIELDREFPPG.png");
 }
 
+TEST_F(WordAreaMember, FpcPageDropsWritingBeyondTheWritableRange) {
+    load(23);
+    ReferencePage page(driver.GetHandle(), address10({kWord, kFpcFlag, 1, 0, 0}), setupOf(kSf3));
+    ASSERT_TRUE(page.attached);
+    page.field->display.access = 1;
+    page.enter(404, "12");
+    EXPECT_EQ(page.field->display.access & 1, 1) << "flag word 12 may be written";
+    page.enter(404, "20");
+    EXPECT_EQ(read10(page.field->address).offset, 20);
+    EXPECT_EQ(page.field->display.access & 1, 0) << "flag word 20 lies beyond the writable 0-15";
+}
+
+// A new field takes its area's sign: signed in the FPC flags, unsigned in the
+// SattCon data registers (with the unsigned limits).
+TEST_F(WordAreaMember, NewFieldsTakeTheirAreasSign) {
+    const struct {
+        unsigned short dll;
+        bool isSigned;
+        DWORD minimum, maximum;
+    } cases[] = {{23, true, 0xFFFF8000, 0x7FFF}, {46, false, 0, 0xFFFF}};
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCSETUP setup = defaultSetup();
+        auto target = std::make_unique<sTARGSETUP>();
+        tagFIELDREC field{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+        EXPECT_EQ((field.display.flags & kDispSigned) != 0, c.isSigned) << c.dll;
+        const DWORD minimum = field.display.minimum, maximum = field.display.maximum;
+        EXPECT_EQ(minimum, c.minimum) << c.dll;
+        EXPECT_EQ(maximum, c.maximum) << c.dll;
+    }
+}
+
 // Images of panel drivers before version 50 kept the byte of a word mirrored.
 TEST_F(WordAreaMember, FpcImagesOfOlderDriversAreReadBackMirrored) {
     load(23);
