@@ -169,6 +169,13 @@ TEST_F(WordAreaMember, EasyIpNamesItselfAndCarriesItsPanelDriver) {
     EXPECT_EQ(modelOfPlcString("something else"), 1);
     // No numeric-base repair: the driver manager reports 0 and leaves the field.
     EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpFixNumericbase"), nullptr);
+    tagFIELDREC field{};
+    field.display.flags = 3 << 3;
+    field.address = address10({kBit, kInput, 0, 1, 0});
+    const tagFIELDREC before = field;
+    uPLCSETUP single = setupOf(1);
+    EXPECT_FALSE(driver.FixNumericbase(&single, &field));
+    EXPECT_EQ(std::memcmp(&field, &before, sizeof field), 0);
     char columns[40] = {};
     int size = sizeof columns, flag = 7;
     EXPECT_EQ(driver.ExpGetTagImportColumnOrderAndFormat(columns, &size, &flag), 31);
