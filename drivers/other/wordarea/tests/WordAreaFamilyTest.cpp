@@ -557,6 +557,58 @@ TEST_F(WordAreaMember, FpcCommandAreasAreForCommandFieldsAlone) {
     picture(g_page, "P32MPLC023-FIELDREFPPG.png");
 }
 
+// A field's address is valid only where its kind may be: command fields in
+// command areas alone, block fields in the special set alone.
+TEST_F(WordAreaMember, FpcValidatesAddressesByFieldKind) {
+    load(23);
+    const struct {
+        A10 address;
+        DWORD kindFlags;
+        bool valid;
+    } cases[] = {
+        {{kWord, kFpcFlag, 1, 0, 0}, 0, true},
+        {{kByte, kFpcRunProgram, 1, 0, 0}, 0, false},
+        {{kByte, kFpcRunProgram, 1, 0, 0}, kCommandField, true},
+        {{kByte, kFpcPasswordUnlock, 0, 0, 0}, kCommandField, true},
+        {{kWord, kFpcFlag, 1, 0, 0}, kCommandField, false},
+        {{kWord, kFpcDataRegister, 1, 0, 0}, 1u << 22, true},
+        {{kWord, kFpcTimerData, 1, 0, 0}, 1u << 22, false},
+        {{kDword, kFpcInput, 1, 0, 0}, 0, false},  // no double word in the inputs
+    };
+    for (const auto& c : cases) {
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->address = address10(c.address);
+        _tagDEFIELD context{};
+        context.version = kDeFieldVersion;
+        context.field = block;
+        context.kindFlags = c.kindFlags;
+        context.nodeSetup.common.model = kIpcFec;
+        uPLCADR copy = field->address;
+        const auto check = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
+        EXPECT_EQ(check(&context, &copy, c.address.format) != FALSE, c.valid)
+            << c.address.area << " kind " << std::hex << c.kindFlags;
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
+TEST_F(WordAreaMember, FpcOptimisesReadsOnTheIpcModelsAlone) {
+    load(23);
+    const auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.address = address10({kWord, kFpcFlag, 1, 0, 0});
+    uPLCSETUP fec = setupOf(kIpcFec), fpc405 = setupOf(kFpc405);
+    EXPECT_TRUE(supported(&fec, &field, nullptr));
+    EXPECT_FALSE(supported(&fpc405, &field, nullptr));
+    EXPECT_EQ(bytes(&fec, &field.address), 32u);
+    uPLCADR strings = address10({kAscii, kFpcString, 1, 0, 0});
+    EXPECT_EQ(bytes(&fec, &strings), 60u);
+}
+
 TEST_F(WordAreaMember, FpcPageDropsWritingBeyondTheWritableRange) {
     load(23);
     ReferencePage page(driver.GetHandle(), address10({kWord, kFpcFlag, 1, 0, 0}), setupOf(kSf3));
