@@ -1205,3 +1205,31 @@ TEST_F(WordAreaMember, CrouzetPageAndSetup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Addresses read back from a damaged image name areas, formats or bits no
+// table has: no text is written for them, and none reads past a table.
+TEST_F(WordAreaMember, AddressesOutsideTheTablesWriteNoText) {
+    const struct {
+        unsigned short dll;
+        A10 address;
+        const char* written;
+    } cases[] = {
+        {153, {kWord, 0, 1, 0, 0}, ""},
+        {153, {kWord, 2, 1, 0, 0}, ""},  // "not used!"
+        {153, {kWord, 999, 1, 0, 0}, ""},
+        {153, {999, kFlag, 1, 0, 0}, "FW1"},
+        {153, {kBit, kFlag, 1, 99, 0}, "F1"},
+        {153, {kByte, kFlag, 1, 0, 200}, "FW1"},
+        {46, {kWord, 3, 0xFFFF, 0, 0}, "AI777774"},
+        {74, {kBit, 11, 240, 0xFFFF, 0}, "X240"},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        EXPECT_EQ(format(address10(c.address), setupOf(1)), c.written)
+            << c.dll << ": area " << c.address.area << " format " << c.address.format;
+    }
+}
+
+}  // namespace
