@@ -162,6 +162,13 @@ TEST_F(WordAreaMember, EasyIpNamesItselfAndCarriesItsPanelDriver) {
     EXPECT_EQ(text(902), "not used!");
     EXPECT_EQ(driver.GetPlcType(), 171);
     expectPanelDriver(0x88, 171, 0x46, "Festo EasyIP 4.06");
+    // The protocol numbers of string 1 reach the target setup (version 70 = 0x46, nibbles swapped).
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP forTarget{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &forTarget, nullptr, 2));
+    const WORD protocol = target->protocolNumber;
+    EXPECT_EQ(protocol, 171);
+    EXPECT_EQ(target->protocolVersion, 0x64);
     EXPECT_EQ(plcStringOf(1), "Festo EasyIP-FST-IPC.");
     EXPECT_EQ(lastStringAnswer, std::strlen("Festo EasyIP-FST-IPC.") + 1);
     EXPECT_EQ(plcStringOf(9), "Festo EasyIP-FST-IPC.");
