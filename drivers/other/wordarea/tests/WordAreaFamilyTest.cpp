@@ -372,6 +372,36 @@ TEST_F(WordAreaMember, EasyIpSetupDialogTimeoutPortAndAddress) {
 
 namespace {
 
+TEST_F(WordAreaMember, EasyIpSlavesAreToldApartByIpAddress) {
+    load(153);
+    uPLCSETUP setup = defaultSetup();
+    win32::MessageBoxSink boxes;
+    const auto slave = [](const char* last) {
+        return [last](win32::DialogPilot& pilot) {
+            pilot.setText(550, "192");
+            pilot.setText(551, "168");
+            pilot.setText(552, "0");
+            pilot.setText(553, last);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    runSetup(setup, [&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(537, BN_CLICKED), 0);
+        EXPECT_FALSE(pilot.isEnabled(550)) << "the slaves carry the addresses now";
+        for (const char* last : {"10", "10", "11"}) {
+            win32::scriptNextDialog(slave(last));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"192.168.  0. 10\t1) FST", "192.168.  0. 11\t1) FST"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Entry not accepted. An IP address already exists. Use a different IP address.");
+}
+
 TEST_F(WordAreaMember, EasyIpPageListsItsAreasAndStepsTheOffset) {
     load(153);
     ReferencePage page(driver.GetHandle(), address10({kWord, kFlag, 120, 0, 0}), setupOf(1));
