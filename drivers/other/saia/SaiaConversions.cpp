@@ -1,0 +1,79 @@
+// The family's neutral address: the framework's node, area code and byte
+// offset, followed by the data block in the word at 4 and the clock element
+// of a "Time & Date" field in byte 6; and the optimised reads over it.
+#include <cstring>
+
+#include "SaiaFamily.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/NeutralAddress.h"
+#include "plcframework/PlcExports.h"
+
+using namespace plc;
+using namespace plc::saia;
+
+namespace {
+
+constexpr int kNeutralLength = 7;
+constexpr int kBlockByte = 4, kClockByte = 6;
+constexpr WORD kOffsetAlignment = 4;
+
+// Bit areas, which the panel reads unaligned, by the letters of their codes.
+bool readsUnaligned(BYTE code) { return code == 'F' || code == 'I' || code == 'O'; }
+
+WORD offsetOf(const BYTE* panel) { return static_cast<WORD>(panel[2] | panel[3] << 8); }
+void setOffset(BYTE* panel, WORD offset) {
+    panel[2] = static_cast<BYTE>(offset);
+    panel[3] = static_cast<BYTE>(offset >> 8);
+}
+
+}  // namespace
+
+DWORD ExpGetGALength() { return kNeutralLength; }
+
+DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
+    if (panel == nullptr || address == nullptr) return 0;
+    const DWORD result = ConvertAddressToPanel(panel, *address, setup, bit, raw, length);
+    const WORD block = AddressBlock(*address);
+    panel[kBlockByte] = static_cast<BYTE>(block);
+    panel[kBlockByte + 1] = static_cast<BYTE>(block >> 8);
+    panel[kClockByte] = address->bytes[kClockElementByte];
+    return result;
+}
+
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int,
+                                   int panelLength) {
+    if (address == nullptr || panel == nullptr) return 0;
+    const DWORD result = ConvertAddressFromPanel(*address, panel, setup, dataForm, panelLength);
+    // A caller that names a shorter neutral address has no block or clock element.
+    const bool whole = panelLength <= 0 || panelLength >= kNeutralLength;
+    SetAddressBlock(*address, whole ? static_cast<WORD>(panel[kBlockByte] | panel[kBlockByte + 1] << 8) : 0);
+    address->bytes[kClockElementByte] = whole ? panel[kClockByte] : 0;
+    return result;
+}
+
+DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
+    if (first == nullptr || second == nullptr) return 0;
+    return first[0] == second[0] && first[1] == second[1] && first[kBlockByte] == second[kBlockByte] &&
+                   first[kBlockByte + 1] == second[kBlockByte + 1] && first[kClockByte] == second[kClockByte]
+               ? 1
+               : 0;
+}
+
+DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+    if (out == nullptr || in == nullptr) return 0;
+    std::memcpy(out, in, kNeutralLength);
+    if (!readsUnaligned(in[1])) setOffset(out, static_cast<WORD>(offsetOf(in) - offsetOf(in) % kOffsetAlignment));
+    return 1;
+}
+
+// With alignment the read starts on a multiple of 4 bytes and its length
+// covers the bytes the caller asked for from there.
+DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD align, DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    if (panel == nullptr) return 0;
+    const WORD offset = offsetOf(panel);
+    if (align == 0 || readsUnaligned(panel[1])) return offset;
+    const WORD cut = offset % kOffsetAlignment;
+    if (lengthOut) *lengthOut = (length + cut + kOffsetAlignment - 1) / kOffsetAlignment * kOffsetAlignment;
+    return static_cast<DWORD>(offset - cut);
+}

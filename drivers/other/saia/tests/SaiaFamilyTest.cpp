@@ -1,0 +1,476 @@
+// The SAIA family through the driver manager: identity, address texts, the
+// neutral address with its block and clock element, data formats, special
+// limits, the tag list import, the setup dialog and the reference page.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "_tagDEFIELD.h"
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "win32ui/controls.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kIeee, kDwordInv, kTimeDate,
+};
+enum Area : WORD { kReg = 1, kCounter, kTimer, kFlag, kInput, kOutput, kDisplay, kBlock, kClock, kNodeOverride, kRegInv };
+
+// The S-Bus address: format, area, offset, bit + 1, byte position, block, clock element.
+struct Sbus {
+    WORD format;
+    WORD area;
+    WORD offset;
+    WORD bit;
+    BYTE position;
+    WORD block;
+    BYTE clock;
+};
+uPLCADR addressOf(const Sbus& s) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &s.format, 2);
+    std::memcpy(a.bytes + 3, &s.area, 2);
+    std::memcpy(a.bytes + 5, &s.offset, 2);
+    std::memcpy(a.bytes + 7, &s.bit, 2);
+    a.bytes[9] = s.position;
+    std::memcpy(a.bytes + 10, &s.block, 2);
+    a.bytes[12] = s.clock;
+    return a;
+}
+Sbus sbusOf(const uPLCADR& a) {
+    Sbus s{};
+    std::memcpy(&s.format, a.bytes + 1, 2);
+    std::memcpy(&s.area, a.bytes + 3, 2);
+    std::memcpy(&s.offset, a.bytes + 5, 2);
+    std::memcpy(&s.bit, a.bytes + 7, 2);
+    s.position = a.bytes[9];
+    std::memcpy(&s.block, a.bytes + 10, 2);
+    s.clock = a.bytes[12];
+    return s;
+}
+void expectSame(const Sbus& got, const Sbus& want, const std::string& what) {
+    EXPECT_EQ(got.format, want.format) << what;
+    EXPECT_EQ(got.area, want.area) << what;
+    EXPECT_EQ(got.offset, want.offset) << what;
+    EXPECT_EQ(got.bit, want.bit) << what;
+    EXPECT_EQ(got.position, want.position) << what;
+    EXPECT_EQ(got.block, want.block) << what;
+    EXPECT_EQ(got.clock, want.clock) << what;
+}
+
+class SbusMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(83); }
+};
+
+TEST_F(SbusMember, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 101u);
+    EXPECT_EQ(text(1), "101.101.71");
+    EXPECT_EQ(text(2), "SAIA S-BUS  ");
+    EXPECT_EQ(text(3), "5.18");
+    EXPECT_EQ(text(4), "9");
+    EXPECT_EQ(text(5), "5.01");
+    EXPECT_EQ(text(301), "1) PCD1");
+    EXPECT_EQ(text(302), "2) PCD2");
+    EXPECT_EQ(text(162), "Time & Date");
+    EXPECT_EQ(text(911), "R# -Register INV");
+    expectPanelDriver(0xC0, 101, 0x47, "S-BUS V4.07");
+    char filter[256] = {};
+    exportOf<decltype(&ExpGetCustomTagFileFilters)>("ExpGetCustomTagFileFilters")(filter, sizeof filter);
+    EXPECT_STREQ(filter, "SAIA Plc Software Format (*.xls)|*.xls|SAIA Plc Software Format (*.csv)|*.csv");
+
+    // The controller string of a model, model 1 for one the plug-in lacks; the answer is 0.
+    const auto plcString = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    for (const auto& [model, expected] : {std::pair<WORD, const char*>{1, "S-BUS-PCD4."}, {2, "S-BUS-PCD6."},
+                                          {7, "S-BUS-PCD4."}}) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 18, &model, 2);
+        char out[64] = {};
+        EXPECT_EQ(plcString(out, project.get()), 0u);
+        EXPECT_STREQ(out, expected);
+    }
+}
+
+TEST_F(SbusMember, AddressTextsReadAndWriteBack) {
+    const struct {
+        const char* input;
+        WORD model;
+        Sbus start;
+        bool taken;
+        Sbus expected;
+        const char* written;  // null: the text does not read back (the clock area's names)
+    } cases[] = {
+        {"DB 12:100", 1, {kDword, kReg, 5}, true, {kDword, kBlock, 100, 0, 0, 12, 0}, "DB 12:100"},
+        {"db 7 12", 1, {kDword, kReg, 5}, true, {kDword, kBlock, 12, 0, 0, 7, 0}, "DB 7:12"},
+        {"DB12:100", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"DB 70000:1", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"DB 7", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"5", 1, {kByteBcd, kReg, 5}, true, {kByteBcd, kClock, 5, 0, 0, 0, 0}, nullptr},
+        {"R100", 1, {kBit, kReg, 5}, true, {kDword, kReg, 100, 0, 0, 0, 0}, "R100"},
+        {"R100.31", 1, {kBit, kReg, 5}, true, {kBit, kReg, 100, 32, 0, 0, 0}, "R100.31"},
+        {"R100.05", 1, {kBit, kReg, 5}, true, {kBit, kReg, 100, 6, 0, 0, 0}, "R100.05"},
+        {"R100.32", 1, {kBit, kReg, 5, 4}, true, {kBit, kReg, 100, 4, 0, 0, 0}, "R100.03"},
+        {"R100.2", 1, {kByte, kReg, 5}, true, {kByte, kReg, 100, 0, 2, 0, 0}, "R100.2"},
+        {"R10.3", 1, {kByte, kReg, 5}, true, {kByte, kReg, 10, 0, 3, 0, 0}, "R10.3"},
+        {"R10.1", 1, {kWord, kReg, 5}, true, {kWord, kReg, 10, 0, 2, 0, 0}, "R10.1"},
+        {"  r4095", 1, {kDword, kReg, 5}, true, {kDword, kReg, 4095, 0, 0, 0, 0}, "R4095"},
+        {"R4096", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"R100X", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"F100", 1, {kBit, kReg, 5}, true, {kBit, kFlag, 100, 0, 0, 0, 0}, "F100"},
+        {"C1599", 1, {kDword, kReg, 5}, true, {kDword, kCounter, 1599, 0, 0, 0, 0}, "C1599"},
+        {"T1600", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"NO", 1, {kWord, kReg, 5}, true, {kWord, kNodeOverride, 0, 0, 0, 0, 0}, "NO"},
+        {"NO5", 1, {kWord, kReg, 5}, false, {}, ""},
+        {"I600", 1, {kBit, kReg, 5}, false, {}, ""},
+        {"I600", 2, {kBit, kReg, 5}, true, {kBit, kInput, 600, 0, 0, 0, 0}, "I600"},
+        {"O8192", 2, {kBit, kReg, 5}, true, {kBit, kOutput, 8192, 0, 0, 0, 0}, "O8192"},
+        {"D0", 1, {kDword, kReg, 5}, false, {}, ""},  // no model has the display register
+        {"R-I100", 1, {kDword, kReg, 5}, false, {}, ""},  // only special-usage fields
+        // A "Time & Date" field names its clock element before the offset.
+        {"R3:100", 1, {kTimeDate, kReg, 5}, true, {kTimeDate, kReg, 100, 0, 0, 0, 3}, "R3:100"},
+        {"R9:100", 1, {kTimeDate, kReg, 5}, false, {}, ""},
+        {"R0:100", 1, {kTimeDate, kReg, 5}, false, {}, ""},
+        {"R100", 1, {kTimeDate, kReg, 5}, false, {}, ""},
+        // An ASCII field keeps its format.
+        {"DB 3:40", 1, {kAscii, kReg, 5}, true, {kAscii, kBlock, 40, 0, 0, 3, 0}, "DB 3:40"},
+        {"", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"X1", 1, {kDword, kReg, 5}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        expectSame(sbusOf(address), c.expected, c.input);
+        if (c.written) EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+}
+
+TEST_F(SbusMember, ClockAreaShowsElementNamesInLowerCase) {
+    const char* names[] = {"", "week-year", "day-week", "year", "month", "day", "hour", "minute", "second"};
+    for (WORD element = 1; element <= 8; ++element)
+        EXPECT_EQ(format(addressOf({kByteBcd, kClock, element}), setupOf(1)), names[element]);
+    EXPECT_EQ(format(addressOf({kDword, 12, 0}), setupOf(1)), "") << "an area the plug-in lacks has no text";
+}
+
+TEST_F(SbusMember, FixExtraAddressElementRepairsTimeAndDateFields) {
+    const auto fix = exportOf<int (*)(uPLCSETUP*, tagFIELDREC*)>("ExpFixExtraAddrElem2");
+    const struct {
+        WORD format;
+        BYTE element;
+        int result;
+        BYTE after;
+    } cases[] = {{kTimeDate, 0, 1, 0}, {kTimeDate, 1, 1, 1}, {kTimeDate, 5, 0, 1}, {kDword, 5, 0, 0}, {kDword, 1, 1, 1}};
+    for (const auto& c : cases) {
+        auto field = std::make_unique<tagFIELDREC>();
+        auto* bytes = reinterpret_cast<BYTE*>(field.get());
+        std::memcpy(bytes + 64, &c.format, 2);
+        bytes[75] = c.element;
+        uPLCSETUP setup = setupOf(1);
+        EXPECT_EQ(fix(&setup, field.get()), c.result) << c.format << "/" << int{c.element};
+        EXPECT_EQ(bytes[75], c.after) << c.format << "/" << int{c.element};
+    }
+}
+
+TEST_F(SbusMember, NeutralAddressCarriesBlockAndClockElement) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 7u);
+    const struct {
+        Sbus address;
+        BYTE panel[7];
+        BYTE bit;
+        BYTE form[2];
+    } cases[] = {
+        // Register 10 as a double word; the data block and clock element ride behind.
+        {{kDword, kReg, 10}, {0, 1, 40, 0, 0, 0, 0}, 0, {0x83, 1}},
+        {{kTimeDate, kReg, 10, 0, 0, 0, 5}, {0, 1, 40, 0, 0, 0, 5}, 0, {0x03, 1}},
+        {{kDword, kBlock, 3, 0, 0, 12, 0}, {0, 8, 12, 0, 12, 0, 0}, 0, {0x83, 1}},
+        // Byte positions are mirrored in the register: byte 0 is the register's last byte.
+        {{kByte, kReg, 10, 0, 0}, {0, 1, 43, 0, 0, 0, 0}, 0, {0x01, 1}},
+        {{kWord, kReg, 10, 0, 2}, {0, 1, 40, 0, 0, 0, 0}, 0, {0x82, 1}},
+        // Bit 5 of register 100 (bit field 6) lies in the register's last byte.
+        {{kBit, kReg, 100, 6}, {0, 1, 147, 1, 0, 0, 0}, 5, {0x00, 5}},
+        {{kBit, kFlag, 100}, {0, 4, 12, 0, 0, 0, 0}, 4, {0x00, 4}},
+        {{kWord, kNodeOverride, 0}, {0, 10, 0, 0, 0, 0, 0}, 0, {0x82, 1}},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[7] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        BYTE bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(std::memcmp(panel, c.panel, 7), 0) << int{panel[1]} << " " << int{panel[2]} << " " << int{panel[3]};
+        EXPECT_EQ(bit, c.bit) << int{c.panel[1]};
+        // The format comes with the data form's own conversion.
+        uPLCADR back = addressOf({c.address.format, kReg, 0});
+        ASSERT_EQ(fromPanel(&back, panel, &setup, const_cast<BYTE*>(c.form), 0, 7), 1u);
+        expectSame(sbusOf(back), c.address, "back from area code " + std::to_string(c.panel[1]));
+    }
+    // A caller with a shorter neutral address hands no block or element.
+    BYTE shortPanel[5] = {0, 8, 12, 0, 0};
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR back = addressOf({kDword, kReg, 0, 0, 0, 44, 4});
+    BYTE form[2] = {0x83, 1};
+    fromPanel(&back, shortPanel, &setup, form, 0, 5);
+    EXPECT_EQ(sbusOf(back).block, 0);
+    EXPECT_EQ(sbusOf(back).clock, 0);
+}
+
+TEST_F(SbusMember, OptimisedReadsKeepBlocksAndClockElementsApart) {
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[7] = {1, 8, 0, 0, 12, 0, 0}, b[7] = {1, 8, 40, 0, 12, 0, 0}, otherBlock[7] = {1, 8, 0, 0, 13, 0, 0},
+         otherClock[7] = {1, 8, 0, 0, 12, 0, 3};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, otherBlock), 0u);
+    EXPECT_EQ(compatible(a, otherClock), 0u);
+
+    const auto setForOpt = exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt");
+    BYTE in[7] = {1, 1, 7, 0, 12, 0, 3}, out[7] = {};
+    setForOpt(out, in, nullptr);
+    const BYTE rounded[7] = {1, 1, 4, 0, 12, 0, 3};
+    EXPECT_EQ(std::memcmp(out, rounded, 7), 0);
+
+    const auto offsetAndLength = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const struct {
+        WORD offset;
+        DWORD length;
+        DWORD align;
+        DWORD start;
+        DWORD covered;
+    } cases[] = {{7, 4, 1, 4, 8}, {8, 4, 1, 8, 4}, {9, 2, 1, 8, 4}, {7, 4, 0, 7, 4}};
+    for (const auto& c : cases) {
+        BYTE panel[7] = {1, 1, static_cast<BYTE>(c.offset), static_cast<BYTE>(c.offset >> 8), 0, 0, 0};
+        DWORD length = 0;
+        EXPECT_EQ(offsetAndLength(panel, nullptr, c.length, c.align, &length), c.start) << c.offset;
+        EXPECT_EQ(length, c.covered) << c.offset << " " << c.length;
+    }
+}
+
+TEST_F(SbusMember, DataFormatsTravelWithTheirMarks) {
+    const auto toPair = exportOf<decltype(&ExpConvertDataFormProject2PLC)>("ExpConvertDataFormProject2PLC");
+    const auto fromPair = exportOf<decltype(&ExpConvertDataFormPLC2Project)>("ExpConvertDataFormPLC2Project");
+    const struct {
+        WORD format;
+        int isSigned;
+        BYTE pair[2];
+    } cases[] = {
+        {kBit, 0, {0x00, 7}},       {kByteBcd, 0, {0x01, 2}},  {kWord, 1, {0x82, 0}}, {kWord, 0, {0x82, 1}},
+        {kDwordBcd, 0, {0x83, 2}},  {kIeee, 0, {0x83, 3}},     {kDwordInv, 1, {0x43, 0}}, {kAscii, 0, {0x04, 12}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf({c.format, kReg, 0});
+        BYTE pair[2] = {};
+        ASSERT_EQ(toPair(&address, c.isSigned, 7, 12, pair), 1u);
+        EXPECT_EQ(pair[0], c.pair[0]) << c.format;
+        EXPECT_EQ(pair[1], c.pair[1]) << c.format;
+        uPLCADR back = addressOf({kDword, kReg, 0});
+        sDISPFORMAT display{};
+        display.flags = c.isSigned ? 0 : 0x04;
+        ASSERT_EQ(fromPair(&back, &display, pair, 0), 1u);
+        EXPECT_EQ(sbusOf(back).format, c.format) << c.format;
+        const bool signedBack = c.format == kIeee || (c.isSigned && c.format != kBit && c.format != kAscii);
+        EXPECT_EQ((display.flags & 0x04) != 0, signedBack) << c.format;
+    }
+}
+
+TEST_F(SbusMember, FloatAndTimeAndDateLimitsHaveTheirOwnRules) {
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    const auto toText = exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
+    const auto bitsOf = [](float f) {
+        DWORD d;
+        std::memcpy(&d, &f, 4);
+        return d;
+    };
+    const struct {
+        WORD format;
+        const char* input;
+        int action;
+        DWORD value;
+        const char* shown;
+    } cases[] = {
+        {kFloat, "1.5", 0, bitsOf(1.5f), "1.5"},
+        {kFloat, " -2.25e3", 0, bitsOf(-2250.0f), "-2250"},
+        {kFloat, "abc", 0, 0, "0"},
+        {kFloat, "1e40", 0, bitsOf(3.4028235e38f), "3.402823e+38"},
+        {kFloat, "", 1, bitsOf(3.4028235e38f), "3.402823e+38"},
+        {kFloat, "", 2, bitsOf(-3.4028235e38f), "-3.402823e+38"},
+        {kFloat, "3.14159265", 0, bitsOf(3.14159265f), "3.141593"},
+        {kTimeDate, "42", 0, 42, "42"},
+        {kTimeDate, "150", 0, 99, "99"},
+        {kTimeDate, "", 1, 99, "99"},
+        {kTimeDate, "", 2, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display{};
+        display.flags = 2 << 3;  // decimal
+        uPLCADR address = addressOf({c.format, kReg, 0});
+        DWORD value = 0xDEADBEEF;
+        EXPECT_TRUE(toValue(&display, &value, const_cast<char*>(c.input), &address, c.action)) << c.input;
+        EXPECT_EQ(value, c.value) << c.input;
+        char shown[64] = {};
+        toText(&display, value, shown, &address);
+        EXPECT_STREQ(shown, c.shown) << c.input;
+    }
+}
+
+// The import's short records: five 40-byte texts and the address from 200.
+struct ShortTag {
+    char group[40];
+    char name[40];
+    char address[40];
+    char format[40];
+    char comment[40];
+    uPLCADR plcAddress;
+};
+static_assert(sizeof(ShortTag) == 232);
+
+TEST_F(SbusMember, TagListImportMakesShortRecords) {
+    const auto import = exportOf<decltype(&ExpParseCustomTagFile)>("ExpParseCustomTagFile");
+    EXPECT_EQ(exportOf<WORD (*)()>("ExpGetSizeofP32Tag")(), 232);
+    std::string text =
+        "Symbol;Type;Address;Comment\r\n"
+        "Level,R,100,\"Tank level\"\r\n"
+        "Pump\t;F;17\n"
+        "Block;D;40;a comment, with a comma\n"
+        "lower;r;5;skipped\n"
+        "Unknown;X;5;skipped\n"
+        ";R;5;no name\n"
+        "Far;R;99999;too far\n"
+        "TheNameOfThisSymbolIsLongerThanItsFieldHolds;T;3;" + std::string(60, 'c') + "\n";
+    LONG count = -1;
+    uPLCSETUP setup = setupOf(1);
+    void* block = import(text.data(), &setup, nullptr, static_cast<LONG>(text.size()), &count);
+    ASSERT_EQ(count, 4);
+    ASSERT_NE(block, nullptr);
+    const auto* tags = static_cast<const ShortTag*>(block);
+    const struct {
+        const char* name;
+        const char* address;
+        const char* format;
+        const char* comment;
+        Sbus plc;
+    } expected[] = {
+        {"Level", "R100", "DBLE WORD(Bin)", "Tank level", {kDword, kReg, 100}},
+        {"Pump", "F17", "BIT", "", {kBit, kFlag, 17}},
+        {"Block", "DB 0:40", "DBLE WORD(Bin)", "a comment, with a comma", {kDword, kBlock, 40}},
+        {"TheNameOfThisSymbolIsLongerThanItsField", "T3", "DBLE WORD(Bin)", "ccccccccccccccccccccccccccccccccccccccc",
+         {kDword, kTimer, 3}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(tags[i].group, "") << i;
+        EXPECT_STREQ(tags[i].name, expected[i].name) << i;
+        EXPECT_STREQ(tags[i].address, expected[i].address) << i;
+        EXPECT_STREQ(tags[i].format, expected[i].format) << i;
+        EXPECT_STREQ(tags[i].comment, expected[i].comment) << i;
+        expectSame(sbusOf(tags[i].plcAddress), expected[i].plc, expected[i].name);
+    }
+    std::free(block);
+
+    // A list with nothing after its heading hands the given block back.
+    std::string heading = "Symbol;Type;Address;Comment\r\n";
+    void* given = std::malloc(8);
+    count = -1;
+    EXPECT_EQ(import(heading.data(), nullptr, given, static_cast<LONG>(heading.size()), &count), given);
+    EXPECT_EQ(count, 0);
+    std::free(given);
+}
+
+TEST_F(SbusMember, NewProjectTakesProtocolAndSetupDefaults) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    WORD protocol = 0;
+    std::memcpy(&protocol, bytes + 15, 2);
+    EXPECT_EQ(protocol, 101);
+    EXPECT_EQ(bytes[81], 101);
+    EXPECT_EQ(bytes[82], 0x74) << "version 71 = 0x47, nibbles swapped";
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(setup.bytes[0], 0x16);
+
+    // A slave address outside 0-255 is replaced by the model's default 0.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "SAIA - Setup");
+        picture(pilot.dialog(), "P32MPLC083-500.png");
+        pilot.setText(517, "300");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 0);
+}
+
+TEST_F(SbusMember, NewFieldTakesTheModelsDefaults) {
+    auto field = std::make_unique<tagFIELDREC>();
+    uPLCSETUP setup = setupOf(1);
+    ASSERT_TRUE(driver.InitPlcDefaults(nullptr, nullptr, &setup, field.get(), 6));
+    expectSame(sbusOf(field->address), {kDword, kReg, 0, 0, 0, 0, 0}, "new field");
+}
+
+TEST_F(SbusMember, PageOffersClockElementsForTimeAndDateFields) {
+    ReferencePage page(driver.GetHandle(), addressOf({kTimeDate, kReg, 10, 0, 0, 0, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_TRUE(pilot.isVisible(406));
+    EXPECT_TRUE(pilot.isVisible(419));
+    EXPECT_FALSE(pilot.isVisible(407));
+    EXPECT_EQ(page.field->address.bytes[12], 1) << "a field that gains a clock element starts at 1";
+    EXPECT_EQ(SendMessage(GetDlgItem(g_page, 406), CB_GETCOUNT, 0, 0), 8);
+    picture(g_page, "P32MPLC083-FIELDREFPPG.png");
+
+    ASSERT_TRUE(pilot.chooseText(406, "hour"));
+    EXPECT_EQ(page.field->address.bytes[12], 3);
+
+    // The spin wraps at both ends of the range 1 to 8.
+    page.field->address.bytes[12] = 1;
+    page.spin(419, 1);
+    EXPECT_EQ(page.field->address.bytes[12], 8);
+    page.spin(419, 0);
+    EXPECT_EQ(page.field->address.bytes[12], 1);
+
+    // Another format hides the list and drops the element.
+    ASSERT_TRUE(pilot.chooseText(402, "DBLE WORD(Bin)"));
+    EXPECT_FALSE(pilot.isVisible(406));
+    EXPECT_TRUE(pilot.isVisible(407));
+    EXPECT_EQ(page.field->address.bytes[12], 0);
+}
+
+TEST_F(SbusMember, PageShowsTheDataBlockOnlyInTheDataBlockArea) {
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kDword, kBlock, 10, 0, 0, 12, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        EXPECT_TRUE(page.pilot().isVisible(405));
+        EXPECT_EQ(page.pilot().text(405), "12");
+        page.enter(405, "33");
+        EXPECT_EQ(sbusOf(page.field->address).block, 33);
+        EXPECT_EQ(page.pilot().text(407), "DB 33:10");
+    }
+    ReferencePage page(driver.GetHandle(), addressOf({kDword, kReg, 10}), setupOf(1));
+    EXPECT_FALSE(page.pilot().isVisible(405));
+    EXPECT_EQ(page.pilot().text(407), "R10");
+}
+
+}  // namespace
