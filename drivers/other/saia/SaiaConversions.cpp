@@ -13,8 +13,16 @@ using namespace plc::saia;
 
 namespace {
 
-constexpr int kNeutralLength = 7;
 constexpr int kBlockByte = 4, kClockByte = 6;
+// Node, area code and offset; the block word; the clock element.
+constexpr int kPlainLength = 5, kPlainCopied = 4, kBlockLength = 6, kClockLength = 7;
+
+NeutralForm form() { return ThisMember().neutral; }
+int neutralLength() {
+    return form() == NeutralForm::Plain ? kPlainLength : form() == NeutralForm::Block ? kBlockLength : kClockLength;
+}
+bool carriesBlock() { return form() != NeutralForm::Plain; }
+bool carriesClock() { return form() == NeutralForm::BlockAndClock; }
 constexpr WORD kOffsetAlignment = 4;
 
 // Bit areas, which the panel reads unaligned, by the letters of their codes.
@@ -28,15 +36,17 @@ void setOffset(BYTE* panel, WORD offset) {
 
 }  // namespace
 
-DWORD ExpGetGALength() { return kNeutralLength; }
+DWORD ExpGetGALength() { return static_cast<DWORD>(neutralLength()); }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
     if (panel == nullptr || address == nullptr) return 0;
     const DWORD result = ConvertAddressToPanel(panel, *address, setup, bit, raw, length);
-    const WORD block = AddressBlock(*address);
-    panel[kBlockByte] = static_cast<BYTE>(block);
-    panel[kBlockByte + 1] = static_cast<BYTE>(block >> 8);
-    panel[kClockByte] = address->bytes[kClockElementByte];
+    if (carriesBlock()) {
+        const WORD block = AddressBlock(*address);
+        panel[kBlockByte] = static_cast<BYTE>(block);
+        panel[kBlockByte + 1] = static_cast<BYTE>(block >> 8);
+    }
+    if (carriesClock()) panel[kClockByte] = address->bytes[kClockElementByte];
     return result;
 }
 
@@ -45,25 +55,28 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     if (address == nullptr || panel == nullptr) return 0;
     const DWORD result = ConvertAddressFromPanel(*address, panel, setup, dataForm, panelLength);
     // A caller that names a shorter neutral address has no block or clock element.
-    const bool whole = panelLength <= 0 || panelLength >= kNeutralLength;
-    SetAddressBlock(*address, whole ? static_cast<WORD>(panel[kBlockByte] | panel[kBlockByte + 1] << 8) : 0);
-    address->bytes[kClockElementByte] = whole ? panel[kClockByte] : 0;
+    const bool whole = panelLength <= 0 || panelLength >= neutralLength();
+    if (carriesBlock())
+        SetAddressBlock(*address, whole ? static_cast<WORD>(panel[kBlockByte] | panel[kBlockByte + 1] << 8) : 0);
+    if (carriesClock()) address->bytes[kClockElementByte] = whole ? panel[kClockByte] : 0;
     return result;
 }
 
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    return first[0] == second[0] && first[1] == second[1] && first[kBlockByte] == second[kBlockByte] &&
-                   first[kBlockByte + 1] == second[kBlockByte + 1] && first[kClockByte] == second[kClockByte]
-               ? 1
-               : 0;
+    const bool block = !carriesBlock() || (first[kBlockByte] == second[kBlockByte] &&
+                                           first[kBlockByte + 1] == second[kBlockByte + 1]);
+    const bool clock = !carriesClock() || first[kClockByte] == second[kClockByte];
+    return first[0] == second[0] && first[1] == second[1] && block && clock ? 1 : 0;
 }
 
+// The plain form answers the bytes the rounding cut off; the others 1.
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
-    std::memcpy(out, in, kNeutralLength);
-    if (!readsUnaligned(in[1])) setOffset(out, static_cast<WORD>(offsetOf(in) - offsetOf(in) % kOffsetAlignment));
-    return 1;
+    std::memcpy(out, in, form() == NeutralForm::Plain ? kPlainCopied : neutralLength());
+    const WORD cut = readsUnaligned(in[1]) ? 0 : offsetOf(in) % kOffsetAlignment;
+    setOffset(out, static_cast<WORD>(offsetOf(in) - cut));
+    return form() == NeutralForm::Plain ? cut : 1;
 }
 
 // With alignment the read starts on a multiple of 4 bytes and its length
@@ -72,7 +85,7 @@ DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWO
     if (lengthOut) *lengthOut = length;
     if (panel == nullptr) return 0;
     const WORD offset = offsetOf(panel);
-    if (align == 0 || readsUnaligned(panel[1])) return offset;
+    if (align == 0 || readsUnaligned(panel[1]) || !carriesBlock()) return offset;
     const WORD cut = offset % kOffsetAlignment;
     if (lengthOut) *lengthOut = (length + cut + kOffsetAlignment - 1) / kOffsetAlignment * kOffsetAlignment;
     return static_cast<DWORD>(offset - cut);

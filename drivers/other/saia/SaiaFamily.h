@@ -93,6 +93,14 @@ using TableBuilder = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
 FormatEntry MakeFormat(BYTE size, BYTE projectClass, bool bcd = false, bool swapped = false, BYTE fixedPoint = 0,
                        BYTE scaling = 0, WORD decimalForm = 0, bool isFloat = false);
 
+// What the neutral address carries behind the framework's node, area code
+// and byte offset.
+enum class NeutralForm : BYTE {
+    Plain,          // nothing: 5 bytes, and the address has no data block
+    Block,          // the data block in the word at 4
+    BlockAndClock,  // and the clock element of a "Time & Date" field in byte 6
+};
+
 struct Member {
     WORD protocol = 0;
     WORD modelCount = 0;
@@ -125,6 +133,8 @@ struct Member {
     WORD floatForm = 0;
     WORD numberForm = 0;
     LONG numberFormMax = 0;
+
+    NeutralForm neutral = NeutralForm::BlockAndClock;
 
     // Tag import: the bytes of one record the host walks (232: the short
     // record of group, name, address, format and comment texts of 40 bytes

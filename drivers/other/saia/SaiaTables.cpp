@@ -142,7 +142,8 @@ DriverDescription SaiaDescription(const Member& member) {
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     // Byte 12 (the clock element) belongs to the member: a tag hands it on.
     d.addressLayout = TenByteMember();
-    d.addressLayout.size = kClockElementByte + 1;
+    if (member.neutral == NeutralForm::BlockAndClock) d.addressLayout.size = kClockElementByte + 1;
+    if (member.neutral == NeutralForm::Plain) d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.defaultArea;
     d.hooks.parseAddress = ParseSaiaAddress;

@@ -15,6 +15,7 @@
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
+#include "sP32TAG.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -471,6 +472,175 @@ TEST_F(SbusMember, PageShowsTheDataBlockOnlyInTheDataBlockArea) {
     ReferencePage page(driver.GetHandle(), addressOf({kDword, kReg, 10}), setupOf(1));
     EXPECT_FALSE(page.pilot().isVisible(405));
     EXPECT_EQ(page.pilot().text(407), "R10");
+}
+
+// The serial member: the S-Bus syntax without data blocks, clock area and
+// clock element, area codes that are letters, its own read blocks.
+class SerialMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(16); }
+};
+
+TEST_F(SerialMember, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 34u);
+    EXPECT_EQ(text(1), "34.34.65");
+    EXPECT_EQ(text(2), "SAIA PCD    ");
+    EXPECT_EQ(text(3), "5.13");
+    EXPECT_EQ(text(4), "") << "the serial member has no compatibility string";
+    EXPECT_EQ(text(5), "5.01");
+    EXPECT_EQ(text(50), "The Attached Panel is Made for SAIA PCD PLCs but the Current Project Specifies a Different Type");
+    EXPECT_EQ(text(162), "SPC FORM 4");
+    expectPanelDriver(0xC0, 34, 0x41, "SAIA PCD V4.01");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 5u);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpFixExtraAddrElem2"), nullptr);
+    const auto plcString = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    auto project = std::make_unique<sPROJECT>();
+    const WORD model = 2;
+    std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 18, &model, 2);
+    char out[64] = {};
+    EXPECT_EQ(plcString(out, project.get()), 0u);
+    EXPECT_STREQ(out, "SAIA-P8-PCD6.");
+}
+
+TEST_F(SerialMember, AddressTextsReadAndWriteBack) {
+    const struct {
+        const char* input;
+        WORD model;
+        Sbus start;
+        bool taken;
+        Sbus expected;
+        const char* written;
+    } cases[] = {
+        {"T450", 1, {kDword, kReg, 5}, true, {kDword, kTimer, 450}, "T450"},
+        {"T451", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"R100.05", 1, {kBit, kReg, 5}, true, {kBit, kReg, 100, 6}, "R100.05"},
+        {"R100", 1, {kBit, kReg, 5}, true, {kDword, kReg, 100}, "R100"},
+        {"R10.1", 1, {kWord, kReg, 5}, true, {kWord, kReg, 10, 0, 2}, "R10.1"},
+        {"f200", 1, {kBit, kReg, 5}, true, {kBit, kFlag, 200}, "F200"},
+        {"O17", 1, {kBit, kReg, 5}, true, {kBit, kOutput, 17}, "O17"},
+        {"I8192", 2, {kBit, kReg, 5}, true, {kBit, kInput, 8192}, "I8192"},
+        {"DB 1:1", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"5", 1, {kByteBcd, kReg, 5}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        expectSame(sbusOf(address), c.expected, c.input);
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+}
+
+TEST_F(SerialMember, NeutralAddressesUseTheAreaLetters) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Sbus address;
+        BYTE panel[5];
+        BYTE form[2];
+    } cases[] = {
+        {{kDword, kReg, 10}, {0, 'R', 40, 0, 0}, {0x83, 1}},
+        {{kByte, kReg, 10}, {0, 'R', 43, 0, 0}, {0x01, 1}},
+        {{kBit, kFlag, 100}, {0, 'F', 12, 0, 0}, {0x00, 4}},
+        {{kDword, kTimer, 450}, {0, 'T', 0x08, 0x07, 0}, {0x83, 1}},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[5] = {};
+        BYTE bit = 0;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(std::memcmp(panel, c.panel, 5), 0) << char(c.panel[1]);
+        uPLCADR back = addressOf({c.address.format, kCounter, 0});
+        ASSERT_EQ(fromPanel(&back, panel, &setup, const_cast<BYTE*>(c.form), 0, 5), 1u);
+        expectSame(sbusOf(back), c.address, std::string("back from ") + char(c.panel[1]));
+    }
+    // A code no area has leaves the default area at its lowest offset.
+    BYTE unknown[5] = {0, 'X', 40, 0, 0};
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR back = addressOf({kDword, kCounter, 9});
+    BYTE form[2] = {0x83, 1};
+    fromPanel(&back, unknown, &setup, form, 0, 5);
+    EXPECT_EQ(sbusOf(back).area, kReg);
+    EXPECT_EQ(sbusOf(back).offset, 0);
+}
+
+TEST_F(SerialMember, ReadBlocksFollowTheAreaAndTheSetMessageLength) {
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR reg = addressOf({kDword, kReg, 0}), flag = addressOf({kBit, kFlag, 0}), none = addressOf({kDword, 9, 0});
+    setLength(0);
+    EXPECT_EQ(bytes(&setup, &reg), 60u);
+    EXPECT_EQ(bytes(&setup, &flag), 1u);
+    EXPECT_EQ(bytes(&setup, &none), 0u);
+    setLength(32);
+    EXPECT_EQ(bytes(&setup, &reg), 32u);
+    EXPECT_EQ(bytes(&setup, &flag), 1u);
+    setLength(0);
+
+    const auto setForOpt = exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt");
+    BYTE regIn[5] = {3, 'R', 7, 0, 0x55}, flagIn[5] = {3, 'F', 7, 0, 0x55};
+    BYTE out[5] = {};
+    EXPECT_EQ(setForOpt(out, regIn, &setup), 3u);
+    EXPECT_EQ(out[2], 4);
+    EXPECT_EQ(out[4], 0) << "four bytes are copied";
+    std::memset(out, 0, sizeof out);
+    EXPECT_EQ(setForOpt(out, flagIn, &setup), 0u);
+    EXPECT_EQ(out[2], 7);
+}
+
+TEST_F(SerialMember, TagListImportMakesFullRecords) {
+    const auto import = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+    EXPECT_EQ(exportOf<WORD (*)()>("ExpGetSizeofP32Tag")(), sizeof(sP32TAG));
+    std::string text = "Symbol,Type,Address,Comment\nLevel,R,100,\"Tank level\"\nDisplay,X,0,shown\n";
+    uPLCSETUP setup = setupOf(1);
+    LONG count = 0;
+    void* block = import(text.data(), &setup, nullptr, static_cast<LONG>(text.size()), &count, 0);
+    ASSERT_EQ(count, 2);
+    const auto* tags = static_cast<const sP32TAG*>(block);
+    EXPECT_STREQ(tags[0].name, "Level");
+    EXPECT_STREQ(tags[0].address, "R100");
+    EXPECT_STREQ(tags[0].formatName, "DBLE WORD(Bin)");
+    EXPECT_STREQ(tags[0].text, "Tank level");
+    expectSame(sbusOf(tags[0].plcAddress), {kDword, kReg, 100}, "Level");
+    EXPECT_STREQ(tags[1].name, "Display");
+    EXPECT_EQ(sbusOf(tags[1].plcAddress).area, kDisplay) << "another letter names the display register";
+    std::free(block);
+}
+
+TEST_F(SerialMember, SetupChoosesThePort) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[0], 0x46);
+    EXPECT_EQ(setup.bytes[3], 0) << "the PGU port";
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "SAIA-P8 - PLC Setup");
+        EXPECT_TRUE(pilot.isChecked(523));
+        EXPECT_TRUE(pilot.isEnabled(510));
+        picture(pilot.dialog(), "P32MPLC016-500.png");
+        pilot.check(524, true);
+        pilot.check(523, false);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[3], 1) << "another port";
+}
+
+TEST_F(SerialMember, PageHasNoDataBlockOrClockElement) {
+    ReferencePage page(driver.GetHandle(), addressOf({kBit, kReg, 10, 4}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(GetDlgItem(g_page, 405), nullptr);
+    EXPECT_EQ(GetDlgItem(g_page, 406), nullptr);
+    EXPECT_EQ(page.pilot().text(411), "Address &Offset");
+    EXPECT_EQ(page.pilot().text(407), "R10.03");
+    EXPECT_TRUE(page.pilot().isVisible(428));
+    picture(g_page, "P32MPLC016-FIELDREFPPG.png");
 }
 
 }  // namespace
