@@ -79,6 +79,7 @@ struct AreaRow {
     std::array<WORD, kMaxModels + 1> maxBlock{};  // highest data block by model; none: no blocks
     bool mirrored = true;          // byte positions mirrored in the register (neutral address)
     BYTE readSpan = 0;             // bytes of an optimised read; 0: not optimised
+    BYTE maxReadSpan = 0;          // the most with a set message length; 0: readSpan
     BYTE access = 0;               // bit t: a field of display type t may write
     bool clockNames = false;       // offsets name clock elements; its texts stay lower case
     bool hasClockElement = false;  // a "Time & Date" field names a clock element (byte 12)
@@ -142,6 +143,11 @@ struct Member {
     // outside the family's list names (0: such a line is skipped).
     WORD tagRecordSize = 1437;
     WORD otherLetterArea = 0;
+    // The comment is a quoted column of its own (name, type and offset
+    // columns may be quoted too, longer texts are cut to 64, 64, 32 and 255
+    // characters, and an offset is a number or text opening with "0"); else
+    // the comment is the rest of the line.
+    bool quotedColumns = false;
 
     // The setup dialog and the page's own settings.
     void (*setup)(DriverDescription& description) = nullptr;

@@ -48,7 +48,7 @@ AreaEntry areaEntry(const AreaRow& row, WORD model) {
     a.projectCode = row.projectCode;
     a.byteSwapped = row.mirrored;
     a.readSpan = row.readSpan;
-    a.maxReadSpan = row.readSpan;
+    a.maxReadSpan = row.maxReadSpan != 0 ? row.maxReadSpan : row.readSpan;
     // Formats 1 to 8 join optimised reads of the areas that have them.
     a.optimizableFormats = row.readSpan != 0 ? 0x1FEu : 0;
     return a;

@@ -73,8 +73,29 @@ std::string takeColumn(std::string_view& line) {
     return trimmed(column);
 }
 
+// A column of the quoted form: an opening quote skipped, a closing one
+// removed, cut to `longest` characters.
+std::string takeQuoted(std::string_view& line, std::size_t longest) {
+    std::string column = takeColumn(line);
+    if (!column.empty() && column.front() == '"') column.erase(0, 1);
+    if (column.size() > longest) column.resize(longest);
+    return column;
+}
+
+std::optional<Symbol> readQuotedSymbol(std::string_view line) {
+    Symbol s;
+    s.name = takeQuoted(line, 64);
+    const std::string type = takeQuoted(line, 64);
+    s.type = type.empty() ? 0 : type[0];
+    s.address = takeQuoted(line, 32);
+    s.comment = takeQuoted(line, 255);
+    if (s.name.empty()) return std::nullopt;
+    return s;
+}
+
 std::optional<Symbol> readSymbol(std::string line) {
     std::replace(line.begin(), line.end(), '\t', ' ');
+    if (ThisMember().quotedColumns) return readQuotedSymbol(line);
     std::string_view rest(line);
     Symbol s;
     s.name = takeColumn(rest);
@@ -90,7 +111,16 @@ std::optional<Symbol> readSymbol(std::string line) {
     return s;
 }
 
+// The quoted form's offset: a number (its leading digits), valid when it is
+// not 0 or its text opens with "0"; cut to 16 bits.
+std::optional<WORD> quotedOffsetOf(const std::string& text) {
+    const unsigned long value = std::strtoul(text.c_str(), nullptr, 10);
+    if (value == 0 && (text.empty() || text[0] != '0')) return std::nullopt;
+    return static_cast<WORD>(value);
+}
+
 std::optional<WORD> offsetOf(const std::string& text) {
+    if (ThisMember().quotedColumns) return quotedOffsetOf(text);
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const unsigned long value = std::strtoul(text.c_str(), nullptr, 10);
@@ -146,7 +176,8 @@ void* ParseSaiaTagList(const char* text, std::size_t length, const uPLCSETUP* se
     const std::size_t recordSize = ThisMember().tagRecordSize == sizeof(ShortTagRecord) ? sizeof(ShortTagRecord)
                                                                                        : sizeof(sP32TAG);
     std::string_view rest(text, strnlen(text, length));
-    bool heading = true;
+    // The quoted lists have no heading line.
+    bool heading = !ThisMember().quotedColumns;
     while (!rest.empty()) {
         const std::size_t end = rest.find_first_of("\r\n");
         const std::string_view line = rest.substr(0, std::min(end, kLongestLine));

@@ -6,7 +6,9 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -641,6 +643,276 @@ TEST_F(SerialMember, PageHasNoDataBlockOrClockElement) {
     EXPECT_EQ(page.pilot().text(407), "R10.03");
     EXPECT_TRUE(page.pilot().isVisible(428));
     picture(g_page, "P32MPLC016-FIELDREFPPG.png");
+}
+
+// The Ethernet member: three models, the data block in the neutral address,
+// its own setup, quoted tag lists and its own tag checks.
+class EthernetMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(176); }
+    static uPLCSETUP ethernet(WORD model, std::initializer_list<BYTE> ip, BYTE slave) {
+        uPLCSETUP s = setupOf(model);
+        std::copy(ip.begin(), ip.end(), s.bytes + 3);
+        s.bytes[7] = slave;
+        return s;
+    }
+};
+
+TEST_F(EthernetMember, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 194u);
+    EXPECT_EQ(text(1), "194.194.75");
+    EXPECT_EQ(text(2), "SAIA Ethernet");
+    EXPECT_EQ(text(4), "9");
+    EXPECT_EQ(text(303), "3) PCD3");
+    expectPanelDriver(0x88, 194, 0x4B, "SBUS Ethernet v4.11");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 6u);
+    DWORD capability[5] = {};
+    exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability);
+    EXPECT_EQ(capability[0], 0x121u);
+    EXPECT_TRUE(exportOf<decltype(&ExpIsGenericTagImportSupported)>("ExpIsGenericTagImportSupported")(capability));
+    EXPECT_TRUE(exportOf<BOOL (*)()>("ExpUseCustomTagValidation")());
+    EXPECT_FALSE(exportOf<BOOL (*)()>("ExpUseTagforAllFormats")());
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR word = addressOf({kWord, kReg, 0});
+    EXPECT_FALSE(exportOf<decltype(&ExpIsSignedUnsignedSupported)>("ExpIsSignedUnsignedSupported")(&setup, 0, &word, 2, 2));
+
+    const auto plcString = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    auto project = std::make_unique<sPROJECT>();
+    const WORD model = 3;
+    std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 18, &model, 2);
+    char out[64] = {};
+    EXPECT_EQ(plcString(out, project.get()), 20u) << "the length with the terminator";
+    EXPECT_STREQ(out, "SAIA-Ethernet-PCD3.");
+
+    char node[64] = {};
+    uPLCSETUP slave = ethernet(1, {10, 0, 0, 1}, 0);
+    exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&slave, node);
+    EXPECT_STREQ(node, " 10.  0.  0.  1 SlaveID 0");
+}
+
+TEST_F(EthernetMember, AddressTextsReadAndWriteBack) {
+    const struct {
+        const char* input;
+        WORD model;
+        Sbus start;
+        bool taken;
+        Sbus expected;
+        const char* written;
+    } cases[] = {
+        {"DB 7:12", 1, {kDword, kReg, 5}, true, {kDword, kBlock, 12, 0, 0, 7}, "DB 7:12"},
+        {"DB 7 12", 1, {kDword, kReg, 5}, true, {kDword, kBlock, 12, 0, 0, 7}, "DB 7:12"},
+        {"DB 7", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"DB 65535:3333", 2, {kDword, kReg, 5}, true, {kDword, kBlock, 3333, 0, 0, 65535}, "DB 65535:3333"},
+        {"DB 7999:16383", 3, {kDword, kReg, 5}, true, {kDword, kBlock, 16383, 0, 0, 7999}, "DB 7999:16383"},
+        {"DB 8000:1", 3, {kDword, kReg, 5}, false, {}, ""},
+        {"R100", 1, {kBit, kReg, 5}, true, {kDword, kReg, 100}, "R100"},
+        {"R100.31", 1, {kBit, kReg, 5}, true, {kBit, kReg, 100, 32}, "R100.31"},
+        {"R100.32", 1, {kBit, kReg, 5, 9}, true, {kBit, kReg, 100, 9}, "R100.08"},
+        {"R10.3", 1, {kByte, kReg, 5}, true, {kByte, kReg, 10, 0, 3}, "R10.3"},
+        {"R10.1", 1, {kWord, kReg, 5}, true, {kWord, kReg, 10, 0, 2}, "R10.2"},
+        {"R16383", 3, {kDword, kReg, 5}, true, {kDword, kReg, 16383}, "R16383"},
+        {"R4096", 1, {kDword, kReg, 5}, false, {}, ""},
+        {"I5120", 3, {kBit, kReg, 5}, true, {kBit, kInput, 5120}, "I5120"},
+        {"I5121", 3, {kBit, kReg, 5}, false, {}, ""},
+        {"8", 1, {kByteBcd, kReg, 5}, true, {kByteBcd, kClock, 8}, nullptr},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        expectSame(sbusOf(address), c.expected, c.input);
+        if (c.written) EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+    EXPECT_EQ(format(addressOf({kByteBcd, kClock, 8}), setupOf(1)), "second");
+    // The word position is written as the byte position it is stored as.
+    EXPECT_EQ(format(addressOf({kWord, kReg, 10, 0, 2}), setupOf(1)), "R10.2");
+}
+
+TEST_F(EthernetMember, NeutralAddressCarriesTheDataBlock) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = addressOf({kDword, kBlock, 3, 0, 0, 700});
+    BYTE panel[6] = {};
+    ASSERT_EQ(toPanel(panel, &address, &setup, nullptr, 0, 0), 1u);
+    const BYTE expected[6] = {0, 8, 12, 0, 0xBC, 0x02};
+    EXPECT_EQ(std::memcmp(panel, expected, 6), 0);
+    uPLCADR back = addressOf({kDword, kReg, 0});
+    BYTE form[2] = {0x83, 1};
+    ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 6), 1u);
+    expectSame(sbusOf(back), {kDword, kBlock, 3, 0, 0, 700}, "back");
+
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[6] = {0, 8, 0, 0, 1, 0}, b[6] = {0, 8, 40, 0, 1, 0}, c[6] = {0, 8, 0, 0, 2, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u);
+}
+
+TEST_F(EthernetMember, ReadBlocksFollowTheAreaAndTheSetMessageLength) {
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    uPLCSETUP setup = setupOf(1);
+    const struct {
+        WORD area;
+        DWORD unset, at200, at32;
+    } cases[] = {{kReg, 60, 128, 32}, {kBlock, 60, 128, 32}, {kFlag, 16, 16, 16}, {kDisplay, 4, 4, 4}, {kClock, 0, 0, 0}};
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf({kDword, c.area, 1});
+        setLength(0);
+        EXPECT_EQ(bytes(&setup, &address), c.unset) << c.area;
+        setLength(200);
+        EXPECT_EQ(bytes(&setup, &address), c.at200) << c.area;
+        setLength(32);
+        EXPECT_EQ(bytes(&setup, &address), c.at32) << c.area;
+    }
+    setLength(0);
+}
+
+TEST_F(EthernetMember, ProtocolParametersCarryTheSlavesAddress) {
+    const auto pack = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const auto unpack = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    uPLCSETUP setup = ethernet(3, {192, 168, 1, 20}, 7);  // port and time-out 0: their defaults go out
+    setup.common.nodeId = 12;
+    setup.common.flags = 0x02;
+    BYTE record[13] = {};
+    ASSERT_TRUE(pack(record, &setup, nullptr));
+    const BYTE expected[13] = {192, 168, 1, 20, 7, 0xBA, 0x13, 10, 0, 0, 3, 12, 0x80};
+    EXPECT_EQ(std::memcmp(record, expected, 13), 0);
+    uPLCSETUP back{};
+    ASSERT_TRUE(unpack(record, &back, nullptr));
+    EXPECT_EQ(std::memcmp(back.bytes + 3, setup.bytes + 3, 5), 0);
+    EXPECT_EQ(back.bytes[9] | back.bytes[10] << 8, 5050);
+    const WORD model = back.common.model, node = back.common.nodeId;
+    EXPECT_EQ(model, 3);
+    EXPECT_EQ(node, 12);
+}
+
+TEST_F(EthernetMember, SetupReplacesValuesOutOfRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[8], 10) << "1000 ms";
+    EXPECT_EQ(setup.bytes[9] | setup.bytes[10] << 8, 5050);
+    const struct {
+        const char* slave;
+        const char* port;
+        const char* timeout;
+        BYTE slaveAfter;
+        WORD portAfter;
+        BYTE timeoutAfter;
+    } cases[] = {
+        {"300", "0", "50", 0, 1, 3},
+        {"12", "5051", "30000", 12, 5051, 3},
+        {"255", "80", "20000", 255, 80, 200},
+    };
+    for (const auto& c : cases) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "SAIA - Setup");
+            EXPECT_FALSE(pilot.isVisible(517));
+            picture(pilot.dialog(), "P32MPLC176-500.png");
+            pilot.setText(550, "10");
+            pilot.setText(551, "300");
+            pilot.setText(525, c.slave);
+            pilot.setText(545, c.port);
+            pilot.setText(546, c.timeout);
+            pilot.press(IDOK);
+        });
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        EXPECT_EQ(setup.bytes[3], 10);
+        EXPECT_EQ(setup.bytes[4], 0) << "an IP byte above 255";
+        EXPECT_EQ(setup.bytes[7], c.slaveAfter) << c.slave;
+        EXPECT_EQ(setup.bytes[9] | setup.bytes[10] << 8, c.portAfter) << c.port;
+        EXPECT_EQ(setup.bytes[8], c.timeoutAfter) << c.timeout;
+    }
+    // The spin steps the time-out by 200 ms within 300 and 20000.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.setText(546, "1050");
+        SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(GetDlgItem(pilot.dialog(), 417)), 0);
+        EXPECT_EQ(pilot.text(546), "1200");
+        pilot.setText(546, "350");
+        SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(GetDlgItem(pilot.dialog(), 417)), 1);
+        EXPECT_EQ(pilot.text(546), "300");
+        pilot.setText(546, "19900");
+        SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(GetDlgItem(pilot.dialog(), 417)), 0);
+        EXPECT_EQ(pilot.text(546), "20000");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+TEST_F(EthernetMember, QuotedTagListsStartEachImportAfresh) {
+    const auto import = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+    std::string text =
+        "Level,R,100,level of the tank\r\n"
+        "\"Valve\";\"F\";\"0\";\"open\"\n"
+        "lower,r,5,skipped\n"
+        "Bad,R,x,skipped\n"
+        "Zero,R,0,kept\n"
+        ",R,5,no name\n"
+        "Block,D,12\n";
+    uPLCSETUP setup = setupOf(1);
+    for (int run = 0; run < 2; ++run) {
+        LONG count = 0;
+        void* block = import(text.data(), &setup, nullptr, static_cast<LONG>(text.size()), &count, 0);
+        ASSERT_EQ(count, 4) << run;
+        const auto* tags = static_cast<const sP32TAG*>(block);
+        EXPECT_STREQ(tags[0].name, "Level");
+        EXPECT_STREQ(tags[0].address, "R100");
+        EXPECT_STREQ(tags[0].formatName, "DBLE WORD(Bin)");
+        EXPECT_STREQ(tags[0].text, "level of the tank");
+        EXPECT_STREQ(tags[1].name, "Valve");
+        EXPECT_STREQ(tags[1].address, "F0");
+        EXPECT_STREQ(tags[1].text, "open");
+        EXPECT_STREQ(tags[2].name, "Zero");
+        EXPECT_STREQ(tags[3].address, "DB 0:12");
+        std::free(block);
+    }
+}
+
+TEST_F(EthernetMember, TagsFitFieldsOfTheSameLocation) {
+    const auto compatible = exportOf<mec::exports::ExpIsCompatibleTag>("ExpIsCompatibleTag");
+    const auto update = exportOf<mec::exports::ExpUpdateFieldFromTagDb>("ExpUpdateFieldFromTagDb");
+    uPLCSETUP setup = setupOf(1);
+    const struct {
+        const char* tag;
+        WORD tagFormat;
+        Sbus field;
+        bool fits;
+    } cases[] = {
+        {"R100", kDword, {kDword, kReg, 100}, true},
+        {"R100", kDword, {kWord, kReg, 100}, true},
+        {"R100", kWord, {kDword, kReg, 100}, false},   // the tag's class is smaller
+        {"R101", kDword, {kDword, kReg, 100}, false},
+        {"R100.05", kBit, {kBit, kReg, 100, 6}, true},
+        {"R100.05", kBit, {kBit, kReg, 100, 7}, false},
+        {"DB 3:10", kDword, {kDword, kBlock, 10, 0, 0, 4}, false},
+        {"DB 3:10", kDword, {kDword, kBlock, 10, 0, 0, 3}, true},
+        {"R100", kAscii, {kAscii, kReg, 100}, true},
+    };
+    for (const auto& c : cases) {
+        uPLCADR field = addressOf(c.field);
+        EXPECT_EQ(compatible(const_cast<char*>(c.tag), c.tagFormat, &setup, &field) != FALSE, c.fits) << c.tag;
+    }
+    uPLCADR field = addressOf({kDword, kReg, 1});
+    update(const_cast<char*>("DB 9:40"), kWord, &setup, &field);
+    const Sbus got = sbusOf(field);
+    EXPECT_EQ(got.offset, 40);
+    EXPECT_EQ(got.block, 9);
+    EXPECT_EQ(got.format, kWord) << "the tag's smaller format";
+}
+
+TEST_F(EthernetMember, PageEditsTheDataBlockWithinThePcd3Range) {
+    ReferencePage page(driver.GetHandle(), addressOf({kDword, kBlock, 10, 0, 0, 7999}), setupOf(3));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(407), "DB 7999:10");
+    page.spin(418, 0);
+    EXPECT_EQ(sbusOf(page.field->address).block, 0) << "the block number wraps";
+    EXPECT_FALSE(page.pilot().isVisible(406)) << "no clock element in this member";
+    picture(g_page, "P32MPLC176-FIELDREFPPG.png");
 }
 
 }  // namespace
