@@ -22,10 +22,11 @@ namespace {
 // Texts longer than this name no address; the rest is not read.
 constexpr std::size_t kMaxInputText = 64;
 // Numbers of more digits than this are no offset, block or position.
-constexpr std::size_t kMaxDigits = 6;
+constexpr std::size_t kMaxDigits = 7;
 
 bool hasOffsets(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
-bool hasBlocks(WORD model, WORD area) { return GetAreaMinBlockNumber(model, area) != GetAreaMaxBlockNumber(model, area); }
+bool hasBlocks(WORD model, WORD area) { return HighestSecondElement(model, area) != 0; }
+char secondSeparator() { return ThisMember().second == SecondElement::TableIndex ? '.' : ':'; }
 
 // A decimal number at `at` (no sign, no blanks); none when no digit stands there.
 std::optional<DWORD> readNumber(std::string_view text, std::size_t& at) {
@@ -51,7 +52,7 @@ struct Parsed {
     DWORD offset = 0;
     WORD bit = 0;
     BYTE position = 0;
-    WORD block = 0;
+    DWORD block = 0;
     BYTE clock = 0;
 };
 
@@ -112,10 +113,9 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
     Parsed parsed{area, special ? GetAreaDefaultFormat(model, area) : AddressFormat(address)};
     if (hasBlocks(model, area)) {
         const auto block = readNumber(text, at);
-        if (!block || *block < GetAreaMinBlockNumber(model, area) || *block > GetAreaMaxBlockNumber(model, area))
-            return std::nullopt;
-        parsed.block = static_cast<WORD>(*block);
-        if (at < text.size()) ++at;  // the ":" (or whatever stands there)
+        if (!block || *block > HighestSecondElement(model, area)) return std::nullopt;
+        parsed.block = *block;
+        if (at < text.size()) ++at;  // the separator (or whatever stands there)
     }
     if (UsesClockElement(model, area, parsed.format)) {
         const auto clock = readNumber(text, at);
@@ -165,7 +165,7 @@ BOOL ParseSaiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address
         SetAddressOffset(*address, parsed->offset);
         SetAddressBitField(*address, parsed->bit);
         SetAddressByteIndex(*address, parsed->position);
-        SetAddressBlock(*address, parsed->block);
+        SetSecondElement(*address, parsed->block);
         address->bytes[kClockElementByte] = parsed->clock;
         return TRUE;
     }
@@ -183,7 +183,7 @@ BOOL FormatSaiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, con
     if (row == nullptr || row->prefix == nullptr || !IsValidModel(model)) return FALSE;
     const WORD format = special ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = row->prefix;
-    if (hasBlocks(model, area)) out += std::to_string(AddressBlock(*address)) + ":";
+    if (hasBlocks(model, area)) out += std::to_string(SecondElementOf(*address)) + secondSeparator();
     // The clock element of a "Time & Date" field stands before the offset,
     // where the parser reads it, so the text reads back.
     if (UsesClockElement(model, area, format)) out += std::to_string(address->bytes[kClockElementByte]) + ":";

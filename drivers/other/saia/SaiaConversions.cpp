@@ -15,14 +15,28 @@ namespace {
 
 constexpr int kBlockByte = 4, kClockByte = 6;
 // Node, area code and offset; the block word; the clock element.
-constexpr int kPlainLength = 5, kPlainCopied = 4, kBlockLength = 6, kClockLength = 7;
+constexpr int kPlainLength = 5, kPlainCopied = 4, kBlockLength = 6, kClockLength = 7, kTagIndexLength = 9;
+// The tag-index form: the host's tag index at 3, the table index at 5.
+constexpr int kTagIndexByte = 3, kTableByte = 5;
 
 NeutralForm form() { return ThisMember().neutral; }
+bool tagIndexForm() { return form() == NeutralForm::TagIndex; }
 int neutralLength() {
-    return form() == NeutralForm::Plain ? kPlainLength : form() == NeutralForm::Block ? kBlockLength : kClockLength;
+    switch (form()) {
+    case NeutralForm::Plain: return kPlainLength;
+    case NeutralForm::Block: return kBlockLength;
+    case NeutralForm::BlockAndClock: return kClockLength;
+    case NeutralForm::TagIndex: return kTagIndexLength;
+    }
+    return kPlainLength;
 }
-bool carriesBlock() { return form() != NeutralForm::Plain; }
+bool carriesBlock() { return form() == NeutralForm::Block || form() == NeutralForm::BlockAndClock; }
 bool carriesClock() { return form() == NeutralForm::BlockAndClock; }
+
+DWORD dwordAt(const BYTE* at) { return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24; }
+void putDword(BYTE* at, DWORD value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
+}
 constexpr WORD kOffsetAlignment = 4;
 
 // Bit areas, which the panel reads unaligned, by the letters of their codes.
@@ -47,12 +61,25 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
         panel[kBlockByte + 1] = static_cast<BYTE>(block >> 8);
     }
     if (carriesClock()) panel[kClockByte] = address->bytes[kClockElementByte];
+    if (tagIndexForm()) {
+        // The offset is one byte; the host sets the tag index afterwards.
+        panel[kTagIndexByte] = panel[kTagIndexByte + 1] = 0;
+        putDword(panel + kTableByte, SecondElementOf(*address));
+    }
     return result;
 }
 
 DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int,
                                    int panelLength) {
     if (address == nullptr || panel == nullptr) return 0;
+    if (tagIndexForm()) {
+        // The framework reads a 16-bit offset: it gets the one-byte offset alone.
+        const bool whole = panelLength <= 0 || panelLength >= kTagIndexLength;
+        BYTE plain[kPlainLength] = {panel[0], panel[1], panel[2], 0, 0};
+        const DWORD result = ConvertAddressFromPanel(*address, plain, setup, dataForm, kPlainLength);
+        SetSecondElement(*address, whole ? dwordAt(panel + kTableByte) : 0);
+        return result;
+    }
     const DWORD result = ConvertAddressFromPanel(*address, panel, setup, dataForm, panelLength);
     // A caller that names a shorter neutral address has no block or clock element.
     const bool whole = panelLength <= 0 || panelLength >= neutralLength();
@@ -64,6 +91,12 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
 
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
+    if (tagIndexForm())
+        return first[0] == second[0] && first[1] == second[1] &&
+                       std::memcmp(first + kTagIndexByte, second + kTagIndexByte, 2) == 0 &&
+                       std::memcmp(first + kTableByte, second + kTableByte, 4) == 0
+                   ? 1
+                   : 0;
     const bool block = !carriesBlock() || (first[kBlockByte] == second[kBlockByte] &&
                                            first[kBlockByte + 1] == second[kBlockByte + 1]);
     const bool clock = !carriesClock() || first[kClockByte] == second[kClockByte];
@@ -73,6 +106,10 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
 // The plain form answers the bytes the rounding cut off; the others 1.
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
+    if (tagIndexForm()) {
+        std::memcpy(out, in, kTagIndexLength);
+        return 1;
+    }
     std::memcpy(out, in, form() == NeutralForm::Plain ? kPlainCopied : neutralLength());
     const WORD cut = readsUnaligned(in[1]) ? 0 : offsetOf(in) % kOffsetAlignment;
     setOffset(out, static_cast<WORD>(offsetOf(in) - cut));
@@ -84,9 +121,20 @@ DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD align, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
     if (panel == nullptr) return 0;
+    if (tagIndexForm()) return panel[2];
     const WORD offset = offsetOf(panel);
     if (align == 0 || readsUnaligned(panel[1]) || !carriesBlock()) return offset;
     const WORD cut = offset % kOffsetAlignment;
     if (lengthOut) *lengthOut = (length + cut + kOffsetAlignment - 1) / kOffsetAlignment * kOffsetAlignment;
     return static_cast<DWORD>(offset - cut);
+}
+
+// The tag index the host keeps in the tag-index form's word at 3.
+DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD length) {
+    if (panel == nullptr || !tagIndexForm() || length < kPlainLength) return 0;
+    if (set) {
+        panel[kTagIndexByte] = static_cast<BYTE>(value);
+        panel[kTagIndexByte + 1] = static_cast<BYTE>(value >> 8);
+    }
+    return static_cast<DWORD>(panel[kTagIndexByte] | panel[kTagIndexByte + 1] << 8);
 }

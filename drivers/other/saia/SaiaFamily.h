@@ -24,7 +24,7 @@ enum Format : WORD {
 };
 
 inline constexpr WORD kMaxModels = 3;
-inline constexpr WORD kMaxAreas = 11;
+inline constexpr WORD kMaxAreas = 46;
 inline constexpr WORD kFormatCount = 14;
 
 // Byte 12 of the address: the element of a "Time & Date" field (1 to 8),
@@ -76,7 +76,7 @@ struct AreaRow {
     WORD models = 0;               // bit m: offered in model m
     WORD specialModels = 0;        // bit m: offered to special-usage fields in model m
     ModelOffsets offsets;
-    std::array<WORD, kMaxModels + 1> maxBlock{};  // highest data block by model; none: no blocks
+    std::array<DWORD, kMaxModels + 1> maxBlock{};  // highest second element by model; none: it has none
     bool mirrored = true;          // byte positions mirrored in the register (neutral address)
     BYTE readSpan = 0;             // bytes of an optimised read; 0: not optimised
     BYTE maxReadSpan = 0;          // the most with a set message length; 0: readSpan
@@ -100,6 +100,15 @@ enum class NeutralForm : BYTE {
     Plain,          // nothing: 5 bytes, and the address has no data block
     Block,          // the data block in the word at 4
     BlockAndClock,  // and the clock element of a "Time & Date" field in byte 6
+    // 9 bytes: node, area code, a one-byte offset, the tag index the host
+    // sets in the word at 3, and the table index in the double word at 5.
+    TagIndex,
+};
+
+// The address element before the offset.
+enum class SecondElement : BYTE {
+    Block,       // a data block number (word at 10), written before ":"
+    TableIndex,  // a table index up to 1,000,000 (double word at 10), written before "."
 };
 
 struct Member {
@@ -136,6 +145,7 @@ struct Member {
     LONG numberFormMax = 0;
 
     NeutralForm neutral = NeutralForm::BlockAndClock;
+    SecondElement second = SecondElement::Block;
 
     // Tag import: the bytes of one record the host walks (232: the short
     // record of group, name, address, format and comment texts of 40 bytes
@@ -148,6 +158,10 @@ struct Member {
     // characters, and an offset is a number or text opening with "0"); else
     // the comment is the rest of the line.
     bool quotedColumns = false;
+    // A tag file of the member's own form (the records its own); null: the
+    // family's tag lists. `option` is what the count held on entry.
+    void* (*parseTagFile)(const char* text, std::size_t length, const uPLCSETUP* setup, void* block, LONG& count,
+                          LONG option) = nullptr;
 
     // The setup dialog and the page's own settings.
     void (*setup)(DriverDescription& description) = nullptr;
@@ -163,6 +177,12 @@ const AreaRow* RowOf(WORD area);
 WORD GetClockElementMin(WORD model, WORD area);
 WORD GetClockElementMax(WORD model, WORD area);
 WORD SpinClockElement(WORD model, WORD value, WORD area, int direction);
+// The second element (data block or table index) of an area: its range
+// (0 to the highest; none where the highest is 0) and its value.
+DWORD HighestSecondElement(WORD model, WORD area);
+DWORD SecondElementOf(const uPLCADR& address);
+void SetSecondElement(uPLCADR& address, DWORD value);
+
 // Whether a field of the format in the area names a clock element.
 bool UsesClockElement(WORD model, WORD area, WORD format);
 

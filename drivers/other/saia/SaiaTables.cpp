@@ -1,5 +1,6 @@
 // The framework description of a member of the SAIA family, built from the
 // member's models, area rows, formats and settings.
+#include <algorithm>
 #include <cstdlib>
 
 #include "SaiaFamily.h"
@@ -32,7 +33,7 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     return m;
 }
 
-AreaEntry areaEntry(const AreaRow& row, WORD model) {
+AreaEntry areaEntry(const Member& member, const AreaRow& row, WORD model) {
     AreaEntry a;
     a.available = inModels(row.models, model);
     a.availableSpecial = inModels(row.specialModels, model);
@@ -40,7 +41,8 @@ AreaEntry areaEntry(const AreaRow& row, WORD model) {
     a.minOffset = a.validMinOffset = row.offsets.min[model];
     a.maxOffset = a.validMaxOffset = row.offsets.max[model];
     a.minBlock = 0;
-    a.maxBlock = row.maxBlock[model];
+    // The framework's page edits data blocks; a table index is the family's.
+    a.maxBlock = member.second == SecondElement::Block ? static_cast<WORD>(std::min<DWORD>(row.maxBlock[model], 0xFFFF)) : 0;
     a.blockRadix = 10;
     a.elementSize = row.elementSize;
     a.wordSize = row.elementSize;
@@ -99,6 +101,14 @@ WORD SpinClockElement(WORD model, WORD value, WORD area, int direction) {
     return static_cast<WORD>(next);
 }
 
+DWORD HighestSecondElement(WORD model, WORD area) {
+    const AreaRow* row = RowOf(area);
+    return IsValidModel(model) && row ? row->maxBlock[model] : 0;
+}
+
+DWORD SecondElementOf(const uPLCADR& address) { return AddressFieldValue(address, AddressField::Block); }
+void SetSecondElement(uPLCADR& address, DWORD value) { SetAddressFieldValue(address, AddressField::Block, value); }
+
 bool UsesClockElement(WORD model, WORD area, WORD format) {
     return format == kTimeDate && GetClockElementMin(model, area) != GetClockElementMax(model, area);
 }
@@ -119,7 +129,7 @@ DriverDescription SaiaDescription(const Member& member) {
     for (WORD model = 1; model <= member.modelCount; ++model) {
         models[model] = modelEntry(member, model);
         for (WORD area = 1; area <= areaCount; ++area)
-            areas[model * (areaCount + 1) + area] = areaEntry(member.areas[area], model);
+            areas[model * (areaCount + 1) + area] = areaEntry(member, member.areas[area], model);
     }
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
     formats = member.formats ? member.formats() : Formats{};
@@ -144,6 +154,10 @@ DriverDescription SaiaDescription(const Member& member) {
     d.addressLayout = TenByteMember();
     if (member.neutral == NeutralForm::BlockAndClock) d.addressLayout.size = kClockElementByte + 1;
     if (member.neutral == NeutralForm::Plain) d.addressLayout.set(AddressField::Block, 0, 0);
+    if (member.second == SecondElement::TableIndex) {
+        d.addressLayout.set(AddressField::Block, 10, 4);
+        d.addressLayout.size = 14;
+    }
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.defaultArea;
     d.hooks.parseAddress = ParseSaiaAddress;

@@ -213,14 +213,18 @@ void* ParseSaiaTagList(const char* text, std::size_t length, const uPLCSETUP* se
 }  // namespace plc::saia
 
 // The tag import entry points: the records are the member's own form.
+// A member's own tag file reads the option the count held on entry.
 void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count, BYTE) {
+    const LONG option = count != nullptr ? *count : 0;
     LONG found = 0;
     void* result = block;
     if (contents != nullptr && length > 0) {
         // Hosts hand the file's bytes unterminated: the parser reads a
         // terminated copy of exactly that length.
         const std::string text(contents, static_cast<std::size_t>(length));
-        result = plc::saia::ParseSaiaTagList(text.c_str(), text.size(), setup, block, found);
+        const auto own = plc::saia::ThisMember().parseTagFile;
+        result = own ? own(text.c_str(), text.size(), setup, block, found, option)
+                     : plc::saia::ParseSaiaTagList(text.c_str(), text.size(), setup, block, found);
     }
     if (count != nullptr) *count = found;
     return result;
