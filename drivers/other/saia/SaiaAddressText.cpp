@@ -166,7 +166,7 @@ BOOL ParseSaiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address
         SetAddressBitField(*address, parsed->bit);
         SetAddressByteIndex(*address, parsed->position);
         SetSecondElement(*address, parsed->block);
-        address->bytes[kClockElementByte] = parsed->clock;
+        if (KeepsClockElements()) address->bytes[kClockElementByte] = parsed->clock;
         return TRUE;
     }
     return FALSE;

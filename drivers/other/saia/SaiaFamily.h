@@ -126,7 +126,9 @@ struct Member {
     BYTE dataBits = 1;
     BYTE minNode = 0, maxNode = 255, defaultNode = 0;
     WORD defaultArea = 1;
+    WORD rdaArea = 0;  // area of the reserved data area; 0: the default area
     std::array<BYTE, kRdaElementCount> rdaElements{8, 8, 2, 10, 2, 4, 2, 8, 32};
+    std::array<BYTE, kRdaParamCount> rdaParams{0, 0, 0, 50, 0, 100, 0, 0};
 
     const char* familyText = "";          // head of the controller string, before "-"
     // A word format narrower than the element writes its word position
@@ -183,6 +185,9 @@ DWORD HighestSecondElement(WORD model, WORD area);
 DWORD SecondElementOf(const uPLCADR& address);
 void SetSecondElement(uPLCADR& address, DWORD value);
 
+// Whether the member's addresses keep a clock element in byte 12 (else
+// byte 12 may belong to another field, a table index).
+bool KeepsClockElements();
 // Whether a field of the format in the area names a clock element.
 bool UsesClockElement(WORD model, WORD area, WORD format);
 

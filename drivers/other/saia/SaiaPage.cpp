@@ -42,6 +42,10 @@ void settleClockElement(WORD model, uPLCADR& address) {
 void refresh(HWND page, _tagDEFIELD& context) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
+    if (!KeepsClockElements()) {
+        for (const int id : {kClockList, kClockLabel, kClockSpin}) ShowAndEnablePageControl(page, id, false);
+        return;
+    }
     const WORD model = modelOf(context);
     uPLCADR& address = field->address;
     settleClockElement(model, address);
@@ -54,7 +58,7 @@ void refresh(HWND page, _tagDEFIELD& context) {
 }
 
 bool command(HWND page, _tagDEFIELD& context, int id, int code, bool) {
-    if (id != kClockList) return false;
+    if (id != kClockList || !KeepsClockElements()) return false;
     if (code != CBN_SELCHANGE && code != CBN_SELENDOK) return true;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return true;
@@ -64,7 +68,7 @@ bool command(HWND page, _tagDEFIELD& context, int id, int code, bool) {
 }
 
 bool spin(HWND page, _tagDEFIELD& context, HWND control, int direction) {
-    if (control == nullptr || control != GetDlgItem(page, kClockSpin)) return false;
+    if (control == nullptr || control != GetDlgItem(page, kClockSpin) || !KeepsClockElements()) return false;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return true;
     uPLCADR& address = field->address;

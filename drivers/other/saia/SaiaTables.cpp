@@ -26,9 +26,9 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     m.maxNode = member.maxNode;
     m.defaultNode = member.defaultNode;
     m.defaultArea = member.defaultArea;
-    m.rdaArea = member.defaultArea;
+    m.rdaArea = member.rdaArea != 0 ? member.rdaArea : member.defaultArea;
     m.rdaElements = member.rdaElements;
-    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.rdaParams = member.rdaParams;
     m.bitSeparator = '.';
     return m;
 }
@@ -109,6 +109,8 @@ DWORD HighestSecondElement(WORD model, WORD area) {
 DWORD SecondElementOf(const uPLCADR& address) { return AddressFieldValue(address, AddressField::Block); }
 void SetSecondElement(uPLCADR& address, DWORD value) { SetAddressFieldValue(address, AddressField::Block, value); }
 
+bool KeepsClockElements() { return ThisMember().neutral == NeutralForm::BlockAndClock; }
+
 bool UsesClockElement(WORD model, WORD area, WORD format) {
     return format == kTimeDate && GetClockElementMin(model, area) != GetClockElementMax(model, area);
 }
@@ -174,6 +176,7 @@ DriverDescription SaiaDescription(const Member& member) {
 namespace {
 
 void fieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
+    if (!KeepsClockElements()) return;
     const WORD model = ModelOf(setup);
     uPLCADR& a = field.address;
     a.bytes[kClockElementByte] =

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "_tagDEFIELD.h"
 #include "mec/MECPlcDriver.h"
@@ -913,6 +915,224 @@ TEST_F(EthernetMember, PageEditsTheDataBlockWithinThePcd3Range) {
     EXPECT_EQ(sbusOf(page.field->address).block, 0) << "the block number wraps";
     EXPECT_FALSE(page.pilot().isVisible(406)) << "no clock element in this member";
     picture(g_page, "P32MPLC176-FIELDREFPPG.png");
+}
+
+// The Opto 22 Mistic member: 46 data types, table indexes, the tag index in
+// the neutral address, the suite's own tag file and the tags that fit.
+class MisticMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(78); }
+    // The address with a table index in the double word at 10.
+    static uPLCADR mistic(WORD format, WORD area, WORD offset, DWORD table, BYTE position = 0, WORD bit = 0) {
+        uPLCADR a = addressOf({format, area, offset, bit, position});
+        std::memcpy(a.bytes + 10, &table, 4);
+        return a;
+    }
+    static DWORD tableOf(const uPLCADR& a) {
+        DWORD t;
+        std::memcpy(&t, a.bytes + 10, 4);
+        return t;
+    }
+};
+enum MisticArea : WORD { kAif = 1, kAiv = 5, kDic = 12, kDiv = 24, kSn = 37, kTexp = 39, kVf = 40, kVi = 41, kTv = 42,
+                         kVit = 43, kVft = 44, kVst = 46 };
+
+TEST_F(MisticMember, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 96u);
+    EXPECT_EQ(text(1), "96.96.64");
+    EXPECT_EQ(text(2), "Opto 22 Mistic");
+    EXPECT_EQ(text(159), "FLOAT");
+    EXPECT_EQ(text(943), "Numeric Table - Integer");
+    EXPECT_EQ(text(643), "VFT");
+    expectPanelDriver(0xC0, 96, 0x40, "Opto 22 Mistic V4.0");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 9u);
+    DWORD capability[5] = {};
+    exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability);
+    EXPECT_EQ(capability[0], 0x300u);
+    EXPECT_FALSE(exportOf<decltype(&ExpIsGenericTagImportSupported)>("ExpIsGenericTagImportSupported")(capability));
+    char filter[64] = {};
+    exportOf<decltype(&ExpGetCustomTagFileFilters)>("ExpGetCustomTagFileFilters")(filter, sizeof filter);
+    EXPECT_STREQ(filter, "Pavimo Tag Files (*.utg)|*.utg|");
+}
+
+TEST_F(MisticMember, AddressTextsNameTheDataTypeTableAndOffset) {
+    const struct {
+        const char* input;
+        uPLCADR start;
+        bool taken;
+        uPLCADR expected;
+        const char* written;
+    } cases[] = {
+        {"VIT5.3", mistic(kDword, 1, 0, 0), true, mistic(kDword, kVit, 3, 5), "VIT5.3"},
+        {"VFT12.", mistic(kFloat, 1, 0, 0), true, mistic(kFloat, kVft, 0, 12), "VFT12."},
+        {"VST1000000.", mistic(kAscii, 1, 0, 0), true, mistic(kAscii, kVst, 0, 1000000), "VST1000000."},
+        {"VST1000001.", mistic(kAscii, 1, 0, 0), false, {}, ""},
+        {"VIT5.64", mistic(kDword, 1, 0, 0), false, {}, ""},
+        {"AIV", mistic(kFloat, 1, 0, 0), true, mistic(kFloat, kAiv, 0, 0), "AIV"},
+        {"DIC.1", mistic(kWord, 1, 0, 0), true, mistic(kWord, kDic, 0, 0, 2), "DIC.1"},
+        {"DIC.3", mistic(kByte, 1, 0, 0), true, mistic(kByte, kDic, 0, 0, 3), "DIC.3"},
+        {"VI.31", mistic(kBit, 1, 0, 0), true, mistic(kBit, kVi, 0, 0, 0, 32), "VI.31"},
+        {"DIV", mistic(kBit, 1, 0, 0), true, mistic(kBit, kDiv, 0, 0), "DIV"},
+        {"XYZ", mistic(kBit, 1, 0, 0), false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = c.start;
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        expectSame(sbusOf(address), sbusOf(c.expected), c.input);
+        EXPECT_EQ(tableOf(address), tableOf(c.expected)) << c.input;
+        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
+    }
+}
+
+TEST_F(MisticMember, NeutralAddressCarriesTagAndTableIndexes) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const auto tagIndex = exportOf<decltype(&ExpGetSetGATagIndex)>("ExpGetSetGATagIndex");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = mistic(kDword, kVit, 3, 70000);
+    BYTE panel[9];
+    std::memset(panel, 0xEE, sizeof panel);
+    ASSERT_EQ(toPanel(panel, &address, &setup, nullptr, 0, 0), 1u);
+    const BYTE expected[9] = {0, 0xB1, 12, 0, 0, 0x70, 0x11, 0x01, 0};
+    EXPECT_EQ(std::memcmp(panel, expected, 9), 0);
+    EXPECT_EQ(tagIndex(panel, 1, 0x1234, 9), 0x1234u);
+    EXPECT_EQ(panel[3], 0x34);
+    EXPECT_EQ(panel[4], 0x12);
+    EXPECT_EQ(tagIndex(panel, 0, 0, 9), 0x1234u);
+    EXPECT_EQ(tagIndex(panel, 1, 7, 4), 0u) << "too short for a tag index";
+    uPLCADR back = mistic(kDword, 1, 0, 0);
+    BYTE form[2] = {0x03, 1};
+    ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 9), 1u);
+    EXPECT_EQ(sbusOf(back).area, kVit);
+    EXPECT_EQ(sbusOf(back).offset, 3) << "the tag index is no part of the offset";
+    EXPECT_EQ(tableOf(back), 70000u);
+
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE other[9];
+    std::memcpy(other, panel, 9);
+    other[2] = 40;
+    EXPECT_EQ(compatible(panel, other), 1u) << "another offset of the same table";
+    other[3] = 0x35;
+    EXPECT_EQ(compatible(panel, other), 0u) << "another tag";
+    std::memcpy(other, panel, 9);
+    other[5] = 0x71;
+    EXPECT_EQ(compatible(panel, other), 0u) << "another table";
+    BYTE copy[9] = {};
+    exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(copy, panel, &setup);
+    EXPECT_EQ(std::memcmp(copy, panel, 9), 0);
+}
+
+TEST_F(MisticMember, TagsFitByDataTypeClass) {
+    const auto check = exportOf<decltype(&TagCheckFunction)>("TagCheckFunction");
+    const struct {
+        WORD first, second;
+        bool fits;
+    } cases[] = {
+        {kAiv, kAiv, true},  {kAiv, kDiv, true},  {kAiv, kAif, false}, {kDiv, kAiv, true}, {kDic, kDiv, false},
+        {kTexp, kVf, true},  {kTexp, kTv, false}, {kVi, kTv, true},    {kVi, kVf, true},   {kTv, kVf, true},
+        {kTv, kTexp, false}, {kVit, kVft, true},  {kVit, kVi, false},  {kSn, kVst, false}, {kSn, kSn, true},
+    };
+    for (const auto& c : cases) {
+        uPLCADR first = mistic(kDword, c.first, 0, 0), second = mistic(kDword, c.second, 0, 0);
+        EXPECT_EQ(check(&first, &second, 0) != FALSE, c.fits) << c.first << " / " << c.second;
+    }
+}
+
+// A tag file: header, count, entries of 45 bytes, names.
+std::string tagFile(const std::vector<std::tuple<WORD, WORD, bool, uPLCADR, std::string>>& entries) {
+    std::string file = "Pavimo tag file\x1A";
+    const WORD count = static_cast<WORD>(entries.size());
+    file.append(reinterpret_cast<const char*>(&count), 2);
+    file.append(18, '\0');
+    for (const auto& [id, parent, group, address, name] : entries) {
+        std::string entry(45, '\0');
+        std::memcpy(entry.data(), &id, 2);
+        std::memcpy(entry.data() + 4, address.bytes, 32);
+        std::memcpy(entry.data() + 36, &parent, 2);
+        entry[38] = group ? 1 : 0;
+        file += entry;
+    }
+    for (const auto& entry : entries) file += std::get<4>(entry) + '\0';
+    return file;
+}
+
+struct MisticTag {
+    char group[40];
+    char name[40];
+    char address[40];
+    char format[40];
+    char unused[40];
+    uPLCADR plcAddress;
+};
+
+TEST_F(MisticMember, TagFileGivesTagsWithTheirGroups) {
+    const auto import = exportOf<decltype(&ExpParseCustomTagFile)>("ExpParseCustomTagFile");
+    const std::string file = tagFile({
+        {1, 0, true, {}, "Pumps_t"},
+        {2, 1, false, mistic(kFloat, kAiv, 0, 0), "Pressure"},
+        {3, 9, false, mistic(kDword, kVit, 3, 5), "Setpoints"},
+        {9, 0, false, mistic(kBit, kDiv, 0, 0), "Parent"},
+    });
+    uPLCSETUP setup = setupOf(1);
+    for (const LONG option : {0, 1}) {
+        LONG count = option;
+        std::string copy = file;
+        void* block = import(copy.data(), &setup, nullptr, static_cast<LONG>(copy.size()), &count);
+        ASSERT_EQ(count, 3) << option;
+        const auto* tags = static_cast<const MisticTag*>(block);
+        EXPECT_STREQ(tags[0].name, "Pressure");
+        EXPECT_STREQ(tags[0].group, option == 1 ? "Timer" : "Pumps_t");
+        EXPECT_STREQ(tags[0].address, "AIV");
+        EXPECT_STREQ(tags[0].format, "FLOAT");
+        EXPECT_STREQ(tags[1].group, option == 1 ? "Default" : "Parent") << "named after the entry with its parent's id";
+        EXPECT_STREQ(tags[1].address, "VIT5.3");
+        EXPECT_EQ(tableOf(tags[1].plcAddress), 5u);
+        std::free(block);
+    }
+    // A file cut anywhere gives what it holds in full and reads nothing past its end.
+    for (std::size_t cut = 0; cut < file.size(); cut += 7) {
+        std::string part = file.substr(0, cut);
+        LONG count = 0;
+        void* block = import(part.data(), &setup, nullptr, static_cast<LONG>(part.size()), &count);
+        EXPECT_LE(count, 3);
+        std::free(block);
+    }
+}
+
+TEST_F(MisticMember, SetupReadsTheProtocolMode) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[3], 0);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Opto 22 Mistic - Setup");
+        EXPECT_EQ(pilot.items(534), (std::vector<std::string>{"OptoControl", "HostWords"}));
+        picture(pilot.dialog(), "P32MPLC078-500.png");
+        pilot.chooseText(534, "HostWords");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[3], 1);
+}
+
+TEST_F(MisticMember, PageEditsTheTableIndexOfTables) {
+    ReferencePage page(driver.GetHandle(), mistic(kDword, kVit, 3, 1000000), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_TRUE(page.pilot().isVisible(405));
+    EXPECT_EQ(page.pilot().text(405), "1000000");
+    page.spin(418, 0);
+    EXPECT_EQ(tableOf(page.field->address), 0u) << "wraps past 1,000,000";
+    page.spin(418, 1);
+    EXPECT_EQ(tableOf(page.field->address), 1000000u);
+    page.enter(405, "77");
+    EXPECT_EQ(tableOf(page.field->address), 77u);
+    EXPECT_EQ(page.pilot().text(407), "VIT77.3");
+    picture(g_page, "P32MPLC078-FIELDREFPPG.png");
 }
 
 }  // namespace
