@@ -27,10 +27,14 @@ int neutralLength() {
     case NeutralForm::Block: return kBlockLength;
     case NeutralForm::BlockAndClock: return kClockLength;
     case NeutralForm::TagIndex: return kTagIndexLength;
+    case NeutralForm::BaseArea: return kPlainLength;
     }
     return kPlainLength;
 }
 bool carriesBlock() { return form() == NeutralForm::Block || form() == NeutralForm::BlockAndClock; }
+bool baseAreaForm() { return form() == NeutralForm::BaseArea; }
+// The base-area form: the base at 2, the byte offset at 3.
+constexpr int kBaseByte = 2, kBaseOffsetByte = 3;
 bool carriesClock() { return form() == NeutralForm::BlockAndClock; }
 
 DWORD dwordAt(const BYTE* at) { return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24; }
@@ -54,6 +58,14 @@ DWORD ExpGetGALength() { return static_cast<DWORD>(neutralLength()); }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
     if (panel == nullptr || address == nullptr) return 0;
+    if (baseAreaForm()) {
+        BYTE plain[kPlainLength] = {};
+        const DWORD result = ConvertAddressToPanel(plain, *address, setup, bit, raw, length);
+        const BYTE moved[kPlainLength] = {plain[0], plain[1], static_cast<BYTE>(SecondElementOf(*address)), plain[2],
+                                          plain[3]};
+        std::memcpy(panel, moved, kPlainLength);
+        return result;
+    }
     const DWORD result = ConvertAddressToPanel(panel, *address, setup, bit, raw, length);
     if (carriesBlock()) {
         const WORD block = AddressBlock(*address);
@@ -72,6 +84,12 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
 DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int,
                                    int panelLength) {
     if (address == nullptr || panel == nullptr) return 0;
+    if (baseAreaForm()) {
+        BYTE plain[kPlainLength] = {panel[0], panel[1], panel[kBaseOffsetByte], panel[kBaseOffsetByte + 1], 0};
+        const DWORD result = ConvertAddressFromPanel(*address, plain, setup, dataForm, kPlainLength);
+        SetSecondElement(*address, panel[kBaseByte]);
+        return result;
+    }
     if (tagIndexForm()) {
         // The framework reads a 16-bit offset: it gets the one-byte offset alone.
         const bool whole = panelLength <= 0 || panelLength >= kTagIndexLength;
@@ -100,14 +118,16 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     const bool block = !carriesBlock() || (first[kBlockByte] == second[kBlockByte] &&
                                            first[kBlockByte + 1] == second[kBlockByte + 1]);
     const bool clock = !carriesClock() || first[kClockByte] == second[kClockByte];
-    return first[0] == second[0] && first[1] == second[1] && block && clock ? 1 : 0;
+    // Byte offsets count inside one base area: reads never span two.
+    const bool base = !baseAreaForm() || first[kBaseByte] == second[kBaseByte];
+    return first[0] == second[0] && first[1] == second[1] && block && clock && base ? 1 : 0;
 }
 
 // The plain form answers the bytes the rounding cut off; the others 1.
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
-    if (tagIndexForm()) {
-        std::memcpy(out, in, kTagIndexLength);
+    if (tagIndexForm() || baseAreaForm()) {
+        std::memcpy(out, in, neutralLength());
         return 1;
     }
     std::memcpy(out, in, form() == NeutralForm::Plain ? kPlainCopied : neutralLength());
@@ -122,6 +142,7 @@ DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWO
     if (lengthOut) *lengthOut = length;
     if (panel == nullptr) return 0;
     if (tagIndexForm()) return panel[2];
+    if (baseAreaForm()) return static_cast<DWORD>(panel[kBaseOffsetByte] | panel[kBaseOffsetByte + 1] << 8);
     const WORD offset = offsetOf(panel);
     if (align == 0 || readsUnaligned(panel[1]) || !carriesBlock()) return offset;
     const WORD cut = offset % kOffsetAlignment;

@@ -103,6 +103,9 @@ enum class NeutralForm : BYTE {
     // 9 bytes: node, area code, a one-byte offset, the tag index the host
     // sets in the word at 3, and the table index in the double word at 5.
     TagIndex,
+    // 5 bytes: node, area code, the second element (a base area number) in
+    // byte 2 and the byte offset in the word at 3.
+    BaseArea,
 };
 
 // The address element before the offset.
@@ -126,6 +129,7 @@ struct Member {
     BYTE dataBits = 1;
     BYTE minNode = 0, maxNode = 255, defaultNode = 0;
     WORD defaultArea = 1;
+    char bitSeparator = '.';
     WORD rdaArea = 0;  // area of the reserved data area; 0: the default area
     std::array<BYTE, kRdaElementCount> rdaElements{8, 8, 2, 10, 2, 4, 2, 8, 32};
     std::array<BYTE, kRdaParamCount> rdaParams{0, 0, 0, 50, 0, 100, 0, 0};

@@ -29,7 +29,7 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     m.rdaArea = member.rdaArea != 0 ? member.rdaArea : member.defaultArea;
     m.rdaElements = member.rdaElements;
     m.rdaParams = member.rdaParams;
-    m.bitSeparator = '.';
+    m.bitSeparator = member.bitSeparator;
     return m;
 }
 

@@ -1135,4 +1135,133 @@ TEST_F(MisticMember, PageEditsTheTableIndexOfTables) {
     picture(g_page, "P32MPLC078-FIELDREFPPG.png");
 }
 
+// The Selectron PMC member: a base area before the offset, its own step
+// rule, blanks before bits, the base area in the neutral address.
+class SelectronMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(39); }
+};
+enum SelectronArea : WORD { kDigitalIn = 1, kDigitalOut, kMarker, kSpecialMarker, kStep, kDataReg, kRealReg };
+
+TEST_F(SelectronMember, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 57u);
+    EXPECT_EQ(text(1), "57.57.64");
+    EXPECT_EQ(text(2), "Selectron PMC");
+    EXPECT_EQ(text(4), "");
+    EXPECT_EQ(text(159), "SPC FORM 1");
+    EXPECT_EQ(text(906), "Data Register");
+    expectPanelDriver(0xC0, 57, 0x40, "Selectron PMC V4.00");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 5u);
+    const auto plcString = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    auto project = std::make_unique<sPROJECT>();
+    const WORD model = 1;
+    std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 18, &model, 2);
+    char out[64] = {};
+    plcString(out, project.get());
+    EXPECT_STREQ(out, "Selectron PMC-PMC-10.");
+}
+
+TEST_F(SelectronMember, AddressTextsNameBaseAreaAndOffset) {
+    const struct {
+        const char* input;
+        WORD model;
+        Sbus start;
+        bool taken;
+        Sbus expected;
+        const char* written;
+    } cases[] = {
+        {"I02.05", 1, {kBit, kDataReg, 5}, true, {kBit, kDigitalIn, 5, 0, 0, 2}, "I02.05"},
+        {"I03.05", 1, {kBit, kDataReg, 5}, false, {}, ""},
+        {"O04.01", 1, {kBit, kDataReg, 5}, false, {}, ""},
+        {"o1.15", 1, {kBit, kDataReg, 5}, true, {kBit, kDigitalOut, 15, 0, 0, 1}, "O01.15"},
+        {"I10.00", 1, {kBit, kDataReg, 5}, false, {}, ""},
+        {"I10.00", 2, {kBit, kDataReg, 5}, true, {kBit, kDigitalIn, 0, 0, 0, 10}, "I10.00"},
+        {"M16.05", 1, {kBit, kDataReg, 5}, true, {kBit, kMarker, 5, 0, 0, 16}, "M16.05"},
+        {"M40.05", 1, {kBit, kDataReg, 5}, false, {}, ""},
+        {"D12.40", 1, {kWordBcd, kDataReg, 5}, true, {kWordBcd, kDataReg, 40, 0, 0, 12}, "D12.40"},
+        {"D12.64", 1, {kWordBcd, kDataReg, 5}, false, {}, ""},
+        {"D12", 1, {kWordBcd, kDataReg, 5}, false, {}, ""},
+        {"I02.16", 1, {kBit, kDataReg, 5}, false, {}, ""},
+        {"R03.06 04", 1, {kBit, kDataReg, 5}, false, {}, ""},  // no model has real registers
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        expectSame(sbusOf(address), c.expected, c.input);
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+    // Written forms of areas no model offers: the bit and byte after a blank.
+    EXPECT_EQ(format(addressOf({kBit, kRealReg, 6, 5, 0, 3}), setupOf(1)), "R03.06 04");
+    EXPECT_EQ(format(addressOf({kByteBcd, kRealReg, 6, 0, 1, 3}), setupOf(1)), "R03.06 08");
+}
+
+TEST_F(SelectronMember, BaseAreasStepWithinTheirNumbers) {
+    const struct {
+        WORD model, area;
+        WORD start;
+        LPARAM direction;
+        WORD expected;
+    } cases[] = {
+        {2, kDigitalIn, 8, 0, 10}, {1, kDigitalIn, 8, 0, 0}, {1, kDigitalOut, 1, 1, 9}, {2, kMarker, 30, 0, 16},
+        {1, kMarker, 16, 1, 23},  {1, kDataReg, 15, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, c.area, 0, 0, 0, c.start}), setupOf(c.model));
+        ASSERT_TRUE(page.attached);
+        page.spin(419, c.direction);
+        EXPECT_EQ(sbusOf(page.field->address).block, c.expected) << c.area << " from " << c.start;
+        if (c.area == kDigitalIn && c.model == 2) picture(g_page, "P32MPLC039-FIELDREFPPG.png");
+    }
+}
+
+TEST_F(SelectronMember, NeutralAddressCarriesTheBaseArea) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Sbus address;
+        BYTE panel[5];
+        BYTE form[2];
+    } cases[] = {
+        {{kBit, kDigitalIn, 13, 0, 0, 4}, {0, 0, 4, 1, 0}, {0x00, 5}},
+        {{kWordBcd, kDataReg, 40, 0, 0, 12}, {0, 4, 12, 40, 0}, {0x02, 2}},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[5] = {};
+        ASSERT_EQ(toPanel(panel, &address, &setup, nullptr, 0, 0), 1u);
+        EXPECT_EQ(std::memcmp(panel, c.panel, 5), 0) << int{panel[2]} << " " << int{panel[3]};
+        uPLCADR back = addressOf({c.address.format, kMarker, 0});
+        ASSERT_EQ(fromPanel(&back, panel, &setup, const_cast<BYTE*>(c.form), 0, 5), 1u);
+        expectSame(sbusOf(back), c.address, "back");
+    }
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[5] = {0, 4, 12, 0, 0}, b[5] = {0, 4, 12, 8, 0}, c[5] = {0, 4, 13, 0, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u) << "offsets of two base areas never share a read";
+    DWORD length = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(b, nullptr, 3, 1, &length), 8u);
+}
+
+TEST_F(SelectronMember, NewFieldsAndSetupTakeTheModelsDefaults) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[0], 0x46);
+    auto field = std::make_unique<tagFIELDREC>();
+    ASSERT_TRUE(driver.InitPlcDefaults(nullptr, nullptr, &setup, field.get(), 6));
+    expectSame(sbusOf(field->address), {kWordBcd, kDataReg, 0}, "new field");
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Selectron PMC - PLC Setup");
+        picture(pilot.dialog(), "P32MPLC039-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
 }  // namespace
