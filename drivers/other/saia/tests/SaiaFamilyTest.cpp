@@ -1152,6 +1152,8 @@ TEST_F(SelectronMember, NamesItselfAndCarriesItsPanelDriver) {
     EXPECT_EQ(text(906), "Data Register");
     expectPanelDriver(0xC0, 57, 0x40, "Selectron PMC V4.00");
     EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 5u);
+    for (const char* dialog : {"DEFINEFIELDDLG", "FIELDREFPPG", "ALARMDLG"})
+        EXPECT_NE(FindResource(driver.GetHandle(), dialog, RT_DIALOG), nullptr) << dialog;
     const auto plcString = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
     auto project = std::make_unique<sPROJECT>();
     const WORD model = 1;
