@@ -1135,6 +1135,18 @@ TEST_F(MisticMember, PageEditsTheTableIndexOfTables) {
     picture(g_page, "P32MPLC078-FIELDREFPPG.png");
 }
 
+TEST_F(MisticMember, SpecialUsageFieldsWrapTheTableIndexEarlier) {
+    constexpr DWORD kSpecialUsage = 1u << 22;
+    ReferencePage page(driver.GetHandle(), mistic(kDword, kVit, 3, 999981), setupOf(1), kSpecialUsage);
+    ASSERT_TRUE(page.attached);
+    page.spin(418, 0);
+    EXPECT_EQ(tableOf(page.field->address), 0u);
+    page.spin(418, 1);
+    EXPECT_EQ(tableOf(page.field->address), 999981u);
+    page.spin(418, 1);
+    EXPECT_EQ(tableOf(page.field->address), 999980u);
+}
+
 // The Selectron PMC member: a base area before the offset, its own step
 // rule, blanks before bits, the base area in the neutral address.
 class SelectronMember : public plctest::MemberFixture {
