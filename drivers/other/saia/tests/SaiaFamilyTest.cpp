@@ -17,6 +17,7 @@
 
 #include "_tagDEFIELD.h"
 #include "mec/MECPlcDriver.h"
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
@@ -634,6 +635,27 @@ TEST_F(SerialMember, SetupChoosesThePort) {
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(setup.bytes[3], 1) << "another port";
+}
+
+TEST_F(SerialMember, DisplayOnlySetupLocksThePortAndSerialSettings) {
+    const auto exec = exportOf<decltype(&ExecPlcSetupDlg)>("ExecPlcSetupDlg");
+    for (const WORD flags : {WORD{0}, WORD{1}}) {
+        PlcSetupDlgRecord record{};
+        record.size = sizeof record;
+        reinterpret_cast<uPLCSETUP*>(record.plcSetup)->common.model = 1;
+        record.flags = flags;
+        bool seen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            seen = true;
+            EXPECT_EQ(pilot.isEnabled(523), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(524), flags == 0) << flags;
+            EXPECT_EQ(pilot.isVisible(510), flags == 0) << flags;
+            pilot.press(IDCANCEL);
+        });
+        exec(nullptr, &record);
+        EXPECT_TRUE(seen) << flags;
+        win32::clearDialogScripts();
+    }
 }
 
 TEST_F(SerialMember, PageHasNoDataBlockOrClockElement) {
