@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -42,13 +43,13 @@ enum Area : WORD { kReg = 1, kCounter, kTimer, kFlag, kInput, kOutput, kDisplay,
 
 // The S-Bus address: format, area, offset, bit + 1, byte position, block, clock element.
 struct Sbus {
-    WORD format;
-    WORD area;
-    WORD offset;
-    WORD bit;
-    BYTE position;
-    WORD block;
-    BYTE clock;
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    WORD block = 0;
+    BYTE clock = 0;
 };
 uPLCADR addressOf(const Sbus& s) {
     uPLCADR a{};
@@ -169,8 +170,51 @@ TEST_F(SbusMember, AddressTextsReadAndWriteBack) {
             continue;
         }
         expectSame(sbusOf(address), c.expected, c.input);
-        if (c.written) EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        if (c.written) {
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
     }
+}
+
+TEST_F(SbusMember, SpecialUsageTextsReadOnlyTheRegisterAreas) {
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    const struct {
+        const char* input;
+        bool taken;
+        Sbus expected;
+    } cases[] = {
+        {"R-I100", true, {kDword, kRegInv, 100}},
+        {"R100", true, {kDword, kReg, 100}},
+        {"DB 1:100", false, {}},
+        {"F100", false, {}},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = addressOf({kByte, kCounter, 5});
+        const uPLCADR before = address;
+        char text[32] = {};
+        std::snprintf(text, sizeof text, "%s", c.input);
+        EXPECT_EQ(decode(text, nullptr, &setup, &address, 0, 1, 1) != FALSE, c.taken) << c.input;
+        if (c.taken) {
+            expectSame(sbusOf(address), c.expected, c.input);
+        } else {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input;
+        }
+    }
+}
+
+TEST_F(SbusMember, PrintoutTextsAreTheDriversOwn) {
+    EXPECT_EQ(text(701), "PLC slave address   %d");
+    EXPECT_EQ(text(702), "PLC model           %s");
+    EXPECT_EQ(text(703), "ERR");
+    EXPECT_EQ(text(704), "%3d %3d %3d %5s|%3d |%3d %18s %8s|%4s %10s %10s %3d %4d %8s|%6s %6s %6s");
+    EXPECT_EQ(text(707), "RW");
+    EXPECT_EQ(text(708), "RO");
+    EXPECT_EQ(text(810), " - Recipe Item");
+    EXPECT_EQ(text(811), " - Indexed Reference");
+    EXPECT_EQ(text(812), " - Index");
+    EXPECT_EQ(text(2501), "Changing the model type will reset the reserved block addresses to default values. Continue ?");
+    EXPECT_EQ(text(2510), "Do you really want to modify the existing Tag ?");
 }
 
 TEST_F(SbusMember, ClockAreaShowsElementNamesInLowerCase) {
@@ -749,7 +793,9 @@ TEST_F(EthernetMember, AddressTextsReadAndWriteBack) {
             continue;
         }
         expectSame(sbusOf(address), c.expected, c.input);
-        if (c.written) EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        if (c.written) {
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
     }
     EXPECT_EQ(format(addressOf({kByteBcd, kClock, 8}), setupOf(1)), "second");
     // The word position is written as the byte position it is stored as.
