@@ -133,7 +133,12 @@ DriverDescription SaiaDescription(const Member& member) {
         for (WORD area = 1; area <= areaCount; ++area)
             areas[model * (areaCount + 1) + area] = areaEntry(member, member.areas[area], model);
     }
-    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
+    // The framework's prefix table: one general prefix per area.
+    static std::array<AreaPrefix, kMaxAreas> prefixes{};
+    for (WORD area = 1; area <= areaCount; ++area) {
+        access[area] = member.areas[area].access;
+        prefixes[area - 1] = {member.areas[area].prefix, area, 0, 0};
+    }
     formats = member.formats ? member.formats() : Formats{};
     formatAreas = member.formatAreas ? member.formatAreas() : FormatAreas{};
 
@@ -152,6 +157,7 @@ DriverDescription SaiaDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (kFormatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.prefixes = std::span<const AreaPrefix>(prefixes.data(), areaCount);
     // Byte 12 (the clock element) belongs to the member: a tag hands it on.
     d.addressLayout = TenByteMember();
     if (member.neutral == NeutralForm::BlockAndClock) d.addressLayout.size = kClockElementByte + 1;
