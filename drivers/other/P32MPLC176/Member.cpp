@@ -1,0 +1,147 @@
+// P32MPLC176 "SAIA Ethernet": PCD controllers reached over Ethernet, three
+// models, nine areas with data blocks and the clock area; its setup names
+// the controller's IP address, S-Bus station, port and reply time-out.
+#include "SaiaFamily.h"
+
+namespace plc {
+namespace saia {
+void EthernetSetup(DriverDescription& description);
+}  // namespace saia
+
+namespace {
+
+using namespace saia;
+
+constexpr WORD kAll = Models({1, 2, 3});
+constexpr BYTE kAllText = 0x07;  // numeric, message and ASCII fields write
+
+constexpr AreaRow Register(const char* prefix, WORD code, ModelOffsets offsets, WORD models = kAll) {
+    AreaRow r;
+    r.prefix = prefix;
+    r.elementSize = 4;
+    r.defaultFormat = kDword;
+    r.projectCode = code;
+    r.models = models;
+    r.offsets = offsets;
+    r.readSpan = 60;
+    r.maxReadSpan = 128;
+    r.access = kAllText;
+    return r;
+}
+constexpr AreaRow Bits(const char* prefix, WORD code, ModelOffsets offsets, BYTE access) {
+    AreaRow r;
+    r.prefix = prefix;
+    r.elementSize = 0;
+    r.defaultFormat = kBit;
+    r.projectCode = code;
+    r.models = kAll;
+    r.offsets = offsets;
+    r.readSpan = 16;
+    r.access = access;
+    return r;
+}
+constexpr AreaRow Special(AreaRow r) {
+    r.specialModels = r.models;
+    return r;
+}
+constexpr AreaRow DisplayRegister() {
+    AreaRow r = Register("D", 7, Offsets(0, 0), kNoModels);
+    r.readSpan = r.maxReadSpan = 4;
+    r.access = 0;
+    return r;
+}
+constexpr AreaRow DataBlocks() {
+    AreaRow r = Register("DB ", 8, Offsets(0, {3333, 3333, 16383}));
+    r.maxBlock = {0, 65535, 65535, 7999};
+    return r;
+}
+constexpr AreaRow Clock() {
+    AreaRow r;
+    r.prefix = "";
+    r.elementSize = 1;
+    r.defaultFormat = kByteBcd;
+    r.projectCode = 9;
+    r.models = kAll;
+    r.offsets = Offsets(1, 8);
+    r.access = 0x03;
+    r.clockNames = true;
+    return r;
+}
+
+constexpr AreaRow kAreas[] = {
+    {},
+    Special(Register("R", 1, Offsets(0, {4095, 4095, 16383}))),
+    Register("C", 2, Offsets(0, 1599)),
+    Register("T", 3, Offsets(0, 1599)),
+    Bits("F", 4, Offsets(0, 8191), kAllText),
+    Bits("I", 5, Offsets(0, {512, 8192, 5120}), 0),
+    Bits("O", 6, Offsets(0, {512, 8192, 5120}), kAllText),
+    DisplayRegister(),
+    DataBlocks(),
+    Clock(),
+};
+
+constexpr const char* kPlcStrings[] = {"", "PCD4.", "PCD6.", "PCD3."};
+constexpr WORD kFloatForm = 128;
+constexpr BYTE kScaling = 0x19;  // NUMERIC and the two bar graphs
+
+Formats formats() {
+    const BYTE fp = kBase2;
+    return {{
+        {},
+        MakeFormat(0, 0),                                    // BIT
+        MakeFormat(1, 1, false, false, fp, kScaling),        // BYTE(Bin)
+        MakeFormat(1, 1, true, false, fp, kScaling),         // BYTE(BCD)
+        MakeFormat(2, 2, false, true, fp, kScaling),         // WORD(Bin)
+        MakeFormat(2, 2, true, true, fp, kScaling),          // WORD(BCD)
+        MakeFormat(4, 3, false, true, fp, kScaling),         // DBLE WORD(Bin)
+        MakeFormat(4, 3, true, true, fp, kScaling),          // DBLE WORD(BCD)
+        MakeFormat(0, 4),                                    // ASCII
+        MakeFormat(4, 3, false, true, fp, 0, kFloatForm),    // FLOATING POINT
+        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2-6
+    }};
+}
+
+FormatAreas formatAreas() {
+    TableBuilder t{{}, 9};
+    const BYTE all = kNumeric | kMessage | kHorzBar | kVertBar | kGraphics | kTouch;
+    t.types({kBit}, {1, 4, 5, 6, 8}, all | kSecond);
+    t.types({kByte, kWord, kWordBcd, kDwordBcd}, {1, 8}, all | kSecond);
+    t.types({kByteBcd}, {1, 8, 9}, all | kSecond);
+    t.types({kDword}, {1, 2, 3, 7, 8}, all);
+    t.types({kDword}, {1, 7, 8}, kSecond);
+    t.types({kFloat}, {1, 8}, kNumeric);
+    t.types({kFloat}, {8}, kMessage);
+    t.types({kAscii}, {1, 8}, kAsciiField);
+    for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, {1, 2, 3, 4, 5, 6, 8, 9}, kBase2);
+    t.bases({kDword, kFloat, 10, 11, 12, 13, 14}, {7}, kBase2);
+    t.bases({kByte, kWord}, {1, 8, 9}, kBase3);
+    t.bases({kDword}, {1, 7, 8, 9}, kBase3);
+    return t.table;
+}
+
+}  // namespace
+
+const DriverDescription& driverDescription() {
+    static const DriverDescription description = SaiaDescription({
+        .protocol = 194,
+        .modelCount = 3,
+        .plcStrings = kPlcStrings,
+        .areas = kAreas,
+        .formats = formats,
+        .formatAreas = formatAreas,
+        .capability = {0x121, 0, 0, 0, 0},
+        .baudRate = 6,
+        .familyText = "SAIA-Ethernet",
+        .wordPositionText = false,
+        .controllerStringLength = true,
+        .floatForm = kFloatForm,
+        .neutral = NeutralForm::Block,
+        .tagRecordSize = 1437,
+        .quotedColumns = true,
+        .setup = EthernetSetup,
+    });
+    return description;
+}
+
+}  // namespace plc
