@@ -1,0 +1,97 @@
+// The drives addressed by parameter: every parameter group of a drive series
+// is a memory area, and the offset inside it is the position of a parameter
+// in the group's table. A parameter carries its name (its address text), the
+// drive's own parameter index, its number of decimals, whether a field may
+// write it and whether its data format is fixed. Areas without records hold
+// numbered variables (the IPOS variables) instead. A member is its tables and
+// the named settings below; family code never asks which member it serves.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "plcframework/DriverDescription.h"
+
+namespace plc::paramdrive {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+inline constexpr WORD kFormatCount = 14;
+inline constexpr WORD kMaxModels = 2;
+inline constexpr WORD kMaxAreas = 18;
+inline constexpr BYTE kElementSize = 4;
+
+// One parameter of a group.
+struct ParameterRecord {
+    DWORD index = 0;        // the drive's parameter index
+    DWORD writable = 0;     // non-zero: a field may read and write it
+    BYTE decimals = 0;      // decimal places of its value
+    DWORD fixedFormat = 0;  // non-zero: the field's format is always DBLE WORD(Bin)
+    const char* name = "";  // its address text
+};
+
+// One model's parameters, its groups one after another; `start` gives each
+// area's first record, -1 for an area the model does not have. Areas whose
+// start is the table's length hold numbered variables.
+struct ModelParameters {
+    std::span<const ParameterRecord> records;
+    std::array<SHORT, kMaxAreas + 1> start{};
+};
+
+// One memory area: the model that has it, its highest offset and its prefix.
+struct AreaRow {
+    WORD model = 0;
+    DWORD maxOffset = 0;
+    const char* prefix = "";
+};
+
+// One entry of a model's parameter index, sorted by index.
+struct IndexEntry {
+    DWORD index = 0;
+    WORD area = 0;
+    WORD offset = 0;
+};
+
+struct Member {
+    WORD protocol = 0;
+    WORD modelCount = 0;
+    WORD areaCount = 0;
+    const char* familyText = "";
+    std::span<const ModelEntry> models;             // index 0 unused
+    std::span<const AreaRow> areas;                 // index 0 unused
+    std::span<const ModelParameters> parameters;    // index 0 unused
+    // The address text is written in upper case (else as the parameter's name stands).
+    bool upperCaseText = false;
+};
+
+// The description of the member whose tables are given; called once by the
+// member's driverDescription().
+DriverDescription ParamDriveDescription(const Member& member);
+const Member& ThisMember();
+
+// The parameter at the area's start + offset: none for a variable area, an
+// area the model lacks or an offset beyond the group.
+const ParameterRecord* FindParameter(WORD model, DWORD offset, WORD area);
+bool IsVariableArea(WORD model, WORD area);
+// The model's index entries, by ascending index (entries of one index in the
+// order of the tables).
+const std::vector<IndexEntry>& ParameterIndex(WORD model);
+// Mode 0 the entry after the one with the index (the first after the last),
+// 1 the one before (the last before the first), 2 the entry itself unless it
+// already names the area and offset; none when the index is not listed.
+std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode);
+
+// The address text both ways (hooks of the description).
+BOOL ParseParamAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
+BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                        int blockForm);
+// Whether the address is one this driver can have (area, format, offset,
+// bit and byte index); `blockForm`: the field uses the area's preferred
+// format with the ASCII length as its size.
+bool CheckLogicalAddress(const uPLCSETUP* setup, const uPLCADR& address, int width, bool blockForm);
+
+// The reference page's parts (the parameter index entry, decimals, fixed formats).
+void SetParamDrivePage(DriverDescription& d);
+
+}  // namespace plc::paramdrive

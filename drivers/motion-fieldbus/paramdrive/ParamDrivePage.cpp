@@ -1,0 +1,154 @@
+// The reference page of the parameter-addressed drives: the parameter's
+// drive index in an entry of its own (typed to find the parameter, stepped
+// through the model's index), the offset entry only for variable areas, the
+// fixed format of a parameter, and its decimals pushed into the field's
+// fixed point whenever its address changes on the page.
+#include <cstdio>
+#include <string>
+
+#include "ParamDrive.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/PageControls.h"
+#include "plcframework/ReferencePage.h"
+#include "sDISPFORMAT.h"
+#include "win32ui/controls.h"
+#include "win32ui/window.h"
+
+namespace plc::paramdrive {
+namespace {
+
+constexpr int kIndexEdit = 484, kIndexSpin = 486, kIndexLabel = 498;
+constexpr int kDecimalsControl = 454;
+constexpr const char* kNoParameter = "NONE";
+
+WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
+
+const ParameterRecord* parameterOf(const _tagDEFIELD& context, const uPLCADR& address) {
+    return FindParameter(modelOf(context), AddressOffset(address), AddressArea(address));
+}
+
+// The address the decimals were last applied for: the page applies them
+// again only when area, offset or format moved away from it.
+struct Applied {
+    const _tagDEFIELD* context = nullptr;
+    WORD area = 0;
+    DWORD offset = 0;
+    WORD format = 0;
+};
+Applied g_applied;
+
+void remember(const _tagDEFIELD& context, const uPLCADR& address) {
+    g_applied = {&context, AddressArea(address), AddressOffset(address), AddressFormat(address)};
+}
+
+bool movedSinceApplied(const _tagDEFIELD& context, const uPLCADR& address) {
+    return g_applied.context != &context || g_applied.area != AddressArea(address) ||
+           g_applied.offset != AddressOffset(address) || g_applied.format != AddressFormat(address);
+}
+
+// A parameter with decimals shows them as a fixed point; one without never
+// keeps a fixed point.
+void applyDecimals(tagFIELDREC& field, const ParameterRecord* parameter) {
+    if (parameter != nullptr && parameter->decimals != 0) {
+        field.display.flags |= kDispFixedPoint;
+        field.display.decimals = parameter->decimals;
+    } else {
+        field.display.flags &= static_cast<BYTE>(~kDispFixedPoint);
+        field.display.decimals = 0;
+    }
+}
+
+bool indexEnabled(const _tagDEFIELD& context, const uPLCADR& address) { return parameterOf(context, address) != nullptr; }
+
+void indexText(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) {
+    const ParameterRecord* parameter = parameterOf(context, address);
+    if (parameter == nullptr) std::snprintf(text, size, "%s", kNoParameter);
+    else std::snprintf(text, size, "%u", static_cast<unsigned>(parameter->index));
+}
+
+void moveTo(uPLCADR& address, const IndexEntry& entry) {
+    SetAddressArea(address, entry.area);
+    SetAddressOffset(address, entry.offset);
+}
+
+// A typed index moves the field to its parameter; an index the model does
+// not list changes nothing.
+void enterIndex(const _tagDEFIELD& context, uPLCADR& address, const char* text) {
+    const std::string typed(text ? text : "");
+    if (typed.empty() || typed.size() > 10 || typed.find_first_not_of("0123456789") != std::string::npos) return;
+    const unsigned long long index = std::stoull(typed);
+    if (index > 0xFFFFFFFFull) return;
+    if (const auto entry = StepParameterIndex(modelOf(context), static_cast<DWORD>(index), AddressOffset(address),
+                                              AddressArea(address), 2))
+        moveTo(address, *entry);
+}
+
+void stepIndex(const _tagDEFIELD& context, uPLCADR& address, int direction) {
+    const ParameterRecord* parameter = parameterOf(context, address);
+    if (parameter == nullptr) return;
+    if (const auto entry = StepParameterIndex(modelOf(context), parameter->index, AddressOffset(address),
+                                              AddressArea(address), direction))
+        moveTo(address, *entry);
+}
+
+// As the page settles the address: a fixed-format parameter takes its
+// format, and a moved address takes its parameter's decimals.
+void keepParameter(const _tagDEFIELD& context, uPLCADR& address, bool) {
+    const ParameterRecord* parameter = parameterOf(context, address);
+    if (parameter != nullptr && parameter->fixedFormat != 0) SetAddressFormat(address, kDword);
+    if (!movedSinceApplied(context, address)) return;
+    if (tagFIELDREC* field = FieldOf(context)) applyDecimals(*field, parameter);
+    remember(context, address);
+}
+
+void startPage(_tagDEFIELD& context) {
+    if (const tagFIELDREC* field = FieldOf(context)) remember(context, field->address);
+}
+
+void refreshPage(HWND page, _tagDEFIELD& context) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    uPLCADR& address = field->address;
+    const WORD model = modelOf(context), area = AddressArea(address);
+    const bool variables = IsVariableArea(model, area);
+    for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowPageControl(page, id, variables);
+    const ParameterRecord* parameter = parameterOf(context, address);
+    const bool fixed = parameter != nullptr && parameter->fixedFormat != 0;
+    EnablePageControl(page, kPageFormat, !fixed);
+    if (fixed) {
+        // The page settled the bit for the format the field had before its
+        // parameter fixed it: a whole value has neither bit nor byte index.
+        SetAddressBitField(address, 0);
+        SetAddressByteIndex(address, 0);
+        for (const int id : {kPageBitIndex, kPageBitLabel}) ShowAndEnablePageControl(page, id, false);
+    }
+    EnablePageControl(page, kIndexLabel, parameter != nullptr);
+    const bool decimals = parameter != nullptr && parameter->decimals != 0;
+    EnablePageControl(page, kDecimalsControl, decimals);
+}
+
+constexpr PageNumberEdit kIndexEntry = [] {
+    PageNumberEdit n;
+    n.edit = kIndexEdit;
+    n.spin = kIndexSpin;
+    n.labels = {kIndexLabel, 0};
+    n.enabled = indexEnabled;
+    n.text = indexText;
+    n.enter = enterIndex;
+    n.step = stepIndex;
+    n.keep = keepParameter;
+    return n;
+}();
+constexpr PageNumberEdit kNumberEdits[] = {kIndexEntry};
+
+}  // namespace
+
+void SetParamDrivePage(DriverDescription& d) {
+    d.variants.page.form = PageForm::Common;
+    d.pageHooks.numberEdits = kNumberEdits;
+    d.pageHooks.refresh = refreshPage;
+    d.pageHooks.start = startPage;
+}
+
+}  // namespace plc::paramdrive

@@ -1,0 +1,170 @@
+// The framework description of a parameter-addressed drive, built from the
+// member's tables, and the lookups over its parameter tables.
+#include <algorithm>
+#include <cstdlib>
+
+#include "ParamDrive.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatAreaTable.h"
+
+namespace plc::paramdrive {
+namespace {
+
+Member g_member{};
+
+using FormatAreas = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
+
+constexpr BYTE kDecimalBase = 0x04, kHexBase = 0x08;
+// Display types 0, 1, 3, 4, 5 and 6: every type but ASCII.
+constexpr BYTE kAllButAscii = 0x7B;
+constexpr BYTE kEveryType = 0x7F;
+
+AreaEntry areaEntry(const AreaRow& row, WORD model, WORD area) {
+    AreaEntry a;
+    a.available = a.availableSpecial = row.model == model ? 1 : 0;
+    if (!a.available) return a;
+    a.defaultFormat = kDword;
+    a.maxOffset = a.validMaxOffset = row.maxOffset;
+    a.elementSize = a.wordSize = kElementSize;
+    a.offsetRadix = 10;
+    a.projectCode = static_cast<WORD>(area - 1);
+    return a;
+}
+
+std::array<FormatEntry, kFormatCount + 1> formatRows() {
+    std::array<FormatEntry, kFormatCount + 1> f{};
+    f[kBit] = FormatRow(0, 0, false, 0, kAllButAscii);
+    f[kByte] = FormatRow(1, 1, false, kDecimalBase, kAllButAscii);
+    f[kByteBcd] = FormatRow(1, 1, true, kDecimalBase, kAllButAscii);
+    f[kWord] = FormatRow(2, 2, false, kDecimalBase, kAllButAscii);
+    f[kWordBcd] = FormatRow(2, 2, true, kDecimalBase, kAllButAscii);
+    f[kDword] = FormatRow(4, 3, false, kDecimalBase, kAllButAscii);
+    f[kDwordBcd] = FormatRow(4, 3, true, kDecimalBase, kAllButAscii);
+    f[kAscii] = FormatRow(0, 4, false, 0, kAllButAscii);
+    for (WORD id = kAscii + 1; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, kAllButAscii);
+    return f;
+}
+
+void fillFormatAreas(FormatAreas& t, WORD areaCount) {
+    for (WORD area = 1; area <= areaCount; ++area) {
+        t.types({kBit, kByte, kWord, kDword}, {area}, kAllButAscii | kAttributeFieldBit);
+        for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, {area}, kDecimalBase);
+        t.bases({kByte, kWord, kDword}, {area}, kHexBase);
+    }
+}
+
+std::vector<IndexEntry> buildIndex(WORD model) {
+    std::vector<IndexEntry> entries;
+    const ModelParameters& tables = g_member.parameters[model];
+    for (WORD area = 1; area <= g_member.areaCount; ++area) {
+        const SHORT start = tables.start[area];
+        if (start < 0) continue;
+        for (std::size_t at = static_cast<std::size_t>(start); at < tables.records.size(); ++at) {
+            const DWORD offset = static_cast<DWORD>(at - static_cast<std::size_t>(start));
+            if (offset > g_member.areas[area].maxOffset) break;
+            entries.push_back({tables.records[at].index, area, static_cast<WORD>(offset)});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
+    return entries;
+}
+
+bool validModel(WORD model) { return model >= 1 && model <= g_member.modelCount; }
+bool validArea(WORD area) { return area >= 1 && area <= g_member.areaCount; }
+
+}  // namespace
+
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
+
+bool IsVariableArea(WORD model, WORD area) {
+    ThisMember();
+    if (!validModel(model) || !validArea(area) || g_member.areas[area].model != model) return false;
+    const ModelParameters& tables = g_member.parameters[model];
+    return tables.start[area] >= 0 && static_cast<std::size_t>(tables.start[area]) == tables.records.size();
+}
+
+const ParameterRecord* FindParameter(WORD model, DWORD offset, WORD area) {
+    ThisMember();
+    if (!validModel(model) || !validArea(area) || g_member.areas[area].model != model) return nullptr;
+    if (IsVariableArea(model, area) || offset > g_member.areas[area].maxOffset) return nullptr;
+    const ModelParameters& tables = g_member.parameters[model];
+    if (tables.start[area] < 0) return nullptr;
+    const std::size_t at = static_cast<std::size_t>(tables.start[area]) + offset;
+    return at < tables.records.size() ? &tables.records[at] : nullptr;
+}
+
+const std::vector<IndexEntry>& ParameterIndex(WORD model) {
+    ThisMember();
+    static std::array<std::vector<IndexEntry>, kMaxModels + 1> indexes;
+    static const bool built = [] {
+        for (WORD m = 1; m <= g_member.modelCount; ++m) indexes[m] = buildIndex(m);
+        return true;
+    }();
+    (void)built;
+    return indexes[validModel(model) ? model : 0];
+}
+
+std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode) {
+    const std::vector<IndexEntry>& entries = ParameterIndex(model);
+    const auto found = std::lower_bound(entries.begin(), entries.end(), index,
+                                        [](const IndexEntry& e, DWORD value) { return e.index < value; });
+    if (found == entries.end() || found->index != index) return std::nullopt;
+    if (mode == 0) return std::next(found) == entries.end() ? entries.front() : *std::next(found);
+    if (mode == 1) return found == entries.begin() ? entries.back() : *std::prev(found);
+    if (found->area == area && found->offset == offset) return std::nullopt;
+    return *found;
+}
+
+DriverDescription ParamDriveDescription(const Member& member) {
+    // A member whose tables do not fit the family's room is a build fault.
+    if (member.modelCount > kMaxModels || member.areaCount > kMaxAreas || member.models.size() != member.modelCount + 1u ||
+        member.areas.size() != member.areaCount + 1u || member.parameters.size() != member.modelCount + 1u)
+        std::abort();
+    g_member = member;
+    const WORD areaCount = member.areaCount;
+    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
+    static std::array<FormatEntry, kFormatCount + 1> formats{};
+    static std::array<BYTE, kMaxAreas + 1> access{};
+    static std::vector<AreaPrefix> prefixes;
+    static FormatAreas formatAreas{{}, kMaxAreas};
+    formatAreas.areaCount = areaCount;
+    for (WORD model = 1; model <= member.modelCount; ++model)
+        for (WORD area = 1; area <= areaCount; ++area)
+            areas[model * (areaCount + 1) + area] = areaEntry(member.areas[area], model, area);
+    formats = formatRows();
+    fillFormatAreas(formatAreas, areaCount);
+    // Every display type may read and write an area; which parameters a
+    // field may write the read/write export tells from the tables.
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = kEveryType;
+    prefixes.clear();
+    for (WORD area = 1; area <= areaCount; ++area) prefixes.push_back({member.areas[area].prefix, area, 0, 0});
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = member.modelCount;
+    d.areaCount = areaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = 1;
+    d.familyText = member.familyText;
+    d.defaultPlcString = member.models[1].plcString;
+    d.models = member.models;
+    d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
+    d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
+    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.prefixes = prefixes;
+    d.addressLayout = TenByteMember();
+    d.addressLayout.set(AddressField::Block, 0, 0);
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.address.fallbackRdaArea = member.models[1].rdaArea;
+    d.hooks.parseAddress = ParseParamAddress;
+    d.hooks.formatAddress = FormatParamAddress;
+    SetParamDrivePage(d);
+    return d;
+}
+
+}  // namespace plc::paramdrive

@@ -1,0 +1,385 @@
+// The parameter-addressed drives through the driver manager: identity,
+// address texts both ways, the logical tag form, the read/write test, the
+// neutral form, new setups and the reference page with its parameter index.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
+#include "sTARGSETUP.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword };
+
+// The 10-byte member of uPLCADR.
+struct Address {
+    WORD format = 0, area = 0, offset = 0, bit = 0;
+    BYTE position = 0;
+    bool operator==(const Address&) const = default;
+};
+uPLCADR addressOf(const Address& a) {
+    uPLCADR u{};
+    std::memcpy(u.bytes + 1, &a.format, 2);
+    std::memcpy(u.bytes + 3, &a.area, 2);
+    std::memcpy(u.bytes + 5, &a.offset, 2);
+    std::memcpy(u.bytes + 7, &a.bit, 2);
+    u.bytes[9] = a.position;
+    return u;
+}
+Address read(const uPLCADR& u) {
+    Address a;
+    std::memcpy(&a.format, u.bytes + 1, 2);
+    std::memcpy(&a.area, u.bytes + 3, 2);
+    std::memcpy(&a.offset, u.bytes + 5, 2);
+    std::memcpy(&a.bit, u.bytes + 7, 2);
+    a.position = u.bytes[9];
+    return a;
+}
+std::ostream& operator<<(std::ostream& out, const Address& a) {
+    return out << "{format " << a.format << ", area " << a.area << ", offset " << a.offset << ", bit " << a.bit
+               << ", position " << int{a.position} << "}";
+}
+
+class ParamDrive : public plctest::MemberFixture {
+protected:
+    // The address text as the editor reads and writes it (no tag lookup).
+    std::string write(uPLCADR address, uPLCSETUP setup, BOOL* result = nullptr) {
+        char out[64] = {};
+        const BOOL done = exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString")(
+            out, nullptr, &setup, &address, 1, 0, 1);
+        if (result) *result = done;
+        return out;
+    }
+    bool decode(const char* text, uPLCADR& address, uPLCSETUP setup) {
+        return exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString")(
+                   const_cast<char*>(text), nullptr, &setup, &address, 1, 0, 1) != FALSE;
+    }
+};
+
+TEST_F(ParamDrive, EveryMemberNamesItself) {
+    const struct {
+        unsigned short dll;
+        DWORD type;
+        const char* string1;
+        const char* name;
+        const char* firmware;
+        const char* header;
+    } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", "SEW Eurodrive V4.00"}};
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
+        EXPECT_EQ(text(1), m.string1);
+        EXPECT_EQ(text(2), m.name);
+        EXPECT_EQ(text(3), m.firmware);
+        EXPECT_EQ(text(5), "5.01");
+        expectPanelDriver(0xC0, static_cast<BYTE>(m.type), 0x40, m.header);
+    }
+}
+
+struct TextCase {
+    WORD model;
+    Address start;
+    const char* input;
+    bool taken;
+    Address expected;
+    const char* written;
+};
+
+TEST_F(ParamDrive, EurodriveAddressTextsReadAndWriteBack) {
+    load(93);
+    const TextCase cases[] = {
+        // A parameter is typed by its position in the group and written by its name.
+        {1, {kDword, 1, 0, 0}, "1", true, {kDword, 1, 1, 0}, "Speed [rpm]"},
+        {1, {kDword, 2, 0, 0}, "5", true, {kDword, 2, 5, 0}, "Fault t-0 Utilization [%]"},
+        // The current area cannot hold 30, so the next area that can takes it.
+        {1, {kDword, 3, 0, 0}, "30", true, {kDword, 1, 30, 0}, "Max. speed CW [rpm]"},
+        {1, {kDword, 3, 0, 0}, "19", true, {kDword, 3, 19, 0}, "CAN synchronisation ID"},
+        {1, {kDword, 1, 0, 0}, "  ipOSv12", true, {kDword, 5, 12, 0}, "IPOSV12"},
+        {1, {kDword, 1, 0, 0}, "IPOSV255", true, {kDword, 5, 255, 0}, "IPOSV255"},
+        {1, {kBit, 1, 0, 0}, "0.03", true, {kBit, 1, 0, 4}, "Unit Status.03"},
+        {1, {kBit, 1, 0, 0}, "0 . 03", true, {kBit, 1, 0, 4}, "Unit Status.03"},
+        // A BIT text without a bit names the whole element.
+        {1, {kBit, 1, 0, 3}, "0", true, {kDword, 1, 0, 0}, "Unit Status"},
+        {1, {kDword, 1, 0, 0}, "IPOSV7.31", true, {kBit, 5, 7, 32}, "IPOSV7.31"},
+        // No bit text reads 32: the format stays and no bit is set.
+        {1, {kDword, 1, 0, 0}, "IPOSV7.32", true, {kDword, 5, 7, 0}, "IPOSV7"},
+        // A format the area refuses for numeric fields gives way to the preferred one.
+        {1, {kWordBcd, 1, 0, 0}, "20", true, {kDword, 1, 20, 0}, "Operating mode"},
+        {1, {kWord, 1, 0, 0, 2}, "20", true, {kWord, 1, 20, 0, 2}, "Operating mode"},
+        {1, {kWord, 1, 0, 0, 1}, "20", true, {kWord, 1, 20, 0, 0}, "Operating mode"},
+        // MOVITRAC's IPOS variables are its own area 18, not MOVIDYN's area 5.
+        {2, {kDword, 6, 0, 0}, "IPOSV255", true, {kDword, 18, 255, 0}, "IPOSV255"},
+        {2, {kDword, 6, 0, 0}, "26", true, {kDword, 6, 26, 0}, "PI3 Actual value (hex)"},
+        {2, {kDword, 6, 0, 0}, "27", true, {kDword, 7, 27, 0}, "Mix:2st set+n1"},
+        {2, {kDword, 8, 0, 0}, "15", true, {kDword, 8, 15, 0}, "Set 2 START/STOP freq [Hz]"},
+        {1, {kDword, 1, 0, 0}, "IPOSV300", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "100", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "30x", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "Operating mode", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "   ", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "99999999999999999999", false, {}, nullptr},
+        {3, {kDword, 1, 0, 0}, "1", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+    }
+}
+
+TEST_F(ParamDrive, EurodriveAddressesWithoutParameterWriteNothing) {
+    load(93);
+    const struct {
+        WORD model;
+        Address address;
+    } refused[] = {
+        {1, {kDword, 1, 100, 0}},  // beyond the group
+        {2, {kDword, 8, 16, 0}},   // the group's 16 parameters end at 15
+        {1, {kDword, 6, 0, 0}},    // a MOVITRAC group
+        {1, {kDword, 18, 0, 0}},   // MOVITRAC's variables
+        {1, {kDword, 19, 0, 0}},
+        {0, {kDword, 1, 0, 0}},
+        {3, {kDword, 1, 0, 0}},
+    };
+    for (const auto& r : refused) {
+        BOOL result = TRUE;
+        EXPECT_EQ(write(addressOf(r.address), setupOf(r.model), &result), "") << r.address;
+        EXPECT_FALSE(result) << r.address;
+    }
+}
+
+// Long names are cut to the host's text, never written past it.
+TEST_F(ParamDrive, EurodriveLongNamesAreCutToTheText) {
+    load(93);
+    const std::string text = write(addressOf({kDword, 1, 28, 0}), setupOf(1));
+    EXPECT_EQ(text, std::string("Time constant speed controller [ms]").substr(0, 31));
+}
+
+TEST_F(ParamDrive, EurodriveLogicalTagsAreTheAddressNumbers) {
+    load(93);
+    char out[64] = {};
+    uPLCADR address = addressOf({kDword, 1, 30, 0});
+    uPLCSETUP setup = setupOf(1);
+    driver.GetLogicalAddress(out, &setup, &address);
+    EXPECT_STREQ(out, "6:1:30:0:0:");
+    const struct {
+        WORD model;
+        const char* text;
+        bool taken;
+        Address expected;
+    } cases[] = {
+        {1, "6:1:30:0:0:", true, {kDword, 1, 30, 0}},
+        {1, "  1:1:1:1:0:", true, {kBit, 1, 1, 1}},
+        {1, "1:1:1:32:0:", true, {kBit, 1, 1, 32}},
+        {1, "4:5:255:0:2:", true, {kWord, 5, 255, 0, 2}},
+        {1, "2:5:255:0:3", true, {kByte, 5, 255, 0, 3}},
+        // Nine characters are too few even for a whole address.
+        {1, "1:1:1:1:0", false, {}},
+        {1, "1:1:1:33:0:", false, {}},
+        {1, "6:1:30:1:0:", false, {}},
+        {1, "4:1:30:0:1:", false, {}},
+        {1, "6:1:30:0:4:", false, {}},
+        {1, "6:1:100:0:0:", false, {}},
+        {1, "6:6:0:0:0:", false, {}},
+        {2, "6:5:0:0:0:", false, {}},
+        {1, "15:1:0:0:0:", false, {}},
+        {1, "6:1:x:0:0:", false, {}},
+        {1, "6:1:70000:0:0:", false, {}},
+        {1, "6:1:-1:0:0:", false, {}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR got = addressOf({kWord, 2, 3, 0});
+        const uPLCADR before = got;
+        EXPECT_EQ(parse(c.text, got, setupOf(c.model)), c.taken) << c.text;
+        if (c.taken) EXPECT_EQ(read(got), c.expected) << c.text;
+        else EXPECT_EQ(std::memcmp(&got, &before, sizeof got), 0) << c.text;
+    }
+    // An address the driver cannot have gives no text.
+    std::strcpy(out, "old");
+    address = addressOf({kDword, 1, 100, 0});
+    driver.GetLogicalAddress(out, &setup, &address);
+    EXPECT_STREQ(out, "");
+}
+
+TEST_F(ParamDrive, EurodriveWritesOnlyWritableParameters) {
+    load(93);
+    const struct {
+        WORD model;
+        Address address;
+        WORD displayType, request;
+        bool supported;
+    } cases[] = {
+        {1, {kDword, 1, 20, 0}, 0, 2, true},   // Operating mode, writable
+        {1, {kDword, 1, 1, 0}, 0, 2, false},   // Speed, read only
+        {1, {kDword, 5, 200, 0}, 6, 2, true},  // IPOS variables
+        {2, {kDword, 18, 0, 0}, 1, 2, true},
+        {1, {kDword, 1, 30, 0}, 0, 3, false},
+        {1, {kDword, 1, 30, 0}, 7, 2, false},
+        {1, {kDword, 1, 100, 0}, 0, 2, false},
+        {2, {kDword, 1, 30, 0}, 0, 2, false},
+        {2, {kDword, 5, 0, 0}, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        EXPECT_EQ(driver.IsReadWriteSupported(&setup, c.displayType, &address, c.request) != FALSE, c.supported)
+            << c.address << " model " << c.model;
+    }
+}
+
+TEST_F(ParamDrive, EurodriveAddressesTravelThroughTheNeutralForm) {
+    load(93);
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    uPLCSETUP setup = setupOf(2);
+    const struct {
+        Address address;
+        BYTE code;
+        WORD position;
+    } cases[] = {{{kDword, 7, 3, 0}, 6, 12}, {{kByte, 7, 3, 0, 2}, 6, 14}, {{kDword, 18, 255, 0}, 17, 1020}};
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {};
+        BYTE bit = 0;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u) << c.address;
+        EXPECT_EQ(panel[1], c.code) << c.address;
+        WORD position = 0;
+        std::memcpy(&position, panel + 2, 2);
+        EXPECT_EQ(position, c.position) << c.address;
+        BYTE form[2] = {static_cast<BYTE>(c.address.format == kByte ? 1 : 3), 0};
+        uPLCADR back = addressOf({c.address.format, 6, 0, 0});
+        ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 4), 1u) << c.address;
+        EXPECT_EQ(read(back).area, c.address.area) << c.address;
+        EXPECT_EQ(read(back).offset, c.address.offset) << c.address;
+    }
+}
+
+TEST_F(ParamDrive, EurodriveNewSetups) {
+    load(93);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(WORD{setup.common.model}, 1);
+    EXPECT_EQ(setup.common.serial, 0x16);
+    EXPECT_EQ(WORD{setup.common.nodeId}, 0);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 111u);
+}
+
+// The page of a field in a parameter group, driven as the user drives it.
+class EurodrivePage : public ParamDrive {
+protected:
+    void SetUp() override { load(93); }
+    static std::string textOf(ReferencePage& page, int id) { return page.pilot().text(id); }
+    static bool enabled(int id) { return IsWindowEnabled(GetDlgItem(plctest::g_page, id)) != FALSE; }
+    static bool visible(int id) { return IsWindowVisible(GetDlgItem(plctest::g_page, id)) != FALSE; }
+    // The page attached and filled, as the host's field dialog opens it.
+    std::unique_ptr<ReferencePage> open(const Address& address, WORD model) {
+        auto page = std::make_unique<ReferencePage>(driver.GetHandle(), addressOf(address), setupOf(model));
+        EXPECT_TRUE(page->attached);
+        driver.InitFieldControls(plctest::g_page, page->context.get(), 0);
+        return page;
+    }
+};
+
+TEST_F(EurodrivePage, TheIndexEntryFindsAndStepsParameters) {
+    auto opened = open({kDword, 1, 20, 0}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_EQ(textOf(page, 484), "30");
+    EXPECT_EQ(textOf(page, 407), "Operating mode");
+    EXPECT_FALSE(visible(404));
+    page.enter(484, "1017");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 4, 33, 0}));
+    EXPECT_EQ(textOf(page, 407), "Lag distance [incr.]");
+    // Up from the highest index wraps to the lowest.
+    page.spin(486, 0);
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 1, 0, 0}));
+    EXPECT_EQ(textOf(page, 484), "0");
+    page.spin(486, 1);
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 4, 33, 0}));
+    // An index the model does not list changes nothing.
+    page.enter(484, "5");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 4, 33, 0}));
+    EXPECT_EQ(textOf(page, 484), "1017");
+    page.enter(484, "x1");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 4, 33, 0}));
+    picture(plctest::g_page, "P32MPLC093-FIELDREFPPG.png");
+}
+
+TEST_F(EurodrivePage, VariablesHaveAnOffsetAndNoIndex) {
+    auto opened = open({kDword, 5, 12, 0}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_EQ(textOf(page, 484), "NONE");
+    EXPECT_FALSE(enabled(484));
+    EXPECT_TRUE(visible(404));
+    EXPECT_EQ(textOf(page, 404), "12");
+    EXPECT_EQ(textOf(page, 407), "IPOSV12");
+    page.spin(417, 0);
+    EXPECT_EQ(read(page.field->address).offset, 13);
+}
+
+TEST_F(EurodrivePage, AParameterBringsItsFormatAndDecimals) {
+    // A BIT field on a parameter whose format is free keeps BIT.
+    auto opened = open({kBit, 1, 0, 4}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_EQ(textOf(page, 407), "Unit Status.03");
+    EXPECT_TRUE(enabled(402));
+    // Speed has the fixed format and two decimals.
+    page.enter(484, "1");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 1, 1, 0}));
+    EXPECT_FALSE(enabled(402));
+    EXPECT_FALSE(visible(428));
+    EXPECT_TRUE(page.field->display.flags & kDispFixedPoint);
+    EXPECT_EQ(page.field->display.decimals, 2);
+    // A parameter without decimals never keeps a fixed point.
+    page.enter(484, "30");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 1, 20, 0}));
+    EXPECT_FALSE(page.field->display.flags & kDispFixedPoint);
+    EXPECT_EQ(page.field->display.decimals, 0);
+    // A typed position that names a fixed parameter forces its format.
+    page.enter(407, "2");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 1, 2, 0}));
+    EXPECT_EQ(page.field->display.decimals, 2);
+}
+
+// The page leaves a field it only shows as it stands: decimals are pushed
+// only when the address changes on the page.
+TEST_F(EurodrivePage, OpeningThePageKeepsTheFieldsFixedPoint) {
+    auto opened = open({kDword, 1, 1, 0}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_FALSE(page.field->display.flags & kDispFixedPoint);
+}
+
+TEST_F(EurodrivePage, TheSetupDialogKeepsBlockIdsInRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    for (const auto [typed, stored] : {std::pair<const char*, WORD>{"300", 0}, {"17", 17}}) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(SendMessage(GetDlgItem(pilot.dialog(), 518), CB_GETCOUNT, 0, 0), 2);
+            picture(pilot.dialog(), "P32MPLC093-500.png");
+            pilot.setText(517, typed);
+            pilot.press(IDOK);
+        });
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+        EXPECT_EQ(WORD{setup.common.nodeId}, stored) << typed;
+    }
+}
+
+}  // namespace
