@@ -32,10 +32,10 @@ constexpr ModelEntry kModels[] = {{}, model("MOVIDYN.", 1, 5), model("MOVITRAC."
 // The highest offset of a parameter group is its last parameter's position.
 constexpr AreaRow kAreas[] = {
     {},
-    {kMovidyn, 99},  {kMovidyn, 39}, {kMovidyn, 19}, {kMovidyn, 33}, {kMovidyn, 255, "IPOSV"},
+    {kMovidyn, 99},  {kMovidyn, 39}, {kMovidyn, 19}, {kMovidyn, 33}, {kMovidyn, 255, "IPOSV", AreaKind::Variables},
     {kMovitrac, 26}, {kMovitrac, 33}, {kMovitrac, 15}, {kMovitrac, 24}, {kMovitrac, 19}, {kMovitrac, 31},
     {kMovitrac, 25}, {kMovitrac, 35}, {kMovitrac, 20}, {kMovitrac, 9}, {kMovitrac, 34}, {kMovitrac, 32},
-    {kMovitrac, 255, "IPOSV"},
+    {kMovitrac, 255, "IPOSV", AreaKind::Variables},
 };
 
 constexpr SHORT kNone = -1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatAreaTable.h"
 
 namespace plc::paramdrive {
 
@@ -21,6 +22,8 @@ inline constexpr WORD kFormatCount = 14;
 inline constexpr WORD kMaxModels = 2;
 inline constexpr WORD kMaxAreas = 18;
 inline constexpr BYTE kElementSize = 4;
+
+using FormatAreas = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
 
 // One parameter of a group.
 struct ParameterRecord {
@@ -39,11 +42,23 @@ struct ModelParameters {
     std::array<SHORT, kMaxAreas + 1> start{};
 };
 
-// One memory area: the model that has it, its highest offset and its prefix.
+// What an area's offset counts.
+enum class AreaKind : BYTE {
+    Parameters,  // the position of a parameter in the group's table
+    Variables,   // a numbered variable, typed after the prefix
+    FreeIndex,   // a drive index of the user's own choice, typed in the index entry
+};
+
+// One memory area: the model that has it, its offsets and its prefix.
 struct AreaRow {
     WORD model = 0;
     DWORD maxOffset = 0;
     const char* prefix = "";
+    AreaKind kind = AreaKind::Parameters;
+    DWORD minOffset = 0;
+    BYTE elementSize = kElementSize;
+    // Bytes of an optimised read; 0: the area takes no part in it.
+    BYTE readSpan = 0;
 };
 
 // One entry of a model's parameter index, sorted by index.
@@ -63,6 +78,27 @@ struct Member {
     std::span<const ModelParameters> parameters;    // index 0 unused
     // The address text is written in upper case (else as the parameter's name stands).
     bool upperCaseText = false;
+    // A parameter's address text is its name; else the prefix and its position.
+    bool namesParameters = true;
+    // The logical tag is the address's numbers, colon-separated; else the address text.
+    bool colonLogicalTag = true;
+    // The index entry steps through the parameters in the order of the
+    // tables (an index may stand more than once); else by ascending index.
+    bool indexInTableOrder = false;
+    // A number after the separator of a format narrower than the element is
+    // its position inside it (a byte, or a word of two bytes).
+    bool positionSuffix = false;
+    // The parser keeps a format that ASCII fields may use in the area (else
+    // only one that numeric fields may use).
+    bool asciiKeepsFormat = false;
+    // Parameters whose values are texts: they take format ASCII and make the
+    // field an ASCII field; stepping skips them for other than numeric fields.
+    std::span<const DWORD> textIndexes;
+    // The index entry has no spin of its own: the offset spin steps the index.
+    bool indexSpinHidden = false;
+    // The data formats and where they may stand; null: the family's.
+    std::array<FormatEntry, kFormatCount + 1> (*formats)() = nullptr;
+    void (*formatAreas)(FormatAreas& table, WORD areaCount) = nullptr;
 };
 
 // The description of the member whose tables are given; called once by the
@@ -74,13 +110,17 @@ const Member& ThisMember();
 // area the model lacks or an offset beyond the group.
 const ParameterRecord* FindParameter(WORD model, DWORD offset, WORD area);
 bool IsVariableArea(WORD model, WORD area);
+bool IsFreeIndexArea(WORD model, WORD area);
+bool IsTextParameter(const ParameterRecord& parameter);
 // The model's index entries, by ascending index (entries of one index in the
 // order of the tables).
 const std::vector<IndexEntry>& ParameterIndex(WORD model);
 // Mode 0 the entry after the one with the index (the first after the last),
 // 1 the one before (the last before the first), 2 the entry itself unless it
 // already names the area and offset; none when the index is not listed.
-std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode);
+// `skipsText`: stepping passes over text parameters (a field that is not numeric).
+std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode,
+                                             bool skipsText = false);
 
 // The address text both ways (hooks of the description).
 BOOL ParseParamAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
@@ -92,6 +132,6 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
 bool CheckLogicalAddress(const uPLCSETUP* setup, const uPLCADR& address, int width, bool blockForm);
 
 // The reference page's parts (the parameter index entry, decimals, fixed formats).
-void SetParamDrivePage(DriverDescription& d);
+void SetParamDrivePage(DriverDescription& d, const Member& member);
 
 }  // namespace plc::paramdrive

@@ -1,5 +1,5 @@
 // The exports whose bodies are this family's: the logical tag text (the
-// address's numbers, colon-separated) and the read/write test, which asks the
+// address's numbers, colon-separated, or the address text) and the read/write test, which asks the
 // parameter table whether the drive lets a field write the parameter.
 #include <cstdio>
 #include <cstring>
@@ -45,6 +45,7 @@ bool readPieces(std::string_view text, DWORD (&pieces)[5]) {
 }  // namespace
 
 BOOL ExpGetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
+    if (!ThisMember().colonLogicalTag) return FormatParamAddress(text, kAddressTextSize, setup, address, 1, 0);
     if (text == nullptr) return FALSE;
     text[0] = '\0';
     if (address == nullptr || !CheckLogicalAddress(setup, *address, kLogicalTagWidth, false)) return FALSE;
@@ -55,6 +56,7 @@ BOOL ExpGetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
 }
 
 BOOL ExpSetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
+    if (!ThisMember().colonLogicalTag) return ParseParamAddress(text, setup, address, 1, 0);
     if (text == nullptr || address == nullptr) return FALSE;
     const std::string_view input(text, strnlen(text, kMaxLogicalTag));
     if (input.size() < kShortestLogicalTag) return FALSE;
@@ -75,7 +77,7 @@ BOOL ExpSetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
 BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass) {
     if (address == nullptr || fieldClass != kFieldRequest || displayType >= kDisplayTypes) return FALSE;
     const WORD model = ModelOf(setup), area = AddressArea(*address);
-    if (IsVariableArea(model, area)) return TRUE;
+    if (IsVariableArea(model, area) || IsFreeIndexArea(model, area)) return TRUE;
     const DWORD offset = AddressOffset(*address);
     const ParameterRecord* parameter = FindParameter(model, offset, area);
     return parameter != nullptr && parameter->writable != 0 && offset >= GetAreaValidMinOffset(model, area) &&

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "plcframework/AddressText.h"
+#include "plcframework/FormatTests.h"
+
 #include "ParamDrive.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -59,12 +62,25 @@ void applyDecimals(tagFIELDREC& field, const ParameterRecord* parameter) {
     }
 }
 
-bool indexEnabled(const _tagDEFIELD& context, const uPLCADR& address) { return parameterOf(context, address) != nullptr; }
+bool freeIndex(const _tagDEFIELD& context, const uPLCADR& address) {
+    return IsFreeIndexArea(modelOf(context), AddressArea(address));
+}
 
+bool indexEnabled(const _tagDEFIELD& context, const uPLCADR& address) {
+    return parameterOf(context, address) != nullptr || freeIndex(context, address);
+}
+
+// The parameter's index; in a free-index area the offset is the index.
 void indexText(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) {
     const ParameterRecord* parameter = parameterOf(context, address);
-    if (parameter == nullptr) std::snprintf(text, size, "%s", kNoParameter);
+    if (freeIndex(context, address)) std::snprintf(text, size, "%u", static_cast<unsigned>(AddressOffset(address)));
+    else if (parameter == nullptr) std::snprintf(text, size, "%s", kNoParameter);
     else std::snprintf(text, size, "%u", static_cast<unsigned>(parameter->index));
+}
+
+bool numericField(const _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    return field == nullptr || field->display.displayType == kDisplayNumeric;
 }
 
 void moveTo(uPLCADR& address, const IndexEntry& entry) {
@@ -79,6 +95,13 @@ void enterIndex(const _tagDEFIELD& context, uPLCADR& address, const char* text) 
     if (typed.empty() || typed.size() > 10 || typed.find_first_not_of("0123456789") != std::string::npos) return;
     const unsigned long long index = std::stoull(typed);
     if (index > 0xFFFFFFFFull) return;
+    if (freeIndex(context, address)) {
+        // The typed index is the offset, when the area holds it.
+        const WORD model = modelOf(context), area = AddressArea(address);
+        if (index >= GetAreaMinOffset(model, area) && index <= GetAreaMaxOffset(model, area))
+            SetAddressOffset(address, static_cast<DWORD>(index));
+        return;
+    }
     if (const auto entry = StepParameterIndex(modelOf(context), static_cast<DWORD>(index), AddressOffset(address),
                                               AddressArea(address), 2))
         moveTo(address, *entry);
@@ -88,15 +111,47 @@ void stepIndex(const _tagDEFIELD& context, uPLCADR& address, int direction) {
     const ParameterRecord* parameter = parameterOf(context, address);
     if (parameter == nullptr) return;
     if (const auto entry = StepParameterIndex(modelOf(context), parameter->index, AddressOffset(address),
-                                              AddressArea(address), direction))
+                                              AddressArea(address), direction, !numericField(context)))
         moveTo(address, *entry);
+}
+
+// The offset spin of a member without an index spin steps a parameter
+// group's field through the index; variable areas step their offset.
+bool spinOffset(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
+    tagFIELDREC* field = FieldOf(context);
+    if (!ThisMember().indexSpinHidden || field == nullptr || spin != GetDlgItem(page, kPageOffsetSpin)) return false;
+    if (parameterOf(context, field->address) == nullptr) return false;
+    if (direction != 0 && direction != 1) return true;
+    SetFocus(spin);
+    stepIndex(context, field->address, direction);
+    FillLocalDBControls(page, context, kChangePlain);
+    return true;
+}
+
+// The format and display type a fixed parameter brings: a text parameter
+// makes the field an ASCII field, any other a whole value of a numeric one.
+void fixFormat(const _tagDEFIELD& context, uPLCADR& address, const ParameterRecord& parameter) {
+    tagFIELDREC* field = FieldOf(context);
+    const bool types = !ThisMember().textIndexes.empty() && field != nullptr;
+    if (IsTextParameter(parameter)) {
+        SetAddressFormat(address, kAscii);
+        if (types) field->display.displayType = kDisplayAscii;
+        return;
+    }
+    SetAddressFormat(address, kDword);
+    if (types && field->display.displayType == kDisplayAscii) field->display.displayType = kDisplayNumeric;
 }
 
 // As the page settles the address: a fixed-format parameter takes its
 // format, and a moved address takes its parameter's decimals.
-void keepParameter(const _tagDEFIELD& context, uPLCADR& address, bool) {
+void keepParameter(const _tagDEFIELD& context, uPLCADR& address, bool areaChanged) {
     const ParameterRecord* parameter = parameterOf(context, address);
-    if (parameter != nullptr && parameter->fixedFormat != 0) SetAddressFormat(address, kDword);
+    tagFIELDREC* field = FieldOf(context);
+    // A member with text parameters leaves an ASCII field on another area.
+    if (areaChanged && !ThisMember().textIndexes.empty() && field != nullptr &&
+        field->display.displayType == kDisplayAscii)
+        field->display.displayType = kDisplayNumeric;
+    if (parameter != nullptr && parameter->fixedFormat != 0) fixFormat(context, address, *parameter);
     if (!movedSinceApplied(context, address)) return;
     if (tagFIELDREC* field = FieldOf(context)) applyDecimals(*field, parameter);
     remember(context, address);
@@ -112,7 +167,7 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     uPLCADR& address = field->address;
     const WORD model = modelOf(context), area = AddressArea(address);
     const bool variables = IsVariableArea(model, area);
-    for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowPageControl(page, id, variables);
+    for (const int id : {kPageOffset, kPageOffsetLabel}) ShowPageControl(page, id, variables);
     const ParameterRecord* parameter = parameterOf(context, address);
     const bool fixed = parameter != nullptr && parameter->fixedFormat != 0;
     EnablePageControl(page, kPageFormat, !fixed);
@@ -126,6 +181,30 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     EnablePageControl(page, kIndexLabel, parameter != nullptr);
     const bool decimals = parameter != nullptr && parameter->decimals != 0;
     EnablePageControl(page, kDecimalsControl, decimals);
+    if (ThisMember().namesParameters) return;
+    // The page names a parameter even where its address text is its position.
+    char formatted[kAddressTextSize] = {};
+    uPLCSETUP setup = context.nodeSetup;
+    if (parameter == nullptr) FormatParamAddress(formatted, sizeof formatted, &setup, &address, field->width, 0);
+    const std::string shown = parameter != nullptr ? parameter->name : formatted;
+    if (PageText(page, kPageAddress) != shown) {
+        SetDlgItemText(page, kPageAddress, shown.c_str());
+        NotifyFieldPageChange(page, kNotifyAddressText);
+    }
+}
+
+// The address control of a page that shows the parameter's name: a typed
+// address text is read; the name itself, or any text that names nothing, changes nothing.
+bool onCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
+    if (ThisMember().namesParameters || id != kPageAddress) return false;
+    tagFIELDREC* field = FieldOf(context);
+    if (code != EN_KILLFOCUS || nested || field == nullptr) return true;
+    const std::string text = PageText(page, kPageAddress);
+    const WORD before = AddressFormat(field->address);
+    uPLCSETUP setup = context.nodeSetup;
+    if (!text.empty()) ParseParamAddress(text.c_str(), &setup, &field->address, field->width, 0);
+    FillLocalDBControls(page, context, AddressFormat(field->address) != before ? kChangeFormat : kChangePlain);
+    return true;
 }
 
 constexpr PageNumberEdit kIndexEntry = [] {
@@ -141,14 +220,23 @@ constexpr PageNumberEdit kIndexEntry = [] {
     return n;
 }();
 constexpr PageNumberEdit kNumberEdits[] = {kIndexEntry};
+constexpr PageNumberEdit kNumberEditsWithoutSpin[] = {[] {
+    PageNumberEdit n = kIndexEntry;
+    n.spin = 0;
+    return n;
+}()};
 
 }  // namespace
 
-void SetParamDrivePage(DriverDescription& d) {
+void SetParamDrivePage(DriverDescription& d, const Member& member) {
     d.variants.page.form = PageForm::Common;
-    d.pageHooks.numberEdits = kNumberEdits;
+    if (member.indexSpinHidden) d.pageHooks.numberEdits = kNumberEditsWithoutSpin;
+    else d.pageHooks.numberEdits = kNumberEdits;
     d.pageHooks.refresh = refreshPage;
     d.pageHooks.start = startPage;
+    d.pageHooks.spin = spinOffset;
+    d.pageHooks.command = onCommand;
+    if (!member.namesParameters) d.variants.page.addressControlIsFamilys = true;
 }
 
 }  // namespace plc::paramdrive

@@ -12,8 +12,6 @@ namespace {
 
 Member g_member{};
 
-using FormatAreas = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
-
 constexpr BYTE kDecimalBase = 0x04, kHexBase = 0x08;
 // Display types 0, 1, 3, 4, 5 and 6: every type but ASCII.
 constexpr BYTE kAllButAscii = 0x7B;
@@ -24,10 +22,13 @@ AreaEntry areaEntry(const AreaRow& row, WORD model, WORD area) {
     a.available = a.availableSpecial = row.model == model ? 1 : 0;
     if (!a.available) return a;
     a.defaultFormat = kDword;
+    a.minOffset = a.validMinOffset = row.minOffset;
     a.maxOffset = a.validMaxOffset = row.maxOffset;
-    a.elementSize = a.wordSize = kElementSize;
+    a.elementSize = a.wordSize = row.elementSize;
     a.offsetRadix = 10;
     a.projectCode = static_cast<WORD>(area - 1);
+    a.readSpan = a.maxReadSpan = row.readSpan;
+    if (row.readSpan != 0) a.optimizableFormats = 1u << kBit | 1u << kByte | 1u << kWord | 1u << kDword;
     return a;
 }
 
@@ -45,7 +46,7 @@ std::array<FormatEntry, kFormatCount + 1> formatRows() {
     return f;
 }
 
-void fillFormatAreas(FormatAreas& t, WORD areaCount) {
+void commonFormatAreas(FormatAreas& t, WORD areaCount) {
     for (WORD area = 1; area <= areaCount; ++area) {
         t.types({kBit, kByte, kWord, kDword}, {area}, kAllButAscii | kAttributeFieldBit);
         for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, {area}, kDecimalBase);
@@ -65,8 +66,9 @@ std::vector<IndexEntry> buildIndex(WORD model) {
             entries.push_back({tables.records[at].index, area, static_cast<WORD>(offset)});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
+    if (!g_member.indexInTableOrder)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
     return entries;
 }
 
@@ -80,17 +82,21 @@ const Member& ThisMember() {
     return g_member;
 }
 
-bool IsVariableArea(WORD model, WORD area) {
+bool hasArea(WORD model, WORD area, AreaKind kind) {
     ThisMember();
-    if (!validModel(model) || !validArea(area) || g_member.areas[area].model != model) return false;
-    const ModelParameters& tables = g_member.parameters[model];
-    return tables.start[area] >= 0 && static_cast<std::size_t>(tables.start[area]) == tables.records.size();
+    return validModel(model) && validArea(area) && g_member.areas[area].model == model && g_member.areas[area].kind == kind;
+}
+
+bool IsVariableArea(WORD model, WORD area) { return hasArea(model, area, AreaKind::Variables); }
+bool IsFreeIndexArea(WORD model, WORD area) { return hasArea(model, area, AreaKind::FreeIndex); }
+
+bool IsTextParameter(const ParameterRecord& parameter) {
+    const auto& texts = ThisMember().textIndexes;
+    return std::find(texts.begin(), texts.end(), parameter.index) != texts.end();
 }
 
 const ParameterRecord* FindParameter(WORD model, DWORD offset, WORD area) {
-    ThisMember();
-    if (!validModel(model) || !validArea(area) || g_member.areas[area].model != model) return nullptr;
-    if (IsVariableArea(model, area) || offset > g_member.areas[area].maxOffset) return nullptr;
+    if (!hasArea(model, area, AreaKind::Parameters) || offset > g_member.areas[area].maxOffset) return nullptr;
     const ModelParameters& tables = g_member.parameters[model];
     if (tables.start[area] < 0) return nullptr;
     const std::size_t at = static_cast<std::size_t>(tables.start[area]) + offset;
@@ -108,15 +114,25 @@ const std::vector<IndexEntry>& ParameterIndex(WORD model) {
     return indexes[validModel(model) ? model : 0];
 }
 
-std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode) {
+std::optional<IndexEntry> StepParameterIndex(WORD model, DWORD index, DWORD offset, WORD area, int mode,
+                                             bool skipsText) {
     const std::vector<IndexEntry>& entries = ParameterIndex(model);
-    const auto found = std::lower_bound(entries.begin(), entries.end(), index,
-                                        [](const IndexEntry& e, DWORD value) { return e.index < value; });
-    if (found == entries.end() || found->index != index) return std::nullopt;
-    if (mode == 0) return std::next(found) == entries.end() ? entries.front() : *std::next(found);
-    if (mode == 1) return found == entries.begin() ? entries.back() : *std::prev(found);
-    if (found->area == area && found->offset == offset) return std::nullopt;
-    return *found;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const IndexEntry& e) { return e.index == index; });
+    if (found == entries.end()) return std::nullopt;
+    const std::size_t count = entries.size();
+    std::size_t at = static_cast<std::size_t>(found - entries.begin());
+    if (mode != 0 && mode != 1) {
+        if (found->area == area && found->offset == offset) return std::nullopt;
+        return *found;
+    }
+    // A text parameter is passed over as often as they stand side by side, never more than once round.
+    for (std::size_t steps = 0; steps < count; ++steps) {
+        at = mode == 0 ? (at + 1) % count : (at + count - 1) % count;
+        const IndexEntry& entry = entries[at];
+        const ParameterRecord* parameter = FindParameter(model, entry.offset, entry.area);
+        if (!skipsText || parameter == nullptr || !IsTextParameter(*parameter)) return entry;
+    }
+    return std::nullopt;
 }
 
 DriverDescription ParamDriveDescription(const Member& member) {
@@ -135,8 +151,8 @@ DriverDescription ParamDriveDescription(const Member& member) {
     for (WORD model = 1; model <= member.modelCount; ++model)
         for (WORD area = 1; area <= areaCount; ++area)
             areas[model * (areaCount + 1) + area] = areaEntry(member.areas[area], model, area);
-    formats = formatRows();
-    fillFormatAreas(formatAreas, areaCount);
+    formats = member.formats ? member.formats() : formatRows();
+    (member.formatAreas ? member.formatAreas : commonFormatAreas)(formatAreas, areaCount);
     // Every display type may read and write an area; which parameters a
     // field may write the read/write export tells from the tables.
     for (WORD area = 1; area <= areaCount; ++area) access[area] = kEveryType;
@@ -163,7 +179,7 @@ DriverDescription ParamDriveDescription(const Member& member) {
     d.variants.address.fallbackRdaArea = member.models[1].rdaArea;
     d.hooks.parseAddress = ParseParamAddress;
     d.hooks.formatAddress = FormatParamAddress;
-    SetParamDrivePage(d);
+    SetParamDrivePage(d, member);
     return d;
 }
 

@@ -74,7 +74,14 @@ void applyBit(std::string_view rest, WORD model, WORD area, Parsed& parsed) {
     std::size_t at = 0;
     while (at < rest.size() && (rest[at] == ' ' || rest[at] == kSeparator)) ++at;
     const auto number = readNumber(rest, at, 16);
+    const int size = GetFormatByteSize(parsed.format);
+    if (number && ThisMember().positionSuffix && parsed.format != kBit && size != 0 && 8 * size < elementBits) {
+        // A byte's index, or a word's number inside the element.
+        if (*number < static_cast<DWORD>(elementBits / (8 * size))) parsed.byteIndex = static_cast<BYTE>(*number * size);
+        return;
+    }
     if (!number) {
+        if (ThisMember().positionSuffix) parsed.byteIndex = 0;
         if (parsed.format == kBit) {
             if (elementBits == 8) parsed.format = kByte;
             if (elementBits == 16) parsed.format = kWord;
@@ -116,7 +123,9 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (SpinAreaOffset(model, static_cast<LONG>(parsed.offset), spinFormat, area, width, mask, 2) !=
         static_cast<LONG>(parsed.offset))
         return std::nullopt;
-    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary))
+    const bool asciiKeeps = ThisMember().asciiKeepsFormat &&
+                            IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary);
+    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) && !asciiKeeps)
         parsed.format = GetAreaDefaultFormat(model, area);
     rest = rest.substr(at);
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
@@ -165,7 +174,7 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     std::string written = GetAreaPrefixText(model, area, format, false);
     const DWORD offset = AddressOffset(*address);
     if (GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area)) {
-        if (IsVariableArea(model, area)) {
+        if (!ThisMember().namesParameters || IsVariableArea(model, area) || IsFreeIndexArea(model, area)) {
             written += std::to_string(offset);
         } else {
             const ParameterRecord* parameter = FindParameter(model, offset, area);
@@ -175,8 +184,13 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     }
     const int elementBits = 8 * GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(*address);
+    const int valueSize = GetFormatByteSize(format);
+    const BYTE index = AddressByteIndex(*address);
     if (format == kBit && elementBits > 0 && bit >= 1 && bit <= elementBits)
         written += kSeparator + LoadDriverString(kBitTextBase + bit);
+    else if (ThisMember().positionSuffix && format != kBit && valueSize != 0 && 8 * valueSize < elementBits &&
+             index < elementBits / 8)
+        written += kSeparator + std::to_string(index / valueSize);
     if (ThisMember().upperCaseText) written = upperCase(std::move(written));
     // A name longer than the host's text is cut: the text names, it is never read back.
     const std::size_t length = std::min(written.size(), size - 1);

@@ -20,7 +20,7 @@ namespace {
 using plctest::picture;
 using plctest::ReferencePage;
 
-enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword };
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 
 // The 10-byte member of uPLCADR.
 struct Address {
@@ -74,8 +74,10 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
         const char* string1;
         const char* name;
         const char* firmware;
+        BYTE version;
         const char* header;
-    } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", "SEW Eurodrive V4.00"}};
+    } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", 0x40, "SEW Eurodrive V4.00"},
+                   {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"}};
     for (const auto& m : members) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
@@ -83,7 +85,7 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
         EXPECT_EQ(text(2), m.name);
         EXPECT_EQ(text(3), m.firmware);
         EXPECT_EQ(text(5), "5.01");
-        expectPanelDriver(0xC0, static_cast<BYTE>(m.type), 0x40, m.header);
+        expectPanelDriver(0xC0, static_cast<BYTE>(m.type), m.version, m.header);
     }
 }
 
@@ -282,6 +284,90 @@ TEST_F(ParamDrive, EurodriveNewSetups) {
     EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 111u);
 }
 
+TEST_F(ParamDrive, MovilinkAddressTextsAreGroupPositions) {
+    load(118);
+    const TextCase cases[] = {
+        {1, {kDword, 1, 0, 0}, "DIS0", true, {kDword, 1, 0, 0}, "DIS0"},
+        {1, {kDword, 1, 0, 0}, " dis10.05", true, {kBit, 1, 10, 6}, "DIS10.05"},
+        {1, {kDword, 1, 0, 0}, "SET3", true, {kDword, 2, 3, 0}, "SET3"},
+        {1, {kDword, 1, 0, 0}, "ip15", true, {kDword, 10, 15, 0}, "IP15"},
+        // The prefixes of the variables and custom indexes end in a blank.
+        {1, {kDword, 1, 0, 0}, "IPOSV 12", true, {kDword, 11, 12, 0}, "IPOSV 12"},
+        {1, {kDword, 1, 0, 0}, "custom 8300", true, {kDword, 12, 8300, 0}, "CUSTOM 8300"},
+        {1, {kByte, 1, 0, 0}, "CUSTOM 24578", true, {kByte, 12, 24578, 0}, "CUSTOM 24578"},
+        {1, {kDword, 1, 0, 0}, "CUSTOM 24575", true, {kDword, 12, 24575, 0}, "CUSTOM 24575"},
+        // A number after a narrower format is its position in the element.
+        {1, {kByte, 1, 0, 0}, "DIS5.2", true, {kByte, 1, 5, 0, 2}, "DIS5.2"},
+        {1, {kWord, 1, 0, 0}, "DIS5.1", true, {kWord, 1, 5, 0, 2}, "DIS5.1"},
+        {1, {kWord, 1, 0, 0, 2}, "DIS5", true, {kWord, 1, 5, 0, 0}, "DIS5.0"},
+        {1, {kWord, 1, 0, 0}, "DIS5.2", true, {kWord, 1, 5, 0, 0}, "DIS5.0"},
+        // A format only ASCII fields may use stays; one no field may use gives way.
+        {1, {kAscii, 1, 0, 0}, "DIS3", true, {kAscii, 1, 3, 0}, "DIS3"},
+        {1, {kAscii, 1, 0, 0}, "UNT27", true, {kAscii, 9, 27, 0}, "UNT27"},
+        {1, {kWordBcd, 1, 0, 0}, "DIS3", true, {kDword, 1, 3, 0}, "DIS3"},
+        {1, {kDword, 1, 0, 0}, "IPOSV5", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "CUSTOM 7999", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "CUSTOM 24576", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "DIS150", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "IPOSV 1024", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "3", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+        // Its logical tag is the address text itself.
+        char tag[64] = {};
+        uPLCSETUP setup = setupOf(c.model);
+        driver.GetLogicalAddress(tag, &setup, &address);
+        EXPECT_STREQ(tag, c.written);
+        uPLCADR again = addressOf(c.start);
+        EXPECT_TRUE(parse(c.input, again, setupOf(c.model))) << c.input;
+        EXPECT_EQ(read(again), c.expected) << c.input;
+    }
+}
+
+TEST_F(ParamDrive, MovilinkWritesAndReadsAhead) {
+    load(118);
+    uPLCSETUP setup = setupOf(1);
+    const struct {
+        Address address;
+        bool writable;
+        DWORD readBytes;
+    } cases[] = {
+        {{kDword, 1, 0, 0}, true, 0},      // 8318 Speed, writable
+        {{kDword, 1, 1, 0}, false, 0},     // 8501 User Display
+        {{kDword, 11, 1023, 0}, true, 4},  // IPOS variables
+        {{kByte, 12, 8000, 0}, true, 4},   // custom indexes
+    };
+    const auto readBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.address);
+        EXPECT_EQ(driver.IsReadWriteSupported(&setup, 0, &address, 2) != FALSE, c.writable) << c.address;
+        EXPECT_EQ(readBytes(&setup, &address), c.readBytes) << c.address;
+    }
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
+    EXPECT_EQ(fresh.common.serial, 0x56);
+    // Custom indexes count single bytes in the neutral form.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    uPLCADR custom = addressOf({kByte, 12, 8300, 0});
+    BYTE panel[8] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(toPanel(panel, &custom, &setup, &bit, 0, 0), 1u);
+    EXPECT_EQ(panel[1], 11);
+    WORD position = 0;
+    std::memcpy(&position, panel + 2, 2);
+    EXPECT_EQ(position, 8300);
+}
+
 // The page of a field in a parameter group, driven as the user drives it.
 class EurodrivePage : public ParamDrive {
 protected:
@@ -380,6 +466,64 @@ TEST_F(EurodrivePage, TheSetupDialogKeepsBlockIdsInRange) {
         driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
         EXPECT_EQ(WORD{setup.common.nodeId}, stored) << typed;
     }
+}
+
+TEST_F(EurodrivePage, MovilinkFindsParametersByIndex) {
+    load(118);
+    auto opened = open({kDword, 9, 25, 0}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_EQ(textOf(page, 407), "Scaling factor numerator");
+    EXPECT_EQ(textOf(page, 484), "8747");
+    EXPECT_EQ(GetDlgItem(plctest::g_page, 486), nullptr);
+    // The first of the names that share an index.
+    page.enter(484, "8310");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 1, 10, 0}));
+    EXPECT_EQ(textOf(page, 407), "Inverter status");
+    // A text parameter makes the field an ASCII field.
+    page.enter(484, "8772");
+    EXPECT_EQ(read(page.field->address), (Address{kAscii, 9, 27, 0}));
+    EXPECT_EQ(page.field->display.displayType, 2);
+    // Another fixed parameter makes it numeric again.
+    page.enter(484, "8620");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 9, 29, 0}));
+    EXPECT_EQ(page.field->display.displayType, 0);
+    // A typed address text is read; the name shown is no address.
+    page.enter(407, "SET3");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 2, 3, 0}));
+    page.enter(407, "Ramp t11 UP CW [s]");
+    EXPECT_EQ(read(page.field->address), (Address{kDword, 2, 3, 0}));
+    picture(plctest::g_page, "P32MPLC118-FIELDREFPPG.png");
+}
+
+TEST_F(EurodrivePage, MovilinkStepsPastTextsForGraphics) {
+    load(118);
+    ReferencePage page(driver.GetHandle(), addressOf({kDword, 9, 26, 0}), setupOf(1), 0, 5);
+    ASSERT_TRUE(page.attached);
+    driver.InitFieldControls(plctest::g_page, page.context.get(), 0);
+    page.spin(417, 0);
+    EXPECT_EQ(read(page.field->address).offset, 29);
+    EXPECT_EQ(textOf(page, 484), "8620");
+    page.spin(417, 1);
+    EXPECT_EQ(read(page.field->address).offset, 26);
+    // A numeric field steps onto them.
+    page.field->display.displayType = 0;
+    page.spin(417, 0);
+    EXPECT_EQ(read(page.field->address).offset, 27);
+}
+
+TEST_F(EurodrivePage, MovilinkCustomIndexIsTheOffset) {
+    load(118);
+    auto opened = open({kWord, 12, 8300, 0}, 1);
+    ReferencePage& page = *opened;
+    EXPECT_EQ(textOf(page, 484), "8300");
+    EXPECT_TRUE(enabled(484));
+    EXPECT_FALSE(visible(404));
+    page.enter(484, "9000");
+    EXPECT_EQ(read(page.field->address).offset, 9000);
+    // An index outside the custom range is not stored.
+    page.enter(484, "7999");
+    EXPECT_EQ(read(page.field->address).offset, 9000);
+    EXPECT_EQ(textOf(page, 407), "CUSTOM 9000");
 }
 
 }  // namespace
