@@ -217,6 +217,57 @@ TEST_F(MenuDrive, UnidriveSetupsAndOptionModule) {
     EXPECT_EQ(back.bytes[6], 1);
 }
 
+TEST_F(MenuDrive, DinverterBNamesItselfAndReadsHexadecimalParameters) {
+    load(67);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 85u);
+    EXPECT_EQ(text(1), "85.85.64");
+    EXPECT_EQ(text(2), "CT Dinverter_b");
+    EXPECT_EQ(text(3), "5.02");
+    EXPECT_EQ(text(4), "");
+    expectPanelDriver(0xC0, 85, 0x40, "CT Dinverter_b V4.00");
+    // Without drive flags it has no fixed-point notifications.
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpOnFixedPointChanged"), nullptr);
+    const TextCase cases[] = {
+        {1, {kWord, 1, 0, 0}, "MENU 10.1A", true, {kWord, 2, 26, 0}, "MENU 10.1A"},
+        {1, {kBit, 1, 0, 0}, "menu 10.1a.02", true, {kBit, 2, 26, 3}, "MENU 10.1A.02"},
+        {1, {kWord, 1, 0, 0}, "MENU 10.3E7", true, {kWord, 2, 999, 0}, "MENU 10.3E7"},
+        // Typed in decimal, read in hexadecimal.
+        {1, {kWord, 1, 0, 0}, "MENU 0.10", true, {kWord, 1, 16, 0}, "MENU 0.10"},
+        {1, {kWord, 1, 0, 0}, "MENU 10.3E8", false, {}, nullptr},
+        // Menus beyond the first six are no ordinary field's.
+        {1, {kWord, 1, 0, 0}, "MENU 7.1", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+    }
+    // The neutral area code is the area id less one; no drive flags are written.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = addressOf({kWord, 2, 26, 0});
+    address.bytes[10] = 0x5A;
+    BYTE panel[8] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+    EXPECT_EQ(panel[1], 1);
+    WORD position = 0;
+    std::memcpy(&position, panel + 2, 2);
+    EXPECT_EQ(position, 52);
+    EXPECT_EQ(address.bytes[10], 0x5A);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
+    EXPECT_EQ(fresh.common.serial, 0x45);
+    EXPECT_EQ(WORD{fresh.common.nodeId}, 0);
+}
+
 class UnidrivePage : public MenuDrive {
 protected:
     void SetUp() override { load(73); }
@@ -244,6 +295,16 @@ TEST_F(UnidrivePage, MenusAreListedInMenuOrder) {
         ASSERT_EQ(items.size(), c.count) << "model " << c.model;
         for (const auto& [position, name] : c.at) EXPECT_EQ(items[position], name) << "model " << c.model;
     }
+}
+
+TEST_F(UnidrivePage, DinverterBOffersSixMenusToOrdinaryFields) {
+    load(67);
+    auto page = open({kWord, 2, 26, 0}, 1);
+    EXPECT_EQ(page->pilot().items(403),
+              (std::vector<std::string>{"MENU.0", "MENU.10", "MENU.20", "MENU.30", "MENU.40", "MENU.50"}));
+    EXPECT_EQ(page->pilot().text(404), "1A");
+    EXPECT_EQ(GetDlgItem(plctest::g_page, 405), nullptr);
+    picture(plctest::g_page, "P32MPLC067-FIELDREFPPG.png");
 }
 
 TEST_F(UnidrivePage, DisplayFormatOnlyIsAFlagOfTheAddress) {
