@@ -59,6 +59,13 @@ struct AreaRow {
     BYTE elementSize = kElementSize;
     // Bytes of an optimised read; 0: the area takes no part in it.
     BYTE readSpan = 0;
+    WORD defaultFormat = kDword;
+    SHORT projectCode = -1;    // the neutral area code; -1: the area id less one
+    BYTE access = 0x7F;        // bit t: display type t may read and write
+    BYTE offsetRadix = 10;
+    bool special = true;       // offered to block fields (the usage mask's special test)
+    // A command area: offered only to the fields the host marks as command fields.
+    bool command = false;
 };
 
 // One entry of a model's parameter index, sorted by index.
@@ -96,6 +103,8 @@ struct Member {
     std::span<const DWORD> textIndexes;
     // The index entry has no spin of its own: the offset spin steps the index.
     bool indexSpinHidden = false;
+    // The page shows no offset and no address text (the area and format are all a field chooses).
+    bool pageWithoutAddress = false;
     // The data formats and where they may stand; null: the family's.
     std::array<FormatEntry, kFormatCount + 1> (*formats)() = nullptr;
     void (*formatAreas)(FormatAreas& table, WORD areaCount) = nullptr;
@@ -110,6 +119,7 @@ const Member& ThisMember();
 // area the model lacks or an offset beyond the group.
 const ParameterRecord* FindParameter(WORD model, DWORD offset, WORD area);
 bool IsVariableArea(WORD model, WORD area);
+bool IsCommandArea(WORD area);
 bool IsFreeIndexArea(WORD model, WORD area);
 bool IsTextParameter(const ParameterRecord& parameter);
 // The model's index entries, by ascending index (entries of one index in the

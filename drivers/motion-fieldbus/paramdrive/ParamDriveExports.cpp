@@ -9,6 +9,7 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/PlcExports.h"
 
 using namespace plc;
@@ -77,8 +78,9 @@ BOOL ExpSetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
 BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass) {
     if (address == nullptr || fieldClass != kFieldRequest || displayType >= kDisplayTypes) return FALSE;
     const WORD model = ModelOf(setup), area = AddressArea(*address);
-    if (IsVariableArea(model, area) || IsFreeIndexArea(model, area)) return TRUE;
     const DWORD offset = AddressOffset(*address);
+    if (IsVariableArea(model, area) || IsFreeIndexArea(model, area))
+        return IsAreaAccessValid(model, displayType, area, offset, fieldClass);
     const ParameterRecord* parameter = FindParameter(model, offset, area);
     return parameter != nullptr && parameter->writable != 0 && offset >= GetAreaValidMinOffset(model, area) &&
                    offset <= GetAreaValidMaxOffset(model, area)

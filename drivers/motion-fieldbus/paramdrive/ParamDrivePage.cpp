@@ -167,10 +167,14 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     uPLCADR& address = field->address;
     const WORD model = modelOf(context), area = AddressArea(address);
     const bool variables = IsVariableArea(model, area);
-    for (const int id : {kPageOffset, kPageOffsetLabel}) ShowPageControl(page, id, variables);
+    if (!ThisMember().pageWithoutAddress)
+        for (const int id : {kPageOffset, kPageOffsetLabel}) ShowPageControl(page, id, variables);
     const ParameterRecord* parameter = parameterOf(context, address);
     const bool fixed = parameter != nullptr && parameter->fixedFormat != 0;
-    EnablePageControl(page, kPageFormat, !fixed);
+    // A command area's format and text are fixed.
+    const bool command = IsCommandArea(area);
+    EnablePageControl(page, kPageFormat, !fixed && !command);
+    for (const int id : {kPageAddress, kPageFormatLabel, kPageAddressLabel}) EnablePageControl(page, id, !command);
     if (fixed) {
         // The page settled the bit for the format the field had before its
         // parameter fixed it: a whole value has neither bit nor byte index.
@@ -181,7 +185,7 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     EnablePageControl(page, kIndexLabel, parameter != nullptr);
     const bool decimals = parameter != nullptr && parameter->decimals != 0;
     EnablePageControl(page, kDecimalsControl, decimals);
-    if (ThisMember().namesParameters) return;
+    if (ThisMember().namesParameters || ThisMember().pageWithoutAddress) return;
     // The page names a parameter even where its address text is its position.
     char formatted[kAddressTextSize] = {};
     uPLCSETUP setup = context.nodeSetup;
@@ -237,6 +241,11 @@ void SetParamDrivePage(DriverDescription& d, const Member& member) {
     d.pageHooks.spin = spinOffset;
     d.pageHooks.command = onCommand;
     if (!member.namesParameters) d.variants.page.addressControlIsFamilys = true;
+    if (member.pageWithoutAddress) {
+        d.variants.page.offsetHidden = true;
+        d.variants.page.noAddressText = true;
+        d.variants.page.addressControlIsFamilys = false;
+    }
 }
 
 }  // namespace plc::paramdrive

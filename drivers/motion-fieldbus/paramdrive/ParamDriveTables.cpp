@@ -6,6 +6,7 @@
 #include "ParamDrive.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
+#include "plcframework/FormatTests.h"
 
 namespace plc::paramdrive {
 namespace {
@@ -15,18 +16,18 @@ Member g_member{};
 constexpr BYTE kDecimalBase = 0x04, kHexBase = 0x08;
 // Display types 0, 1, 3, 4, 5 and 6: every type but ASCII.
 constexpr BYTE kAllButAscii = 0x7B;
-constexpr BYTE kEveryType = 0x7F;
 
 AreaEntry areaEntry(const AreaRow& row, WORD model, WORD area) {
     AreaEntry a;
-    a.available = a.availableSpecial = row.model == model ? 1 : 0;
+    a.available = row.model == model ? 1 : 0;
+    a.availableSpecial = a.available && row.special ? 1 : 0;
+    a.defaultFormat = row.defaultFormat;
     if (!a.available) return a;
-    a.defaultFormat = kDword;
     a.minOffset = a.validMinOffset = row.minOffset;
     a.maxOffset = a.validMaxOffset = row.maxOffset;
     a.elementSize = a.wordSize = row.elementSize;
-    a.offsetRadix = 10;
-    a.projectCode = static_cast<WORD>(area - 1);
+    a.offsetRadix = row.offsetRadix;
+    a.projectCode = row.projectCode >= 0 ? static_cast<WORD>(row.projectCode) : static_cast<WORD>(area - 1);
     a.readSpan = a.maxReadSpan = row.readSpan;
     if (row.readSpan != 0) a.optimizableFormats = 1u << kBit | 1u << kByte | 1u << kWord | 1u << kDword;
     return a;
@@ -73,6 +74,11 @@ std::vector<IndexEntry> buildIndex(WORD model) {
 }
 
 bool validModel(WORD model) { return model >= 1 && model <= g_member.modelCount; }
+
+// A command area is offered only to fields the host marks as command fields.
+bool commandAreaAccepted(WORD, WORD area, int mask) {
+    return !IsCommandArea(area) || (mask & (kMaskSkipSpecialTest | kMaskSpecialArea)) != 0;
+}
 bool validArea(WORD area) { return area >= 1 && area <= g_member.areaCount; }
 
 }  // namespace
@@ -88,6 +94,7 @@ bool hasArea(WORD model, WORD area, AreaKind kind) {
 }
 
 bool IsVariableArea(WORD model, WORD area) { return hasArea(model, area, AreaKind::Variables); }
+bool IsCommandArea(WORD area) { return validArea(area) && ThisMember().areas[area].command; }
 bool IsFreeIndexArea(WORD model, WORD area) { return hasArea(model, area, AreaKind::FreeIndex); }
 
 bool IsTextParameter(const ParameterRecord& parameter) {
@@ -153,9 +160,8 @@ DriverDescription ParamDriveDescription(const Member& member) {
             areas[model * (areaCount + 1) + area] = areaEntry(member.areas[area], model, area);
     formats = member.formats ? member.formats() : formatRows();
     (member.formatAreas ? member.formatAreas : commonFormatAreas)(formatAreas, areaCount);
-    // Every display type may read and write an area; which parameters a
-    // field may write the read/write export tells from the tables.
-    for (WORD area = 1; area <= areaCount; ++area) access[area] = kEveryType;
+    // Which parameters a field may write the read/write export tells from the tables.
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
     prefixes.clear();
     for (WORD area = 1; area <= areaCount; ++area) prefixes.push_back({member.areas[area].prefix, area, 0, 0});
 
@@ -177,6 +183,13 @@ DriverDescription ParamDriveDescription(const Member& member) {
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.models[1].rdaArea;
+    bool commands = false;
+    for (WORD area = 1; area <= areaCount; ++area) commands = commands || member.areas[area].command;
+    if (commands) {
+        d.hooks.checkTagArea = d.hooks.checkFieldArea = commandAreaAccepted;
+        // Field-kind flag bit 2 marks a command field as bit 29 does.
+        d.variants.address.maskBitZero = true;
+    }
     d.hooks.parseAddress = ParseParamAddress;
     d.hooks.formatAddress = FormatParamAddress;
     SetParamDrivePage(d, member);

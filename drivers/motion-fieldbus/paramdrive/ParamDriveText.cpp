@@ -4,6 +4,7 @@
 // their prefix and the variable's number.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,7 +23,6 @@ namespace {
 
 constexpr UINT kBitTextBase = 1000;
 constexpr std::size_t kMaxInputText = 255;
-constexpr char kSeparator = '.';
 
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -71,8 +71,9 @@ struct Parsed {
 // number makes a BIT address the whole element's format.
 void applyBit(std::string_view rest, WORD model, WORD area, Parsed& parsed) {
     const int elementBits = 8 * GetAreaElementSize(model, area);
+    const char separator = GetBitSeparatorChar(model);
     std::size_t at = 0;
-    while (at < rest.size() && (rest[at] == ' ' || rest[at] == kSeparator)) ++at;
+    while (at < rest.size() && (rest[at] == ' ' || rest[at] == separator)) ++at;
     const auto number = readNumber(rest, at, 16);
     const int size = GetFormatByteSize(parsed.format);
     if (number && ThisMember().positionSuffix && parsed.format != kBit && size != 0 && 8 * size < elementBits) {
@@ -114,7 +115,10 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (!prefixMatches(work, prefix)) return std::nullopt;
     std::string_view rest = work.substr(prefix.size());
     std::size_t at = 0;
-    const auto offset = readNumber(rest, at, GetAreaOffsetRadix(model, area));
+    // An area of a single offset takes no number: the prefix names it.
+    const bool single = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
+    const auto offset = single ? std::optional<DWORD>(GetAreaMinOffset(model, area))
+                               : readNumber(rest, at, GetAreaOffsetRadix(model, area));
     if (!offset || *offset > 0xFFFF) return std::nullopt;
     Parsed parsed{*offset, blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(address),
                   AddressBitField(address), AddressByteIndex(address)};
@@ -128,8 +132,12 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) && !asciiKeeps)
         parsed.format = GetAreaDefaultFormat(model, area);
     rest = rest.substr(at);
+    // Only the separator may follow the number's blanks; a blank separator is those blanks themselves.
+    const char separator = GetBitSeparatorChar(model);
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
-    if (afterBlanks != std::string_view::npos && rest[afterBlanks] != kSeparator) return std::nullopt;
+    const bool separated = afterBlanks == std::string_view::npos || rest[afterBlanks] == separator ||
+                           (separator == ' ' && afterBlanks > 0);
+    if (!separated) return std::nullopt;
     applyBit(rest, model, area, parsed);
     parsed.byteIndex = keptByteIndex(model, area, parsed.format, parsed.byteIndex);
     if (parsed.format != kBit) parsed.bit = 0;
@@ -175,7 +183,10 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     const DWORD offset = AddressOffset(*address);
     if (GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area)) {
         if (!ThisMember().namesParameters || IsVariableArea(model, area) || IsFreeIndexArea(model, area)) {
-            written += std::to_string(offset);
+            char number[16];
+            std::snprintf(number, sizeof number, GetAreaOffsetRadix(model, area) == 16 ? "%X" : "%u",
+                          static_cast<unsigned>(offset));
+            written += number;
         } else {
             const ParameterRecord* parameter = FindParameter(model, offset, area);
             if (parameter == nullptr) return FALSE;
@@ -183,14 +194,16 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
         }
     }
     const int elementBits = 8 * GetAreaElementSize(model, area);
+    const char separator = GetBitSeparatorChar(model);
     const WORD bit = AddressBitField(*address);
     const int valueSize = GetFormatByteSize(format);
     const BYTE index = AddressByteIndex(*address);
     if (format == kBit && elementBits > 0 && bit >= 1 && bit <= elementBits)
-        written += kSeparator + LoadDriverString(kBitTextBase + bit);
-    else if (ThisMember().positionSuffix && format != kBit && valueSize != 0 && 8 * valueSize < elementBits &&
-             index < elementBits / 8)
-        written += kSeparator + std::to_string(index / valueSize);
+        written += separator + LoadDriverString(kBitTextBase + bit);
+    // A command area's text is its prefix alone.
+    else if (ThisMember().positionSuffix && GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area) &&
+             format != kBit && valueSize != 0 && 8 * valueSize < elementBits && index < elementBits / 8)
+        written += separator + std::to_string(index / valueSize);
     if (ThisMember().upperCaseText) written = upperCase(std::move(written));
     // A name longer than the host's text is cut: the text names, it is never read back.
     const std::size_t length = std::min(written.size(), size - 1);

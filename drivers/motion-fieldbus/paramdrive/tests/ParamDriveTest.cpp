@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
@@ -77,7 +78,8 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
         BYTE version;
         const char* header;
     } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", 0x40, "SEW Eurodrive V4.00"},
-                   {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"}};
+                   {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"},
+                   {128, 146, "146.146.64", "API IDRIVE   ", "5.04", 0x40, "API IDRIVE V4.00"}};
     for (const auto& m : members) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
@@ -368,6 +370,66 @@ TEST_F(ParamDrive, MovilinkWritesAndReadsAhead) {
     EXPECT_EQ(position, 8300);
 }
 
+TEST_F(ParamDrive, IdriveVariablesAndCommands) {
+    load(128);
+    const TextCase cases[] = {
+        {1, {kDword, 1, 0, 0}, "UVar 1F", true, {kDword, 1, 0x1F, 0}, "UVAR 1F"},
+        {1, {kDword, 1, 0, 0}, "  gvar 80", true, {kDword, 2, 0x80, 0}, "GVAR 80"},
+        {1, {kDword, 1, 0, 0}, "DVar FFFF", true, {kDword, 3, 0xFFFF, 0}, "DVAR FFFF"},
+        {1, {kBit, 1, 0, 0}, "UVar 1F.03", true, {kBit, 1, 0x1F, 4}, "UVAR 1F.03"},
+        {1, {kBit, 1, 0, 0}, "UVar 1F", true, {kDword, 1, 0x1F, 0}, "UVAR 1F"},
+        {1, {kByte, 1, 0, 0}, "UVar 1F.2", true, {kByte, 1, 0x1F, 0, 2}, "UVAR 1F.2"},
+        {1, {kWord, 1, 0, 0}, "UVar 1F.1", true, {kWord, 1, 0x1F, 0, 2}, "UVAR 1F.1"},
+        // A command area is its prefix alone; its format is its own.
+        {1, {kDword, 1, 0, 0}, "CMov ", true, {kWord, 4, 0, 0}, "CMOV "},
+        {1, {kAscii, 1, 0, 0}, "sdec ", true, {kAscii, 6, 0, 0}, "SDEC "},
+        {1, {kDword, 1, 0, 0}, "GVar 7F", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "DVar 10000", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "UVar 80", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "Res1 ", false, {}, nullptr},
+        {1, {kDword, 1, 0, 0}, "UVar1F", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+    }
+    uPLCSETUP setup = setupOf(1);
+    const struct {
+        Address address;
+        WORD displayType;
+        bool writable;
+    } access[] = {
+        {{kDword, 1, 0, 0}, 1, true}, {{kDword, 1, 0, 0}, 2, false}, {{kWord, 4, 0, 0}, 0, true},
+        {{kWord, 4, 0, 0}, 1, false}, {{kWord, 8, 0, 0}, 0, false},
+    };
+    for (const auto& a : access) {
+        uPLCADR address = addressOf(a.address);
+        EXPECT_EQ(driver.IsReadWriteSupported(&setup, a.displayType, &address, 2) != FALSE, a.writable) << a.address;
+    }
+    // Device variable 100 is neutral area 3 at byte 400, and back from the short form.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    uPLCADR device = addressOf({kDword, 3, 0x100, 0});
+    BYTE panel[8] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(toPanel(panel, &device, &setup, &bit, 0, 0), 1u);
+    EXPECT_EQ(panel[1], 3);
+    WORD position = 0;
+    std::memcpy(&position, panel + 2, 2);
+    EXPECT_EQ(position, 0x400);
+    BYTE form[2] = {3, 0};
+    uPLCADR back = addressOf({kDword, 1, 0, 0});
+    ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 4), 1u);
+    EXPECT_EQ(read(back), (Address{kDword, 3, 0x100, 0}));
+}
+
 // The page of a field in a parameter group, driven as the user drives it.
 class EurodrivePage : public ParamDrive {
 protected:
@@ -524,6 +586,25 @@ TEST_F(EurodrivePage, MovilinkCustomIndexIsTheOffset) {
     page.enter(484, "7999");
     EXPECT_EQ(read(page.field->address).offset, 9000);
     EXPECT_EQ(textOf(page, 407), "CUSTOM 9000");
+}
+
+TEST_F(EurodrivePage, IdriveOffersCommandsToCommandFieldsOnly) {
+    load(128);
+    const std::vector<std::string> variables = {"User variable", "GIM variable", "Device variable"};
+    {
+        auto opened = open({kDword, 1, 0x1F, 0}, 1);
+        EXPECT_EQ(opened->pilot().items(403), variables);
+        EXPECT_EQ(textOf(*opened, 404), "1F");
+        EXPECT_EQ(textOf(*opened, 407), "UVAR 1F");
+        picture(plctest::g_page, "P32MPLC128-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), addressOf({kWord, 4, 0, 0}), setupOf(1), 0x4);
+    ASSERT_TRUE(page.attached);
+    driver.InitFieldControls(plctest::g_page, page.context.get(), 0);
+    EXPECT_EQ(page.pilot().items(403).size(), 7u);
+    EXPECT_EQ(read(page.field->address).area, 4);
+    EXPECT_FALSE(enabled(402));
+    EXPECT_FALSE(enabled(407));
 }
 
 }  // namespace
