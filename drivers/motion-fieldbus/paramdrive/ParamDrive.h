@@ -103,6 +103,9 @@ struct Member {
     std::span<const DWORD> textIndexes;
     // The index entry has no spin of its own: the offset spin steps the index.
     bool indexSpinHidden = false;
+    // Setup byte 4 says whether the panel addresses the controller by its
+    // slave id; the panel learns the model and it in protocol bytes 0 and 1.
+    bool addressingFlag = false;
     // The page shows no offset and no address text (the area and format are all a field chooses).
     bool pageWithoutAddress = false;
     // The data formats and where they may stand; null: the family's.
@@ -143,5 +146,6 @@ bool CheckLogicalAddress(const uPLCSETUP* setup, const uPLCADR& address, int wid
 
 // The reference page's parts (the parameter index entry, decimals, fixed formats).
 void SetParamDrivePage(DriverDescription& d, const Member& member);
+void SetParamDriveSetup(DriverDescription& d, const Member& member);
 
 }  // namespace plc::paramdrive

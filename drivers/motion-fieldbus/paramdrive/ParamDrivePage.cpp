@@ -169,6 +169,8 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     const bool variables = IsVariableArea(model, area);
     if (!ThisMember().pageWithoutAddress)
         for (const int id : {kPageOffset, kPageOffsetLabel}) ShowPageControl(page, id, variables);
+    else
+        ShowPageControl(page, kPageAddressLabel, false);
     const ParameterRecord* parameter = parameterOf(context, address);
     const bool fixed = parameter != nullptr && parameter->fixedFormat != 0;
     // A command area's format and text are fixed.

@@ -193,6 +193,7 @@ DriverDescription ParamDriveDescription(const Member& member) {
     d.hooks.parseAddress = ParseParamAddress;
     d.hooks.formatAddress = FormatParamAddress;
     SetParamDrivePage(d, member);
+    SetParamDriveSetup(d, member);
     return d;
 }
 

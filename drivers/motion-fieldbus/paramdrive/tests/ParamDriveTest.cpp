@@ -6,6 +6,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,7 +80,8 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
         const char* header;
     } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", 0x40, "SEW Eurodrive V4.00"},
                    {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"},
-                   {128, 146, "146.146.64", "API IDRIVE   ", "5.04", 0x40, "API IDRIVE V4.00"}};
+                   {128, 146, "146.146.64", "API IDRIVE   ", "5.04", 0x40, "API IDRIVE V4.00"},
+                   {77, 95, "95.95.64", "API             ", "5.02", 0x40, "API V4.00"}};
     for (const auto& m : members) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
@@ -430,6 +432,54 @@ TEST_F(ParamDrive, IdriveVariablesAndCommands) {
     EXPECT_EQ(read(back), (Address{kDword, 3, 0x100, 0}));
 }
 
+TEST_F(ParamDrive, ApiMotionConversionsAndVariables) {
+    load(77);
+    const TextCase cases[] = {
+        {1, {kDword, 4, 0, 0}, "VARIABLE12", true, {kDword, 4, 12, 0}, "VARIABLE12"},
+        {1, {kAscii, 2, 0, 0}, "ascii 1", true, {kAscii, 2, 1, 0}, "ASCII 1"},
+        {1, {kAscii, 2, 0, 0}, "CONVERT TO BIN1", true, {kAscii, 1, 1, 0}, "CONVERT TO BIN1"},
+        {1, {kAscii, 2, 0, 0}, "TERMINAL0", true, {kAscii, 3, 0, 0}, "TERMINAL0"},
+        // The separator is a blank.
+        {1, {kByte, 2, 0, 0}, "ASCII 1 1", true, {kByte, 2, 1, 0, 1}, "ASCII 1 1"},
+        {1, {kAscii, 2, 0, 0}, "ASCII 2", false, {}, nullptr},
+        {1, {kDword, 4, 0, 0}, "VARIABLE100", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+    }
+    // A new setup addresses the controller by its slave id; the panel learns it and the model.
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[4], 1);
+    EXPECT_EQ(setup.common.serial, 0x16);
+    std::array<BYTE, 13> record{};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+        record.data(), &setup, nullptr);
+    EXPECT_EQ(record[0], 0);
+    EXPECT_EQ(record[1], 1);
+    EXPECT_EQ(record[10], 1);
+    record[1] = 0;
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+        record.data(), &setup, nullptr);
+    EXPECT_EQ(setup.bytes[4], 0);
+    // Without it the slave id cannot be edited.
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isEnabled(517));
+        picture(pilot.dialog(), "P32MPLC077-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
 // The page of a field in a parameter group, driven as the user drives it.
 class EurodrivePage : public ParamDrive {
 protected:
@@ -605,6 +655,17 @@ TEST_F(EurodrivePage, IdriveOffersCommandsToCommandFieldsOnly) {
     EXPECT_EQ(read(page.field->address).area, 4);
     EXPECT_FALSE(enabled(402));
     EXPECT_FALSE(enabled(407));
+}
+
+TEST_F(EurodrivePage, ApiMotionPageChoosesConversionAndFormat) {
+    load(77);
+    auto opened = open({kDword, 4, 12, 0}, 1);
+    EXPECT_EQ(opened->pilot().items(403).size(), 4u);
+    // A numeric data-entry field is a double word only.
+    EXPECT_EQ(opened->pilot().items(402), (std::vector<std::string>{"DBLE WORD(Bin)"}));
+    EXPECT_FALSE(visible(404));
+    EXPECT_FALSE(visible(407));
+    picture(plctest::g_page, "P32MPLC077-FIELDREFPPG.png");
 }
 
 }  // namespace
