@@ -30,12 +30,18 @@ constexpr ModelEntry kModels[] = {{}, [] {
 
 constexpr AreaRow group(DWORD maxOffset, const char* prefix) { return {kMovidrive, maxOffset, prefix}; }
 
+// The variables and custom indexes are read ahead, four bytes at a time.
+constexpr AreaRow optimised(AreaRow row) {
+    row.optimised = true;
+    return row;
+}
+
 constexpr AreaRow kAreas[] = {
     {},
     group(149, "DIS"), group(39, "SET"), group(18, "CON"), group(23, "MOT"), group(17, "REF"),
     group(11, "MON"), group(28, "TER"), group(21, "CTR"), group(39, "UNT"), group(15, "IP"),
-    {kMovidrive, 1023, "IPOSV ", AreaKind::Variables, 0, 4, 4},
-    {kMovidrive, 24578, "Custom ", AreaKind::FreeIndex, 8000, 1, 4},
+    optimised({kMovidrive, 1023, "IPOSV ", AreaKind::Variables, 0, 4, 4}),
+    optimised({kMovidrive, 24578, "Custom ", AreaKind::FreeIndex, 8000, 1, 4}),
 };
 
 const ModelParameters kParameters[] = {

@@ -66,6 +66,12 @@ struct AreaRow {
     bool special = true;       // offered to block fields (the usage mask's special test)
     // A command area: offered only to the fields the host marks as command fields.
     bool command = false;
+    BYTE moreModels = 0;       // bit m: model m has the area too
+    LONG offsetBias = 0;       // added to the offset in the neutral address
+    WORD maxIndex = 0;         // the highest index of a member with an index word (0: none)
+    BYTE wordSize = 0;         // bytes of the word bits are counted in; 0: the element's
+    // The bit, byte, word and double-word formats may join an optimised read of `readSpan` bytes.
+    bool optimised = false;
 };
 
 // One entry of a model's parameter index, sorted by index.
@@ -106,6 +112,9 @@ struct Member {
     // Setup byte 4 says whether the panel addresses the controller by its
     // slave id; the panel learns the model and it in protocol bytes 0 and 1.
     bool addressingFlag = false;
+    // The address has a second number, the index, in its word at 10 (the
+    // 12-byte address); typed after the offset where the area has indexes.
+    bool indexWord = false;
     // The page shows no offset and no address text (the area and format are all a field chooses).
     bool pageWithoutAddress = false;
     // The data formats and where they may stand; null: the family's.

@@ -10,6 +10,7 @@
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 
 using namespace plc;
@@ -23,6 +24,7 @@ constexpr WORD kDisplayTypes = 7;
 constexpr std::size_t kShortestLogicalTag = 10;
 constexpr std::size_t kMaxLogicalTag = 255;
 constexpr int kLogicalTagWidth = 1;
+constexpr std::size_t kNeutralIndexByte = 4;
 
 // The numbers of a colon-separated text, missing ones 0; false when a piece
 // holds no number or one beyond a word.
@@ -86,4 +88,25 @@ BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* addres
                    offset <= GetAreaValidMaxOffset(model, area)
                ? TRUE
                : FALSE;
+}
+
+// The index of a member with an index word travels in the neutral address's
+// byte 4, which the panel's form leaves free.
+DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
+    if (panel == nullptr || address == nullptr) return 0;
+    const DWORD result = ConvertAddressToPanel(panel, *address, setup, bit, raw, length);
+    if (result != 0 && ThisMember().indexWord) panel[kNeutralIndexByte] = static_cast<BYTE>(AddressBlock(*address));
+    return result;
+}
+
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int length,
+                                   int panelLength) {
+    if (address == nullptr || panel == nullptr) return 0;
+    const DWORD result = ConvertAddressFromPanel(*address, panel, setup, dataForm, panelLength);
+    if (ThisMember().indexWord) {
+        const WORD area = AddressArea(*address), model = ModelOf(setup);
+        const bool indexes = GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area);
+        SetAddressBlock(*address, indexes ? panel[kNeutralIndexByte] : 0);
+    }
+    return result;
 }

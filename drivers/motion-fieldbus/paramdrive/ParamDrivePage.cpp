@@ -167,6 +167,11 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     uPLCADR& address = field->address;
     const WORD model = modelOf(context), area = AddressArea(address);
     const bool variables = IsVariableArea(model, area);
+    if (ThisMember().indexWord) {
+        // The index entry is shown where the area has indexes.
+        const bool indexes = GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area);
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin}) ShowPageControl(page, id, indexes);
+    }
     if (!ThisMember().pageWithoutAddress)
         for (const int id : {kPageOffset, kPageOffsetLabel}) ShowPageControl(page, id, variables);
     else
@@ -243,6 +248,10 @@ void SetParamDrivePage(DriverDescription& d, const Member& member) {
     d.pageHooks.spin = spinOffset;
     d.pageHooks.command = onCommand;
     if (!member.namesParameters) d.variants.page.addressControlIsFamilys = true;
+    if (member.indexWord) {
+        d.variants.page.secondNumber = true;
+        d.variants.page.secondNumberOnlyWithBlocks = true;
+    }
     if (member.pageWithoutAddress) {
         d.variants.page.offsetHidden = true;
         d.variants.page.noAddressText = true;

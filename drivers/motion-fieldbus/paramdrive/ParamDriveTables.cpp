@@ -19,17 +19,20 @@ constexpr BYTE kAllButAscii = 0x7B;
 
 AreaEntry areaEntry(const AreaRow& row, WORD model, WORD area) {
     AreaEntry a;
-    a.available = row.model == model ? 1 : 0;
+    a.available = row.model == model || ((row.moreModels >> model) & 1u) ? 1 : 0;
     a.availableSpecial = a.available && row.special ? 1 : 0;
     a.defaultFormat = row.defaultFormat;
     if (!a.available) return a;
     a.minOffset = a.validMinOffset = row.minOffset;
     a.maxOffset = a.validMaxOffset = row.maxOffset;
-    a.elementSize = a.wordSize = row.elementSize;
+    a.elementSize = row.elementSize;
+    a.wordSize = row.wordSize ? row.wordSize : row.elementSize;
     a.offsetRadix = row.offsetRadix;
     a.projectCode = row.projectCode >= 0 ? static_cast<WORD>(row.projectCode) : static_cast<WORD>(area - 1);
     a.readSpan = a.maxReadSpan = row.readSpan;
-    if (row.readSpan != 0) a.optimizableFormats = 1u << kBit | 1u << kByte | 1u << kWord | 1u << kDword;
+    a.offsetBias = row.offsetBias;
+    a.maxBlock = row.maxIndex;
+    if (row.optimised) a.optimizableFormats = 1u << kBit | 1u << kByte | 1u << kWord | 1u << kDword;
     return a;
 }
 
@@ -90,7 +93,9 @@ const Member& ThisMember() {
 
 bool hasArea(WORD model, WORD area, AreaKind kind) {
     ThisMember();
-    return validModel(model) && validArea(area) && g_member.areas[area].model == model && g_member.areas[area].kind == kind;
+    if (!validModel(model) || !validArea(area) || g_member.areas[area].kind != kind) return false;
+    const AreaRow& row = g_member.areas[area];
+    return row.model == model || ((row.moreModels >> model) & 1u) != 0;
 }
 
 bool IsVariableArea(WORD model, WORD area) { return hasArea(model, area, AreaKind::Variables); }
@@ -180,7 +185,8 @@ DriverDescription ParamDriveDescription(const Member& member) {
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     d.prefixes = prefixes;
     d.addressLayout = TenByteMember();
-    d.addressLayout.set(AddressField::Block, 0, 0);
+    if (member.indexWord) d.addressLayout.size = 12;
+    else d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.models[1].rdaArea;
     bool commands = false;

@@ -65,7 +65,24 @@ struct Parsed {
     WORD format;
     WORD bit;
     BYTE byteIndex;
+    WORD index;
 };
+
+bool hasIndexes(WORD model, WORD area) {
+    return ThisMember().indexWord && GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area);
+}
+
+// The index after the offset, in an area that has indexes: one character
+// (the separator) and its number, both required; an index beyond the
+// area's is refused.
+std::optional<WORD> readIndex(std::string_view rest, std::size_t& at, WORD model, WORD area) {
+    if (at >= rest.size()) return std::nullopt;
+    ++at;
+    const auto index = readNumber(rest, at, 10);
+    if (!index || *index < GetAreaMinBlockNumber(model, area) || *index > GetAreaMaxBlockNumber(model, area))
+        return std::nullopt;
+    return static_cast<WORD>(*index);
+}
 
 // The bit after the number: a bit text names the bit of a BIT address; no
 // number makes a BIT address the whole element's format.
@@ -120,8 +137,14 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     const auto offset = single ? std::optional<DWORD>(GetAreaMinOffset(model, area))
                                : readNumber(rest, at, GetAreaOffsetRadix(model, area));
     if (!offset || *offset > 0xFFFF) return std::nullopt;
+    WORD index = 0;
+    if (hasIndexes(model, area)) {
+        const auto read = readIndex(rest, at, model, area);
+        if (!read) return std::nullopt;
+        index = *read;
+    }
     Parsed parsed{*offset, blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(address),
-                  AddressBitField(address), AddressByteIndex(address)};
+                  AddressBitField(address), AddressByteIndex(address), index};
     const WORD spinFormat = blockForm ? FormatAscii() : parsed.format;
     const int mask = blockForm ? kMaskFitValue | kMaskReadWrite | kMaskBlock : kMaskFitValue;
     if (SpinAreaOffset(model, static_cast<LONG>(parsed.offset), spinFormat, area, width, mask, 2) !=
@@ -165,6 +188,7 @@ BOOL ParseParamAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addres
         SetAddressFormat(*address, parsed->format);
         SetAddressBitField(*address, parsed->bit);
         SetAddressByteIndex(*address, parsed->byteIndex);
+        if (ThisMember().indexWord) SetAddressBlock(*address, parsed->index);
         return TRUE;
     }
     return FALSE;
@@ -195,6 +219,7 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     }
     const int elementBits = 8 * GetAreaElementSize(model, area);
     const char separator = GetBitSeparatorChar(model);
+    if (hasIndexes(model, area)) written += separator + std::to_string(AddressBlock(*address));
     const WORD bit = AddressBitField(*address);
     const int valueSize = GetFormatByteSize(format);
     const BYTE index = AddressByteIndex(*address);

@@ -81,7 +81,8 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
     } members[] = {{93, 111, "111.111.64", "SEW Eurodrive", "5.02", 0x40, "SEW Eurodrive V4.00"},
                    {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"},
                    {128, 146, "146.146.64", "API IDRIVE   ", "5.04", 0x40, "API IDRIVE V4.00"},
-                   {77, 95, "95.95.64", "API             ", "5.02", 0x40, "API V4.00"}};
+                   {77, 95, "95.95.64", "API             ", "5.02", 0x40, "API V4.00"},
+                   {125, 143, "143.143.66", "Danfoss FC", "5.08", 0x42, "Danfoss FC V4.02"}};
     for (const auto& m : members) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
@@ -480,6 +481,74 @@ TEST_F(ParamDrive, ApiMotionConversionsAndVariables) {
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
 }
 
+WORD indexOf(const uPLCADR& address) {
+    WORD index = 0;
+    std::memcpy(&index, address.bytes + 10, 2);
+    return index;
+}
+
+TEST_F(ParamDrive, DanfossParametersHaveAnIndex) {
+    load(125);
+    const struct {
+        Address start;
+        const char* input;
+        bool taken;
+        Address expected;
+        WORD index;
+        const char* written;
+    } cases[] = {
+        {{kWord, 1, 0, 0}, "PAR102.0", true, {kWord, 1, 102, 0}, 0, "PAR102.0"},
+        {{kWord, 1, 0, 0}, "par2047.255", true, {kWord, 1, 2047, 0}, 255, "PAR2047.255"},
+        {{kBit, 1, 0, 0}, "PAR102.0.04", true, {kBit, 1, 102, 5}, 0, "PAR102.0.04"},
+        {{kBit, 1, 0, 0}, "PAR102.0.1F", true, {kBit, 1, 102, 32}, 0, "PAR102.0.1F"},
+        {{kWord, 1, 0, 0}, "INT12", true, {kWord, 6, 12, 0}, 0, "INT12"},
+        {{kWord, 1, 0, 0}, "CNT", true, {kWord, 4, 0, 0}, 0, "CNT"},
+        {{kWord, 1, 0, 0}, "sta", true, {kWord, 3, 0, 0}, 0, "STA"},
+        {{kWord, 1, 0, 0}, "SID", true, {kByte, 7, 0, 0}, 0, "SID"},
+        {{kAscii, 1, 0, 0}, "ASC5.3", true, {kAscii, 2, 5, 0}, 3, "ASC5.3"},
+        {{kWord, 1, 0, 0}, "PAR2048.0", false, {}, 0, nullptr},
+        // Where the area has indexes, both numbers must be given.
+        {{kWord, 1, 0, 0}, "PAR102", false, {}, 0, nullptr},
+        {{kWord, 1, 0, 0}, "PAR102.", false, {}, 0, nullptr},
+        {{kWord, 1, 0, 0}, "PAR102.256", false, {}, 0, nullptr},
+        {{kWord, 1, 0, 0}, "INT256", false, {}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(indexOf(address), c.index) << c.input;
+        EXPECT_EQ(write(address, setupOf(2)), c.written) << c.input;
+    }
+    // The index travels in byte 4 of the neutral address.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR parameter = addressOf({kWord, 1, 102, 0});
+    parameter.bytes[10] = 7;
+    BYTE panel[8] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(toPanel(panel, &parameter, &setup, &bit, 0, 0), 1u);
+    EXPECT_EQ(panel[1], 0);
+    EXPECT_EQ(panel[4], 7);
+    BYTE form[2] = {2, 0};
+    uPLCADR back = addressOf({kWord, 6, 0, 0});
+    ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 5), 1u);
+    EXPECT_EQ(read(back), (Address{kWord, 1, 102, 0}));
+    EXPECT_EQ(indexOf(back), 7);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
+    EXPECT_EQ(fresh.common.serial, 0x56);
+    EXPECT_EQ(WORD{fresh.common.nodeId}, 1);
+}
+
 // The page of a field in a parameter group, driven as the user drives it.
 class EurodrivePage : public ParamDrive {
 protected:
@@ -666,6 +735,30 @@ TEST_F(EurodrivePage, ApiMotionPageChoosesConversionAndFormat) {
     EXPECT_FALSE(visible(404));
     EXPECT_FALSE(visible(407));
     picture(plctest::g_page, "P32MPLC077-FIELDREFPPG.png");
+}
+
+TEST_F(EurodrivePage, DanfossIndexEntryWraps) {
+    load(125);
+    uPLCADR start = addressOf({kWord, 1, 102, 0});
+    start.bytes[10] = 4;
+    ReferencePage page(driver.GetHandle(), start, setupOf(1));
+    ASSERT_TRUE(page.attached);
+    driver.InitFieldControls(plctest::g_page, page.context.get(), 0);
+    EXPECT_EQ(textOf(page, 405), "4");
+    EXPECT_EQ(textOf(page, 407), "PAR102.4");
+    // Above the highest index the lowest comes.
+    page.enter(405, "300");
+    EXPECT_EQ(indexOf(page.field->address), 0);
+    page.spin(418, 1);
+    EXPECT_EQ(indexOf(page.field->address), 255);
+    picture(plctest::g_page, "P32MPLC125-FIELDREFPPG.png");
+    // The words of the drive have no index.
+    SendMessage(GetDlgItem(plctest::g_page, 403), CB_SETCURSEL, 2, 0);
+    SendMessage(plctest::g_page, WM_COMMAND, MAKEWPARAM(403, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(plctest::g_page, 403)));
+    EXPECT_EQ(read(page.field->address).area, 4);
+    EXPECT_FALSE(visible(405));
+    EXPECT_EQ(textOf(page, 407), "CNT");
 }
 
 }  // namespace
