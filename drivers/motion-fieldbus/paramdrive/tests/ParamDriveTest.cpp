@@ -14,6 +14,7 @@
 
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
+#include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "win32ui/testing.h"
 
@@ -82,7 +83,8 @@ TEST_F(ParamDrive, EveryMemberNamesItself) {
                    {118, 136, "136.136.67", "SEW Movilink", "5.10", 0x43, "SEW Movilink V4.03"},
                    {128, 146, "146.146.64", "API IDRIVE   ", "5.04", 0x40, "API IDRIVE V4.00"},
                    {77, 95, "95.95.64", "API             ", "5.02", 0x40, "API V4.00"},
-                   {125, 143, "143.143.66", "Danfoss FC", "5.08", 0x42, "Danfoss FC V4.02"}};
+                   {125, 143, "143.143.66", "Danfoss FC", "5.08", 0x42, "Danfoss FC V4.02"},
+                   {56, 74, "74.74.64", "IPM               ", "5.01", 0x40, "IPM V4.00"}};
     for (const auto& m : members) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
@@ -547,6 +549,65 @@ TEST_F(ParamDrive, DanfossParametersHaveAnIndex) {
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
     EXPECT_EQ(fresh.common.serial, 0x56);
     EXPECT_EQ(WORD{fresh.common.nodeId}, 1);
+}
+
+TEST_F(ParamDrive, IpmTimersCountersAndRelayGroups) {
+    load(56);
+    const TextCase cases[] = {
+        {1, {kWord, 3, 0, 0}, "T5", true, {kWord, 1, 5, 0}, "T5"},
+        {1, {kWord, 3, 0, 0}, "c31", true, {kWord, 2, 31, 0}, "C31"},
+        {1, {kBit, 1, 0, 0}, "R255.07", true, {kBit, 3, 255, 8}, "R255.07"},
+        {1, {kBit, 1, 0, 0}, "R12.02", true, {kBit, 3, 12, 3}, "R12.02"},
+        {1, {kAscii, 1, 0, 0}, "T3", true, {kAscii, 1, 3, 0}, "T3"},
+        // A format no numeric or ASCII field may use gives way to the area's preferred one.
+        {1, {kDword, 1, 0, 0}, "T3", true, {kByte, 1, 3, 0}, "T3"},
+        {1, {kWord, 3, 0, 0}, "T32", false, {}, nullptr},
+        {1, {kWord, 3, 0, 0}, "R256", false, {}, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(decode(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(write(address, setupOf(c.model)), c.written) << c.input;
+    }
+    // One neutral memory: timers at byte 0, counters at 64, relay groups at 192.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    uPLCSETUP setup = setupOf(1);
+    const struct {
+        Address address;
+        WORD position;
+    } neutral[] = {{{kWord, 1, 31, 0}, 62}, {{kWord, 2, 31, 0}, 126}, {{kBit, 3, 0, 1}, 192}, {{kBit, 3, 255, 8}, 447}};
+    for (const auto& n : neutral) {
+        uPLCADR address = addressOf(n.address);
+        BYTE panel[8] = {};
+        BYTE bit = 0;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        WORD position = 0;
+        std::memcpy(&position, panel + 2, 2);
+        EXPECT_EQ(position, n.position) << n.address;
+    }
+    // The controller string names the model.
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    char out[64] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(out, project.get());
+    EXPECT_STREQ(out, "IPM-IP1612L.");
+    // Any slave id typed in the setup becomes 0.
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
+    EXPECT_EQ(fresh.common.serial, 0x13);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.setText(517, "7");
+        pilot.press(IDOK);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &fresh, nullptr, 0, 0);
+    EXPECT_EQ(WORD{fresh.common.nodeId}, 0);
 }
 
 // The page of a field in a parameter group, driven as the user drives it.
