@@ -268,7 +268,7 @@ TEST_F(MenuDrive, DinverterBNamesItselfAndReadsHexadecimalParameters) {
     EXPECT_EQ(WORD{fresh.common.nodeId}, 0);
 }
 
-class UnidrivePage : public MenuDrive {
+class MenuDrivePage : public MenuDrive {
 protected:
     void SetUp() override { load(73); }
     std::unique_ptr<ReferencePage> open(const Address& address, WORD model) {
@@ -279,7 +279,7 @@ protected:
     }
 };
 
-TEST_F(UnidrivePage, MenusAreListedInMenuOrder) {
+TEST_F(MenuDrivePage, MenusAreListedInMenuOrder) {
     const struct {
         WORD model;
         std::size_t count;
@@ -297,7 +297,7 @@ TEST_F(UnidrivePage, MenusAreListedInMenuOrder) {
     }
 }
 
-TEST_F(UnidrivePage, DinverterBOffersSixMenusToOrdinaryFields) {
+TEST_F(MenuDrivePage, DinverterBOffersSixMenusToOrdinaryFields) {
     load(67);
     auto page = open({kWord, 2, 26, 0}, 1);
     EXPECT_EQ(page->pilot().items(403),
@@ -307,7 +307,7 @@ TEST_F(UnidrivePage, DinverterBOffersSixMenusToOrdinaryFields) {
     picture(plctest::g_page, "P32MPLC067-FIELDREFPPG.png");
 }
 
-TEST_F(UnidrivePage, DisplayFormatOnlyIsAFlagOfTheAddress) {
+TEST_F(MenuDrivePage, DisplayFormatOnlyIsAFlagOfTheAddress) {
     auto page = open({kWord, 2, 21, 0}, 1);
     EXPECT_EQ(page->pilot().text(407), "MENU 1.21");
     EXPECT_EQ(IsDlgButtonChecked(plctest::g_page, 405), BST_UNCHECKED);

@@ -611,7 +611,7 @@ TEST_F(ParamDrive, IpmTimersCountersAndRelayGroups) {
 }
 
 // The page of a field in a parameter group, driven as the user drives it.
-class EurodrivePage : public ParamDrive {
+class ParamDrivePage : public ParamDrive {
 protected:
     void SetUp() override { load(93); }
     static std::string textOf(ReferencePage& page, int id) { return page.pilot().text(id); }
@@ -626,7 +626,7 @@ protected:
     }
 };
 
-TEST_F(EurodrivePage, TheIndexEntryFindsAndStepsParameters) {
+TEST_F(ParamDrivePage, TheIndexEntryFindsAndStepsParameters) {
     auto opened = open({kDword, 1, 20, 0}, 1);
     ReferencePage& page = *opened;
     EXPECT_EQ(textOf(page, 484), "30");
@@ -650,7 +650,7 @@ TEST_F(EurodrivePage, TheIndexEntryFindsAndStepsParameters) {
     picture(plctest::g_page, "P32MPLC093-FIELDREFPPG.png");
 }
 
-TEST_F(EurodrivePage, VariablesHaveAnOffsetAndNoIndex) {
+TEST_F(ParamDrivePage, VariablesHaveAnOffsetAndNoIndex) {
     auto opened = open({kDword, 5, 12, 0}, 1);
     ReferencePage& page = *opened;
     EXPECT_EQ(textOf(page, 484), "NONE");
@@ -662,7 +662,7 @@ TEST_F(EurodrivePage, VariablesHaveAnOffsetAndNoIndex) {
     EXPECT_EQ(read(page.field->address).offset, 13);
 }
 
-TEST_F(EurodrivePage, AParameterBringsItsFormatAndDecimals) {
+TEST_F(ParamDrivePage, AParameterBringsItsFormatAndDecimals) {
     // A BIT field on a parameter whose format is free keeps BIT.
     auto opened = open({kBit, 1, 0, 4}, 1);
     ReferencePage& page = *opened;
@@ -688,13 +688,13 @@ TEST_F(EurodrivePage, AParameterBringsItsFormatAndDecimals) {
 
 // The page leaves a field it only shows as it stands: decimals are pushed
 // only when the address changes on the page.
-TEST_F(EurodrivePage, OpeningThePageKeepsTheFieldsFixedPoint) {
+TEST_F(ParamDrivePage, OpeningThePageKeepsTheFieldsFixedPoint) {
     auto opened = open({kDword, 1, 1, 0}, 1);
     ReferencePage& page = *opened;
     EXPECT_FALSE(page.field->display.flags & kDispFixedPoint);
 }
 
-TEST_F(EurodrivePage, TheSetupDialogKeepsBlockIdsInRange) {
+TEST_F(ParamDrivePage, TheSetupDialogKeepsBlockIdsInRange) {
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
@@ -710,7 +710,7 @@ TEST_F(EurodrivePage, TheSetupDialogKeepsBlockIdsInRange) {
     }
 }
 
-TEST_F(EurodrivePage, MovilinkFindsParametersByIndex) {
+TEST_F(ParamDrivePage, MovilinkFindsParametersByIndex) {
     load(118);
     auto opened = open({kDword, 9, 25, 0}, 1);
     ReferencePage& page = *opened;
@@ -737,7 +737,7 @@ TEST_F(EurodrivePage, MovilinkFindsParametersByIndex) {
     picture(plctest::g_page, "P32MPLC118-FIELDREFPPG.png");
 }
 
-TEST_F(EurodrivePage, MovilinkStepsPastTextsForGraphics) {
+TEST_F(ParamDrivePage, MovilinkStepsPastTextsForGraphics) {
     load(118);
     ReferencePage page(driver.GetHandle(), addressOf({kDword, 9, 26, 0}), setupOf(1), 0, 5);
     ASSERT_TRUE(page.attached);
@@ -753,7 +753,7 @@ TEST_F(EurodrivePage, MovilinkStepsPastTextsForGraphics) {
     EXPECT_EQ(read(page.field->address).offset, 27);
 }
 
-TEST_F(EurodrivePage, MovilinkCustomIndexIsTheOffset) {
+TEST_F(ParamDrivePage, MovilinkCustomIndexIsTheOffset) {
     load(118);
     auto opened = open({kWord, 12, 8300, 0}, 1);
     ReferencePage& page = *opened;
@@ -768,7 +768,7 @@ TEST_F(EurodrivePage, MovilinkCustomIndexIsTheOffset) {
     EXPECT_EQ(textOf(page, 407), "CUSTOM 9000");
 }
 
-TEST_F(EurodrivePage, IdriveOffersCommandsToCommandFieldsOnly) {
+TEST_F(ParamDrivePage, IdriveOffersCommandsToCommandFieldsOnly) {
     load(128);
     const std::vector<std::string> variables = {"User variable", "GIM variable", "Device variable"};
     {
@@ -787,7 +787,7 @@ TEST_F(EurodrivePage, IdriveOffersCommandsToCommandFieldsOnly) {
     EXPECT_FALSE(enabled(407));
 }
 
-TEST_F(EurodrivePage, ApiMotionPageChoosesConversionAndFormat) {
+TEST_F(ParamDrivePage, ApiMotionPageChoosesConversionAndFormat) {
     load(77);
     auto opened = open({kDword, 4, 12, 0}, 1);
     EXPECT_EQ(opened->pilot().items(403).size(), 4u);
@@ -798,7 +798,7 @@ TEST_F(EurodrivePage, ApiMotionPageChoosesConversionAndFormat) {
     picture(plctest::g_page, "P32MPLC077-FIELDREFPPG.png");
 }
 
-TEST_F(EurodrivePage, DanfossIndexEntryWraps) {
+TEST_F(ParamDrivePage, DanfossIndexEntryWraps) {
     load(125);
     uPLCADR start = addressOf({kWord, 1, 102, 0});
     start.bytes[10] = 4;
