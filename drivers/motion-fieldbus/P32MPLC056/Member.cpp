@@ -27,9 +27,10 @@ constexpr ModelEntry kModels[] = {{}, [] {
 }()};
 
 // Numeric, message and ASCII fields may read and write every area.
+// The read-block table names an element's bytes, though no field joins an optimised read.
 constexpr AreaRow area(const char* prefix, DWORD maxOffset, BYTE element, WORD format, SHORT code, LONG bias,
                        bool special) {
-    AreaRow r{kController, maxOffset, prefix, AreaKind::Variables, 0, element};
+    AreaRow r{kController, maxOffset, prefix, AreaKind::Variables, 0, element, element};
     r.defaultFormat = format;
     r.projectCode = code;
     r.offsetBias = bias;

@@ -29,16 +29,18 @@ constexpr ModelEntry kModels[] = {{}, [] {
 
 // Numeric and message fields may read and write variables, numeric fields send commands.
 constexpr BYTE kVariableAccess = 0x03, kCommandAccess = 0x01;
+// The read-block table names 60 bytes everywhere, though no field joins an optimised read.
+constexpr BYTE kReadBlock = 60;
 
 constexpr AreaRow variables(DWORD first, DWORD last, const char* prefix, SHORT code) {
-    AreaRow r{kDrive, last, prefix, AreaKind::Variables, first};
+    AreaRow r{kDrive, last, prefix, AreaKind::Variables, first, kElementSize, kReadBlock};
     r.projectCode = code;
     r.access = kVariableAccess;
     r.offsetRadix = 16;
     return r;
 }
 constexpr AreaRow command(const char* prefix, SHORT code) {
-    AreaRow r{kDrive, 0, prefix, AreaKind::Variables};
+    AreaRow r{kDrive, 0, prefix, AreaKind::Variables, 0, kElementSize, kReadBlock};
     r.defaultFormat = kWord;
     r.projectCode = code;
     r.access = kCommandAccess;

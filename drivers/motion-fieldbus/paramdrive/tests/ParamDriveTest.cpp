@@ -15,6 +15,7 @@
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
 #include "sPROJECT.h"
+#include "tagFIELDREC.h"
 #include "sTARGSETUP.h"
 #include "win32ui/testing.h"
 
@@ -418,6 +419,15 @@ TEST_F(ParamDrive, IdriveVariablesAndCommands) {
         uPLCADR address = addressOf(a.address);
         EXPECT_EQ(driver.IsReadWriteSupported(&setup, a.displayType, &address, 2) != FALSE, a.writable) << a.address;
     }
+    // Its read blocks are 60 bytes, yet no field joins an optimised read.
+    uPLCADR variable = addressOf({kDword, 1, 0, 0});
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &variable), 60u);
+    auto field = std::make_unique<tagFIELDREC>();
+    std::memset(field.get(), 0, sizeof(tagFIELDREC));
+    field->fieldClass = 2;
+    field->address = variable;
+    BYTE count = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported")(&setup, field.get(), &count), 0u);
     // Device variable 100 is neutral area 3 at byte 400, and back from the short form.
     const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
     const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
@@ -591,6 +601,8 @@ TEST_F(ParamDrive, IpmTimersCountersAndRelayGroups) {
         std::memcpy(&position, panel + 2, 2);
         EXPECT_EQ(position, n.position) << n.address;
     }
+    uPLCADR counter = addressOf({kWord, 2, 0, 0});
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &counter), 2u);
     // The controller string names the model.
     auto project = std::make_unique<sPROJECT>();
     std::memset(project.get(), 0, sizeof(sPROJECT));
