@@ -72,6 +72,8 @@ inline constexpr std::size_t kDriveFlagsByte = 10;
 inline constexpr BYTE kDecimalsNibble = 0x0F, kFamilyCodeBits = 0x30, kDisplayFormatOnly = 0x80;
 BYTE FamilyCodeOf(WORD model);
 
+BOOL ParseMenuAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
+
 void SetMenuDrivePage(DriverDescription& d, const Member& member);
 void SetMenuDriveSetup(DriverDescription& d, const Member& member);
 

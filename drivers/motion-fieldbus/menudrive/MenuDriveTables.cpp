@@ -93,6 +93,7 @@ DriverDescription MenuDriveDescription(const Member& member) {
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.models[1].entry.rdaArea;
     if (member.formatAreas[1] != nullptr) d.hooks.takeSetup = takeSetup;
+    d.hooks.parseAddress = ParseMenuAddress;
     SetMenuDrivePage(d, member);
     SetMenuDriveSetup(d, member);
     return d;

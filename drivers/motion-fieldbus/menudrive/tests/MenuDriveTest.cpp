@@ -106,6 +106,9 @@ TEST_F(MenuDrive, UnidriveAddressTextsReadAndWriteBack) {
         // Menu 0 of model 1 has no parameter number; a bit text may follow the prefix.
         {1, {kWord, 2, 0, 0}, "MENU 0.", true, {kWord, 1, 0, 0}, "MENU 0."},
         {1, {kWord, 2, 0, 0}, "MENU 0. 05", true, {kBit, 1, 0, 6}, "MENU 0. 05"},
+        {1, {kWord, 2, 0, 0}, "MENU 0.05", true, {kBit, 1, 0, 6}, "MENU 0. 05"},
+        {1, {kWord, 2, 0, 0}, "menu 0.5", true, {kBit, 1, 0, 6}, "MENU 0. 05"},
+        {1, {kWord, 2, 0, 0}, "MENU 0.G", false, {}, nullptr},
         {2, {kWord, 2, 0, 0}, "MENU 0.5", true, {kWord, 1, 5, 0}, "MENU 0.5"},
         // A 2-byte element has bits 00 to 0F: 10 names none, and the bit stays.
         {1, {kBit, 2, 0, 3}, "MENU 1.21 10", true, {kBit, 2, 21, 3}, "MENU 1.21 02"},
