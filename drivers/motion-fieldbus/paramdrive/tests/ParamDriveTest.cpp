@@ -443,6 +443,15 @@ TEST_F(ParamDrive, IdriveVariablesAndCommands) {
     uPLCADR back = addressOf({kDword, 1, 0, 0});
     ASSERT_EQ(fromPanel(&back, panel, &setup, form, 0, 4), 1u);
     EXPECT_EQ(read(back), (Address{kDword, 3, 0x100, 0}));
+    // The optimisation exports read the neutral offset, pass the length and copy the address.
+    DWORD length = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(
+                  panel, &setup, 6, 0, &length),
+              0x400u);
+    EXPECT_EQ(length, 6u);
+    BYTE copy[8] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(copy, panel, &setup), 1u);
+    EXPECT_EQ(std::memcmp(copy, panel, 5), 0);
 }
 
 TEST_F(ParamDrive, ApiMotionConversionsAndVariables) {
