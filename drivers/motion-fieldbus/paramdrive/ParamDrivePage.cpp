@@ -9,6 +9,7 @@
 #include "plcframework/AddressText.h"
 #include "plcframework/FormatTests.h"
 
+#include "ListComboHelpers.h"
 #include "ParamDrive.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -22,7 +23,8 @@ namespace plc::paramdrive {
 namespace {
 
 constexpr int kIndexEdit = 484, kIndexSpin = 486, kIndexLabel = 498;
-constexpr int kDecimalsControl = 454;
+constexpr int kDecimalsControl = 454, kSignedControl = 452, kUnsignedControl = 453, kDisplayTypeControl = 401;
+constexpr WORD kBaseShift = 3, kDecimalBase = 2, kAttributeField = 3, kTextForms = 128;
 constexpr const char* kNoParameter = "NONE";
 
 WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
@@ -157,6 +159,26 @@ void keepParameter(const _tagDEFIELD& context, uPLCADR& address, bool areaChange
     remember(context, address);
 }
 
+// The field dialog's controls the page's refresh also serves (absent on the
+// page itself): the sign choice only for a decimal value of a binary format
+// shown as a number, and the display type of members with text parameters,
+// which those parameters set.
+void showSignAndDisplayType(HWND page, const _tagDEFIELD& context, const tagFIELDREC& field) {
+    const WORD format = AddressFormat(field.address);
+    const WORD base = (field.display.flags >> kBaseShift) & 0x03;
+    const bool numericValue = format != kBit && format != kAscii && !IsFormatBCD(format);
+    const bool sign = base == kDecimalBase && numericValue && field.fieldClass != kAttributeField &&
+                      GetDisplayFormCode(kDisplayNumeric, format, kDecimalBase) < kTextForms;
+    for (const int id : {kSignedControl, kUnsignedControl}) EnablePageControl(page, id, sign);
+    HWND types = GetDlgItem(page, kDisplayTypeControl);
+    if (types == nullptr || ThisMember().textIndexes.empty()) return;
+    SelectCBItem(types, field.display.displayType);
+    const WORD type = field.display.displayType;
+    const bool open = (type != kDisplayNumeric && type != kDisplayAscii) ||
+                      IsVariableArea(modelOf(context), AddressArea(field.address));
+    EnableWindow(types, open ? TRUE : FALSE);
+}
+
 void startPage(_tagDEFIELD& context) {
     if (const tagFIELDREC* field = FieldOf(context)) remember(context, field->address);
 }
@@ -192,6 +214,7 @@ void refreshPage(HWND page, _tagDEFIELD& context) {
     EnablePageControl(page, kIndexLabel, parameter != nullptr);
     const bool decimals = parameter != nullptr && parameter->decimals != 0;
     EnablePageControl(page, kDecimalsControl, decimals);
+    showSignAndDisplayType(page, context, *field);
     if (ThisMember().namesParameters || ThisMember().pageWithoutAddress) return;
     // The page names a parameter even where its address text is its position.
     char formatted[kAddressTextSize] = {};

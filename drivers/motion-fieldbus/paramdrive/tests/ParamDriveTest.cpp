@@ -758,6 +758,56 @@ TEST_F(ParamDrivePage, MovilinkFindsParametersByIndex) {
     picture(plctest::g_page, "P32MPLC118-FIELDREFPPG.png");
 }
 
+// The field dialog of the members that have one: its caption, and the controls
+// the page's refresh serves there (fixed point, display type).
+TEST_F(ParamDrivePage, FieldDialogsNameTheirDriverAndFollowTheParameter) {
+    const struct {
+        unsigned short dll;
+        const char* caption;
+        Address address;
+        bool decimalsOpen;
+        bool typeOpen;
+    } members[] = {
+        {118, "SEW Movilink - Define Field ver. ", {kDword, 2, 2, 0}, true, false},
+        {118, "SEW Movilink - Define Field ver. ", {kDword, 11, 5, 0}, false, true},
+        // Without text parameters the display type is the dialog's own choice.
+        {77, "API Motion Controller Define Field - ver. ", {kDword, 4, 12, 0}, false, true},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(fieldBlock));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->address = addressOf(m.address);
+        HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(uPLCSETUP));
+        *static_cast<uPLCSETUP*>(GlobalLock(setupBlock)) = setupOf(1);
+        auto context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = fieldBlock;
+        context->plcSetup = setupBlock;
+        context->nodeSetup = setupOf(1);
+        std::string caption;
+        bool decimals = false, types = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            decimals = pilot.isEnabled(454);
+            types = pilot.isEnabled(401);
+            pilot.press(IDCANCEL);
+        });
+        exportOf<decltype(&ExecPLCFieldDlg)>("ExecPLCFieldDlg")(nullptr, context.get());
+        EXPECT_EQ(caption.rfind(m.caption, 0), 0u) << caption;
+        EXPECT_EQ(decimals, m.decimalsOpen) << m.dll << " " << m.address;
+        EXPECT_EQ(types, m.typeOpen) << m.dll << " " << m.address;
+        GlobalUnlock(setupBlock);
+        GlobalFree(setupBlock);
+        GlobalUnlock(fieldBlock);
+        GlobalFree(fieldBlock);
+        driver.FreeDrivers();
+    }
+}
+
 TEST_F(ParamDrivePage, MovilinkStepsPastTextsForGraphics) {
     load(118);
     ReferencePage page(driver.GetHandle(), addressOf({kDword, 9, 26, 0}), setupOf(1), 0, 5);
