@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "plcframework/AddressText.h"
-#include "plcframework/FormatTests.h"
-
 #include "ListComboHelpers.h"
 #include "ParamDrive.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PageControls.h"
 #include "plcframework/ReferencePage.h"
@@ -47,9 +46,15 @@ void remember(const _tagDEFIELD& context, const uPLCADR& address) {
     g_applied = {&context, AddressArea(address), AddressOffset(address), AddressFormat(address)};
 }
 
+// A context seen for the first time is a page or dialog opening on the field
+// as it stands: that is no move.
 bool movedSinceApplied(const _tagDEFIELD& context, const uPLCADR& address) {
-    return g_applied.context != &context || g_applied.area != AddressArea(address) ||
-           g_applied.offset != AddressOffset(address) || g_applied.format != AddressFormat(address);
+    if (g_applied.context != &context) {
+        remember(context, address);
+        return false;
+    }
+    return g_applied.area != AddressArea(address) || g_applied.offset != AddressOffset(address) ||
+           g_applied.format != AddressFormat(address);
 }
 
 // A parameter with decimals shows them as a fixed point; one without never
