@@ -3,8 +3,10 @@
 // in the group's table. A parameter carries its name (its address text), the
 // drive's own parameter index, its number of decimals, whether a field may
 // write it and whether its data format is fixed. Areas without records hold
-// numbered variables (the IPOS variables) instead. A member is its tables and
-// the named settings below; family code never asks which member it serves.
+// numbered variables (IPOS variables, a drive's variables and command words,
+// a controller's registers), optionally with an index as a second number, or
+// a free drive index. A member is its tables and the named settings below;
+// family code never asks which member it serves.
 #pragma once
 
 #include <array>
