@@ -7,8 +7,9 @@ pav_plc_plugin(P32MPLC193
          ${CMAKE_CURRENT_SOURCE_DIR}/easy800/Easy800AddressText.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/easy800/Easy800Conversions.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/easy800/Easy800Page.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/common/AddressNumbers.cpp
   RC P32MPLC193/Strings.rc
   PROTOCOL_BIN ${easy800_bin})
-target_include_directories(P32MPLC193 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/easy800)
+target_include_directories(P32MPLC193 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/easy800 ${CMAKE_CURRENT_SOURCE_DIR}/common)
 
 add_subdirectory(easy800/tests)

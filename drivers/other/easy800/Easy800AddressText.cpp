@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AddressNumbers.h"
 #include "Easy800Family.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
@@ -22,9 +23,7 @@ namespace plc::easy800 {
 namespace {
 
 constexpr std::size_t kLongestText = 255;
-constexpr DWORD kLargestNumber = 0xFFFF;
 constexpr UINT kBitTexts = 1000;
-constexpr int kMostBits = 32;
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -47,42 +46,6 @@ std::size_t skipBlanks(std::string_view text, std::size_t at) {
     return at;
 }
 
-// A decimal number as the C library reads an unsigned one: blanks first.
-std::optional<DWORD> readDecimal(std::string_view text, std::size_t& at) {
-    std::size_t i = skipBlanks(text, at);
-    DWORD value = 0;
-    const std::size_t first = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        value = value * 10 + static_cast<DWORD>(text[i] - '0');
-        if (value > kLargestNumber) return std::nullopt;
-        ++i;
-    }
-    if (i == first) return std::nullopt;
-    at = i;
-    return value;
-}
-
-// The bit number of a bit text: its hexadecimal digits, as the texts of the
-// bit numbers are read.
-std::optional<DWORD> readHex(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    DWORD value = 0;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        value = value * 16 + static_cast<DWORD>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                              : std::toupper(c) - 'A' + 10);
-    }
-    return value;
-}
-
-std::optional<WORD> bitOfText(std::string_view text, int bits) {
-    const auto number = readHex(text);
-    if (!number) return std::nullopt;
-    for (int k = 1; k <= std::min(bits, kMostBits); ++k)
-        if (readHex(LoadDriverString(kBitTexts + k)) == number) return static_cast<WORD>(k);
-    return std::nullopt;
-}
-
 struct Parsed {
     WORD area, format, bit;
     DWORD offset, element;
@@ -97,14 +60,14 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     Parsed p{area, block ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0,
              GetAreaMinOffset(model, area), GetAreaMinBlockNumber(model, area)};
     if (hasElements(model, area)) {
-        const auto element = readDecimal(work, at);
+        const auto element = other::ReadDecimalAt(work, at);
         if (!element || *element < GetAreaMinBlockNumber(model, area) || *element > GetAreaMaxBlockNumber(model, area))
             return std::nullopt;
         p.element = *element;
         if (at < work.size()) ++at;  // the separator
     }
     if (hasOffsets(model, area)) {
-        const auto offset = readDecimal(work, at);
+        const auto offset = other::ReadDecimalAt(work, at);
         if (!offset) return std::nullopt;
         p.offset = *offset;
     }
@@ -127,7 +90,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
         return p;
     }
     // A bit text that names no bit of the element is no address.
-    const auto bit = bitsAllowed ? bitOfText(bitText, bits) : std::nullopt;
+    const auto bit = bitsAllowed ? other::BitOfText(bitText, bits) : std::nullopt;
     if (!bit) return std::nullopt;
     p.format = kBit;
     p.bit = *bit;
