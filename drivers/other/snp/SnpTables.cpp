@@ -1,0 +1,175 @@
+// The tables of the SNP family: the member's models over fourteen areas
+// (bit areas, the word areas %R, %AI, %AQ and the two fault-clearing command
+// areas) and fourteen formats, on the framework's 10-byte address member.
+#include <algorithm>
+#include <array>
+
+#include "SnpFamily.h"
+#include "plcframework/FormatAreaTable.h"
+#include "plcframework/FormatTests.h"
+
+namespace plc::snp {
+namespace {
+
+constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
+constexpr BYTE kScalingTypes = 0x19;
+constexpr BYTE kBlockLimit = 60;
+constexpr WORD kMaxModels = 16;
+constexpr WORD kStatus = 6, kIoFault = 13, kPlcFault = 14;
+
+struct AreaRow {
+    const char* prefix;
+    WORD code;
+    BYTE size;
+    WORD preferred;
+};
+constexpr std::array<AreaRow, kAreaCount + 1> kAreas = {{
+    {},
+    {"%I", 16, 0, kBit}, {"%Q", 18, 0, kBit}, {"%G", 56, 0, kBit}, {"%M", 22, 0, kBit}, {"%T", 20, 0, kBit},
+    {"%S", 30, 0, kBit}, {"%SA", 24, 0, kBit}, {"%SB", 26, 0, kBit}, {"%SC", 28, 0, kBit},
+    {"%R", 8, 2, kWord}, {"%AI", 10, 2, kWord}, {"%AQ", 12, 2, kWord},
+    {"IOF", 32, 2, kWord}, {"PLF", 33, 2, kWord},
+}};
+
+constexpr bool commandArea(WORD area) { return area == kIoFault || area == kPlcFault; }
+
+auto makeFormatAreas() {
+    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
+    for (WORD area = 1; area <= kAreaCount; ++area) {
+        if (area <= 10) t.types({kBit}, {area}, kNumeric | kMessage | kBars | kGraphics);
+        if (area <= 9) t.types({kBit}, {area}, kAttributeFieldBit);
+        if (area >= 10) t.types({kWord}, {area}, kNumeric | kMessage | kBars | kGraphics | kAttributeFieldBit);
+        for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, {area}, kDecimal);
+        if (area >= 3) t.bases({kWord}, {area}, kHexadecimal);
+    }
+    t.types({kWordBcd}, {kRegisters}, kNumeric | kMessage | kBars | kGraphics);
+    t.types({kDword, kDwordBcd, kReal}, {kRegisters}, kNumeric);
+    t.types({kAscii}, {kRegisters, kIoFault, kPlcFault}, kAsciiField);
+    t.bases({kDword}, {kRegisters}, kHexadecimal);
+    return t.table;
+}
+
+FormatEntry format(BYTE size, BYTE formClass, bool bcd, bool fixedPoint, bool isFloat = false) {
+    FormatEntry f = FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0,
+                              isFloat ? 4 : 0);
+    f.isFloat = isFloat ? 1 : 0;
+    return f;
+}
+
+std::array<FormatEntry, kFormatCount + 1> makeFormats() {
+    std::array<FormatEntry, kFormatCount + 1> f{};
+    f[kBit] = format(0, 0, false, false);
+    f[kByte] = format(1, 1, false, false);
+    f[kByteBcd] = format(1, 1, true, false);
+    f[kWord] = format(2, 2, false, true);
+    f[kWordBcd] = format(2, 2, true, true);
+    f[kDword] = format(4, 3, false, true);
+    f[kDwordBcd] = format(4, 3, true, true);
+    f[kAscii] = format(0, 4, false, false);
+    f[kSpecial1] = format(4, 0, false, false);
+    f[kSpecial2] = format(0, 0, false, false);
+    f[kReal] = format(4, 3, false, true, true);
+    for (WORD id = 12; id <= kFormatCount; ++id) f[id] = format(0, 0, false, false);
+    return f;
+}
+
+AreaEntry areaEntry(const ModelRow& model, WORD area) {
+    const AreaRow& row = kAreas[area];
+    AreaEntry a;
+    const WORD highest = commandArea(area) ? 1 : model.highest[area - 1];
+    a.available = highest >= 1 ? 1 : 0;
+    a.availableSpecial = area == kRegisters;
+    a.defaultFormat = row.preferred;
+    a.minOffset = a.validMinOffset = 1;
+    a.maxOffset = a.validMaxOffset = std::max<WORD>(highest, 1);
+    a.elementSize = row.size;
+    a.wordSize = 2;
+    a.projectCode = row.code;
+    a.offsetBias = -1;
+    a.readSpan = a.maxReadSpan = kBlockLimit;
+    a.writeBlockSize = kBlockLimit;
+    a.optimizableFormats = commandArea(area) ? 0 : 0xFFFEu;
+    return a;
+}
+
+ModelEntry modelEntry(const ModelRow& row) {
+    ModelEntry m;
+    m.plcString = row.plcString;
+    m.baudRate = 7;
+    m.parity = 1;
+    m.dataBits = 1;
+    m.minNode = m.defaultNode = 0;
+    m.maxNode = 255;
+    m.defaultArea = m.rdaArea = kRegisters;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.bitSeparator = ' ';
+    return m;
+}
+
+constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
+    std::array<AreaPrefix, kAreaCount> prefixes{};
+    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kAreas[area].prefix, area, 0, 0};
+    return prefixes;
+}
+constexpr auto kPrefixes = makePrefixes();
+
+// The fault-clearing areas serve only the fields that ask for command areas
+// (usage bit 29, mask 0x100).
+bool acceptsArea(WORD, WORD area, int mask) { return !commandArea(area) || (mask & kMaskSpecialArea) != 0; }
+
+Member g_member{};
+
+}  // namespace
+
+const Member& ThisMember() { return g_member; }
+
+DriverDescription SnpDescription(const Member& member) {
+    g_member = member;
+    static const auto formats = makeFormats();
+    static const auto formatAreas = makeFormatAreas();
+    static std::array<ModelEntry, kMaxModels + 1> models{};
+    static std::array<AreaEntry, (kMaxModels + 1) * (kAreaCount + 1)> areas{};
+    static std::array<BYTE, kAreaCount + 1> access{};
+    const WORD count = static_cast<WORD>(std::min<std::size_t>(member.models.size(), kMaxModels));
+    for (WORD model = 1; model <= count; ++model) {
+        models[model] = modelEntry(member.models[model - 1]);
+        for (WORD area = 1; area <= kAreaCount; ++area)
+            areas[model * (kAreaCount + 1) + area] = areaEntry(member.models[model - 1], area);
+    }
+    // Numeric, message, ASCII and touch-graphics fields write everywhere but in %S.
+    for (WORD area = 1; area <= kAreaCount; ++area) access[area] = area == kStatus ? 0x00 : 0x47;
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = count;
+    d.areaCount = kAreaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = member.defaultModel;
+    d.familyText = member.familyText;
+    d.defaultPlcString = member.models.empty() ? "" : member.models[member.defaultModel - 1].plcString;
+    d.models = std::span<const ModelEntry>(models.data(), count + 1u);
+    d.areas = std::span<const AreaEntry>(areas.data(), (count + 1u) * (kAreaCount + 1u));
+    d.formats = formats;
+    d.formatAreas = formatAreas;
+    d.areaAccess = access;
+    d.prefixes = kPrefixes;
+    d.addressLayout = TenByteMember();
+    d.addressLayout.set(AddressField::Block, 0, 0);
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.address.writeNeedsAccess = false;
+    d.variants.setup.multipointWord = kMultidropWord;
+    d.hooks.checkTagArea = acceptsArea;
+    d.hooks.checkFieldArea = acceptsArea;
+    d.hooks.packProtocolParams = PackSnpParams;
+    d.hooks.unpackProtocolParams = UnpackSnpParams;
+    d.setupDialog.show = ShowSnpSetup;
+    d.setupDialog.apply = ReadSnpSetup;
+    auto& page = d.variants.page;
+    page.form = PageForm::AddressOnly;
+    page.refreshesAtStart = true;
+    return d;
+}
+
+}  // namespace plc::snp

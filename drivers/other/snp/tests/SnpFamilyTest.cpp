@@ -1,0 +1,305 @@
+// The Cegelec Series 80 plug-in loaded from the program folder through the
+// driver manager: identity, address texts, neutral and datagram addresses,
+// the station record, defaults, the read datagrams in an image block, the
+// setup dialog and the reference page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kWord = 4, kDword = 6 };
+constexpr unsigned short kPlugin = 44;
+
+uPLCADR snpAddress(WORD area, WORD offset, WORD format, WORD bit = 0) {
+    uPLCADR address{};
+    address.common.area = area;
+    address.common.offset = offset;
+    address.common.format = format;
+    address.common.bit = bit;
+    return address;
+}
+
+WORD wordAt(const BYTE* bytes, std::size_t at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); }
+
+class Cegelec : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(kPlugin); }
+};
+
+TEST_F(Cegelec, IdentifiesItselfAndCarriesTheSerialDriver) {
+    EXPECT_EQ(driver.GetPlcType(), 62);
+    const struct { UINT id; const char* text; } strings[] = {
+        {1, "62.62.65"}, {2, "Cegelec 80"}, {3, "5.06"}, {4, ""}, {5, "5.01"},
+        {50, "The Attached Panel is Made for Cegelec Series 80 PLCs but the Current Project Specifies a Different Type"},
+        {306, "A) 80-75 781/782"}, {311, ""}, {312, ""}, {607, "%SA"}, {161, "Real"}, {914, "Clear PLC Fault"},
+        {1001, "00"}, {1016, "15"},
+    };
+    for (const auto& s : strings) EXPECT_EQ(text(s.id), s.text) << "string " << s.id;
+    sSPROTINFO header{};
+    EXPECT_EQ(driver.GetQuenBinaryResourceSize(&header), 32768u);
+    expectPanelDriver(0xC0, 62, 0x41, "Cegelec 80 V4.01");
+}
+
+TEST_F(Cegelec, AddressTextsParseAndFormatBack) {
+    const struct { WORD model; WORD fieldFormat; const char* input; WORD area, offset, format, bit; const char* written; }
+        cases[] = {
+            {6, kWord, "%R100", 10, 100, kWord, 0, "%R100"},
+            {6, kBit, "%I17", 1, 17, kBit, 0, "%I17"},
+            {6, kBit, "%SA3", 7, 3, kBit, 0, "%SA3"},
+            {6, kWord, "%R100 05", 10, 100, kBit, 6, "%R100 05"},
+            {6, kWord, "iof", 13, 1, kWord, 0, "IOF"},
+            {6, kDword, "%R7", 10, 7, kDword, 0, "%R7"},
+        };
+    for (const auto& c : cases) {
+        uPLCADR address = snpAddress(10, 1, c.fieldFormat);
+        ASSERT_TRUE(parse(c.input, address, setupOf(c.model))) << c.input;
+        EXPECT_EQ(WORD{address.common.area}, c.area) << c.input;
+        EXPECT_EQ(WORD{address.common.offset}, c.offset) << c.input;
+        EXPECT_EQ(WORD{address.common.format}, c.format) << c.input;
+        EXPECT_EQ(WORD{address.common.bit}, c.bit) << c.input;
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+    const struct { WORD model; const char* input; } refused[] = {
+        {6, "%R0"}, {6, "%R16385"}, {1, "%G5"}, {11, "%SA5"}, {6, "%X5"}, {6, ""},
+    };
+    for (const auto& r : refused) {
+        uPLCADR address = snpAddress(10, 4, kWord);
+        EXPECT_FALSE(parse(r.input, address, setupOf(r.model))) << r.input << " on model " << r.model;
+        EXPECT_EQ(WORD{address.common.offset}, 4) << r.input;
+    }
+}
+
+TEST_F(Cegelec, TheNeutralAddressHasFourBytes) {
+    ASSERT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    uPLCSETUP setup = setupOf(6);
+    setup.common.nodeId = 3;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    uPLCADR address = snpAddress(10, 100, kWord);
+    BYTE panel[5] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    ASSERT_EQ(toPanel(panel, &address, &setup, nullptr, 0, 2), 1u);
+    EXPECT_EQ(panel[0], 3);
+    EXPECT_EQ(panel[1], 8);
+    EXPECT_EQ(wordAt(panel, 2), 198);
+    EXPECT_EQ(panel[4], 0xEE) << "nothing past the four bytes";
+    WORD id = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetSlaveIDFromGA)>("ExpGetSlaveIDFromGA")(panel, &setup, &id), 3u);
+    EXPECT_EQ(id, 3);
+}
+
+TEST_F(Cegelec, ANewProjectAndItsStationRecord) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    tagFIELDREC field{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 0));
+    EXPECT_EQ(WORD{setup.common.model}, 6);
+    EXPECT_EQ(setup.common.serial, 7 | 1 << 4 | 1 << 5);  // 19200 baud, 8 data bits, odd parity
+    EXPECT_EQ(WORD{field.address.common.area}, 10);
+    EXPECT_EQ(WORD{field.address.common.offset}, 1);
+
+    auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    const struct { WORD model; BYTE index; } models[] = {{1, 0}, {6, 5}, {10, 2}, {11, 10}, {12, 11}, {0, 6}, {13, 6}};
+    for (const auto& m : models) {
+        uPLCSETUP station = setupOf(m.model);
+        station.bytes[4] = 1;  // multidrop
+        station.bytes[6] = 1;  // SNP-X
+        station.common.nodeId = 9;
+        station.common.flags = kPlcSetupNodeIdSet;
+        BYTE record[13] = {};
+        ASSERT_EQ(toPanel(record, &station, nullptr), 1u);
+        EXPECT_EQ(record[0], m.index) << "model " << m.model;
+        EXPECT_EQ(record[1], 1);
+        EXPECT_EQ(record[2], 1);
+        EXPECT_EQ(record[11] | record[12] << 8, 0x8009);
+        uPLCSETUP back{};
+        fromPanel(record, &back, nullptr);
+        EXPECT_EQ(wordAt(back.bytes, 4), 1);
+        EXPECT_EQ(wordAt(back.bytes, 6), 1);
+    }
+
+    auto project = std::make_unique<sPROJECT>();
+    auto* projectSetup = reinterpret_cast<uPLCSETUP*>(reinterpret_cast<BYTE*>(project.get()) + 17);
+    char text[64] = {};
+    projectSetup->common.model = 20;
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(text, project.get());
+    EXPECT_STREQ(text, "Cegelec Series 80-90-70 781/782.");
+    auto toProject = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    toProject("Cegelec Series 80-PACRX3i", project.get());
+    EXPECT_EQ(WORD{projectSetup->common.model}, 11);
+    toProject("anything", project.get());
+    EXPECT_EQ(WORD{projectSetup->common.model}, 6);
+
+    std::vector<int> ids(12);
+    std::vector<char> names(512);
+    EXPECT_EQ(driver.GetModelIDandNameArrays(nullptr, ids.data(), names.data()), 12) << "11 and 12 have no name";
+    EXPECT_EQ(ids.back(), 12);
+}
+
+// An image block with room for the codec's message entries (4-byte address
+// and length byte) and the datagrams written behind them.
+class CegelecDatagrams : public Cegelec {
+protected:
+    void SetUp() override {
+        Cegelec::SetUp();
+        block_ = GlobalAlloc(GHND, kImageBytes);
+        image = static_cast<BYTE*>(GlobalLock(block_));
+        ExpAlign()(0);
+    }
+    void TearDown() override {
+        ExpAlign()(0);
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+        Cegelec::TearDown();
+    }
+    decltype(&ExpAlignPointersToDataGrams) ExpAlign() {
+        return exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams");
+    }
+    BYTE* entry(int k) { return image + kEntries + 5 * k; }
+    DWORD place(DWORD length, BYTE node, BYTE code, WORD offset, DWORD group, uPLCSETUP* setup = nullptr) {
+        BYTE address[4] = {node, code, static_cast<BYTE>(offset), static_cast<BYTE>(offset >> 8)};
+        BYTE* message = entry(datagrams);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            length, address, message, message + 4, &datagrams, &items, group, 0, setup);
+    }
+    static constexpr DWORD kImageBytes = 4096, kEntries = 100;
+    HGLOBAL block_ = 0;
+    BYTE* image = nullptr;
+    WORD datagrams = 0, items = 0;
+};
+
+TEST_F(CegelecDatagrams, WordFieldsBecomeWordItemsOfTheirControllersDatagram) {
+    // A word at register byte offset 3 takes two words from word 1.
+    ASSERT_EQ(place(2, 1, 8, 3, 7), 1u);
+    EXPECT_EQ(datagrams, 1);
+    EXPECT_EQ(wordAt(entry(0), 0), 0x8001) << "the entry marks a datagram of node 1";
+    EXPECT_EQ(entry(0)[4], 4) << "four data bytes";
+    // The same start with no greater length is held already; another node opens its own.
+    ASSERT_EQ(place(1, 1, 8, 3, 7), 1u);
+    EXPECT_EQ(entry(0)[4], 4);
+    ASSERT_EQ(place(2, 2, 8, 10, 7), 1u);
+    EXPECT_EQ(datagrams, 2);
+    // A bit area counts bytes.
+    ASSERT_EQ(place(3, 1, 16, 5, 7), 1u);
+    EXPECT_EQ(entry(0)[4], 7);
+
+    const DWORD end = exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 1000);
+    EXPECT_EQ(end, 1000u + 22 + 8 + 22 + 4);
+    const BYTE* head = image + 1000;
+    EXPECT_EQ(wordAt(head, 0), 12 + 8 + 7);
+    EXPECT_EQ(wordAt(head, 2), 18 + 8);
+    EXPECT_EQ(wordAt(head, 8), 12 + 8);
+    EXPECT_EQ(wordAt(head, 20), 2);
+    const BYTE firstItem[4] = {8, 1, 0, 2}, secondItem[4] = {16, 5, 0, 3};
+    EXPECT_EQ(std::memcmp(head + 22, firstItem, 4), 0);
+    EXPECT_EQ(std::memcmp(head + 26, secondItem, 4), 0);
+    EXPECT_EQ(wordAt(entry(0), 2), 1000) << "the entry names its datagram";
+    EXPECT_EQ(wordAt(entry(1), 2), 1030);
+
+    auto holds = exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram");
+    BYTE bits[4] = {1, 16, 5, 0}, word[4] = {1, 8, 3, 0}, other[4] = {2, 16, 5, 0};
+    DWORD at = 0xEE;
+    EXPECT_EQ(holds(entry(0), 1, image, nullptr, word, &at), 1u);
+    EXPECT_EQ(at, 1u) << "the odd byte of the first word";
+    EXPECT_EQ(holds(entry(0), 1, image, nullptr, bits, &at), 1u);
+    EXPECT_EQ(at, 4u);
+    EXPECT_EQ(holds(entry(0), 1, image, nullptr, other, &at), 0u) << "another node's field";
+    EXPECT_EQ(holds(entry(0), 0, image, nullptr, bits, &at), 0u) << "a position before the buffer";
+
+    // The image moved: the entries follow, their positions too, and the list empties.
+    std::memmove(entry(0) + 16, entry(0), 10);
+    ExpAlign()(16);
+    EXPECT_EQ(wordAt(entry(0) + 16, 2), 1016);
+    EXPECT_EQ(exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 2000),
+              2000u);
+}
+
+TEST_F(CegelecDatagrams, ADatagramHoldsSixtyDataBytes) {
+    for (WORD k = 0; k < 15; ++k) ASSERT_EQ(place(4, 1, 8, static_cast<WORD>(8 * k), 3), 1u) << k;
+    EXPECT_EQ(place(4, 1, 8, 200, 3), 0u) << "the sixteenth four-byte item";
+    EXPECT_EQ(datagrams, 1);
+    EXPECT_EQ(entry(0)[4], 60);
+}
+
+TEST_F(CegelecDatagrams, SnpXLinesAndEmptyFieldsBuildNone) {
+    uPLCSETUP snpX = setupOf(6);
+    snpX.bytes[6] = 1;
+    EXPECT_EQ(place(2, 1, 8, 0, 1, &snpX), 0u);
+    EXPECT_EQ(place(0, 1, 8, 0, 1), 0u);
+    EXPECT_EQ(place(61, 1, 16, 0, 1), 0u) << "more than a datagram holds";
+    EXPECT_EQ(datagrams, 0);
+    // A datagram with its first item from the neutral data format.
+    BYTE form[4] = {2, 0, 1, 2};  // two bytes and one flag word
+    BYTE address[4] = {1, 8, 4, 0};
+    auto create = exportOf<decltype(&ExpCreateNewDataGram)>("ExpCreateNewDataGram");
+    ASSERT_EQ(create(entry(0), entry(0) + 4, &datagrams, &items, 5, nullptr, 1, form, address), 1u);
+    EXPECT_EQ(entry(0)[4], 4);
+    EXPECT_EQ(create(entry(1), entry(1) + 4, &datagrams, &items, 5, &snpX, 1, form, address), 0u);
+    EXPECT_EQ(create(entry(1), entry(1) + 4, &datagrams, &items, 5, nullptr, 0, nullptr, address), 1u)
+        << "the group's datagram exists";
+    EXPECT_EQ(datagrams, 1);
+}
+
+TEST_F(Cegelec, TheSetupDialogSetsLineProtocolAndSlave) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(6);
+    setup.common.nodeId = 4;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Cegelec Series 80 - PLC Setup");
+        plctest::picture(pilot.dialog(), "P32MPLC044-500.png");
+        EXPECT_EQ(pilot.items(518).size(), 12u);
+        EXPECT_TRUE(pilot.isChecked(547));
+        EXPECT_FALSE(pilot.isEnabled(517)) << "the slave address counts only on a multidrop line";
+        pilot.check(520, true);
+        EXPECT_TRUE(pilot.isEnabled(517));
+        pilot.setText(517, "17");
+        pilot.check(548, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(wordAt(setup.bytes, 4), 1);
+    EXPECT_EQ(wordAt(setup.bytes, 6), 1);
+    EXPECT_EQ(WORD{setup.common.nodeId}, 17);
+
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(520, false);
+        pilot.check(547, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(wordAt(setup.bytes, 4), 0);
+    EXPECT_EQ(wordAt(setup.bytes, 6), 0);
+    EXPECT_EQ(WORD{setup.common.nodeId}, 0) << "no slave address off a multidrop line";
+}
+
+TEST_F(Cegelec, TheReferencePageOffersNoCommandAreasToPlainFields) {
+    plctest::ReferencePage page(driver.GetHandle(), snpAddress(10, 100, kWord), setupOf(6));
+    ASSERT_TRUE(page.attached);
+    plctest::picture(plctest::g_page, "P32MPLC044-FIELDREFPPG.png");
+    auto pilot = page.pilot();
+    const auto areas = pilot.items(403);
+    EXPECT_EQ(areas.size(), 12u);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Clear IO Fault"), 0);
+    EXPECT_EQ(pilot.text(407), "%R100");
+    page.enter(407, "%R7 15");
+    EXPECT_EQ(WORD{page.field->address.common.bit}, 16);
+    EXPECT_EQ(pilot.text(407), "%R7 15");
+}
+
+}  // namespace
