@@ -16,5 +16,6 @@ function(snp_member name protocol interface major minor header)
 endfunction()
 
 snp_member(P32MPLC044 62 0xC0 4 1 "Cegelec 80 V4.01")
+snp_member(P32MPLC006 25 0xC0 4 5 "GE Fanuc 90 V4.06")
 
 add_subdirectory(snp/tests)

@@ -23,7 +23,9 @@ inline constexpr WORD kRegisters = 10;
 inline constexpr std::size_t kMultidropWord = 4, kProtocolWord = 6;
 
 // One model: its controller string, its family index (byte 0 of the station
-// record) and the highest offset of areas 1 to 12 (0: the area is not offered).
+// record) and the highest offset of areas 1 to 12: kAbsent where the model
+// has no such area, 0 where it lists the area with no valid offset.
+inline constexpr WORD kAbsent = 0xFFFF;
 struct ModelRow {
     const char* plcString;
     BYTE familyIndex;
@@ -36,6 +38,7 @@ struct Member {
     WORD defaultModel;
     BYTE invalidModelIndex;  // the family index written for a model outside the table
     std::span<const ModelRow> models;  // ids from 1
+    bool realSwapped = false;          // "Real" values are stored in the other word order
 };
 
 DriverDescription SnpDescription(const Member& member);

@@ -5,6 +5,9 @@
 #include <array>
 
 #include "SnpFamily.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/FormatTests.h"
 
@@ -15,7 +18,7 @@ constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x1
 constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
 constexpr BYTE kScalingTypes = 0x19;
 constexpr BYTE kBlockLimit = 60;
-constexpr WORD kMaxModels = 16;
+constexpr WORD kMaxModels = 24;
 constexpr WORD kStatus = 6, kIoFault = 13, kPlcFault = 14;
 
 struct AreaRow {
@@ -77,12 +80,13 @@ std::array<FormatEntry, kFormatCount + 1> makeFormats() {
 AreaEntry areaEntry(const ModelRow& model, WORD area) {
     const AreaRow& row = kAreas[area];
     AreaEntry a;
-    const WORD highest = commandArea(area) ? 1 : model.highest[area - 1];
-    a.available = highest >= 1 ? 1 : 0;
+    const WORD listed = commandArea(area) ? 1 : model.highest[area - 1];
+    const WORD highest = listed == kAbsent ? 0 : listed;
+    a.available = listed != kAbsent ? 1 : 0;
     a.availableSpecial = area == kRegisters;
     a.defaultFormat = row.preferred;
     a.minOffset = a.validMinOffset = 1;
-    a.maxOffset = a.validMaxOffset = std::max<WORD>(highest, 1);
+    a.maxOffset = a.validMaxOffset = highest;
     a.elementSize = row.size;
     a.wordSize = 2;
     a.projectCode = row.code;
@@ -121,6 +125,18 @@ bool acceptsArea(WORD, WORD area, int mask) { return !commandArea(area) || (mask
 
 Member g_member{};
 
+// The framework's prefix syntax; an area a model lists without a valid
+// offset (highest below lowest) takes no text.
+BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (address == nullptr) return FALSE;
+    uPLCADR parsed = *address;
+    if (!ParsePlcAddress(text, setup, parsed, width, blockForm)) return FALSE;
+    const WORD model = ModelOf(setup), area = AddressArea(parsed);
+    if (GetAreaMaxOffset(model, area) < GetAreaMinOffset(model, area)) return FALSE;
+    *address = parsed;
+    return TRUE;
+}
+
 }  // namespace
 
 const Member& ThisMember() { return g_member; }
@@ -151,7 +167,9 @@ DriverDescription SnpDescription(const Member& member) {
     d.defaultPlcString = member.models.empty() ? "" : member.models[member.defaultModel - 1].plcString;
     d.models = std::span<const ModelEntry>(models.data(), count + 1u);
     d.areas = std::span<const AreaEntry>(areas.data(), (count + 1u) * (kAreaCount + 1u));
-    d.formats = formats;
+    static auto memberFormats = formats;
+    memberFormats[kReal].swapped = member.realSwapped ? 1 : 0;
+    d.formats = memberFormats;
     d.formatAreas = formatAreas;
     d.areaAccess = access;
     d.prefixes = kPrefixes;
@@ -160,6 +178,7 @@ DriverDescription SnpDescription(const Member& member) {
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.writeNeedsAccess = false;
     d.variants.setup.multipointWord = kMultidropWord;
+    d.hooks.parseAddress = parseAddress;
     d.hooks.checkTagArea = acceptsArea;
     d.hooks.checkFieldArea = acceptsArea;
     d.hooks.packProtocolParams = PackSnpParams;

@@ -303,3 +303,84 @@ TEST_F(Cegelec, TheReferencePageOffersNoCommandAreasToPlainFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GE Fanuc Series 90 serial member over the same family.
+class Series90 : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(6); }
+};
+
+TEST_F(Series90, IdentifiesItselfAndCarriesTheSerialDriver) {
+    EXPECT_EQ(driver.GetPlcType(), 25);
+    const struct { UINT id; const char* text; } strings[] = {
+        {1, "25.25.70"}, {2, "GE Fanuc 90"}, {3, "5.13"}, {4, ""}, {5, "5.01"},
+        {50, "The Attached Panel is Made for GE Fanuc Series 90 PLCs but the Current Project Specifies a Different Type"},
+        {306, "12) 90-70 780/781/782/789/790/914/915/924/925/928/935"}, {321, "17) VersaMax Micro 64 points"},
+        {1006, "05"},
+    };
+    for (const auto& s : strings) EXPECT_EQ(text(s.id), s.text) << "string " << s.id;
+    expectPanelDriver(0xC0, 25, 0x45, "GE Fanuc 90 V4.06");
+    std::vector<int> ids(21);
+    std::vector<char> names(2048);
+    EXPECT_EQ(driver.GetModelIDandNameArrays(nullptr, ids.data(), names.data()), 21);
+}
+
+TEST_F(Series90, AreasAndRangesFollowTheModel) {
+    const struct { WORD model; const char* input; bool taken; } cases[] = {
+        {13, "%SA1", false},  // the 90-30 350/374 has no %SA
+        {20, "%SA1", false},  // the RX3i lists %SA with no valid offset
+        {10, "%SA1", true},
+        {7, "%R9999", true},
+        {2, "%R9999", false},
+        {6, "%R0", false},
+        {20, "%I32768", true},
+        {1, "%G1", false},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = snpAddress(10, 1, kWord);
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input << " on model " << c.model;
+    }
+    plctest::ReferencePage page(driver.GetHandle(), snpAddress(10, 1, kWord), setupOf(20));
+    ASSERT_TRUE(page.attached);
+    const auto areas = page.pilot().items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "System Status A"), 1) << "the RX3i lists %SA";
+}
+
+TEST_F(Series90, StationRecordAndControllerString) {
+    auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const struct { WORD model; BYTE index; } models[] = {{2, 1}, {9, 2}, {12, 2}, {11, 10}, {21, 20}, {22, 6}};
+    for (const auto& m : models) {
+        uPLCSETUP setup = setupOf(m.model);
+        BYTE record[13] = {};
+        toPanel(record, &setup, nullptr);
+        EXPECT_EQ(record[0], m.index) << "model " << m.model;
+    }
+    auto project = std::make_unique<sPROJECT>();
+    auto* projectSetup = reinterpret_cast<uPLCSETUP*>(reinterpret_cast<BYTE*>(project.get()) + 17);
+    char text[64] = {};
+    projectSetup->common.model = 1;
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(text, project.get()),
+              std::strlen("GE-Fanuc Series 90-90-20.") + 1);
+    EXPECT_STREQ(text, "GE-Fanuc Series 90-90-20.");
+    exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project")("GE-Fanuc Series 90-90-30 Micro 28.",
+                                                                                           project.get());
+    EXPECT_EQ(WORD{projectSetup->common.model}, 12) << "not the 14-point Micro";
+}
+
+TEST_F(Series90, TheSetupDialogListsEveryModel) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(6);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "GE Fanuc Series 90 - PLC Setup");
+        plctest::picture(pilot.dialog(), "P32MPLC006-500.png");
+        EXPECT_EQ(pilot.items(518).size(), 21u);
+        EXPECT_EQ(pilot.items(518).front(), "01) 90-20");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(WORD{setup.common.model}, 6);
+}
+
+}  // namespace
