@@ -18,4 +18,15 @@ endfunction()
 snp_member(P32MPLC044 62 0xC0 4 1 "Cegelec 80 V4.01")
 snp_member(P32MPLC006 25 0xC0 4 5 "GE Fanuc 90 V4.06")
 
+# The Ethernet member: the family's tables on its Ethernet line, no datagrams.
+pav_plc_protocol_bin(srtp_bin P32MPLC165 32768 0x88 183 4 6 "GE Fanuc SRTP v4.06")
+pav_plc_plugin(P32MPLC165
+  TABLES P32MPLC165/Member.cpp P32MPLC165/NodeString.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/snp/SnpTables.cpp ${CMAKE_CURRENT_SOURCE_DIR}/snp/SnpSetup.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/snp/SrtpSetup.cpp
+  RC P32MPLC165/Strings.rc
+  PROTOCOL_BIN ${srtp_bin}
+  EXPORTS ${PAV_PLC_FRAMEWORK_DIR}/resources/InterfaceExports.txt P32MPLC165/Exports.txt)
+target_include_directories(P32MPLC165 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/snp)
+
 add_subdirectory(snp/tests)

@@ -17,7 +17,7 @@ namespace plc::snp {
 enum Format : WORD {
     kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kSpecial1, kSpecial2, kReal,
 };
-inline constexpr WORD kAreaCount = 14, kFormatCount = 14;
+inline constexpr WORD kAreaCount = 15, kFormatCount = 14;  // area 15 where a member has node control
 inline constexpr WORD kRegisters = 10;
 // Setup words: the 1:N multidrop flag and the protocol (0 SNP, 1 SNP-X).
 inline constexpr std::size_t kMultidropWord = 4, kProtocolWord = 6;
@@ -32,6 +32,22 @@ struct ModelRow {
     std::array<WORD, 12> highest;
 };
 
+// How the panel reaches the controllers: the setup dialog's own controls,
+// the family bytes of the station record, a new setup's defaults and the
+// network's rules for the slave list and the reference page's node list.
+struct LineSetup {
+    SetupDialogHooks dialog;
+    void (*pack)(const uPLCSETUP& setup, BYTE* record) = nullptr;
+    void (*unpack)(const BYTE* record, uPLCSETUP& setup) = nullptr;
+    void (*defaults)(uPLCSETUP& setup) = nullptr;
+    bool byNetworkAddress = false;  // slaves are told apart by IP address
+    bool multidropWord = true;      // setup word 4 is the 1:N line of check box 520
+    void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+};
+// The serial line (SnpSetup.cpp) and the Ethernet line (SrtpSetup.cpp).
+LineSetup SerialLine();
+LineSetup EthernetLine();
+
 struct Member {
     WORD protocol;
     const char* familyText;
@@ -39,14 +55,20 @@ struct Member {
     BYTE invalidModelIndex;  // the family index written for a model outside the table
     std::span<const ModelRow> models;  // ids from 1
     bool realSwapped = false;          // "Real" values are stored in the other word order
+    LineSetup line = SerialLine();
+    bool faultAreas = true;            // the fault-clearing command areas 13 and 14 are offered
+    bool nodeControl = false;          // a fifteenth area "Node Control" ("NC ")
+    WORD byteBitModel = 0;             // a model whose bit areas count in bytes (native unit 1); 0: none
+    DWORD listedModels = 0;            // bit m: the setup dialog lists model m; 0: every model
 };
 
 DriverDescription SnpDescription(const Member& member);
 const Member& ThisMember();
 
-void ShowSnpSetup(HWND dialog, PlcSetupDlgRecord& record);
-void ReadSnpSetup(HWND dialog, PlcSetupDlgRecord& record);
-void PackSnpParams(const uPLCSETUP& setup, BYTE* record);
-void UnpackSnpParams(const BYTE* record, uPLCSETUP& setup);
+// The model's family index (byte 0 of the station record).
+BYTE FamilyIndexOf(WORD model);
+
+// The Ethernet members' address text of a controller: "192.168.  1.100".
+void WriteIpText(const uPLCSETUP& setup, char* text, std::size_t size);
 
 }  // namespace plc::snp

@@ -22,9 +22,7 @@ void setWord(uPLCSETUP& setup, std::size_t at, WORD value) {
     setup.bytes[at + 1] = static_cast<BYTE>(value >> 8);
 }
 
-}  // namespace
-
-void ShowSnpSetup(HWND dialog, PlcSetupDlgRecord& record) {
+void showSerial(HWND dialog, PlcSetupDlgRecord& record) {
     const uPLCSETUP& setup = RecordSetup(record);
     CheckRadioButton(dialog, kSnp, kSnpX, wordAt(setup, kProtocolWord) ? kSnpX : kSnp);
     const bool multiple = (setup.common.flags & kPlcSetupMultipleControllers) != 0;
@@ -32,24 +30,37 @@ void ShowSnpSetup(HWND dialog, PlcSetupDlgRecord& record) {
         if (HWND radio = GetDlgItem(dialog, id)) EnableWindow(radio, multiple ? FALSE : TRUE);
 }
 
-void ReadSnpSetup(HWND dialog, PlcSetupDlgRecord& record) {
+void readSerial(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = RecordSetup(record);
     if (GetDlgItem(dialog, kSnp)) setWord(setup, kProtocolWord, IsDlgButtonChecked(dialog, kSnp) ? 0 : 1);
     if (wordAt(setup, kMultidropWord) == 0) setup.common.nodeId = 0;
 }
 
-void PackSnpParams(const uPLCSETUP& setup, BYTE* record) {
-    const Member& member = ThisMember();
-    const WORD model = setup.common.model;
-    record[0] = model >= 1 && model <= member.models.size() ? member.models[model - 1].familyIndex
-                                                             : member.invalidModelIndex;
+void packSerial(const uPLCSETUP& setup, BYTE* record) {
+    record[0] = FamilyIndexOf(setup.common.model);
     record[1] = wordAt(setup, kMultidropWord) ? 1 : 0;
     record[2] = wordAt(setup, kProtocolWord) ? 1 : 0;
 }
 
-void UnpackSnpParams(const BYTE* record, uPLCSETUP& setup) {
+void unpackSerial(const BYTE* record, uPLCSETUP& setup) {
     setWord(setup, kMultidropWord, record[1] ? 1 : 0);
     setWord(setup, kProtocolWord, record[2] ? 1 : 0);
+}
+
+}  // namespace
+
+BYTE FamilyIndexOf(WORD model) {
+    const Member& member = ThisMember();
+    return model >= 1 && model <= member.models.size() ? member.models[model - 1].familyIndex : member.invalidModelIndex;
+}
+
+LineSetup SerialLine() {
+    LineSetup line;
+    line.dialog.show = showSerial;
+    line.dialog.apply = readSerial;
+    line.pack = packSerial;
+    line.unpack = unpackSerial;
+    return line;
 }
 
 }  // namespace plc::snp

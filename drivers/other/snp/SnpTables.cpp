@@ -19,7 +19,7 @@ constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
 constexpr BYTE kScalingTypes = 0x19;
 constexpr BYTE kBlockLimit = 60;
 constexpr WORD kMaxModels = 24;
-constexpr WORD kStatus = 6, kIoFault = 13, kPlcFault = 14;
+constexpr WORD kStatus = 6, kIoFault = 13, kPlcFault = 14, kNodeControl = 15;
 
 struct AreaRow {
     const char* prefix;
@@ -32,14 +32,15 @@ constexpr std::array<AreaRow, kAreaCount + 1> kAreas = {{
     {"%I", 16, 0, kBit}, {"%Q", 18, 0, kBit}, {"%G", 56, 0, kBit}, {"%M", 22, 0, kBit}, {"%T", 20, 0, kBit},
     {"%S", 30, 0, kBit}, {"%SA", 24, 0, kBit}, {"%SB", 26, 0, kBit}, {"%SC", 28, 0, kBit},
     {"%R", 8, 2, kWord}, {"%AI", 10, 2, kWord}, {"%AQ", 12, 2, kWord},
-    {"IOF", 32, 2, kWord}, {"PLF", 33, 2, kWord},
+    {"IOF", 32, 2, kWord}, {"PLF", 33, 2, kWord}, {"NC ", 128, 1, kByte},
 }};
 
 constexpr bool commandArea(WORD area) { return area == kIoFault || area == kPlcFault; }
 
-auto makeFormatAreas() {
-    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
-    for (WORD area = 1; area <= kAreaCount; ++area) {
+// The (format, area) cells of a member with `areaCount` areas.
+auto makeFormatAreas(WORD areaCount) {
+    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, areaCount};
+    for (WORD area = 1; area <= std::min<WORD>(areaCount, kPlcFault); ++area) {
         if (area <= 10) t.types({kBit}, {area}, kNumeric | kMessage | kBars | kGraphics);
         if (area <= 9) t.types({kBit}, {area}, kAttributeFieldBit);
         if (area >= 10) t.types({kWord}, {area}, kNumeric | kMessage | kBars | kGraphics | kAttributeFieldBit);
@@ -49,6 +50,10 @@ auto makeFormatAreas() {
     t.types({kWordBcd}, {kRegisters}, kNumeric | kMessage | kBars | kGraphics);
     t.types({kDword, kDwordBcd, kReal}, {kRegisters}, kNumeric);
     t.types({kAscii}, {kRegisters, kIoFault, kPlcFault}, kAsciiField);
+    if (areaCount >= kNodeControl) {
+        t.types({kWord}, {kNodeControl}, kNumeric | kMessage);
+        for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, {kNodeControl}, kDecimal);
+    }
     t.bases({kDword}, {kRegisters}, kHexadecimal);
     return t.table;
 }
@@ -77,10 +82,21 @@ std::array<FormatEntry, kFormatCount + 1> makeFormats() {
     return f;
 }
 
-AreaEntry areaEntry(const ModelRow& model, WORD area) {
+AreaEntry areaEntry(const Member& member, WORD id, const ModelRow& model, WORD area) {
     const AreaRow& row = kAreas[area];
     AreaEntry a;
-    const WORD listed = commandArea(area) ? 1 : model.highest[area - 1];
+    if (area == kNodeControl) {
+        // The node control area: one byte at offset 0.
+        a.available = 1;
+        a.defaultFormat = row.preferred;
+        a.elementSize = a.wordSize = 1;
+        a.projectCode = row.code;
+        a.readSpan = a.maxReadSpan = kBlockLimit;
+        a.writeBlockSize = kBlockLimit;
+        a.optimizableFormats = 0xFFFEu;
+        return a;
+    }
+    const WORD listed = commandArea(area) ? (member.faultAreas ? 1 : kAbsent) : model.highest[area - 1];
     const WORD highest = listed == kAbsent ? 0 : listed;
     a.available = listed != kAbsent ? 1 : 0;
     a.availableSpecial = area == kRegisters;
@@ -88,7 +104,7 @@ AreaEntry areaEntry(const ModelRow& model, WORD area) {
     a.minOffset = a.validMinOffset = 1;
     a.maxOffset = a.validMaxOffset = highest;
     a.elementSize = row.size;
-    a.wordSize = 2;
+    a.wordSize = row.size == 0 && id == member.byteBitModel ? 1 : 2;
     a.projectCode = row.code;
     a.offsetBias = -1;
     a.readSpan = a.maxReadSpan = kBlockLimit;
@@ -144,49 +160,53 @@ const Member& ThisMember() { return g_member; }
 DriverDescription SnpDescription(const Member& member) {
     g_member = member;
     static const auto formats = makeFormats();
-    static const auto formatAreas = makeFormatAreas();
+    const WORD areaCount = member.nodeControl ? kAreaCount : kAreaCount - 1;
+    static const auto formatAreas = makeFormatAreas(areaCount);
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kAreaCount + 1)> areas{};
     static std::array<BYTE, kAreaCount + 1> access{};
     const WORD count = static_cast<WORD>(std::min<std::size_t>(member.models.size(), kMaxModels));
     for (WORD model = 1; model <= count; ++model) {
         models[model] = modelEntry(member.models[model - 1]);
-        for (WORD area = 1; area <= kAreaCount; ++area)
-            areas[model * (kAreaCount + 1) + area] = areaEntry(member.models[model - 1], area);
+        for (WORD area = 1; area <= areaCount; ++area)
+            areas[model * (areaCount + 1) + area] = areaEntry(member, model, member.models[model - 1], area);
     }
     // Numeric, message, ASCII and touch-graphics fields write everywhere but in %S.
-    for (WORD area = 1; area <= kAreaCount; ++area) access[area] = area == kStatus ? 0x00 : 0x47;
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = area == kStatus ? 0x00 : 0x47;
 
     DriverDescription d;
     d.protocol = member.protocol;
     d.modelCount = count;
-    d.areaCount = kAreaCount;
+    d.areaCount = areaCount;
     d.formatCount = kFormatCount;
     d.defaultModel = member.defaultModel;
     d.familyText = member.familyText;
     d.defaultPlcString = member.models.empty() ? "" : member.models[member.defaultModel - 1].plcString;
     d.models = std::span<const ModelEntry>(models.data(), count + 1u);
-    d.areas = std::span<const AreaEntry>(areas.data(), (count + 1u) * (kAreaCount + 1u));
+    d.areas = std::span<const AreaEntry>(areas.data(), (count + 1u) * (areaCount + 1u));
     static auto memberFormats = formats;
     memberFormats[kReal].swapped = member.realSwapped ? 1 : 0;
     d.formats = memberFormats;
-    d.formatAreas = formatAreas;
-    d.areaAccess = access;
-    d.prefixes = kPrefixes;
+    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (kFormatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.prefixes = std::span<const AreaPrefix>(kPrefixes.data(), areaCount);
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.writeNeedsAccess = false;
-    d.variants.setup.multipointWord = kMultidropWord;
+    if (member.line.multidropWord) d.variants.setup.multipointWord = kMultidropWord;
+    if (member.line.byNetworkAddress) d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    d.variants.setup.listedModels = member.listedModels;
     d.hooks.parseAddress = parseAddress;
     d.hooks.checkTagArea = acceptsArea;
     d.hooks.checkFieldArea = acceptsArea;
-    d.hooks.packProtocolParams = PackSnpParams;
-    d.hooks.unpackProtocolParams = UnpackSnpParams;
-    d.setupDialog.show = ShowSnpSetup;
-    d.setupDialog.apply = ReadSnpSetup;
+    d.hooks.packProtocolParams = member.line.pack;
+    d.hooks.unpackProtocolParams = member.line.unpack;
+    d.hooks.modelDefaults = member.line.defaults;
+    d.setupDialog = member.line.dialog;
     auto& page = d.variants.page;
-    page.form = PageForm::AddressOnly;
+    page.form = member.line.nodeText ? PageForm::Common : PageForm::AddressOnly;
+    d.pageHooks.nodeText = member.line.nodeText;
     page.refreshesAtStart = true;
     return d;
 }

@@ -384,3 +384,126 @@ TEST_F(Series90, TheSetupDialogListsEveryModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GE Fanuc Ethernet SRTP member: the Series 90 tables on the family's
+// Ethernet line.
+class Srtp : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(165); }
+    static uPLCSETUP atAddress(WORD model, BYTE a, BYTE b, BYTE c, BYTE d) {
+        uPLCSETUP setup = setupOf(model);
+        const BYTE ip[4] = {a, b, c, d};
+        std::memcpy(setup.bytes + 8, ip, 4);
+        return setup;
+    }
+};
+
+TEST_F(Srtp, IdentifiesItselfAndCarriesTheEthernetDriver) {
+    EXPECT_EQ(driver.GetPlcType(), 183);
+    const struct { UINT id; const char* text; } strings[] = {
+        {1, "183.183.70"}, {2, "GE Fanuc SRTP"}, {3, "5.08"}, {4, "6"},
+        {50, "The Attached Panel is Made for GE Fanuc Ethernet SRTP Series 90 PLCs but the Current Project Specifies a Different Type"},
+        {317, "17) VersaMax CPU001"}, {319, "19) VersaMax (CPU005, CPUE05)"}, {915, "Node Control"}, {615, "NC"},
+    };
+    for (const auto& s : strings) EXPECT_EQ(text(s.id), s.text) << "string " << s.id;
+    expectPanelDriver(0x88, 183, 0x46, "GE Fanuc SRTP v4.06");
+    std::vector<int> ids(19);
+    std::vector<char> names(2048);
+    ASSERT_EQ(driver.GetModelIDandNameArrays(nullptr, ids.data(), names.data()), 13);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 13),
+              (std::vector<int>{2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 17, 18, 19}));
+}
+
+TEST_F(Srtp, TheNodeControlAreaAndNoFaultAreas) {
+    for (WORD model = 1; model <= 19; ++model) {
+        uPLCADR address = snpAddress(10, 1, kWord);
+        EXPECT_FALSE(parse("IOF", address, setupOf(model))) << "model " << model;
+        EXPECT_FALSE(parse("PLF", address, setupOf(model))) << "model " << model;
+    }
+    uPLCADR address = snpAddress(10, 1, kWord);
+    EXPECT_FALSE(parse("NC", address, setupOf(10))) << "the prefix holds its blank";
+    ASSERT_TRUE(parse("NC ", address, setupOf(10)));
+    EXPECT_EQ(WORD{address.common.area}, 15);
+    EXPECT_EQ(WORD{address.common.offset}, 0);
+    EXPECT_EQ(format(address, setupOf(10)), "NC ");
+    ASSERT_TRUE(parse("%R100", address, setupOf(10)));
+    EXPECT_EQ(WORD{address.common.area}, 10);
+}
+
+TEST_F(Srtp, ControllersAreNamedAndRecordedByTheirAddress) {
+    auto ipText = exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP");
+    const struct { BYTE ip[4]; const char* text; } addresses[] = {
+        {{192, 168, 1, 100}, "192.168.  1.100"}, {{10, 0, 0, 1}, " 10.  0.  0.  1"}};
+    for (const auto& a : addresses) {
+        uPLCSETUP setup = atAddress(10, a.ip[0], a.ip[1], a.ip[2], a.ip[3]);
+        char text[32] = {};
+        ipText(&setup, text);
+        EXPECT_STREQ(text, a.text);
+    }
+
+    auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    const struct { WORD model; BYTE index; } models[] = {{2, 1}, {10, 2}, {11, 10}, {19, 18}, {25, 10}};
+    for (const auto& m : models) {
+        uPLCSETUP setup = atAddress(m.model, 192, 168, 1, 100);  // port and time-out 0: their defaults
+        BYTE record[13] = {};
+        ASSERT_EQ(toPanel(record, &setup, nullptr), 1u);
+        EXPECT_EQ(record[0], m.index) << "model " << m.model;
+        const BYTE expected[7] = {192, 168, 1, 100, 0x45, 0x47, 20};
+        EXPECT_EQ(std::memcmp(record + 2, expected, 7), 0) << "address, port 18245, 2000 ms";
+        uPLCSETUP back{};
+        fromPanel(record, &back, nullptr);
+        EXPECT_EQ(std::memcmp(back.bytes + 8, expected, 4), 0);
+        EXPECT_EQ(wordAt(back.bytes, 12), 18245);
+        EXPECT_EQ(wordAt(back.bytes, 14), 20);
+    }
+
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &fresh, nullptr, 0));
+    EXPECT_EQ(WORD{fresh.common.model}, 10);
+    EXPECT_EQ(wordAt(fresh.bytes, 12), 18245);
+    EXPECT_EQ(wordAt(fresh.bytes, 14), 20);
+}
+
+TEST_F(Srtp, TheSetupDialogKeepsPortTimeOutAndAddressInRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = atAddress(10, 192, 168, 1, 100);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "GE Fanuc Ethernet SRPT Series 90 - PLC Setup");
+        plctest::picture(pilot.dialog(), "P32MPLC165-500.png");
+        EXPECT_EQ(pilot.items(518).size(), 13u);
+        EXPECT_EQ(pilot.text(545), "18245") << "a port of 0 shows the default";
+        EXPECT_EQ(pilot.text(546), "2000");
+        SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(pilot.control(417)), 0);
+        EXPECT_EQ(pilot.text(546), "2200");
+        pilot.setText(546, "100");
+        pilot.setText(545, "0");
+        pilot.setText(553, "300");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(wordAt(setup.bytes, 14), 3) << "300 ms at least";
+    EXPECT_EQ(wordAt(setup.bytes, 12), 1) << "a port outside 1-65535 becomes 1";
+    EXPECT_EQ(setup.bytes[11], 0) << "an address byte above 255 becomes 0";
+
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.setText(546, "50000");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(wordAt(setup.bytes, 14), 200) << "20000 ms at most";
+}
+
+TEST_F(Srtp, TheReferencePageOffersNodeControl) {
+    plctest::ReferencePage page(driver.GetHandle(), snpAddress(10, 100, kWord), setupOf(10));
+    ASSERT_TRUE(page.attached);
+    plctest::picture(plctest::g_page, "P32MPLC165-FIELDREFPPG.png");
+    const auto areas = page.pilot().items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Node Control"), 1);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Clear IO Fault"), 0);
+}
+
+}  // namespace
