@@ -43,6 +43,7 @@ struct LineSetup {
     bool byNetworkAddress = false;  // slaves are told apart by IP address
     bool multidropWord = true;      // setup word 4 is the 1:N line of check box 520
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    bool rdaEndsAtLastRegister = false;  // a new reserved data area ends at the area's last valid offset
 };
 // The serial line (SnpSetup.cpp) and the Ethernet line (SrtpSetup.cpp).
 LineSetup SerialLine();

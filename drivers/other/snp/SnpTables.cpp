@@ -3,6 +3,7 @@
 // areas) and fourteen formats, on the framework's 10-byte address member.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "SnpFamily.h"
 #include "plcframework/AddressLayout.h"
@@ -141,6 +142,20 @@ bool acceptsArea(WORD, WORD area, int mask) { return !commandArea(area) || (mask
 
 Member g_member{};
 
+// A new reserved data area that ends at the area's last valid offset.
+std::int64_t rdaAtEnd(WORD model, WORD area, std::int64_t total) {
+    return std::max<std::int64_t>(std::int64_t{GetAreaValidMaxOffset(model, area)} - total + 1,
+                                  GetAreaValidMinOffset(model, area));
+}
+
+// A start from which the blocks run past the area's last valid offset wraps
+// to the area's start (so the preset above keeps its place).
+std::int64_t rdaStartWithin(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+    const std::int64_t lowest = GetAreaValidMinOffset(model, area);
+    const std::int64_t last = std::int64_t{GetAreaValidMaxOffset(model, area)} - total + 1;
+    return requested < lowest || requested > last ? lowest : requested;
+}
+
 // The framework's prefix syntax; an area a model lists without a valid
 // offset (highest below lowest) takes no text.
 BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
@@ -203,6 +218,10 @@ DriverDescription SnpDescription(const Member& member) {
     d.hooks.packProtocolParams = member.line.pack;
     d.hooks.unpackProtocolParams = member.line.unpack;
     d.hooks.modelDefaults = member.line.defaults;
+    if (member.line.rdaEndsAtLastRegister) {
+        d.hooks.rdaPreset = rdaAtEnd;
+        d.hooks.rdaStart = rdaStartWithin;
+    }
     d.setupDialog = member.line.dialog;
     auto& page = d.variants.page;
     page.form = member.line.nodeText ? PageForm::Common : PageForm::AddressOnly;

@@ -122,6 +122,7 @@ LineSetup EthernetLine() {
     line.byNetworkAddress = true;
     line.multidropWord = false;
     line.nodeText = nodeText;
+    line.rdaEndsAtLastRegister = true;
     return line;
 }
 

@@ -1,5 +1,5 @@
-// The Suconet K, easy800, AEG KS and Telemecanique TSX plug-ins in the
-// started editor: "Configure Controller" lists each of them, and choosing
+// The Suconet K, easy800, AEG KS, Telemecanique TSX, Cegelec 80 and GE Fanuc
+// (SNP, SRTP, CCM) plug-ins in the started editor: "Configure Controller" lists each of them, and choosing
 // one (its setup dialog confirmed) makes it the project's first protocol and
 // the module the editor keeps loaded.
 #include <string>
@@ -34,6 +34,10 @@ TEST_F(SuconetControllerTest, EachPlugInCanBecomeTheProjectsFirstProtocol) {
         {"P32MPLC193.dll", 211, "Moeller easy800 - PLC Setup"},
         {"P32MPLC105.dll", 123, "AEG KS - PLC Setup"},
         {"P32MPLC045.dll", 63, "Telem TSX - PLC Setup"},
+        {"P32MPLC044.dll", 62, "Cegelec Series 80 - PLC Setup"},
+        {"P32MPLC006.dll", 25, "GE Fanuc Series 90 - PLC Setup"},
+        {"P32MPLC165.dll", 183, "GE Fanuc Ethernet SRPT Series 90 - PLC Setup"},
+        {"P32MPLC012.dll", 32, "GE Fanuc CCM - PLC Setup"},
     };
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);

@@ -507,3 +507,24 @@ TEST_F(Srtp, TheReferencePageOffersNodeControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first block of a new reserved data area, as the defaults lay it out.
+WORD firstRdaOffset(MECPlcDriver& driver, uPLCSETUP setup) {
+    auto target = std::make_unique<sTARGSETUP>();
+    const WORD model = setup.common.model;
+    EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    setup.common.model = model;  // the defaults start with the default model
+    EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    const BYTE* t = reinterpret_cast<const BYTE*>(target.get());
+    return wordAt(t, 83 + 5);
+}
+
+TEST_F(Srtp, ANewReservedDataAreaEndsAtTheLastRegister) {
+    // Keys 4 words, panel 10, controller 7: 21 registers up to %R32640.
+    EXPECT_EQ(firstRdaOffset(driver, setupOf(10)), 32640 - 21 + 1);
+    EXPECT_EQ(firstRdaOffset(driver, setupOf(2)), 512 - 21 + 1) << "the 90-30 311's last register";
+}
+
+}  // namespace
