@@ -44,6 +44,7 @@ struct LineSetup {
     bool multidropWord = true;      // setup word 4 is the 1:N line of check box 520
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
     bool rdaEndsAtLastRegister = false;  // a new reserved data area ends at the area's last valid offset
+    void (*pageStart)(_tagDEFIELD& context) = nullptr;  // before the reference page starts
 };
 // The serial line (SnpSetup.cpp) and the Ethernet line (SrtpSetup.cpp).
 LineSetup SerialLine();

@@ -226,6 +226,7 @@ DriverDescription SnpDescription(const Member& member) {
     auto& page = d.variants.page;
     page.form = member.line.nodeText ? PageForm::Common : PageForm::AddressOnly;
     d.pageHooks.nodeText = member.line.nodeText;
+    d.pageHooks.start = member.line.pageStart;
     page.refreshesAtStart = true;
     return d;
 }

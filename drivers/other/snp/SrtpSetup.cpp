@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "SnpFamily.h"
+#include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
@@ -123,6 +124,8 @@ LineSetup EthernetLine() {
     line.multidropWord = false;
     line.nodeText = nodeText;
     line.rdaEndsAtLastRegister = true;
+    // A field of a controller no longer configured moves to the first one.
+    line.pageStart = KeepFieldOnConfiguredNode;
     return line;
 }
 

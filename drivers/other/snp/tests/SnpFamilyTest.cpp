@@ -14,6 +14,8 @@
 #include "PageFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "NetworkFolder.h"
+#include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -525,6 +527,37 @@ TEST_F(Srtp, ANewReservedDataAreaEndsAtTheLastRegister) {
     // Keys 4 words, panel 10, controller 7: 21 registers up to %R32640.
     EXPECT_EQ(firstRdaOffset(driver, setupOf(10)), 32640 - 21 + 1);
     EXPECT_EQ(firstRdaOffset(driver, setupOf(2)), 512 - 21 + 1) << "the 90-30 311's last register";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Srtp, TheReferencePageListsTheConfiguredControllersByAddress) {
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    network->flags = kPlcSetupMultipleControllers;
+    for (const WORD id : {7, 9}) {
+        sNETNODEREC slave{};
+        slave.nodeId = id;
+        slave.ownerData[8] = 10;
+        slave.ownerData[11] = static_cast<BYTE>(id);
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &slave));
+    }
+    uPLCADR start = snpAddress(10, 100, kWord);
+    start.record.nodeKey = 3;
+    {
+        plctest::ReferencePage page(driver.GetHandle(), start, setupOf(10), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, 7) << "a field of no configured controller goes to the first";
+        const auto nodes = page.pilot().items(436);
+        EXPECT_EQ(nodes, (std::vector<std::string>{" 10.  0.  0.  7", " 10.  0.  0.  9"}));
+    }
+    ExpDeleteNetNodeData(network, 7);
+    ExpDeleteNetNodeData(network, 9);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
 }
 
 }  // namespace
