@@ -45,6 +45,7 @@ struct LineSetup {
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
     bool rdaEndsAtLastRegister = false;  // a new reserved data area ends at the area's last valid offset
     void (*pageStart)(_tagDEFIELD& context) = nullptr;  // before the reference page starts
+    bool rdaParamMarker = false;    // the reserved-area layout is marked with 100 (SetupVariants::rdaParamMarker)
 };
 // The serial line (SnpSetup.cpp) and the Ethernet line (SrtpSetup.cpp).
 LineSetup SerialLine();

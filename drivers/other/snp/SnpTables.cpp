@@ -212,6 +212,7 @@ DriverDescription SnpDescription(const Member& member) {
     if (member.line.multidropWord) d.variants.setup.multipointWord = kMultidropWord;
     if (member.line.byNetworkAddress) d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
     d.variants.setup.listedModels = member.listedModels;
+    d.variants.setup.rdaParamMarker = member.line.rdaParamMarker;
     d.hooks.parseAddress = parseAddress;
     d.hooks.checkTagArea = acceptsArea;
     d.hooks.checkFieldArea = acceptsArea;

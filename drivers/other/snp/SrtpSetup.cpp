@@ -124,6 +124,7 @@ LineSetup EthernetLine() {
     line.multidropWord = false;
     line.nodeText = nodeText;
     line.rdaEndsAtLastRegister = true;
+    line.rdaParamMarker = true;
     // A field of a controller no longer configured moves to the first one.
     line.pageStart = KeepFieldOnConfiguredNode;
     return line;

@@ -527,6 +527,12 @@ TEST_F(Srtp, ANewReservedDataAreaEndsAtTheLastRegister) {
     // Keys 4 words, panel 10, controller 7: 21 registers up to %R32640.
     EXPECT_EQ(firstRdaOffset(driver, setupOf(10)), 32640 - 21 + 1);
     EXPECT_EQ(firstRdaOffset(driver, setupOf(2)), 512 - 21 + 1) << "the 90-30 311's last register";
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(10);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 3));
+    const BYTE* t = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(t[407], 100) << "both block parameter bytes";
+    EXPECT_EQ(t[408], 100);
 }
 
 }  // namespace
