@@ -418,15 +418,23 @@ TEST_F(Suconet, TheReferencePageOffersTheMarkersAndKeepsWordsAligned) {
         ASSERT_TRUE(page.attached);
         const auto pilot = page.pilot();
         EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Internal Relay"}));
-        page.spin(0);
+        EXPECT_EQ(pilot.text(405), "100");
+        page.spin(418, 0);
         EXPECT_EQ(WORD{page.field->address.common.offset}, 102) << "words of PS4-201 step by two bytes";
-        page.enter(404, "105");
+        page.enter(405, "105");
         EXPECT_EQ(WORD{page.field->address.common.offset}, 106) << "an odd byte moves up to the next word";
         page.enter(407, "MW101");
         EXPECT_EQ(WORD{page.field->address.common.offset}, 106) << "a refused text keeps the address";
         page.enter(407, "M12.3");
         EXPECT_EQ(WORD{page.field->address.common.format}, kBit);
         EXPECT_EQ(WORD{page.field->address.common.bit}, 4);
+        EXPECT_EQ(pilot.text(405), "12");
+        page.spin(418, 1);
+        EXPECT_EQ(WORD{page.field->address.common.offset}, 11) << "a bit steps by one byte";
+        for (int i = 0; i < 11; ++i) page.spin(418, 1);
+        EXPECT_EQ(WORD{page.field->address.common.offset}, 0);
+        page.spin(418, 1);
+        EXPECT_EQ(WORD{page.field->address.common.offset}, 16383) << "below the first byte the spin wraps";
     }
 }
 
