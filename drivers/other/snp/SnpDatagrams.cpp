@@ -220,6 +220,8 @@ void ExpAlignPointersToDataGrams(LONG shift) {
 
 DWORD ExpDataItemInDataGram(BYTE* message, DWORD segment, BYTE* image, uPLCSETUP*, BYTE* address, DWORD* offset) {
     if (message == nullptr || image == nullptr || address == nullptr) return 0;
+    // The entry is read only where its block holds all of it.
+    if (BlockBytes(win32::addressOf(message), kGlobalAddressLength) == nullptr) return 0;
     if (message[1] != kDatagramMark >> 8 || message[0] != address[0]) return 0;
     const auto wanted = itemFor(address, 1);
     if (!wanted) return 0;
