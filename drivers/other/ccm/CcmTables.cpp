@@ -5,7 +5,9 @@
 // register areas share "R" and are told apart by their ranges.
 #include <array>
 
+#include "AddressNumbers.h"
 #include "Ccm.h"
+#include "plcframework/AddressText.h"
 #include "plcframework/FormatAreaTable.h"
 
 namespace plc::ccm {
@@ -152,6 +154,17 @@ void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
     record[3] = setup.common.model == kSeriesFive ? 0 : 1;
 }
 
+// The framework's syntax; a bit suffix that names no bit of the register is
+// no address.
+BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (address == nullptr || text == nullptr) return FALSE;
+    uPLCADR parsed = *address;
+    if (!ParsePlcAddress(text, setup, parsed, width, blockForm)) return FALSE;
+    if (!other::BitSuffixKept(text, ' ', kBit, parsed)) return FALSE;
+    *address = parsed;
+    return TRUE;
+}
+
 }  // namespace
 
 DriverDescription CcmDescription(WORD protocol) {
@@ -184,6 +197,7 @@ DriverDescription CcmDescription(WORD protocol) {
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.hooks.packProtocolParams = packProtocolParams;
+    d.hooks.parseAddress = parseAddress;
     d.variants.page.form = PageForm::AddressOnly;
     d.variants.page.refreshesAtStart = true;
     return d;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "plcframework/AddressLayout.h"
 #include "plcframework/PluginModule.h"
 
 namespace plc::other {
@@ -49,6 +50,15 @@ std::optional<WORD> BitOfText(std::string_view text, int bits) {
     for (int k = 1; k <= std::min(bits, kMostBits); ++k)
         if (ReadHexText(LoadDriverString(kBitTexts + k)) == number) return static_cast<WORD>(k);
     return std::nullopt;
+}
+
+bool BitSuffixKept(std::string_view text, char separator, WORD bitFormat, const uPLCADR& parsed) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos || AddressFormat(parsed) != bitFormat) return true;
+    const auto number = ReadHexText(text.substr(at + 1));
+    return number && number == ReadHexText(LoadDriverString(kBitTexts + AddressBitField(parsed)));
 }
 
 }  // namespace plc::other

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "uPLCADR.h"
 #include "win32/types.h"
 
 namespace plc::other {
@@ -22,5 +23,11 @@ std::optional<DWORD> ReadHexText(std::string_view text);
 // The 1-based bit among 1..bits whose bit string reads as the same number as
 // the text; none when no bit string does.
 std::optional<WORD> BitOfText(std::string_view text, int bits);
+
+// Whether a text parsed by the framework's syntax into `parsed` kept the bit
+// its suffix names: false when the address is a BIT whose bit string is not
+// the number after the first `separator` (the framework's parser leaves an
+// unknown suffix aside, which would keep the address's former bit).
+bool BitSuffixKept(std::string_view text, char separator, WORD bitFormat, const uPLCADR& parsed);
 
 }  // namespace plc::other

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "AddressNumbers.h"
 #include "SnpFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
@@ -162,6 +163,7 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
     if (address == nullptr) return FALSE;
     uPLCADR parsed = *address;
     if (!ParsePlcAddress(text, setup, parsed, width, blockForm)) return FALSE;
+    if (text && !other::BitSuffixKept(text, ' ', kBit, parsed)) return FALSE;
     const WORD model = ModelOf(setup), area = AddressArea(parsed);
     if (GetAreaMaxOffset(model, area) < GetAreaMinOffset(model, area)) return FALSE;
     *address = parsed;

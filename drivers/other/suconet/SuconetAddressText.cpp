@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "AddressNumbers.h"
 #include "SuconetFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
@@ -62,6 +63,7 @@ BOOL ParseSuconetAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addr
     std::erase(packed, ' ');
     uPLCADR parsed = *address;
     if (!ParsePlcAddress(packed.c_str(), setup, parsed, width, blockForm)) return FALSE;
+    if (!other::BitSuffixKept(packed, '.', kBit, parsed)) return FALSE;
     const WORD model = ModelOf(setup);
     const WORD format = blockForm ? GetAreaDefaultFormat(model, AddressArea(parsed)) : AddressFormat(parsed);
     const int mask = blockForm ? kMaskFitValue | kMaskReadWrite | kMaskBlock : kMaskFitValue;

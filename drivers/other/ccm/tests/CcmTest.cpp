@@ -69,10 +69,10 @@ TEST_F(Ccm, AddressTextsFindTheirAreaByPrefixAndRange) {
         EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
     }
     const struct { WORD model; const char* input; } refused[] = {
-        {1, "I1+1"}, {1, "I0"}, {1, "R2049"}, {5, "R16385"}, {5, "I1-513"}, {1, ""},
+        {1, "I1+1"}, {1, "I0"}, {1, "R2049"}, {5, "R16385"}, {5, "I1-513"}, {1, ""}, {1, "R100 17"},
     };
     for (const auto& r : refused) {
-        uPLCADR address = ccmAddress(10, 4, kWord);
+        uPLCADR address = ccmAddress(10, 4, kBit, 2);
         EXPECT_FALSE(parse(r.input, address, setupOf(r.model))) << r.input << " on model " << r.model;
     }
 }

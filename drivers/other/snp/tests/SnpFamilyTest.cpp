@@ -77,10 +77,10 @@ TEST_F(Cegelec, AddressTextsParseAndFormatBack) {
         EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
     }
     const struct { WORD model; const char* input; } refused[] = {
-        {6, "%R0"}, {6, "%R16385"}, {1, "%G5"}, {11, "%SA5"}, {6, "%X5"}, {6, ""},
+        {6, "%R0"}, {6, "%R16385"}, {1, "%G5"}, {11, "%SA5"}, {6, "%X5"}, {6, ""}, {6, "%R4 16"},
     };
     for (const auto& r : refused) {
-        uPLCADR address = snpAddress(10, 4, kWord);
+        uPLCADR address = snpAddress(10, 4, kBit, 3);
         EXPECT_FALSE(parse(r.input, address, setupOf(r.model))) << r.input << " on model " << r.model;
         EXPECT_EQ(WORD{address.common.offset}, 4) << r.input;
     }

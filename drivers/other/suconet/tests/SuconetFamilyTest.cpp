@@ -117,9 +117,11 @@ TEST_F(Suconet, TextsOutsideTheOfferedMarkersAreRefusedAndLeaveTheAddress) {
         {2, ""},
         {2, "MW-1"},
         {2, "MW99999999"},
+        {2, "M12.9"},     // a byte has bits 0 to 7
+        {1, "M200.16"},
     };
     for (const auto& c : cases) {
-        uPLCADR address = suconetAddress(kMarker, 3, kWord);
+        uPLCADR address = suconetAddress(kMarker, 3, kBit, 3);
         EXPECT_FALSE(parsed(c.input, address, c.model)) << c.input << " on model " << c.model;
         EXPECT_EQ(WORD{address.common.offset}, 3) << c.input;
     }
