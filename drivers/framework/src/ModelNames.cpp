@@ -45,6 +45,18 @@ LONG packedSize(std::size_t nameBytes, std::size_t count) {
     return static_cast<LONG>((static_cast<DWORD>(nameBytes & 0xFFFF) << 16) | (count & 0xFFFF));
 }
 
+// The models of the member's list order first, in that order, then the rest
+// by id.
+void orderModels(std::vector<WORD>& models) {
+    const std::span<const WORD> order = driverDescription().variants.setup.modelOrder;
+    std::stable_sort(models.begin(), models.end(), [&](WORD a, WORD b) {
+        const auto rank = [&](WORD model) {
+            return static_cast<std::size_t>(std::find(order.begin(), order.end(), model) - order.begin());
+        };
+        return rank(a) < rank(b);
+    });
+}
+
 }  // namespace
 
 PLC_OVERRIDABLE void ExpSetPLCModel(int model, uPLCSETUP* setup) {
@@ -74,6 +86,7 @@ PLC_OVERRIDABLE LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char
         const DWORD listed = driverDescription().variants.setup.listedModels;
         for (std::size_t model = 1; model <= count; ++model)
             if (listed == 0 || (model < 32 && (listed & (1u << model)))) models.push_back(static_cast<WORD>(model));
+        orderModels(models);
     }
     std::size_t nameBytes = 0;
     for (const WORD model : models) nameBytes += modelName(model).size() + 1;

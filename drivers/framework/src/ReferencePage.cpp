@@ -853,3 +853,13 @@ WIN32_EXPORT PLC_OVERRIDABLE int AttachPLCFieldDialog(_tagDEFIELD* context, Page
 }
 
 WIN32_EXPORT PLC_OVERRIDABLE BOOL PaintItem(void*) { return TRUE; }
+
+void plc::KeepFieldOnConfiguredNode(_tagDEFIELD& context) {
+    auto* field = win32::resolveAs<tagFIELDREC>(context.field);
+    const auto* network = win32::resolveAs<sNETNODEREC>(context.plcSetup);
+    if (field == nullptr || network == nullptr) return;
+    if ((network->flags & kPlcSetupMultipleControllers) == 0 || network->childCount == 0) return;
+    sNETNODEREC node{};
+    if (ExpGetNetNodeData(network, TRUE, field->address.record.nodeKey, &node)) return;
+    if (ExpGetNetNodeData(network, FALSE, 0, &node)) field->address.record.nodeKey = node.nodeId;
+}

@@ -269,6 +269,9 @@ struct SetupVariants {
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
     DWORD listedModels = 0;                   // bit m: the model list export names model m; 0: every model
+    // The order in which the model list export names the models (a sorted
+    // model list shows them in the order of their names); empty: by id.
+    std::span<const WORD> modelOrder;
     // The most nodes the setup dialog's node list takes; a further Add shows
     // "No more than %d slaves allowed". 0: as many as there are node keys.
     WORD maxNodes = 0;

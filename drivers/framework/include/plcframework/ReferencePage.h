@@ -57,4 +57,9 @@ INT_PTR ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 // already, and selects `selected`.
 void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LONG selected);
 
+// A page start step for networks whose page offers no choice of node that
+// would keep a field on a configured one: a field whose node key names no
+// configured controller of the context's network is given the first one.
+void KeepFieldOnConfiguredNode(_tagDEFIELD& context);
+
 }  // namespace plc

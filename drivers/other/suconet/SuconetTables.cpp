@@ -1,0 +1,211 @@
+// The tables of the family: nine models of the PS 3, PS 306, PS 316, PS 4
+// and PS 416 series, six memory areas (only the marker areas offered) and
+// fourteen data formats, over the 10-byte address member without a block
+// word and with three extra element bytes behind it.
+#include <array>
+
+#include "SuconetFamily.h"
+#include "plcframework/FormatAreaTable.h"
+
+namespace plc::suconet {
+namespace {
+
+// Display types as bits of the format/area table.
+constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
+constexpr BYTE kScalingTypes = 0x19;  // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
+constexpr WORD kFloatForm = 4;
+
+FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool fixedPoint = false, bool isFloat = false) {
+    FormatEntry f = FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0,
+                              isFloat ? kFloatForm : 0);
+    f.isFloat = isFloat ? 1 : 0;
+    return f;
+}
+
+std::array<FormatEntry, kFormatCount + 1> makeFormats() {
+    return {{
+        {},
+        format(0, 0),                     // 1 BIT
+        format(1, 1, false, true),        // 2 BYTE(Bin)
+        format(1, 1, true, true),         // 3 BYTE(BCD)
+        format(2, 2, false, true),        // 4 WORD(Bin)
+        format(2, 2, true, true),         // 5 WORD(BCD)
+        format(4, 3, false, true),        // 6 DBLE WORD(Bin)
+        format(4, 3, true, true),         // 7 DBLE WORD(BCD)
+        format(0, 4),                     // 8 ASCII
+        format(4, 3, false, true, true),  // 9 FLOAT
+        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // 10-14 SPC FORM 2-6
+    }};
+}
+
+// The same formats in every area, by field type.
+auto makeFormatAreas() {
+    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
+    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5, 6};
+    t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kNumeric);
+    t.types({kBit, kByte, kWord, kDword}, all, kMessage | kGraphics);
+    t.types({kAscii}, all, kAsciiField);
+    t.types({kBit, kByte, kWord, kDword, kFloat}, all, kBars);
+    t.types({kBit, kByte, kWord}, all, kAttributeFieldBit);
+    for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, all, kDecimal);
+    t.bases({kByte, kWord, kDword}, all, kHexadecimal);
+    return t.table;
+}
+
+struct ModelRow {
+    const char* plcString;
+    BYTE stopBits;
+    ModelValues values;
+    DWORD markerHighest;  // area 4 from 0 (models with word elements: from 125)
+};
+
+// Models 1, 3, 7 and 8 count their memory in words, the others in bytes.
+constexpr bool wordElements(WORD model) { return model == 1 || model == 3 || model == 7 || model == 8; }
+constexpr bool lowMarkers(WORD model) { return model == 1 || model == 7; }
+
+constexpr Range kSmallBuffer{6, 6}, kSmallOutput{7, 7}, kLargeBuffer{6, 78}, kLargeOutput{7, 78};
+constexpr std::array<ModelRow, kModelCount + 1> kModels = {{
+    {},
+    {"PS 306.", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput, false}, 2172},
+    {"PS 4.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, true}, 16383},
+    {"PS 4-100.", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput, false}, 35},
+    {"PS 4-141.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, false}, 16383},
+    {"PS 4-151.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, false}, 16383},
+    {"PS 416...", 1, {1, {1, 30}, kLargeBuffer, kLargeOutput, true}, 4345},
+    {"PS 316...", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput, false}, 2172},
+    {"PS 3.....", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput, false}, 35},
+    {"PS 4-341.", 0, {1, {1, 30}, kLargeBuffer, kLargeOutput, true}, 14999},
+}};
+
+// The order of the names in the sorted model list ("1) PS3" first).
+constexpr std::array<WORD, kModelCount> kListOrder = {2, 4, 5, 6, 7, 1, 8, 3, 9};
+
+ModelEntry modelEntry(const ModelRow& row) {
+    ModelEntry m;
+    m.plcString = row.plcString;
+    m.baudRate = 5;
+    m.parity = 0;
+    m.dataBits = 1;
+    m.stopBits = row.stopBits;
+    // The PLC ID is fixed at 0: the panel is a station of its own on the bus.
+    m.minNode = m.maxNode = m.defaultNode = 0;
+    m.defaultArea = m.rdaArea = kMarker;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.bitSeparator = '.';
+    return m;
+}
+
+struct AreaRow {
+    WORD projectCode;
+    BYTE radix;
+    WORD preferredWordModels;  // the preferred format where the models count words
+    WORD preferredByteModels;
+    DWORD tableLowest, tableHighest;  // the ranges of the areas never offered
+};
+constexpr std::array<AreaRow, kAreaCount + 1> kAreaRows = {{
+    {},
+    {10, 10, kBit, kBit, 0, 0},           // Digital Input
+    {11, 10, kBit, kBit, 0, 0},           // Digital Output
+    {12, 10, kWord, kByte, 0, 124},       // Intern. Relay (Low)
+    {12, 10, kWord, kByte, 0, 0},         // Internal Relay
+    {0, 16, kByte, kByte, 0x6000, 0x7FFF},  // Memory Page 0
+    {1, 16, kByte, kByte, 0x5000, 0x7FFF},  // Memory Page 1
+}};
+
+constexpr BYTE kBlockLimit = 58;
+constexpr DWORD kOptimisedFormats = 0x1FE;  // formats 1 to 8
+
+AreaEntry areaEntry(WORD model, WORD area) {
+    const AreaRow& row = kAreaRows[area];
+    const bool words = wordElements(model);
+    AreaEntry a;
+    a.projectCode = row.projectCode;
+    a.offsetRadix = row.radix;
+    a.elementSize = area >= kPage0 ? 1 : words ? 2 : 1;
+    a.wordSize = a.elementSize;
+    a.defaultFormat = words ? row.preferredWordModels : row.preferredByteModels;
+    a.minOffset = row.tableLowest;
+    a.maxOffset = row.tableHighest;
+    if (area == kMarkerLow) {
+        a.available = lowMarkers(model);
+        if (!a.available) a.maxOffset = 0;
+    }
+    if (area == kMarker) {
+        a.available = a.availableSpecial = 1;
+        a.minOffset = lowMarkers(model) ? 125 : 0;
+        a.maxOffset = kModels[model].markerHighest;
+    }
+    a.validMinOffset = a.minOffset;
+    a.validMaxOffset = a.maxOffset;
+    a.readSpan = a.maxReadSpan = kBlockLimit;
+    a.writeBlockSize = kBlockLimit;
+    a.optimizableFormats = area == kMarkerLow && lowMarkers(model) ? 0 : kOptimisedFormats;
+    return a;
+}
+
+// Per-format prefixes of the bit, byte, word and double-word sizes, then the
+// general prefix of every area.
+constexpr AreaPrefix kPrefixes[] = {
+    {"I", kInput, 1, kBit}, {"IB", kInput, 1, kByte}, {"IW", kInput, 1, kWord}, {"IW", kInput, 1, kDword},
+    {"Q", kOutput, 1, kBit}, {"QB", kOutput, 1, kByte}, {"QW", kOutput, 1, kWord}, {"QW", kOutput, 1, kDword},
+    {"M", kMarkerLow, 1, kBit}, {"MB", kMarkerLow, 1, kByte}, {"MW", kMarkerLow, 1, kWord},
+    {"MW", kMarkerLow, 1, kDword},
+    {"M", kMarker, 1, kBit}, {"MB", kMarker, 1, kByte}, {"MW", kMarker, 1, kWord}, {"MW", kMarker, 1, kDword},
+    {"IW", kInput, 0, 0}, {"QW", kOutput, 0, 0}, {"MW", kMarkerLow, 0, 0}, {"MW", kMarker, 0, 0},
+    {"DL", kPage0, 0, 0}, {"DH", kPage1, 0, 0},
+};
+
+}  // namespace
+
+const ModelValues& ModelValuesOf(WORD model) {
+    static constexpr ModelValues kNone{};
+    return model >= 1 && model <= kModelCount ? kModels[model].values : kNone;
+}
+
+DriverDescription SuconetDescription(const Member& member) {
+    static const auto formats = makeFormats();
+    static const auto formatAreas = makeFormatAreas();
+    static std::array<ModelEntry, kModelCount + 1> models{};
+    static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
+    // Numeric, message and ASCII fields may write everywhere but in the inputs.
+    static constexpr std::array<BYTE, kAreaCount + 1> access = {0, 0, 0x07, 0x07, 0x07, 0x07, 0x07};
+    for (WORD model = 1; model <= kModelCount; ++model) {
+        models[model] = modelEntry(kModels[model]);
+        for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
+    }
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = kModelCount;
+    d.areaCount = kAreaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = kDefaultModel;
+    d.capability = {member.capability, 0, 0, 0, 0};
+    d.familyText = member.familyText;
+    d.defaultPlcString = kModels[kDefaultModel].plcString;
+    d.models = models;
+    d.areas = areas;
+    d.formats = formats;
+    d.formatAreas = formatAreas;
+    d.areaAccess = access;
+    d.prefixes = kPrefixes;
+    d.addressLayout = TenByteMember();
+    d.addressLayout.set(AddressField::Block, 0, 0);
+    d.addressLayout.size = kAddressMemberSize;
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.setup.modelOrder = kListOrder;
+    d.hooks.parseAddress = ParseSuconetAddress;
+    d.hooks.modelDefaults = ApplyModelDefaults;
+    d.hooks.modelChosen = PullIntoModelRanges;
+    d.hooks.packProtocolParams = PackProtocolParams;
+    d.hooks.unpackProtocolParams = UnpackProtocolParams;
+    d.hooks.rdaStart = RdaStart;
+    d.setupDialog.show = ShowSetupValues;
+    d.setupDialog.apply = ReadSetupValues;
+    SetSuconetPage(d);
+    return d;
+}
+
+}  // namespace plc::suconet
