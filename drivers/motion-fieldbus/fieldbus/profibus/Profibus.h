@@ -39,7 +39,11 @@ struct DesignSettings {
 // The fourteen formats with their display forms.
 Formats ProfibusFormats(const DesignSettings& settings);
 
-// The design's hooks and settings on a member's description.
+// The design's hooks and settings on a member's description: the address
+// member, the page and the setup of the panel's node with its record.
 void SetProfibusDesign(DriverDescription& description, const DesignSettings& settings);
+// The address member and the page alone, for a member whose setup is the
+// framework's (a controller's node number on a serial line).
+void SetProfibusPage(DriverDescription& description);
 
 }  // namespace plc::profibus

@@ -100,14 +100,18 @@ Formats ProfibusFormats(const DesignSettings& settings) {
     return f;
 }
 
-void SetProfibusDesign(DriverDescription& d, const DesignSettings& settings) {
-    g_settings = settings;
+void SetProfibusPage(DriverDescription& d) {
     d.formatCount = kFormatCount;
     d.formatIds = {BIT, BYTE_BIN, WORD_BIN, DWORD_BIN, ASCII};
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.variants.page.form = PageForm::Common;
     d.variants.page.baseSign = BaseSignRule::OnChange;
+}
+
+void SetProfibusDesign(DriverDescription& d, const DesignSettings& settings) {
+    g_settings = settings;
+    SetProfibusPage(d);
     d.hooks.modelDefaults = defaults;
     d.hooks.packProtocolParams = pack;
     d.hooks.unpackProtocolParams = unpack;
