@@ -37,6 +37,7 @@ TEST_F(FieldbusControllerTest, EachPlugInBecomesTheProjectsFirstProtocol) {
         {"P32MPLC097.dll", 115, "Profibus DP - Controller Setup"},
         {"P32MPLC120.dll", 138, "Interbus-S - Controller Setup"},
         {"P32MPLC081.dll", 99, "BCM - Setup"},
+        {"P32MPLC064.dll", 82, "IFM ASI-Controller Setup"},
     };
     for (const auto& plugin : plugins) {
         CPavimoDoc* doc = NewProject(false);
