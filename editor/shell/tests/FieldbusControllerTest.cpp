@@ -38,6 +38,7 @@ TEST_F(FieldbusControllerTest, EachPlugInBecomesTheProjectsFirstProtocol) {
         {"P32MPLC120.dll", 138, "Interbus-S - Controller Setup"},
         {"P32MPLC081.dll", 99, "BCM - Setup"},
         {"P32MPLC064.dll", 82, "IFM ASI-Controller Setup"},
+        {"P32MPLC123.dll", 141, "Yaskawa SGDx-xxxx Setup"},
     };
     for (const auto& plugin : plugins) {
         CPavimoDoc* doc = NewProject(false);

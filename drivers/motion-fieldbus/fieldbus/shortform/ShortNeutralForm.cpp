@@ -1,6 +1,7 @@
-// The way back from a neutral address: the long form carries a 32-bit byte
-// address in bytes 2-5, the short form (fewer than 6 bytes) a 16-bit one in
-// bytes 2-3. A short address is read without its missing bytes.
+// The way back from a neutral address of the members whose neutral form is
+// the long one (a 32-bit byte address in bytes 2-5) but who also accept the
+// short form (fewer than 6 bytes, a 16-bit byte address in bytes 2-3). A
+// short address is read without the bytes it lacks.
 #include <algorithm>
 #include <cstring>
 
