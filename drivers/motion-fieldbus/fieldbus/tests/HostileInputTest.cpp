@@ -1,10 +1,12 @@
 // Texts and neutral addresses no user or image should hold, through every
 // fieldbus member: they are refused or read into an address the member can
-// write back, never past what was given.
+// write back, never past what was given; and the address a new field takes.
 #include "FieldbusFixture.h"
 
 #include <string>
 #include <vector>
+
+#include "tagFIELDREC.h"
 
 namespace {
 
@@ -65,6 +67,30 @@ TEST_F(HostileInput, NeutralAddressesLandInAnArea) {
             EXPECT_LE(areaOf(address), m.areas) << m.dll << " length " << length;
             if (m.defaultArea) EXPECT_GE(areaOf(address), 1) << m.dll << " length " << length;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace fieldbus_test;
+
+class NewField : public FieldbusMember {};
+
+// A new field's address (InitPlcDefaults request 4) in each member.
+TEST_F(NewField, TakesTheMembersArea) {
+    const struct { unsigned short dll; WORD area, offset, format; } members[] = {
+        {107, 1, 1, 6}, {97, 1, 0, 2}, {120, 1, 0, 2}, {81, 1, 0, 4}, {64, 5, 0, 2}, {123, 0, 0, 0}, {82, 2, 0, 4},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        uPLCSETUP setup = setupOf(1);
+        tagFIELDREC field{};
+        ASSERT_TRUE(driver.InitPlcDefaults(nullptr, nullptr, &setup, &field, 4)) << m.dll;
+        EXPECT_EQ(areaOf(field.address), m.area) << m.dll;
+        EXPECT_EQ(offsetOf(field.address), m.offset) << m.dll;
+        EXPECT_EQ(formatOf(field.address), m.format) << m.dll;
     }
 }
 
