@@ -40,6 +40,7 @@ TEST_F(FieldbusControllerTest, EachPlugInBecomesTheProjectsFirstProtocol) {
         {"P32MPLC064.dll", 82, "IFM ASI-Controller Setup"},
         {"P32MPLC123.dll", 141, "Yaskawa SGDx-xxxx Setup"},
         {"P32MPLC082.dll", 100, "Galil/Yaskawa - Setup"},
+        {"P32MPLC156.dll", 174, "Yaskawa Indexer - Panel Setup"},
     };
     for (const auto& plugin : plugins) {
         CPavimoDoc* doc = NewProject(false);

@@ -26,7 +26,7 @@ const std::vector<std::string>& hostileTexts() {
 }
 
 TEST_F(HostileInput, TextsAreRefusedOrWrittenBack) {
-    for (const unsigned short dll : {107, 97, 120, 81, 64, 123, 82}) {
+    for (const unsigned short dll : {107, 97, 120, 81, 64, 123, 82, 156}) {
         load(dll);
         for (const WORD model : {1, 2}) {
             for (const std::string& text : hostileTexts()) {
@@ -50,6 +50,7 @@ TEST_F(HostileInput, TextsAreRefusedOrWrittenBack) {
 TEST_F(HostileInput, NeutralAddressesLandInAnArea) {
     const struct { unsigned short dll; WORD areas; bool defaultArea; } members[] = {
         {107, 2, true}, {97, 6, true}, {120, 1, true}, {81, 4, true}, {64, 10, true}, {123, 14, false}, {82, 62, true},
+        {156, 103, false},
     };
     for (const auto& m : members) {
         load(m.dll);
