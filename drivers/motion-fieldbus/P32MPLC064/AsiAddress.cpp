@@ -142,7 +142,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     parsed.offset *= static_cast<DWORD>(StepSize(area, parsed.format));
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
     if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
-    const WORD checked = restricted ? ASCII : parsed.format;
+    const WORD checked = restricted ? WORD{ASCII} : parsed.format;
     if (parsed.offset > 0xFFFF ||
         StepAsiOffset(model, area, checked, width, static_cast<LONG>(parsed.offset), 2) != static_cast<LONG>(parsed.offset))
         return std::nullopt;

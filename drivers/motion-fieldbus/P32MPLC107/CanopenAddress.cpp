@@ -108,7 +108,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     if (afterBlanks != std::string_view::npos && rest[afterBlanks] != '.') return std::nullopt;
     // The entry must be a valid start for the value: an ASCII text of n
     // characters takes ceil(n / 4) entries.
-    const WORD spinFormat = block ? ASCII : parsed.format;
+    const WORD spinFormat = block ? WORD{ASCII} : parsed.format;
     const int mask = block ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
     if (SpinAreaOffset(model, parsed.index, spinFormat, area, width, mask, 2) != parsed.index) return std::nullopt;
     applyPart(rest, width, parsed);

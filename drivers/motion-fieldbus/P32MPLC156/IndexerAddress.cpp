@@ -107,7 +107,7 @@ std::optional<Parsed> parseInRecord(std::string_view work, WORD model, const uPL
         parsed.format = GetAreaDefaultFormat(model, id);
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
     if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
-    const WORD checked = restricted ? ASCII : parsed.format;
+    const WORD checked = restricted ? WORD{ASCII} : parsed.format;
     const int mask = restricted ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
     const LONG offset = static_cast<LONG>(parsed.offset);
     if (SpinAreaOffset(model, offset, checked, id, width, mask, 2) != offset) return std::nullopt;

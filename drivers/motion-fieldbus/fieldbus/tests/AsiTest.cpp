@@ -81,7 +81,9 @@ TEST_F(Asi, TextsWithNetworksAndSizes) {
         EXPECT_EQ(areaOf(address), c.area) << c.input;
         EXPECT_EQ(offsetOf(address), c.offset) << c.input;
         EXPECT_EQ(formatOf(address), c.format) << c.input;
-        if (c.format == kBit) EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        if (c.format == kBit) {
+            EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        }
         EXPECT_EQ(address.bytes[10], c.network) << c.input;
         EXPECT_EQ(encode(address, setupOf(1)), c.written) << c.input;
     }

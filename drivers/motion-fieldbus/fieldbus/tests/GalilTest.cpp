@@ -89,7 +89,9 @@ TEST_F(Galil, MnemonicsWithAxisIndexes) {
         EXPECT_EQ(areaOf(address), c.area) << c.input;
         EXPECT_EQ(offsetOf(address), c.offset) << c.input;
         EXPECT_EQ(formatOf(address), c.format) << c.input;
-        if (c.format == kBit) EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        if (c.format == kBit) {
+            EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        }
         EXPECT_EQ(address.bytes[10], c.index) << c.input;
         EXPECT_EQ(encode(address, setupOf(c.model)), c.written) << c.model << " " << c.input;
     }

@@ -66,7 +66,9 @@ TEST_F(HostileInput, NeutralAddressesLandInAnArea) {
                 continue;
             }
             EXPECT_LE(areaOf(address), m.areas) << m.dll << " length " << length;
-            if (m.defaultArea) EXPECT_GE(areaOf(address), 1) << m.dll << " length " << length;
+            if (m.defaultArea) {
+                EXPECT_GE(areaOf(address), 1) << m.dll << " length " << length;
+            }
         }
     }
 }

@@ -80,7 +80,9 @@ TEST_F(Indexer, RecordTexts) {
         EXPECT_EQ(areaOf(address), c.id) << c.input;
         EXPECT_EQ(offsetOf(address), c.offset) << c.input;
         EXPECT_EQ(formatOf(address), c.format) << c.input;
-        if (c.format == kBit) EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        if (c.format == kBit) {
+            EXPECT_EQ(bitOf(address), c.bit) << c.input;
+        }
         EXPECT_EQ(address.bytes[10], c.index) << c.input;
         EXPECT_EQ(encode(address, setupOf(1)), c.written) << c.input;
     }
@@ -173,7 +175,7 @@ TEST_F(Indexer, HostSetsTheSignedFlag) {
     ReferencePage page(driver.GetHandle(), record(kMonitor, 1, kDword), setupOf(1));
     ASSERT_TRUE(page.attached);
     fillPage(page);
-    for (const auto [code, on] : {std::pair<UINT, bool>{2563, true}, {2564, false}}) {
+    for (const auto& [code, on] : {std::pair<UINT, bool>{2563, true}, {2564, false}}) {
         NMHDR header{plctest::g_page, 0, code};
         SendMessage(plctest::g_page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
         EXPECT_EQ((page.field->display.flags & 0x04) != 0, on) << code;

@@ -86,7 +86,9 @@ TEST_F(Interbus, NeutralByteAddresses) {
         const Neutral n = toNeutral(toRecord(c.field), setupOf(c.model));
         EXPECT_EQ(n.bytes[1], 0) << c.field;
         EXPECT_EQ(n.bytes[2] | n.bytes[3] << 8, c.offset) << c.model << " " << c.field;
-        if (c.field.format == kBit) EXPECT_EQ(n.bit, c.bit) << c.field;
+        if (c.field.format == kBit) {
+            EXPECT_EQ(n.bit, c.bit) << c.field;
+        }
         const uPLCADR back = fromNeutral(n.bytes, setupOf(c.model), c.field.format == kBit ? 0 : 1, n.bit);
         EXPECT_EQ(areaOf(back), kVariable);
         EXPECT_EQ(offsetOf(back), c.field.offset) << c.model << " " << c.field;
