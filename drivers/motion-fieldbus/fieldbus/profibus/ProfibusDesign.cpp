@@ -107,6 +107,9 @@ void SetProfibusPage(DriverDescription& d) {
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.variants.page.form = PageForm::Common;
     d.variants.page.baseSign = BaseSignRule::OnChange;
+    // A text is read in every area, also in those only restricted fields
+    // use; a restricted text keeps to the restricted areas.
+    d.variants.address.ordinaryTextsInEveryArea = true;
 }
 
 void SetProfibusDesign(DriverDescription& d, const DesignSettings& settings) {

@@ -52,6 +52,9 @@ TEST_F(Profibus, BufferTextsReadAndWriteBack) {
         {{kInput, 0, kWord}, "I5.7", 0, true, {kInput, 5, kBit, 8}, "IX5.07"},
         {{kInput, 0, kBit, 2}, "I5", 0, true, {kInput, 5, kByte}, "IB5"},
         {{kInput, 0, kByte}, "QW3", 0, true, {kOutput, 3, kWord}, "QW3"},
+        // The current area is tried first, also one only restricted fields use.
+        {{kRestrictedOutput, 0, kByte}, "QW3", 0, true, {kRestrictedOutput, 3, kWord}, "QW3"},
+        {{kRestrictedOutput, 0, kByte}, "QW3", 1, false, {}, nullptr},
         {{kInput, 0, kByte}, "WD200", 0, true, {kWork, 200, kDword}, "WD200"},
         {{kInput, 0, kFloat}, "WD12", 0, true, {kWork, 12, kFloat}, "WD12"},
         {{kInput, 0, kByte}, "WD253", 0, false, {}, nullptr},
