@@ -142,7 +142,10 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
                                          WORD area, int width, int blockForm) {
     const WORD model = ModelOf(setup);
     const bool block = blockForm != 0;
-    if (!(block ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
+    const bool listed = block ? IsAreaAvailableSpecial(model, area)
+                              : IsAreaAvailable(model, area) ||
+                                    (textSettings().ordinaryTextsInEveryArea && IsAreaAvailableSpecial(model, area));
+    if (!listed) return std::nullopt;
     const WORD start = block ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
     const auto match = matchPrefix(work, model, area, start, block);
     if (!match) return std::nullopt;

@@ -407,3 +407,26 @@ TEST_F(ArrayMemberAddressTest, TheCommonTextReachesTheMembersOwnPlaces) {
         driver.FreeDrivers();
     }
 }
+
+// Model 1's timers serve block addresses only: an ordinary text is read in
+// them under ordinaryTextsInEveryArea, and refused by the common build.
+TEST_F(PluginTest, OrdinaryTextsReadAreasOfBlockAddressesOnlyWhereTheFamilyAsks) {
+    const struct { const char* plugin; int blockForm; bool taken; } cases[] = {
+        {"TestPlcEveryAreaPlugin.dll", 0, true},
+        {"TestPlcEveryAreaPlugin.dll", 1, true},
+        {"TestPlcPlugin.dll", 0, false},
+        {"TestPlcPlugin.dll", 1, false},
+    };
+    for (const auto& c : cases) {
+        driver.FreeDrivers();
+        driver.LoadDriver(CString(c.plugin));
+        ASSERT_TRUE(driver.IsValid()) << c.plugin;
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = addressOf(kData, 7, kWord);
+        char text[] = "T10";
+        const BOOL taken = PLC_EXPORT(ExpDecodeLogicalAddressString)(text, nullptr, &setup, &address, 4, c.blockForm, 1);
+        EXPECT_EQ(taken != FALSE, c.taken) << c.plugin << " block " << c.blockForm;
+        const WORD area = static_cast<WORD>(address.bytes[3] | address.bytes[4] << 8);
+        EXPECT_EQ(area, c.taken ? kTimers : kData) << c.plugin << " block " << c.blockForm;
+    }
+}

@@ -244,6 +244,11 @@ struct AddressVariants {
     // hexadecimal digit straight after the offset ("MB001003"), so the parser
     // holds the last digit back as the bit.
     bool bitDigitAfterOffset = false;
+    // Address text: an ordinary (non-block) text is read in every area the
+    // model lists, also in those only block addresses may use (a family whose
+    // areas differ only in which fields use them); a block text keeps to the
+    // areas open to block addresses.
+    bool ordinaryTextsInEveryArea = false;
 };
 
 // Values: signed choice, limits and the printout's format names.

@@ -513,6 +513,14 @@ DriverDescription makeDescription() {
     // has a range of them (a bank number of the areas that have banks).
     d.variants.page.secondNumberOnlyWithBlocks = true;
 #endif
+#ifdef PLC_TEST_EVERY_AREA
+    // Model 1's timers serve block addresses only, and an ordinary text is
+    // read in them too.
+    static auto blockTimers = kAreaTable;
+    blockTimers[kAreas + 1 + 4].availableSpecial = 1;
+    d.areas = blockTimers;
+    d.variants.address.ordinaryTextsInEveryArea = true;
+#endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
     // shows the data block of area "D", lists areas 1 to 3 only, shows its

@@ -1,0 +1,238 @@
+// The address texts: prefix (with a size letter where the area has them),
+// the network and "." where the area has networks, the offset in values of
+// the format's size (areas 1 to 5) or in bytes, and "." with the bit.
+// The offset steps of the page and the checks of a parsed offset keep a
+// value on a start of its size inside the area.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Asi.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
+#include "plcframework/PluginModule.h"
+
+namespace plc::asi {
+namespace {
+
+constexpr UINT kBitTextBase = 1000;
+constexpr std::size_t kMaxInputText = 255;
+constexpr std::size_t kMaxDigits = 6;
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+    return out;
+}
+
+bool hasNetworks(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
+bool hasOffsetRange(WORD model, WORD area) { return GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area); }
+
+// A number of `radix` at the start of `text`; nullopt without a digit or
+// with more digits than any number these texts hold.
+std::optional<DWORD> readNumber(std::string_view text, int radix, std::size_t& digits) {
+    digits = 0;
+    DWORD value = 0;
+    while (digits < text.size()) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[digits])));
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::isxdigit(static_cast<unsigned char>(c)) ? c - 'A' + 10 : radix;
+        if (digit >= radix) break;
+        if (digits == kMaxDigits) return std::nullopt;
+        value = value * static_cast<DWORD>(radix) + static_cast<DWORD>(digit);
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<WORD> bitOfText(DWORD number, int bits) {
+    for (int bit = 1; bit <= bits; ++bit) {
+        std::size_t digits = 0;
+        if (readNumber(LoadDriverString(kBitTextBase + bit), 16, digits) == number) return static_cast<WORD>(bit);
+    }
+    return std::nullopt;
+}
+
+struct Match {
+    WORD format;
+    bool sizeLetter;
+    std::size_t length;
+};
+
+// The prefix that begins the text, as the framework's design searches it:
+// the size letter of the format, of the area's format, of any format
+// (unless restricted), then the bare prefix. A prefix counts only when the
+// number the area needs next follows it.
+std::optional<Match> matchPrefix(std::string_view work, WORD model, WORD area, WORD format, bool restricted) {
+    const bool needsDigit = hasNetworks(model, area) || hasOffsetRange(model, area);
+    const auto fits = [&](const std::string& prefix) {
+        if (prefix.empty() || !work.starts_with(prefix)) return false;
+        return !needsDigit || (work.size() > prefix.size() && std::isdigit(static_cast<unsigned char>(work[prefix.size()])));
+    };
+    std::vector<WORD> candidates = {format, GetAreaDefaultFormat(model, area)};
+    if (!restricted)
+        for (WORD f = 1; f <= kFormatCount; ++f) candidates.push_back(f);
+    for (const WORD candidate : candidates) {
+        const std::string prefix = GetAreaPrefixText(model, area, candidate, true);
+        if (fits(prefix)) return Match{candidate, true, prefix.size()};
+    }
+    const std::string general = GetAreaPrefixText(model, area, format, false);
+    if (fits(general)) return Match{format, false, general.size()};
+    return std::nullopt;
+}
+
+struct Parsed {
+    WORD format;
+    DWORD offset;
+    WORD bit;
+    BYTE network;
+};
+
+// The bit after the offset, for an area whose numeric fields take BIT.
+void applyBit(std::string_view rest, WORD model, WORD area, const Match& match, Parsed& parsed) {
+    if (!IsAreaFormatSupported(model, kDisplayNumeric, BIT, area, kFieldClassOrdinary)) return;
+    const char separator = GetBitSeparatorChar(model);
+    std::size_t at = 0;
+    while (at < rest.size() && (rest[at] == ' ' || rest[at] == separator)) ++at;
+    std::size_t digits = 0;
+    const auto number = readNumber(rest.substr(at), 16, digits);
+    if (!number) {
+        if (parsed.format == BIT) parsed.format = BYTE_BIN;
+        return;
+    }
+    if (parsed.format != BIT && match.sizeLetter) return;
+    if (const auto bit = bitOfText(*number, 8 * GetAreaElementSize(model, area))) {
+        parsed.format = BIT;
+        parsed.bit = *bit;
+    }
+}
+
+std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCADR& address, WORD area, int width,
+                                  bool restricted) {
+    if (!(restricted ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
+    const WORD start = restricted ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
+    const auto match = matchPrefix(work, model, area, start, restricted);
+    if (!match) return std::nullopt;
+    std::string_view rest = work.substr(match->length);
+    Parsed parsed{match->format, GetAreaMinOffset(model, area), AddressBitField(address), 0};
+    std::size_t digits = 0;
+    if (hasNetworks(model, area)) {
+        const auto network = readNumber(rest, 10, digits);
+        if (!network) return std::nullopt;
+        // Stored as read; the page brings it into the area's networks.
+        parsed.network = static_cast<BYTE>(*network);
+        // The character after the network separates it, whatever it is.
+        rest = rest.substr(std::min(rest.size(), digits + 1));
+    }
+    if (hasOffsetRange(model, area)) {
+        const auto offset = readNumber(rest, 10, digits);
+        if (!offset) return std::nullopt;
+        parsed.offset = *offset;
+        rest = rest.substr(digits);
+    }
+    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
+        !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
+        parsed.format = GetAreaDefaultFormat(model, area);
+    parsed.offset *= static_cast<DWORD>(StepSize(area, parsed.format));
+    const std::size_t afterBlanks = rest.find_first_not_of(' ');
+    if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
+    const WORD checked = restricted ? WORD{ASCII} : parsed.format;
+    if (parsed.offset > 0xFFFF ||
+        StepAsiOffset(model, area, checked, width, static_cast<LONG>(parsed.offset), 2) != static_cast<LONG>(parsed.offset))
+        return std::nullopt;
+    applyBit(rest, model, area, *match, parsed);
+    return parsed;
+}
+
+}  // namespace
+
+bool CountsInValues(WORD area) { return area >= INPUT && area <= MEMORY; }
+
+int StepSize(WORD area, WORD format) {
+    if (!CountsInValues(area)) return 1;
+    const int size = GetFormatByteSize(format);
+    return size > 0 ? size : 1;
+}
+
+LONG StepAsiOffset(WORD model, WORD area, WORD format, int width, LONG offset, int step) {
+    const LONG size = StepSize(area, format);
+    const LONG room = format == ASCII ? std::max(width, 1) : std::max<LONG>(GetFormatByteSize(format), 1);
+    // The first and last starts of a whole value, on multiples of its size.
+    const LONG lowest = (static_cast<LONG>(GetAreaMinOffset(model, area)) + size - 1) / size * size;
+    const LONG highest = (static_cast<LONG>(GetAreaMaxOffset(model, area)) - room + 1) / size * size;
+    if (highest < lowest) return lowest;
+    LONG value = offset / size * size;
+    if (step == 0) value += size;
+    else if (step == 1) value -= size;
+    if (value > highest) return lowest;
+    if (value < lowest) return highest;
+    return value;
+}
+
+DWORD NeutralBase(WORD area, BYTE network) {
+    switch (area) {
+    case INPUT: return network == 0 ? 0x8220 : network == 2 ? 0x8040 : 0x8000;
+    case OUTPUT: return network == 0 ? 0x8280 : network == 2 ? 0x80B0 : 0x8080;
+    case SERIAL_INPUT: return 0x8220;
+    case SERIAL_OUTPUT: return 0x8280;
+    case MEMORY: return 0x8100;
+    default: return 0;
+    }
+}
+
+BOOL ParseAsiAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (text == nullptr || address == nullptr) return FALSE;
+    const std::string_view input(text, strnlen(text, kMaxInputText));
+    const std::size_t first = input.find_first_not_of(' ');
+    if (first == std::string_view::npos) return FALSE;
+    const std::string work = upperCase(input.substr(first));
+    const WORD model = ModelOf(setup);
+    const WORD current = AddressArea(*address);
+    std::vector<WORD> order = {IsValidArea(current) ? current : WORD{INPUT}};
+    for (WORD area = 1; area <= kAreaCount; ++area)
+        if (area != order.front()) order.push_back(area);
+    for (const WORD area : order) {
+        const auto parsed = parseInArea(work, model, *address, area, width, blockForm != 0);
+        if (!parsed) continue;
+        SetAddressArea(*address, area);
+        SetAddressOffset(*address, parsed->offset);
+        SetAddressFormat(*address, parsed->format);
+        SetAddressBitField(*address, parsed->format == BIT ? parsed->bit : WORD{0});
+        SetAddressByteIndex(*address, 0);
+        address->bytes[kNetworkByte] = parsed->network;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL FormatAsiAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
+                      int blockForm) {
+    if (text == nullptr || size == 0) return FALSE;
+    text[0] = '\0';
+    if (address == nullptr) return FALSE;
+    const WORD model = ModelOf(setup);
+    const WORD area = AddressArea(*address);
+    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
+    std::string out = GetAreaPrefixText(model, area, format, true);
+    if (out.empty()) out = GetAreaPrefixText(model, area, format, false);
+    if (out.empty()) return FALSE;
+    const char separator = GetBitSeparatorChar(model);
+    if (hasNetworks(model, area)) out += std::to_string(address->bytes[kNetworkByte]) + separator;
+    if (hasOffsetRange(model, area)) out += std::to_string(AddressOffset(*address) / StepSize(area, format));
+    const WORD bit = AddressBitField(*address);
+    if (format == BIT && bit >= 1 && bit <= 8 * GetAreaElementSize(model, area))
+        out += separator + LoadDriverString(kBitTextBase + bit);
+    out = upperCase(out);
+    const std::size_t length = std::min(out.size(), size - 1);
+    std::memcpy(text, out.data(), length);
+    text[length] = '\0';
+    return TRUE;
+}
+
+}  // namespace plc::asi
