@@ -76,8 +76,10 @@ TEST_P(WindowlessPlugin, LoadsAndConvertsWithoutWindowLayerOrQt) {
         DWORD words[5] = {};
         capability(words);
     }
-    // The serial CoDeSys plug-in's symbol import writes compact 232-byte records.
-    const std::size_t tagSize = GetParam() == "P32MPLC175" ? 232 : sizeof(sP32TAG);
+    // The serial CoDeSys plug-in's symbol import and the SAIA S-Bus and Mistic
+    // tag imports write compact 232-byte records.
+    const bool compact = GetParam() == "P32MPLC175" || GetParam() == "P32MPLC083" || GetParam() == "P32MPLC078";
+    const std::size_t tagSize = compact ? 232 : sizeof(sP32TAG);
     if (auto size = WINDOWLESS_EXPORT(ExpGetSizeofP32Tag)) EXPECT_EQ(size(), tagSize);
     if (auto resourceSize = WINDOWLESS_EXPORT(GetQuenBinaryResourceSize)) {
         sSPROTINFO header{};
