@@ -1,0 +1,136 @@
+// The inverter drivers whose models, commands and parameters come from the
+// plug-in's INI file: the tables built from the file, the member settings and
+// the framework description over them.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plcframework/DriverDescription.h"
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
+#include "win32/types.h"
+
+namespace plc::inverter {
+
+// Data format ids.
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kCounter };
+inline constexpr WORD kFormatCount = 14;
+
+// Entry indexes with a meaning of their own.
+inline constexpr std::size_t kCommandEnd = 80;       // 0..79 commands
+inline constexpr std::size_t kFreeformEnd = 95;      // 80..94 freeform parameters
+inline constexpr std::size_t kPanelMemory = 96;      // the panel's internal memory
+inline constexpr std::size_t kKeyInformation = 97;
+inline constexpr std::size_t kFirstParameter = 100;  // parameter p is entry p + 100
+inline constexpr std::size_t kMaxEntries = 2000;
+inline constexpr std::size_t kMinEntryCount = 98;
+inline constexpr int kMaxModels = 10;
+
+// One value type an entry can have (index = type code).
+struct TypeRow {
+    BYTE elementSize = 0;
+    WORD format = 0;       // the preferred data format
+    bool isSigned = false;
+    bool text = false;     // a string: offsets 0..60
+    bool hexWords = true;  // BYTE(Bin) and WORD(Bin) fields may show hexadecimal
+    bool hexDword = false; // DBLE WORD(Bin) fields may show hexadecimal
+};
+
+// How the INI value lists of a member are laid out.
+enum class ValueLists : BYTE {
+    Full,   // commands c, x, a, t; parameters p, r, a, t, k, b
+    Short,  // commands c, a, t; parameters p, a, t
+};
+
+struct Member {
+    WORD protocol = 0;
+    const char* familyText = "";       // head of the controller string
+    const char* unnamedModel = "";     // the model text of model 1 without ModelString
+    bool nameFullStop = false;         // a model's text is its name and "."
+    ValueLists values = ValueLists::Full;
+    std::span<const TypeRow> types;    // rows 0..N, row 0 unused
+    bool keyInformationEntry = true;   // entry 97 is made (absent) beside entry 96
+    bool missingFileMessage = true;    // a missing file is told once per process
+    bool loadsOnce = false;            // a successful load is never repeated
+    bool realAddressWord = true;       // the panel record carries the real-address word (8 bytes, else 6)
+    // Address text of an entry below 100: this head, or the entry's name when null.
+    const char* internalPrefix = "INT";
+    const char* registerSeparator = "";  // after a freeform entry's register in the text
+    bool hidesNodeControls = true;     // the setup dialog hides the node edit and "Access Multiple"
+    BYTE baudRate = 5;
+    BYTE parity = 2;
+    BYTE maxNode = 127;
+};
+
+// Supplied by each member.
+const Member& ThisMember();
+
+// Entry flags byte.
+inline constexpr BYTE kPresent = 0x01;
+inline constexpr BYTE kAnyFormat = 0x02;
+
+struct Entry {
+    BYTE flags = 0;      // bit 0 present, bit 1 any-format mark, bits 2-3 access, bits 4-7 type
+    std::string name;
+    LONG reg = 0;        // a parameter's register
+    DWORD key = 0;       // a parameter's key, the real-address word
+    BYTE bitCode = 0;    // 100..107: bit 1..8 of the parameter
+    bool present() const { return (flags & kPresent) != 0; }
+    BYTE access() const { return static_cast<BYTE>((flags >> 2) & 3); }
+    BYTE type() const { return static_cast<BYTE>(flags >> 4); }
+};
+
+struct ModelTable {
+    bool named = false;
+    std::string name;
+    WORD parameterBase = 20480;
+    std::vector<Entry> entries;  // entry count of them
+    std::vector<WORD> areaIndex; // per area code below the entry count: its entry index
+};
+
+struct Tables {
+    std::vector<ModelTable> models;  // index 0 unused; size = the model bound (0: nothing loaded)
+    std::size_t entryCount = 0;
+    bool loaded = false;
+};
+
+// Reads the whole file into `tables`; false (and the tables as far as they
+// were built) when a table cannot be had. Names of entries 96 and 97 are given.
+bool ReadParameterFile(const char* path, const Member& member, const std::string& panelMemoryName,
+                       const std::string& keyInformationName, Tables& tables);
+// The driver's own reading of a number list (the ParameterInfo values): at
+// most `capacity` items into items; false when the text has none or more.
+bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t capacity);
+
+// The module's tables, and building them from the plug-in's INI file.
+const Tables& LoadedTables();
+int LoadParameterIni();
+
+// Entry lookups by model and area code; null when the model or the code is not
+// valid or the entry absent (`EntryAt` also answers absent entries).
+const Entry* EntryAt(WORD model, std::size_t index);
+std::size_t FindEntryByAreaCode(WORD model, WORD code);
+WORD GetEntryAreaCode(WORD model, std::size_t index);
+const Entry* EntryOfArea(WORD model, WORD code);
+const TypeRow* TypeOf(const Entry& entry);
+// The model's text ("." with false for an invalid model).
+bool ModelText(WORD model, std::string& text);
+
+// Panel area code and type byte of an address's area.
+WORD PanelAreaCode(WORD model, WORD code, WORD registerWord);
+BYTE PanelTypeByte(WORD model, WORD code);
+
+// The description over the tables; rebuilt after every load.
+void RebuildDescription();
+DriverDescription& MutableDescription();
+
+// Address text and page.
+BOOL FormatInverterAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                           int blockForm);
+void SetInverterPage(DriverDescription& d);
+void SetInverterSetupDialog(DriverDescription& d);
+
+}  // namespace plc::inverter

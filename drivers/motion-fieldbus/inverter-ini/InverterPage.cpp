@@ -1,0 +1,196 @@
+// The reference page and the setup dialog of the INI-driven inverters. The
+// entry list names the INI file's entries; the "Index" edit (404) shows what
+// the entry kind has: a command's area code, a freeform parameter's register,
+// the panel memory's offset; parameters have none.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "InverterFamily.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
+#include "ListComboHelpers.h"
+#include "plcframework/PageControls.h"
+#include "plcframework/PluginModule.h"
+#include "plcframework/ReferencePage.h"
+#include "tagFIELDREC.h"
+#include "win32ui/controls.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
+
+namespace plc::inverter {
+namespace {
+
+enum class Kind { Command, Freeform, Internal, Parameter };
+
+constexpr UINT kParameterText = 802, kCommandText = 803, kControlVariableText = 805, kFreeformText = 806;
+constexpr WORD kWholeWord = 0xFFFF;
+constexpr BYTE kFirstBitCode = 100, kBitCodes = 8;
+constexpr int kSetupNode = 517, kSetupMultiple = 537;
+
+WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
+
+Kind kindOf(WORD model, WORD code) {
+    const std::size_t index = FindEntryByAreaCode(model, code);
+    if (index < kCommandEnd) return Kind::Command;
+    if (index < kFreeformEnd) return Kind::Freeform;
+    if (index < kFirstParameter) return Kind::Internal;
+    return Kind::Parameter;
+}
+
+Kind kindOf(const _tagDEFIELD& context, const uPLCADR& address) { return kindOf(modelOf(context), AddressArea(address)); }
+
+WORD registerOf(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::Channel)); }
+
+// A number brought into 0..65535 or the area's offsets wraps as a step past
+// an end does: below the lowest it becomes the highest, above it the lowest.
+LONG wrapped(LONG value, LONG low, LONG high) {
+    if (value < low) return high;
+    if (value > high) return low;
+    return value;
+}
+
+bool readDecimal(const char* text, LONG& value) {
+    char* end = nullptr;
+    const long long read = std::strtoll(text, &end, 10);
+    if (end == text) return false;
+    value = static_cast<LONG>(std::clamp<long long>(read, -1, 0x7FFFFFFF));
+    return true;
+}
+
+// --- the "Index" edit 404 and its label 411 -------------------------------------------
+
+bool indexShown(const _tagDEFIELD& context, const uPLCADR& a) { return kindOf(context, a) != Kind::Parameter; }
+bool indexOpen(const _tagDEFIELD& context, const uPLCADR& a) { return kindOf(context, a) != Kind::Command; }
+
+void indexText(const _tagDEFIELD& context, const uPLCADR& a, char* text, std::size_t size) {
+    switch (kindOf(context, a)) {
+    case Kind::Command: std::snprintf(text, size, "%X", AddressArea(a)); break;
+    case Kind::Freeform: std::snprintf(text, size, "%u", registerOf(a)); break;
+    case Kind::Internal: std::snprintf(text, size, "%u", static_cast<unsigned>(AddressOffset(a))); break;
+    case Kind::Parameter: text[0] = '\0'; break;
+    }
+}
+
+void indexEnter(const _tagDEFIELD& context, uPLCADR& a, const char* text) {
+    LONG value = 0;
+    if (!readDecimal(text, value)) return;
+    const WORD model = modelOf(context), area = AddressArea(a);
+    switch (kindOf(context, a)) {
+    case Kind::Freeform: SetAddressFieldValue(a, AddressField::Channel, static_cast<DWORD>(wrapped(value, 0, kWholeWord))); break;
+    case Kind::Internal:
+        SetAddressOffset(a, static_cast<DWORD>(wrapped(value, static_cast<LONG>(GetAreaMinOffset(model, area)),
+                                                       static_cast<LONG>(GetAreaMaxOffset(model, area)))));
+        break;
+    default: break;
+    }
+}
+
+// --- the spin 417 -------------------------------------------------------------------
+
+bool spinShown(const _tagDEFIELD& context, const uPLCADR& a) {
+    const Kind kind = kindOf(context, a);
+    return kind == Kind::Freeform || kind == Kind::Internal;
+}
+
+void spinStep(const _tagDEFIELD& context, uPLCADR& a, int direction) {
+    const int delta = direction == 0 ? 1 : -1;
+    const WORD model = modelOf(context), area = AddressArea(a);
+    if (kindOf(context, a) == Kind::Freeform) {
+        SetAddressFieldValue(a, AddressField::Channel,
+                             static_cast<DWORD>(wrapped(static_cast<LONG>(registerOf(a)) + delta, 0, kWholeWord)));
+        return;
+    }
+    const tagFIELDREC* field = FieldOf(context);
+    const int width = field ? field->width : 0;
+    SetAddressOffset(a, static_cast<DWORD>(SpinAreaOffset(model, static_cast<LONG>(AddressOffset(a)),
+                                                          AddressFormat(a), area, width, FieldUsageMask(context),
+                                                          direction)));
+}
+
+// The numbers the entry kind fixes, as the page settles the address.
+void keepNumbers(const _tagDEFIELD& context, uPLCADR& a, bool) {
+    const WORD model = modelOf(context), area = AddressArea(a);
+    const Kind kind = kindOf(model, area);
+    const Entry* entry = EntryOfArea(model, area);
+    if (kind != Kind::Internal) SetAddressOffset(a, GetAreaMinOffset(model, area));
+    if (kind != Kind::Freeform) SetAddressFieldValue(a, AddressField::Channel, 0);
+    if (kind == Kind::Parameter && entry) SetAddressBlock(a, static_cast<WORD>(entry->key));
+    if (GetAreaMaxBlockNumber(model, area) == 0) SetAddressBlock(a, 0);
+    // Only the panel memory offers a bit choice: another entry's bit is its bit code.
+    if (kind != Kind::Internal && entry && AddressFormat(a) == FormatBit()) {
+        const bool coded = entry->bitCode >= kFirstBitCode && entry->bitCode < kFirstBitCode + kBitCodes;
+        SetAddressBitField(a, coded ? static_cast<WORD>(entry->bitCode - kFirstBitCode + 1) : WORD{0});
+    }
+}
+
+const PageNumberEdit kNumberEdits[] = {
+    {.edit = kPageOffset, .spin = 0, .labels = {kPageOffsetLabel, 0}, .shown = indexShown, .enabled = indexOpen,
+     .text = indexText, .enter = indexEnter, .step = nullptr, .keep = keepNumbers},
+    {.edit = 0, .spin = kPageOffsetSpin, .labels = {0, 0}, .shown = spinShown, .enabled = nullptr, .text = nullptr,
+     .enter = nullptr, .step = spinStep, .keep = nullptr},
+};
+
+// The entry list: every entry the field may use, by its name, in index order;
+// an item's data is the entry's area code.
+void fillEntries(HWND page, const _tagDEFIELD& context, const tagFIELDREC& field) {
+    HWND list = GetDlgItem(page, kPageArea);
+    if (list == nullptr) return;
+    const WORD model = modelOf(context), current = AddressArea(field.address);
+    const int mask = FieldUsageMask(context);
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    const std::size_t count = LoadedTables().entryCount;
+    for (std::size_t index = 1; index < count; ++index) {
+        const WORD code = GetEntryAreaCode(model, index);
+        const Entry* entry = EntryAt(model, index);
+        if (entry == nullptr || !entry->present() || FindEntryByAreaCode(model, code) != index) continue;
+        if (!CheckTagContext(model, field.display.displayType, code, field.fieldClass, mask)) continue;
+        const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry->name.c_str()));
+        SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), code);
+    }
+    SelectCBItem(list, current);
+}
+
+void refresh(HWND page, _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    fillEntries(page, context, *field);
+    const WORD model = modelOf(context), area = AddressArea(field->address);
+    const Kind kind = kindOf(model, area);
+    const UINT label = kind == Kind::Command    ? kCommandText
+                       : kind == Kind::Freeform ? kFreeformText
+                       : kind == Kind::Internal ? kControlVariableText
+                                                : kParameterText;
+    SetPageTextIfDifferent(page, kPageAreaLabel, LoadDriverString(label));
+    EnablePageControl(page, kPageOffsetLabel, kind != Kind::Command);
+    for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin}) ShowAndEnablePageControl(page, id, false);
+    // Only the panel memory's bits are chosen; another entry's bit is fixed.
+    if (kind != Kind::Internal) EnablePageControl(page, kPageBitIndex, false);
+}
+
+}  // namespace
+
+void SetInverterPage(DriverDescription& d) {
+    PageVariants& page = d.variants.page;
+    page.form = PageForm::AddressOnly;
+    page.baseSign = BaseSignRule::OnChange;
+    page.maxBitItems = 32;
+    d.pageHooks.numberEdits = kNumberEdits;
+    d.pageHooks.refresh = refresh;
+}
+
+namespace {
+
+void showSetup(HWND dialog, PlcSetupDlgRecord&) {
+    if (!ThisMember().hidesNodeControls) return;
+    for (const int id : {kSetupMultiple, kSetupNode}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+}
+
+}  // namespace
+
+void SetInverterSetupDialog(DriverDescription& d) { d.setupDialog.show = showSetup; }
+
+}  // namespace plc::inverter

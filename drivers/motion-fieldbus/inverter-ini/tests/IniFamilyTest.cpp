@@ -1,0 +1,431 @@
+// The INI-driven inverter plug-ins through the driver manager: their tables
+// come from an INI file each test writes into a folder of its own, which
+// becomes the current folder (the plug-in's file search looks there after
+// the program folder).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kCounter };
+
+// Two models: the first with commands, parameters and a freeform parameter,
+// the second with a command the first lacks. The lines marked "skipped" are
+// refused while the rest loads.
+constexpr const char* kTwoModels = R"([ProtocolParameters1]
+ModelString=SJ100
+ParameterBase=20480
+[CommandInfo1]
+Run=3,0,1,0
+Status=5,0,0,1
+Name=9,0,1,9
+TooHigh=80,0,1,6
+Negative=-1,0,1,6
+Empty=
+[ParameterInfo1]
+Frequency=5,5,1,3,0x1234,0
+Flag=6,6,1,1,0x10,102
+Letter=7,7,1,255,0,0
+Free=-20,0,1,6,0,0
+Below=-101,0,1,6,0,0
+Far=1900,0,1,6,0,0
+Blank=
+[ProtocolParameters2]
+ModelString=L100
+[CommandInfo2]
+Stop=3,0,1,0
+Extra=60,0,1,6
+)";
+
+// One address of the inverters' member.
+struct Inverter {
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    WORD realAddress = 0;
+    WORD registerWord = 0;
+};
+
+uPLCADR addressOf(const Inverter& i) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &i.format, 2);
+    std::memcpy(a.bytes + 3, &i.area, 2);
+    std::memcpy(a.bytes + 5, &i.offset, 2);
+    std::memcpy(a.bytes + 7, &i.bit, 2);
+    a.bytes[9] = i.position;
+    std::memcpy(a.bytes + 10, &i.realAddress, 2);
+    std::memcpy(a.bytes + 12, &i.registerWord, 2);
+    return a;
+}
+
+Inverter read(const uPLCADR& a) {
+    Inverter i;
+    std::memcpy(&i.format, a.bytes + 1, 2);
+    std::memcpy(&i.area, a.bytes + 3, 2);
+    std::memcpy(&i.offset, a.bytes + 5, 2);
+    std::memcpy(&i.bit, a.bytes + 7, 2);
+    i.position = a.bytes[9];
+    std::memcpy(&i.realAddress, a.bytes + 10, 2);
+    std::memcpy(&i.registerWord, a.bytes + 12, 2);
+    return i;
+}
+
+WORD wordAt(const BYTE* at) {
+    WORD w;
+    std::memcpy(&w, at, 2);
+    return w;
+}
+
+// The current folder, holding the plug-in's INI file while a test runs.
+class IniFolder {
+public:
+    IniFolder() {
+        folder_ = fs::temp_directory_path() / ("inverter-ini-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    ~IniFolder() {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    void write(const std::string& name, const std::string& body) const { std::ofstream(folder_ / name) << body; }
+
+private:
+    fs::path folder_, previous_;
+};
+
+class IniMember : public plctest::MemberFixture {
+protected:
+    void SetUp() override {
+        previousPresenter = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& r) {
+            messages.push_back(r);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        plctest::MemberFixture::TearDown();
+        win32::setMessageBoxPresenter(previousPresenter);
+    }
+    void loadWith(unsigned short dll, const std::string& body) {
+        folder.write("P32MPLC" + std::to_string(dll) + ".ini", body);
+        load(dll);
+    }
+    std::vector<std::string> modelNames() {
+        auto names = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+        const LONG size = names(nullptr, nullptr, nullptr);
+        const int count = size & 0xFFFF;
+        std::vector<int> ids(static_cast<std::size_t>(count) + 1);
+        std::vector<char> text(static_cast<std::size_t>(size >> 16) + 1);
+        names(nullptr, ids.data(), text.data());
+        std::vector<std::string> out;
+        for (const char* at = text.data(); out.size() < static_cast<std::size_t>(count); at += out.back().size() + 1)
+            out.emplace_back(at);
+        return out;
+    }
+    static uPLCSETUP nodeSetup(WORD model, WORD node) {
+        uPLCSETUP setup = setupOf(model);
+        setup.common.nodeId = node;
+        setup.common.flags = kPlcSetupNodeIdSet;
+        return setup;
+    }
+    // Whether a field of the display type and class may use the address's format there.
+    bool formatAllowed(WORD model, WORD displayType, Inverter i, WORD fieldClass = 2) {
+        auto valid = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = fieldClass;
+        field->display.displayType = static_cast<BYTE>(displayType);
+        _tagDEFIELD context{};
+        context.version = kDeFieldVersion;
+        context.field = block;
+        context.nodeSetup = setupOf(model);
+        uPLCADR address = addressOf(i);
+        const bool allowed = valid(&context, &address, i.format) != FALSE;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return allowed;
+    }
+
+    IniFolder folder;
+    std::vector<win32::MessageBoxRequest> messages;
+    win32::MessageBoxPresenter previousPresenter;
+};
+
+TEST_F(IniMember, NamesItselfAndCarriesItsPanelDriver) {
+    loadWith(147, kTwoModels);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 165u);
+    EXPECT_EQ(text(1), "165.165.64");
+    EXPECT_EQ(text(2), "Hitachi L/SJ100");
+    EXPECT_EQ(text(3), "5.04");
+    EXPECT_EQ(text(4), "");
+    EXPECT_EQ(text(5), "5.01");
+    expectPanelDriver(0xC0, 165, 0x40, "Hitachi L/SJ100 4.00");
+    sTARGSETUP target{};
+    auto defaults = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
+    ASSERT_TRUE(defaults(&target, nullptr, nullptr, nullptr, 2));
+    const auto* bytes = reinterpret_cast<const BYTE*>(&target);
+    EXPECT_EQ(wordAt(bytes + 15), 165);
+    EXPECT_EQ(bytes[81], 165);
+    EXPECT_EQ(bytes[82], 0x04);  // 64 with its nibbles exchanged
+}
+
+// The model word of the project's controller setup.
+WORD projectModel(const sPROJECT& project) { return wordAt(project.targetSetup.plcSetup + 1); }
+void setProjectModel(sPROJECT& project, WORD model) { std::memcpy(project.targetSetup.plcSetup + 1, &model, 2); }
+
+TEST_F(IniMember, ModelsComeFromTheFileWithTheirTexts) {
+    loadWith(147, kTwoModels);
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"SJ100.", "L100."}));
+    sPROJECT project{};
+    char controller[128] = {};
+    auto toPanel = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    setProjectModel(project, 1);
+    EXPECT_EQ(toPanel(controller, &project), std::strlen("HIT-L-SJ-SJ100.") + 1);
+    EXPECT_STREQ(controller, "HIT-L-SJ-SJ100.");
+    setProjectModel(project, 7);  // no such model: the first one's text
+    toPanel(controller, &project);
+    EXPECT_STREQ(controller, "HIT-L-SJ-SJ100.");
+    fromPanel("HIT-L-SJ-L100.", &project);
+    EXPECT_EQ(projectModel(project), 2);
+    fromPanel("HIT-L-SJ-OTHER", &project);
+    EXPECT_EQ(projectModel(project), 1);
+}
+
+TEST_F(IniMember, FirstModelWithoutNameIsTheDefaultTextAndLoadingStopsAtAGap) {
+    loadWith(147, "[CommandInfo1]\nRun=3,0,1,0\n[ProtocolParameters3]\nModelString=SJ100\n");
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"L100"}));
+    EXPECT_EQ(format(addressOf({kWord, 3}), setupOf(1)), "INT0.");
+}
+
+struct TextCase {
+    WORD model;
+    Inverter address;
+    bool written;
+    const char* text;
+};
+
+TEST_F(IniMember, AddressTextsNameTheEntry) {
+    loadWith(147, kTwoModels);
+    auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+    const TextCase cases[] = {
+        {1, {kByte, 96, 12}, true, "INT12"},
+        {1, {kBit, 96, 12, 3}, true, "INT12.02"},
+        {1, {kByte, 96, 511}, true, "INT511"},
+        {1, {kWord, 96, 4}, true, "INT4"},
+        {1, {kWord, 105, 0}, true, "Frequency"},        // a parameter keeps its name's case
+        {1, {kBit, 106, 0, 3}, true, "Flag"},
+        {1, {kWord, 3, 0, 0, 0, 17}, true, "INT17."},   // a command: its real-address word
+        {1, {kWord, 80, 0, 0, 0, 0, 4096}, true, "INT0.4096"},
+        {1, {kAscii, 9, 12}, true, "INT0.12"},          // a string command has offsets
+        {2, {kWord, 60}, true, "INT0."},
+        {1, {kWord, 60}, false, ""},                    // model 1 has no entry 60
+        {1, {kWord, 108}, false, ""},                   // beyond the entry count
+        {3, {kByte, 96, 12}, false, ""},                // no third model
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        char out[256] = {'?'};
+        EXPECT_EQ(write(out, &setup, &address) != FALSE, c.written) << c.text;
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
+TEST_F(IniMember, NoTextIsReadBack) {
+    loadWith(147, kTwoModels);
+    for (const char* text : {"INT12", "int12.02", "Frequency", "Run", ""}) {
+        uPLCADR address = addressOf({kByte, 96, 1});
+        const uPLCADR before = address;
+        EXPECT_FALSE(parse(text, address, setupOf(1))) << text;
+        EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << text;
+    }
+}
+
+struct PanelCase {
+    const char* name;
+    Inverter address;
+    WORD area;
+    WORD offset;
+    WORD realAddress;
+    BYTE type;
+    BYTE bit;
+};
+
+TEST_F(IniMember, AddressesGoToThePanelRecord) {
+    loadWith(147, kTwoModels);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 8u);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const PanelCase cases[] = {
+        {"panel memory", {kWord, 96, 12}, 1, 12, 0, 0x25, 0},
+        {"panel memory bit", {kBit, 96, 12, 3}, 1, 12, 0, 0x25, 2},
+        {"command", {kWord, 3, 0, 0, 0, 9}, 3, 0, 9, 0x86, 0},
+        {"parameter", {kWord, 105, 0, 0, 0, 0x1234}, 0x5FFA, 0, 0x1234, 0x03, 0},
+        {"bit of a boolean", {kBit, 106, 0, 3, 0, 0x10}, 0x5FF9, 0, 0x10, 0x01, 2},
+        {"any-format parameter", {kByte, 107}, 0x5FF8, 0, 0, 0x42, 0},
+        {"freeform", {kWord, 80, 0, 0, 0, 0, 0x1000}, 0x4FFF, 0, 0, 0x16, 0},
+        {"string offset", {kAscii, 9, 7}, 9, 7, 0, 0x89, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = nodeSetup(1, 5);
+        uPLCADR address = addressOf(c.address);
+        std::array<BYTE, 8> panel{};
+        BYTE bit = 0xEE;
+        ASSERT_EQ(toPanel(panel.data(), &address, &setup, &bit, 0, 0), 1u) << c.name;
+        EXPECT_EQ(panel[0], 5) << c.name;
+        EXPECT_EQ(wordAt(&panel[1]), c.area) << c.name;
+        EXPECT_EQ(wordAt(&panel[3]), c.offset) << c.name;
+        EXPECT_EQ(wordAt(&panel[5]), c.realAddress) << c.name;
+        EXPECT_EQ(panel[7], c.type) << c.name;
+        EXPECT_EQ(bit, c.bit) << c.name;
+    }
+}
+
+TEST_F(IniMember, PanelRecordsComeBackToTheirEntry) {
+    loadWith(147, kTwoModels);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const BYTE bitForm[2] = {0x00, 2};  // BIT class, bit index 2
+    const BYTE wordForm[2] = {0x02, 0};
+    const struct {
+        const char* name;
+        Inverter address;
+        const BYTE* form;
+        Inverter back;
+        BYTE node;
+    } cases[] = {
+        {"panel memory, no form", {kWord, 96, 12}, nullptr, {kWord, 96, 12, 0, 0, 0, 1}, 5},
+        {"panel memory bit", {kBit, 96, 12, 3}, bitForm, {kBit, 96, 12, 3, 0, 0, 1}, 255},
+        {"parameter", {kWord, 105, 0, 0, 0, 0x1234}, wordForm, {kWord, 105, 0, 0, 0, 0x1234, 0x5FFA}, 255},
+        {"command", {kWord, 3, 0, 0, 0, 9}, nullptr, {kWord, 3, 0, 0, 0, 9, 3}, 5},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = nodeSetup(1, 5);
+        uPLCADR address = addressOf(c.address);
+        std::array<BYTE, 8> panel{};
+        BYTE bit = 0;
+        toPanel(panel.data(), &address, &setup, &bit, 0, 0);
+        uPLCADR back = addressOf({c.address.format});
+        ASSERT_EQ(fromPanel(&back, panel.data(), &setup, const_cast<BYTE*>(c.form), 0, 8), 1u) << c.name;
+        const Inverter got = read(back);
+        EXPECT_EQ(got.area, c.back.area) << c.name;
+        EXPECT_EQ(got.offset, c.back.offset) << c.name;
+        EXPECT_EQ(got.bit, c.back.bit) << c.name;
+        EXPECT_EQ(got.realAddress, c.back.realAddress) << c.name;
+        EXPECT_EQ(got.registerWord, c.back.registerWord) << c.name;
+        EXPECT_EQ(back.bytes[0], c.node) << c.name;
+        EXPECT_EQ(back.record.nodeKey, 5) << c.name;
+    }
+}
+
+TEST_F(IniMember, FormatsFollowTheEntryType) {
+    loadWith(147, kTwoModels);
+    const struct {
+        const char* name;
+        WORD displayType;
+        Inverter address;
+        WORD fieldClass;
+        bool allowed;
+    } cases[] = {
+        {"short parameter as word", 0, {kWord, 105}, 2, true},
+        {"short parameter as byte", 0, {kByte, 105}, 2, false},
+        {"short parameter tag as byte", 0, {kByte, 105}, 3, true},
+        {"short parameter tag as dword", 0, {kDword, 105}, 3, false},
+        {"short parameter as text", 2, {kAscii, 105}, 2, false},
+        {"any-format char as text", 2, {kAscii, 107}, 2, true},
+        {"any-format char as byte", 0, {kByte, 107}, 2, true},
+        {"string command as text", 2, {kAscii, 9}, 2, true},
+        {"string command as a number", 0, {kAscii, 9}, 2, false},
+        {"panel memory as text", 2, {kAscii, 96}, 2, true},
+        {"panel memory text field as byte", 2, {kByte, 96}, 2, false},
+        {"panel memory as dword", 0, {kDword, 96}, 2, true},
+        {"boolean as bit", 0, {kBit, 106}, 2, true},
+        {"absent entry", 0, {kWord, 60}, 2, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatAllowed(1, c.displayType, c.address, c.fieldClass), c.allowed) << c.name;
+    EXPECT_TRUE(formatAllowed(2, 0, {kWord, 60})) << "the second model has entry 60";
+    EXPECT_FALSE(formatAllowed(2, 0, {kWord, 105})) << "the second model has no parameters";
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 105})) << "the first model's tables again";
+}
+
+TEST_F(IniMember, OnlyBooleanBitsJoinOptimisedReads) {
+    loadWith(147, kTwoModels);
+    auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCSETUP setup = setupOf(1);
+    for (const auto& [address, joins] : {std::pair{Inverter{kBit, 106, 0, 3}, true}, {Inverter{kWord, 105}, false},
+                                         {Inverter{kBit, 96, 0, 1}, false}}) {
+        tagFIELDREC field{};
+        field.fieldClass = 2;
+        field.address = addressOf(address);
+        BYTE count = 0;
+        EXPECT_EQ(supported(&setup, &field, &count), joins ? 1u : 0u) << address.area;
+        EXPECT_EQ(count, joins ? 1 : 0) << address.area;
+        EXPECT_EQ(bytes(&setup, &field.address), joins ? 1u : 0u) << address.area;
+    }
+}
+
+TEST_F(IniMember, BadLinesAreSkippedAndTheRestLoads) {
+    std::string body = "[ProtocolParameters1]\nModelString=";
+    body += std::string(80, 'M');  // cut to 49 characters
+    body += "\n[CommandInfo1]\nLong=" + std::string(300, '1') + "\nMany=";
+    for (int i = 0; i < 50; ++i) body += "1,";
+    body += "1\nOk=4,0,1,7\nHex=0x0A,0,1,6\n[ParameterInfo1]\nWide=";
+    for (int i = 0; i < 50; ++i) body += "2,";
+    body += "2\nJunk=2z,2,1,6,0,0\nHexa=0x3,0,1,0xF,0,0\n";
+    loadWith(147, body);
+    ASSERT_EQ(modelNames().size(), 1u);
+    EXPECT_EQ(modelNames()[0], std::string(49, 'M') + ".");
+    EXPECT_TRUE(formatAllowed(1, 0, {kDword, 4})) << "command 4 of type ULong";
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 10})) << "command 0x0A";
+    EXPECT_FALSE(formatAllowed(1, 0, {kWord, 1})) << "a list longer than 38 items is skipped";
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 102})) << "2z reads as 20: entry 120, register 2, area code 102";
+    EXPECT_FALSE(formatAllowed(1, 0, {kWord, 100})) << "type 0xF names no type: no format";
+    EXPECT_FALSE(formatAllowed(1, 0, {kBit, 100}));
+}
+
+TEST_F(IniMember, MissingFileIsToldOncePerProcess) {
+    load(147);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_EQ(messages[0].text,
+              "INI file \"P32MPLC147.ini\" not found in Pavimo directory.\nInvalid project parameters can appear.");
+    EXPECT_EQ(messages[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(modelNames().empty());
+    EXPECT_EQ(format(addressOf({kByte, 96, 12}), setupOf(1)), "");
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 0);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(IniMember, SpecialInitReadsTheFileAgain) {
+    loadWith(147, kTwoModels);
+    ASSERT_EQ(modelNames().size(), 2u);
+    folder.write("P32MPLC147.ini", "[ProtocolParameters1]\nModelString=Only\n");
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 1);
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"Only."}));
+}
+
+}  // namespace
