@@ -178,6 +178,7 @@ void SetInverterPage(DriverDescription& d) {
     page.form = PageForm::AddressOnly;
     page.baseSign = BaseSignRule::OnChange;
     page.maxBitItems = 32;
+    page.refreshesAtStart = true;
     d.pageHooks.numberEdits = kNumberEdits;
     d.pageHooks.refresh = refresh;
 }

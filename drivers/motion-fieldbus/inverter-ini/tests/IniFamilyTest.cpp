@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -426,6 +429,84 @@ TEST_F(IniMember, SpecialInitReadsTheFileAgain) {
     folder.write("P32MPLC147.ini", "[ProtocolParameters1]\nModelString=Only\n");
     EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 1);
     EXPECT_EQ(modelNames(), (std::vector<std::string>{"Only."}));
+}
+
+// The page's field, read back.
+Inverter addressOn(const ReferencePage& page) { return read(page.field->address); }
+
+TEST_F(IniMember, PageShowsWhatTheEntryKindHas) {
+    loadWith(147, kTwoModels);
+    ReferencePage page(driver.GetHandle(), addressOf({kByte, 96, 12}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    const auto entries = pilot.items(403);
+    for (const char* name : {"Run", "Free", "Internal Panel Memory", "Frequency", "Letter"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end()) << name;
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "KEY INFORMATION"), entries.end()) << "entry 97 is absent";
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "Name"), entries.end()) << "a string is no number";
+    EXPECT_EQ(pilot.text(410), "Control Variable");
+    EXPECT_EQ(pilot.text(404), "12");
+    EXPECT_EQ(pilot.text(407), "INT12");
+    EXPECT_TRUE(pilot.isVisible(417));
+    EXPECT_FALSE(pilot.isVisible(405)) << "the real-address number stays hidden";
+    page.enter(404, "512");
+    EXPECT_EQ(addressOn(page).offset, 0) << "above 511 wraps to the lowest";
+    page.spin(1);
+    EXPECT_EQ(addressOn(page).offset, 511) << "below 0 wraps to the highest";
+    EXPECT_EQ(pilot.text(407), "INT511");
+    picture(g_page, "P32MPLC147-FIELDREFPPG.png");
+
+    ASSERT_TRUE(pilot.chooseText(403, "Free"));
+    EXPECT_EQ(pilot.text(410), "Freeform Parameter");
+    EXPECT_EQ(pilot.text(404), "0");
+    page.enter(404, "4096");
+    EXPECT_EQ(addressOn(page).registerWord, 4096);
+    EXPECT_EQ(pilot.text(407), "INT0.4096");
+    page.spin(0);
+    EXPECT_EQ(addressOn(page).registerWord, 4097);
+
+    ASSERT_TRUE(pilot.chooseText(403, "Run"));
+    EXPECT_EQ(pilot.text(410), "Standard Command");
+    EXPECT_EQ(pilot.text(404), "3");
+    EXPECT_FALSE(pilot.isEnabled(404));
+    EXPECT_FALSE(pilot.isVisible(417));
+    EXPECT_EQ(addressOn(page).registerWord, 0) << "only a freeform parameter keeps a register";
+
+    ASSERT_TRUE(pilot.chooseText(403, "Frequency"));
+    EXPECT_EQ(pilot.text(410), "Parameter");
+    EXPECT_FALSE(pilot.isVisible(404));
+    EXPECT_EQ(addressOn(page).area, 105);
+    EXPECT_EQ(addressOn(page).format, kWord);
+    EXPECT_EQ(addressOn(page).realAddress, 0x1234) << "a parameter's real address is its key";
+    EXPECT_EQ(pilot.text(407), "Frequency");
+}
+
+TEST_F(IniMember, PageTakesABooleanParameterBitFromItsCode) {
+    loadWith(147, kTwoModels);
+    ReferencePage page(driver.GetHandle(), addressOf({kBit, 96, 0, 1}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_TRUE(pilot.isEnabled(428)) << "the panel memory's bits are chosen";
+    ASSERT_TRUE(pilot.chooseText(403, "Flag"));
+    EXPECT_EQ(addressOn(page).bit, 3) << "bit code 102 is the third bit";
+    EXPECT_FALSE(pilot.isEnabled(428));
+}
+
+TEST_F(IniMember, SetupListsTheFileModelsAndHidesTheNodeControls) {
+    loadWith(147, kTwoModels);
+    uPLCSETUP setup = setupOf(2);
+    auto target = std::make_unique<sTARGSETUP>();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "L100/SJ100 Controller Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"SJ100.", "L100."}));
+        EXPECT_EQ(pilot.selection(518), 1);
+        EXPECT_FALSE(pilot.isVisible(517));
+        EXPECT_FALSE(pilot.isVisible(537));
+        picture(pilot.dialog(), "P32MPLC147-500.png");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(WORD{setup.common.model}, 2);
 }
 
 }  // namespace
