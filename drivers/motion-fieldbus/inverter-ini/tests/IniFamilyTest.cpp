@@ -509,4 +509,20 @@ TEST_F(IniMember, SetupListsTheFileModelsAndHidesTheNodeControls) {
     EXPECT_EQ(WORD{setup.common.model}, 2);
 }
 
+TEST_F(IniMember, FixedPointLimitsWithFewerDecimalsAreCompleted) {
+    loadWith(147, kTwoModels);
+    auto limit = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    sDISPFORMAT display{};
+    display.flags = kDispFixedPoint | kDispSigned | 2 << kDispBaseShift;
+    display.decimals = 2;
+    uPLCADR address = addressOf({kWord, 105});
+    for (const auto& [text, value] : {std::pair{"1.5", 150u}, {"1.25", 125u}, {"7", 700u}, {"0.1", 10u}}) {
+        DWORD out = 0;
+        char input[16];
+        std::strcpy(input, text);
+        limit(&display, &out, input, &address, 0);
+        EXPECT_EQ(out, value) << text;
+    }
+}
+
 }  // namespace
