@@ -16,7 +16,7 @@ constexpr TypeRow kTypes[] = {
     {.elementSize = 2, .format = kWord},
     {.elementSize = 4, .format = kDword, .hexDword = true},
     {.elementSize = 4, .format = kCounter, .isSigned = true},
-    {.elementSize = 1, .format = kAscii, .text = true},
+    {.elementSize = 1, .format = kAscii, .text = true, .asciiField = true},
 };
 
 constexpr Member kMember{

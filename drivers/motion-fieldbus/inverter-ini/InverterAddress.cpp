@@ -3,12 +3,14 @@
 // the type byte (8 bytes; 6 without the real-address word).
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "InverterFamily.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
@@ -203,3 +205,146 @@ DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     std::memcpy(out, in, static_cast<std::size_t>(panelSize()));
     return 1;
 }
+
+// --- reading an address text back -----------------------------------------------------
+
+namespace {
+
+constexpr UINT kParameterPrefix = 804;  // "Param %d"
+
+bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
+    std::size_t end = at;
+    DWORD read = 0;
+    for (; end < text.size(); ++end) {
+        const int c = static_cast<unsigned char>(text[end]);
+        int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
+        if (digit >= static_cast<int>(radix)) break;
+        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
+    }
+    if (end == at) return false;
+    at = end;
+    value = read;
+    return true;
+}
+
+// The text that starts an address of the area: its entry's name, or for a
+// parameter "Param" and its number; empty when the area has no entry.
+std::string prefixOf(WORD model, WORD code) {
+    const Entry* entry = EntryOfArea(model, code);
+    if (entry == nullptr) return {};
+    if (code < kFirstParameter) return entry->name;
+    char text[64] = {};
+    std::snprintf(text, sizeof text, LoadDriverString(kParameterPrefix).c_str(), code - static_cast<int>(kFirstParameter));
+    return text;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    if (prefix.empty() || text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+struct Parsed {
+    WORD area = 0;
+    WORD format = 0;
+    DWORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    WORD registerWord = 0;
+};
+
+bool formatFits(WORD model, WORD format, WORD area) {
+    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
+           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
+}
+
+// The bit or byte suffix behind the number: a hexadecimal number compared
+// with the bit texts of the element.
+void readBitPart(WORD model, const std::string& text, std::size_t at, int width, Parsed& p) {
+    const unsigned element = GetAreaElementSize(model, p.area);
+    if (element < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, FormatBit(), p.area, kFieldClassOrdinary)) return;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
+    DWORD number = 0;
+    if (!readNumber(text, at, 16, number)) {
+        if (p.format == FormatBit())
+            p.format = element == 1 ? FormatByte() : element == 2 ? FormatWord() : element == 4 ? FormatDoubleWord() : p.format;
+        return;
+    }
+    const unsigned size = p.format == FormatAscii() ? static_cast<unsigned>(width) : GetFormatByteSize(p.format);
+    for (unsigned i = 1; i <= 8 * element; ++i) {
+        std::size_t start = 0;
+        DWORD value = 0;
+        if (!readNumber(LoadDriverString(1000 + i), start, 16, value) || value != number) continue;
+        if (p.format == FormatBit()) {
+            p.bit = static_cast<WORD>(i);
+            return;
+        }
+        if (size < element) {
+            p.position = static_cast<BYTE>((i - 1) / 8);
+            return;
+        }
+    }
+}
+
+bool readCandidate(WORD model, WORD code, const std::string& text, const uPLCADR& address, int width, bool block,
+                   Parsed& p) {
+    const std::string prefix = prefixOf(model, code);
+    if (!startsWith(text, prefix)) return false;
+    p = Parsed{code, block ? GetAreaDefaultFormat(model, code) : AddressFormat(address)};
+    std::size_t at = prefix.size();
+    if (GetAreaMaxChannel(model, code) > GetAreaMinChannel(model, code)) {
+        DWORD value = 0;
+        if (!readNumber(text, at, 10, value)) return false;
+        p.registerWord = static_cast<WORD>(std::min<DWORD>(value, 0xFFFF));
+        if (at < text.size()) ++at;  // the separator
+    }
+    const DWORD low = GetAreaMinOffset(model, code), high = GetAreaMaxOffset(model, code);
+    if (high > low) {
+        if (!readNumber(text, at, 10, p.offset)) return false;
+    } else {
+        p.offset = low;
+    }
+    if (!formatFits(model, p.format, code)) p.format = GetAreaDefaultFormat(model, code);
+    const std::size_t dot = text.find('.', at);
+    for (std::size_t i = at; i < std::min(dot, text.size()); ++i)
+        if (text[i] != ' ') return false;
+    if (block && !IsAreaAvailableSpecial(model, code)) return false;
+    const bool wholeText = block && p.format == FormatAscii();
+    const int mask = kMaskFitValue | (wholeText ? kMaskReadWrite : 0);
+    const LONG kept = SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, code, wholeText ? width : 0, mask, 2);
+    if (kept != static_cast<LONG>(p.offset)) return false;
+    readBitPart(model, text, at, width, p);
+    return true;
+}
+
+}  // namespace
+
+namespace plc::inverter {
+
+BOOL ParseInverterAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (input == nullptr || address == nullptr) return FALSE;
+    std::string text = input;
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    text = upper(text);
+    if (text.compare(0, 3, "INT") != 0 || text.size() < 4 || !std::isdigit(static_cast<unsigned char>(text[3])))
+        return FALSE;
+    const WORD model = ModelOf(setup), current = AddressArea(*address);
+    const WORD count = static_cast<WORD>(LoadedTables().entryCount);
+    if (current >= count) return FALSE;
+    Parsed p;
+    bool found = readCandidate(model, current, text, *address, width, blockForm != 0, p);
+    for (WORD code = 1; code < count && !found; ++code)
+        found = readCandidate(model, code, text, *address, width, blockForm != 0, p);
+    if (!found) return FALSE;
+    SetAddressArea(*address, p.area);
+    SetAddressOffset(*address, p.offset);
+    SetAddressFormat(*address, p.format);
+    SetAddressBitField(*address, p.bit);
+    SetAddressByteIndex(*address, p.position);
+    SetAddressFieldValue(*address, AddressField::Channel, p.registerWord);
+    return TRUE;
+}
+
+}  // namespace plc::inverter

@@ -3,6 +3,7 @@
 // the framework description over them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -37,6 +38,21 @@ struct TypeRow {
     bool text = false;     // a string: offsets 0..60
     bool hexWords = true;  // BYTE(Bin) and WORD(Bin) fields may show hexadecimal
     bool hexDword = false; // DBLE WORD(Bin) fields may show hexadecimal
+    bool asciiField = false;  // an ASCII field may read the entry (besides the any-format mark)
+};
+
+// A member's parameter groups on the reference page: group 1 the panel's
+// memory (and whatever lies in no group), groups 2..12 ranges of parameter
+// numbers. Rows by model; models without a row have only group 1.
+inline constexpr int kGroupCount = 12;
+struct GroupTable {
+    // Per model (index 0 unused): the first parameter number of groups 2..12
+    // (index 2..12), and the end of group 12 at index 13.
+    std::span<const std::array<WORD, kGroupCount + 2>> starts;
+    // The area a chosen group takes (index 1..12) and the list's end (13).
+    std::span<const std::array<WORD, kGroupCount + 2>> firstAreas;
+    UINT names = 850;  // group g is named by string names + g
+    int intelligentTerminals = 3;  // the group offered only to fields marked for it
 };
 
 // How the INI value lists of a member are laid out.
@@ -60,6 +76,14 @@ struct Member {
     const char* internalPrefix = "INT";
     const char* registerSeparator = "";  // after a freeform entry's register in the text
     bool hidesNodeControls = true;     // the setup dialog hides the node edit and "Access Multiple"
+    // The area code is the entry index itself (no parameter registers); a
+    // parameter goes to the panel as its number, else as 0x6063 less its code.
+    bool areaCodeIsIndex = false;
+    bool commandIndexHex = true;       // the index edit shows a command's area code in hexadecimal
+    // Entries with access code 2 only for fields marked for them (usage bit 7).
+    bool accessTwoMarked = false;
+    bool parsesText = false;           // INT texts are read back (ParseInverterAddress)
+    const GroupTable* groups = nullptr;  // the page's group level; null: none
     BYTE baudRate = 5;
     BYTE parity = 2;
     BYTE maxNode = 127;
@@ -130,7 +154,11 @@ DriverDescription& MutableDescription();
 // Address text and page.
 BOOL FormatInverterAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                            int blockForm);
+BOOL ParseInverterAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
 void SetInverterPage(DriverDescription& d);
+// Groups of the reference page.
+int GetAreaGroup(WORD model, WORD area);
+WORD GetGroupFirstArea(WORD model, int group);
 void SetInverterSetupDialog(DriverDescription& d);
 
 }  // namespace plc::inverter

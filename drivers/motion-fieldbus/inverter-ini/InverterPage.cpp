@@ -14,6 +14,7 @@
 #include "plcframework/FormatTests.h"
 #include "ListComboHelpers.h"
 #include "plcframework/PageControls.h"
+#include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
 #include "tagFIELDREC.h"
@@ -68,7 +69,7 @@ bool indexOpen(const _tagDEFIELD& context, const uPLCADR& a) { return kindOf(con
 
 void indexText(const _tagDEFIELD& context, const uPLCADR& a, char* text, std::size_t size) {
     switch (kindOf(context, a)) {
-    case Kind::Command: std::snprintf(text, size, "%X", AddressArea(a)); break;
+    case Kind::Command: std::snprintf(text, size, ThisMember().commandIndexHex ? "%X" : "%u", AddressArea(a)); break;
     case Kind::Freeform: std::snprintf(text, size, "%u", registerOf(a)); break;
     case Kind::Internal: std::snprintf(text, size, "%u", static_cast<unsigned>(AddressOffset(a))); break;
     case Kind::Parameter: text[0] = '\0'; break;
@@ -93,12 +94,35 @@ void indexEnter(const _tagDEFIELD& context, uPLCADR& a, const char* text) {
 
 bool spinShown(const _tagDEFIELD& context, const uPLCADR& a) {
     const Kind kind = kindOf(context, a);
-    return kind == Kind::Freeform || kind == Kind::Internal;
+    return kind == Kind::Freeform || kind == Kind::Internal || (kind == Kind::Parameter && ThisMember().groups);
+}
+
+// The next (delta 1) or previous area the field may use, wrapping between 1
+// and the last area code.
+WORD steppedArea(const _tagDEFIELD& context, WORD area, int delta) {
+    const tagFIELDREC* field = FieldOf(context);
+    const WORD model = modelOf(context);
+    const int last = static_cast<int>(LoadedTables().entryCount) - 1;
+    if (field == nullptr || last < 1) return area;
+    int code = area;
+    for (int tries = 0; tries < last; ++tries) {
+        code += delta;
+        if (code > last) code = 1;
+        if (code < 1) code = last;
+        if (CheckTagContext(model, field->display.displayType, static_cast<WORD>(code), field->fieldClass,
+                            FieldUsageMask(context)))
+            return static_cast<WORD>(code);
+    }
+    return area;
 }
 
 void spinStep(const _tagDEFIELD& context, uPLCADR& a, int direction) {
     const int delta = direction == 0 ? 1 : -1;
     const WORD model = modelOf(context), area = AddressArea(a);
+    if (kindOf(context, a) == Kind::Parameter) {
+        SetAddressArea(a, steppedArea(context, area, delta));
+        return;
+    }
     if (kindOf(context, a) == Kind::Freeform) {
         SetAddressFieldValue(a, AddressField::Channel,
                              static_cast<DWORD>(wrapped(static_cast<LONG>(registerOf(a)) + delta, 0, kWholeWord)));
@@ -143,8 +167,12 @@ void fillEntries(HWND page, const _tagDEFIELD& context, const tagFIELDREC& field
     const int mask = FieldUsageMask(context);
     SendMessage(list, CB_RESETCONTENT, 0, 0);
     const std::size_t count = LoadedTables().entryCount;
-    for (std::size_t index = 1; index < count; ++index) {
+    const int group = ThisMember().groups ? GetAreaGroup(model, current) : 0;
+    const std::size_t first = group ? GetGroupFirstArea(model, group) : 1;
+    const std::size_t end = group ? std::min<std::size_t>(GetGroupFirstArea(model, group + 1), count) : count;
+    for (std::size_t index = first; index < end; ++index) {
         const WORD code = GetEntryAreaCode(model, index);
+        if (group && GetAreaGroup(model, code) != group) continue;
         const Entry* entry = EntryAt(model, index);
         if (entry == nullptr || !entry->present() || FindEntryByAreaCode(model, code) != index) continue;
         if (!CheckTagContext(model, field.display.displayType, code, field.fieldClass, mask)) continue;
@@ -154,24 +182,122 @@ void fillEntries(HWND page, const _tagDEFIELD& context, const tagFIELDREC& field
     SelectCBItem(list, current);
 }
 
+// --- the group level ---------------------------------------------------------------
+
+constexpr int kGroupList = 408;
+constexpr int kPanelMemoryGroup = 1;
+constexpr WORD kIntelligentTerminalMask = 0x80;  // usage bit 7: the field may use them
+
+// Which groups the group list offers the field.
+bool groupOffered(const _tagDEFIELD& context, const tagFIELDREC& field, int group) {
+    const int mask = FieldUsageMask(context);
+    if (mask & kMaskBlock) return group == kPanelMemoryGroup;
+    if (field.display.displayType == kDisplayAscii) return group == kPanelMemoryGroup && field.fieldClass == 2;
+    if (group == ThisMember().groups->intelligentTerminals) return (mask & kIntelligentTerminalMask) != 0;
+    return true;
+}
+
+void fillGroups(HWND page, const _tagDEFIELD& context, const tagFIELDREC& field) {
+    HWND list = GetDlgItem(page, kGroupList);
+    if (list == nullptr) return;
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    for (int group = 1; group <= kGroupCount; ++group) {
+        if (!groupOffered(context, field, group)) continue;
+        const std::string name = LoadDriverString(ThisMember().groups->names + static_cast<UINT>(group));
+        const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), group);
+    }
+    SelectCBItem(list, static_cast<UINT>(GetAreaGroup(modelOf(context), AddressArea(field.address))));
+}
+
+// The signed flag follows the entry's type with the decimal base; other
+// bases and BCD are unsigned. Fixed point stays only where it is allowed.
+void settleSign(WORD model, tagFIELDREC& field) {
+    const Entry* entry = EntryOfArea(model, AddressArea(field.address));
+    const TypeRow* row = entry ? TypeOf(*entry) : nullptr;
+    const WORD format = AddressFormat(field.address);
+    const WORD base = (field.display.flags & kDispBaseMask) >> kDispBaseShift;
+    const bool isSigned = base == kBaseDecimal && !IsFormatBCD(format) && row && row->isSigned;
+    field.display.flags = static_cast<BYTE>(isSigned ? field.display.flags | kDispSigned : field.display.flags & ~kDispSigned);
+    if (!IsFixedPointAllowed(field.display.displayType, format, base, field.fieldClass))
+        field.display.flags &= static_cast<BYTE>(~kDispFixedPoint);
+}
+
 void refresh(HWND page, _tagDEFIELD& context) {
-    const tagFIELDREC* field = FieldOf(context);
+    tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
-    fillEntries(page, context, *field);
     const WORD model = modelOf(context), area = AddressArea(field->address);
     const Kind kind = kindOf(model, area);
+    const bool grouped = ThisMember().groups != nullptr;
+    if (grouped) {
+        settleSign(model, *field);
+        fillGroups(page, context, *field);
+        ShowAndEnablePageControl(page, kPageArea, kind != Kind::Internal);
+    }
+    fillEntries(page, context, *field);
     const UINT label = kind == Kind::Command    ? kCommandText
                        : kind == Kind::Freeform ? kFreeformText
                        : kind == Kind::Internal ? kControlVariableText
                                                 : kParameterText;
-    SetPageTextIfDifferent(page, kPageAreaLabel, LoadDriverString(label));
+    // With groups the panel memory and the parameters keep the label the group list stands beside.
+    if (!grouped || kind == Kind::Command || kind == Kind::Freeform)
+        SetPageTextIfDifferent(page, kPageAreaLabel, LoadDriverString(label));
     EnablePageControl(page, kPageOffsetLabel, kind != Kind::Command);
     for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin}) ShowAndEnablePageControl(page, id, false);
     // Only the panel memory's bits are chosen; another entry's bit is fixed.
     if (kind != Kind::Internal) EnablePageControl(page, kPageBitIndex, false);
 }
 
+bool command(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
+    if (id != kGroupList || ThisMember().groups == nullptr) return false;
+    if (nested || (code != CBN_SELCHANGE && code != CBN_SELENDOK)) return true;
+    tagFIELDREC* field = FieldOf(context);
+    const LONG group = GetCBSelectionData(GetDlgItem(page, kGroupList));
+    if (field == nullptr || group < 1) return true;
+    SetAddressArea(field->address, GetGroupFirstArea(modelOf(context), static_cast<int>(group)));
+    FillLocalDBControls(page, context, kChangeArea);
+    return true;
+}
+
+// The host learns (kind flag bit 0) whether the chosen entry is one only
+// marked fields may use.
+void left(HWND, _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    const Entry* entry = field ? EntryOfArea(modelOf(context), AddressArea(field->address)) : nullptr;
+    if (entry && entry->access() == 2) context.kindFlags |= 1u;
+    else context.kindFlags &= ~1u;
+}
+
+// A new field's sign follows its entry's type.
+void fieldDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
+    const WORD model = setup ? ModelOf(setup) : WORD{1};
+    settleSign(model, field);
+    DWORD maximum = 0, minimum = 0;
+    char none[1] = {};
+    ExpConvertString2MaxMin(&field.display, &maximum, none, &field.address, 1);
+    ExpConvertString2MaxMin(&field.display, &minimum, none, &field.address, 2);
+    field.display.maximum = maximum;
+    field.display.minimum = minimum;
+}
+
 }  // namespace
+
+int GetAreaGroup(WORD model, WORD area) {
+    const GroupTable* groups = ThisMember().groups;
+    if (groups == nullptr || area == kPanelMemory || model >= groups->starts.size() || model == 0)
+        return kPanelMemoryGroup;
+    const auto& starts = groups->starts[model];
+    for (int group = 2; group <= kGroupCount; ++group)
+        if (area >= starts[group] + kFirstParameter && area < starts[group + 1] + kFirstParameter) return group;
+    return kPanelMemoryGroup;
+}
+
+WORD GetGroupFirstArea(WORD model, int group) {
+    const GroupTable* groups = ThisMember().groups;
+    if (groups == nullptr || model == 0 || model >= groups->firstAreas.size() || group < 1 || group > kGroupCount + 1)
+        return static_cast<WORD>(kPanelMemory);
+    return groups->firstAreas[model][static_cast<std::size_t>(group)];
+}
 
 void SetInverterPage(DriverDescription& d) {
     PageVariants& page = d.variants.page;
@@ -181,6 +307,10 @@ void SetInverterPage(DriverDescription& d) {
     page.refreshesAtStart = true;
     d.pageHooks.numberEdits = kNumberEdits;
     d.pageHooks.refresh = refresh;
+    d.pageHooks.command = command;
+    d.pageHooks.left = left;
+    d.hooks.fieldAddressDefaults = fieldDefaults;
+    if (ThisMember().groups) page.form = PageForm::Common;
 }
 
 namespace {

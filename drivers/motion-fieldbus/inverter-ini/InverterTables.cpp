@@ -67,7 +67,7 @@ bool fieldFormat(std::size_t index, const Entry& entry, WORD type, WORD format) 
         if (type == kDisplayAscii) return format == kAscii;
         return format == kBit || format == kByte || format == kWord || format == kDword;
     }
-    if (type == kDisplayAscii) return format == kAscii && ((row && row->text) || (entry.flags & kAnyFormat));
+    if (type == kDisplayAscii) return format == kAscii && ((row && row->asciiField) || (entry.flags & kAnyFormat));
     return row != nullptr && !row->text && format == row->format;
 }
 
@@ -168,6 +168,12 @@ bool refusesFormat(WORD model, WORD format, WORD area) {
     return formatAreaCell(FindEntryByAreaCode(model, area), *entry, format).displayTypes == 0;
 }
 
+// Entries with access code 2 are kept for fields marked for them.
+bool acceptsArea(WORD model, WORD area, int mask) {
+    const Entry* entry = EntryOfArea(model, area);
+    return entry == nullptr || entry->access() != 2 || (mask & kMaskFurtherClass) != 0;
+}
+
 std::vector<FormatEntry> formats() {
     constexpr BYTE kDecimalFixedPoint = 1u << kBaseDecimal;
     constexpr BYTE kScaled = 0x19;  // NUMERIC and the bar graphs
@@ -219,6 +225,8 @@ void buildFixedParts(DriverDescription& d) {
     d.hooks.takeSetup = takeSetup;
     d.hooks.refusesFormat = refusesFormat;
     d.hooks.modelName = [](WORD model, std::string& name) { return ModelText(model, name); };
+    if (member.accessTwoMarked) d.hooks.checkTagArea = d.hooks.checkFieldArea = acceptsArea;
+    if (member.parsesText) d.hooks.parseAddress = ParseInverterAddress;
     SetInverterPage(d);
     SetInverterSetupDialog(d);
 }
@@ -266,7 +274,7 @@ std::size_t FindEntryByAreaCode(WORD model, WORD code) {
 }
 
 WORD GetEntryAreaCode(WORD model, std::size_t index) {
-    if (index < kFirstParameter) return static_cast<WORD>(index);
+    if (index < kFirstParameter || ThisMember().areaCodeIsIndex) return static_cast<WORD>(index);
     const Entry* entry = EntryAt(model, index);
     return entry ? static_cast<WORD>(entry->reg + 100) : static_cast<WORD>(index);
 }
@@ -300,6 +308,7 @@ WORD PanelAreaCode(WORD model, WORD code, WORD registerWord) {
     if (code < kCommandEnd) return code;
     if (code < kFreeformEnd) return static_cast<WORD>(kFreeformPanelBase - registerWord);
     if (code < kFirstParameter) return static_cast<WORD>(code - kFreeformEnd);
+    if (ThisMember().areaCodeIsIndex) return static_cast<WORD>(code - kFirstParameter);
     return static_cast<WORD>(kParameterPanelBase - code);
 }
 
@@ -320,6 +329,7 @@ BYTE PanelTypeByte(WORD model, WORD code) {
 void mapAreaCodes(ModelTable& model, std::size_t count) {
     model.areaIndex.resize(count);
     for (std::size_t code = 0; code < count; ++code) model.areaIndex[code] = static_cast<WORD>(code);
+    if (ThisMember().areaCodeIsIndex) return;
     std::vector<bool> mapped(count, false);
     for (std::size_t index = kFirstParameter; index < model.entries.size(); ++index) {
         const Entry& entry = model.entries[index];

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MemberFixture.h"
@@ -522,6 +523,22 @@ TEST_F(IniMember, FixedPointLimitsWithFewerDecimalsAreCompleted) {
         std::strcpy(input, text);
         limit(&display, &out, input, &address, 0);
         EXPECT_EQ(out, value) << text;
+    }
+}
+
+TEST_F(IniMember, NewFieldTakesAreaOneSignedByItsType) {
+    for (const auto& [type, isSigned, maximum] : {std::tuple{3, true, 32767u}, {6, false, 65535u}}) {
+        loadWith(147, "[ProtocolParameters1]\nModelString=SJ100\n[CommandInfo1]\nFirst=1,0,1," + std::to_string(type) + "\n");
+        auto defaults = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
+        uPLCSETUP setup = setupOf(1);
+        sTARGSETUP target{};
+        tagFIELDREC field{};
+        ASSERT_TRUE(defaults(&target, &setup, &setup, &field, 4));
+        const Inverter got = read(field.address);
+        EXPECT_EQ(got.area, 1) << type;
+        EXPECT_EQ(got.format, kWord) << type;
+        EXPECT_EQ((field.display.flags & kDispSigned) != 0, isSigned) << type;
+        EXPECT_EQ(field.display.maximum, maximum) << type;
     }
 }
 
