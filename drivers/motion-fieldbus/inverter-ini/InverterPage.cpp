@@ -248,13 +248,26 @@ void refresh(HWND page, _tagDEFIELD& context) {
     if (kind != Kind::Internal) EnablePageControl(page, kPageBitIndex, false);
 }
 
+// A chosen group's first area the field may use; the group's first area when
+// it has none (the page then falls back as for any area it refuses).
+WORD firstOfferedArea(const _tagDEFIELD& context, const tagFIELDREC& field, int group) {
+    const WORD model = modelOf(context), first = GetGroupFirstArea(model, group);
+    const std::size_t end = std::min<std::size_t>(GetGroupFirstArea(model, group + 1), LoadedTables().entryCount);
+    for (std::size_t code = first; code < end; ++code)
+        if (GetAreaGroup(model, static_cast<WORD>(code)) == group &&
+            CheckTagContext(model, field.display.displayType, static_cast<WORD>(code), field.fieldClass,
+                            FieldUsageMask(context)))
+            return static_cast<WORD>(code);
+    return first;
+}
+
 bool command(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
     if (id != kGroupList || ThisMember().groups == nullptr) return false;
     if (nested || (code != CBN_SELCHANGE && code != CBN_SELENDOK)) return true;
     tagFIELDREC* field = FieldOf(context);
     const LONG group = GetCBSelectionData(GetDlgItem(page, kGroupList));
     if (field == nullptr || group < 1) return true;
-    SetAddressArea(field->address, GetGroupFirstArea(modelOf(context), static_cast<int>(group)));
+    SetAddressArea(field->address, firstOfferedArea(context, *field, static_cast<int>(group)));
     FillLocalDBControls(page, context, kChangeArea);
     return true;
 }

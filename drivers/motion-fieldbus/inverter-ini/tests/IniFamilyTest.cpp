@@ -84,7 +84,7 @@ uPLCADR addressOf(const Inverter& i) {
     return a;
 }
 
-Inverter read(const uPLCADR& a) {
+Inverter IniFamilyRead(const uPLCADR& a) {
     Inverter i;
     std::memcpy(&i.format, a.bytes + 1, 2);
     std::memcpy(&i.area, a.bytes + 3, 2);
@@ -156,7 +156,7 @@ protected:
         return setup;
     }
     // Whether a field of the display type and class may use the address's format there.
-    bool formatAllowed(WORD model, WORD displayType, Inverter i, WORD fieldClass = 2) {
+    bool formatAllowed(WORD model, WORD displayType, Inverter i, WORD fieldClass = 2, DWORD kindFlags = 0) {
         auto valid = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
         HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
         auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
@@ -166,6 +166,7 @@ protected:
         context.version = kDeFieldVersion;
         context.field = block;
         context.nodeSetup = setupOf(model);
+        context.kindFlags = kindFlags;
         uPLCADR address = addressOf(i);
         const bool allowed = valid(&context, &address, i.format) != FALSE;
         GlobalUnlock(block);
@@ -334,7 +335,7 @@ TEST_F(IniMember, PanelRecordsComeBackToTheirEntry) {
         toPanel(panel.data(), &address, &setup, &bit, 0, 0);
         uPLCADR back = addressOf({c.address.format});
         ASSERT_EQ(fromPanel(&back, panel.data(), &setup, const_cast<BYTE*>(c.form), 0, 8), 1u) << c.name;
-        const Inverter got = read(back);
+        const Inverter got = IniFamilyRead(back);
         EXPECT_EQ(got.area, c.back.area) << c.name;
         EXPECT_EQ(got.offset, c.back.offset) << c.name;
         EXPECT_EQ(got.bit, c.back.bit) << c.name;
@@ -433,7 +434,7 @@ TEST_F(IniMember, SpecialInitReadsTheFileAgain) {
 }
 
 // The page's field, read back.
-Inverter addressOn(const ReferencePage& page) { return read(page.field->address); }
+Inverter addressOn(const ReferencePage& page) { return IniFamilyRead(page.field->address); }
 
 TEST_F(IniMember, PageShowsWhatTheEntryKindHas) {
     loadWith(147, kTwoModels);
@@ -534,12 +535,211 @@ TEST_F(IniMember, NewFieldTakesAreaOneSignedByItsType) {
         sTARGSETUP target{};
         tagFIELDREC field{};
         ASSERT_TRUE(defaults(&target, &setup, &setup, &field, 4));
-        const Inverter got = read(field.address);
+        const Inverter got = IniFamilyRead(field.address);
         EXPECT_EQ(got.area, 1) << type;
         EXPECT_EQ(got.format, kWord) << type;
         EXPECT_EQ((field.display.flags & kDispSigned) != 0, isSigned) << type;
-        EXPECT_EQ(field.display.maximum, maximum) << type;
+        EXPECT_EQ(DWORD{field.display.maximum}, maximum) << type;
     }
+}
+
+// --- the L300P/SJ300 member: groups, INT texts read back, the 6-byte record ---------
+
+constexpr const char* kGroupedModels = R"([ProtocolParameters1]
+ModelString=L300P
+[CommandInfo1]
+Run=3,1,6
+[ParameterInfo1]
+Cmd=1,1,1
+Terminal=20,2,1
+Accel=303,1,6
+Trip=1505,1,3
+Free=-20,1,6
+[ProtocolParameters2]
+ModelString=SJ300
+[ParameterInfo2]
+Trip=1505,1,3
+)";
+
+constexpr DWORD kMarkedField = 1u << 28;
+
+TEST_F(IniMember, GroupedMemberNamesItself) {
+    loadWith(158, kGroupedModels);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 176u);
+    EXPECT_EQ(text(1), "176.176.64");
+    EXPECT_EQ(text(2), "Hitachi L/SJ300");
+    EXPECT_EQ(text(3), "5.05");
+    EXPECT_EQ(text(5), "5.04");
+    expectPanelDriver(0xC0, 176, 0x40, "Hitachi L/SJ300 4.00");
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"L300P", "SJ300"})) << "names without a full stop";
+    sPROJECT project{};
+    setProjectModel(project, 2);
+    char controller[128] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(controller, &project);
+    EXPECT_STREQ(controller, "HIT-L/SJ300-SJ300");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 6u);
+}
+
+TEST_F(IniMember, GroupedMemberWritesAndReadsIntTexts) {
+    loadWith(158, kGroupedModels);
+    const TextCase written[] = {
+        {1, {kByte, 96, 12}, true, "INT12"},
+        {1, {kBit, 96, 12, 3}, true, "INT12.02"},
+        {1, {kWord, 3}, true, "RUN"},
+        {1, {kWord, 80, 0, 0, 0, 0, 7}, true, "FREE7."},
+        {1, {kWord, 403}, true, "Accel"},
+        {1, {kWord, 95}, false, ""},
+    };
+    auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+    for (const auto& c : written) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        char out[256] = {'?'};
+        EXPECT_EQ(write(out, &setup, &address) != FALSE, c.written) << c.text;
+        EXPECT_STREQ(out, c.text);
+    }
+    const struct {
+        const char* text;
+        Inverter start;
+        bool taken;
+        Inverter expected;
+    } read[] = {
+        {"INT12", {kByte, 403}, true, {kByte, 96, 12}},
+        {"  int12", {kByte, 403}, true, {kByte, 96, 12}},
+        {"INT12.03", {kBit, 96}, true, {kBit, 96, 12, 4}},
+        {"INT12", {kBit, 96}, true, {kByte, 96, 12}},  // a BIT text without its bit is the whole byte
+        {"INT511", {kByte, 96}, true, {kByte, 96, 511}},
+        {"INT512", {kByte, 96}, false, {}},
+        {"INT12X", {kByte, 96}, false, {}},
+        {"INT", {kByte, 96}, false, {}},
+        {"TEMP", {kByte, 96}, false, {}},
+        {"Accel", {kWord, 96}, false, {}},  // a parameter is never read back from text
+    };
+    for (const auto& c : read) {
+        uPLCADR address = addressOf(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.text, address, setupOf(1)), c.taken) << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.text;
+            continue;
+        }
+        const Inverter got = IniFamilyRead(address);
+        EXPECT_EQ(got.area, c.expected.area) << c.text;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.text;
+        EXPECT_EQ(got.format, c.expected.format) << c.text;
+        EXPECT_EQ(got.bit, c.expected.bit) << c.text;
+    }
+}
+
+TEST_F(IniMember, GroupedMemberSendsParameterNumbers) {
+    loadWith(158, kGroupedModels);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Inverter address;
+        WORD area;
+        WORD offset;
+        BYTE type;
+    } cases[] = {
+        {{kWord, 403}, 303, 0, 0x06},
+        {{kWord, 1605}, 1505, 0, 0x03},
+        {{kByte, 96, 12}, 1, 12, 0x25},
+        {{kWord, 3}, 3, 0, 0x86},
+        {{kWord, 80, 0, 0, 0, 0, 0x1000}, 0x4FFF, 0, 0x16},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = nodeSetup(1, 9);
+        uPLCADR address = addressOf(c.address);
+        std::array<BYTE, 8> panel{};
+        panel.fill(0xEE);
+        BYTE bit = 0;
+        toPanel(panel.data(), &address, &setup, &bit, 0, 0);
+        EXPECT_EQ(panel[0], 9) << c.area;
+        EXPECT_EQ(wordAt(&panel[1]), c.area);
+        EXPECT_EQ(wordAt(&panel[3]), c.offset) << c.area;
+        EXPECT_EQ(panel[5], c.type) << c.area;
+        EXPECT_EQ(panel[6], 0xEE) << "the record has 6 bytes";
+        if (c.address.area == 80) continue;  // a freeform parameter is not found again
+        uPLCADR back = addressOf({c.address.format});
+        fromPanel(&back, panel.data(), &setup, nullptr, 0, 6);
+        EXPECT_EQ(IniFamilyRead(back).area, c.address.area) << c.area;
+        EXPECT_EQ(IniFamilyRead(back).offset, c.address.offset) << c.area;
+    }
+}
+
+TEST_F(IniMember, AccessCodeTwoEntriesOnlyForMarkedFields) {
+    loadWith(158, kGroupedModels);
+    EXPECT_FALSE(formatAllowed(1, 0, {kBit, 120}));
+    EXPECT_TRUE(formatAllowed(1, 0, {kBit, 120}, 2, kMarkedField));
+    EXPECT_TRUE(formatAllowed(1, 0, {kBit, 101}));
+}
+
+TEST_F(IniMember, GroupedMemberReadsTheFileOnceAndTellsNoMissingFile) {
+    loadWith(158, kGroupedModels);
+    folder.write("P32MPLC158.ini", "[ProtocolParameters1]\nModelString=Other\n");
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 1);
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"L300P", "SJ300"})) << "not read again";
+    driver.FreeDrivers();
+    fs::remove("P32MPLC158.ini");
+    load(158);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(modelNames().empty());
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 0);
+}
+
+std::vector<std::string> itemsOf(const win32::DialogPilot& pilot, int id) { return pilot.items(id); }
+bool holds(const std::vector<std::string>& items, const std::string& text) {
+    return std::find(items.begin(), items.end(), text) != items.end();
+}
+
+TEST_F(IniMember, GroupedPageListsTheGroupsEntries) {
+    loadWith(158, kGroupedModels);
+    ReferencePage page(driver.GetHandle(), addressOf({kWord, 403}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(408), "A group - standard functions");
+    EXPECT_FALSE(holds(itemsOf(pilot, 408), "Intelligent terminals")) << "only for marked fields";
+    EXPECT_EQ(itemsOf(pilot, 403), (std::vector<std::string>{"Accel"}));
+    EXPECT_FALSE(pilot.isVisible(404));
+    EXPECT_TRUE(pilot.isVisible(417));
+    EXPECT_EQ(pilot.text(407), "Accel");
+    picture(g_page, "P32MPLC158-FIELDREFPPG.png");
+
+    ASSERT_TRUE(pilot.chooseText(408, "Command"));
+    EXPECT_EQ(addressOn(page).area, 101);
+    EXPECT_EQ(itemsOf(pilot, 403), (std::vector<std::string>{"Cmd"}));
+
+    ASSERT_TRUE(pilot.chooseText(408, "Internal panel memory"));
+    EXPECT_EQ(addressOn(page).area, 96);
+    EXPECT_FALSE(pilot.isVisible(403)) << "the panel memory has one entry";
+    EXPECT_TRUE(pilot.isVisible(404));
+    EXPECT_EQ(pilot.text(407), "INT0");
+    page.enter(407, "INT33");
+    EXPECT_EQ(addressOn(page).offset, 33);
+}
+
+TEST_F(IniMember, GroupsFollowTheModel) {
+    loadWith(158, kGroupedModels);
+    for (const auto& [model, group] : {std::pair<WORD, const char*>{1, "C group - intelligent terminal functions"},
+                                       {2, "H group - motor constants functions"}}) {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, 1605}), setupOf(model));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(408), group) << model;
+    }
+}
+
+TEST_F(IniMember, MarkedFieldsAreOfferedTheIntelligentTerminals) {
+    loadWith(158, kGroupedModels);
+    ReferencePage page(driver.GetHandle(), addressOf({kBit, 101}), setupOf(1), kMarkedField);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    ASSERT_TRUE(pilot.chooseText(408, "Intelligent terminals"));
+    EXPECT_EQ(addressOn(page).area, 120) << "the group's first entry the field may use";
+    page.command(IDOK);
+    EXPECT_EQ(page.context->kindFlags & 1u, 1u) << "the host learns the entry has access code 2";
+    ASSERT_TRUE(pilot.chooseText(408, "Command"));
+    page.command(IDOK);
+    EXPECT_EQ(page.context->kindFlags & 1u, 0u);
 }
 
 }  // namespace
