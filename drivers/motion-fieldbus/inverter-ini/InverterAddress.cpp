@@ -20,12 +20,14 @@ using namespace plc::inverter;
 
 namespace {
 
-constexpr int kPanelNode = 0, kPanelArea = 1, kPanelOffset = 3;
+constexpr int kPanelNode = 0, kPanelArea = 1;
 constexpr BYTE kBitClassMask = 0x3F;
 constexpr BYTE kUnknownNode = 255;
 
-int panelSize() { return ThisMember().realAddressWord ? 8 : 6; }
-int typeByteAt() { return panelSize() - 1; }
+const PanelLayout& layout() { return ThisMember().panel; }
+int panelSize() { return layout().size; }
+int typeByteAt() { return layout().typeAt; }
+int offsetAt() { return layout().offsetAt; }
 
 void putWord(BYTE* at, WORD value) { std::memcpy(at, &value, sizeof value); }
 WORD wordAt(const BYTE* at) {
@@ -56,6 +58,8 @@ std::string bitSuffix(WORD model, const uPLCADR& a) {
     return "";
 }
 
+std::string prefixOf(WORD model, WORD code);
+
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -74,22 +78,27 @@ bool copyOut(const std::string& text, char* out, std::size_t size) {
 namespace plc::inverter {
 
 BOOL FormatInverterAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
-                           int) {
+                           int blockForm) {
     if (text == nullptr || size == 0) return FALSE;
     text[0] = '\0';
     if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup), code = AddressArea(*address);
     const Entry* entry = EntryOfArea(model, code);
     if (entry == nullptr) return FALSE;
-    if (code >= kFirstParameter) return copyOut(entry->name, text, size) ? TRUE : FALSE;
-    std::string out = ThisMember().internalPrefix ? ThisMember().internalPrefix : entry->name;
+    const Member& member = ThisMember();
+    if (code >= kFirstParameter && member.codeText == 0) return copyOut(entry->name, text, size) ? TRUE : FALSE;
+    uPLCADR shown = *address;
+    if (blockForm) SetAddressFormat(shown, GetAreaDefaultFormat(model, code));
+    std::string out = code >= kFirstParameter ? prefixOf(model, code)
+                      : member.internalPrefix  ? member.internalPrefix
+                                               : entry->name;
     if (hasRange(GetAreaMinBlockNumber(model, code), GetAreaMaxBlockNumber(model, code)))
         out += std::to_string(AddressBlock(*address)) + ".";
     if (hasRange(GetAreaMinChannel(model, code), GetAreaMaxChannel(model, code)))
         out += std::to_string(registerWord(*address)) + ThisMember().registerSeparator;
     if (hasRange(GetAreaMinOffset(model, code), GetAreaMaxOffset(model, code)))
         out += std::to_string(AddressOffset(*address));
-    out += bitSuffix(model, *address);
+    out += bitSuffix(model, shown);
     return copyOut(upper(out), text, size) ? TRUE : FALSE;
 }
 
@@ -121,8 +130,9 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     std::memset(panel, 0, static_cast<std::size_t>(panelSize()));
     panel[kPanelNode] = nodeSet ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
     putWord(panel + kPanelArea, PanelAreaCode(model, code, registerWord(a)));
-    putWord(panel + kPanelOffset, static_cast<WORD>(position));
-    if (ThisMember().realAddressWord) putWord(panel + 5, AddressBlock(a));
+    putWord(panel + offsetAt(), static_cast<WORD>(position));
+    if (layout().wordAt) putWord(panel + layout().wordAt, AddressBlock(a));
+    if (layout().subIndexAt) panel[layout().subIndexAt] = static_cast<BYTE>(AddressBlock(a));
     panel[typeByteAt()] = PanelTypeByte(model, code);
     if (bitOut) *bitOut = bitIndex;
     return 1;
@@ -158,15 +168,16 @@ Candidate candidateIn(WORD model, WORD code, WORD panelOffset, const BYTE* form,
 DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* form, int, int) {
     if (address == nullptr || panel == nullptr) return 0;
     const WORD model = ModelOf(setup);
-    const WORD panelCode = wordAt(panel + kPanelArea), panelOffset = wordAt(panel + kPanelOffset);
+    const WORD panelCode = wordAt(panel + kPanelArea), panelOffset = wordAt(panel + offsetAt());
     const BYTE type = panel[typeByteAt()];
     const BYTE bitIndex = form && (form[0] & kBitClassMask) == 0 ? form[1] : BYTE{0};
-    Candidate chosen{1, static_cast<LONG>(GetAreaMinOffset(model, 1)), 1, 0};
+    const WORD start = GetModelDefaultArea(model);
+    Candidate chosen{start, static_cast<LONG>(GetAreaMinOffset(model, start)), 1, 0};
     bool accepted = false;
     const WORD count = static_cast<WORD>(LoadedTables().entryCount);
     for (WORD code = 1; code < count && !accepted; ++code) {
-        if (code >= kCommandEnd && code < kFreeformEnd) continue;  // their panel code holds the register
-        if (EntryOfArea(model, code) == nullptr || PanelAreaCode(model, code, 0) != panelCode ||
+        // A freeform entry's panel code holds its register: the record's code stands in for it.
+        if (EntryOfArea(model, code) == nullptr || PanelAreaCode(model, code, panelCode) != panelCode ||
             PanelTypeByte(model, code) != type)
             continue;
         Candidate c = candidateIn(model, code, panelOffset, form, bitIndex);
@@ -181,14 +192,17 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetAddressOffset(*address, static_cast<DWORD>(chosen.offset));
     SetAddressBitField(*address, form ? chosen.bit : WORD{0});
     SetAddressByteIndex(*address, chosen.position);
-    if (ThisMember().realAddressWord) SetAddressBlock(*address, wordAt(panel + 5));
+    if (layout().wordAt) SetAddressBlock(*address, wordAt(panel + layout().wordAt));
+    if (layout().subIndexAt) SetAddressBlock(*address, panel[layout().subIndexAt]);
     SetAddressFieldValue(*address, AddressField::Channel, panelCode);
     return 1;
 }
 
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    const bool sameWord = !ThisMember().realAddressWord || wordAt(first + 5) == wordAt(second + 5);
+    const PanelLayout& l = layout();
+    const bool sameWord = (!l.wordAt || wordAt(first + l.wordAt) == wordAt(second + l.wordAt)) &&
+                          (!l.subIndexAt || first[l.subIndexAt] == second[l.subIndexAt]);
     return first[kPanelNode] == second[kPanelNode] && wordAt(first + kPanelArea) == wordAt(second + kPanelArea) &&
                    sameWord && first[typeByteAt()] == second[typeByteAt()]
                ? 1
@@ -197,7 +211,7 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
 
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
-    return panel ? wordAt(panel + kPanelOffset) : 0;
+    return panel ? wordAt(panel + offsetAt()) : 0;
 }
 
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
@@ -253,6 +267,7 @@ struct Parsed {
     WORD bit = 0;
     BYTE position = 0;
     WORD registerWord = 0;
+    WORD block = 0;
 };
 
 bool formatFits(WORD model, WORD format, WORD area) {
@@ -294,6 +309,12 @@ bool readCandidate(WORD model, WORD code, const std::string& text, const uPLCADR
     if (!startsWith(text, prefix)) return false;
     p = Parsed{code, block ? GetAreaDefaultFormat(model, code) : AddressFormat(address)};
     std::size_t at = prefix.size();
+    if (GetAreaMaxBlockNumber(model, code) > GetAreaMinBlockNumber(model, code)) {
+        DWORD value = 0;
+        if (!readNumber(text, at, 10, value)) return false;
+        p.block = static_cast<WORD>(std::min<DWORD>(value, GetAreaMaxBlockNumber(model, code)));
+        if (at < text.size()) ++at;  // the separator
+    }
     if (GetAreaMaxChannel(model, code) > GetAreaMinChannel(model, code)) {
         DWORD value = 0;
         if (!readNumber(text, at, 10, value)) return false;
@@ -310,7 +331,7 @@ bool readCandidate(WORD model, WORD code, const std::string& text, const uPLCADR
     const std::size_t dot = text.find('.', at);
     for (std::size_t i = at; i < std::min(dot, text.size()); ++i)
         if (text[i] != ' ') return false;
-    if (block && !IsAreaAvailableSpecial(model, code)) return false;
+    if (block && ThisMember().intTextsOnly && !IsAreaAvailableSpecial(model, code)) return false;
     const bool wholeText = block && p.format == FormatAscii();
     const int mask = kMaskFitValue | (wholeText ? kMaskReadWrite : 0);
     const LONG kept = SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, code, wholeText ? width : 0, mask, 2);
@@ -328,11 +349,17 @@ BOOL ParseInverterAddress(const char* input, const uPLCSETUP* setup, uPLCADR* ad
     std::string text = input;
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
     text = upper(text);
-    if (text.compare(0, 3, "INT") != 0 || text.size() < 4 || !std::isdigit(static_cast<unsigned char>(text[3])))
+    const bool intTexts = ThisMember().intTextsOnly;
+    if (intTexts &&
+        (text.compare(0, 3, "INT") != 0 || text.size() < 4 || !std::isdigit(static_cast<unsigned char>(text[3]))))
         return FALSE;
-    const WORD model = ModelOf(setup), current = AddressArea(*address);
+    const WORD model = ModelOf(setup);
+    WORD current = AddressArea(*address);
     const WORD count = static_cast<WORD>(LoadedTables().entryCount);
-    if (current >= count) return FALSE;
+    if (current >= count || current == 0) {
+        if (intTexts) return FALSE;
+        current = 1;
+    }
     Parsed p;
     bool found = readCandidate(model, current, text, *address, width, blockForm != 0, p);
     for (WORD code = 1; code < count && !found; ++code)
@@ -344,6 +371,7 @@ BOOL ParseInverterAddress(const char* input, const uPLCSETUP* setup, uPLCADR* ad
     SetAddressBitField(*address, p.bit);
     SetAddressByteIndex(*address, p.position);
     SetAddressFieldValue(*address, AddressField::Channel, p.registerWord);
+    if (GetAreaMaxBlockNumber(model, p.area) > GetAreaMinBlockNumber(model, p.area)) SetAddressBlock(*address, p.block);
     return TRUE;
 }
 

@@ -26,8 +26,6 @@ inline constexpr std::size_t kFreeformEnd = 95;      // 80..94 freeform paramete
 inline constexpr std::size_t kPanelMemory = 96;      // the panel's internal memory
 inline constexpr std::size_t kKeyInformation = 97;
 inline constexpr std::size_t kFirstParameter = 100;  // parameter p is entry p + 100
-inline constexpr std::size_t kMaxEntries = 2000;
-inline constexpr std::size_t kMinEntryCount = 98;
 inline constexpr int kMaxModels = 10;
 
 // One value type an entry can have (index = type code).
@@ -57,9 +55,28 @@ struct GroupTable {
 
 // How the INI value lists of a member are laid out.
 enum class ValueLists : BYTE {
-    Full,   // commands c, x, a, t; parameters p, r, a, t, k, b
-    Short,  // commands c, a, t; parameters p, a, t
+    Full,    // commands c, x, a, t; parameters p, r, a, t, k, b
+    Short,   // commands c, a, t; parameters p, a, t
+    Ranged,  // commands c, a, t; parameters p, a, t, decimals, lowest, highest
 };
+
+// Where the panel's address record keeps its fields (node at 0, the panel
+// area code in the word at 1).
+struct PanelLayout {
+    BYTE size = 8;
+    BYTE offsetAt = 3;    // the element offset in bytes (a word)
+    BYTE typeAt = 7;      // the type byte
+    BYTE wordAt = 5;      // the real-address word; 0: none
+    BYTE subIndexAt = 0;  // the sub-index byte; 0: none
+};
+
+// What a parameter entry sends as its panel area code.
+enum class ParameterPanelCode : BYTE {
+    FromCode,  // 0x6063 less the area code
+    Number,    // the parameter number (area code less 100)
+};
+
+struct Entry;
 
 struct Member {
     WORD protocol = 0;
@@ -71,7 +88,26 @@ struct Member {
     bool keyInformationEntry = true;   // entry 97 is made (absent) beside entry 96
     bool missingFileMessage = true;    // a missing file is told once per process
     bool loadsOnce = false;            // a successful load is never repeated
-    bool realAddressWord = true;       // the panel record carries the real-address word (8 bytes, else 6)
+    PanelLayout panel;
+    ParameterPanelCode parameterPanelCode = ParameterPanelCode::FromCode;
+    // The address's second number (real-address word or sub-index, byte 10 of
+    // the address) runs 0..blockMax on every entry but the panel memory.
+    WORD blockMax = 0xFFFF;
+    bool subIndexByte = false;          // the second number is one byte; the register word follows it at 11
+    std::size_t maxEntries = 2000;      // entry indexes below it
+    std::size_t minEntryCount = 98;
+    bool parameterHex = true;           // ParameterInfo items may be hexadecimal after "0x"
+    DWORD panelMemoryMaxOffset = 511;
+    WORD defaultArea = 1;               // a new field's area and the way back's fallback
+    UINT codeText = 0;                  // a parameter's address text: this format with its number; 0: its name
+    bool optimizesEveryFormat = false;  // every format joins optimised reads (else BIT on Boolean entries)
+    BYTE readBlock = 1;                 // bytes of an optimised read block
+    bool codeIndexEdit = false;         // the index edit shows and takes a parameter's number
+    bool limitsFromEntry = false;       // a parameter's default limits are its lowest and highest value
+    bool floatFormat = false;           // format 9 is FLOAT (an IEEE single), else COUNTER
+    // The family's format rule for an entry (null: the preferred format of
+    // the entry's type for fields, a value that fits for tags).
+    bool (*allowsFormat)(std::size_t index, const Entry& entry, WORD displayType, bool tag, WORD format) = nullptr;
     // Address text of an entry below 100: this head, or the entry's name when null.
     const char* internalPrefix = "INT";
     const char* registerSeparator = "";  // after a freeform entry's register in the text
@@ -82,7 +118,8 @@ struct Member {
     bool commandIndexHex = true;       // the index edit shows a command's area code in hexadecimal
     // Entries with access code 2 only for fields marked for them (usage bit 7).
     bool accessTwoMarked = false;
-    bool parsesText = false;           // INT texts are read back (ParseInverterAddress)
+    bool parsesText = false;           // address texts are read back (ParseInverterAddress)
+    bool intTextsOnly = false;         // only texts of "INT" and a digit are read, from the current area on
     const GroupTable* groups = nullptr;  // the page's group level; null: none
     BYTE baudRate = 5;
     BYTE parity = 2;
@@ -102,6 +139,9 @@ struct Entry {
     LONG reg = 0;        // a parameter's register
     DWORD key = 0;       // a parameter's key, the real-address word
     BYTE bitCode = 0;    // 100..107: bit 1..8 of the parameter
+    BYTE decimals = 255; // a parameter's decimals, 255: no fixed point
+    LONG lowest = 0;     // a parameter's lowest and highest value
+    LONG highest = 0;
     bool present() const { return (flags & kPresent) != 0; }
     BYTE access() const { return static_cast<BYTE>((flags >> 2) & 3); }
     BYTE type() const { return static_cast<BYTE>(flags >> 4); }
@@ -127,7 +167,7 @@ bool ReadParameterFile(const char* path, const Member& member, const std::string
                        const std::string& keyInformationName, Tables& tables);
 // The driver's own reading of a number list (the ParameterInfo values): at
 // most `capacity` items into items; false when the text has none or more.
-bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t capacity);
+bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t capacity, bool hex = true);
 
 // The module's tables, and building them from the plug-in's INI file.
 const Tables& LoadedTables();

@@ -22,7 +22,6 @@ constexpr UINT kKeyInformationName = 922;
 constexpr std::size_t kIniPathSize = 255;
 constexpr WORD kFreeformPanelBase = 0x5FFF;
 constexpr WORD kParameterPanelBase = 0x6063;
-constexpr DWORD kPanelMemoryMaxOffset = 511;
 constexpr DWORD kTextMaxOffset = 60;
 constexpr WORD kWholeWord = 0xFFFF;
 
@@ -94,11 +93,16 @@ BYTE numericBases(const Entry& entry, WORD format) {
     return hex ? kDecimal | kHex : kDecimal;
 }
 
+bool allows(std::size_t index, const Entry& entry, WORD type, bool tag, WORD format) {
+    if (const auto rule = ThisMember().allowsFormat) return rule(index, entry, type, tag, format);
+    return tag ? tagFormat(index, entry, format) : fieldFormat(index, entry, type, format);
+}
+
 FormatAreaEntry formatAreaCell(std::size_t index, const Entry& entry, WORD format) {
     FormatAreaEntry cell;
     for (WORD type = 0; type < kDisplayTypeCount; ++type)
-        if (fieldFormat(index, entry, type, format)) cell.displayTypes |= static_cast<BYTE>(1u << type);
-    if (tagFormat(index, entry, format)) cell.displayTypes |= kAttributeFieldBit;
+        if (allows(index, entry, type, false, format)) cell.displayTypes |= static_cast<BYTE>(1u << type);
+    if (allows(index, entry, 0, true, format)) cell.displayTypes |= kAttributeFieldBit;
     if (cell.displayTypes & 1u) cell.numericBases = numericBases(entry, format);
     return cell;
 }
@@ -120,17 +124,20 @@ AreaEntry areaEntry(WORD model, WORD code) {
     a.defaultFormat = row ? row->format : 0;
     a.elementSize = internal ? 1 : row ? row->elementSize : 0;
     a.wordSize = a.elementSize;
-    if (index == kPanelMemory) a.maxOffset = kPanelMemoryMaxOffset;
+    if (index == kPanelMemory) a.maxOffset = ThisMember().panelMemoryMaxOffset;
     else if (index == kKeyInformation) a.minOffset = 1, a.maxOffset = 2;
     else if (row && row->text) a.maxOffset = kTextMaxOffset;
     a.validMinOffset = a.minOffset;
     a.validMaxOffset = a.maxOffset;
-    a.maxBlock = index == kPanelMemory || !ThisMember().realAddressWord ? 0 : kWholeWord;
+    a.maxBlock = index == kPanelMemory ? 0 : ThisMember().blockMax;
     a.maxChannel = isFreeform(index) ? kWholeWord : 0;
     a.projectCode = PanelAreaCode(model, code, 0);
-    if (row && row->format == kBit) {
+    if (ThisMember().optimizesEveryFormat) {
+        a.optimizableFormats = 0xFFFEu;
+        a.readSpan = a.maxReadSpan = ThisMember().readBlock;
+    } else if (row && row->format == kBit) {
         a.optimizableFormats = 1u << kBit;
-        a.readSpan = a.maxReadSpan = 1;
+        a.readSpan = a.maxReadSpan = ThisMember().readBlock;
     }
     return a;
 }
@@ -188,6 +195,10 @@ std::vector<FormatEntry> formats() {
     f[kAscii] = FormatRow(0, 4);
     f[kCounter] = FormatRow(4, 3, false, kDecimalFixedPoint, kScaled);
     f[kWord].swapped = f[kDword].swapped = f[kCounter].swapped = 1;
+    if (ThisMember().floatFormat) {
+        f[kCounter] = FormatRow(4, 3, false, kDecimalFixedPoint, kScaled, kFormFloat);
+        f[kCounter].isFloat = 1;
+    }
     return f;
 }
 
@@ -201,7 +212,7 @@ ModelEntry modelEntry(WORD model) {
     m.minNode = 1;
     m.defaultNode = 1;
     m.maxNode = member.maxNode;
-    m.defaultArea = 1;
+    m.defaultArea = member.defaultArea;
     m.rdaArea = kPanelMemory;
     m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
     m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
@@ -217,7 +228,12 @@ void buildFixedParts(DriverDescription& d) {
     d.familyText = member.familyText;
     d.formats = kFormats;
     d.addressLayout = TenByteMember();
-    d.addressLayout.set(AddressField::Channel, 12, 2);
+    if (member.subIndexByte) {
+        d.addressLayout.set(AddressField::Block, 10, 1);
+        d.addressLayout.set(AddressField::Channel, 11, 2);
+    } else {
+        d.addressLayout.set(AddressField::Channel, 12, 2);
+    }
     d.addressLayout.size = 14;
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = kPanelMemory;
@@ -308,7 +324,7 @@ WORD PanelAreaCode(WORD model, WORD code, WORD registerWord) {
     if (code < kCommandEnd) return code;
     if (code < kFreeformEnd) return static_cast<WORD>(kFreeformPanelBase - registerWord);
     if (code < kFirstParameter) return static_cast<WORD>(code - kFreeformEnd);
-    if (ThisMember().areaCodeIsIndex) return static_cast<WORD>(code - kFirstParameter);
+    if (ThisMember().parameterPanelCode == ParameterPanelCode::Number) return static_cast<WORD>(code - kFirstParameter);
     return static_cast<WORD>(kParameterPanelBase - code);
 }
 

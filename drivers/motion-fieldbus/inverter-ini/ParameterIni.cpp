@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ bool commandNumbers(const std::string& section, const std::string& key, const ch
 bool parameterNumbers(const std::string& section, const std::string& key, const char* path, std::vector<LONG>& items) {
     std::array<char, kParameterValueSize> value{};
     GetPrivateProfileString(section.c_str(), key.c_str(), "", value.data(), value.size(), path);
-    if (!ParseIniNumberList(value.data(), items, kMaxListItems)) return false;
+    if (!ParseIniNumberList(value.data(), items, kMaxListItems, ThisMember().parameterHex)) return false;
     items.resize(kMaxListItems, 0);
     return true;
 }
@@ -84,23 +85,27 @@ void readCommands(const std::string& section, const char* path, const Member& me
 
 void readParameters(const std::string& section, const char* path, const Member& member, ModelTable& model,
                     Tables& tables) {
-    const bool full = member.values == ValueLists::Full;
     std::vector<LONG> n;
     for (const std::string& key : keysOf(section, path)) {
         if (!parameterNumbers(section, key, path, n)) continue;
         const long long index = static_cast<long long>(n[0]) + static_cast<long long>(kFirstParameter);
-        if (index < 0 || index >= static_cast<long long>(kMaxEntries)) continue;
+        if (index < 0 || index >= static_cast<long long>(member.maxEntries)) continue;
         Entry& entry = model.entries[static_cast<std::size_t>(index)];
         raiseCount(tables, static_cast<std::size_t>(index));
         entry.flags |= kPresent;
         entry.name = key;
-        if (full) {
+        if (member.values == ValueLists::Full) {
             entry.reg = n[1];
             setAccessAndType(entry, n[2], n[3]);
             entry.key = static_cast<DWORD>(n[4]);
             entry.bitCode = static_cast<BYTE>(n[5]);
-        } else {
-            setAccessAndType(entry, n[1], n[2]);
+            continue;
+        }
+        setAccessAndType(entry, n[1], n[2]);
+        if (member.values == ValueLists::Ranged) {
+            entry.decimals = static_cast<BYTE>(n[3]);
+            entry.lowest = n[4];
+            entry.highest = n[5];
         }
     }
 }
@@ -147,16 +152,23 @@ LONG itemValue(const std::string& item) {
                             : static_cast<LONG>(std::clamp<long long>(signedValue, INT_MIN, INT_MAX));
 }
 
+// One item as a signed decimal number: leading blanks and a sign, then the
+// digits up to the first other character ("0x10" reads as 0).
+LONG decimalValue(const std::string& item) {
+    const long long value = std::strtoll(item.c_str(), nullptr, 10);
+    return static_cast<LONG>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
-bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t capacity) {
+bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t capacity, bool hex) {
     items.clear();
     if (text == nullptr || *text == '\0') return false;
     std::string item;
     for (const char* c = text;; ++c) {
         if (*c == ',' || *c == '.' || *c == ';' || *c == '\0') {
             if (items.size() >= capacity) return false;
-            items.push_back(itemValue(item));
+            items.push_back(hex ? itemValue(item) : decimalValue(item));
             item.clear();
             if (*c == '\0') return true;
         } else {
@@ -179,9 +191,9 @@ bool ReadParameterFile(const char* path, const Member& member, const std::string
         model.name = name.data();
         model.parameterBase = static_cast<WORD>(
             GetPrivateProfileInt(parameters.c_str(), "ParameterBase", kDefaultParameterBase, path));
-        model.entries.resize(kMaxEntries);
+        model.entries.resize(member.maxEntries);
         makeInternalEntries(member, panelMemoryName, keyInformationName, model);
-        tables.entryCount = std::max(tables.entryCount, kMinEntryCount);
+        tables.entryCount = std::max(tables.entryCount, member.minEntryCount);
         readCommands(sectionName("CommandInfo", n), path, member, model, tables);
         readParameters(sectionName("ParameterInfo", n), path, member, model, tables);
         model.entries.resize(tables.entryCount);
