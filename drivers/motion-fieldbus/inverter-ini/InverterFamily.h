@@ -105,6 +105,9 @@ struct Member {
     bool codeIndexEdit = false;         // the index edit shows and takes a parameter's number
     bool limitsFromEntry = false;       // a parameter's default limits are its lowest and highest value
     bool floatFormat = false;           // format 9 is FLOAT (an IEEE single), else COUNTER
+    bool entryDecimals = false;         // choosing a parameter sets the field's decimals and scaling from it
+    // The member's own parts of the description (setup dialog controls, ...); null: none.
+    void (*describe)(DriverDescription& d) = nullptr;
     // The family's format rule for an entry (null: the preferred format of
     // the entry's type for fields, a value that fits for tags).
     bool (*allowsFormat)(std::size_t index, const Entry& entry, WORD displayType, bool tag, WORD format) = nullptr;
@@ -186,6 +189,9 @@ bool ModelText(WORD model, std::string& text);
 // Panel area code and type byte of an address's area.
 WORD PanelAreaCode(WORD model, WORD code, WORD registerWord);
 BYTE PanelTypeByte(WORD model, WORD code);
+
+// The model the format and access tables answer for (the last setup's).
+WORD CurrentModel();
 
 // The description over the tables; rebuilt after every load.
 void RebuildDescription();

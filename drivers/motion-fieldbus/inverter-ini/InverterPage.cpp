@@ -64,15 +64,37 @@ bool readDecimal(const char* text, LONG& value) {
 
 // --- the "Index" edit 404 and its label 411 -------------------------------------------
 
-bool indexShown(const _tagDEFIELD& context, const uPLCADR& a) { return kindOf(context, a) != Kind::Parameter; }
-bool indexOpen(const _tagDEFIELD& context, const uPLCADR& a) { return kindOf(context, a) != Kind::Command; }
+bool isPanelMemory(const _tagDEFIELD& context, const uPLCADR& a) {
+    return FindEntryByAreaCode(modelOf(context), AddressArea(a)) == kPanelMemory;
+}
+
+bool indexShown(const _tagDEFIELD& context, const uPLCADR& a) {
+    return kindOf(context, a) != Kind::Parameter || ThisMember().codeIndexEdit;
+}
+
+bool indexOpen(const _tagDEFIELD& context, const uPLCADR& a) {
+    switch (kindOf(context, a)) {
+    case Kind::Command: return false;
+    case Kind::Internal: return isPanelMemory(context, a) || !ThisMember().codeIndexEdit;
+    default: return true;
+    }
+}
 
 void indexText(const _tagDEFIELD& context, const uPLCADR& a, char* text, std::size_t size) {
     switch (kindOf(context, a)) {
     case Kind::Command: std::snprintf(text, size, ThisMember().commandIndexHex ? "%X" : "%u", AddressArea(a)); break;
     case Kind::Freeform: std::snprintf(text, size, "%u", registerOf(a)); break;
-    case Kind::Internal: std::snprintf(text, size, "%u", static_cast<unsigned>(AddressOffset(a))); break;
-    case Kind::Parameter: text[0] = '\0'; break;
+    case Kind::Internal:
+        std::snprintf(text, size, "%u", isPanelMemory(context, a) || !ThisMember().codeIndexEdit
+                                            ? static_cast<unsigned>(AddressOffset(a)) : 0u);
+        break;
+    case Kind::Parameter:
+        if (ThisMember().codeIndexEdit)
+            std::snprintf(text, size, "%u",
+                          static_cast<unsigned>(FindEntryByAreaCode(modelOf(context), AddressArea(a)) - kFirstParameter));
+        else
+            text[0] = '\0';
+        break;
     }
 }
 
@@ -83,18 +105,36 @@ void indexEnter(const _tagDEFIELD& context, uPLCADR& a, const char* text) {
     switch (kindOf(context, a)) {
     case Kind::Freeform: SetAddressFieldValue(a, AddressField::Channel, static_cast<DWORD>(wrapped(value, 0, kWholeWord))); break;
     case Kind::Internal:
-        SetAddressOffset(a, static_cast<DWORD>(wrapped(value, static_cast<LONG>(GetAreaMinOffset(model, area)),
-                                                       static_cast<LONG>(GetAreaMaxOffset(model, area)))));
+        if (isPanelMemory(context, a) || !ThisMember().codeIndexEdit) {
+            SetAddressOffset(a, static_cast<DWORD>(wrapped(value, static_cast<LONG>(GetAreaMinOffset(model, area)),
+                                                           static_cast<LONG>(GetAreaMaxOffset(model, area)))));
+            break;
+        }
+        [[fallthrough]];
+    default:
+        // A number typed for any other entry names the parameter of that number.
+        if (ThisMember().codeIndexEdit) {
+            const tagFIELDREC* field = FieldOf(context);
+            const long long code = static_cast<long long>(value) + static_cast<long long>(kFirstParameter);
+            if (field && value >= 0 && code < static_cast<long long>(LoadedTables().entryCount) &&
+                CheckTagContext(model, field->display.displayType, static_cast<WORD>(code), field->fieldClass,
+                                FieldUsageMask(context)))
+                SetAddressArea(a, static_cast<WORD>(code));
+        }
         break;
-    default: break;
     }
 }
 
 // --- the spin 417 -------------------------------------------------------------------
 
 bool spinShown(const _tagDEFIELD& context, const uPLCADR& a) {
-    const Kind kind = kindOf(context, a);
-    return kind == Kind::Freeform || kind == Kind::Internal || (kind == Kind::Parameter && ThisMember().groups);
+    const Member& member = ThisMember();
+    switch (kindOf(context, a)) {
+    case Kind::Freeform: return true;
+    case Kind::Internal: return isPanelMemory(context, a) || !member.codeIndexEdit;
+    case Kind::Parameter: return member.groups != nullptr || member.codeIndexEdit;
+    default: return false;
+    }
 }
 
 // The next (delta 1) or previous area the field may use, wrapping between 1
@@ -142,7 +182,8 @@ void keepNumbers(const _tagDEFIELD& context, uPLCADR& a, bool) {
     const Entry* entry = EntryOfArea(model, area);
     if (kind != Kind::Internal) SetAddressOffset(a, GetAreaMinOffset(model, area));
     if (kind != Kind::Freeform) SetAddressFieldValue(a, AddressField::Channel, 0);
-    if (kind == Kind::Parameter && entry) SetAddressBlock(a, static_cast<WORD>(entry->key));
+    if (kind == Kind::Parameter && entry && ThisMember().values == ValueLists::Full)
+        SetAddressBlock(a, static_cast<WORD>(entry->key));
     if (GetAreaMaxBlockNumber(model, area) == 0) SetAddressBlock(a, 0);
     // Only the panel memory offers a bit choice: another entry's bit is its bit code.
     if (kind != Kind::Internal && entry && AddressFormat(a) == FormatBit()) {
@@ -243,7 +284,8 @@ void refresh(HWND page, _tagDEFIELD& context) {
     if (!grouped || kind == Kind::Command || kind == Kind::Freeform)
         SetPageTextIfDifferent(page, kPageAreaLabel, LoadDriverString(label));
     EnablePageControl(page, kPageOffsetLabel, kind != Kind::Command);
-    for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin}) ShowAndEnablePageControl(page, id, false);
+    if (!ThisMember().subIndexByte)
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin}) ShowAndEnablePageControl(page, id, false);
     // Only the panel memory's bits are chosen; another entry's bit is fixed.
     if (kind != Kind::Internal) EnablePageControl(page, kPageBitIndex, false);
 }
@@ -261,7 +303,36 @@ WORD firstOfferedArea(const _tagDEFIELD& context, const tagFIELDREC& field, int 
     return first;
 }
 
+// A chosen parameter's decimals become the field's fixed point and scaling.
+void applyEntryDecimals(tagFIELDREC& field, const Entry& entry) {
+    constexpr DWORD kDenominators[] = {10000, 1000, 100, 10};
+    const BYTE d = entry.decimals;
+    if (d == 255) {
+        field.display.flags &= static_cast<BYTE>(~kDispFixedPoint);
+        field.display.decimals = 0;
+    } else {
+        field.display.flags |= kDispFixedPoint;
+        field.display.decimals = field.width < 2 ? 0 : static_cast<BYTE>(std::min<int>(d, field.width - 1));
+    }
+    field.display.numerator = 1;
+    field.display.denominator = d < 4 ? kDenominators[d] : 1;
+    field.display.offset = 0;
+}
+
+bool chooseEntry(HWND page, _tagDEFIELD& context, int code) {
+    if (code != CBN_SELCHANGE && code != CBN_SELENDOK) return true;
+    tagFIELDREC* field = FieldOf(context);
+    const LONG area = GetCBSelectionData(GetDlgItem(page, kPageArea));
+    if (field == nullptr || area < 1) return true;
+    SetAddressArea(field->address, static_cast<WORD>(area));
+    const Entry* entry = EntryOfArea(modelOf(context), static_cast<WORD>(area));
+    if (entry && static_cast<std::size_t>(area) >= kFirstParameter) applyEntryDecimals(*field, *entry);
+    FillLocalDBControls(page, context, kChangeArea);
+    return true;
+}
+
 bool command(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
+    if (id == kPageArea && ThisMember().entryDecimals && !nested) return chooseEntry(page, context, code);
     if (id != kGroupList || ThisMember().groups == nullptr) return false;
     if (nested || (code != CBN_SELCHANGE && code != CBN_SELENDOK)) return true;
     tagFIELDREC* field = FieldOf(context);
@@ -324,6 +395,10 @@ void SetInverterPage(DriverDescription& d) {
     d.pageHooks.left = left;
     d.hooks.fieldAddressDefaults = fieldDefaults;
     if (ThisMember().groups) page.form = PageForm::Common;
+    if (ThisMember().subIndexByte) {
+        page.secondNumber = true;
+        page.secondNumberOnlyWithBlocks = true;
+    }
 }
 
 namespace {

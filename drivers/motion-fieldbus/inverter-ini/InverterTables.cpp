@@ -245,6 +245,7 @@ void buildFixedParts(DriverDescription& d) {
     if (member.parsesText) d.hooks.parseAddress = ParseInverterAddress;
     SetInverterPage(d);
     SetInverterSetupDialog(d);
+    if (member.describe) member.describe(d);
 }
 
 void ensureLoaded() {
@@ -379,6 +380,8 @@ void RebuildDescription() {
 }
 
 DriverDescription& MutableDescription() { return g_description; }
+
+WORD CurrentModel() { return g_formatAreaModel; }
 
 }  // namespace plc::inverter
 

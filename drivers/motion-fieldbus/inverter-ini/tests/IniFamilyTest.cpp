@@ -742,4 +742,213 @@ TEST_F(IniMember, MarkedFieldsAreOfferedTheIntelligentTerminals) {
     EXPECT_EQ(page.context->kindFlags & 1u, 0u);
 }
 
+// --- the Lenze CAN member: codes with sub-indexes, ranges and decimals -------------
+
+constexpr const char* kLenzeDrives = R"([ProtocolParameters1]
+ParameterBase=20480
+[CommandInfo1]
+Start=3,1,6
+Hex=0x10,1,6
+[ParameterInfo1]
+Speed=11,1,4,2,-30000,30000
+Ratio=12,1,3,255,0,100
+Word=0x10,1,6,0,0,10
+Plain=20,1,0,1,0,10
+Text=21,1,255,0,0,0
+Free=-20,1,6,0,0,0
+)";
+
+// The Lenze member's address: the sub-index in byte 10, the freeform code at 11.
+uPLCADR lenzeAddress(WORD format, WORD area, WORD offset = 0, BYTE subIndex = 0, WORD freeform = 0, WORD bit = 0) {
+    uPLCADR a = addressOf({format, area, offset, bit});
+    a.bytes[10] = subIndex;
+    std::memcpy(a.bytes + 11, &freeform, 2);
+    return a;
+}
+
+TEST_F(IniMember, LenzeNamesItselfAndListsAnUnnamedModel) {
+    loadWith(140, kLenzeDrives);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 158u);
+    EXPECT_EQ(text(1), "158.158.68");
+    EXPECT_EQ(text(2), "Lenze CAN");
+    EXPECT_EQ(text(3), "5.07");
+    EXPECT_EQ(text(5), "5.00");
+    expectPanelDriver(0x90, 158, 0x44, "Lenze CAN V4.4");
+    EXPECT_EQ(modelNames(), (std::vector<std::string>{"LENZE9300."}));
+    sPROJECT project{};
+    setProjectModel(project, 1);
+    char controller[128] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(controller, &project);
+    EXPECT_STREQ(controller, "Lenze CAN  -LENZE9300.");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 7u);
+}
+
+TEST_F(IniMember, LenzeValueListsAndTypes) {
+    loadWith(140, kLenzeDrives);
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 16})) << "a command's 0x10 is 16";
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 100})) << "a code's 0x10 reads as 0: code 0";
+    EXPECT_FALSE(formatAllowed(1, 0, {kWord, 116}));
+    EXPECT_TRUE(formatAllowed(1, 0, {kWord, 120})) << "type 0 is UShort";
+    EXPECT_TRUE(formatAllowed(1, 2, {kAscii, 121})) << "type 255 is Char with the any-format mark";
+    EXPECT_FALSE(formatAllowed(1, 0, {kWord, 111})) << "a NUMERIC field takes a Long code whole";
+    EXPECT_TRUE(formatAllowed(1, 1, {kWord, 111})) << "a MESSAGE field may take a word of it";
+    EXPECT_TRUE(formatAllowed(1, 0, {kDword, 111}));
+    EXPECT_TRUE(formatAllowed(1, 0, {kCounter, 96})) << "the panel memory holds floats";
+}
+
+TEST_F(IniMember, LenzeTextsCarryTheSubIndex) {
+    loadWith(140, kLenzeDrives);
+    auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+    const struct {
+        uPLCADR address;
+        const char* text;
+    } cases[] = {
+        {lenzeAddress(kDword, 111), "PARAM 110."},
+        {lenzeAddress(kDword, 111, 0, 7), "PARAM 117."},
+        {lenzeAddress(kByte, 96, 12), "INTERNAL PANEL MEMORY12"},
+        {lenzeAddress(kBit, 96, 12, 0, 0, 4), "INTERNAL PANEL MEMORY12.03"},
+        {lenzeAddress(kWord, 3, 0, 2), "START2."},
+        {lenzeAddress(kWord, 80, 0, 1, 4096), "FREE1.4096"},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = c.address;
+        char out[256] = {};
+        EXPECT_TRUE(write(out, &setup, &address)) << c.text;
+        EXPECT_STREQ(out, c.text);
+    }
+    const struct {
+        const char* text;
+        WORD area;
+        WORD offset;
+        BYTE subIndex;
+    } read[] = {
+        {"PARAM 110.", 111, 0, 0},
+        {"param 117.", 111, 0, 7},
+        {"INTERNAL PANEL MEMORY12", 96, 12, 0},
+        {"START2.", 3, 0, 2},
+    };
+    for (const auto& c : read) {
+        uPLCADR address = lenzeAddress(kDword, 111);
+        ASSERT_TRUE(parse(c.text, address, setupOf(1))) << c.text;
+        EXPECT_EQ(IniFamilyRead(address).area, c.area) << c.text;
+        EXPECT_EQ(IniFamilyRead(address).offset, c.offset) << c.text;
+        EXPECT_EQ(address.bytes[10], c.subIndex) << c.text;
+    }
+    uPLCADR address = lenzeAddress(kDword, 111);
+    const uPLCADR before = address;
+    EXPECT_FALSE(parse("NOTHING", address, setupOf(1)));
+    EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0);
+}
+
+TEST_F(IniMember, LenzeRecordsHoldTheSubIndex) {
+    loadWith(140, kLenzeDrives);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        uPLCADR address;
+        WORD area;
+        BYTE type;
+        BYTE subIndex;
+        WORD offset;
+    } cases[] = {
+        {lenzeAddress(kDword, 111, 0, 3), 0x5FF4, 0x04, 3, 0},
+        {lenzeAddress(kWord, 80, 0, 0, 0x1000), 0x4FFF, 0x16, 0, 0},
+        {lenzeAddress(kByte, 96, 12), 1, 0x25, 0, 12},
+        {lenzeAddress(kWord, 3, 0, 5), 3, 0x86, 5, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = nodeSetup(1, 4);
+        uPLCADR address = c.address;
+        std::array<BYTE, 8> panel{};
+        panel.fill(0xEE);
+        BYTE bit = 0;
+        toPanel(panel.data(), &address, &setup, &bit, 0, 0);
+        EXPECT_EQ(panel[0], 4) << c.area;
+        EXPECT_EQ(wordAt(&panel[1]), c.area);
+        EXPECT_EQ(panel[3], c.type) << c.area;
+        EXPECT_EQ(panel[4], c.subIndex) << c.area;
+        EXPECT_EQ(wordAt(&panel[5]), c.offset) << c.area;
+        EXPECT_EQ(panel[7], 0xEE) << "the record has 7 bytes";
+        if (IniFamilyRead(c.address).area == 80) continue;
+        uPLCADR back = lenzeAddress(IniFamilyRead(c.address).format, 1);
+        fromPanel(&back, panel.data(), &setup, nullptr, 0, 7);
+        EXPECT_EQ(IniFamilyRead(back).area, IniFamilyRead(c.address).area) << c.area;
+        EXPECT_EQ(back.bytes[10], c.subIndex) << c.area;
+    }
+}
+
+TEST_F(IniMember, LenzeCodesGiveTheirRangeAndDecimals) {
+    loadWith(140, kLenzeDrives);
+    auto limit = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    uPLCSETUP setup = setupOf(1);
+    char probe[64] = {};
+    exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag")(probe, &setup, nullptr);  // the tables answer model 1
+    sDISPFORMAT display{};
+    display.flags = kDispSigned | 2 << kDispBaseShift;
+    uPLCADR address = lenzeAddress(kDword, 111);
+    DWORD maximum = 0, minimum = 0;
+    char none[1] = {};
+    limit(&display, &maximum, none, &address, 1);
+    limit(&display, &minimum, none, &address, 2);
+    EXPECT_EQ(static_cast<LONG>(maximum), 30000);
+    EXPECT_EQ(static_cast<LONG>(minimum), -30000);
+
+    ReferencePage page(driver.GetHandle(), lenzeAddress(kByte, 96, 0), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    page.field->width = 6;
+    ASSERT_TRUE(pilot.chooseText(403, "Speed"));
+    EXPECT_EQ(addressOn(page).area, 111);
+    EXPECT_EQ(page.field->display.decimals, 2);
+    EXPECT_TRUE(page.field->display.flags & kDispFixedPoint);
+    EXPECT_EQ(DWORD{page.field->display.denominator}, 100u);
+    EXPECT_EQ(pilot.text(410), "Parameter Name");
+    EXPECT_EQ(pilot.text(404), "11");
+    EXPECT_TRUE(pilot.isVisible(405)) << "a code has sub-indexes";
+    picture(g_page, "P32MPLC140-FIELDREFPPG.png");
+    ASSERT_TRUE(pilot.chooseText(403, "Ratio"));
+    EXPECT_FALSE(page.field->display.flags & kDispFixedPoint) << "255: no decimals";
+    EXPECT_EQ(DWORD{page.field->display.denominator}, 1u);
+}
+
+TEST_F(IniMember, LenzePageIndexAndPanelMemory) {
+    loadWith(140, kLenzeDrives);
+    ReferencePage page(driver.GetHandle(), lenzeAddress(kByte, 96, 0), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(410), "Control Variable");
+    EXPECT_FALSE(pilot.isEnabled(405)) << "the panel memory has no sub-index";
+    page.enter(404, "999");
+    EXPECT_EQ(addressOn(page).offset, 999);
+    page.enter(404, "1000");
+    EXPECT_EQ(addressOn(page).offset, 0) << "above 999 wraps to the lowest";
+    ASSERT_TRUE(pilot.chooseText(403, "Start"));
+    EXPECT_EQ(pilot.text(410), "Standard Command");
+    EXPECT_EQ(pilot.text(404), "3");
+    page.enter(404, "12");
+    EXPECT_EQ(addressOn(page).area, 112) << "a typed 12 names code 12";
+    page.enter(404, "99");
+    EXPECT_EQ(addressOn(page).area, 112) << "no code 99: nothing changes";
+}
+
+TEST_F(IniMember, LenzeSetupKeepsTheBitRate) {
+    loadWith(140, kLenzeDrives);
+    uPLCSETUP setup = setupOf(1);
+    setup.bytes[4] = 3;
+    auto target = std::make_unique<sTARGSETUP>();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "CANopen interface to Lenze - Setup");
+        EXPECT_EQ(pilot.items(536), (std::vector<std::string>{"100 kbps", "125 kbps", "250 kbps", "500 kbps",
+                                                               "800 kbps", "1 Mbps"}));
+        EXPECT_EQ(pilot.text(536), "500 kbps");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"LENZE9300."}));
+        pilot.choose(536, 5);
+        picture(pilot.dialog(), "P32MPLC140-500.png");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 5);
+}
+
 }  // namespace
