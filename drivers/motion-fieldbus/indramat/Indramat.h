@@ -57,6 +57,7 @@ struct Member {
     void (*formats)(FormatLists& lists) = nullptr;
     bool resolutions = false;        // setup bytes 3 and 4: position and velocity data resolution
     bool refusesUnknownArea = true;  // a text for an address of no area is refused (else read from area 1)
+    bool outsideNodeIsLowest = false; // a node typed outside its range becomes the lowest (else the nearest end)
 };
 
 BOOL ParseIndramatAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);

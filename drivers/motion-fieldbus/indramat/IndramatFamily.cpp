@@ -22,7 +22,7 @@
 namespace plc::indramat {
 namespace {
 
-constexpr int kPositionResolution = 534, kVelocityResolution = 536;
+constexpr int kPositionResolution = 534, kVelocityResolution = 536, kNodeEdit = 517;
 constexpr std::size_t kPositionByte = 3, kVelocityByte = 4;
 constexpr BYTE kLowestResolution = 2, kHighestResolution = 4;
 constexpr WORD kHidesComm = 0x01;
@@ -50,6 +50,17 @@ void readResolutions(HWND dialog, PlcSetupDlgRecord& record) {
         GetDlgItemText(dialog, id, text, sizeof text);
         setup.bytes[at] = resolution(std::strtol(text, nullptr, 10));
     }
+}
+
+// A node typed outside the model's range becomes the lowest node.
+void readNode(HWND dialog, PlcSetupDlgRecord& record) {
+    char text[32] = {};
+    if (GetDlgItem(dialog, kNodeEdit) == nullptr) return;
+    GetDlgItemText(dialog, kNodeEdit, text, sizeof text);
+    char* end = nullptr;
+    const long typed = std::strtol(text, &end, 10);
+    const ModelEntry& model = driverDescription().models[1];
+    if (end != text && (typed < model.minNode || typed > model.maxNode)) RecordSetup(record).common.nodeId = model.minNode;
 }
 
 void defaultResolutions(uPLCSETUP& setup) { setup.bytes[kPositionByte] = setup.bytes[kVelocityByte] = kLowestResolution; }
@@ -251,6 +262,7 @@ DriverDescription IndramatDescription(const Member& member) {
         d.setupDialog.apply = readResolutions;
         d.hooks.modelDefaults = defaultResolutions;
     }
+    if (member.outsideNodeIsLowest) d.setupDialog.apply = readNode;
     return d;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "MemberFixture.h"
 #include "PageFixture.h"
@@ -182,6 +183,80 @@ TEST_F(IndramatMember, DkcSetupKeepsResolutionsInRange) {
         EXPECT_EQ(setup.bytes[3], stored) << typed;
         EXPECT_EQ(setup.bytes[4], stored) << typed;
     }
+}
+
+TEST_F(IndramatMember, ClcNamesItselfAndWritesItsTexts) {
+    load(88);
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 106u);
+    EXPECT_EQ(text(1), "106.106.67");
+    EXPECT_EQ(text(301), "1) CLC Motion Control");
+    expectPanelDriver(0xC0, 106, 0x43, "Indramat CLC ver4.03");
+    const struct {
+        Address address;
+        const char* text;
+    } written[] = {
+        {{kWord, 1, 17}, "R 17"}, {{kBit, 1, 17, 4}, "R 17.03"}, {{kDword, 2, 4097}, "I 4097"},
+        {{kAscii, 5, 122}, "C "},  {{kDword, 6, 5}, "AP5"},
+    };
+    for (const auto& c : written) EXPECT_EQ(format(addressOf(c.address), setupOf(1)), c.text);
+    const struct {
+        const char* text;
+        Address start;
+        WORD area;
+        WORD offset;
+    } read[] = {
+        {"AP5", {kDword, 1}, 6, 5},
+        {"AP5", {kDword, 7}, 7, 5},     // the current area comes first
+        {"C 124", {kAscii, 1}, 8, 124},  // area 5 takes no offset but 122
+        {"R 17", {kWord, 0}, 1, 17},    // no area yet: from area 1 on
+        {"R 17", {kWord, 40}, 1, 17},
+    };
+    for (const auto& c : read) {
+        uPLCADR a = addressOf(c.start);
+        ASSERT_TRUE(parse(c.text, a, setupOf(1))) << c.text;
+        EXPECT_EQ(readAddress(a).area, c.area) << c.text;
+        EXPECT_EQ(readAddress(a).offset, c.offset) << c.text;
+    }
+}
+
+TEST_F(IndramatMember, ClcAreasKeepTheirFormatsAndAccess) {
+    load(88);
+    EXPECT_TRUE(valid({kAscii, 4, 1}, 0)) << "a NUMERIC field on the drive status shows its text";
+    EXPECT_FALSE(valid({kWord, 4, 1}, 0));
+    for (const WORD f : {kWord, kDword, kAscii, kBit}) EXPECT_FALSE(valid({f, 4, 1}, 3)) << f;
+    for (const WORD area : {1, 2, 3}) EXPECT_TRUE(valid({area == 1 ? kWord : kDword, area, 1}, 0, 3)) << area;
+    for (const WORD area : {4, 5, 6, 7, 8}) EXPECT_FALSE(valid({kDword, area, 1}, 0, 3)) << area;
+    auto writable = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR feedback = addressOf({kDword, 6, 5});
+    uPLCADR reg = addressOf({kWord, 1, 5});
+    EXPECT_FALSE(writable(&setup, 0, &feedback, 2));
+    EXPECT_TRUE(writable(&setup, 0, &reg, 2));
+}
+
+TEST_F(IndramatMember, ClcRecordsAndCardAddress) {
+    load(88);
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    for (const auto& [address, code, position] : {std::tuple{Address{kWord, 1, 512}, 1, 1024u},
+                                                  {Address{kDword, 2, 1}, 2, 4u}}) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR a = addressOf(address);
+        std::array<BYTE, 6> panel{};
+        BYTE bit = 0;
+        toPanel(panel.data(), &a, &setup, &bit, 0, 0);
+        EXPECT_EQ(panel[1], code);
+        EXPECT_EQ(dwordAt(&panel[2]), position);
+    }
+    uPLCSETUP setup = setupOf(1);
+    setup.common.nodeId = 3;
+    auto target = std::make_unique<sTARGSETUP>();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Indramat CLC Setup");
+        pilot.setText(517, "17");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(WORD{setup.common.nodeId}, 0) << "a card address outside 0..16 becomes 0";
 }
 
 }  // namespace
