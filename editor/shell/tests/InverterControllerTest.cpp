@@ -70,4 +70,33 @@ TEST_F(InverterControllerTest, TheChosenInverterBecomesTheFirstProtocolWithItsFi
     EXPECT_EQ(first, 165);
 }
 
+// Every plug-in of these families can become the project's first protocol.
+TEST_F(InverterControllerTest, EachDriveAndFieldbusPluginBecomesTheFirstProtocol) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    const struct {
+        const char* dll;
+        WORD protocol;
+    } plugins[] = {{"P32MPLC158.dll", 176}, {"P32MPLC140.dll", 158}, {"P32MPLC124.dll", 142},
+                   {"P32MPLC069.dll", 87},  {"P32MPLC021.dll", 39},  {"P32MPLC088.dll", 106}};
+    for (const auto& p : plugins) {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+            pilot.press(kSelectFirst);
+            pilot.press(IDOK);
+        }, IDCANCEL);
+        win32::scriptNextDialog([dll = std::string(p.dll)](win32::DialogPilot& pilot) {
+            const int row = RowOfDll(pilot, dll);
+            ASSERT_GE(row, 0) << dll;
+            pilot.choose(kDriverList, row);
+            pilot.press(IDOK);
+        }, IDCANCEL);
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); }, IDOK);
+        configure();
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << p.dll;
+        win32::clearDialogScripts();
+        const WORD first = g_pProject->targetSetup.protocolNumber;
+        EXPECT_EQ(first, p.protocol) << p.dll;
+    }
+}
+
 }  // namespace
