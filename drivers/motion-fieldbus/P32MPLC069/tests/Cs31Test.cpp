@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -160,6 +161,37 @@ TEST_F(Cs31Member, AsciiFieldsFindNoFormat) {
     uPLCADR address = addressOf({kAscii, kMW});
     EXPECT_FALSE(supported(&setup, 2, &address, 2, 0));
     EXPECT_TRUE(supported(&setup, 0, &address, 2, 0));
+}
+
+
+// Random addresses, panel records and texts: nothing reads or writes outside
+// its record.
+TEST_F(Cs31Member, ScrambledAddressesNeverCrash) {
+    std::uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<BYTE>(state >> 16);
+    };
+    auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    for (int round = 0; round < 500; ++round) {
+        uPLCADR address{};
+        for (BYTE& b : address.bytes) b = next();
+        uPLCSETUP setup = setupOf(static_cast<WORD>(next() % 4));
+        char text[256] = {};
+        write(text, &setup, &address);
+        EXPECT_LT(std::strlen(text), sizeof text);
+        std::array<BYTE, 16> panel{};
+        BYTE bit = 0;
+        toPanel(panel.data(), &address, &setup, &bit, next() & 1, 0);
+        for (BYTE& b : panel) b = next();
+        const BYTE form[2] = {static_cast<BYTE>(next() & 0x3F), next()};
+        fromPanel(&address, panel.data(), &setup, (round & 1) ? const_cast<BYTE*>(form) : nullptr, 0, 6);
+        char typed[24] = {};
+        for (int i = 0; i < 23; ++i) typed[i] = static_cast<char>(next() % 95 + 32);
+        parse(typed, address, setup);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -257,6 +258,40 @@ TEST_F(IndramatMember, ClcRecordsAndCardAddress) {
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(WORD{setup.common.nodeId}, 0) << "a card address outside 0..16 becomes 0";
+}
+
+
+// Random addresses, panel records and texts: nothing reads or writes outside
+// its record.
+TEST_F(IndramatMember, ScrambledAddressesNeverCrash) {
+    for (const unsigned short dll : {21, 88}) {
+    load(dll);
+    std::uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<BYTE>(state >> 16);
+    };
+    auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    for (int round = 0; round < 500; ++round) {
+        uPLCADR address{};
+        for (BYTE& b : address.bytes) b = next();
+        uPLCSETUP setup = setupOf(static_cast<WORD>(next() % 4));
+        char text[256] = {};
+        write(text, &setup, &address);
+        EXPECT_LT(std::strlen(text), sizeof text);
+        std::array<BYTE, 16> panel{};
+        BYTE bit = 0;
+        toPanel(panel.data(), &address, &setup, &bit, next() & 1, 0);
+        for (BYTE& b : panel) b = next();
+        const BYTE form[2] = {static_cast<BYTE>(next() & 0x3F), next()};
+        fromPanel(&address, panel.data(), &setup, (round & 1) ? const_cast<BYTE*>(form) : nullptr, 0, 6);
+        char typed[24] = {};
+        for (int i = 0; i < 23; ++i) typed[i] = static_cast<char>(next() % 95 + 32);
+        parse(typed, address, setup);
+    }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <cstring>
 #include <filesystem>
@@ -949,6 +950,56 @@ TEST_F(IniMember, LenzeSetupKeepsTheBitRate) {
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(setup.bytes[4], 5);
+}
+
+// --- hostile input -----------------------------------------------------------------
+
+// A small fixed-seed generator: the same bytes on every run.
+struct Bytes {
+    std::uint32_t state = 12345;
+    BYTE next() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<BYTE>(state >> 16);
+    }
+};
+
+TEST_F(IniMember, ScrambledFilesAndAddressesNeverCrash) {
+    Bytes random;
+    std::string scrambled =
+        "[ProtocolParameters1]\nModelString=X\n[CommandInfo1]\nRun=3,0,1,0\nText=9,0,1,9\nBits=4,0,1,1\n";
+    for (int line = 0; line < 200; ++line) {
+        scrambled += "K" + std::to_string(line) + "=";
+        for (int i = 0; i < 20; ++i) {
+            const char c = static_cast<char>(random.next() % 96 + 32);
+            scrambled += c == '[' ? ',' : c;
+        }
+        scrambled += "\n";
+        if (line == 100) scrambled += "[ParameterInfo1]\nP=5,5,1,3,0,0\nF=-20,0,1,6,0,0\nT=7,7,1,9,0,0\n";
+    }
+    for (const unsigned short dll : {147, 158, 140}) {
+        loadWith(dll, scrambled);
+        auto write = exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag");
+        auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+        auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+        for (int round = 0; round < 300; ++round) {
+            uPLCADR address{};
+            for (BYTE& b : address.bytes) b = random.next();
+            uPLCSETUP setup = setupOf(static_cast<WORD>(random.next() % 4));
+            char text[256] = {};
+            write(text, &setup, &address);
+            EXPECT_LT(std::strlen(text), sizeof text);
+            std::array<BYTE, 16> panel{};
+            BYTE bit = 0;
+            toPanel(panel.data(), &address, &setup, &bit, random.next() & 1, 0);
+            for (BYTE& b : panel) b = random.next();
+            const BYTE form[2] = {static_cast<BYTE>(random.next() & 0x3F), random.next()};
+            fromPanel(&address, panel.data(), &setup, (round & 1) ? const_cast<BYTE*>(form) : nullptr, 0, 8);
+            char typed[24] = {};
+            for (int i = 0; i < 23; ++i) typed[i] = static_cast<char>(random.next() % 95 + 32);
+            parse(typed, address, setup);
+        }
+        driver.FreeDrivers();
+    }
 }
 
 }  // namespace
