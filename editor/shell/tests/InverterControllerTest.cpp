@@ -77,7 +77,7 @@ TEST_F(InverterControllerTest, EachDriveAndFieldbusPluginBecomesTheFirstProtocol
     const struct {
         const char* dll;
         WORD protocol;
-    } plugins[] = {{"P32MPLC158.dll", 176}, {"P32MPLC140.dll", 158}, {"P32MPLC124.dll", 142},
+    } plugins[] = {{"P32MPLC158.dll", 176}, {"P32MPLC140.dll", 158}, {"P32MPLC124.dll", 142}, {"P32MPLC142.dll", 160},
                    {"P32MPLC069.dll", 87},  {"P32MPLC021.dll", 39},  {"P32MPLC088.dll", 106}};
     for (const auto& p : plugins) {
         win32::scriptNextDialog([](win32::DialogPilot& pilot) {
