@@ -20,7 +20,12 @@ constexpr std::size_t kMaxListedModels = 127;
 constexpr std::size_t kProjectModelWord = offsetof(sPROJECT, targetSetup) + offsetof(sTARGSETUP, plcSetup) + 1;
 
 std::string modelName(WORD model) {
-    std::string name = LoadDriverString(kModelNameBase + model);
+    std::string name;
+    if (const auto named = driverDescription().hooks.modelName) {
+        if (!named(model, name)) name.clear();
+    } else {
+        name = LoadDriverString(kModelNameBase + model);
+    }
     if (name.size() > kModelNameSize) name.resize(kModelNameSize);
     return name;
 }

@@ -65,6 +65,10 @@ std::string formatted(UINT formatId, auto... values) {
 
 std::string modelName(WORD model) {
     const WORD models = driverDescription().modelCount;
+    if (const auto named = driverDescription().hooks.modelName) {
+        std::string name;
+        return named(model, name) ? name : LoadDriverString(kErrorText);
+    }
     return LoadDriverString(model >= 1 && model <= models ? kModelNameBase + model : kErrorText);
 }
 
@@ -159,7 +163,10 @@ DWORD printModelName(const PlcPrintRequest& request) {
     const auto* setup = win32::resolveAs<uPLCSETUP>(request.nodeSetup);
     const std::span<char> output = TextBuffer(request.output);
     if (setup == nullptr || output.empty()) return 0;
-    CopyToBuffer(output, LoadDriverString(kModelNameBase + setup->common.model).c_str(), kModelNameSize);
+    std::string name;
+    if (const auto named = driverDescription().hooks.modelName) named(setup->common.model, name);
+    else name = LoadDriverString(kModelNameBase + setup->common.model);
+    CopyToBuffer(output, name.c_str(), kModelNameSize);
     return 1;
 }
 

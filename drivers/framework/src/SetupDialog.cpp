@@ -79,12 +79,29 @@ void endDialog(HWND dialog, INT_PTR result) {
 
 // --- the model control --------------------------------------------------------
 
+// Models whose names the family gives (not strings): each name an item
+// whose data is the model id.
+void fillNamedModels(HWND control, bool (*named)(WORD, std::string&)) {
+    const bool list = isListBox(control);
+    for (WORD model = 1; model <= driverDescription().modelCount; ++model) {
+        std::string name;
+        if (!named(model, name)) continue;
+        const LRESULT at = SendMessage(control, list ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                                       reinterpret_cast<LPARAM>(name.c_str()));
+        if (at >= 0) SendMessage(control, list ? LB_SETITEMDATA : CB_SETITEMDATA, static_cast<WPARAM>(at), model);
+    }
+}
+
 void fillModels(HWND dialog) {
     HWND control = item(dialog, kSetupModel);
     if (control == nullptr) return;
     std::vector<LONG> table;
     for (WORD model = 1; model <= driverDescription().modelCount; ++model) table.push_back(model);
     table.push_back(kStringTableEnd);
+    if (const auto named = driverDescription().hooks.modelName) {
+        fillNamedModels(control, named);
+        return;
+    }
     if (isListBox(control)) SetLBStrings(control, kModelNameBase, table.data());
     else SetCBStrings(control, kModelNameBase, table.data());
 }
@@ -107,7 +124,11 @@ WORD selectedModel(HWND dialog) {
 std::string modelText(HWND dialog, WORD model) {
     HWND control = item(dialog, kSetupModel);
     char text[256] = {};
-    if (control == nullptr) return LoadDriverString(kModelNameBase + model);
+    if (control == nullptr) {
+        std::string name;
+        if (const auto named = driverDescription().hooks.modelName) return named(model, name) ? name : std::string();
+        return LoadDriverString(kModelNameBase + model);
+    }
     const BOOL found = isListBox(control) ? GetLBStringForSelectionData(control, model, text)
                                           : GetCBStringForSelectionData(control, model, text);
     return found ? std::string(text) : std::string();

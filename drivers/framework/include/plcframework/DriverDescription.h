@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DatagramList.h"
@@ -454,6 +455,10 @@ struct DriverHooks {
     // A new field's address after the framework's defaults (a family that
     // searches the format or keeps the field unsigned); null: as they are.
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
+    // A model's name where its name is no string 300 + id (names read from a
+    // file at run time): the model lists, the printout and the model-name
+    // exports ask it; false for a model it does not know. Null: the strings.
+    bool (*modelName)(WORD model, std::string& name) = nullptr;
 };
 
 // A number of the address that the reference page shows in an edit of its

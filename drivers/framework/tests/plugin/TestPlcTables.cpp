@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
@@ -619,6 +620,15 @@ DriverDescription makeDescription() {
     d.datagrams.makeItem = wordItem;
     d.datagrams.writeItem = writeWordItem;
     d.datagrams.readItem = readWordItem;
+#endif
+#ifdef PLC_TEST_NAMED_MODELS
+    // Model names kept in the plug-in (as a family reading them from a file
+    // would), not in strings 300 + id.
+    d.hooks.modelName = [](WORD model, std::string& name) {
+        if (model < 1 || model > 3) return false;
+        name = "Named " + std::to_string(model);
+        return true;
+    };
 #endif
     return d;
 }

@@ -1,0 +1,243 @@
+// The CS31 operand texts ("MW200,15,05": prefix, group, offset, bit) and the
+// neutral address: node, area code, group number and byte offset.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "Cs31.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
+#include "plcframework/NeutralAddress.h"
+#include "plcframework/PlcExports.h"
+#include "plcframework/PluginModule.h"
+
+using namespace plc;
+using namespace plc::cs31;
+
+namespace {
+
+constexpr UINT kBitTexts = 1000;
+constexpr std::size_t kRecordSize = 6;
+constexpr BYTE kBitClassMask = 0x3F;
+constexpr BYTE kUnknownNode = 255;
+
+bool hasGroups(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
+bool hasOffsets(WORD model, WORD area) { return GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area); }
+
+std::string prefixOf(WORD area) {
+    for (const AreaPrefix& p : driverDescription().prefixes)
+        if (p.area == area) return p.text;
+    return {};
+}
+
+bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
+    std::size_t end = at;
+    DWORD read = 0;
+    for (; end < text.size(); ++end) {
+        const int c = static_cast<unsigned char>(text[end]);
+        const int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
+        if (digit >= static_cast<int>(radix)) break;
+        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
+    }
+    if (end == at) return false;
+    at = end;
+    value = read;
+    return true;
+}
+
+struct Parsed {
+    WORD format = 0;
+    DWORD offset = 0;
+    WORD group = 0;
+    WORD bit = 0;
+};
+
+bool formatFits(WORD model, WORD format, WORD area) {
+    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
+           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
+}
+
+// The bit part: a hexadecimal number compared with the element's bit texts.
+void readBit(WORD model, WORD area, const std::string& text, std::size_t at, Parsed& p) {
+    if (!IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return;
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
+    DWORD number = 0;
+    const unsigned element = GetAreaElementSize(model, area);
+    if (!readNumber(text, at, 16, number)) {
+        if (p.format == kBit) p.format = element == 4 ? kDword : kWord;
+        return;
+    }
+    for (unsigned i = 1; i <= 8 * element; ++i) {
+        std::size_t start = 0;
+        DWORD value = 0;
+        if (readNumber(LoadDriverString(kBitTexts + i), start, 16, value) && value == number) {
+            p.format = kBit;
+            p.bit = static_cast<WORD>(i);
+            return;
+        }
+    }
+}
+
+bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& address, int width, bool block,
+              Parsed& p) {
+    const std::string prefix = prefixOf(area);
+    if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
+    p = Parsed{block ? GetAreaDefaultFormat(model, area) : AddressFormat(address)};
+    p.bit = AddressBitField(address);
+    std::size_t at = prefix.size();
+    if (hasGroups(model, area)) {
+        DWORD group = 0;
+        if (!readNumber(text, at, 10, group)) return false;
+        p.group = static_cast<WORD>(std::min<DWORD>(group, 0xFFFF));
+        if (at < text.size()) ++at;  // the separator
+    }
+    if (hasOffsets(model, area)) {
+        if (!readNumber(text, at, 10, p.offset)) return false;
+    } else {
+        p.offset = GetAreaMinOffset(model, area);
+    }
+    if (!formatFits(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    for (std::size_t i = at; i < comma; ++i)
+        if (text[i] != ' ') return false;
+    if (block && !IsAreaAvailableSpecial(model, area)) return false;
+    if (SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, area, width, kMaskFitValue, 2) !=
+        static_cast<LONG>(p.offset))
+        return false;
+    readBit(model, area, text, at, p);
+    return true;
+}
+
+void putWord(BYTE* at, WORD value) { std::memcpy(at, &value, sizeof value); }
+WORD wordAt(const BYTE* at) {
+    WORD value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+namespace plc::cs31 {
+
+BOOL FormatCs31Address(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int, int) {
+    if (text == nullptr || size == 0) return FALSE;
+    text[0] = '\0';
+    if (address == nullptr) return FALSE;
+    const WORD model = ModelOf(setup), area = AddressArea(*address);
+    const std::string prefix = prefixOf(area);
+    if (!IsValidModel(model) || prefix.empty()) return FALSE;
+    std::string out = prefix;
+    if (hasGroups(model, area)) out += std::to_string(AddressBlock(*address)) + ",";
+    if (hasOffsets(model, area)) out += std::to_string(AddressOffset(*address));
+    const unsigned bit = AddressBitField(*address);
+    if (AddressFormat(*address) == kBit && bit >= 1 && bit <= 8u * GetAreaElementSize(model, area))
+        out += "," + LoadDriverString(kBitTexts + bit);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t length = std::min(out.size(), size - 1);
+    std::memcpy(text, out.data(), length);
+    text[length] = '\0';
+    return TRUE;
+}
+
+BOOL ParseCs31Address(const char* input, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (input == nullptr || address == nullptr) return FALSE;
+    std::string text = input;
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const WORD model = ModelOf(setup);
+    WORD current = AddressArea(*address);
+    if (current < 1 || current > kAreaCount) current = 1;
+    Parsed p;
+    WORD found = readArea(model, current, text, *address, width, blockForm != 0, p) ? current : 0;
+    for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
+        if (readArea(model, area, text, *address, width, blockForm != 0, p)) found = area;
+    if (found == 0) return FALSE;
+    SetAddressArea(*address, found);
+    SetAddressOffset(*address, p.offset);
+    SetAddressFormat(*address, p.format);
+    SetAddressBitField(*address, p.format == kBit ? p.bit : WORD{0});
+    SetAddressByteIndex(*address, 0);
+    SetAddressBlock(*address, p.group);
+    return TRUE;
+}
+
+}  // namespace plc::cs31
+
+DWORD ExpGetGALength() { return kRecordSize; }
+
+DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int) {
+    if (panel == nullptr || address == nullptr) return 0;
+    const uPLCADR& a = *address;
+    const WORD model = ModelOf(setup), area = AddressArea(a), format = AddressFormat(a);
+    const DWORD element = GetAreaElementSize(model, area);
+    DWORD position = element * AddressOffset(a);
+    BYTE bit = 0;
+    const WORD bitField = AddressBitField(a);
+    if (!raw && format == kBit && bitField > 0) {
+        position += (bitField - 1u) / 8u;
+        bit = static_cast<BYTE>((bitField - 1u) % 8u);
+    }
+    const DWORD size = GetFormatByteSize(format);
+    if (!raw && ((size == 1 && element > 1) || (size == 2 && element > 2))) position += AddressByteIndex(a);
+    const bool nodeSet = setup && (setup->common.flags & kPlcSetupNodeIdSet);
+    panel[0] = nodeSet ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
+    panel[1] = static_cast<BYTE>(GetAreaProjectCode(model, area));
+    putWord(panel + 2, AddressBlock(a));
+    putWord(panel + 4, static_cast<WORD>(position));
+    if (bitOut) *bitOut = bit;
+    return 1;
+}
+
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* form, int, int) {
+    if (address == nullptr || panel == nullptr) return 0;
+    const WORD model = ModelOf(setup);
+    const WORD position = wordAt(panel + 4);
+    const bool bitClass = form != nullptr && (form[0] & kBitClassMask) == 0;
+    const BYTE bitIndex = bitClass ? form[1] : BYTE{0};
+    WORD chosen = 0;
+    LONG offset = 0;
+    WORD bit = 0;
+    BYTE byteIndex = 0;
+    for (WORD area = 1; area <= kAreaCount; ++area) {
+        if (!IsAreaAvailable(model, area) || GetAreaProjectCode(model, area) != panel[1]) continue;
+        const WORD element = std::max<WORD>(GetAreaElementSize(model, area), 1);
+        const LONG wanted = position / element;
+        bit = bitClass ? static_cast<WORD>(bitIndex + 8 * (position % element) + 1) : WORD{0};
+        byteIndex = bitClass ? BYTE{0} : static_cast<BYTE>(position % element);
+        offset = SpinAreaOffset(model, wanted, AddressFormat(*address), area, 0, 0, 2);
+        chosen = area;
+        if (offset == wanted) break;
+    }
+    if (chosen == 0) {
+        chosen = kWordFlags;
+        offset = static_cast<LONG>(GetAreaMinOffset(model, chosen));
+    }
+    SetAddressNode(*address, form ? kUnknownNode : panel[0]);
+    if (setup && (setup->common.flags & kPlcSetupNodeIdSet)) address->record.nodeKey = panel[0];
+    SetAddressArea(*address, chosen);
+    SetAddressOffset(*address, static_cast<DWORD>(offset));
+    SetAddressBitField(*address, bit);
+    SetAddressByteIndex(*address, byteIndex);
+    SetAddressBlock(*address, wordAt(panel + 2));
+    return 1;
+}
+
+// One read block: the same node, area and group.
+DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
+    if (first == nullptr || second == nullptr) return 0;
+    return std::memcmp(first, second, 4) == 0 ? 1 : 0;
+}
+
+DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    return panel ? wordAt(panel + 4) : 0;
+}
+
+DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+    if (out == nullptr || in == nullptr) return 0;
+    std::memcpy(out, in, kRecordSize);
+    return 1;
+}
