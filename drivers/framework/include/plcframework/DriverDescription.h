@@ -446,6 +446,10 @@ struct DriverHooks {
     // A new field's address after the framework's defaults (a family that
     // searches the format or keeps the field unsigned); null: as they are.
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
+    // A format the format-area table offers a display type in an area but
+    // one model refuses to that display type alone (a numeric field of one
+    // model group, while bargraphs keep it); null: none.
+    bool (*refusesFieldFormat)(WORD model, WORD displayType, WORD format, WORD area) = nullptr;
 };
 
 // A number of the address that the reference page shows in an edit of its

@@ -1,0 +1,158 @@
+// The controller form of an address (node, area code, 32-bit byte address,
+// slot, format, signed flag) and the read optimisation over it.
+//
+// Bit areas count bits: the byte address is (base + offset) div 8 and the
+// bit (base + offset) mod 8. Register areas count elements: the byte
+// address is element size x (base + offset), plus the bit's byte of a BIT
+// value or the byte position of a value narrower than the element.
+#include <cstdint>
+#include <cstring>
+
+#include "JetterFamily.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/NeutralAddress.h"
+#include "plcframework/PlcExports.h"
+
+using namespace plc;
+using namespace plc::jetter;
+
+namespace {
+
+constexpr BYTE kBitClass = 0;
+constexpr std::int64_t kLargestOffset = 0xFFFF;
+
+DWORD get32(const BYTE* at) {
+    DWORD v = 0;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+void put32(BYTE* at, DWORD v) { std::memcpy(at, &v, 4); }
+bool nodeSet(const uPLCSETUP* setup) { return setup && (setup->common.flags & kPlcSetupNodeIdSet); }
+
+// The byte position counts where a one-byte value lies in a wider element or
+// a two-byte value in a four-byte one.
+bool positionCounts(int formatSize, int elementSize) {
+    return (formatSize == 1 && elementSize > 1) || (formatSize == 2 && elementSize > 2);
+}
+
+struct Found {
+    std::int64_t offset;
+    WORD bit;
+    BYTE position;
+};
+
+Found projectOf(WORD model, WORD area, DWORD byteAddress, bool plain, bool bitClass, DWORD bit) {
+    const std::int64_t base = GetAreaOffsetBias(model, area);
+    const DWORD size = GetAreaElementSize(model, area);
+    if (size == 0) return {std::int64_t{byteAddress} * 8 + bit - base, 0, 0};
+    const std::int64_t offset = std::int64_t{byteAddress / size} - base;
+    const DWORD rest = byteAddress % size;
+    if (plain) return {offset, 0, 0};
+    if (bitClass) return {offset, static_cast<WORD>(rest * 8 + bit + 1), 0};
+    return {offset, 0, static_cast<BYTE>(rest)};
+}
+
+bool inRange(WORD model, WORD area, std::int64_t offset) {
+    return offset >= 0 && offset <= kLargestOffset &&
+           SpinAreaOffset(model, static_cast<LONG>(offset), 0, area, 0, 0, 2) == offset;
+}
+
+}  // namespace
+
+DWORD ExpGetGALength() { return kNeutralBytes; }
+
+DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int) {
+    if (panel == nullptr || address == nullptr) return 0;
+    const WORD model = ModelOf(setup), area = AddressArea(*address), format = AddressFormat(*address);
+    const std::int64_t element = std::int64_t{GetAreaOffsetBias(model, area)} + AddressOffset(*address);
+    const int size = GetAreaElementSize(model, area);
+    const WORD bit = AddressBitField(*address);
+    std::int64_t byteAddress = 0;
+    BYTE bitNumber = 0;
+    if (size == 0) {
+        // Bit areas begin at offset 1 with base -1: the element is never negative.
+        const std::int64_t bits = element < 0 ? 0 : element;
+        byteAddress = bits / 8;
+        bitNumber = static_cast<BYTE>(bits % 8);
+    } else if (format == kBit && bit >= 1 && !raw) {
+        byteAddress = size * element + (bit - 1) / 8;
+        bitNumber = static_cast<BYTE>((bit - 1) % 8);
+    } else {
+        byteAddress = size * element;
+        if (!raw && positionCounts(GetFormatByteSize(format), size)) byteAddress += AddressByteIndex(*address);
+    }
+    std::memset(panel, 0, kNeutralBytes);
+    panel[kNeutralNodeAt] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
+    panel[kNeutralCodeAt] = static_cast<BYTE>(GetAreaProjectCode(model, area));
+    put32(panel + kNeutralByteAt, static_cast<DWORD>(byteAddress < 0 ? 0 : byteAddress));
+    panel[kNeutralSlotAt] = address->bytes[kSlotAt];
+    panel[kNeutralFormatAt] = static_cast<BYTE>(format);
+    panel[kNeutralSignedAt] = address->bytes[kSignedAt];
+    if (bitOut) *bitOut = bitNumber;
+    return 1;
+}
+
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int, int) {
+    if (address == nullptr || panel == nullptr) return 0;
+    const WORD model = ModelOf(setup);
+    const bool plain = dataForm == nullptr;
+    const bool bitClass = !plain && (dataForm[0] & 0x3F) == kBitClass;
+    const DWORD bit = bitClass ? dataForm[1] % 8u : 0;
+    const DWORD byteAddress = get32(panel + kNeutralByteAt);
+    WORD area = 0;
+    Found found{};
+    bool fits = false;
+    for (WORD candidate = 1; candidate <= ThisMember().areaCount && !fits; ++candidate) {
+        if (GetAreaProjectCode(model, candidate) != panel[kNeutralCodeAt]) continue;
+        if (!IsAreaAvailable(model, candidate) && !IsAreaAvailableSpecial(model, candidate)) continue;
+        area = candidate;
+        found = projectOf(model, candidate, byteAddress, plain, bitClass, bit);
+        fits = inRange(model, candidate, found.offset);
+    }
+    if (area == 0) {
+        area = GetModelDefaultArea(model);
+        found = {GetAreaMinOffset(model, area), 1, 0};
+    } else if (!fits) {
+        // No area holds the address (an image of another controller): the
+        // last area of the code, at an offset it has.
+        found.offset = found.offset >= 0 && found.offset <= kLargestOffset
+                           ? SpinAreaOffset(model, static_cast<LONG>(found.offset), 0, area, 0, 0, 2)
+                           : GetAreaMinOffset(model, area);
+    }
+    SetAddressArea(*address, area);
+    SetAddressOffset(*address, static_cast<DWORD>(found.offset));
+    SetAddressBitField(*address, found.bit);
+    SetAddressByteIndex(*address, found.position);
+    SetAddressNode(*address, plain ? panel[kNeutralNodeAt] : BYTE{0xFF});
+    if (nodeSet(setup)) {
+        const WORD node = panel[kNeutralNodeAt];
+        std::memcpy(address->bytes + kFieldControllerAt, &node, 2);
+    }
+    address->bytes[kSlotAt] = panel[kNeutralSlotAt];
+    address->bytes[kControllerFormatAt] = panel[kNeutralFormatAt];
+    address->bytes[kSignedAt] = panel[kNeutralSignedAt];
+    return 1;
+}
+
+// Reads may merge within one node, area and slot, never over a text or a float.
+DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
+    if (first == nullptr || second == nullptr) return 0;
+    const auto mergeable = [](const BYTE* p) { return p[kNeutralFormatAt] != kAscii && p[kNeutralFormatAt] != kFloat; };
+    return first[kNeutralNodeAt] == second[kNeutralNodeAt] && first[kNeutralCodeAt] == second[kNeutralCodeAt] &&
+                   first[kNeutralSlotAt] == second[kNeutralSlotAt] && mergeable(first) && mergeable(second)
+               ? 1
+               : 0;
+}
+
+DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+    if (out == nullptr || in == nullptr) return 0;
+    std::memcpy(out, in, kNeutralBytes);
+    return 1;
+}
+
+DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    return panel ? get32(panel + kNeutralByteAt) : 0;
+}

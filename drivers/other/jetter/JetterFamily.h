@@ -1,0 +1,105 @@
+// The slot-addressed controller family: controllers whose memory areas are
+// named by a prefix, whose I/O areas carry a slot number before the offset
+// ("IN1.5", "OUTEX70.3"), and whose register areas take a bit, byte or word
+// position after it ("REG100.15", "REG20.3"). The panel carries a 9-byte
+// controller form: node, area code, 32-bit byte address, slot, format and
+// signed flag. A member is its models, its (model, area) rows and its format
+// tables; family code never asks which member it serves.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "plcframework/DriverDescription.h"
+#include "plcframework/FormatAreaTable.h"
+
+namespace plc::jetter {
+
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kInt24
+};
+inline constexpr WORD kFormatCount = 14;
+inline constexpr WORD kMaxModels = 8;
+inline constexpr WORD kMaxAreas = 48;
+
+// The member inside uPLCADR: node 0, format 1-2, area 3-4, offset 5-6, the
+// 1-based bit 7-8, byte position 9, then the family's bytes.
+inline constexpr std::size_t kSlotAt = 10;               // slot number, 0 in areas without slots
+inline constexpr std::size_t kControllerFormatAt = 11;   // the controller form's format, on the way back
+inline constexpr std::size_t kSignedAt = 12;             // the field's signed flag (field record byte 75)
+inline constexpr std::size_t kMemberSize = 13;
+inline constexpr std::size_t kFieldControllerAt = 26;    // the record key of the field's controller
+
+// The controller form of an address.
+inline constexpr std::size_t kNeutralBytes = 9;
+inline constexpr std::size_t kNeutralNodeAt = 0, kNeutralCodeAt = 1, kNeutralByteAt = 2, kNeutralSlotAt = 6,
+                             kNeutralFormatAt = 7, kNeutralSignedAt = 8;
+
+// One memory area of one model.
+struct AreaRow {
+    const char* prefix = nullptr;  // the address mnemonic, compared without regard to case; null: no area
+    WORD code = 0;                 // area code of the controller form
+    LONG base = 0;                 // added to the offset before the byte address is counted
+    BYTE elementSize = 0;          // bytes per element; 0 a bit area
+    WORD defaultFormat = kBit;
+    DWORD minOffset = 0, maxOffset = 0;
+    BYTE minSlot = 0, maxSlot = 0; // equal: the area has no slot
+    bool available = false;        // offered to ordinary fields
+    BYTE writeAccess = 0;          // bit t: a field of display type t may write it
+    DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
+};
+
+struct ModelRow {
+    const char* plcString = "";
+    WORD rdaArea = 0;              // the area of the reserved data area, offered to block fields
+    bool listed = true;            // offered by the setup dialog's model list
+};
+
+// The offset range FLOAT values keep to in a model; equal bounds: no clamp.
+struct FloatRange {
+    DWORD min = 0, max = 0;
+};
+
+using FormatAreas = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
+
+struct Member {
+    WORD protocol = 0;
+    WORD areaCount = 0;
+    WORD defaultModel = 1;
+    WORD defaultArea = 1;           // the area of a new field in every model
+    BYTE maxNode = 15;
+    const char* familyText = "";
+    std::span<const ModelRow> models;  // index 0 unused
+    AreaRow (*area)(WORD model, WORD area) = nullptr;
+    std::span<const FormatEntry> formats;  // index 0 unused, kFormatCount + 1 entries
+    void (*formatAreas)(FormatAreas& table) = nullptr;
+    // A format one model group refuses to one display type (see
+    // DriverHooks::refusesFieldFormat); null: none.
+    bool (*refusesFieldFormat)(WORD model, WORD displayType, WORD format, WORD area) = nullptr;
+    FloatRange (*floatRange)(WORD model) = nullptr;  // null: FLOAT offsets keep the area's range
+    // The controller is reached by IP address (setup bytes 3 to 6).
+    bool ipAddress = false;
+};
+
+const Member& ThisMember();
+DriverDescription JetterDescription(const Member& member);
+// The member's row of an area of a model; an empty row outside the tables.
+AreaRow RowOf(WORD model, WORD area);
+bool AreaHasSlots(WORD model, WORD area);
+
+BOOL ParseJetterAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int preferredOnly);
+BOOL FormatJetterAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                         int preferredOnly);
+
+// The offset of a FLOAT field kept within the model's FLOAT registers:
+// step 0 up, 1 down (both wrap between the bounds), 2 clamp only.
+DWORD ClampFloatRegister(DWORD offset, WORD model, int step);
+// The slot stepped (0 up, 1 down, other none) and wrapped within the area's slots.
+LONG SpinAreaSubAddress(WORD model, LONG value, WORD area, int step);
+
+// The page, the setup dialog's IP address and the signed 24-bit limits.
+void SetJetterPage(DriverDescription& description);
+void IpAddressSetup(DriverDescription& description);
+void SignedInt24Limits(DriverDescription& description);
+
+}  // namespace plc::jetter

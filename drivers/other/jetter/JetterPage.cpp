@@ -1,0 +1,102 @@
+// The family's reference page: area, slot (405, spin 418), offset (404,
+// spin 417), format, bit index, byte and word position and the address
+// text, over the framework's page. What the family adds: FLOAT values keep
+// to the model's FLOAT registers, the address's signed byte follows the
+// field's signed flag, and a field of no configured controller moves to the
+// first one.
+#include <algorithm>
+
+#include "JetterFamily.h"
+#include "NetworkFolder.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/PlcExports.h"
+#include "plcframework/ReferencePage.h"
+#include "sDISPFORMAT.h"
+#include "sNETNODEREC.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
+
+namespace plc::jetter {
+namespace {
+
+constexpr int kOffsetMask = 0x1E;
+// The host's notifications that sign and unsign the field.
+constexpr int kSetSigned = 2563, kClearSigned = 2564;
+
+WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
+
+std::int64_t keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset, int step) {
+    const WORD model = modelOf(context), format = AddressFormat(field.address);
+    const LONG value = static_cast<LONG>(std::clamp<std::int64_t>(offset, 0, 0x7FFFFFFF));
+    if (format == kFloat && ThisMember().floatRange != nullptr) {
+        const LONG kept = SpinAreaOffset(model, value, format, AddressArea(field.address), field.width,
+                                         FieldUsageMask(context) & kOffsetMask, 2);
+        return ClampFloatRegister(static_cast<DWORD>(kept), model, step == 0 || step == 1 ? step : 2);
+    }
+    return SpinAreaOffset(model, value, format, AddressArea(field.address), field.width,
+                          FieldUsageMask(context) & kOffsetMask, step);
+}
+
+// The address's signed byte mirrors the field's signed flag.
+void refresh(HWND, _tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context))
+        field->address.bytes[kSignedAt] = (field->display.flags & kDispSigned) ? 1 : 0;
+}
+
+bool command(HWND page, _tagDEFIELD& context, int id, int, bool) {
+    if (id != kSetSigned && id != kClearSigned) return false;
+    if (tagFIELDREC* field = FieldOf(context)) ExpOnSignedUnsigned(field, id == kSetSigned ? 1 : 0);
+    FillLocalDBControls(page, context, kChangePlain);
+    return true;
+}
+
+// The page offers no controller choice: a field whose controller word names
+// no configured controller addresses the first one.
+void start(_tagDEFIELD& context) {
+    auto* field = win32::resolveAs<tagFIELDREC>(context.field);
+    const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
+    if (field == nullptr || project == nullptr) return;
+    if ((project->flags & kPlcSetupMultipleControllers) == 0 || project->childCount == 0) return;
+    sNETNODEREC node{};
+    if (ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &node)) return;
+    if (ExpGetNetNodeData(project, FALSE, 0, &node)) field->address.record.nodeKey = node.nodeId;
+}
+
+}  // namespace
+
+DWORD ClampFloatRegister(DWORD offset, WORD model, int step) {
+    const auto rangeOf = ThisMember().floatRange;
+    if (rangeOf == nullptr) return offset;
+    const FloatRange r = rangeOf(model);
+    if (r.min == r.max) return offset;
+    const DWORD kept = std::clamp(offset, r.min, r.max);
+    if (step == 0) return kept >= r.max ? r.min : kept + 1;
+    if (step == 1) return kept <= r.min ? r.max : kept - 1;
+    return kept;
+}
+
+LONG SpinAreaSubAddress(WORD model, LONG value, WORD area, int step) {
+    const LONG first = GetAreaMinBlockNumber(model, area), last = GetAreaMaxBlockNumber(model, area);
+    const LONG stepped = step == 0 ? value + 1 : step == 1 ? value - 1 : value;
+    return stepped < first ? last : stepped > last ? first : stepped;
+}
+
+void SetJetterPage(DriverDescription& d) {
+    PageVariants& p = d.variants.page;
+    p.baseSign = BaseSignRule::OnChange;
+    p.maxBitItems = 32;
+    p.form = PageForm::NoOkAction;
+    p.keptAddressBytes = kMemberSize;
+    p.secondNumber = true;
+    p.secondNumberOnlyWithBlocks = true;
+    p.checksVersion = true;
+    p.refreshesAtStart = true;
+    d.pageHooks.offset = keptOffset;
+    d.pageHooks.refresh = refresh;
+    d.pageHooks.command = command;
+    d.pageHooks.start = start;
+}
+
+}  // namespace plc::jetter

@@ -1,0 +1,138 @@
+// The framework description of a slot-addressed member, built from its rows.
+#include <cstdlib>
+
+#include "JetterFamily.h"
+#include "plcframework/DriverTables.h"
+
+namespace plc::jetter {
+namespace {
+
+Member g_member{};
+
+AddressLayout jetterLayout() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::Offset, 5, 2},
+                              {AddressField::Bit, 7, 2},
+                              {AddressField::ByteIndex, 9, 1},
+                              // The slot is the page's second number.
+                              {AddressField::Block, kSlotAt, 1}});
+    l.size = kMemberSize;
+    return l;
+}
+
+ModelEntry modelEntry(const Member& member, WORD model) {
+    const ModelRow& row = member.models[model];
+    ModelEntry m;
+    m.plcString = row.plcString;
+    m.baudRate = 6;
+    m.parity = 2;
+    m.dataBits = 1;
+    m.stopBits = 0;
+    m.minNode = 0;
+    m.maxNode = member.maxNode;
+    m.defaultNode = 0;
+    m.defaultArea = member.defaultArea;
+    m.rdaArea = row.rdaArea;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    return m;
+}
+
+// Optimised reads of 60 bytes, up to 224 once a host set a longer message.
+constexpr BYTE kReadSpan = 60, kMaxReadSpan = 224;
+
+AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
+    const AreaRow row = member.area(model, area);
+    AreaEntry a;
+    if (row.prefix == nullptr) return a;
+    a.available = row.available ? 1 : 0;
+    a.availableSpecial = member.models[model].rdaArea == area ? 1 : 0;
+    a.defaultFormat = row.defaultFormat;
+    a.minOffset = a.validMinOffset = row.minOffset;
+    a.maxOffset = a.validMaxOffset = row.maxOffset;
+    a.minBlock = row.minSlot;
+    a.maxBlock = row.maxSlot;
+    a.blockRadix = 10;
+    a.elementSize = row.elementSize;
+    a.wordSize = row.elementSize != 0 ? row.elementSize : 1;
+    a.offsetRadix = 10;
+    a.projectCode = row.code;
+    a.offsetBias = row.base;
+    a.optimizableFormats = row.optimizableFormats;
+    a.readSpan = row.optimizableFormats != 0 ? kReadSpan : 0;
+    a.maxReadSpan = row.optimizableFormats != 0 ? kMaxReadSpan : 0;
+    return a;
+}
+
+}  // namespace
+
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
+
+AreaRow RowOf(WORD model, WORD area) {
+    const Member& member = ThisMember();
+    if (model < 1 || model >= member.models.size() || area < 1 || area > member.areaCount) return {};
+    return member.area(model, area);
+}
+
+bool AreaHasSlots(WORD model, WORD area) {
+    const AreaRow row = RowOf(model, area);
+    return row.prefix != nullptr && row.minSlot != row.maxSlot;
+}
+
+DriverDescription JetterDescription(const Member& member) {
+    g_member = member;
+    const WORD areaCount = member.areaCount;
+    const WORD modelCount = static_cast<WORD>(member.models.size() - 1);
+    if (member.models.size() < 2 || modelCount > kMaxModels || areaCount > kMaxAreas ||
+        member.formats.size() != kFormatCount + 1u)
+        std::abort();  // a member's tables larger than the family's room: a build fault
+    static std::array<ModelEntry, kMaxModels + 1> models{};
+    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
+    static std::array<BYTE, kMaxAreas + 1> access{};
+    static FormatAreas formatAreas{{}, kMaxAreas};
+    formatAreas.areaCount = areaCount;
+    for (WORD model = 1; model <= modelCount; ++model) {
+        models[model] = modelEntry(member, model);
+        for (WORD area = 1; area <= areaCount; ++area)
+            areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
+    }
+    // Write access is the same in every model: the first model's rows give it.
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.area(1, area).writeAccess;
+    member.formatAreas(formatAreas);
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = modelCount;
+    d.areaCount = areaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = member.defaultModel;
+    d.familyText = member.familyText;
+    d.defaultPlcString = member.models[member.defaultModel].plcString;
+    d.models = std::span<const ModelEntry>(models.data(), modelCount + 1u);
+    d.areas = std::span<const AreaEntry>(areas.data(), (modelCount + 1u) * (areaCount + 1u));
+    d.formats = member.formats;
+    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.addressLayout = jetterLayout();
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.address.fallbackRdaArea = 1;
+    DWORD listed = 0;
+    for (WORD model = 1; model <= modelCount; ++model)
+        if (member.models[model].listed) listed |= 1u << model;
+    d.variants.setup.listedModels = listed;
+    d.hooks.parseAddress = ParseJetterAddress;
+    d.hooks.formatAddress = FormatJetterAddress;
+    d.hooks.refusesFieldFormat = member.refusesFieldFormat;
+    SetJetterPage(d);
+    SignedInt24Limits(d);
+    if (member.ipAddress) IpAddressSetup(d);
+    return d;
+}
+
+}  // namespace plc::jetter

@@ -1,0 +1,600 @@
+// The slot-addressed family through the driver manager: identity, address
+// texts, the controller form, formats and limits, the setup and the page.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+#include "PageFixture.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "_tagDEFIELD.h"
+#include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "win32/messagebox.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kInt24 };
+enum Area : WORD { kIn = 1, kOut, kFlag, kReg, kRegW, kInEx, kOutEx };
+
+// The member of uPLCADR.
+struct Jetter {
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    BYTE slot = 0;
+};
+uPLCADR addressOf(const Jetter& j) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &j.format, 2);
+    std::memcpy(a.bytes + 3, &j.area, 2);
+    std::memcpy(a.bytes + 5, &j.offset, 2);
+    std::memcpy(a.bytes + 7, &j.bit, 2);
+    a.bytes[9] = j.position;
+    a.bytes[10] = j.slot;
+    return a;
+}
+Jetter read(const uPLCADR& a) {
+    Jetter j;
+    std::memcpy(&j.format, a.bytes + 1, 2);
+    std::memcpy(&j.area, a.bytes + 3, 2);
+    std::memcpy(&j.offset, a.bytes + 5, 2);
+    std::memcpy(&j.bit, a.bytes + 7, 2);
+    j.position = a.bytes[9];
+    j.slot = a.bytes[10];
+    return j;
+}
+bool operator==(const Jetter& a, const Jetter& b) {
+    return a.format == b.format && a.area == b.area && a.offset == b.offset && a.bit == b.bit &&
+           a.position == b.position && a.slot == b.slot;
+}
+std::ostream& operator<<(std::ostream& out, const Jetter& j) {
+    return out << "{format " << j.format << ", area " << j.area << ", offset " << j.offset << ", bit " << j.bit
+               << ", position " << int{j.position} << ", slot " << int{j.slot} << "}";
+}
+
+class JetterEth : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(208); }
+};
+
+TEST_F(JetterEth, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 226u);
+    EXPECT_EQ(text(1), "226.226.69");
+    EXPECT_EQ(text(2), "Jetter ETH");
+    EXPECT_EQ(text(3), "5.06");
+    EXPECT_EQ(text(5), "5.01");
+    EXPECT_EQ(text(50), "The Attached Panel is Made for Jetter ETH but the Current Project Specifies a Different Type");
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 49152u);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[0x0F], 0x88);
+    EXPECT_EQ(bytes[0x10], 3);
+    EXPECT_EQ(bytes[0x100], 226);
+    EXPECT_EQ(bytes[0x101], 0x45);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 0x107), "Jetter ETH V4.05");
+    // The capability record is the host's default: the plug-in has none.
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpGetDriverCapability"), nullptr);
+
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{target->protocolNumber}, 226);
+    EXPECT_EQ(int{target->protocolVersionMinor}, 226);
+    EXPECT_EQ(int{target->protocolVersion}, 0x54);
+    // A new project: the default model, which the setup list does not offer,
+    // baud-rate index 6, even parity, 8 data bits, 1 stop bit, node 0.
+    EXPECT_EQ(int{setup.common.model}, 1);
+    EXPECT_EQ(int{setup.common.serial}, 6 | 1 << 4 | 2 << 5);
+    EXPECT_EQ(int{setup.common.nodeId}, 0);
+}
+
+TEST_F(JetterEth, TheModelListOffersTheJetControlModels) {
+    int ids[16] = {};
+    char names[16 * 64] = {};
+    const LONG count = driver.GetModelIDandNameArrays(nullptr, ids, names);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(ids, ids + 3), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(text(304), "1) JetControl 647");
+}
+
+struct TextCase {
+    const char* input;
+    WORD model;
+    Jetter start;
+    bool taken;
+    Jetter expected;
+    const char* written;  // what the address formats back to
+};
+
+class JetterTexts : public JetterEth {
+protected:
+    void check(std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = addressOf(c.start);
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            EXPECT_EQ(read(address), c.expected) << c.input;
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+};
+
+TEST_F(JetterTexts, TextsReadAndWriteBack) {
+    const Jetter dword{kDword, kReg, 0};
+    const Jetter bit{kBit, kReg, 0};
+    const Jetter byte{kByte, kReg, 0};
+    const Jetter word{kWord, kReg, 0};
+    check({
+        {"IN1.5", 4, dword, true, {kBit, kIn, 5, 0, 0, 1}, "IN1.5"},
+        // Case, leading blanks and a blank after the prefix do not matter.
+        {"in1.1", 4, dword, true, {kBit, kIn, 1, 0, 0, 1}, "IN1.1"},
+        {"IN 1.1", 4, dword, true, {kBit, kIn, 1, 0, 0, 1}, "IN1.1"},
+        {"   IN1.1", 4, dword, true, {kBit, kIn, 1, 0, 0, 1}, "IN1.1"},
+        // The longer prefixes are not taken for the shorter ones.
+        {"INEX70.1", 4, dword, true, {kBit, kInEx, 1, 0, 0, 70}, "INEX70.1"},
+        {"OUTEX70.3", 4, dword, true, {kBit, kOutEx, 3, 0, 0, 70}, "OUTEX70.3"},
+        {"OUT8.16", 4, dword, true, {kBit, kOut, 16, 0, 0, 8}, "OUT8.16"},
+        {"FLAG100", 4, dword, true, {kBit, kFlag, 100}, "FLAG100"},
+        {"FLAG2303", 4, dword, true, {kBit, kFlag, 2303}, "FLAG2303"},
+        {"REG1000", 4, dword, true, {kDword, kReg, 1000}, "REG1000"},
+        // A BIT field without a bit takes the register's whole width.
+        {"REG100", 4, bit, true, {kDword, kReg, 100}, "REG100"},
+        {"REG100.15", 4, bit, true, {kBit, kReg, 100, 16}, "REG100.15"},
+        {"REG1000.31", 4, bit, true, {kBit, kReg, 1000, 32}, "REG1000.31"},
+        {"REG20.3", 4, byte, true, {kByte, kReg, 20, 0, 3}, "REG20.3"},
+        {"REG20.0", 4, byte, true, {kByte, kReg, 20, 0, 0}, "REG20.0"},
+        {"REG20.1", 4, word, true, {kWord, kReg, 20, 0, 2}, "REG20.1"},
+        {"REGW17", 4, word, true, {kWord, kRegW, 17}, "REGW17"},
+        {"regw17", 4, word, true, {kWord, kRegW, 17}, "REGW17"},
+        // A word position beyond the register keeps the position it had.
+        {"REG20.2", 4, word, true, {kWord, kReg, 20, 0, 0}, "REG20.0"},
+        // JetControl 24x has 64 inputs in 24 slots, the NANO 8 in 32.
+        {"IN24.64", 3, dword, true, {kBit, kIn, 64, 0, 0, 24}, "IN24.64"},
+        {"IN32.8", 1, dword, true, {kBit, kIn, 8, 0, 0, 32}, "IN32.8"},
+        // Refused: beyond the area, a slot the area lacks, text after the
+        // number, no number, nothing.
+        {"IN1.9", 1, dword, false, {}, ""},
+        {"IN33.1", 1, dword, false, {}, ""},
+        {"IN300.1", 1, dword, false, {}, ""},
+        {"INEX69.1", 4, dword, false, {}, ""},
+        {"FLAG2304", 4, dword, false, {}, ""},
+        {"REGW2000", 4, word, false, {}, ""},
+        {"REG70000", 4, dword, false, {}, ""},
+        {"REG12X", 4, dword, false, {}, ""},
+        {"REG", 4, dword, false, {}, ""},
+        {"XYZ1", 4, dword, false, {}, ""},
+        {"", 4, dword, false, {}, ""},
+        {"   ", 4, dword, false, {}, ""},
+    });
+}
+
+struct Controller {
+    BYTE node, code;
+    DWORD byteAddress;
+    BYTE slot, format, sign;
+};
+Controller controllerOf(const BYTE* p) {
+    Controller c{p[0], p[1], 0, p[6], p[7], p[8]};
+    std::memcpy(&c.byteAddress, p + 2, 4);
+    return c;
+}
+
+class JetterConversions : public JetterEth {
+protected:
+    Controller toController(uPLCADR a, BYTE& bit, WORD model = 4, int raw = 0) {
+        uPLCSETUP s = setupOf(model);
+        s.common.flags = kPlcSetupNodeIdSet;
+        s.common.nodeId = 7;
+        BYTE panel[16] = {};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &a, &s, &bit,
+                                                                                                     raw, 4),
+                  1u);
+        return controllerOf(panel);
+    }
+    uPLCADR back(const Controller& c, BYTE* dataForm, WORD model = 4) {
+        BYTE panel[9] = {c.node, c.code, 0, 0, 0, 0, c.slot, c.format, c.sign};
+        std::memcpy(panel + 2, &c.byteAddress, 4);
+        uPLCADR a{};
+        uPLCSETUP s = setupOf(model);
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&a, panel, &s,
+                                                                                                     dataForm, 4, 9),
+                  1u);
+        return a;
+    }
+};
+
+TEST_F(JetterConversions, AddressesTravelThroughTheControllerForm) {
+    const struct {
+        Jetter address;
+        DWORD byteAddress;
+        BYTE bit;
+        BYTE code;
+    } cases[] = {
+        {{kBit, kIn, 1, 0, 0, 3}, 0, 0, 1},  // input 1 of any slot is bit 0 of byte 0
+        {{kBit, kFlag, 9}, 1, 1, 3},
+        {{kBit, kFlag, 2303}, 287, 7, 3},
+        {{kByte, kReg, 7, 0, 2}, 30, 0, 4},
+        {{kWord, kReg, 7, 0, 2}, 30, 0, 4},   // word position 1 of register 7
+        {{kBit, kReg, 7, 12}, 29, 3, 4},      // bit 11 lies in the register's second byte
+        {{kDword, kReg, 1000}, 4000, 0, 4},
+        {{kWord, kRegW, 17}, 34, 0, 5},
+        {{kBit, kOutEx, 64, 0, 0, 79}, 7, 7, 7},
+    };
+    for (const auto& c : cases) {
+        BYTE bit = 0xEE;
+        uPLCADR a = addressOf(c.address);
+        a.bytes[12] = 1;
+        const Controller got = toController(a, bit);
+        EXPECT_EQ(got.node, 7) << c.address;
+        EXPECT_EQ(got.code, c.code) << c.address;
+        EXPECT_EQ(got.byteAddress, c.byteAddress) << c.address;
+        EXPECT_EQ(bit, c.bit) << c.address;
+        EXPECT_EQ(got.slot, c.address.slot) << c.address;
+        EXPECT_EQ(got.format, c.address.format) << c.address;
+        EXPECT_EQ(got.sign, 1) << c.address;
+        // Back again with the field's data form: the same place.
+        BYTE form[2] = {static_cast<BYTE>(c.address.format == kBit ? 0 : c.address.format == kWord ? 2 : 1), bit};
+        const uPLCADR again = back(got, form);
+        const Jetter j = read(again);
+        EXPECT_EQ(j.area, c.address.area) << c.address;
+        EXPECT_EQ(j.offset, c.address.offset) << c.address;
+        EXPECT_EQ(j.slot, c.address.slot) << c.address;
+        if (c.address.format == kBit && c.address.area == kReg) EXPECT_EQ(j.bit, c.address.bit) << c.address;
+        EXPECT_EQ(again.bytes[0], 0xFF) << "format bytes given: no node";
+        EXPECT_EQ(again.bytes[11], c.address.format);
+        EXPECT_EQ(again.bytes[12], 1);
+    }
+    // The raw form leaves the position and the bit out.
+    BYTE bit = 0;
+    EXPECT_EQ(toController(addressOf({kByte, kReg, 7, 0, 2}), bit, 4, 1).byteAddress, 28u);
+    EXPECT_EQ(toController(addressOf({kBit, kReg, 7, 12}), bit, 4, 1).byteAddress, 28u);
+}
+
+TEST_F(JetterConversions, UnknownControllerAddressesNameAPlaceOfTheirArea) {
+    // Without format bytes the remainder is dropped and the node comes back.
+    uPLCADR a = back({9, 4, 30, 0, kByte, 0}, nullptr);
+    EXPECT_EQ(read(a).offset, 7);
+    EXPECT_EQ(read(a).position, 0);
+    EXPECT_EQ(a.bytes[0], 9);
+    // Register as Word exists only as the reserved area of models 1 to 4: on
+    // model 6 no area has its code, so the default area's first register.
+    a = back({0, 5, 34, 0, kWord, 0}, nullptr, 6);
+    EXPECT_EQ(read(a).area, kReg);
+    EXPECT_EQ(read(a).offset, 0);
+    EXPECT_EQ(read(a).bit, 1);
+    // An address beyond every flag stays in the flag area, at one it has.
+    a = back({0, 3, 0xFFFFFF, 0, kBit, 0}, nullptr);
+    EXPECT_EQ(read(a).area, kFlag);
+    EXPECT_LE(read(a).offset, 2303);
+    // An unknown area code.
+    a = back({0, 99, 5, 0, kBit, 0}, nullptr);
+    EXPECT_EQ(read(a).area, kReg);
+}
+
+TEST_F(JetterConversions, ReadsMergeWithinOneNodeAreaAndSlot) {
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[9] = {1, 4, 0, 0, 0, 0, 0, kDword, 0};
+    BYTE b[9] = {1, 4, 8, 0, 0, 0, 0, kWord, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    b[6] = 2;
+    EXPECT_EQ(compatible(a, b), 0u) << "another slot";
+    b[6] = 0;
+    b[7] = kFloat;
+    EXPECT_EQ(compatible(a, b), 0u) << "a float";
+    b[7] = kAscii;
+    EXPECT_EQ(compatible(a, b), 0u) << "a text";
+
+    uPLCSETUP s = setupOf(4);
+    uPLCADR reg = addressOf({kDword, kReg, 0}), flag = addressOf({kBit, kFlag, 0});
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    EXPECT_EQ(bytes(&s, &reg), 60u);
+    EXPECT_EQ(bytes(&s, &flag), 0u);
+    setLength(100);
+    EXPECT_EQ(bytes(&s, &reg), 100u);
+    setLength(300);
+    EXPECT_EQ(bytes(&s, &reg), 224u);
+    setLength(0);
+
+    auto field = std::make_unique<tagFIELDREC>();
+    field->fieldClass = 2;
+    field->address = reg;
+    BYTE count = 0;
+    const auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    EXPECT_EQ(supported(&s, field.get(), &count), 1u);
+    EXPECT_EQ(count, 4);
+    field->address = addressOf({kBit, kReg, 0, 1});
+    EXPECT_EQ(supported(&s, field.get(), &count), 0u) << "no BIT in an optimised read";
+    EXPECT_EQ(exportOf<decltype(&ExpIsWriteOptimizationSupported)>("ExpIsWriteOptimizationSupported")(&s, field.get(),
+                                                                                                       &count),
+              0u);
+}
+
+TEST_F(JetterEth, FormatsFollowTheModelGroup) {
+    // The page's format list of a register field: FLOAT numeric fields on
+    // models 5 and 6 only, 24-bit values on models 1 to 4 only.
+    const std::vector<std::string> common = {"BYTE(Bin)", "BYTE(BCD)", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)",
+                                             "DBLE WORD(BCD)"};
+    const auto with = [&](const char* last) {
+        std::vector<std::string> names = common;
+        names.push_back(last);
+        return names;
+    };
+    const auto withoutBcd = [](std::vector<std::string> names) {
+        std::erase_if(names, [](const std::string& n) { return n.find("BCD") != std::string::npos; });
+        return names;
+    };
+    const struct {
+        WORD model;
+        BYTE displayType;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {6, 0, with("FLOAT")},
+        {5, 0, with("FLOAT")},
+        {4, 0, with("SIGNED INT(24 Bit)")},
+        {1, 0, with("SIGNED INT(24 Bit)")},
+        {1, 3, withoutBcd(with("FLOAT"))},
+        {6, 4, withoutBcd(with("FLOAT"))},
+        {1, 1, withoutBcd(common)},
+        {6, 5, withoutBcd(common)},
+        {4, 2, {"ASCII"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf({kDword, kReg, 1000}), setupOf(c.model), 0, c.displayType);
+        std::vector<std::string> formats = page.pilot().items(402);
+        std::erase(formats, "BIT");
+        EXPECT_EQ(formats, c.formats) << "model " << c.model << " display type " << int{c.displayType};
+    }
+}
+
+TEST_F(JetterEth, SignedTwentyFourBitLimits) {
+    sDISPFORMAT display{};
+    display.displayType = 0;
+    display.flags = 2 << 3 | kDispSigned;
+    uPLCADR a = addressOf({kInt24, kReg, 0});
+    const struct {
+        const char* text;
+        int action;
+        LONG value;
+        const char* written;
+    } cases[] = {
+        {"123", 0, 123, "123"},
+        {"-8388608", 0, -8388608, "-8388608"},
+        {"9999999", 0, 8388607, "8388607"},
+        {"-9999999", 0, -8388608, "-8388608"},
+        {"", 1, 8388607, "8388607"},
+        {"", 2, -8388608, "-8388608"},
+    };
+    for (const auto& c : cases) {
+        DWORD value = 0;
+        char text[64] = {};
+        std::strcpy(text, c.text);
+        ASSERT_TRUE(exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin")(&display, &value, text, &a,
+                                                                                             c.action));
+        EXPECT_EQ(static_cast<LONG>(value), c.value) << c.text;
+        char out[64] = {};
+        exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String")(&display, value, out, &a);
+        EXPECT_STREQ(out, c.written) << c.text;
+    }
+    // The panel keeps the low 24 bits; they come back sign-extended.
+    display.minimum = static_cast<DWORD>(-5);
+    display.maximum = 8388607;
+    BYTE block[8] = {};
+    BYTE pair[2] = {3, 0};
+    const auto toPanel = exportOf<decltype(&ExpConvertMaxMinProject2PLC)>("ExpConvertMaxMinProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertMaxMinPLC2Project)>("ExpConvertMaxMinPLC2Project");
+    ASSERT_EQ(toPanel(block, &display, 3, 129, 0, pair), 1u);
+    EXPECT_EQ(std::vector<BYTE>(block, block + 8), (std::vector<BYTE>{0xFB, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0x7F, 0}));
+    display.minimum = display.maximum = 0;
+    ASSERT_EQ(fromPanel(block, &display, 3, 129, 0, pair), 1u);
+    EXPECT_EQ(static_cast<LONG>(display.minimum), -5);
+    EXPECT_EQ(display.maximum, 8388607u);
+    // A recipe value in the other byte order.
+    BYTE image[4] = {};
+    BYTE reversed[2] = {0x83, 0};
+    ASSERT_EQ(exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(
+                  image, static_cast<DWORD>(-2), &display, reversed, 129),
+              1u);
+    EXPECT_EQ(std::vector<BYTE>(image, image + 4), (std::vector<BYTE>{0, 0xFF, 0xFF, 0xFE}));
+    DWORD value = 0;
+    ASSERT_EQ(exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project")(image, &value, &display,
+                                                                                               reversed, 129),
+              1u);
+    EXPECT_EQ(static_cast<LONG>(value), -2);
+}
+
+class JetterSetup : public JetterEth {
+protected:
+    void SetUp() override {
+        JetterEth::SetUp();
+        target = std::make_unique<sTARGSETUP>();
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    }
+    std::unique_ptr<sTARGSETUP> target;
+    uPLCSETUP setup{};
+};
+
+TEST_F(JetterSetup, TheDialogKeepsUnlistedModelsAndOctetsInRange) {
+    // Model 1 is not offered: the list shows no choice and OK keeps it.
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Jetter ETH - Setup");
+        EXPECT_EQ(pilot.items(518),
+                  (std::vector<std::string>{"1) JetControl 647", "2) JetControl 24x pcom7", "3) JetControl 647 pcom7"}));
+        EXPECT_EQ(SendMessage(GetDlgItem(pilot.dialog(), 518), CB_GETCURSEL, 0, 0), CB_ERR);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(pilot.dialog(), 517)));
+        pilot.setText(550, "192");
+        pilot.setText(551, "300");
+        pilot.setText(552, "0");
+        pilot.setText(553, "12");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(int{setup.common.model}, 1);
+    EXPECT_EQ(std::vector<BYTE>(setup.bytes + 3, setup.bytes + 7), (std::vector<BYTE>{192, 0, 0, 12}));
+    EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(550), "192");
+        picture(pilot.dialog(), "P32MPLC208-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+TEST_F(JetterSetup, ControllersAreToldApartByIpAddress) {
+    win32::MessageBoxSink boxes;
+    const auto controller = [](const char* last) {
+        return [last](win32::DialogPilot& pilot) {
+            pilot.setText(550, "10");
+            pilot.setText(551, "0");
+            pilot.setText(552, "0");
+            pilot.setText(553, last);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pilot.dialog(), 550))) << "each controller has its own address";
+        for (const char* last : {"7", "7", "8"}) {
+            win32::scriptNextDialog(controller(last));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(" 10.  0.  0.  7\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(" 10.  0.  0.  8\t", 0), 0u) << lines[1];
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text.rfind("Entry not accepted. An IP address already exists.", 0), 0u);
+}
+
+TEST_F(JetterSetup, ProtocolRecordAndNodeText) {
+    const BYTE ip[] = {192, 168, 0, 9};
+    std::memcpy(setup.bytes + 3, ip, 4);
+    setup.common.model = 5;
+    setup.common.nodeId = 3;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 4), (std::vector<BYTE>{192, 168, 0, 9}));
+    EXPECT_EQ(record[10], 5);
+    EXPECT_EQ(record[11] | record[12] << 8, 0x8003);
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                         nullptr);
+    for (const std::size_t at : {1, 3, 4, 5, 6, 36}) EXPECT_EQ(back.bytes[at], setup.bytes[at]) << at;
+
+    using NodeText = DWORD (*)(uPLCSETUP*, char*);
+    const auto nodeText = exportOf<NodeText>("ExpGetPLCNodeStringAsIP");
+    ASSERT_NE(nodeText, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(nodeText(&setup, text), 1u);
+    EXPECT_STREQ(text, "192.168.  0.  9");
+}
+
+Jetter addressOn(const ReferencePage& page) { return read(page.field->address); }
+
+TEST_F(JetterEth, PageEditsSlotOffsetAndPositions) {
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, kIn, 5, 0, 0, 2}), setupOf(4));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(407), "IN2.5");
+        EXPECT_EQ(page.pilot().text(405), "2");
+        page.enter(405, "9");  // JetControl 647: slots 1 to 8
+        EXPECT_EQ(addressOn(page).slot, 1);
+        page.spin(418, 1);
+        EXPECT_EQ(addressOn(page).slot, 8) << "the slot wraps below its first";
+        page.enter(404, "17");
+        EXPECT_EQ(addressOn(page).offset, 1);
+        EXPECT_EQ(page.pilot().text(407), "IN8.1");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 428))) << "a bit area has no bit list";
+        picture(g_page, "P32MPLC208-FIELDREFPPG.png");
+    }
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kDword, kReg, 20}), setupOf(4));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 405))) << "registers have no slot";
+        page.enter(407, "REG20.3");
+        EXPECT_EQ(addressOn(page), (Jetter{kDword, kReg, 20})) << "a DWORD has no byte position";
+        page.enter(407, "FLAG9");
+        EXPECT_EQ(addressOn(page).area, kFlag);
+        page.enter(407, "nonsense");
+        EXPECT_EQ(addressOn(page).area, kFlag) << "a text no area takes leaves the field";
+        EXPECT_EQ(page.pilot().text(407), "FLAG9");
+    }
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, kReg, 100, 3}), setupOf(4));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 428)));
+        EXPECT_EQ(page.pilot().items(428).size(), 32u);
+        EXPECT_EQ(page.pilot().text(407), "REG100.2");
+    }
+}
+
+TEST_F(JetterEth, PageMovesFieldsToAreasTheyMayUse) {
+    // Register as Word is only the reserved area of models 1 to 4: an
+    // ordinary field typed there moves to the first area it may use.
+    ReferencePage page(driver.GetHandle(), addressOf({kDword, kReg, 20}), setupOf(2));
+    page.enter(407, "REGW5");
+    EXPECT_EQ(addressOn(page), (Jetter{kBit, kIn, 1, 0, 0, 1}));
+    EXPECT_EQ(page.pilot().text(407), "IN1.1");
+    // A reserved-area field is offered Register as Word alone.
+    ReferencePage block(driver.GetHandle(), addressOf({kWord, kRegW, 5}), setupOf(2), 1u << 22);
+    EXPECT_EQ(block.pilot().items(403), (std::vector<std::string>{"Register as Word"}));
+}
+
+TEST_F(JetterEth, FloatFieldsKeepToTheFloatRegisters) {
+    const struct {
+        WORD model;
+        BYTE displayType;
+        DWORD low, high;
+    } cases[] = {{6, 0, 1000, 62463}, {6, 3, 1000, 62463}, {5, 0, 12000, 65279}, {2, 4, 1000, 62463}};
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf({kFloat, kReg, 5000}), setupOf(c.model), 0, c.displayType);
+        ASSERT_EQ(addressOn(page).format, kFloat) << c.model;
+        page.enter(404, "5");
+        EXPECT_EQ(addressOn(page).offset, c.low) << c.model;
+        page.spin(1);
+        EXPECT_EQ(addressOn(page).offset, c.high) << c.model << ": the spin wraps below the first";
+        page.spin(0);
+        EXPECT_EQ(addressOn(page).offset, c.low) << c.model;
+        page.enter(404, "65535");
+        EXPECT_EQ(addressOn(page).offset, c.high) << c.model;
+    }
+    // Models 1 to 4 offer FLOAT to bargraphs only.
+    ReferencePage numeric(driver.GetHandle(), addressOf({kFloat, kReg, 5000}), setupOf(2));
+    EXPECT_NE(addressOn(numeric).format, kFloat);
+}
+
+TEST_F(JetterEth, TheSignedFlagTravelsWithTheAddress) {
+    ReferencePage page(driver.GetHandle(), addressOf({kWord, kReg, 20}), setupOf(4));
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(2563, 0), 0);
+    EXPECT_TRUE(page.field->display.flags & kDispSigned);
+    EXPECT_EQ(page.field->address.bytes[12], 1);
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(2564, 0), 0);
+    EXPECT_FALSE(page.field->display.flags & kDispSigned);
+    EXPECT_EQ(page.field->address.bytes[12], 0);
+}
+
+}  // namespace
