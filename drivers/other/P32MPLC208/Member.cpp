@@ -31,8 +31,10 @@ constexpr IoRange kIo[kModelCount + 1] = {{}, {8, 32}, {8, 8}, {64, 24}, {16, 8}
 
 // Numeric, message and ASCII fields may write every area but the inputs.
 constexpr BYTE kWritable = 0x07;
-// Every format but BIT may join an optimised register read.
+// Every format but BIT may join an optimised register read, of 60 bytes or,
+// once a host set a longer message, up to 224.
 constexpr DWORD kRegisterReads = 0x7FC;
+constexpr BYTE kReadSpan = 60, kLongestRead = 224;
 
 AreaRow area(WORD model, WORD id) {
     const IoRange io = kIo[model];
@@ -40,8 +42,10 @@ AreaRow area(WORD model, WORD id) {
     case kInput: return {"IN", 1, -1, 0, kBit, 1, io.maxOffset, 1, io.maxSlot, true, 0, 0};
     case kOutput: return {"OUT", 2, -1, 0, kBit, 1, io.maxOffset, 1, io.maxSlot, true, kWritable, 0};
     case kFlag: return {"FLAG", 3, 0, 0, kBit, 0, 2303, 0, 0, true, kWritable, 0};
-    case kRegister: return {"REG", 4, 0, 4, kDword, 0, 65535, 0, 0, true, kWritable, kRegisterReads};
-    case kRegisterWord: return {"REGw", 5, 0, 2, kWord, 0, 1999, 0, 0, false, kWritable, kRegisterReads};
+    case kRegister:
+        return {"REG", 4, 0, 4, kDword, 0, 65535, 0, 0, true, kWritable, kRegisterReads, kReadSpan, kLongestRead};
+    case kRegisterWord:
+        return {"REGw", 5, 0, 2, kWord, 0, 1999, 0, 0, false, kWritable, kRegisterReads, kReadSpan, kLongestRead};
     case kExtendedInput: return {"INEX", 6, -1, 0, kBit, 1, 64, 70, 79, true, 0, 0};
     case kExtendedOutput: return {"OUTEX", 7, -1, 0, kBit, 1, 64, 70, 79, true, kWritable, 0};
     default: return {};
@@ -101,6 +105,11 @@ bool refusedToNumeric(WORD model, WORD displayType, WORD format, WORD) {
 
 FloatRange floatRange(WORD model) { return model == 5 ? FloatRange{12000, 65279} : FloatRange{1000, 62463}; }
 
+// Behind the byte address: the slot, the format and the signed flag, which
+// returns to byte 11 (the format word stays the field's).
+constexpr ControllerByte kControllerBytes[] = {
+    {6, kSlotAt, kSlotAt, true}, {7, 1, kControllerFormatAt, false}, {8, kSignedAt, kSignedAt, false}};
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -111,6 +120,7 @@ const DriverDescription& driverDescription() {
         m.defaultModel = 1;
         m.defaultArea = kRegister;
         m.maxNode = 15;
+        m.parity = 2;
         m.familyText = "Jetter ETH";
         m.models = kModels;
         m.area = area;
@@ -118,6 +128,11 @@ const DriverDescription& driverDescription() {
         m.formatAreas = formatAreas;
         m.refusesFieldFormat = refusedToNumeric;
         m.floatRange = floatRange;
+        m.controllerSize = 9;
+        m.controllerBytes = kControllerBytes;
+        m.mergeFormatAt = 7;
+        m.signedAt = kSignedAt;
+        m.int24Limits = true;
         m.ipAddress = true;
         return JetterDescription(m);
     }();

@@ -3,6 +3,7 @@
 // position after "." in the register areas. Texts are written in upper case
 // and read without regard to case.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +82,7 @@ bool bitAllowed(WORD model, WORD area) {
 struct Parsed {
     WORD format;
     DWORD offset;
-    BYTE slot;
+    std::array<BYTE, 2> leading;  // slot (or axis) and motor
     WORD bit;
     BYTE position;
 };
@@ -116,6 +117,25 @@ void readPosition(std::string_view rest, WORD model, WORD area, Parsed& parsed) 
         parsed.position = static_cast<BYTE>(position);
 }
 
+// The numbers an area's addresses carry before the offset, in text order:
+// the slot (or axis) and the motor, each followed by one separator.
+struct LeadingNumber {
+    AddressField field;
+    bool (*has)(WORD model, WORD area);
+};
+constexpr LeadingNumber kLeadingNumbers[] = {{AddressField::Block, AreaHasSlots}, {AddressField::Segment, AreaHasMotors}};
+
+// Reads an offset in the radix (one digit at least); false when there is
+// none or it would not fit 32 bits.
+bool readOffset(std::string_view text, std::size_t& at, int radix, DWORD& value) {
+    if (radix == 10) return readDecimal(text, at, value);
+    const std::size_t start = at;
+    while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at]))) ++at;
+    const std::optional<DWORD> read = readHex(text.substr(start, at - start));
+    if (read) value = *read;
+    return read.has_value();
+}
+
 std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup, const uPLCADR& address, WORD area,
                                   int width, bool preferredOnly) {
     const WORD model = ModelOf(setup);
@@ -124,18 +144,18 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     const std::string prefix = upperCase(row.prefix);
     if (!work.starts_with(prefix)) return std::nullopt;
     std::size_t at = skipBlanks(work, prefix.size());
-    Parsed parsed{preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0, 0,
-                  AddressBitField(address), AddressByteIndex(address)};
-    if (AreaHasSlots(model, area)) {
-        DWORD slot = 0;
-        if (!readDecimal(work, at, slot)) return std::nullopt;
-        // A slot beyond the area's slots would not survive the byte that stores it.
-        if (slot > 0xFF || SpinAreaSubAddress(model, static_cast<LONG>(slot), area, 2) != static_cast<LONG>(slot))
-            return std::nullopt;
-        parsed.slot = static_cast<BYTE>(slot);
+    Parsed parsed{preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(address),
+                  GetAreaMinOffset(model, area), {}, AddressBitField(address), AddressByteIndex(address)};
+    // The leading numbers are not held to the area's range here (the page
+    // wraps them), only to the byte that stores them.
+    for (std::size_t i = 0; i < std::size(kLeadingNumbers); ++i) {
+        if (!kLeadingNumbers[i].has(model, area)) continue;
+        DWORD number = 0;
+        if (!readDecimal(work, at, number) || number > 0xFF) return std::nullopt;
+        parsed.leading[i] = static_cast<BYTE>(number);
         if (at < work.size()) ++at;
     }
-    if (!readDecimal(work, at, parsed.offset) || parsed.offset > 0xFFFF) return std::nullopt;
+    if (row.minOffset != row.maxOffset && !readOffset(work, at, row.offsetRadix, parsed.offset)) return std::nullopt;
     if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
         !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
         parsed.format = GetAreaDefaultFormat(model, area);
@@ -144,6 +164,7 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (preferredOnly && !IsAreaAvailableSpecial(model, area)) return std::nullopt;
     const WORD spinFormat = preferredOnly ? WORD{kAscii} : parsed.format;
     const int mask = preferredOnly ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
+    if (parsed.offset > 0x7FFFFFFF) return std::nullopt;
     const LONG offset = static_cast<LONG>(parsed.offset);
     if (SpinAreaOffset(model, offset, spinFormat, area, width, mask, 2) != offset) return std::nullopt;
     if (GetAreaElementSize(model, area) > 0 && bitAllowed(model, area))
@@ -152,6 +173,13 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (GetFormatByteSize(parsed.format) == 0 || GetFormatByteSize(parsed.format) >= GetAreaElementSize(model, area))
         parsed.position = 0;
     return parsed;
+}
+
+std::string radixText(DWORD value, int radix) {
+    if (radix != 16) return std::to_string(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    return text;
 }
 
 std::string positionText(WORD model, WORD area, WORD format, const uPLCADR& address) {
@@ -187,7 +215,11 @@ BOOL ParseJetterAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addre
         SetAddressOffset(*address, parsed->offset);
         SetAddressBitField(*address, parsed->bit);
         SetAddressByteIndex(*address, parsed->position);
-        SetAddressBlock(*address, parsed->slot);
+        for (std::size_t i = 0; i < std::size(kLeadingNumbers); ++i)
+            if (kLeadingNumbers[i].has(ModelOf(setup), area))
+                SetAddressFieldValue(*address, kLeadingNumbers[i].field, parsed->leading[i]);
+            else
+                SetAddressFieldValue(*address, kLeadingNumbers[i].field, 0);
         return TRUE;
     }
     return FALSE;
@@ -203,8 +235,9 @@ BOOL FormatJetterAddress(char* text, std::size_t size, const uPLCSETUP* setup, c
     if (row.prefix == nullptr) return FALSE;
     const WORD format = preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = row.prefix;
-    if (AreaHasSlots(model, area)) out += std::to_string(AddressBlock(*address)) + kSeparator;
-    if (row.minOffset != row.maxOffset) out += std::to_string(AddressOffset(*address));
+    for (const LeadingNumber& n : kLeadingNumbers)
+        if (n.has(model, area)) out += std::to_string(AddressFieldValue(*address, n.field)) + kSeparator;
+    if (row.minOffset != row.maxOffset) out += radixText(AddressOffset(*address), row.offsetRadix);
     out += positionText(model, area, format, *address);
     out = upperCase(std::move(out));
     std::snprintf(text, std::min(size, kAddressTextSize), "%s", out.c_str());

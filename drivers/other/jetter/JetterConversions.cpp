@@ -1,10 +1,11 @@
 // The controller form of an address (node, area code, 32-bit byte address,
-// slot, format, signed flag) and the read optimisation over it.
+// then the member's bytes) and the read optimisation over it.
 //
 // Bit areas count bits: the byte address is (base + offset) div 8 and the
 // bit (base + offset) mod 8. Register areas count elements: the byte
 // address is element size x (base + offset), plus the bit's byte of a BIT
 // value or the byte position of a value narrower than the element.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -21,7 +22,8 @@ using namespace plc::jetter;
 namespace {
 
 constexpr BYTE kBitClass = 0;
-constexpr std::int64_t kLargestOffset = 0xFFFF;
+
+std::int64_t largestOffset() { return LargestStoredOffset(); }
 
 DWORD get32(const BYTE* at) {
     DWORD v = 0;
@@ -55,13 +57,13 @@ Found projectOf(WORD model, WORD area, DWORD byteAddress, bool plain, bool bitCl
 }
 
 bool inRange(WORD model, WORD area, std::int64_t offset) {
-    return offset >= 0 && offset <= kLargestOffset &&
+    return offset >= 0 && offset <= largestOffset() &&
            SpinAreaOffset(model, static_cast<LONG>(offset), 0, area, 0, 0, 2) == offset;
 }
 
 }  // namespace
 
-DWORD ExpGetGALength() { return kNeutralBytes; }
+DWORD ExpGetGALength() { return ThisMember().controllerSize; }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int) {
     if (panel == nullptr || address == nullptr) return 0;
@@ -83,13 +85,11 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
         byteAddress = size * element;
         if (!raw && positionCounts(GetFormatByteSize(format), size)) byteAddress += AddressByteIndex(*address);
     }
-    std::memset(panel, 0, kNeutralBytes);
+    std::memset(panel, 0, ThisMember().controllerSize);
     panel[kNeutralNodeAt] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
     panel[kNeutralCodeAt] = static_cast<BYTE>(GetAreaProjectCode(model, area));
-    put32(panel + kNeutralByteAt, static_cast<DWORD>(byteAddress < 0 ? 0 : byteAddress));
-    panel[kNeutralSlotAt] = address->bytes[kSlotAt];
-    panel[kNeutralFormatAt] = static_cast<BYTE>(format);
-    panel[kNeutralSignedAt] = address->bytes[kSignedAt];
+    put32(panel + kNeutralByteAt, static_cast<DWORD>(std::clamp<std::int64_t>(byteAddress, 0, 0xFFFFFFFF)));
+    for (const ControllerByte& b : ThisMember().controllerBytes) panel[b.at] = address->bytes[b.from];
     if (bitOut) *bitOut = bitNumber;
     return 1;
 }
@@ -117,7 +117,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     } else if (!fits) {
         // No area holds the address (an image of another controller): the
         // last area of the code, at an offset it has.
-        found.offset = found.offset >= 0 && found.offset <= kLargestOffset
+        found.offset = found.offset >= 0 && found.offset <= std::min<std::int64_t>(largestOffset(), 0x7FFFFFFF)
                            ? SpinAreaOffset(model, static_cast<LONG>(found.offset), 0, area, 0, 0, 2)
                            : GetAreaMinOffset(model, area);
     }
@@ -130,25 +130,35 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
         const WORD node = panel[kNeutralNodeAt];
         std::memcpy(address->bytes + kFieldControllerAt, &node, 2);
     }
-    address->bytes[kSlotAt] = panel[kNeutralSlotAt];
-    address->bytes[kControllerFormatAt] = panel[kNeutralFormatAt];
-    address->bytes[kSignedAt] = panel[kNeutralSignedAt];
+    for (const ControllerByte& b : ThisMember().controllerBytes) address->bytes[b.back] = panel[b.at];
     return 1;
 }
 
-// Reads may merge within one node, area and slot, never over a text or a float.
+// Reads merge within one node and area (and where the member says so, one
+// slot, axis or motor), and never over a text or a float where the member
+// keeps them apart.
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    const auto mergeable = [](const BYTE* p) { return p[kNeutralFormatAt] != kAscii && p[kNeutralFormatAt] != kFloat; };
-    return first[kNeutralNodeAt] == second[kNeutralNodeAt] && first[kNeutralCodeAt] == second[kNeutralCodeAt] &&
-                   first[kNeutralSlotAt] == second[kNeutralSlotAt] && mergeable(first) && mergeable(second)
-               ? 1
-               : 0;
+    const Member& member = ThisMember();
+    if (first[kNeutralNodeAt] != second[kNeutralNodeAt] || first[kNeutralCodeAt] != second[kNeutralCodeAt]) return 0;
+    for (const ControllerByte& b : member.controllerBytes)
+        if (b.compared && first[b.at] != second[b.at]) return 0;
+    if (const BYTE at = member.mergeFormatAt; at != 0) {
+        const auto mergeable = [at](const BYTE* p) { return p[at] != kAscii && p[at] != kFloat; };
+        if (!mergeable(first) || !mergeable(second)) return 0;
+    }
+    return 1;
+}
+
+BOOL ExpIsASCIIDataFormat(uPLCADR* address) {
+    if (address == nullptr) return FALSE;
+    const WORD format = AddressFormat(*address);
+    return format < 32 && (ThisMember().textFormats & (1u << format)) ? TRUE : FALSE;
 }
 
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
-    std::memcpy(out, in, kNeutralBytes);
+    std::memcpy(out, in, ThisMember().controllerSize);
     return 1;
 }
 

@@ -1,12 +1,15 @@
 // The slot-addressed controller family: controllers whose memory areas are
-// named by a prefix, whose I/O areas carry a slot number before the offset
-// ("IN1.5", "OUTEX70.3"), and whose register areas take a bit, byte or word
-// position after it ("REG100.15", "REG20.3"). The panel carries a 9-byte
-// controller form: node, area code, 32-bit byte address, slot, format and
-// signed flag. A member is its models, its (model, area) rows and its format
-// tables; family code never asks which member it serves.
+// named by a prefix, whose areas may carry a slot (or an axis) and a motor
+// number before the offset ("IN1.5", "OUTEX70.3", "MSTA3.1"), and whose
+// element areas take a bit, byte or word position after it ("REG100.15",
+// "REG20.3"). The panel carries a controller form of node, area code and
+// 32-bit byte address followed by the member's bytes (slot, format and
+// signed flag; axis and motor). A member is its models, its (model, area)
+// rows, its format tables and its settings; family code never asks which
+// member it serves.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -22,18 +25,35 @@ inline constexpr WORD kFormatCount = 14;
 inline constexpr WORD kMaxModels = 8;
 inline constexpr WORD kMaxAreas = 48;
 
-// The member inside uPLCADR: node 0, format 1-2, area 3-4, offset 5-6, the
-// 1-based bit 7-8, byte position 9, then the family's bytes.
+// The slot member inside uPLCADR: node 0, format 1-2, area 3-4, offset 5-6,
+// the 1-based bit 7-8, byte position 9, then the family's bytes.
 inline constexpr std::size_t kSlotAt = 10;               // slot number, 0 in areas without slots
 inline constexpr std::size_t kControllerFormatAt = 11;   // the controller form's format, on the way back
 inline constexpr std::size_t kSignedAt = 12;             // the field's signed flag (field record byte 75)
-inline constexpr std::size_t kMemberSize = 13;
+inline constexpr std::size_t kSlotMemberSize = 13;
 inline constexpr std::size_t kFieldControllerAt = 26;    // the record key of the field's controller
+// The slot is the page's second number (AddressField::Block).
+AddressLayout SlotMember();
+// The axis-and-motor member: node 0, format 1-2, area 3-4, a 32-bit offset
+// 5-8, the 1-based bit 9-10, byte position 11, the axis (coordinate system)
+// 12 as the page's second number and the motor 13 as its segment number.
+inline constexpr std::size_t kAxisAt = 12, kMotorAt = 13, kAxisMotorMemberSize = 14;
+AddressLayout AxisMotorMember();
 
-// The controller form of an address.
-inline constexpr std::size_t kNeutralBytes = 9;
-inline constexpr std::size_t kNeutralNodeAt = 0, kNeutralCodeAt = 1, kNeutralByteAt = 2, kNeutralSlotAt = 6,
-                             kNeutralFormatAt = 7, kNeutralSignedAt = 8;
+// The controller form of an address: node 0, area code 1, the 32-bit byte
+// address 2-5, then the member's bytes.
+inline constexpr std::size_t kNeutralNodeAt = 0, kNeutralCodeAt = 1, kNeutralByteAt = 2;
+inline constexpr std::size_t kMaxNeutralBytes = 16;
+
+// One byte of the controller form behind the byte address: where it is, the
+// address byte it is taken from and the one it returns to, and whether reads
+// may merge only where it is equal.
+struct ControllerByte {
+    BYTE at = 0;
+    BYTE from = 0;
+    BYTE back = 0;
+    bool compared = false;
+};
 
 // One memory area of one model.
 struct AreaRow {
@@ -43,10 +63,14 @@ struct AreaRow {
     BYTE elementSize = 0;          // bytes per element; 0 a bit area
     WORD defaultFormat = kBit;
     DWORD minOffset = 0, maxOffset = 0;
-    BYTE minSlot = 0, maxSlot = 0; // equal: the area has no slot
+    BYTE minSlot = 0, maxSlot = 0; // the slot or axis; equal: the area has none
     bool available = false;        // offered to ordinary fields
     BYTE writeAccess = 0;          // bit t: a field of display type t may write it
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
+    BYTE readSpan = 0;             // bytes of an optimised read, and of one once a host set a length
+    BYTE maxReadSpan = 0;
+    BYTE offsetRadix = 10;
+    BYTE minMotor = 0, maxMotor = 0;  // the motor; equal: the area has none
 };
 
 struct ModelRow {
@@ -68,7 +92,10 @@ struct Member {
     WORD defaultModel = 1;
     WORD defaultArea = 1;           // the area of a new field in every model
     BYTE maxNode = 15;
+    // Serial defaults of every model (setup byte 0).
+    BYTE baudRate = 6, parity = 0, dataBits = 1, stopBits = 0;
     const char* familyText = "";
+    std::array<DWORD, 5> capability{};
     std::span<const ModelRow> models;  // index 0 unused
     AreaRow (*area)(WORD model, WORD area) = nullptr;
     std::span<const FormatEntry> formats;  // index 0 unused, kFormatCount + 1 entries
@@ -77,6 +104,20 @@ struct Member {
     // DriverHooks::refusesFieldFormat); null: none.
     bool (*refusesFieldFormat)(WORD model, WORD displayType, WORD format, WORD area) = nullptr;
     FloatRange (*floatRange)(WORD model) = nullptr;  // null: FLOAT offsets keep the area's range
+    DWORD textFormats = 1u << kAscii;  // bit f: format f is a text
+    // The address member, and what its controller form carries behind the byte address.
+    AddressLayout layout = SlotMember();
+    BYTE controllerSize = 0;
+    std::span<const ControllerByte> controllerBytes;
+    // The controller byte that holds the format: reads never merge over a
+    // text or a float there; 0: reads merge whatever the format.
+    BYTE mergeFormatAt = 0;
+    // The address byte that mirrors the field's signed flag (record byte
+    // 63 + it), and the host's notifications that sign and unsign the field;
+    // 0: none (the sign stays in the display format alone).
+    BYTE signedAt = 0;
+    // Limits and recipe values of the signed 24-bit form (display code 129).
+    bool int24Limits = false;
     // The controller is reached by IP address (setup bytes 3 to 6).
     bool ipAddress = false;
 };
@@ -86,6 +127,7 @@ DriverDescription JetterDescription(const Member& member);
 // The member's row of an area of a model; an empty row outside the tables.
 AreaRow RowOf(WORD model, WORD area);
 bool AreaHasSlots(WORD model, WORD area);
+bool AreaHasMotors(WORD model, WORD area);
 
 BOOL ParseJetterAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int preferredOnly);
 BOOL FormatJetterAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
@@ -94,11 +136,9 @@ BOOL FormatJetterAddress(char* text, std::size_t size, const uPLCSETUP* setup, c
 // The offset of a FLOAT field kept within the model's FLOAT registers:
 // step 0 up, 1 down (both wrap between the bounds), 2 clamp only.
 DWORD ClampFloatRegister(DWORD offset, WORD model, int step);
-// The slot stepped (0 up, 1 down, other none) and wrapped within the area's slots.
-LONG SpinAreaSubAddress(WORD model, LONG value, WORD area, int step);
 
 // The page, the setup dialog's IP address and the signed 24-bit limits.
-void SetJetterPage(DriverDescription& description);
+void SetJetterPage(DriverDescription& description, const Member& member);
 void IpAddressSetup(DriverDescription& description);
 void SignedInt24Limits(DriverDescription& description);
 

@@ -42,7 +42,7 @@ std::int64_t keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, st
 // The address's signed byte mirrors the field's signed flag.
 void refresh(HWND, _tagDEFIELD& context) {
     if (tagFIELDREC* field = FieldOf(context))
-        field->address.bytes[kSignedAt] = (field->display.flags & kDispSigned) ? 1 : 0;
+        field->address.bytes[ThisMember().signedAt] = (field->display.flags & kDispSigned) ? 1 : 0;
 }
 
 bool command(HWND page, _tagDEFIELD& context, int id, int, bool) {
@@ -77,25 +77,21 @@ DWORD ClampFloatRegister(DWORD offset, WORD model, int step) {
     return kept;
 }
 
-LONG SpinAreaSubAddress(WORD model, LONG value, WORD area, int step) {
-    const LONG first = GetAreaMinBlockNumber(model, area), last = GetAreaMaxBlockNumber(model, area);
-    const LONG stepped = step == 0 ? value + 1 : step == 1 ? value - 1 : value;
-    return stepped < first ? last : stepped > last ? first : stepped;
-}
-
-void SetJetterPage(DriverDescription& d) {
+void SetJetterPage(DriverDescription& d, const Member& member) {
     PageVariants& p = d.variants.page;
     p.baseSign = BaseSignRule::OnChange;
     p.maxBitItems = 32;
     p.form = PageForm::NoOkAction;
-    p.keptAddressBytes = kMemberSize;
+    p.keptAddressBytes = d.addressLayout.size;
     p.secondNumber = true;
     p.secondNumberOnlyWithBlocks = true;
     p.checksVersion = true;
     p.refreshesAtStart = true;
     d.pageHooks.offset = keptOffset;
-    d.pageHooks.refresh = refresh;
-    d.pageHooks.command = command;
+    if (member.signedAt != 0) {
+        d.pageHooks.refresh = refresh;
+        d.pageHooks.command = command;
+    }
     d.pageHooks.start = start;
 }
 

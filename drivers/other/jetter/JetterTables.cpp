@@ -9,28 +9,14 @@ namespace {
 
 Member g_member{};
 
-AddressLayout jetterLayout() {
-    AddressLayout l;
-    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
-                              {AddressField::Format, 1, 2},
-                              {AddressField::Area, 3, 2},
-                              {AddressField::Offset, 5, 2},
-                              {AddressField::Bit, 7, 2},
-                              {AddressField::ByteIndex, 9, 1},
-                              // The slot is the page's second number.
-                              {AddressField::Block, kSlotAt, 1}});
-    l.size = kMemberSize;
-    return l;
-}
-
 ModelEntry modelEntry(const Member& member, WORD model) {
     const ModelRow& row = member.models[model];
     ModelEntry m;
     m.plcString = row.plcString;
-    m.baudRate = 6;
-    m.parity = 2;
-    m.dataBits = 1;
-    m.stopBits = 0;
+    m.baudRate = member.baudRate;
+    m.parity = member.parity;
+    m.dataBits = member.dataBits;
+    m.stopBits = member.stopBits;
     m.minNode = 0;
     m.maxNode = member.maxNode;
     m.defaultNode = 0;
@@ -40,9 +26,6 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
     return m;
 }
-
-// Optimised reads of 60 bytes, up to 224 once a host set a longer message.
-constexpr BYTE kReadSpan = 60, kMaxReadSpan = 224;
 
 AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     const AreaRow row = member.area(model, area);
@@ -58,16 +41,41 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.blockRadix = 10;
     a.elementSize = row.elementSize;
     a.wordSize = row.elementSize != 0 ? row.elementSize : 1;
-    a.offsetRadix = 10;
+    a.offsetRadix = row.offsetRadix;
+    a.minSegment = row.minMotor;
+    a.maxSegment = row.maxMotor;
     a.projectCode = row.code;
     a.offsetBias = row.base;
     a.optimizableFormats = row.optimizableFormats;
-    a.readSpan = row.optimizableFormats != 0 ? kReadSpan : 0;
-    a.maxReadSpan = row.optimizableFormats != 0 ? kMaxReadSpan : 0;
+    a.readSpan = row.readSpan;
+    a.maxReadSpan = row.maxReadSpan;
     return a;
 }
 
 }  // namespace
+
+AddressLayout SlotMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::Offset, 5, 2},
+                              {AddressField::Bit, 7, 2},
+                              {AddressField::ByteIndex, 9, 1},
+                              {AddressField::Block, kSlotAt, 1}});
+    l.size = kSlotMemberSize;
+    return l;
+}
+
+AddressLayout AxisMotorMember() {
+    AddressLayout l = TwelveByteMember();
+    l.set(AddressField::Block, kAxisAt, 1);
+    // The motor takes the page's segment edit, which starts at the area's
+    // first number as the field moves to another area.
+    l.set(AddressField::Segment, kMotorAt, 1);
+    l.size = kAxisMotorMemberSize;
+    return l;
+}
 
 const Member& ThisMember() {
     driverDescription();
@@ -85,12 +93,17 @@ bool AreaHasSlots(WORD model, WORD area) {
     return row.prefix != nullptr && row.minSlot != row.maxSlot;
 }
 
+bool AreaHasMotors(WORD model, WORD area) {
+    const AreaRow row = RowOf(model, area);
+    return row.prefix != nullptr && row.minMotor != row.maxMotor;
+}
+
 DriverDescription JetterDescription(const Member& member) {
     g_member = member;
     const WORD areaCount = member.areaCount;
     const WORD modelCount = static_cast<WORD>(member.models.size() - 1);
     if (member.models.size() < 2 || modelCount > kMaxModels || areaCount > kMaxAreas ||
-        member.formats.size() != kFormatCount + 1u)
+        member.formats.size() != kFormatCount + 1u || member.controllerSize > kMaxNeutralBytes)
         std::abort();  // a member's tables larger than the family's room: a build fault
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
@@ -113,13 +126,14 @@ DriverDescription JetterDescription(const Member& member) {
     d.formatCount = kFormatCount;
     d.defaultModel = member.defaultModel;
     d.familyText = member.familyText;
+    d.capability = member.capability;
     d.defaultPlcString = member.models[member.defaultModel].plcString;
     d.models = std::span<const ModelEntry>(models.data(), modelCount + 1u);
     d.areas = std::span<const AreaEntry>(areas.data(), (modelCount + 1u) * (areaCount + 1u));
     d.formats = member.formats;
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.addressLayout = jetterLayout();
+    d.addressLayout = member.layout;
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = 1;
     DWORD listed = 0;
@@ -129,8 +143,8 @@ DriverDescription JetterDescription(const Member& member) {
     d.hooks.parseAddress = ParseJetterAddress;
     d.hooks.formatAddress = FormatJetterAddress;
     d.hooks.refusesFieldFormat = member.refusesFieldFormat;
-    SetJetterPage(d);
-    SignedInt24Limits(d);
+    SetJetterPage(d, member);
+    if (member.int24Limits) SignedInt24Limits(d);
     if (member.ipAddress) IpAddressSetup(d);
     return d;
 }

@@ -171,12 +171,13 @@ TEST_F(JetterTexts, TextsReadAndWriteBack) {
         // JetControl 24x has 64 inputs in 24 slots, the NANO 8 in 32.
         {"IN24.64", 3, dword, true, {kBit, kIn, 64, 0, 0, 24}, "IN24.64"},
         {"IN32.8", 1, dword, true, {kBit, kIn, 8, 0, 0, 32}, "IN32.8"},
-        // Refused: beyond the area, a slot the area lacks, text after the
+        // The slot is held to its byte only; the page wraps it into the area's slots.
+        {"IN33.1", 1, dword, true, {kBit, kIn, 1, 0, 0, 33}, "IN33.1"},
+        {"INEX69.1", 4, dword, true, {kBit, kInEx, 1, 0, 0, 69}, "INEX69.1"},
+        // Refused: beyond the area, a slot beyond its byte, text after the
         // number, no number, nothing.
         {"IN1.9", 1, dword, false, {}, ""},
-        {"IN33.1", 1, dword, false, {}, ""},
         {"IN300.1", 1, dword, false, {}, ""},
-        {"INEX69.1", 4, dword, false, {}, ""},
         {"FLAG2304", 4, dword, false, {}, ""},
         {"REGW2000", 4, word, false, {}, ""},
         {"REG70000", 4, dword, false, {}, ""},
@@ -530,6 +531,9 @@ TEST_F(JetterEth, PageEditsSlotOffsetAndPositions) {
         page.enter(404, "17");
         EXPECT_EQ(addressOn(page).offset, 1);
         EXPECT_EQ(page.pilot().text(407), "IN8.1");
+        page.enter(407, "IN9.3");
+        EXPECT_EQ(addressOn(page).slot, 1) << "a typed slot beyond the area's wraps";
+        page.enter(407, "IN8.1");
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 428))) << "a bit area has no bit list";
         picture(g_page, "P32MPLC208-FIELDREFPPG.png");
     }
