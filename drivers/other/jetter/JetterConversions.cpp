@@ -15,6 +15,8 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
+#include "tagFIELDREC.h"
 
 using namespace plc;
 using namespace plc::jetter;
@@ -165,4 +167,14 @@ DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
     return panel ? get32(panel + kNeutralByteAt) : 0;
+}
+
+// The field's signed flag, and the address byte that mirrors it where the
+// member keeps one (elsewhere that record byte belongs to the address).
+tagFIELDREC* ExpOnSignedUnsigned(tagFIELDREC* field, int isSigned) {
+    if (field == nullptr) return field;
+    field->display.flags = static_cast<BYTE>(isSigned ? field->display.flags | kDispSigned
+                                                      : field->display.flags & ~kDispSigned);
+    if (const BYTE at = ThisMember().signedAt; at != 0) field->address.bytes[at] = isSigned ? 1 : 0;
+    return field;
 }

@@ -602,3 +602,256 @@ TEST_F(JetterEth, TheSignedFlagTravelsWithTheAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The axis-and-motor member of uPLCADR.
+struct Pmac {
+    WORD format = 0;
+    WORD area = 0;
+    DWORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0, axis = 0, motor = 0;
+};
+uPLCADR pmacAddress(const Pmac& p) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &p.format, 2);
+    std::memcpy(a.bytes + 3, &p.area, 2);
+    std::memcpy(a.bytes + 5, &p.offset, 4);
+    std::memcpy(a.bytes + 9, &p.bit, 2);
+    a.bytes[11] = p.position;
+    a.bytes[12] = p.axis;
+    a.bytes[13] = p.motor;
+    return a;
+}
+Pmac readPmac(const uPLCADR& a) {
+    Pmac p;
+    std::memcpy(&p.format, a.bytes + 1, 2);
+    std::memcpy(&p.area, a.bytes + 3, 2);
+    std::memcpy(&p.offset, a.bytes + 5, 4);
+    std::memcpy(&p.bit, a.bytes + 9, 2);
+    p.position = a.bytes[11];
+    p.axis = a.bytes[12];
+    p.motor = a.bytes[13];
+    return p;
+}
+bool operator==(const Pmac& a, const Pmac& b) {
+    return a.format == b.format && a.area == b.area && a.offset == b.offset && a.bit == b.bit &&
+           a.position == b.position && a.axis == b.axis && a.motor == b.motor;
+}
+std::ostream& operator<<(std::ostream& out, const Pmac& p) {
+    return out << "{format " << p.format << ", area " << p.area << ", offset " << p.offset << ", bit " << p.bit
+               << ", position " << int{p.position} << ", axis " << int{p.axis} << ", motor " << int{p.motor} << "}";
+}
+
+constexpr WORD kRaw = 10;
+enum PmacArea : WORD {
+    kMotorStatus = 1, kMotorPosition, kAxisDefinition = 5, kQ = 8, kGlobalStatus = 10, kI, kIFloat, kIRaw, kP,
+    kXMemory = 19, kLMemory = 21, kCommand = 22
+};
+constexpr WORD kPmacModel = 1, kTurbo = 2;
+
+class DeltaTauPmac : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(106); }
+};
+
+TEST_F(DeltaTauPmac, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 124u);
+    EXPECT_EQ(text(1), "124.124.64");
+    EXPECT_EQ(text(2), "Delta Tau PMAC ");
+    EXPECT_EQ(text(50), "The Attached Panel is Made for Delta Tau PMAC but the Current Project Specifies a Different Type");
+    expectPanelDriver(0xC0, 124, 0x40, "Delta Tau PMAC V4.00");
+    DWORD capability[5] = {7, 7, 7, 7, 7};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(std::vector<DWORD>(capability, capability + 5), (std::vector<DWORD>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 8u);
+
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{target->protocolNumber}, 124);
+    EXPECT_EQ(int{setup.common.model}, kPmacModel);
+    // Baud-rate index 6, no parity, 8 data bits, 1 stop bit.
+    EXPECT_EQ(int{setup.common.serial}, 6 | 1 << 4);
+}
+
+TEST_F(DeltaTauPmac, TextsReadAndWriteBack) {
+    struct Case {
+        const char* input;
+        WORD model;
+        Pmac start;
+        bool taken;
+        Pmac expected;
+        const char* written;
+    };
+    const Pmac dword{kDword, kI, 0}, bit{kBit, kI, 0, 3};
+    const Case cases[] = {
+        {"MSTA3.1", kPmacModel, dword, true, {kDword, kMotorStatus, 1, 0, 0, 0, 3}, "MSTA3.1"},
+        {"MPOS3.", kPmacModel, dword, true, {kFloat, kMotorPosition, 0, 0, 0, 0, 3}, "MPOS3."},
+        {"Q2.100", kPmacModel, dword, true, {kFloat, kQ, 100, 0, 0, 2, 0}, "Q2.100"},
+        {"ADEF2.5.", kPmacModel, dword, true, {kRaw, kAxisDefinition, 0, 0, 0, 2, 5}, "ADEF2.5."},
+        {"I130", kPmacModel, dword, true, {kDword, kI, 130}, "I130"},
+        {"IF130", kPmacModel, dword, true, {kFloat, kIFloat, 130}, "IF130"},
+        {"ir7", kPmacModel, dword, true, {kRaw, kIRaw, 7}, "IR7"},
+        {"P1000", kPmacModel, dword, true, {kFloat, kP, 1000}, "P1000"},
+        {"P8191", kTurbo, dword, true, {kFloat, kP, 8191}, "P8191"},
+        // The X, Y and L memories count in hexadecimal.
+        {"X1A2F", kPmacModel, dword, true, {kDword, kXMemory, 0x1A2F}, "X1A2F"},
+        {"X10", kPmacModel, dword, true, {kDword, kXMemory, 16}, "X10"},
+        // Bit texts count from 1.
+        {"L10.17", kPmacModel, bit, true, {kBit, kLMemory, 16, 17}, "L10.17"},
+        {"L10.33", kPmacModel, bit, true, {kBit, kLMemory, 16, 3}, "L10.3"},
+        {"GSTA0.5", kPmacModel, bit, true, {kBit, kGlobalStatus, 0, 5}, "GSTA0.5"},
+        {"CMND", kPmacModel, dword, true, {kRaw, kCommand, 0}, "CMND"},
+        // Axis and motor numbers are held to their byte only (the page wraps them).
+        {"Q9.5", kPmacModel, dword, true, {kFloat, kQ, 5, 0, 0, 9, 0}, "Q9.5"},
+        {"Q300.5", kPmacModel, dword, false, {}, ""},
+        {"P1024", kPmacModel, dword, false, {}, ""},
+        {"X10000", kPmacModel, dword, false, {}, ""},
+        {"MSTA3", kPmacModel, dword, false, {}, ""},
+        {"CMND5", kPmacModel, dword, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = pmacAddress(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(readPmac(address), c.expected) << c.input;
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+}
+
+TEST_F(DeltaTauPmac, AddressesTravelThroughTheControllerForm) {
+    const struct {
+        Pmac address;
+        DWORD byteAddress;
+        BYTE bit;
+    } cases[] = {
+        {{kDword, kGlobalStatus, 1}, 4, 0},
+        {{kBit, kLMemory, 16, 17}, 66, 0},
+        {{kByte, kXMemory, 3, 0, 2}, 14, 0},
+        {{kDword, kMotorStatus, 1, 0, 0, 0, 7}, 4, 0},
+        {{kFloat, kQ, 1000, 0, 0, 4}, 4000, 0},
+        {{kDword, kP, 0x1000000}, 0, 0},  // beyond the area: still no wrap of 32 bits
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = pmacAddress(c.address);
+        uPLCSETUP s = setupOf(kTurbo);
+        BYTE panel[16] = {};
+        BYTE bit = 0xEE;
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &a, &s, &bit,
+                                                                                                     0, 4),
+                  1u);
+        if (c.address.offset > 0xFFFF) {
+            EXPECT_EQ(panel[1], kP - 1);
+            continue;
+        }
+        DWORD byteAddress = 0;
+        std::memcpy(&byteAddress, panel + 2, 4);
+        EXPECT_EQ(panel[1], c.address.area - 1) << c.address;
+        EXPECT_EQ(byteAddress, c.byteAddress) << c.address;
+        EXPECT_EQ(bit, c.bit) << c.address;
+        EXPECT_EQ(panel[6], c.address.axis) << c.address;
+        EXPECT_EQ(panel[7], c.address.motor) << c.address;
+        EXPECT_EQ(panel[8], 0) << "the controller form ends at 8 bytes";
+        uPLCADR back{};
+        BYTE form[2] = {static_cast<BYTE>(c.address.format == kBit ? 0 : 3), bit};
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s,
+                                                                                                     form, 4, 8),
+                  1u);
+        const Pmac got = readPmac(back);
+        EXPECT_EQ(got.area, c.address.area) << c.address;
+        EXPECT_EQ(got.offset, c.address.offset) << c.address;
+        EXPECT_EQ(got.axis, c.address.axis) << c.address;
+        EXPECT_EQ(got.motor, c.address.motor) << c.address;
+        if (c.address.format == kBit) EXPECT_EQ(got.bit, c.address.bit) << c.address;
+    }
+    // An unknown area code: I Variable INTEGER at offset 0.
+    BYTE panel[8] = {0, 77, 4, 0, 0, 0, 0, 0};
+    uPLCADR back{};
+    uPLCSETUP s = setupOf(kPmacModel);
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s, nullptr, 4, 8);
+    EXPECT_EQ(readPmac(back), (Pmac{0, kI, 0, 1}));
+}
+
+TEST_F(DeltaTauPmac, ReadsMergeWithinOneAxisAndMotor) {
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[8] = {1, 0, 0, 0, 0, 0, 0, 3};
+    BYTE b[8] = {1, 0, 4, 0, 0, 0, 0, 3};
+    EXPECT_EQ(compatible(a, b), 1u);
+    b[7] = 4;
+    EXPECT_EQ(compatible(a, b), 0u) << "another motor";
+    uPLCSETUP s = setupOf(kPmacModel);
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    for (const auto& [area, expected] : {std::pair<WORD, DWORD>{kMotorStatus, 8}, {kGlobalStatus, 8}, {kXMemory, 32},
+                                         {kLMemory, 32}, {kI, 0}}) {
+        uPLCADR address = pmacAddress({kDword, area, 0});
+        EXPECT_EQ(bytes(&s, &address), expected) << area;
+    }
+    const auto isText = exportOf<decltype(&ExpIsASCIIDataFormat)>("ExpIsASCIIDataFormat");
+    uPLCADR raw = pmacAddress({kRaw, kIRaw, 0}), text = pmacAddress({kAscii, kIRaw, 0}), value = pmacAddress({kDword, kI, 0});
+    EXPECT_TRUE(isText(&raw));
+    EXPECT_TRUE(isText(&text));
+    EXPECT_FALSE(isText(&value));
+}
+
+Pmac pmacOn(const ReferencePage& page) { return readPmac(page.field->address); }
+
+TEST_F(DeltaTauPmac, PageWrapsAxisAndMotorIntoTheModelsRange) {
+    {
+        ReferencePage page(driver.GetHandle(), pmacAddress({kFloat, kQ, 5, 0, 0, 2}), setupOf(kPmacModel));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(407), "Q2.5");
+        page.enter(407, "Q9.5");
+        EXPECT_EQ(pmacOn(page).axis, 1) << "9 lies above the PMAC's axes 1 to 8";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 406))) << "Q variables have no motor";
+        picture(g_page, "P32MPLC106-FIELDREFPPG.png");
+    }
+    {
+        ReferencePage page(driver.GetHandle(), pmacAddress({kFloat, kQ, 5, 0, 0, 2}), setupOf(kTurbo));
+        page.enter(407, "Q9.5");
+        EXPECT_EQ(pmacOn(page).axis, 9);
+        page.enter(407, "MSTA40.0");
+        EXPECT_EQ(pmacOn(page), (Pmac{kDword, kMotorStatus, 0, 0, 0, 0, 1})) << "motor 40 wraps to the first";
+        page.spin(419, 1);
+        EXPECT_EQ(pmacOn(page).motor, 32);
+        EXPECT_EQ(page.pilot().text(407), "MSTA32.0");
+    }
+    {
+        // A RAW area takes ASCII fields only: a numeric field moves on.
+        ReferencePage numeric(driver.GetHandle(), pmacAddress({kRaw, kIRaw, 5}), setupOf(kPmacModel));
+        EXPECT_NE(pmacOn(numeric).area, kIRaw);
+    }
+    {
+        ReferencePage text(driver.GetHandle(), pmacAddress({kRaw, kIRaw, 5}), setupOf(kPmacModel), 0, 2);
+        EXPECT_EQ(pmacOn(text).area, kIRaw);
+        EXPECT_EQ(text.pilot().items(402), (std::vector<std::string>{"RAW"}));
+    }
+}
+
+TEST_F(DeltaTauPmac, TheSignLeavesTheAxisAlone) {
+    auto field = std::make_unique<tagFIELDREC>();
+    field->address = pmacAddress({kDword, kI, 5, 0, 0, 6});
+    exportOf<decltype(&ExpOnSignedUnsigned)>("ExpOnSignedUnsigned")(field.get(), 1);
+    EXPECT_TRUE(field->display.flags & kDispSigned);
+    EXPECT_EQ(readPmac(field->address).axis, 6);
+}
+
+TEST_F(DeltaTauPmac, TheSetupDialogOffersBothModels) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Delta-Tau PMAC Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) PMAC", "2) Turbo PMAC"}));
+        picture(pilot.dialog(), "P32MPLC106-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+}  // namespace
