@@ -27,12 +27,6 @@ constexpr BYTE kBitClass = 0;
 
 std::int64_t largestOffset() { return LargestStoredOffset(); }
 
-DWORD get32(const BYTE* at) {
-    DWORD v = 0;
-    std::memcpy(&v, at, 4);
-    return v;
-}
-void put32(BYTE* at, DWORD v) { std::memcpy(at, &v, 4); }
 bool nodeSet(const uPLCSETUP* setup) { return setup && (setup->common.flags & kPlcSetupNodeIdSet); }
 
 // The byte position counts where a one-byte value lies in a wider element or
@@ -47,15 +41,38 @@ struct Found {
     BYTE position;
 };
 
+// Bytes of the controller's address per offset, and the width in which
+// positions count.
+DWORD addressUnit(WORD model, WORD area) {
+    const BYTE unit = RowOf(model, area).addressUnit;
+    return unit != 0 ? unit : GetAreaElementSize(model, area);
+}
+// A byte position as the controller counts it: mirrored inside a 2-byte
+// element of the areas that keep the other byte order.
+DWORD controllerPosition(WORD model, WORD area, DWORD position) {
+    return IsAreaByteSwapped(model, area) && addressUnit(model, area) == 2 ? position ^ 1u : position;
+}
+
 Found projectOf(WORD model, WORD area, DWORD byteAddress, bool plain, bool bitClass, DWORD bit) {
     const std::int64_t base = GetAreaOffsetBias(model, area);
-    const DWORD size = GetAreaElementSize(model, area);
-    if (size == 0) return {std::int64_t{byteAddress} * 8 + bit - base, 0, 0};
-    const std::int64_t offset = std::int64_t{byteAddress / size} - base;
-    const DWORD rest = byteAddress % size;
+    const DWORD unit = addressUnit(model, area);
+    if (unit == 0) return {std::int64_t{byteAddress} * 8 + bit - base, 0, 0};
+    const std::int64_t offset = std::int64_t{byteAddress / unit} - base;
+    const DWORD rest = controllerPosition(model, area, byteAddress % unit);
     if (plain) return {offset, 0, 0};
     if (bitClass) return {offset, static_cast<WORD>(rest * 8 + bit + 1), 0};
     return {offset, 0, static_cast<BYTE>(rest)};
+}
+
+DWORD controllerAddress(const BYTE* panel) {
+    DWORD v = 0;
+    std::memcpy(&v, panel + kNeutralByteAt, ThisMember().controllerAddressBytes);
+    return v;
+}
+void setControllerAddress(BYTE* panel, std::int64_t value) {
+    const std::int64_t largest = ThisMember().controllerAddressBytes == 2 ? 0xFFFF : 0xFFFFFFFF;
+    const DWORD v = static_cast<DWORD>(std::clamp<std::int64_t>(value, 0, largest));
+    std::memcpy(panel + kNeutralByteAt, &v, ThisMember().controllerAddressBytes);
 }
 
 bool inRange(WORD model, WORD area, std::int64_t offset) {
@@ -71,26 +88,28 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     if (panel == nullptr || address == nullptr) return 0;
     const WORD model = ModelOf(setup), area = AddressArea(*address), format = AddressFormat(*address);
     const std::int64_t element = std::int64_t{GetAreaOffsetBias(model, area)} + AddressOffset(*address);
-    const int size = GetAreaElementSize(model, area);
+    const DWORD unit = addressUnit(model, area);
+    const int width = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(*address);
     std::int64_t byteAddress = 0;
     BYTE bitNumber = 0;
-    if (size == 0) {
-        // Bit areas begin at offset 1 with base -1: the element is never negative.
+    if (unit == 0) {
+        // Bit areas may begin at offset 1 with base -1: the element is never negative.
         const std::int64_t bits = element < 0 ? 0 : element;
         byteAddress = bits / 8;
         bitNumber = static_cast<BYTE>(bits % 8);
     } else if (format == kBit && bit >= 1 && !raw) {
-        byteAddress = size * element + (bit - 1) / 8;
+        byteAddress = unit * element + controllerPosition(model, area, (bit - 1) / 8u);
         bitNumber = static_cast<BYTE>((bit - 1) % 8);
     } else {
-        byteAddress = size * element;
-        if (!raw && positionCounts(GetFormatByteSize(format), size)) byteAddress += AddressByteIndex(*address);
+        byteAddress = unit * element;
+        if (!raw && positionCounts(GetFormatByteSize(format), width))
+            byteAddress += controllerPosition(model, area, AddressByteIndex(*address));
     }
     std::memset(panel, 0, ThisMember().controllerSize);
     panel[kNeutralNodeAt] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
     panel[kNeutralCodeAt] = static_cast<BYTE>(GetAreaProjectCode(model, area));
-    put32(panel + kNeutralByteAt, static_cast<DWORD>(std::clamp<std::int64_t>(byteAddress, 0, 0xFFFFFFFF)));
+    setControllerAddress(panel, byteAddress);
     for (const ControllerByte& b : ThisMember().controllerBytes) panel[b.at] = address->bytes[b.from];
     if (bitOut) *bitOut = bitNumber;
     return 1;
@@ -102,7 +121,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     const bool plain = dataForm == nullptr;
     const bool bitClass = !plain && (dataForm[0] & 0x3F) == kBitClass;
     const DWORD bit = bitClass ? dataForm[1] % 8u : 0;
-    const DWORD byteAddress = get32(panel + kNeutralByteAt);
+    const DWORD byteAddress = controllerAddress(panel);
     WORD area = 0;
     Found found{};
     bool fits = false;
@@ -166,7 +185,7 @@ DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
 
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
-    return panel ? get32(panel + kNeutralByteAt) : 0;
+    return panel ? controllerAddress(panel) : 0;
 }
 
 // The field's signed flag, and the address byte that mirrors it where the

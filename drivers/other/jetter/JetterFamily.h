@@ -71,6 +71,13 @@ struct AreaRow {
     BYTE maxReadSpan = 0;
     BYTE offsetRadix = 10;
     BYTE minMotor = 0, maxMotor = 0;  // the motor; equal: the area has none
+    // Bytes of the controller's address per offset; 0: the element size
+    // (an area may count single bytes while its values are wider).
+    BYTE addressUnit = 0;
+    bool mirrored = false;         // byte and bit positions mirrored inside the controller's 2-byte element
+    // A command area: the page locks its format and address text and tells
+    // the host the area as it is left.
+    bool command = false;
 };
 
 struct ModelRow {
@@ -120,6 +127,15 @@ struct Member {
     bool int24Limits = false;
     // The controller is reached by IP address (setup bytes 3 to 6).
     bool ipAddress = false;
+    // Bytes of the controller form's byte address (2 or 4).
+    BYTE controllerAddressBytes = 4;
+    // Further defaults of a new setup; null: none.
+    void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
+    // The page: how it settles base and sign, how many bits its list offers,
+    // and what it does besides the address controls.
+    BaseSignRule baseSign = BaseSignRule::OnChange;
+    BYTE maxBitItems = 32;
+    PageForm pageForm = PageForm::NoOkAction;
 };
 
 const Member& ThisMember();

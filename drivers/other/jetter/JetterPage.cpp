@@ -12,6 +12,7 @@
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/ReferencePage.h"
 #include "sDISPFORMAT.h"
 #include "sNETNODEREC.h"
@@ -39,10 +40,16 @@ std::int64_t keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, st
                           FieldUsageMask(context) & kOffsetMask, step);
 }
 
-// The address's signed byte mirrors the field's signed flag.
-void refresh(HWND, _tagDEFIELD& context) {
-    if (tagFIELDREC* field = FieldOf(context))
-        field->address.bytes[ThisMember().signedAt] = (field->display.flags & kDispSigned) ? 1 : 0;
+// The address's signed byte mirrors the field's signed flag; a command
+// area's format and address text are not the user's to change.
+void refresh(HWND page, _tagDEFIELD& context) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    if (const BYTE at = ThisMember().signedAt; at != 0)
+        field->address.bytes[at] = (field->display.flags & kDispSigned) ? 1 : 0;
+    const bool open = !RowOf(modelOf(context), AddressArea(field->address)).command;
+    for (const int id : {int{kPageFormat}, int{kPageFormatLabel}, int{kPageAddress}, int{kPageAddressLabel}})
+        EnablePageControl(page, id, open);
 }
 
 bool command(HWND page, _tagDEFIELD& context, int id, int, bool) {
@@ -79,19 +86,18 @@ DWORD ClampFloatRegister(DWORD offset, WORD model, int step) {
 
 void SetJetterPage(DriverDescription& d, const Member& member) {
     PageVariants& p = d.variants.page;
-    p.baseSign = BaseSignRule::OnChange;
-    p.maxBitItems = 32;
-    p.form = PageForm::NoOkAction;
+    p.baseSign = member.baseSign;
+    p.maxBitItems = member.maxBitItems;
+    p.form = member.pageForm;
+    p.areaReport = AreaReport::OnLeave;
     p.keptAddressBytes = d.addressLayout.size;
     p.secondNumber = true;
     p.secondNumberOnlyWithBlocks = true;
     p.checksVersion = true;
     p.refreshesAtStart = true;
     d.pageHooks.offset = keptOffset;
-    if (member.signedAt != 0) {
-        d.pageHooks.refresh = refresh;
-        d.pageHooks.command = command;
-    }
+    d.pageHooks.refresh = refresh;
+    if (member.signedAt != 0) d.pageHooks.command = command;
     d.pageHooks.start = start;
 }
 

@@ -42,6 +42,8 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.elementSize = row.elementSize;
     a.wordSize = row.elementSize != 0 ? row.elementSize : 1;
     a.offsetRadix = row.offsetRadix;
+    a.byteSwapped = row.mirrored ? 1 : 0;
+    a.reportedOnLeave = row.command ? 1 : 0;
     a.minSegment = row.minMotor;
     a.maxSegment = row.maxMotor;
     a.projectCode = row.code;
@@ -143,6 +145,7 @@ DriverDescription JetterDescription(const Member& member) {
     d.hooks.parseAddress = ParseJetterAddress;
     d.hooks.formatAddress = FormatJetterAddress;
     d.hooks.refusesFieldFormat = member.refusesFieldFormat;
+    d.hooks.modelDefaults = member.modelDefaults;
     SetJetterPage(d, member);
     if (member.int24Limits) SignedInt24Limits(d);
     if (member.ipAddress) IpAddressSetup(d);

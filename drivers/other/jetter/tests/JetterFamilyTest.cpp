@@ -5,6 +5,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -852,6 +853,217 @@ TEST_F(DeltaTauPmac, TheSetupDialogOffersBothModels) {
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+enum SelArea : WORD {
+    kGlobal = 1, kFlags, kInputs, kOutputs, kPoint, kJogVelocity, kJogAcceleration, kRunProgram, kHome = 10,
+    kServoOn, kServoOff, kPointMove = 16, kReset = 18
+};
+
+// The point-data member: the 10-byte member with a 16-bit axis at 10.
+struct Sel {
+    WORD format = 0;
+    WORD area = 0;
+    WORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    WORD axis = 0;
+};
+uPLCADR selAddress(const Sel& s) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &s.format, 2);
+    std::memcpy(a.bytes + 3, &s.area, 2);
+    std::memcpy(a.bytes + 5, &s.offset, 2);
+    std::memcpy(a.bytes + 7, &s.bit, 2);
+    a.bytes[9] = s.position;
+    std::memcpy(a.bytes + 10, &s.axis, 2);
+    return a;
+}
+Sel readSel(const uPLCADR& a) {
+    Sel s;
+    std::memcpy(&s.format, a.bytes + 1, 2);
+    std::memcpy(&s.area, a.bytes + 3, 2);
+    std::memcpy(&s.offset, a.bytes + 5, 2);
+    std::memcpy(&s.bit, a.bytes + 7, 2);
+    s.position = a.bytes[9];
+    std::memcpy(&s.axis, a.bytes + 10, 2);
+    return s;
+}
+bool operator==(const Sel& a, const Sel& b) {
+    return a.format == b.format && a.area == b.area && a.offset == b.offset && a.bit == b.bit &&
+           a.position == b.position && a.axis == b.axis;
+}
+std::ostream& operator<<(std::ostream& out, const Sel& s) {
+    return out << "{format " << s.format << ", area " << s.area << ", offset " << s.offset << ", bit " << s.bit
+               << ", position " << int{s.position} << ", axis " << s.axis << "}";
+}
+
+class SuperSelNet : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(121); }
+};
+
+TEST_F(SuperSelNet, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 139u);
+    EXPECT_EQ(text(1), "139.139.64");
+    EXPECT_EQ(text(2), "SuperSelNet   ");
+    EXPECT_EQ(text(50), "The Attached Panel is Made for IAI Sellnet port but the Current Project Specifies a Different Type");
+    expectPanelDriver(0xC0, 139, 0x40, "SellNet 4.00");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    // The host answers merged writes itself.
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpIsWriteOptimizationSupported"), nullptr);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpNumBytesForWriteOptimization"), nullptr);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{setup.common.serial}, 7 | 1 << 4);
+    EXPECT_EQ(setup.bytes[3] | setup.bytes[4] << 8, 1);
+    uPLCSETUP s = setupOf(1);
+    for (WORD area = 1; area <= 19; ++area) {
+        uPLCADR address = selAddress({kDword, area, 1});
+        EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&s, &address), 1u);
+    }
+}
+
+TEST_F(SuperSelNet, LongMnemonicsReadAndWriteBack) {
+    const struct {
+        const char* input;
+        Sel start;
+        bool taken;
+        Sel expected;
+        const char* written;
+    } cases[] = {
+        {"GLOBAL VARIABLE250", {kDword, kGlobal, 200}, true, {kDword, kGlobal, 250}, "GLOBAL VARIABLE250"},
+        {"Global Variable250", {kDword, kGlobal, 200}, true, {kDword, kGlobal, 250}, "GLOBAL VARIABLE250"},
+        {"FLAG700", {kDword, kGlobal, 200}, true, {kBit, kFlags, 700}, "FLAG700"},
+        {"OUTPUT PORT310", {kDword, kGlobal, 200}, true, {kBit, kOutputs, 310}, "OUTPUT PORT310"},
+        {"POINT3.120", {kDword, kGlobal, 200}, true, {kDword, kPoint, 120, 0, 0, 3}, "POINT3.120"},
+        // "Point Move" begins with "Point": a number must follow the prefix.
+        {"POINT MOVE5", {kDword, kGlobal, 200}, true, {kDword, kPointMove, 5}, "POINT MOVE5"},
+        {"RUN PROGRAM5", {kDword, kGlobal, 200}, true, {kDword, kRunProgram, 5}, "RUN PROGRAM5"},
+        {"SERVO OFF3", {kDword, kGlobal, 200}, true, {kDword, kServoOff, 3}, "SERVO OFF3"},
+        {"SERVO ON3", {kDword, kGlobal, 200}, true, {kDword, kServoOn, 3}, "SERVO ON3"},
+        {"RESET", {kDword, kGlobal, 200}, true, {kAscii, kReset, 1}, "RESET"},
+        // A numeric field takes no BIT in Global Variable: the text names the whole value.
+        {"GLOBAL VARIABLE250.15", {kBit, kGlobal, 200, 2}, true, {kDword, kGlobal, 250}, "GLOBAL VARIABLE250"},
+        {"GLOBAL VARIABLE199", {kDword, kGlobal, 200}, false, {}, ""},
+        {"HOME12", {kDword, kGlobal, 200}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = selAddress(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(readSel(address), c.expected) << c.input;
+        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
+    }
+}
+
+TEST_F(SuperSelNet, ElementAddressesAndMirroredJogWords) {
+    const struct {
+        Sel address;
+        WORD element;
+        BYTE bit;
+    } cases[] = {
+        {{kBit, kFlags, 700}, 87, 4},
+        {{kWord, kJogVelocity, 3}, 6, 0},
+        {{kByte, kJogVelocity, 3, 0, 0}, 7, 0},   // the byte positions are mirrored
+        {{kByte, kJogVelocity, 3, 0, 1}, 6, 0},
+        {{kBit, kJogAcceleration, 3, 2}, 7, 1},   // bit 1 lies in the controller's second byte
+        {{kDword, kGlobal, 250}, 250, 0},
+        {{kDword, kPoint, 120, 0, 0, 3}, 120, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = selAddress(c.address);
+        uPLCSETUP s = setupOf(1);
+        BYTE panel[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        BYTE bit = 0xEE;
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &a, &s, &bit,
+                                                                                                     0, 4),
+                  1u);
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.element) << c.address;
+        EXPECT_EQ(bit, c.bit) << c.address;
+        EXPECT_EQ(panel[4], c.address.axis) << c.address;
+        EXPECT_EQ(panel[5], 0xEE) << "the controller form ends at 5 bytes";
+        uPLCADR back{};
+        const bool bitForm = c.address.format == kBit;
+        BYTE form[2] = {static_cast<BYTE>(bitForm ? 0 : c.address.format == kByte ? 1 : 2), bit};
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s,
+                                                                                                     form, 4, 5),
+                  1u);
+        const Sel got = readSel(back);
+        if (c.address.area == kJogVelocity || c.address.area == kJogAcceleration) {
+            // The jog settings are offered to no field: their code comes back as the default area.
+            EXPECT_EQ(got, (Sel{0, kGlobal, 200, 1})) << c.address;
+            continue;
+        }
+        EXPECT_EQ(got.area, c.address.area) << c.address;
+        EXPECT_EQ(got.offset, c.address.offset) << c.address;
+        EXPECT_EQ(got.axis, c.address.axis) << c.address;
+        if (c.address.format == kByte) EXPECT_EQ(got.position, c.address.position) << c.address;
+        if (bitForm && c.address.area == kJogAcceleration) EXPECT_EQ(got.bit, c.address.bit) << c.address;
+    }
+    BYTE panel[5] = {0, 99, 1, 0, 0};
+    uPLCADR back{};
+    uPLCSETUP s = setupOf(1);
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s, nullptr, 4, 5);
+    EXPECT_EQ(readSel(back), (Sel{0, kGlobal, 200, 1}));
+}
+
+Sel selOn(const ReferencePage& page) { return readSel(page.field->address); }
+
+TEST_F(SuperSelNet, PageOffersFieldAreasAndReportsCommandAreas) {
+    {
+        ReferencePage page(driver.GetHandle(), selAddress({kDword, kGlobal, 250}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        const std::vector<std::string> areas = page.pilot().items(403);
+        for (const char* hidden : {"Jog Velocity", "Jog Acceleration", "Jog fwd", "Jog rev", "Halt"})
+            EXPECT_EQ(std::find(areas.begin(), areas.end(), hidden), areas.end()) << hidden;
+        EXPECT_NE(std::find(areas.begin(), areas.end(), "Run Program"), areas.end());
+        const std::vector<std::string> formats = page.pilot().items(402);
+        EXPECT_NE(std::find(formats.begin(), formats.end(), "FLOAT"), formats.end());
+        picture(g_page, "P32MPLC121-FIELDREFPPG.png");
+        page.command(IDOK);
+        EXPECT_EQ(page.context->kindFlags & 0x2, 0u);
+    }
+    {
+        // FLOAT is a Global Variable format only.
+        ReferencePage page(driver.GetHandle(), selAddress({kFloat, kPoint, 120, 0, 0, 3}), setupOf(1));
+        EXPECT_NE(selOn(page).format, kFloat);
+        EXPECT_EQ(page.pilot().text(407), "POINT3.120");
+        page.enter(405, "12");
+        EXPECT_EQ(selOn(page).axis, 1) << "axes 1 to 8";
+    }
+    {
+        ReferencePage page(driver.GetHandle(), selAddress({kDword, kHome, 3}), setupOf(1));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 402))) << "a command area's format is fixed";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 407)));
+        page.command(IDOK);
+        EXPECT_EQ(page.context->kindFlags & 0x2, 0x2u);
+        EXPECT_EQ(page.context->reportWord, 900u + kHome);
+    }
+}
+
+TEST_F(SuperSelNet, TheSetupDialog) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "SuperSEL - Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) SuperSelNet "}));
+        pilot.setText(517, "200");
+        picture(pilot.dialog(), "P32MPLC121-500.png");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(int{setup.common.nodeId}, 200) << "slave ids 0 to 255";
 }
 
 }  // namespace
