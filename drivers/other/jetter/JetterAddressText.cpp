@@ -82,7 +82,7 @@ bool bitAllowed(WORD model, WORD area) {
 struct Parsed {
     WORD format;
     DWORD offset;
-    std::array<BYTE, 2> leading;  // slot (or axis) and motor
+    std::array<WORD, 2> leading;  // slot (or axis, or attribute) and motor
     WORD bit;
     BYTE position;
 };
@@ -147,12 +147,14 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     Parsed parsed{preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(address),
                   GetAreaMinOffset(model, area), {}, AddressBitField(address), AddressByteIndex(address)};
     // The leading numbers are not held to the area's range here (the page
-    // wraps them), only to the byte that stores them.
+    // wraps them), only to the field that stores them.
     for (std::size_t i = 0; i < std::size(kLeadingNumbers); ++i) {
         if (!kLeadingNumbers[i].has(model, area)) continue;
         DWORD number = 0;
-        if (!readDecimal(work, at, number) || number > 0xFF) return std::nullopt;
-        parsed.leading[i] = static_cast<BYTE>(number);
+        const BYTE width = ThisMember().layout.place(kLeadingNumbers[i].field).width;
+        const DWORD largest = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
+        if (!readDecimal(work, at, number) || number > largest) return std::nullopt;
+        parsed.leading[i] = static_cast<WORD>(number);
         if (at < work.size()) ++at;
     }
     if (row.minOffset != row.maxOffset && !readOffset(work, at, row.offsetRadix, parsed.offset)) return std::nullopt;
@@ -236,7 +238,8 @@ BOOL FormatJetterAddress(char* text, std::size_t size, const uPLCSETUP* setup, c
     const WORD format = preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = row.prefix;
     for (const LeadingNumber& n : kLeadingNumbers)
-        if (n.has(model, area)) out += std::to_string(AddressFieldValue(*address, n.field)) + kSeparator;
+        if (n.has(model, area))
+            out += std::to_string(AddressFieldValue(*address, n.field)) + ThisMember().leadingSeparator;
     if (row.minOffset != row.maxOffset) out += radixText(AddressOffset(*address), row.offsetRadix);
     out += positionText(model, area, format, *address);
     out = upperCase(std::move(out));

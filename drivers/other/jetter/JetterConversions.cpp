@@ -66,13 +66,13 @@ Found projectOf(WORD model, WORD area, DWORD byteAddress, bool plain, bool bitCl
 
 DWORD controllerAddress(const BYTE* panel) {
     DWORD v = 0;
-    std::memcpy(&v, panel + kNeutralByteAt, ThisMember().controllerAddressBytes);
+    std::memcpy(&v, panel + NeutralByteAt(), ThisMember().controllerAddressBytes);
     return v;
 }
 void setControllerAddress(BYTE* panel, std::int64_t value) {
     const std::int64_t largest = ThisMember().controllerAddressBytes == 2 ? 0xFFFF : 0xFFFFFFFF;
     const DWORD v = static_cast<DWORD>(std::clamp<std::int64_t>(value, 0, largest));
-    std::memcpy(panel + kNeutralByteAt, &v, ThisMember().controllerAddressBytes);
+    std::memcpy(panel + NeutralByteAt(), &v, ThisMember().controllerAddressBytes);
 }
 
 bool inRange(WORD model, WORD area, std::int64_t offset) {
@@ -107,8 +107,10 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
             byteAddress += controllerPosition(model, area, AddressByteIndex(*address));
     }
     std::memset(panel, 0, ThisMember().controllerSize);
-    panel[kNeutralNodeAt] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
-    panel[kNeutralCodeAt] = static_cast<BYTE>(GetAreaProjectCode(model, area));
+    const WORD node = nodeSet(setup) ? WORD{setup->common.nodeId} : DefaultPanelNode();
+    if (ThisMember().nodeWord) std::memcpy(panel + kNeutralNodeAt, &node, 2);
+    else panel[kNeutralNodeAt] = static_cast<BYTE>(node);
+    panel[NeutralCodeAt()] = static_cast<BYTE>(GetAreaProjectCode(model, area));
     setControllerAddress(panel, byteAddress);
     for (const ControllerByte& b : ThisMember().controllerBytes) panel[b.at] = address->bytes[b.from];
     if (bitOut) *bitOut = bitNumber;
@@ -126,7 +128,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     Found found{};
     bool fits = false;
     for (WORD candidate = 1; candidate <= ThisMember().areaCount && !fits; ++candidate) {
-        if (GetAreaProjectCode(model, candidate) != panel[kNeutralCodeAt]) continue;
+        if (GetAreaProjectCode(model, candidate) != panel[NeutralCodeAt()]) continue;
         if (!IsAreaAvailable(model, candidate) && !IsAreaAvailableSpecial(model, candidate)) continue;
         area = candidate;
         found = projectOf(model, candidate, byteAddress, plain, bitClass, bit);
@@ -146,11 +148,11 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetAddressOffset(*address, static_cast<DWORD>(found.offset));
     SetAddressBitField(*address, found.bit);
     SetAddressByteIndex(*address, found.position);
-    SetAddressNode(*address, plain ? panel[kNeutralNodeAt] : BYTE{0xFF});
-    if (nodeSet(setup)) {
-        const WORD node = panel[kNeutralNodeAt];
-        std::memcpy(address->bytes + kFieldControllerAt, &node, 2);
-    }
+    const WORD node = ThisMember().nodeWord ? static_cast<WORD>(panel[0] | panel[1] << 8) : panel[kNeutralNodeAt];
+    const WORD stored = plain ? node : ThisMember().nodeWithFormat;
+    if (ThisMember().nodeWord) std::memcpy(address->bytes, &stored, 2);
+    else SetAddressNode(*address, static_cast<BYTE>(stored));
+    if (nodeSet(setup)) std::memcpy(address->bytes + kFieldControllerAt, &node, 2);
     for (const ControllerByte& b : ThisMember().controllerBytes) address->bytes[b.back] = panel[b.at];
     return 1;
 }
@@ -161,7 +163,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
     const Member& member = ThisMember();
-    if (first[kNeutralNodeAt] != second[kNeutralNodeAt] || first[kNeutralCodeAt] != second[kNeutralCodeAt]) return 0;
+    if (std::memcmp(first, second, NeutralByteAt()) != 0) return 0;  // node and area code
     for (const ControllerByte& b : member.controllerBytes)
         if (b.compared && first[b.at] != second[b.at]) return 0;
     if (const BYTE at = member.mergeFormatAt; at != 0) {
@@ -196,4 +198,11 @@ tagFIELDREC* ExpOnSignedUnsigned(tagFIELDREC* field, int isSigned) {
                                                       : field->display.flags & ~kDispSigned);
     if (const BYTE at = ThisMember().signedAt; at != 0) field->address.bytes[at] = isSigned ? 1 : 0;
     return field;
+}
+
+// The controller id of a controller-form address, where the member's node is one.
+DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP*, WORD* id) {
+    if (panel == nullptr || id == nullptr || !ThisMember().nodeWord) return 0;
+    *id = static_cast<WORD>(panel[0] | panel[1] << 8);
+    return 1;
 }

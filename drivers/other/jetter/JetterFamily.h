@@ -40,8 +40,7 @@ AddressLayout SlotMember();
 inline constexpr std::size_t kAxisAt = 12, kMotorAt = 13, kAxisMotorMemberSize = 14;
 AddressLayout AxisMotorMember();
 
-// The controller form of an address: node 0, area code 1, the 32-bit byte
-// address 2-5, then the member's bytes.
+
 inline constexpr std::size_t kNeutralNodeAt = 0, kNeutralCodeAt = 1, kNeutralByteAt = 2;
 inline constexpr std::size_t kMaxNeutralBytes = 16;
 
@@ -78,6 +77,7 @@ struct AreaRow {
     // A command area: the page locks its format and address text and tells
     // the host the area as it is left.
     bool command = false;
+    bool special = false;          // offered to reserved-area fields beside the model's reserved-area area
 };
 
 struct ModelRow {
@@ -136,7 +136,20 @@ struct Member {
     BaseSignRule baseSign = BaseSignRule::OnChange;
     BYTE maxBitItems = 32;
     PageForm pageForm = PageForm::NoOkAction;
+    // The node is a 16-bit controller id (address bytes 0-1, controller form
+    // bytes 0-1); else one byte.
+    bool nodeWord = false;
+    // The node the way back writes when format bytes came with the address.
+    WORD nodeWithFormat = 0xFF;
+    // What the text writes after a slot, axis or attribute number.
+    char leadingSeparator = '.';
+    // The page moves a field of no configured controller to the first one.
+    bool checksControllerKey = true;
 };
+
+// Where the controller form keeps the area code and the byte address.
+std::size_t NeutralCodeAt();
+std::size_t NeutralByteAt();
 
 const Member& ThisMember();
 DriverDescription JetterDescription(const Member& member);

@@ -98,7 +98,7 @@ void SetJetterPage(DriverDescription& d, const Member& member) {
     d.pageHooks.offset = keptOffset;
     d.pageHooks.refresh = refresh;
     if (member.signedAt != 0) d.pageHooks.command = command;
-    d.pageHooks.start = start;
+    if (member.checksControllerKey) d.pageHooks.start = start;
 }
 
 }  // namespace plc::jetter

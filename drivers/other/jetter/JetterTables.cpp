@@ -32,7 +32,7 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     AreaEntry a;
     if (row.prefix == nullptr) return a;
     a.available = row.available ? 1 : 0;
-    a.availableSpecial = member.models[model].rdaArea == area ? 1 : 0;
+    a.availableSpecial = member.models[model].rdaArea == area || row.special ? 1 : 0;
     a.defaultFormat = row.defaultFormat;
     a.minOffset = a.validMinOffset = row.minOffset;
     a.maxOffset = a.validMaxOffset = row.maxOffset;
@@ -78,6 +78,9 @@ AddressLayout AxisMotorMember() {
     l.size = kAxisMotorMemberSize;
     return l;
 }
+
+std::size_t NeutralCodeAt() { return ThisMember().nodeWord ? 2 : 1; }
+std::size_t NeutralByteAt() { return NeutralCodeAt() + 1; }
 
 const Member& ThisMember() {
     driverDescription();
