@@ -153,7 +153,10 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     if (ThisMember().nodeWord) std::memcpy(address->bytes, &stored, 2);
     else SetAddressNode(*address, static_cast<BYTE>(stored));
     if (nodeSet(setup)) std::memcpy(address->bytes + kFieldControllerAt, &node, 2);
-    for (const ControllerByte& b : ThisMember().controllerBytes) address->bytes[b.back] = panel[b.at];
+    for (const ControllerByte& b : ThisMember().controllerBytes) {
+        address->bytes[b.back] = panel[b.at];
+        if (b.backWidth == 2) address->bytes[b.back + 1] = 0;
+    }
     return 1;
 }
 

@@ -52,6 +52,7 @@ struct ControllerByte {
     BYTE from = 0;
     BYTE back = 0;
     bool compared = false;
+    BYTE backWidth = 1;  // 2: the byte returns as the low byte of a word
 };
 
 // One memory area of one model.
@@ -98,6 +99,7 @@ struct Member {
     WORD areaCount = 0;
     WORD defaultModel = 1;
     WORD defaultArea = 1;           // the area of a new field in every model
+    BYTE minNode = 0;               // also the default node
     BYTE maxNode = 15;
     // Serial defaults of every model (setup byte 0).
     BYTE baudRate = 6, parity = 0, dataBits = 1, stopBits = 0;

@@ -17,9 +17,9 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     m.parity = member.parity;
     m.dataBits = member.dataBits;
     m.stopBits = member.stopBits;
-    m.minNode = 0;
+    m.minNode = member.minNode;
     m.maxNode = member.maxNode;
-    m.defaultNode = 0;
+    m.defaultNode = member.minNode;
     m.defaultArea = member.defaultArea;
     m.rdaArea = row.rdaArea;
     m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};

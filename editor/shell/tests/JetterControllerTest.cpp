@@ -38,6 +38,7 @@ TEST_F(JetterControllerTest, ChoosingAPlugInMakesItTheFirstProtocol) {
         {"P32MPLC208.dll", 226, "Jetter ETH - Setup"},
         {"P32MPLC106.dll", 124, "Delta-Tau PMAC Setup"},
         {"P32MPLC121.dll", 139, "SuperSEL - Setup"},
+        {"P32MPLC155.dll", 173, "ASIC/2 - PLC Setup"},
     };
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);

@@ -1067,3 +1067,246 @@ TEST_F(SuperSelNet, TheSetupDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ASIC/2 member: controller id word 0, format 2, object type 4, index 6,
+// bit 8, byte position 10, attribute word 11.
+struct Asic {
+    WORD format = 0;
+    WORD area = 0;
+    WORD index = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+    WORD attribute = 0;
+};
+uPLCADR asicAddress(const Asic& x) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 2, &x.format, 2);
+    std::memcpy(a.bytes + 4, &x.area, 2);
+    std::memcpy(a.bytes + 6, &x.index, 2);
+    std::memcpy(a.bytes + 8, &x.bit, 2);
+    a.bytes[10] = x.position;
+    std::memcpy(a.bytes + 11, &x.attribute, 2);
+    return a;
+}
+Asic readAsic(const uPLCADR& a) {
+    Asic x;
+    std::memcpy(&x.format, a.bytes + 2, 2);
+    std::memcpy(&x.area, a.bytes + 4, 2);
+    std::memcpy(&x.index, a.bytes + 6, 2);
+    std::memcpy(&x.bit, a.bytes + 8, 2);
+    x.position = a.bytes[10];
+    std::memcpy(&x.attribute, a.bytes + 11, 2);
+    return x;
+}
+bool operator==(const Asic& a, const Asic& b) {
+    return a.format == b.format && a.area == b.area && a.index == b.index && a.bit == b.bit &&
+           a.position == b.position && a.attribute == b.attribute;
+}
+std::ostream& operator<<(std::ostream& out, const Asic& x) {
+    return out << "{format " << x.format << ", object " << x.area << ", index " << x.index << ", bit " << x.bit
+               << ", position " << int{x.position} << ", attribute " << x.attribute << "}";
+}
+
+enum AsicObject : WORD {
+    kNotAssigned = 1, kSystem, kRemote, kOutput, kAlarm = 15, kMonitor = 34, kSetClock = 38, kVariables
+};
+
+class Asic2 : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(155); }
+};
+
+TEST_F(Asic2, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 173u);
+    EXPECT_EQ(text(1), "173.173.67");
+    EXPECT_EQ(text(2), "ASIC/2");
+    EXPECT_EQ(text(50), "The Attached Panel is Made for ASIC/2 PLCs but the Current Project Specifies a Different Type");
+    expectPanelDriver(0xC0, 173, 0x43, "ASIC/2 v4.03");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 6u);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{target->protocolNumber}, 173);
+    // Baud-rate index 6, no parity, 8 data bits, 2 stop bits; gap 50 ms; controller id 1.
+    EXPECT_EQ(int{setup.common.serial}, 6 | 1 << 4 | 1 << 7);
+    EXPECT_EQ(setup.bytes[3] | setup.bytes[4] << 8, 50);
+    EXPECT_EQ(int{setup.common.nodeId}, 1);
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    char stored[64] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(stored,
+                                                                                                     project.get()),
+              14u);
+    EXPECT_STREQ(stored, "ASIC/2-ASIC/2");
+}
+
+TEST_F(Asic2, ObjectAttributeAndIndexTexts) {
+    const struct {
+        const char* input;
+        Asic start;
+        bool taken;
+        Asic expected;
+        const char* written;
+    } cases[] = {
+        // System-01 has no index: the attribute and its blank.
+        {"SYS-3", {kWord, kSystem}, true, {kWord, kSystem, 0, 0, 0, 3}, "SYS-3 "},
+        {"sys-3 ", {kWord, kSystem}, true, {kWord, kSystem, 0, 0, 0, 3}, "SYS-3 "},
+        {"OUT-5 12", {kWord, kSystem}, true, {kWord, kOutput, 12, 0, 0, 5}, "OUT-5 12"},
+        {"OUT-5 12.07", {kBit, kSystem}, true, {kBit, kOutput, 12, 8, 0, 5}, "OUT-5 12.07"},
+        {"ALR-31 268", {kByte, kSystem}, true, {kByte, kAlarm, 268, 0, 0, 31}, "ALR-31 268"},
+        // A WORD needs two of Alarm-14's one-byte elements: the last index is 267.
+        {"ALR-31 268", {kWord, kSystem}, false, {}, ""},
+        {"REM-1 10.1", {kByte, kSystem}, true, {kByte, kRemote, 10, 0, 1, 1}, "REM-1 10.1"},
+        {"SET", {kWord, kSystem}, true, {kAscii, kSetClock, 0}, "SET"},
+        {"VAR7", {kWord, kSystem}, true, {kWord, kVariables, 7}, "VAR7"},
+        // The attribute is not held to the object's range here (the page wraps it).
+        {"ALR-32 0", {kByte, kSystem}, true, {kByte, kAlarm, 0, 0, 0, 32}, "ALR-32 0"},
+        {"ALR-2 269", {kWord, kSystem}, false, {}, ""},
+        {"ALR-70000 1", {kWord, kSystem}, false, {}, ""},
+        {"VAR25", {kWord, kSystem}, false, {}, ""},
+        {"XYZ-1 1", {kWord, kSystem}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = asicAddress(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(readAsic(address), c.expected) << c.input;
+        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
+    }
+}
+
+TEST_F(Asic2, ControllerIdAndElementAddresses) {
+    uPLCSETUP s = setupOf(1);
+    s.common.flags = kPlcSetupNodeIdSet;
+    s.common.nodeId = 1000;
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto back = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Asic address;
+        WORD element;
+        BYTE bit;
+    } cases[] = {
+        {{kByte, kRemote, 10, 0, 1, 4}, 21, 0},  // the high byte of index 10
+        {{kWord, kOutput, 12, 0, 0, 5}, 24, 0},
+        {{kBit, kOutput, 12, 8, 0, 5}, 24, 7},
+        {{kBit, kOutput, 12, 9, 0, 5}, 25, 0},
+        {{kByte, kAlarm, 268, 0, 0, 31}, 268, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = asicAddress(c.address);
+        BYTE panel[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        BYTE bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &a, &s, &bit, 0, 2), 1u);
+        EXPECT_EQ(panel[0] | panel[1] << 8, 1000) << c.address;
+        EXPECT_EQ(panel[2], c.address.area - 1) << c.address;
+        EXPECT_EQ(panel[3] | panel[4] << 8, c.element) << c.address;
+        EXPECT_EQ(panel[5], c.address.attribute) << c.address;
+        EXPECT_EQ(panel[6], 0xEE) << "the controller form ends at 6 bytes";
+        EXPECT_EQ(bit, c.bit) << c.address;
+        uPLCADR got{};
+        got.bytes[12] = 0x77;
+        BYTE form[2] = {static_cast<BYTE>(c.address.format == kBit ? 0 : 1), bit};
+        ASSERT_EQ(back(&got, panel, &s, form, 2, 6), 1u);
+        const Asic x = readAsic(got);
+        EXPECT_EQ(x.area, c.address.area) << c.address;
+        EXPECT_EQ(x.index, c.address.index) << c.address;
+        EXPECT_EQ(x.attribute, c.address.attribute) << c.address;
+        if (c.address.format == kBit) EXPECT_EQ(x.bit, c.address.bit) << c.address;
+        else EXPECT_EQ(x.position, c.address.position) << c.address;
+        EXPECT_EQ(got.bytes[0] | got.bytes[1] << 8, 0) << "format bytes given: no controller id";
+        EXPECT_EQ(got.bytes[26] | got.bytes[27] << 8, 1000) << "the field's controller";
+    }
+    // Without format bytes the id comes back; an unknown code gives System-01.
+    BYTE panel[6] = {0x34, 0x12, 99, 0, 0, 0};
+    uPLCADR got{};
+    ASSERT_EQ(back(&got, panel, &s, nullptr, 2, 6), 1u);
+    EXPECT_EQ(got.bytes[0] | got.bytes[1] << 8, 0x1234);
+    EXPECT_EQ(readAsic(got), (Asic{0, kSystem, 0, 1}));
+    WORD id = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetSlaveIDFromGA)>("ExpGetSlaveIDFromGA")(panel, &s, &id), 1u);
+    EXPECT_EQ(id, 0x1234);
+
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[6] = {1, 0, 3, 0, 0, 5}, b[6] = {1, 0, 3, 8, 0, 5};
+    EXPECT_EQ(compatible(a, b), 1u);
+    b[5] = 6;
+    EXPECT_EQ(compatible(a, b), 0u) << "another attribute";
+    b[5] = 5;
+    b[1] = 1;
+    EXPECT_EQ(compatible(a, b), 0u) << "another controller";
+}
+
+TEST_F(Asic2, TheUnassignedObjectIsReadOnly) {
+    uPLCSETUP s = setupOf(1);
+    for (WORD type = 0; type <= 6; ++type) {
+        uPLCADR unassigned = asicAddress({kWord, kNotAssigned, 0}), system = asicAddress({kWord, kSystem, 0});
+        uPLCADR clock = asicAddress({kAscii, kSetClock, 0});
+        EXPECT_FALSE(driver.IsReadWriteSupported(&s, type, &unassigned, 2)) << type;
+        EXPECT_EQ(driver.IsReadWriteSupported(&s, type, &system, 2) != FALSE, type <= 2) << type;
+        EXPECT_EQ(driver.IsReadWriteSupported(&s, type, &clock, 2) != FALSE, type <= 2 || type == 6) << type;
+    }
+}
+
+Asic asicOn(const ReferencePage& page) { return readAsic(page.field->address); }
+
+TEST_F(Asic2, PageWrapsTheAttributeAndLocksTheClock) {
+    {
+        ReferencePage page(driver.GetHandle(), asicAddress({kByte, kAlarm, 3, 0, 0, 2}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(407), "ALR-2 3");
+        page.enter(407, "ALR-32 0");
+        EXPECT_EQ(asicOn(page).attribute, 0) << "32 lies above Alarm-14's attributes 0 to 31";
+        page.spin(418, 1);
+        EXPECT_EQ(asicOn(page).attribute, 31);
+        picture(g_page, "P32MPLC155-FIELDREFPPG.png");
+        page.command(IDOK);
+        EXPECT_EQ(page.context->kindFlags & 0x2, 0u);
+    }
+    {
+        ReferencePage page(driver.GetHandle(), asicAddress({kAscii, kSetClock, 0}), setupOf(1));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 402)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 407)));
+        page.command(IDOK);
+        EXPECT_EQ(page.context->kindFlags & 0x2, 0x2u);
+        EXPECT_EQ(page.context->reportWord, 900u + kSetClock);
+    }
+}
+
+TEST_F(Asic2, TheSetupKeepsIdAndGapInRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const struct {
+        const char* id;
+        const char* gap;
+        WORD idAfter, gapAfter;
+    } cases[] = {{"0", "5000", 1, 3000}, {"40000", "20", 1, 20}, {"32255", "3000", 32255, 3000}, {"7", "0", 7, 0}};
+    for (const auto& c : cases) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "ASIC/2 - PLC Setup");
+            pilot.setText(517, c.id);
+            pilot.setText(534, c.gap);
+            pilot.press(IDOK);
+        });
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        EXPECT_EQ(int{setup.common.nodeId}, c.idAfter) << c.id;
+        EXPECT_EQ(setup.bytes[3] | setup.bytes[4] << 8, c.gapAfter) << c.gap;
+    }
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        picture(pilot.dialog(), "P32MPLC155-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(record[0] | record[1] << 8, 0) << "the gap in word 0";
+}
+
+}  // namespace
