@@ -125,6 +125,12 @@ struct LeadingNumber {
 };
 constexpr LeadingNumber kLeadingNumbers[] = {{AddressField::Block, AreaHasSlots}, {AddressField::Segment, AreaHasMotors}};
 
+bool inLeadingRange(AddressField field, WORD model, WORD area, DWORD number) {
+    const AreaRow row = RowOf(model, area);
+    if (field == AddressField::Block) return number >= row.minSlot && number <= row.maxSlot;
+    return number >= row.minMotor && number <= row.maxMotor;
+}
+
 // Reads an offset in the radix (one digit at least); false when there is
 // none or it would not fit 32 bits.
 bool readOffset(std::string_view text, std::size_t& at, int radix, DWORD& value) {
@@ -154,6 +160,8 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
         const BYTE width = ThisMember().layout.place(kLeadingNumbers[i].field).width;
         const DWORD largest = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
         if (!readDecimal(work, at, number) || number > largest) return std::nullopt;
+        if (ThisMember().checksLeadingRange && !inLeadingRange(kLeadingNumbers[i].field, model, area, number))
+            return std::nullopt;
         parsed.leading[i] = static_cast<WORD>(number);
         if (at < work.size()) ++at;
     }

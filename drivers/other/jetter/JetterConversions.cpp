@@ -82,10 +82,16 @@ bool inRange(WORD model, WORD area, std::int64_t offset) {
 
 }  // namespace
 
-DWORD ExpGetGALength() { return ThisMember().controllerSize; }
+// A member on the framework's neutral address: node, area code and 16-bit position.
+constexpr DWORD kFrameworkNeutralBytes = 5;
 
-DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int) {
+DWORD ExpGetGALength() {
+    return ThisMember().frameworkConversion ? kFrameworkNeutralBytes : ThisMember().controllerSize;
+}
+
+DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int length) {
     if (panel == nullptr || address == nullptr) return 0;
+    if (ThisMember().frameworkConversion) return ConvertAddressToPanel(panel, *address, setup, bitOut, raw, length);
     const WORD model = ModelOf(setup), area = AddressArea(*address), format = AddressFormat(*address);
     const std::int64_t element = std::int64_t{GetAreaOffsetBias(model, area)} + AddressOffset(*address);
     const DWORD unit = addressUnit(model, area);
@@ -117,8 +123,10 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     return 1;
 }
 
-DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int, int) {
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int,
+                                   int panelLength) {
     if (address == nullptr || panel == nullptr) return 0;
+    if (ThisMember().frameworkConversion) return ConvertAddressFromPanel(*address, panel, setup, dataForm, panelLength);
     const WORD model = ModelOf(setup);
     const bool plain = dataForm == nullptr;
     const bool bitClass = !plain && (dataForm[0] & 0x3F) == kBitClass;
@@ -184,7 +192,7 @@ BOOL ExpIsASCIIDataFormat(uPLCADR* address) {
 
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
-    std::memcpy(out, in, ThisMember().controllerSize);
+    std::memcpy(out, in, ExpGetGALength());
     return 1;
 }
 

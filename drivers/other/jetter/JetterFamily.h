@@ -147,6 +147,14 @@ struct Member {
     char leadingSeparator = '.';
     // The page moves a field of no configured controller to the first one.
     bool checksControllerKey = true;
+    // The address text holds slot, axis or attribute numbers to the area's
+    // range (else only to their field, and the page wraps them).
+    bool checksLeadingRange = false;
+    // The panel takes the framework's neutral address (node, area code,
+    // 16-bit position) instead of the member's controller form.
+    bool frameworkConversion = false;
+    // The controller string export answers the string's length (else 0).
+    bool controllerStringLength = true;
 };
 
 // Where the controller form keeps the area code and the byte address.
@@ -171,6 +179,8 @@ DWORD ClampFloatRegister(DWORD offset, WORD model, int step);
 // The page, the setup dialog's IP address and the signed 24-bit limits.
 void SetJetterPage(DriverDescription& description, const Member& member);
 void IpAddressSetup(DriverDescription& description);
+// The setup's model list offers only the listed models.
+void ListedModelsSetup(DriverDescription& description);
 void SignedInt24Limits(DriverDescription& description);
 
 }  // namespace plc::jetter

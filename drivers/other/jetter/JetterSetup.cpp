@@ -30,6 +30,14 @@ LRESULT listedModels() {
     return count;
 }
 
+// The framework lists every model; the setup offers the listed ones.
+void OfferListedModels(HWND dialog, const uPLCSETUP& s) {
+    if (SendMessage(GetDlgItem(dialog, kSetupModel), CB_GETCOUNT, 0, 0) != listedModels())
+        ListOfferedModels(dialog, s.common.model);
+}
+
+void showModels(HWND dialog, PlcSetupDlgRecord& record) { OfferListedModels(dialog, RecordSetup(record)); }
+
 bool severalControllers(const uPLCSETUP& s) { return (s.common.flags & kPlcSetupMultipleControllers) != 0; }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
@@ -41,9 +49,7 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     // The model and the address belong to the one controller; with several,
     // each is set up in the list's own dialog.
     const bool open = (record.flags & kSetupNodeDialog) != 0 || !severalControllers(s);
-    // The framework lists every model; the setup offers the listed ones.
-    if (SendMessage(GetDlgItem(dialog, kSetupModel), CB_GETCOUNT, 0, 0) != listedModels())
-        ListOfferedModels(dialog, s.common.model);
+    OfferListedModels(dialog, s);
     EnableWindow(GetDlgItem(dialog, kSetupModel), open ? TRUE : FALSE);
     for (int i = 0; i < static_cast<int>(kIpBytes); ++i) {
         SetSetupNumber(dialog, kIpEdit + i, s.bytes[kIpAt + i]);
@@ -69,6 +75,8 @@ void ipText(const uPLCSETUP& s, char* text, std::size_t size) {
 }
 
 }  // namespace
+
+void ListedModelsSetup(DriverDescription& d) { d.setupDialog.show = showModels; }
 
 void IpAddressSetup(DriverDescription& d) {
     d.hooks.packProtocolParams = pack;

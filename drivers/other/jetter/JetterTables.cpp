@@ -145,6 +145,7 @@ DriverDescription JetterDescription(const Member& member) {
     for (WORD model = 1; model <= modelCount; ++model)
         if (member.models[model].listed) listed |= 1u << model;
     d.variants.setup.listedModels = listed;
+    d.variants.setup.controllerStringLength = member.controllerStringLength;
     d.hooks.parseAddress = ParseJetterAddress;
     d.hooks.formatAddress = FormatJetterAddress;
     d.hooks.refusesFieldFormat = member.refusesFieldFormat;
@@ -152,6 +153,7 @@ DriverDescription JetterDescription(const Member& member) {
     SetJetterPage(d, member);
     if (member.int24Limits) SignedInt24Limits(d);
     if (member.ipAddress) IpAddressSetup(d);
+    else ListedModelsSetup(d);
     return d;
 }
 

@@ -39,6 +39,7 @@ TEST_F(JetterControllerTest, ChoosingAPlugInMakesItTheFirstProtocol) {
         {"P32MPLC106.dll", 124, "Delta-Tau PMAC Setup"},
         {"P32MPLC121.dll", 139, "SuperSEL - Setup"},
         {"P32MPLC155.dll", 173, "ASIC/2 - PLC Setup"},
+        {"P32MPLC113.dll", 131, "Jetter - Setup"},
     };
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);

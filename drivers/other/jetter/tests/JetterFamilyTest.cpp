@@ -1310,3 +1310,118 @@ TEST_F(Asic2, TheSetupKeepsIdAndGapInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+class JetterSerial : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(113); }
+};
+
+TEST_F(JetterSerial, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 131u);
+    EXPECT_EQ(text(1), "131.131.75");
+    EXPECT_EQ(text(2), "Jetter        ");
+    EXPECT_EQ(text(3), "5.15");
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 49152u);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bytes[0x0F], 0xC0);
+    EXPECT_EQ(bytes[0x10], 3);
+    EXPECT_EQ(bytes[0x100], 131);
+    EXPECT_EQ(bytes[0x101], 0x4B);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 0x107), "Jetter V4.11");
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{target->protocolNumber}, 131);
+    EXPECT_EQ(int{target->protocolVersion}, 0xB4);
+    EXPECT_EQ(int{setup.common.serial}, 0x56);
+    // JetControl 24x is left out of the model lists.
+    int ids[16] = {};
+    char names[16 * 64] = {};
+    ASSERT_EQ(driver.GetModelIDandNameArrays(nullptr, ids, names), 5);
+    EXPECT_EQ(std::vector<int>(ids, ids + 5), (std::vector<int>{1, 2, 4, 5, 6}));
+    // The controller string, answered with 0.
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    char stored[64] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(stored,
+                                                                                                     project.get()),
+              0u);
+    EXPECT_STREQ(stored, "Jetter-NANO-B.");
+}
+
+TEST_F(JetterSerial, SlotsAreHeldToTheModelsRange) {
+    const struct {
+        const char* input;
+        WORD model;
+        bool taken;
+        Jetter expected;
+        const char* written;
+    } cases[] = {
+        {"IN32.1", 1, true, {kBit, kIn, 1, 0, 0, 32}, "IN32.1"},
+        {"IN33.1", 1, false, {}, ""},
+        {"IN3.5", 1, true, {kBit, kIn, 5, 0, 0, 3}, "IN3.5"},
+        {"IN1.9", 1, false, {}, ""},      // the NANO has 8 inputs a slot
+        {"IN8.64", 2, true, {kBit, kIn, 64, 0, 0, 8}, "IN8.64"},
+        {"IN9.1", 2, false, {}, ""},
+        {"IN9.1", 4, false, {}, ""},
+        {"IN9.1", 6, false, {}, ""},
+        {"INEX69.1", 4, false, {}, ""},
+        {"INEX70.1", 4, true, {kBit, kInEx, 1, 0, 0, 70}, "INEX70.1"},
+        {"OUTEX71.12", 4, true, {kBit, kOutEx, 12, 0, 0, 71}, "OUTEX71.12"},
+        {"FLAG100", 4, true, {kBit, kFlag, 100}, "FLAG100"},
+        {"REG2000", 4, true, {kDword, kReg, 2000}, "REG2000"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf({kDword, kReg, 0});
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input << " model " << c.model;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address), c.expected) << c.input;
+        EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+    }
+    uPLCADR bit = addressOf({kBit, kReg, 0});
+    ASSERT_TRUE(parse("REG2000.7", bit, setupOf(4)));
+    EXPECT_EQ(format(bit, setupOf(4)), "REG2000.7");
+}
+
+TEST_F(JetterSerial, ThePanelTakesTheFrameworksNeutralAddress) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    uPLCADR a = addressOf({kDword, kReg, 7});
+    uPLCSETUP s = setupOf(4);
+    BYTE panel[8] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &a, &s, &bit,
+                                                                                                 0, 4),
+              1u);
+    EXPECT_EQ(panel[1], 3) << "Register's code";
+    uPLCADR back{};
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s,
+                                                                                                 nullptr, 4, 5),
+              1u);
+    EXPECT_EQ(read(back).area, kReg);
+    EXPECT_EQ(read(back).offset, 7);
+}
+
+TEST_F(JetterSerial, TheSetupDialogKeepsAnUnlistedModel) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    setup.common.model = 3;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Jetter - Setup");
+        EXPECT_EQ(pilot.items(518).size(), 5u);
+        picture(pilot.dialog(), "P32MPLC113-500.png");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(int{setup.common.model}, 3);
+}
+
+}  // namespace
