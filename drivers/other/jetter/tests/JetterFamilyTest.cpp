@@ -702,6 +702,7 @@ TEST_F(DeltaTauPmac, TextsReadAndWriteBack) {
         {"X10", kPmacModel, dword, true, {kDword, kXMemory, 16}, "X10"},
         // Bit texts count from 1.
         {"L10.17", kPmacModel, bit, true, {kBit, kLMemory, 16, 17}, "L10.17"},
+        {"L10.32", kPmacModel, bit, true, {kBit, kLMemory, 16, 32}, "L10.32"},
         {"L10.33", kPmacModel, bit, true, {kBit, kLMemory, 16, 3}, "L10.3"},
         {"GSTA0.5", kPmacModel, bit, true, {kBit, kGlobalStatus, 0, 5}, "GSTA0.5"},
         {"CMND", kPmacModel, dword, true, {kRaw, kCommand, 0}, "CMND"},
