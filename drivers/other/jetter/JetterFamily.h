@@ -3,8 +3,8 @@
 // number before the offset ("IN1.5", "OUTEX70.3", "MSTA3.1"), and whose
 // element areas take a bit, byte or word position after it ("REG100.15",
 // "REG20.3"). The panel carries a controller form of node, area code and
-// 32-bit byte address followed by the member's bytes (slot, format and
-// signed flag; axis and motor). A member is its models, its (model, area)
+// byte address followed by the member's bytes (slot, format and signed
+// flag; axis and motor; attribute), or the framework's neutral address. A member is its models, its (model, area)
 // rows, its format tables and its settings; family code never asks which
 // member it serves.
 #pragma once
@@ -40,8 +40,10 @@ AddressLayout SlotMember();
 inline constexpr std::size_t kAxisAt = 12, kMotorAt = 13, kAxisMotorMemberSize = 14;
 AddressLayout AxisMotorMember();
 
-
-inline constexpr std::size_t kNeutralNodeAt = 0, kNeutralCodeAt = 1, kNeutralByteAt = 2;
+// The controller form of an address: the node (one byte, or a 16-bit
+// controller id, Member::nodeWord), the area code, the byte address (32 or
+// 16 bits, Member::controllerAddressBytes), then the member's bytes.
+inline constexpr std::size_t kNeutralNodeAt = 0;
 inline constexpr std::size_t kMaxNeutralBytes = 16;
 
 // One byte of the controller form behind the byte address: where it is, the
