@@ -50,47 +50,6 @@ AreaRow area(WORD model, WORD id) {
     }
 }
 
-constexpr BYTE kDecimal = 0x04, kEveryBase = 0x0F;
-constexpr BYTE kScaled = 0x19;
-constexpr WORD kFloatForm = 4, kInt24Form = 129;
-
-constexpr FormatEntry kFormats[kFormatCount + 1] = {
-    {},
-    FormatRow(0, 0),
-    FormatRow(1, 1, false, kDecimal, kScaled),
-    FormatRow(1, 1, true, kDecimal, kScaled),
-    FormatRow(2, 2, false, kDecimal, kScaled),
-    FormatRow(2, 2, true, kDecimal, kScaled),
-    FormatRow(4, 3, false, kDecimal, kScaled),
-    FormatRow(4, 3, false, kDecimal, kScaled),
-    FormatRow(0, 4),
-    // FLOAT comes in the other byte order.
-    [] {
-        FormatEntry e = FormatRow(4, 3, false, kEveryBase, kScaled, kFloatForm);
-        e.isFloat = 1;
-        e.swapped = 1;
-        return e;
-    }(),
-    FormatRow(4, 3, false, kDecimal, kScaled, kInt24Form),
-    FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0),
-};
-
-void formatAreas(FormatAreas& t) {
-    constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kText = 0x04, kOthers = 0x78, kHex = 0x08;
-    const auto all = {WORD{1}, WORD{2}, WORD{3}, WORD{4}, WORD{5}, WORD{6}, WORD{7}};
-    const auto registers = {WORD{kRegister}, WORD{kRegisterWord}};
-    t.types({kBit}, all, kNumeric | kMessage | kOthers | kAttributeFieldBit);
-    t.types({kByte, kByteBcd, kWord, kWordBcd, kDword}, registers, kNumeric);
-    t.types({kDwordBcd, kFloat}, {kRegister}, kNumeric);
-    t.types({kByte, kWord}, registers, kMessage | kOthers | kAttributeFieldBit);
-    t.types({kDword}, {kRegister}, kMessage | kOthers);
-    t.types({kDword}, registers, kAttributeFieldBit);
-    t.types({kFloat}, {kRegister}, kOthers | kAttributeFieldBit);
-    t.types({kAscii}, registers, kText);
-    for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, all, kDecimal);
-    t.bases({kByte, kWord, kDword}, all, kHex);
-}
-
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -104,8 +63,8 @@ const DriverDescription& driverDescription() {
         m.familyText = "Jetter";
         m.models = kModels;
         m.area = area;
-        m.formats = kFormats;
-        m.formatAreas = formatAreas;
+        m.formats = kExtendedFormats;
+        m.formatAreas = ExtendedFormatAreas;
         m.controllerAddressBytes = 2;
         m.frameworkConversion = true;
         m.checksLeadingRange = true;

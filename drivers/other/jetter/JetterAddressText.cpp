@@ -147,7 +147,7 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     const WORD model = ModelOf(setup);
     const AreaRow row = RowOf(model, area);
     if (row.prefix == nullptr) return std::nullopt;
-    const std::string prefix = upperCase(row.prefix);
+    const std::string prefix = ThisMember().casedPrefixes ? std::string(row.prefix) : upperCase(row.prefix);
     if (!work.starts_with(prefix)) return std::nullopt;
     std::size_t at = skipBlanks(work, prefix.size());
     Parsed parsed{preferredOnly ? GetAreaDefaultFormat(model, area) : AddressFormat(address),
@@ -174,9 +174,8 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
     if (preferredOnly && !IsAreaAvailableSpecial(model, area)) return std::nullopt;
     const WORD spinFormat = preferredOnly ? WORD{kAscii} : parsed.format;
     const int mask = preferredOnly ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
-    if (parsed.offset > 0x7FFFFFFF) return std::nullopt;
-    const LONG offset = static_cast<LONG>(parsed.offset);
-    if (SpinAreaOffset(model, offset, spinFormat, area, width, mask, 2) != offset) return std::nullopt;
+    const std::int64_t offset = parsed.offset;
+    if (SpinOffset(model, offset, spinFormat, area, width, mask, 2) != offset) return std::nullopt;
     if (GetAreaElementSize(model, area) > 0 && bitAllowed(model, area))
         readPosition(work.substr(at), model, area, parsed);
     if (parsed.format != kBit || GetAreaElementSize(model, area) == 0) parsed.bit = 0;

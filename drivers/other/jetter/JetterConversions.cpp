@@ -77,7 +77,7 @@ void setControllerAddress(BYTE* panel, std::int64_t value) {
 
 bool inRange(WORD model, WORD area, std::int64_t offset) {
     return offset >= 0 && offset <= largestOffset() &&
-           SpinAreaOffset(model, static_cast<LONG>(offset), 0, area, 0, 0, 2) == offset;
+           SpinOffset(model, offset, 0, area, 0, 0, 2) == offset;
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     } else if (!fits) {
         // No area holds the address (an image of another controller): the
         // last area of the code, at an offset it has.
-        found.offset = found.offset >= 0 && found.offset <= std::min<std::int64_t>(largestOffset(), 0x7FFFFFFF)
-                           ? SpinAreaOffset(model, static_cast<LONG>(found.offset), 0, area, 0, 0, 2)
+        found.offset = found.offset >= 0 && found.offset <= largestOffset()
+                           ? SpinOffset(model, found.offset, 0, area, 0, 0, 2)
                            : GetAreaMinOffset(model, area);
     }
     SetAddressArea(*address, area);

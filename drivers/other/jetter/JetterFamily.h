@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "plcframework/DriverDescription.h"
@@ -157,7 +158,26 @@ struct Member {
     bool frameworkConversion = false;
     // The controller string export answers the string's length (else 0).
     bool controllerStringLength = true;
+    // Offsets use all 32 bits (beyond what a signed range check takes): the
+    // member's own range check and spin serve the text and the page.
+    bool wideOffsets = false;
+    // Prefixes are compared as written with the upper-cased text, so one
+    // holding a lower-case letter never matches; else without regard to case.
+    bool casedPrefixes = false;
+    // The reserved data area lies in the first this many elements of its
+    // area (it ends there); 0: at the area's end.
+    DWORD rdaSpace = 0;
 };
+
+// The offset kept within the area (0 up, 1 down, other none: the range
+// rule, a value outside it wraps), as SpinAreaOffset does for the masks it
+// takes; 64-bit for the members whose offsets use all 32 bits.
+std::int64_t SpinOffset(WORD model, std::int64_t value, WORD format, WORD area, int width, int mask, int step);
+
+// The formats of the extended Jetter members: FLOAT in the other byte order,
+// SIGNED INT(24 Bit) nowhere, and their places in the seven Jetter areas.
+extern const std::array<FormatEntry, kFormatCount + 1> kExtendedFormats;
+void ExtendedFormatAreas(FormatAreas& table);
 
 // Where the controller form keeps the area code and the byte address.
 std::size_t NeutralCodeAt();

@@ -5,6 +5,7 @@
 // field's signed flag, and a field of no configured controller moves to the
 // first one.
 #include <algorithm>
+#include <cstdlib>
 
 #include "JetterFamily.h"
 #include "NetworkFolder.h"
@@ -29,15 +30,24 @@ constexpr int kSetSigned = 2563, kClearSigned = 2564;
 WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
 
 std::int64_t keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset, int step) {
-    const WORD model = modelOf(context), format = AddressFormat(field.address);
-    const LONG value = static_cast<LONG>(std::clamp<std::int64_t>(offset, 0, 0x7FFFFFFF));
+    const WORD model = modelOf(context), format = AddressFormat(field.address), area = AddressArea(field.address);
+    const int mask = FieldUsageMask(context) & kOffsetMask;
+    const std::int64_t value = std::clamp<std::int64_t>(offset, 0, 0xFFFFFFFF);
     if (format == kFloat && ThisMember().floatRange != nullptr) {
-        const LONG kept = SpinAreaOffset(model, value, format, AddressArea(field.address), field.width,
-                                         FieldUsageMask(context) & kOffsetMask, 2);
+        const std::int64_t kept = SpinOffset(model, value, format, area, field.width, mask, 2);
         return ClampFloatRegister(static_cast<DWORD>(kept), model, step == 0 || step == 1 ? step : 2);
     }
-    return SpinAreaOffset(model, value, format, AddressArea(field.address), field.width,
-                          FieldUsageMask(context) & kOffsetMask, step);
+    return SpinOffset(model, value, format, area, field.width, mask, step);
+}
+
+// A typed offset in the area's radix, as wide as the member's offsets.
+bool readOffset(const _tagDEFIELD& context, const uPLCADR& address, const char* text, std::int64_t& offset) {
+    const int radix = RowOf(modelOf(context), AddressArea(address)).offsetRadix;
+    char* end = nullptr;
+    const unsigned long long read = std::strtoull(text, &end, radix);
+    if (end == text) return false;
+    offset = static_cast<std::int64_t>(std::min<unsigned long long>(read, 0xFFFFFFFFull));
+    return true;
 }
 
 // The address's signed byte mirrors the field's signed flag; a command
@@ -96,6 +106,7 @@ void SetJetterPage(DriverDescription& d, const Member& member) {
     p.checksVersion = true;
     p.refreshesAtStart = true;
     d.pageHooks.offset = keptOffset;
+    if (member.wideOffsets) d.pageHooks.readOffset = readOffset;
     d.pageHooks.refresh = refresh;
     if (member.signedAt != 0) d.pageHooks.command = command;
     if (member.checksControllerKey) d.pageHooks.start = start;

@@ -54,6 +54,11 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     return a;
 }
 
+// A new reserved data area ends where the member's reserved space ends.
+std::int64_t rdaInSpace(WORD model, WORD area, std::int64_t total) {
+    return std::int64_t{GetAreaMinOffset(model, area)} + g_member.rdaSpace - total;
+}
+
 }  // namespace
 
 AddressLayout SlotMember() {
@@ -150,6 +155,7 @@ DriverDescription JetterDescription(const Member& member) {
     d.hooks.formatAddress = FormatJetterAddress;
     d.hooks.refusesFieldFormat = member.refusesFieldFormat;
     d.hooks.modelDefaults = member.modelDefaults;
+    if (member.rdaSpace != 0) d.hooks.rdaPreset = rdaInSpace;
     SetJetterPage(d, member);
     if (member.int24Limits) SignedInt24Limits(d);
     if (member.ipAddress) IpAddressSetup(d);
