@@ -40,6 +40,7 @@ TEST_F(JetterControllerTest, ChoosingAPlugInMakesItTheFirstProtocol) {
         {"P32MPLC121.dll", 139, "SuperSEL - Setup"},
         {"P32MPLC155.dll", 173, "ASIC/2 - PLC Setup"},
         {"P32MPLC113.dll", 131, "Jetter - Setup"},
+        {"P32MPLC218.dll", 236, "Jetter ETH 2 - Setup"},
     };
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);

@@ -1426,3 +1426,163 @@ TEST_F(JetterSerial, TheSetupDialogKeepsAnUnlistedModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The JetControl Ethernet member: a 32-bit offset at 5, the bit at 9, the
+// byte position at 11, the module at 12 and the signed flag at 14.
+struct Wide {
+    WORD format = 0;
+    WORD area = 0;
+    DWORD offset = 0;
+    WORD bit = 0;
+    BYTE position = 0;
+};
+uPLCADR wideAddress(const Wide& w) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &w.format, 2);
+    std::memcpy(a.bytes + 3, &w.area, 2);
+    std::memcpy(a.bytes + 5, &w.offset, 4);
+    std::memcpy(a.bytes + 9, &w.bit, 2);
+    a.bytes[11] = w.position;
+    return a;
+}
+Wide readWide(const uPLCADR& a) {
+    Wide w;
+    std::memcpy(&w.format, a.bytes + 1, 2);
+    std::memcpy(&w.area, a.bytes + 3, 2);
+    std::memcpy(&w.offset, a.bytes + 5, 4);
+    std::memcpy(&w.bit, a.bytes + 9, 2);
+    w.position = a.bytes[11];
+    return w;
+}
+bool operator==(const Wide& a, const Wide& b) {
+    return a.format == b.format && a.area == b.area && a.offset == b.offset && a.bit == b.bit &&
+           a.position == b.position;
+}
+std::ostream& operator<<(std::ostream& out, const Wide& w) {
+    return out << "{format " << w.format << ", area " << w.area << ", offset " << w.offset << ", bit " << w.bit
+               << ", position " << int{w.position} << "}";
+}
+
+class JetterExtEth : public plctest::MemberFixture {
+protected:
+    void SetUp() override { load(218); }
+};
+
+TEST_F(JetterExtEth, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 236u);
+    EXPECT_EQ(text(1), "236.236.64");
+    EXPECT_EQ(text(2), "Jetter Ext ETH");
+    EXPECT_EQ(text(3), "5.03");
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 49152u);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bytes[0x0F], 0x88);
+    EXPECT_EQ(bytes[0x10], 3);
+    EXPECT_EQ(bytes[0x100], 236);
+    EXPECT_EQ(bytes[0x101], 0x40);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 0x107), "Jetter Ext ETH V4.00");
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(int{target->protocolNumber}, 236);
+    EXPECT_EQ(int{setup.common.serial}, 0x56);
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    project->targetSetup.plcSetup[1] = 1;
+    char stored[64] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(stored, project.get());
+    EXPECT_STREQ(stored, "Jetter ETH2   -JC-340-0.");
+}
+
+TEST_F(JetterExtEth, TextsWithThirtyTwoBitOffsets) {
+    const struct {
+        const char* input;
+        Wide start;
+        bool taken;
+        Wide expected;
+        const char* written;
+    } cases[] = {
+        {"REG4294967295", {kDword, kReg}, true, {kDword, kReg, 4294967295u}, "REG4294967295"},
+        {"REG3000000000", {kDword, kReg}, true, {kDword, kReg, 3000000000u}, "REG3000000000"},
+        {"IN17", {kDword, kReg}, true, {kBit, kIn, 17}, "IN17"},
+        {"REG100", {kDword, kReg}, true, {kDword, kReg, 100}, "REG100"},
+        {"REG100.5", {kBit, kReg}, true, {kBit, kReg, 100, 6}, "REG100.5"},
+        {"REG10.7", {kBit, kReg}, true, {kBit, kReg, 10, 8}, "REG10.7"},
+        {"REG100.2", {kByte, kReg}, true, {kByte, kReg, 100, 0, 2}, "REG100.2"},
+        {"OUTEX2001", {kDword, kReg}, true, {kBit, kOutEx, 2001}, "OUTEX2001"},
+        {"INEX5", {kDword, kReg}, true, {kBit, kInEx, 5}, "INEX5"},
+        // Register as Word's prefix holds a lower-case letter.
+        {"REGW5", {kDword, kReg}, false, {}, ""},
+        {"regw5", {kDword, kReg}, false, {}, ""},
+        {"REG4294967296", {kDword, kReg}, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = wideAddress(c.start);
+        const uPLCADR before = address;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(readWide(address), c.expected) << c.input;
+        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
+    }
+}
+
+TEST_F(JetterExtEth, SignReadsAndControllerForm) {
+    auto field = std::make_unique<tagFIELDREC>();
+    field->address = wideAddress({kDword, kReg, 100});
+    field->address.bytes[12] = 0;
+    const auto sign = exportOf<decltype(&ExpOnSignedUnsigned)>("ExpOnSignedUnsigned");
+    sign(field.get(), 1);
+    EXPECT_TRUE(field->display.flags & kDispSigned);
+    EXPECT_EQ(field->address.bytes[14], 1);
+    sign(field.get(), 0);
+    EXPECT_FALSE(field->display.flags & kDispSigned);
+    EXPECT_EQ(field->address.bytes[14], 0);
+
+    uPLCSETUP s = setupOf(1);
+    uPLCADR reg = wideAddress({kDword, kReg, 100});
+    reg.bytes[14] = 1;
+    BYTE panel[12] = {};
+    BYTE bit = 0;
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &reg, &s, &bit,
+                                                                                                 0, 4),
+              1u);
+    EXPECT_EQ(panel[1], 3);
+    EXPECT_EQ(panel[2] | panel[3] << 8, 400);
+    EXPECT_EQ(panel[7], kDword);
+    EXPECT_EQ(panel[8], 1);
+    uPLCADR back{};
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &s,
+                                                                                                 nullptr, 4, 9),
+              1u);
+    EXPECT_EQ(readWide(back).area, kReg) << "the first area of code 3 that exists";
+    EXPECT_EQ(readWide(back).offset, 100u);
+    EXPECT_EQ(back.bytes[14], 1);
+
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    EXPECT_EQ(bytes(&s, &reg), 60u);
+    setLength(100);
+    EXPECT_EQ(bytes(&s, &reg), 100u);
+    setLength(0);
+}
+
+TEST_F(JetterExtEth, PageKeepsThirtyTwoBitOffsets) {
+    ReferencePage page(driver.GetHandle(), wideAddress({kDword, kReg, 100}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(407), "REG100");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page, 405))) << "no area has more than module 0";
+    page.enter(404, "3000000000");
+    EXPECT_EQ(readWide(page.field->address).offset, 3000000000u);
+    page.enter(404, "4294967295");
+    page.spin(0);
+    EXPECT_EQ(readWide(page.field->address).offset, 0u) << "the spin wraps above the last register";
+    picture(g_page, "P32MPLC218-FIELDREFPPG.png");
+}
+
+}  // namespace
