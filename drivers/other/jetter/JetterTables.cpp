@@ -54,9 +54,10 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     return a;
 }
 
-// A new reserved data area ends where the member's reserved space ends.
+// A new reserved data area ends where the member's reserved space ends, as
+// the framework's ends at the area's last element.
 std::int64_t rdaInSpace(WORD model, WORD area, std::int64_t total) {
-    return std::int64_t{GetAreaMinOffset(model, area)} + g_member.rdaSpace - total;
+    return std::int64_t{GetAreaMinOffset(model, area)} + g_member.rdaSpace - 1 - total;
 }
 
 }  // namespace

@@ -1489,6 +1489,13 @@ TEST_F(JetterExtEth, NamesItselfAndCarriesItsPanelDriver) {
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
     EXPECT_EQ(int{target->protocolNumber}, 236);
     EXPECT_EQ(int{setup.common.serial}, 0x56);
+    // The reserved data area lies in the first 4096 registers, not at the end of the 32-bit range.
+    for (const std::size_t at : {std::size_t{83}, std::size_t{116}, std::size_t{151}}) {
+        uPLCADR rda{};
+        std::memcpy(&rda, reinterpret_cast<const BYTE*>(target.get()) + at, sizeof rda);
+        EXPECT_EQ(readWide(rda).area, kReg) << at;
+        EXPECT_LT(readWide(rda).offset, 4096u) << at;
+    }
     auto project = std::make_unique<sPROJECT>();
     std::memset(project.get(), 0, sizeof(sPROJECT));
     project->targetSetup.plcSetup[1] = 1;
