@@ -1593,3 +1593,63 @@ TEST_F(JetterExtEth, PageKeepsThirtyTwoBitOffsets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Asic2, LimitsFollowTheFormatsClass) {
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    const struct {
+        WORD format;
+        bool isSigned;
+        int action;
+        const char* text;
+        LONG value;
+    } cases[] = {
+        {kByte, false, 1, "", 255},          {kByte, false, 2, "", 0},
+        {kByte, true, 1, "", 127},           {kByte, true, 2, "", -128},
+        {kByte, false, 0, "300", 255},       {kWord, true, 2, "", -32768},
+        {kWord, true, 1, "", 32767},         {kWord, false, 1, "", 65535},
+        {kWordBcd, false, 1, "", 9999},      {kWordBcd, false, 0, "12345", 9999},
+        {kDword, true, 2, "", -2147483647},  {kDwordBcd, false, 1, "", 99999999},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display{};
+        display.flags = static_cast<BYTE>(2 << 3 | (c.isSigned ? kDispSigned : 0));
+        uPLCADR a = asicAddress({c.format, kSystem});
+        DWORD value = 0;
+        char text[64] = {};
+        std::strcpy(text, c.text);
+        ASSERT_TRUE(toValue(&display, &value, text, &a, c.action));
+        EXPECT_EQ(static_cast<LONG>(value), c.value)
+            << "format " << c.format << (c.isSigned ? " signed" : "") << " action " << c.action << " " << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Asic2, ScaleFactorsKeepToTheFormatsClass) {
+    const auto toValue = exportOf<decltype(&ExpConvertString2ScaleFac)>("ExpConvertString2ScaleFac");
+    const struct {
+        WORD format;
+        int type;
+        const char* text;
+        LONG value;
+    } cases[] = {
+        {kWord, 0, "40000", 32767}, {kWord, 2, "-40000", -32768}, {kWord, 0, "0", 1}, {kWord, 1, "0", 1},
+        {kByte, 2, "200", 127},     {kDword, 2, "-2147483648", -2147483647},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display{};
+        display.flags = 2 << 3;
+        uPLCADR a = asicAddress({c.format, kSystem});
+        DWORD value = 0;
+        char text[64] = {};
+        std::strcpy(text, c.text);
+        toValue(c.type, &display, &value, text, &a);
+        EXPECT_EQ(static_cast<LONG>(value), c.value) << "format " << c.format << " type " << c.type << " " << c.text;
+    }
+}
+
+}  // namespace
