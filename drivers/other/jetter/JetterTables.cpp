@@ -3,6 +3,7 @@
 
 #include "JetterFamily.h"
 #include "plcframework/DriverTables.h"
+#include "tagFIELDREC.h"
 
 namespace plc::jetter {
 namespace {
@@ -58,6 +59,22 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
 // the framework's ends at the area's last element.
 std::int64_t rdaInSpace(WORD model, WORD area, std::int64_t total) {
     return std::int64_t{GetAreaMinOffset(model, area)} + g_member.rdaSpace - 1 - total;
+}
+
+// A new field's address keeps nothing of the record it was made in: node 0
+// (the conversions write the controller's), no bit (a BIT address in an
+// element area starts at the first), no byte position, and the area's
+// first slot, axis, attribute and motor.
+void newFieldAddress(tagFIELDREC& field, const uPLCSETUP* setup) {
+    uPLCADR& address = field.address;
+    const WORD model = ModelOf(setup), area = AddressArea(address);
+    const AreaRow row = RowOf(model, area);
+    const bool bitOfElement = AddressFormat(address) == kBit && GetAreaElementSize(model, area) > 0;
+    SetAddressBitField(address, bitOfElement ? 1 : 0);
+    SetAddressByteIndex(address, 0);
+    SetAddressNode(address, 0);
+    SetAddressFieldValue(address, AddressField::Block, row.minSlot);
+    SetAddressFieldValue(address, AddressField::Segment, row.minMotor);
 }
 
 }  // namespace
@@ -156,6 +173,7 @@ DriverDescription JetterDescription(const Member& member) {
     d.hooks.formatAddress = FormatJetterAddress;
     d.hooks.refusesFieldFormat = member.refusesFieldFormat;
     d.hooks.modelDefaults = member.modelDefaults;
+    d.hooks.fieldAddressDefaults = newFieldAddress;
     if (member.rdaSpace != 0) d.hooks.rdaPreset = rdaInSpace;
     SetJetterPage(d, member);
     if (member.int24Limits) SignedInt24Limits(d);

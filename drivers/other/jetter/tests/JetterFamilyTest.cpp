@@ -261,7 +261,9 @@ TEST_F(JetterConversions, AddressesTravelThroughTheControllerForm) {
         EXPECT_EQ(j.area, c.address.area) << c.address;
         EXPECT_EQ(j.offset, c.address.offset) << c.address;
         EXPECT_EQ(j.slot, c.address.slot) << c.address;
-        if (c.address.format == kBit && c.address.area == kReg) EXPECT_EQ(j.bit, c.address.bit) << c.address;
+        if (c.address.format == kBit && c.address.area == kReg) {
+            EXPECT_EQ(j.bit, c.address.bit) << c.address;
+        }
         EXPECT_EQ(again.bytes[0], 0xFF) << "format bytes given: no node";
         EXPECT_EQ(again.bytes[11], c.address.format);
         EXPECT_EQ(again.bytes[12], 1);
@@ -770,7 +772,9 @@ TEST_F(DeltaTauPmac, AddressesTravelThroughTheControllerForm) {
         EXPECT_EQ(got.offset, c.address.offset) << c.address;
         EXPECT_EQ(got.axis, c.address.axis) << c.address;
         EXPECT_EQ(got.motor, c.address.motor) << c.address;
-        if (c.address.format == kBit) EXPECT_EQ(got.bit, c.address.bit) << c.address;
+        if (c.address.format == kBit) {
+            EXPECT_EQ(got.bit, c.address.bit) << c.address;
+        }
     }
     // An unknown area code: I Variable INTEGER at offset 0.
     BYTE panel[8] = {0, 77, 4, 0, 0, 0, 0, 0};
@@ -1008,8 +1012,12 @@ TEST_F(SuperSelNet, ElementAddressesAndMirroredJogWords) {
         EXPECT_EQ(got.area, c.address.area) << c.address;
         EXPECT_EQ(got.offset, c.address.offset) << c.address;
         EXPECT_EQ(got.axis, c.address.axis) << c.address;
-        if (c.address.format == kByte) EXPECT_EQ(got.position, c.address.position) << c.address;
-        if (bitForm && c.address.area == kJogAcceleration) EXPECT_EQ(got.bit, c.address.bit) << c.address;
+        if (c.address.format == kByte) {
+            EXPECT_EQ(got.position, c.address.position) << c.address;
+        }
+        if (bitForm && c.address.area == kJogAcceleration) {
+            EXPECT_EQ(got.bit, c.address.bit) << c.address;
+        }
     }
     BYTE panel[5] = {0, 99, 1, 0, 0};
     uPLCADR back{};
@@ -1218,8 +1226,11 @@ TEST_F(Asic2, ControllerIdAndElementAddresses) {
         EXPECT_EQ(x.area, c.address.area) << c.address;
         EXPECT_EQ(x.index, c.address.index) << c.address;
         EXPECT_EQ(x.attribute, c.address.attribute) << c.address;
-        if (c.address.format == kBit) EXPECT_EQ(x.bit, c.address.bit) << c.address;
-        else EXPECT_EQ(x.position, c.address.position) << c.address;
+        if (c.address.format == kBit) {
+            EXPECT_EQ(x.bit, c.address.bit) << c.address;
+        } else {
+            EXPECT_EQ(x.position, c.address.position) << c.address;
+        }
         EXPECT_EQ(got.bytes[0] | got.bytes[1] << 8, 0) << "format bytes given: no controller id";
         EXPECT_EQ(got.bytes[26] | got.bytes[27] << 8, 1000) << "the field's controller";
     }
@@ -1650,6 +1661,41 @@ TEST_F(Asic2, ScaleFactorsKeepToTheFormatsClass) {
         toValue(c.type, &display, &value, text, &a);
         EXPECT_EQ(static_cast<LONG>(value), c.value) << "format " << c.format << " type " << c.type << " " << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A new field's address (InitPlcDefaults request 6) of the members that give one.
+TEST_F(Asic2, NewFieldsStartInTheSystemObject) {
+    auto field = std::make_unique<tagFIELDREC>();
+    field->fieldClass = 2;
+    field->display.flags = 2 << 3;
+    field->address = asicAddress({kBit, kAlarm, 7, 3, 1, 9});
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(1);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, field.get(), 6));
+    EXPECT_EQ(readAsic(field->address), (Asic{kWord, kSystem, 0, 0, 0, 0}));
+    EXPECT_EQ(field->address.bytes[0] | field->address.bytes[1] << 8, 0) << "no controller id in a new field";
+    EXPECT_TRUE(field->display.flags & kDispSigned) << "decimal: signed";
+    const DWORD minimum = field->display.minimum, maximum = field->display.maximum;
+    EXPECT_EQ(static_cast<LONG>(minimum), -32768) << "the format's full range";
+    EXPECT_EQ(maximum, 32767u);
+}
+
+TEST_F(JetterExtEth, NewFieldsStartInTheRegisters) {
+    auto field = std::make_unique<tagFIELDREC>();
+    field->fieldClass = 2;
+    field->display.flags = 2 << 3;
+    field->address = wideAddress({kBit, kFlag, 7, 3, 1});
+    field->address.bytes[12] = 5;
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(1);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, field.get(), 6));
+    EXPECT_EQ(readWide(field->address), (Wide{kDword, kReg, 0, 0, 0}));
+    EXPECT_EQ(field->address.bytes[12], 0) << "module 0";
+    EXPECT_TRUE(field->display.flags & kDispSigned);
 }
 
 }  // namespace
