@@ -1039,8 +1039,13 @@ TEST_F(SuperSelNet, PageOffersFieldAreasAndReportsCommandAreas) {
         const std::vector<std::string> formats = page.pilot().items(402);
         EXPECT_NE(std::find(formats.begin(), formats.end(), "FLOAT"), formats.end());
         picture(g_page, "P32MPLC121-FIELDREFPPG.png");
+        // OK drops the field's tag link (record byte 88 bit 7, the tag index word at 91).
+        page.field->address.bytes[25] |= 0x80;
+        page.field->address.bytes[28] = 5;
         page.command(IDOK);
         EXPECT_EQ(page.context->kindFlags & 0x2, 0u);
+        EXPECT_EQ(page.field->address.bytes[25] & 0x80, 0);
+        EXPECT_EQ(page.field->address.bytes[28] | page.field->address.bytes[29] << 8, 0);
     }
     {
         // FLOAT is a Global Variable format only.
