@@ -29,6 +29,9 @@ BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area,
     const FormatAreaEntry* entry = formatArea(format, area);
     if (entry == nullptr) return FALSE;
     if (const auto refuses = d().hooks.refusesFormat; refuses && refuses(model, format, area)) return FALSE;
+    if (const auto refuses = d().hooks.refusesFieldFormat;
+        refuses && fieldClass == kFieldClassOrdinary && refuses(model, displayType, format, area))
+        return FALSE;
     if (fieldClass == kFieldClassOrdinary)
         return validDisplayType(displayType) && bitSet(entry->displayTypes, displayType) ? TRUE : FALSE;
     if (fieldClass == kFieldClassAttribute) return (entry->displayTypes & kAttributeFieldBit) ? TRUE : FALSE;

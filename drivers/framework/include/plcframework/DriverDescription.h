@@ -459,6 +459,10 @@ struct DriverHooks {
     // file at run time): the model lists, the printout and the model-name
     // exports ask it; false for a model it does not know. Null: the strings.
     bool (*modelName)(WORD model, std::string& name) = nullptr;
+    // A format the format-area table offers a display type in an area but
+    // one model refuses to that display type alone (a numeric field of one
+    // model group, while bargraphs keep it); null: none.
+    bool (*refusesFieldFormat)(WORD model, WORD displayType, WORD format, WORD area) = nullptr;
 };
 
 // A number of the address that the reference page shows in an edit of its
