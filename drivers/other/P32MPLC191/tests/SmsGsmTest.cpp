@@ -1,0 +1,407 @@
+// The SMS GSM plug-in through the driver manager: identity, the modems and
+// texts of its INI file, address texts, the neutral address, the local
+// protocol record and the SMS data block kept in the project.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "win32/path.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr unsigned short kDll = 191;
+enum Format : WORD { kBit = 1, kByte, kWord = 4, kDword = 6, kAscii = 8, kWordInv = 9 };
+
+struct Address {
+    WORD format, area, offset, bit;
+    BYTE position;
+};
+uPLCADR make(const Address& a) {
+    uPLCADR out{};
+    std::memcpy(out.bytes + 1, &a.format, 2);
+    std::memcpy(out.bytes + 3, &a.area, 2);
+    std::memcpy(out.bytes + 5, &a.offset, 2);
+    std::memcpy(out.bytes + 7, &a.bit, 2);
+    out.bytes[9] = a.position;
+    return out;
+}
+Address read(const uPLCADR& in) {
+    Address a{};
+    std::memcpy(&a.format, in.bytes + 1, 2);
+    std::memcpy(&a.area, in.bytes + 3, 2);
+    std::memcpy(&a.offset, in.bytes + 5, 2);
+    std::memcpy(&a.bit, in.bytes + 7, 2);
+    a.position = in.bytes[9];
+    return a;
+}
+
+// The INI file beside the plug-in, written before it is loaded and removed after.
+class PluginIni {
+public:
+    explicit PluginIni(const std::string& body) {
+        path_ = win32::programFolder() + "/P32MPLC191.ini";
+        if (FILE* file = std::fopen(path_.c_str(), "w")) {
+            std::fputs(body.c_str(), file);
+            std::fclose(file);
+        }
+    }
+    ~PluginIni() { std::remove(path_.c_str()); }
+
+private:
+    std::string path_;
+};
+
+const char* const kThreeModems =
+    "[Modem1]\nName=Falcom A2D\nsend=AT+S\ndelete=AT+D\nservice=AT+SV\nlist=AT+L\nMODE=AT+M\nERROR=ERR\n"
+    "NETREG=AT+N\nSIGNALQ=AT+Q\nNEWSMSIND=+CMTI=1,2x\n"
+    "[Modem2]\nName=Siemens MC35 with a long name\nDefModel=  1 \nsend=AT+SEND\n"
+    "[Modem3]\nName=Wavecom\nDefModel=10\nNEWSMSIND=+CMTIX=1\n"
+    "[Modem5]\nName=Not read\n"
+    "[PredefinedSMS]\nSMS0=Pump failure\nSMS1=Tank full\nSMS3=not read\n"
+    "[WRITEprotection]\nPassword=ab\n";
+
+class SmsGsm : public plctest::MemberFixture {
+protected:
+    void loadWith(const char* ini) {
+        ini_ = std::make_unique<PluginIni>(ini);
+        load(kDll);
+    }
+    void TearDown() override {
+        MemberFixture::TearDown();
+        ini_.reset();
+    }
+    std::unique_ptr<sPROJECT> project() {
+        auto p = std::make_unique<sPROJECT>();
+        std::memset(p.get(), 0, sizeof(sPROJECT));
+        return p;
+    }
+    bool save(sPROJECT& p, WORD flags = 0) {
+        return exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload")(&p, flags);
+    }
+    bool take(sPROJECT& p, WORD flags = 0) {
+        return exportOf<bool (*)(sPROJECT*, WORD)>("ExpAfterPrjLoadAndUpload")(&p, flags);
+    }
+    static std::vector<BYTE> bytesOf(HGLOBAL block, std::size_t size) {
+        std::vector<BYTE> out(size);
+        std::memcpy(out.data(), GlobalLock(block), size);
+        GlobalUnlock(block);
+        return out;
+    }
+    static HGLOBAL blockOf(const std::vector<BYTE>& bytes) {
+        HGLOBAL b = GlobalAlloc(GHND, bytes.size());
+        std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
+        GlobalUnlock(b);
+        return b;
+    }
+    // The block a save writes for a fresh project.
+    std::vector<BYTE> saved() {
+        auto p = project();
+        EXPECT_TRUE(save(*p));
+        if (p->driverData == 0) return {};
+        std::vector<BYTE> out = bytesOf(p->driverData, p->driverDataSize);
+        GlobalFree(p->driverData);
+        return out;
+    }
+    static WORD word(const std::vector<BYTE>& b, std::size_t at) { return static_cast<WORD>(b[at] | b[at + 1] << 8); }
+    std::string modelName(WORD model) {
+        char name[64] = {};
+        uPLCSETUP setup = setupOf(model);
+        exportOf<decltype(&ExpGetModelName)>("ExpGetModelName")(reinterpret_cast<sSETUPNETINFO*>(&setup), 0, name,
+                                                                 sizeof name);
+        return name;
+    }
+
+    win32::MessageBoxSink boxes;
+    std::unique_ptr<PluginIni> ini_;
+};
+
+TEST_F(SmsGsm, IdentityAndPanelDriver) {
+    loadWith(kThreeModems);
+    EXPECT_EQ(text(1), "209.209.87");
+    EXPECT_EQ(text(2), "SMS GSM   ");
+    EXPECT_EQ(text(3), "5.21");
+    EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 209u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 3u);
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 49152u);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bytes[15], 0xC0);
+    EXPECT_EQ(bytes[16], 3);
+    EXPECT_EQ(bytes[256], 209);
+    EXPECT_EQ(bytes[257], 0x57);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), "SMS GSM v4.23");
+    // Request 2 writes the protocol triple into the target setup.
+    auto target = std::make_unique<sTARGSETUP>();
+    std::memset(target.get(), 0, sizeof(sTARGSETUP));
+    EXPECT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(target.get(), nullptr, nullptr, nullptr, 2));
+    const auto* t = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(t[15] | t[16] << 8, 209);
+    EXPECT_EQ(t[81], 209);
+    EXPECT_EQ(t[82], 0x75);
+}
+
+TEST_F(SmsGsm, ModemsComeFromTheIniFileUpToTheFirstSectionWithoutName) {
+    loadWith(kThreeModems);
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    EXPECT_EQ(arrays(nullptr, nullptr, nullptr) & 0xFFFF, 3);
+    EXPECT_EQ(modelName(1), "Falcom A2D");
+    EXPECT_EQ(modelName(2), "Siemens MC35 with a");  // cut to its 20-byte slot
+    EXPECT_EQ(modelName(3), "Wavecom");
+    EXPECT_EQ(modelName(4), "");
+    // "DefModel=1" (blanks around it) marks model 2; "10" marks nothing.
+    uPLCSETUP setup{};
+    exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, nullptr, 0);
+    WORD model;
+    std::memcpy(&model, setup.bytes + 1, 2);
+    EXPECT_EQ(model, 2);
+    // The controller string names the family and the modem.
+    auto p = project();
+    p->targetSetup.plcSetup[1] = 3;
+    char out[64] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(out, p.get()),
+              std::strlen("SMS GSM-Wavecom") + 1);
+    EXPECT_STREQ(out, "SMS GSM-Wavecom");
+}
+
+TEST_F(SmsGsm, AFirstSectionWithoutNameIsTheUserDefinedModem) {
+    loadWith("[Modem1]\nsend=AT\n[Modem2]\nName=Second\n");
+    EXPECT_EQ(modelName(1), "User Defined");
+    EXPECT_EQ(modelName(2), "Second");
+    auto p = project();
+    p->targetSetup.plcSetup[1] = 7;  // no such modem: the default one
+    char out[64] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(out, p.get());
+    EXPECT_STREQ(out, "SMS GSM-User Defined");
+}
+
+TEST_F(SmsGsm, TheDataBlockCarriesModemRecordsTextsAndPassword) {
+    loadWith(kThreeModems);
+    const std::vector<BYTE> b = saved();
+    const std::size_t texts = 900 + 3 * 95;
+    const std::string expectedTexts = std::string("\0Pump failure\0\0Tank full\0", 25);
+    ASSERT_EQ(b.size(), texts + expectedTexts.size() + 8);
+    EXPECT_EQ(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24, 5229996);
+    EXPECT_EQ(word(b, 4), 3);
+    EXPECT_EQ(word(b, 6), texts);
+    EXPECT_EQ(word(b, 52), 4);
+    EXPECT_EQ(std::memcmp(b.data() + 54, "ab\0\0", 4), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + texts), expectedTexts.size()), expectedTexts);
+    // Modem 1's record: its commands at their places and the indication split at "=".
+    const BYTE* m1 = b.data() + 900;
+    struct Field { std::size_t at, width; const char* value; };
+    for (const Field& f : {Field{0, 1, ""}, Field{1, 5, "AT+S"}, Field{6, 5, "AT+D"}, Field{11, 5, "AT+SV"},
+                           Field{16, 5, "AT+L"}, Field{21, 5, "+CMTI"}, Field{26, 5, "AT+M"}, Field{31, 5, "ERR"},
+                           Field{36, 11, "=1,2"}, Field{47, 5, "AT+N"}, Field{52, 5, "AT+Q"}}) {
+        std::string stored(reinterpret_cast<const char*>(m1 + f.at), f.width);
+        stored.resize(std::strlen(stored.c_str()));
+        EXPECT_EQ(stored, f.value) << "byte " << f.at;
+    }
+    // A command of six characters is not stored; an "=" at position 6 stores no indication.
+    const BYTE* m2 = b.data() + 900 + 95;
+    const BYTE* m3 = b.data() + 900 + 2 * 95;
+    EXPECT_EQ(m2[0], 1);
+    EXPECT_EQ(m3[0], 2);
+    for (std::size_t at = 1; at < 95; ++at) {
+        EXPECT_EQ(m2[at], 0) << "modem 2 byte " << at;
+        EXPECT_EQ(m3[at], 0) << "modem 3 byte " << at;
+    }
+}
+
+TEST_F(SmsGsm, AStoredBlockGivesBackTargetsSlotsAndCounter) {
+    loadWith(kThreeModems);
+    std::vector<BYTE> stored = saved();
+    ASSERT_FALSE(stored.empty());
+    const char interactive[44] = "49\0\0\0" "172\0\0" "123456789012" "39\0\0\0" "333\0\0" "5550001";
+    std::memcpy(stored.data() + 8, interactive, 44);
+    std::memcpy(stored.data() + 66 + 9 * 44 + 22, "44\0\0\0" "77\0\0\0" "999", 13);  // target 10
+    stored[64] = 17;
+    for (std::size_t at = 600; at < 856; ++at) stored[at] = static_cast<BYTE>(at);
+    // A block of another magic gives back the interactive target only.
+    std::vector<BYTE> foreign(60, 0);
+    std::memcpy(foreign.data() + 8, interactive, 44);
+    auto p = project();
+    p->driverDataSize = static_cast<DWORD>(foreign.size());
+    p->driverData = blockOf(foreign);
+    EXPECT_TRUE(take(*p));
+    std::vector<BYTE> b = saved();
+    EXPECT_EQ(std::memcmp(b.data() + 8, interactive, 44), 0);
+    EXPECT_EQ(b[64], 0);
+    EXPECT_EQ(b[600], 0);
+    GlobalFree(p->driverData);
+    p->driverDataSize = static_cast<DWORD>(stored.size());
+    p->driverData = blockOf(stored);
+    EXPECT_TRUE(take(*p));
+    b = saved();
+    EXPECT_EQ(std::memcmp(b.data() + 8, stored.data() + 8, 58), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 600, stored.data() + 600, 300), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 66, stored.data() + 66, 440), 0);
+    GlobalFree(p->driverData);
+    // A protocol code that names no slot takes nothing.
+    EXPECT_FALSE(take(*p, 0x3000));
+    EXPECT_FALSE(save(*p, 0x3000));
+}
+
+TEST_F(SmsGsm, ACounterAddressOutsideTheRegistersIsReportedAndStoredAsZero) {
+    loadWith(kThreeModems);
+    std::vector<BYTE> stored = saved();
+    stored[64] = 200;
+    auto p = project();
+    p->driverDataSize = static_cast<DWORD>(stored.size());
+    p->driverData = blockOf(stored);
+    EXPECT_TRUE(take(*p));
+    GlobalFree(p->driverData);
+    const std::size_t before = boxes.shown().size();
+    const std::vector<BYTE> b = saved();
+    EXPECT_EQ(word(b, 64), 0);
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    EXPECT_EQ(boxes.shown().back().caption, "Error");
+}
+
+TEST_F(SmsGsm, TooManyTextsOrAMissingIniFileAreReported) {
+    std::string many = "[Modem1]\nName=A\n[PredefinedSMS]\n";
+    for (int n = 0; n < 400; ++n) many += "SMS" + std::to_string(n) + "=" + std::string(100, 'x') + "\n";
+    loadWith(many.c_str());
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text, "Initialization failed!");
+    EXPECT_EQ(boxes.shown().back().caption, "INI file");
+    MemberFixture::TearDown();
+    ini_.reset();
+    const std::size_t before = boxes.shown().size();
+    driver.LoadDriverByDllCode(kDll);
+    ASSERT_TRUE(driver.IsValid());
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), FALSE);
+    ASSERT_GE(boxes.shown().size(), before + 2);
+    // The model of a project still answers, and a save without modems stores nothing.
+    EXPECT_EQ(modelName(1), "User Defined");
+    auto p = project();
+    EXPECT_FALSE(save(*p));
+    const HGLOBAL block = p->driverData;
+    EXPECT_EQ(block, HGLOBAL{});
+}
+
+TEST_F(SmsGsm, AddressTextsBothWays) {
+    loadWith(kThreeModems);
+    struct Case { Address address; const char* written; };
+    for (const Case& c : {Case{{kWord, 4, 6, 0, 0}, "CH3 START Command"},
+                          Case{{kAscii, 1, 8, 0, 0}, "CHM Message Body"},
+                          Case{{kWord, 12, 17, 0, 0}, "INTR 17"},
+                          Case{{kByte, 13, 0, 0, 0}, "SMSD 0"},
+                          Case{{kByte, 17, 1, 0, 0}, "NETR1"},
+                          Case{{kWord, 15, 0, 0, 0}, "D0"},
+                          Case{{kWord, 11, 9, 0, 0}, "CH10 "},
+                          Case{{kWord, 20, 0, 0, 0}, ""}})
+        EXPECT_EQ(format(make(c.address), setupOf(1)), c.written);
+    struct Parse { const char* text; bool taken; WORD area; WORD offset; };
+    for (const Parse& c : {Parse{"CH2 6", true, 3, 6}, Parse{"  ch10 7", true, 11, 7}, Parse{"INTR 17", true, 12, 17},
+                           Parse{"D", true, 15, 0}, Parse{"SMSD ", true, 13, 0}, Parse{"NETR", true, 17, 1},
+                           Parse{"D0", false, 0, 0}, Parse{"INTR 128", false, 0, 0},
+                           Parse{"CH3 START Command", false, 0, 0}, Parse{"CH11 1", false, 0, 0}}) {
+        uPLCADR a = make({kWord, 12, 5, 0, 0});
+        EXPECT_EQ(parse(c.text, a, setupOf(1)), c.taken) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(read(a).area, c.area) << c.text;
+            EXPECT_EQ(read(a).offset, c.offset) << c.text;
+        }
+    }
+}
+
+TEST_F(SmsGsm, NeutralAddressBothWays) {
+    loadWith(kThreeModems);
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    uPLCSETUP setup = setupOf(1);
+    struct Case { Address address; std::array<BYTE, 3> neutral; BYTE bit; std::array<BYTE, 2> form; };
+    for (const Case& c : {Case{{kWord, 12, 17, 0, 0}, {11, 34, 0}, 0, {2, 3}},
+                          Case{{kBit, 12, 3, 13, 0}, {11, 7, 0}, 4, {0, 4}},
+                          Case{{kByte, 12, 40, 0, 1}, {11, 81, 0}, 0, {1, 3}},
+                          Case{{kWord, 2, 300, 0, 0}, {1, 0x58, 2}, 0, {2, 3}},
+                          Case{{kByte, 17, 1, 0, 0}, {16, 1, 0}, 0, {1, 3}}}) {
+        uPLCADR a = make(c.address);
+        std::array<BYTE, 3> neutral{};
+        BYTE bit = 0xFF;
+        EXPECT_EQ(toPanel(neutral.data(), &a, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(neutral, c.neutral) << c.address.area << " " << c.address.offset;
+        EXPECT_EQ(bit, c.bit);
+        uPLCADR back = make({c.address.format, 1, 0, 0, 0});
+        std::array<BYTE, 2> form = c.form;
+        form[1] = c.bit;
+        EXPECT_EQ(fromPanel(&back, neutral.data(), &setup, form.data(), 0, 3), 1u);
+        EXPECT_EQ(read(back).area, c.address.area);
+        EXPECT_EQ(read(back).offset, c.address.offset);
+        EXPECT_EQ(read(back).bit, c.address.bit);
+        EXPECT_EQ(read(back).position, c.address.position);
+    }
+    // A code beyond the areas leaves the address alone; an offset beyond the area is kept within it.
+    uPLCADR a = make({kWord, 12, 5, 0, 0});
+    std::array<BYTE, 3> bad = {0x7F, 0, 0};
+    EXPECT_EQ(fromPanel(&a, bad.data(), &setup, nullptr, 0, 3), 0u);
+    EXPECT_EQ(read(a).area, 12);
+    std::array<BYTE, 3> far = {0x80 | 11, 0xFF, 0xFF};
+    EXPECT_EQ(fromPanel(&a, far.data(), &setup, nullptr, 0, 3), 1u);
+    EXPECT_EQ(read(a).offset, 127);
+    EXPECT_EQ(a.bytes[0], 1);  // no data form: the node bit
+}
+
+TEST_F(SmsGsm, LocalProtocolRecordKeepsModeTimeoutAndRetriesValid) {
+    loadWith(kThreeModems);
+    const auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    uPLCSETUP setup = setupOf(2);
+    const BYTE bytes[] = {0, 0, 0, 5, 1, 30, 20, 30, 1, 0xFF, 0x03, 120, 3};
+    std::memcpy(setup.bytes, bytes, sizeof bytes);
+    setup.common.model = 2;
+    setup.common.nodeId = 1;
+    setup.common.flags = kPlcSetupNodeIdSet;
+    std::array<BYTE, 13> record{};
+    EXPECT_EQ(toPanel(record.data(), &setup, nullptr), 1u);
+    EXPECT_EQ(record, (std::array<BYTE, 13>{5, 1, 30, 20, 30, 1, 0xFF, 0x03, 120, 3, 2, 1, 0x80}));
+    uPLCSETUP back{};
+    EXPECT_EQ(fromPanel(record.data(), &back, nullptr), 1u);
+    EXPECT_EQ(std::memcmp(back.bytes + 3, setup.bytes + 3, 10), 0);
+    EXPECT_EQ(back.bytes[1], 2);
+    // A mode outside 0..1 becomes Interactive, a time-out or retries of 0 become 1, both ways.
+    setup.bytes[4] = 7;
+    setup.bytes[11] = setup.bytes[12] = 0;
+    toPanel(record.data(), &setup, nullptr);
+    EXPECT_EQ(record[1], 0);
+    EXPECT_EQ(record[8], 1);
+    EXPECT_EQ(record[9], 1);
+    record[1] = 2;
+    record[8] = record[9] = 0;
+    fromPanel(record.data(), &back, nullptr);
+    EXPECT_EQ(back.bytes[4], 0);
+    EXPECT_EQ(back.bytes[11], 1);
+    EXPECT_EQ(back.bytes[12], 1);
+}
+
+TEST_F(SmsGsm, AModemChangeStartsTheSmsSettingsAfresh) {
+    loadWith(kThreeModems);
+    uPLCSETUP setup{};
+    std::memset(setup.bytes, 0x55, sizeof setup.bytes);
+    setup.common.model = 3;
+    setup.common.nodeList = 0;
+    setup.common.nodeCount = 0;
+    exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, nullptr, 3);
+    const BYTE expected[] = {0, 0, 1, 2, 2, 0};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(setup.bytes[3 + i], expected[i]) << "byte " << 3 + i;
+    EXPECT_EQ(setup.bytes[9], 0x55);  // the alarm list offset adjust stays
+    EXPECT_EQ(setup.bytes[10], 0x55);
+    EXPECT_EQ(setup.bytes[11], 6);
+    EXPECT_EQ(setup.bytes[12], 1);
+}
+
+}  // namespace
