@@ -144,7 +144,10 @@ DWORD FromNeutral(uPLCADR& address, const BYTE* neutral, const uPLCSETUP* setup,
 
 namespace plc {
 
+namespace sms { void SetSmsPage(DriverDescription& d); }
+
 void SetSmsHooks(DriverDescription& d) {
+    sms::SetSmsPage(d);
     d.hooks.formatAddress = sms::formatAddress;
     d.hooks.packProtocolParams = sms::pack;
     d.hooks.unpackProtocolParams = sms::unpack;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MemberFixture.h"
+#include "PageFixture.h"
 
 #include <array>
 #include <cstdio>
@@ -402,6 +403,89 @@ TEST_F(SmsGsm, AModemChangeStartsTheSmsSettingsAfresh) {
     EXPECT_EQ(setup.bytes[10], 0x55);
     EXPECT_EQ(setup.bytes[11], 6);
     EXPECT_EQ(setup.bytes[12], 1);
+}
+
+using plctest::g_page;
+using plctest::ReferencePage;
+constexpr BYTE kNumericField = 0, kAsciiField = 2;
+
+TEST_F(SmsGsm, CommandHeaderFieldsArePickedByNameUnderTheCommandFieldRule) {
+    loadWith(kThreeModems);
+    struct Case {
+        BYTE displayType;
+        Address start;
+        std::vector<std::string> fields;
+        std::vector<std::string> formats;
+        WORD offset, format;
+    };
+    const std::vector<std::string> textFields = {
+        "Service Center: Inter. Country Code", "Service Center: GSM network", "Service Center Number",
+        "Telephone Target: Inter. Country Code", "Telephone Target: GSM network", "Telephone Target Number",
+        "Message Body"};
+    for (const Case& c : {Case{kAsciiField, {kAscii, 5, 6, 0, 0}, textFields, {"ASCII"}, 0, kAscii},
+                          Case{kAsciiField, {kAscii, 5, 8, 0, 0}, textFields, {"ASCII"}, 8, kAscii},
+                          Case{kNumericField, {kDword, 5, 2, 0, 0}, {"START Command", "FUNCTION"},
+                               {"WORD(Bin)", "WORD INV (Bin)"}, 6, kWord},
+                          Case{kNumericField, {kWordInv, 5, 7, 0, 0}, {"START Command", "FUNCTION"},
+                               {"WORD(Bin)", "WORD INV (Bin)"}, 7, kWordInv}}) {
+        ReferencePage page(driver.GetHandle(), make(c.start), setupOf(1), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        EXPECT_TRUE(pilot.isVisible(405));
+        EXPECT_FALSE(pilot.isVisible(404));
+        EXPECT_FALSE(pilot.isVisible(407));
+        EXPECT_EQ(pilot.items(405), c.fields);
+        EXPECT_EQ(pilot.items(402), c.formats);
+        EXPECT_EQ(read(page.field->address).offset, c.offset);
+        EXPECT_EQ(read(page.field->address).format, c.format);
+    }
+    ReferencePage page(driver.GetHandle(), make({kWord, 4, 6, 0, 0}), setupOf(1), 0, kNumericField);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.text(407), "CH3 START Command");
+    ASSERT_TRUE(pilot.chooseText(405, "FUNCTION"));
+    EXPECT_EQ(read(page.field->address).offset, 7);
+    EXPECT_EQ(pilot.text(407), "CH3 FUNCTION word");
+    plctest::picture(g_page, "P32MPLC191-FIELDREFPPG.png");
+}
+
+TEST_F(SmsGsm, RegistersShowTheirNumberAndSingleCellsNeither) {
+    loadWith(kThreeModems);
+    {
+        ReferencePage page(driver.GetHandle(), make({kWord, 12, 17, 0, 0}), setupOf(1));
+        auto pilot = page.pilot();
+        EXPECT_TRUE(pilot.isVisible(404));
+        EXPECT_FALSE(pilot.isVisible(405));
+        EXPECT_EQ(pilot.text(404), "17");
+        ASSERT_TRUE(pilot.chooseText(402, "BIT"));
+        EXPECT_TRUE(pilot.isVisible(428));
+        EXPECT_EQ(pilot.items(428).size(), 16u);
+        EXPECT_EQ(pilot.items(428).back(), "15");
+    }
+    ReferencePage page(driver.GetHandle(), make({kByte, 13, 0, 0, 0}), setupOf(1));
+    auto pilot = page.pilot();
+    for (const int id : {404, 405, 414, 417}) EXPECT_FALSE(pilot.isVisible(id)) << id;
+    EXPECT_EQ(pilot.text(407), "SMSD 0");
+}
+
+TEST_F(SmsGsm, AreasOfferedFollowModeAndUsage) {
+    loadWith(kThreeModems);
+    const auto areas = [&](BYTE mode, DWORD kindFlags) {
+        uPLCSETUP setup = setupOf(1);
+        setup.bytes[4] = mode;
+        ReferencePage page(driver.GetHandle(), make({kWord, 12, 0, 0, 0}), setup, kindFlags, kNumericField);
+        return page.pilot().items(403);
+    };
+    const std::vector<std::string> interactive = areas(0, 0);
+    ASSERT_FALSE(interactive.empty());
+    EXPECT_EQ(interactive.front(), "Command Header - Manual");
+    EXPECT_EQ(std::count(interactive.begin(), interactive.end(), "Erase SMS queue"), 0);
+    EXPECT_EQ(std::count(interactive.begin(), interactive.end(), "Network registration"), 1);
+    const std::vector<std::string> alarm = areas(1, 0);
+    EXPECT_EQ(std::count(alarm.begin(), alarm.end(), "Command Header - Manual"), 0);
+    EXPECT_EQ(alarm.size() + 1, interactive.size());
+    // Fields that may use reserved areas get the erase command too.
+    const std::vector<std::string> reserved = areas(0, 1u << 28);
+    EXPECT_EQ(std::count(reserved.begin(), reserved.end(), "Erase SMS queue"), 1);
 }
 
 }  // namespace
