@@ -144,10 +144,14 @@ DWORD FromNeutral(uPLCADR& address, const BYTE* neutral, const uPLCSETUP* setup,
 
 namespace plc {
 
-namespace sms { void SetSmsPage(DriverDescription& d); }
+namespace sms {
+void SetSmsPage(DriverDescription& d);
+void SetSmsSetupDialog(DriverDescription& d);
+}
 
 void SetSmsHooks(DriverDescription& d) {
     sms::SetSmsPage(d);
+    sms::SetSmsSetupDialog(d);
     d.hooks.formatAddress = sms::formatAddress;
     d.hooks.packProtocolParams = sms::pack;
     d.hooks.unpackProtocolParams = sms::unpack;

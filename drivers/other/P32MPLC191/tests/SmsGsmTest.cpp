@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32ui/findwindow.h"
 #include "win32ui/testing.h"
+#include "win32ui/window.h"
 
 namespace {
 
@@ -486,6 +489,211 @@ TEST_F(SmsGsm, AreasOfferedFollowModeAndUsage) {
     // Fields that may use reserved areas get the erase command too.
     const std::vector<std::string> reserved = areas(0, 1u << 28);
     EXPECT_EQ(std::count(reserved.begin(), reserved.end(), "Erase SMS queue"), 1);
+}
+
+// --- the setup dialog and its Reference window ---------------------------------
+
+constexpr int kMode = 534, kTargetSpin = 416, kTargetLabel = 556, kAlarmBlock = 546, kStatusBlock = 558;
+constexpr int kCentreCountry = 525, kTargetNumber = 542, kStatusWords = 560, kStatusSpin = 419;
+constexpr int kOffsetAdjust = 561, kTimeout = 522, kRetries = 523, kCounter = 524, kFreeQueue = 554;
+constexpr int kFreeQueueButton = 559, kLoHi = 548, kMemory = 520;
+constexpr int kReferenceOk = 23251;
+
+// A project root in a global block with SMS GSM as first protocol and, on
+// request, a second protocol.
+class Project {
+public:
+    Project() {
+        handle = GlobalAlloc(GHND, sizeof(sPROJECT));
+        bytes = static_cast<BYTE*>(GlobalLock(handle));
+        root()->targetSetup.protocolNumber = 209;
+    }
+    ~Project() {
+        for (const HGLOBAL block : owned) GlobalFree(block);
+        GlobalFree(handle);
+    }
+    sPROJECT* root() { return reinterpret_cast<sPROJECT*>(bytes); }
+    uPLCSETUP& firstSetup() { return *reinterpret_cast<uPLCSETUP*>(root()->targetSetup.plcSetup); }
+    void addSecondProtocol(WORD protocol, const uPLCSETUP& setup, bool active = true) {
+        owned.push_back(GlobalAlloc(GHND, 80));
+        auto* r = static_cast<BYTE*>(GlobalLock(owned.back()));
+        r[11] = active ? 1 : 0;
+        std::memcpy(r + 12, &protocol, 2);
+        std::memcpy(r + 16, &setup, sizeof setup);
+        root()->secondProtocol = owned.back();
+    }
+    HGLOBAL handle = 0;
+    BYTE* bytes = nullptr;
+
+private:
+    std::vector<HGLOBAL> owned;
+};
+
+std::function<void(HWND)> g_onReference;
+void CALLBACK lookForReference(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND window = FindWindow("DatalogicWndClass", nullptr);
+    if (window == nullptr || GetDlgItem(window, kReferenceOk) == nullptr || !g_onReference) return;
+    KillTimer(nullptr, id);
+    auto act = std::move(g_onReference);
+    g_onReference = nullptr;
+    act(window);
+}
+
+class SmsSetup : public SmsGsm {
+protected:
+    void SetUp() override {
+        loadWith(kThreeModems);
+        uPLCSETUP setup{};
+        auto target = std::make_unique<sTARGSETUP>();
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        project.firstSetup() = setup;
+    }
+    void TearDown() override {
+        g_onReference = nullptr;
+        win32::clearDialogScripts();
+        SmsGsm::TearDown();
+    }
+    bool runSetup(win32::DialogScript script) {
+        win32::scriptNextDialog(std::move(script));
+        return driver.DoPlc(nullptr, 1, &project.root()->targetSetup, &project.firstSetup(), nullptr,
+                            static_cast<int>(project.handle), 0);
+    }
+    static void openReference(win32::DialogPilot& pilot, int button, std::function<void(HWND)> act) {
+        g_onReference = std::move(act);
+        SetTimer(nullptr, 0, 10, lookForReference);
+        pilot.press(button);
+    }
+    static void press(HWND window, int id) {
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    static void spin(win32::DialogPilot& pilot, int id, bool up) {
+        SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(GetDlgItem(pilot.dialog(), id)), up ? 0 : 1);
+    }
+    static void leave(win32::DialogPilot& pilot, int id) {
+        SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(pilot.dialog(), id)));
+    }
+    Project project;
+};
+
+TEST_F(SmsSetup, AlarmModeNeedsASecondProtocol) {
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "SMS GSM - Controller Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"Falcom A2D", "Siemens MC35 with a", "Wavecom"}));
+        EXPECT_EQ(pilot.items(kMode), (std::vector<std::string>{"Interactive", "Alarm"}));
+        EXPECT_FALSE(pilot.isEnabled(kAlarmBlock));
+        ASSERT_TRUE(pilot.chooseText(kMode, "Alarm"));
+        EXPECT_EQ(pilot.text(kMode), "Interactive");
+        EXPECT_FALSE(pilot.isVisible(kTargetSpin));
+        pilot.press(IDOK);
+    }));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Warning");
+    EXPECT_EQ(project.firstSetup().bytes[4], 0);
+}
+
+TEST_F(SmsSetup, NumbersAreKeptInRangeAndSpinsWrap) {
+    uPLCSETUP other{};
+    other.common.model = 1;
+    project.addSecondProtocol(30, other);
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        ASSERT_TRUE(pilot.chooseText(kMode, "Alarm"));
+        EXPECT_TRUE(pilot.isEnabled(kAlarmBlock));
+        EXPECT_TRUE(pilot.isVisible(kTargetSpin));
+        EXPECT_EQ(pilot.text(kTargetLabel), "CH 1");
+        spin(pilot, kTargetSpin, false);
+        EXPECT_EQ(pilot.text(kTargetLabel), "CH 10");
+        spin(pilot, kTargetSpin, true);
+        EXPECT_EQ(pilot.text(kTargetLabel), "CH 1");
+        // The status block steps by two and wraps; a typed odd number stays.
+        pilot.setText(kStatusWords, "30");
+        spin(pilot, kStatusSpin, true);
+        EXPECT_EQ(pilot.text(kStatusWords), "2");
+        pilot.setText(kStatusWords, "7");
+        leave(pilot, kStatusWords);
+        EXPECT_FALSE(pilot.isEnabled(kFreeQueueButton));
+        pilot.check(kFreeQueue, true);
+        EXPECT_TRUE(pilot.isEnabled(kFreeQueueButton));
+        pilot.setText(kOffsetAdjust, "2000");
+        pilot.setText(kTimeout, "0");
+        pilot.setText(kRetries, "5");
+        pilot.setText(kCounter, "200");  // kept within the 128 registers
+        pilot.check(kLoHi, true);
+        ASSERT_TRUE(pilot.chooseText(kMemory, "DoubleWord"));
+        pilot.press(IDOK);
+    }));
+    const uPLCSETUP& s = project.firstSetup();
+    EXPECT_EQ(s.bytes[4], 1);
+    EXPECT_EQ(s.bytes[7], 7);
+    EXPECT_EQ(s.bytes[8], 1);
+    EXPECT_EQ(s.bytes[9] | s.bytes[10] << 8, 1023);
+    EXPECT_EQ(s.bytes[11], 1);
+    EXPECT_EQ(s.bytes[12], 3);
+    EXPECT_EQ(s.bytes[3], 1 | 2 << 1);
+    EXPECT_TRUE(s.common.flags & kPlcSetupNodeIdSet);
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(kOffsetAdjust), "1023");
+        EXPECT_EQ(pilot.text(kCounter), "127");
+        pilot.setText(kCounter, "1x");  // not digits: the counter stays
+        leave(pilot, kCounter);
+        EXPECT_EQ(pilot.text(kCounter), "1x");
+        pilot.setText(kOffsetAdjust, "300");
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(project.firstSetup().bytes[9] | project.firstSetup().bytes[10] << 8, 300);
+    EXPECT_EQ(word(saved(), 64), 127);
+}
+
+TEST_F(SmsSetup, TargetsOfTheDialogAreTakenOnOkOnlyAndGoIntoTheBlock) {
+    EXPECT_FALSE(runSetup([&](win32::DialogPilot& pilot) {
+        pilot.setText(kCentreCountry, "49");
+        pilot.setText(kTargetNumber, "5550001");
+        pilot.press(IDCANCEL);
+    }));
+    EXPECT_EQ(saved()[8], 0) << "Cancel drops the copy";
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        pilot.setText(kCentreCountry, "49");
+        leave(pilot, kCentreCountry);
+        pilot.setText(kCentreCountry, "4a");  // not all digits: the stored text stays
+        pilot.setText(kTargetNumber, "5550001");
+        pilot.press(IDOK);
+    }));
+    const std::vector<BYTE> b = saved();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 8), 2), "49");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 8 + 32), 7), "5550001");
+}
+
+TEST_F(SmsSetup, TheReferenceWindowHostsTheOtherControllersPageAndFillsTheSlot) {
+    uPLCSETUP other{};
+    other.common.model = 1;
+    project.addSecondProtocol(30, other);  // the 3964R plug-in, file 014
+    project.firstSetup().bytes[4] = 1;
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC191-500.png").string()));
+        openReference(pilot, kStatusBlock, [&](HWND window) {
+            char title[32] = {};
+            GetWindowText(window, title, sizeof title);
+            EXPECT_STREQ(title, "Reference");
+            EXPECT_TRUE(win32::renderWindowToPng(window, (testsupport::dialogPictureFolder() / "P32MPLC191-Reference.png").string()));
+            press(window, kReferenceOk);
+        });
+        pilot.press(IDOK);
+    }));
+    const std::vector<BYTE> b = saved();
+    const BYTE* slot = b.data() + 600 + 3 * 64;
+    EXPECT_NE(slot[3], 0) << "the 3964R page left an area in its address";
+    MECPlcDriver destination;
+    ASSERT_TRUE(destination.LoadDriverByDllCode(14));
+    uPLCADR address{};
+    std::memcpy(address.bytes, slot, 22);
+    BYTE panel[15] = {};
+    BYTE bit = 0;
+    auto convert = reinterpret_cast<decltype(&ExpConvertAddressProject2PLC)>(
+        GetProcAddress(destination.GetHandle(), "ExpConvertAddressProject2PLC"));
+    convert(panel, &address, &other, &bit, 0, 1);
+    EXPECT_EQ(std::vector<BYTE>(slot + 32, slot + 47), std::vector<BYTE>(panel, panel + 15));
+    EXPECT_EQ(slot[47], bit);
+    for (const std::size_t s : {0, 1, 2})
+        for (std::size_t at = 0; at < 64; ++at) EXPECT_EQ(b[600 + s * 64 + at], 0) << "slot " << s;
 }
 
 }  // namespace
