@@ -696,4 +696,23 @@ TEST_F(SmsSetup, TheReferenceWindowHostsTheOtherControllersPageAndFillsTheSlot) 
         for (std::size_t at = 0; at < 64; ++at) EXPECT_EQ(b[600 + s * 64 + at], 0) << "slot " << s;
 }
 
+TEST_F(SmsSetup, WithoutTheOtherPluginTheWindowShowsNoPageAndOkLeavesTheSlot) {
+    uPLCSETUP other{};
+    other.common.model = 1;
+    project.addSecondProtocol(194, other);  // driver 176, not installed
+    project.firstSetup().bytes[4] = 1;
+    bool shown = false;
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        openReference(pilot, kAlarmBlock, [&](HWND window) {
+            shown = true;
+            EXPECT_NE(GetDlgItem(window, kReferenceOk), nullptr);
+            press(window, kReferenceOk);
+        });
+        pilot.press(IDOK);
+    }));
+    EXPECT_TRUE(shown);
+    const std::vector<BYTE> b = saved();
+    for (std::size_t at = 600; at < 900; ++at) EXPECT_EQ(b[at], 0) << "byte " << at;
+}
+
 }  // namespace
