@@ -10,6 +10,7 @@
 #include "plcframework/DriverData.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
+#include "win32/memory.h"
 #include "win32/messagebox.h"
 
 namespace plc::sms {
@@ -97,7 +98,31 @@ std::vector<BYTE> BuildDataBlock(const State& s, bool nodeList) {
     return b;
 }
 
+// The block the load takes: the second protocol's pair when it holds one,
+// else the first protocol's slot.
+HGLOBAL chosenBlock(const sPROJECT& project, WORD flags) {
+    struct Pair { DWORD size; HGLOBAL block; };
+    if (DriverDataSlotOf(flags) == DriverDataSlot::Second)
+        if (const auto* pair = win32::resolveAs<Pair>(project.secondDriverData); pair && pair->size && pair->block)
+            return pair->block;
+    const DWORD size = project.driverDataSize;
+    return size != 0 ? HGLOBAL{project.driverData} : HGLOBAL{};
+}
+
+// A block the project names but that cannot be read is reported.
+bool blockReadable(const sPROJECT& project, WORD flags) {
+    const HGLOBAL block = chosenBlock(project, flags);
+    if (block == 0) return true;
+    if (void* bytes = GlobalLock(block)) {
+        GlobalUnlock(block);
+        return true;
+    }
+    MessageBox(nullptr, "Can't open INI file data", "SMS GSM", MB_OK | MB_ICONERROR);
+    return false;
+}
+
 void TakeDataBlock(State& s, const sPROJECT& project, WORD flags) {
+    if (!blockReadable(project, flags)) return;
     std::array<BYTE, kPasswordLength> head{};
     if (!LoadDriverData(project, flags, head)) return;
     getTarget(head.data(), kInteractiveTarget, s.targets[0]);

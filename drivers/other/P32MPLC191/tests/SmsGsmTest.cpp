@@ -254,6 +254,14 @@ TEST_F(SmsGsm, AStoredBlockGivesBackTargetsSlotsAndCounter) {
     EXPECT_EQ(std::memcmp(b.data() + 600, stored.data() + 600, 300), 0);
     EXPECT_EQ(std::memcmp(b.data() + 66, stored.data() + 66, 440), 0);
     GlobalFree(p->driverData);
+    // A block the project names but that cannot be opened is reported.
+    p->driverDataSize = 60;
+    p->driverData = HGLOBAL{0x7FFFFFF0};
+    const std::size_t before = boxes.shown().size();
+    EXPECT_TRUE(take(*p));
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, "Can't open INI file data");
+    p->driverData = 0;
     // A protocol code that names no slot takes nothing.
     EXPECT_FALSE(take(*p, 0x3000));
     EXPECT_FALSE(save(*p, 0x3000));
@@ -358,6 +366,19 @@ TEST_F(SmsGsm, NeutralAddressBothWays) {
     EXPECT_EQ(fromPanel(&a, far.data(), &setup, nullptr, 0, 3), 1u);
     EXPECT_EQ(read(a).offset, 127);
     EXPECT_EQ(a.bytes[0], 1);  // no data form: the node bit
+    // The panel's node of the last protocol conversion goes out as bit 7.
+    std::array<BYTE, 13> record{};
+    std::array<BYTE, 100> context{};
+    context[83] = 1;
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+        record.data(), &setup, context.data());
+    uPLCADR word = make({kWord, 12, 17, 0, 0});
+    std::array<BYTE, 3> neutral{};
+    toPanel(neutral.data(), &word, &setup, nullptr, 0, 0);
+    EXPECT_EQ(neutral[0], 0x80 | 11);
+    context[83] = 0;
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+        record.data(), &setup, context.data());
 }
 
 TEST_F(SmsGsm, LocalProtocolRecordKeepsModeTimeoutAndRetriesValid) {
