@@ -26,23 +26,23 @@ struct AreaRow {
     const char* prefix;
     DWORD minOffset, maxOffset;
     BYTE size;
-    WORD defaultFormat;
+    WORD defaultFormat, secondFormat;
 };
 constexpr std::array<AreaRow, kAreaCount + 1> kAreas = {{
-    {"", 0, 0, 0, 0},
-    {"CHM ", 0, 32767, 2, WORD_BIN},
-    {"CH1 ", 0, 32767, 2, WORD_BIN}, {"CH2 ", 0, 32767, 2, WORD_BIN}, {"CH3 ", 0, 32767, 2, WORD_BIN},
-    {"CH4 ", 0, 32767, 2, WORD_BIN}, {"CH5 ", 0, 32767, 2, WORD_BIN}, {"CH6 ", 0, 32767, 2, WORD_BIN},
-    {"CH7 ", 0, 32767, 2, WORD_BIN}, {"CH8 ", 0, 32767, 2, WORD_BIN}, {"CH9 ", 0, 32767, 2, WORD_BIN},
-    {"CH10 ", 0, 32767, 2, WORD_BIN},
-    {"INTR ", 0, 127, 2, WORD_BIN},
-    {"SMSD ", 0, 0, 1, BYTE_BIN},
-    {"WPP", 0, 0, 1, ASCII},
-    {"D", 0, 0, 2, WORD_BIN},
-    {"ERSQ", 0, 0, 2, WORD_BIN},
-    {"NETR", 1, 1, 1, BYTE_BIN},
-    {"SIGQ", 0, 0, 1, BYTE_BIN},
-    {"MEC", 0, 0, 2, WORD_BIN},
+    {"", 0, 0, 0, 0, 0},
+    {"CHM ", 0, 32767, 2, WORD_BIN, WORD_BIN},
+    {"CH1 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH2 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH3 ", 0, 32767, 2, WORD_BIN, WORD_BIN},
+    {"CH4 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH5 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH6 ", 0, 32767, 2, WORD_BIN, WORD_BIN},
+    {"CH7 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH8 ", 0, 32767, 2, WORD_BIN, WORD_BIN}, {"CH9 ", 0, 32767, 2, WORD_BIN, WORD_BIN},
+    {"CH10 ", 0, 32767, 2, WORD_BIN, WORD_BIN},
+    {"INTR ", 0, 127, 2, WORD_BIN, WORD_INV},
+    {"SMSD ", 0, 0, 1, BYTE_BIN, BYTE_BIN},
+    {"WPP", 0, 0, 1, ASCII, BYTE_BIN},
+    {"D", 0, 0, 2, WORD_BIN, WORD_BIN},
+    {"ERSQ", 0, 0, 2, WORD_BIN, WORD_BIN},
+    {"NETR", 1, 1, 1, BYTE_BIN, BYTE_BIN},
+    {"SIGQ", 0, 0, 1, BYTE_BIN, BYTE_BIN},
+    {"MEC", 0, 0, 2, WORD_BIN, WORD_BIN},
 }};
 
 // Areas a field of the special usage (block addresses) may not use.
@@ -126,6 +126,7 @@ std::array<AreaEntry, kMaxModelSlots * (kAreaCount + 1)> makeAreas() {
             a.available = 1;
             a.availableSpecial = specialRefused(area) ? 0 : 1;
             a.defaultFormat = row.defaultFormat;
+            a.secondFormat = row.secondFormat;
             a.minOffset = a.validMinOffset = row.minOffset;
             a.maxOffset = a.validMaxOffset = row.maxOffset;
             a.elementSize = a.wordSize = row.size;

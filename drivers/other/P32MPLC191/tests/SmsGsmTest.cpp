@@ -736,4 +736,27 @@ TEST_F(SmsSetup, WithoutTheOtherPluginTheWindowShowsNoPageAndOkLeavesTheSlot) {
     for (std::size_t at = 600; at < 900; ++at) EXPECT_EQ(b[at], 0) << "byte " << at;
 }
 
+TEST_F(SmsGsm, BlockAddressesTakeTheAreasDefaultOrSecondFormat) {
+    loadWith(kThreeModems);
+    const auto valid = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    _tagDEFIELD context{};
+    context.version = kDeFieldVersion;
+    context.field = block;
+    context.nodeSetup = setupOf(1);
+    struct Case { WORD area; WORD format; DWORD kindFlags; BOOL expected; };
+    for (const Case& c : {Case{12, kWord, 1u << 22, TRUE}, Case{12, kWordInv, 1u << 22, TRUE},
+                          Case{12, kByte, 1u << 22, FALSE}, Case{12, kByte, 0, TRUE},
+                          Case{13, kByte, 1u << 22, TRUE}, Case{17, kByte, 1u << 22, FALSE},
+                          Case{17, kByte, 0, TRUE}, Case{16, kWord, 0, FALSE}, Case{16, kWord, 1u << 28, TRUE}}) {
+        context.kindFlags = c.kindFlags;
+        uPLCADR address = make({c.format, c.area, c.area == 17 ? WORD{1} : WORD{0}, 0, 0});
+        EXPECT_EQ(valid(&context, &address, c.format), c.expected) << c.area << "/" << c.format << " " << c.kindFlags;
+    }
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
 }  // namespace
