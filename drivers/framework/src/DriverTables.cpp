@@ -124,6 +124,7 @@ BOOL IsAreaAvailableSpecial(WORD m, WORD a) {
     return areaValue<BOOL>(m, a, &AreaEntry::availableSpecial, 0) ? TRUE : FALSE;
 }
 WORD GetAreaDefaultFormat(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::defaultFormat, 0); }
+WORD GetAreaSecondFormat(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::secondFormat, 0); }
 DWORD GetAreaMinOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::minOffset, 0); }
 DWORD GetAreaMaxOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::maxOffset, 0); }
 DWORD GetAreaValidMinOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::validMinOffset, 0); }

@@ -70,7 +70,9 @@ WORD GetDisplayFormCode(WORD displayType, WORD format, WORD base) {
 }
 
 BOOL IsDataFormatAllowed(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask) {
-    if ((mask & kMaskBlock) && format != GetAreaDefaultFormat(model, area)) return FALSE;
+    if ((mask & kMaskBlock) && format != GetAreaDefaultFormat(model, area) &&
+        (format == 0 || format != GetAreaSecondFormat(model, area)))
+        return FALSE;
     if ((mask & kMaskNumericForms) && GetDisplayFormCode(kDisplayNumeric, format, kBaseDecimal) >= kFirstSpecialForm)
         return FALSE;
     if ((mask & kMaskBitOnly) && format != FormatBit()) return FALSE;

@@ -168,6 +168,7 @@ TEST_F(AddressTest, FieldContextDecidesWhichAreasAndFormatsFit) {
         {kStatus, kWord, 0, 2, kDeFieldVersion, FALSE},        // a recipe item needs read/write
         {kStatus, kWord, 0, 0, kDeFieldVersion, TRUE},
         {kData, kByte, 1u << 22, 0, kDeFieldVersion, FALSE},   // block addresses: preferred format only
+        {kData, kDword, 1u << 22, 0, kDeFieldVersion, TRUE},   // ... or the area's second format
         {kData, kSpecial, 1u << 24, 0, kDeFieldVersion, FALSE},
     };
     for (const auto& c : cases) {

@@ -100,6 +100,7 @@ struct AreaEntry {
     BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
     BYTE markedOnLeave = 0;      // the reference page sets kind flag bit 0 when left in it (marksAreaOnLeave)
     BYTE withoutSign = 0;        // the area's values are never signed (an address, a port number)
+    WORD secondFormat = 0;       // a block address may also take this format beside the preferred one; 0: none
 };
 
 // The display-form codes most families share, by display type and numeric

@@ -44,6 +44,7 @@ WORD GetDefaultModel();
 BOOL IsAreaAvailable(WORD model, WORD area);
 BOOL IsAreaAvailableSpecial(WORD model, WORD area);
 WORD GetAreaDefaultFormat(WORD model, WORD area);
+WORD GetAreaSecondFormat(WORD model, WORD area);  // 0: none
 DWORD GetAreaMinOffset(WORD model, WORD area);
 DWORD GetAreaMaxOffset(WORD model, WORD area);
 DWORD GetAreaValidMinOffset(WORD model, WORD area);

@@ -93,6 +93,7 @@ constexpr AreaEntry dataArea() {
     AreaEntry a;
     a.available = a.availableSpecial = 1;
     a.defaultFormat = WORD_BIN;
+    a.secondFormat = DWORD_BIN;  // block addresses take it too
     a.minOffset = a.validMinOffset = 0;
     a.maxOffset = a.validMaxOffset = 1023;
     a.elementSize = a.wordSize = 2;
