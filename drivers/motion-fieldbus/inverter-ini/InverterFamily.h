@@ -175,6 +175,8 @@ bool ParseIniNumberList(const char* text, std::vector<LONG>& items, std::size_t 
 // The module's tables, and building them from the plug-in's INI file.
 const Tables& LoadedTables();
 int LoadParameterIni();
+// The message of a missing parameter file, once per process, when the file was missing.
+void TellMissingParameterFile();
 
 // Entry lookups by model and area code; null when the model or the code is not
 // valid or the entry absent (`EntryAt` also answers absent entries).

@@ -404,6 +404,7 @@ void SetInverterPage(DriverDescription& d) {
 namespace {
 
 void showSetup(HWND dialog, PlcSetupDlgRecord&) {
+    TellMissingParameterFile();
     if (!ThisMember().hidesNodeControls) return;
     for (const int id : {kSetupMultiple, kSetupNode}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
 }

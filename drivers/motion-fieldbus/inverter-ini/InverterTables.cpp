@@ -48,6 +48,11 @@ std::string iniName() {
     return name + ".ini";
 }
 
+// Every load of the plug-in reads the file, also the editor's scan of the
+// whole plug-in folder: a missing file is told only when the user sets up a
+// controller of this plug-in, not for each plug-in the scan passes.
+bool g_fileMissing = false;
+
 void tellMissingFile() {
     if (!ThisMember().missingFileMessage || g_messageShown) return;
     g_messageShown = true;
@@ -259,16 +264,21 @@ const Tables& LoadedTables() {
     return g_tables;
 }
 
+void TellMissingParameterFile() {
+    if (g_fileMissing) tellMissingFile();
+}
+
 int LoadParameterIni() {
     const Member& member = ThisMember();
     g_loadTried = true;
     if (g_tables.loaded && member.loadsOnce) return 1;
     char path[kIniPathSize] = {};
     if (!GetIniFileName(PluginModule(), path, sizeof path)) {
-        tellMissingFile();
+        g_fileMissing = true;
         RebuildDescription();
         return 0;
     }
+    g_fileMissing = false;
     Tables fresh;
     const bool read = ReadParameterFile(path, member, LoadDriverString(kPanelMemoryName),
                                         LoadDriverString(kKeyInformationName), fresh);

@@ -48,6 +48,7 @@ struct State {
     std::array<Target, kTargetCount> targets{};
     std::string counterText = "0";  // internal register address of the SMS counter
     std::array<std::array<BYTE, kSlotSize>, kSlotCount> slots{};
+    bool iniMissing = false;       // the last read found no INI file
     bool iniMissingShown = false;
     bool modemsRead = false;  // the INI file gave the modem records (model count - 1 of them)
 };
@@ -57,6 +58,8 @@ State& state();
 bool ReadIniFile();
 // Reads it once, the first time anything asks for the tables.
 void EnsureIniRead();
+// The missing INI file's messages, once per process, when the last read found none.
+void TellMissingIniFile();
 
 // The area's register width, which the byte-order moves mirror positions in.
 BYTE GetAreaByteOrderUnit(WORD model, WORD area);

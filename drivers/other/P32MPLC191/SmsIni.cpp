@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "win32/module.h"
+
 #include "FileFind.h"
 #include "Sms.h"
 #include "plcframework/PluginModule.h"
@@ -143,24 +145,35 @@ bool ReadIniFile() {
     State& s = state();
     char path[kPathSize + 1] = {};
     if (!GetIniFileName(PluginModule(), path, kPathSize)) {
-        if (!s.iniMissingShown) {
-            s.iniMissingShown = true;
-            char text[kPathSize + 128];
-            std::snprintf(text, sizeof text,
-                          "INI file \"%s\" not found in Pavimo directory.\nInvalid project parameters can appear.",
-                          path);
-            MessageBox(nullptr, text, "Error", MB_OK | MB_ICONERROR);
-        }
-        initFailed();
+        s.iniMissing = true;
         // Model 1 stays, so the plug-in still answers for a project of it.
         s.modelCount = 2;
         s.modemsRead = false;
         return false;
     }
+    s.iniMissing = false;
     readModems(s, path);
     s.modemsRead = true;
     if (!readTexts(s, path)) return false;
     return readPassword(s, path);
+}
+
+// Every load of the plug-in reads the file, also the editor's scan of the
+// whole plug-in folder: a missing file is told when the user sets up the
+// modem, once per process, not for each plug-in the scan passes.
+void TellMissingIniFile() {
+    State& s = state();
+    if (!s.iniMissing || s.iniMissingShown) return;
+    s.iniMissingShown = true;
+    char name[kPathSize + 1] = {};
+    GetModuleFileName(PluginModule(), name, kPathSize);
+    std::string file = name;
+    if (const auto slash = file.find_last_of("/\\"); slash != std::string::npos) file.erase(0, slash + 1);
+    if (const auto dot = file.find_last_of('.'); dot != std::string::npos) file.erase(dot);
+    const std::string text =
+        "INI file \"" + file + ".ini\" not found in Pavimo directory.\nInvalid project parameters can appear.";
+    MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+    initFailed();
 }
 
 void EnsureIniRead() {

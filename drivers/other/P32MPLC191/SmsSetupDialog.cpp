@@ -153,6 +153,7 @@ void showTarget(HWND dialog) {
 }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
+    TellMissingIniFile();
     uPLCSETUP& setup = RecordSetup(record);
     if (g_copy.dialog != dialog) open(dialog, setup);
     const bool multiple = (setup.common.flags & kPlcSetupMultipleControllers) != 0;

@@ -4,6 +4,8 @@
 // the program folder).
 #include <gtest/gtest.h>
 
+#include "sTARGSETUP.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -413,17 +415,23 @@ TEST_F(IniMember, BadLinesAreSkippedAndTheRestLoads) {
     EXPECT_FALSE(formatAllowed(1, 0, {kBit, 100}));
 }
 
-TEST_F(IniMember, MissingFileIsToldOncePerProcess) {
+TEST_F(IniMember, AMissingFileIsToldOnceWhenAControllerIsSetUp) {
     load(147);
+    EXPECT_TRUE(messages.empty()) << "loading alone, as the editor's scan of the folder does, tells nothing";
+    EXPECT_TRUE(modelNames().empty());
+    EXPECT_EQ(format(addressOf({kByte, 96, 12}), setupOf(1)), "");
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 0);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(1);
+    for (int open = 0; open < 2; ++open) {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Error");
     EXPECT_EQ(messages[0].text,
               "INI file \"P32MPLC147.ini\" not found in Pavimo directory.\nInvalid project parameters can appear.");
     EXPECT_EQ(messages[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_TRUE(modelNames().empty());
-    EXPECT_EQ(format(addressOf({kByte, 96, 12}), setupOf(1)), "");
-    EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 0);
-    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(IniMember, SpecialInitReadsTheFileAgain) {

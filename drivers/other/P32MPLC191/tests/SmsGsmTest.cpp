@@ -296,7 +296,16 @@ TEST_F(SmsGsm, TooManyTextsOrAMissingIniFileAreReported) {
     driver.LoadDriverByDllCode(kDll);
     ASSERT_TRUE(driver.IsValid());
     EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), FALSE);
-    ASSERT_GE(boxes.shown().size(), before + 2);
+    EXPECT_EQ(boxes.shown().size(), before) << "loading alone, as the editor's scan of the folder does, tells nothing";
+    {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(1);
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    }
+    ASSERT_EQ(boxes.shown().size(), before + 2) << "setting the modem up tells the missing file";
+    EXPECT_EQ(boxes.shown()[before].caption, "Error");
+    EXPECT_EQ(boxes.shown()[before + 1].text, "Initialization failed!");
     // The model of a project still answers, and a save without modems stores nothing.
     EXPECT_EQ(modelName(1), "User Defined");
     auto p = project();
