@@ -124,10 +124,11 @@ class SyntheticAddresses : public InstalledPlugins {
 protected:
     void SetUp() override {
         InstalledPlugins::SetUp();
-        // An entry of protocol 108 (the internal controller's own variables) served by the same plug-in.
+        // An entry of protocol 108 (the internal controller's own variables) served by the same plug-in,
+        // listed before every installed plug-in, one of which may answer the same project code.
         const std::string path = project_.GetPLCData().GetFullPath(0).GetString();
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Quen\\Report\\PLCDrivers\\ZZINTERNAL.DLL", &key), 0);
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Quen\\Report\\PLCDrivers\\AAINTERNAL.DLL", &key), 0);
         const std::string plugin = registryText("P32MPLC014.DLL\\FullPath");
         RegSetValue(key, "FullPath", REG_SZ, plugin.c_str(), static_cast<DWORD>(plugin.size()));
         RegSetValue(key, "Project_Code", REG_SZ, "108", 3);

@@ -729,7 +729,7 @@ TEST_F(SmsSetup, TheReferenceWindowHostsTheOtherControllersPageAndFillsTheSlot) 
 TEST_F(SmsSetup, WithoutTheOtherPluginTheWindowShowsNoPageAndOkLeavesTheSlot) {
     uPLCSETUP other{};
     other.common.model = 1;
-    project.addSecondProtocol(194, other);  // driver 176, not installed
+    project.addSecondProtocol(11, other);  // driver 001, not installed
     project.firstSetup().bytes[4] = 1;
     bool shown = false;
     ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
