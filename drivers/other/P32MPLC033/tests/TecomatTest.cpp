@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -125,6 +126,31 @@ TEST_F(Tecomat, ThePanelIdIsKeptAsOneByte) {
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+// A host that edits one node of the list locks the serial settings: the
+// framework hides "PLC Comm ..." and the panel id beside them is disabled.
+TEST_F(Tecomat, ANodeOfTheListShowsThePanelIdLocked) {
+    const auto exec = exportOf<decltype(&ExecPlcSetupDlg)>("ExecPlcSetupDlg");
+    for (const WORD flags : {WORD{0}, WORD{1}}) {
+        PlcSetupDlgRecord record{};
+        record.size = sizeof record;
+        auto* setup = reinterpret_cast<uPLCSETUP*>(record.plcSetup);
+        setup->common.model = 2;
+        setup->bytes[3] = 7;
+        record.flags = flags;
+        bool seen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            seen = true;
+            EXPECT_EQ(pilot.text(522), "7");
+            EXPECT_EQ(pilot.isVisible(510), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(522), flags == 0) << flags;
+            pilot.press(IDCANCEL);
+        });
+        exec(nullptr, &record);
+        EXPECT_TRUE(seen) << flags;
+        win32::clearDialogScripts();
+    }
 }
 
 TEST_F(Tecomat, PageOffersTheBitIndexForBits) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -250,6 +251,29 @@ TEST_F(AltusPlugin, ANewSetupAndItsDialogKeepTheLineValuesInRange) {
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+// A host that edits one node of the list locks the serial line: "PLC Comm ..."
+// goes and the RTS/CTS choice, a setting of the line, cannot be changed.
+TEST_F(AltusPlugin, ANodeOfTheListLeavesTheLineSettingsAlone) {
+    const auto exec = exportOf<decltype(&ExecPlcSetupDlg)>("ExecPlcSetupDlg");
+    for (const WORD flags : {WORD{0}, WORD{1}}) {
+        PlcSetupDlgRecord record{};
+        record.size = sizeof record;
+        reinterpret_cast<uPLCSETUP*>(record.plcSetup)->common.model = 1;
+        record.flags = flags;
+        bool seen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            seen = true;
+            EXPECT_EQ(pilot.isVisible(510), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(523), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(524), flags == 0) << flags;
+            pilot.press(IDCANCEL);
+        });
+        exec(nullptr, &record);
+        EXPECT_TRUE(seen) << flags;
+        win32::clearDialogScripts();
+    }
 }
 
 TEST_F(AltusPlugin, TheReservedAreaLiesInMemoriaForEveryModel) {
