@@ -339,4 +339,58 @@ TEST_F(T200Plugin, PageEditsLineSubstationSlotAndTheDataNumber) {
     }
 }
 
+// What each kind of field may use: the areas the page offers and the formats
+// of the area, and the areas a field may write.
+TEST_F(T200Plugin, FieldKindsTakeTheirAreasAndFormats) {
+    const std::vector<std::string> wordAreas = {"Word Input", "Word Output", "Word Input Remote", "Word Out. Remote",
+                                                "Word Out. coupler 1", "Word Out. coupler 2", "Word Flags MW'",
+                                                "Word Flags MW", "Special Word Flags", "Timer Value", "Counter Value"};
+    const struct {
+        BYTE displayType;
+        T200 address;
+        std::vector<std::string> areas;  // empty: not checked
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 14, 37}, {}, {"BIT", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {0, {kWord, 11, 3}, {}, {"WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {0, {kBit, 12, 3}, {}, {"BIT"}},
+        {1, {kWord, 15, 61440}, {}, {"BIT", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {1, {kWord, 11, 3}, {}, {"WORD(Bin)", "DBLE WORD(Bin)"}},
+        {2, {kAscii, 11, 3}, wordAreas, {"ASCII"}},
+        {3, {kWord, 14, 37}, {}, {"WORD(Bin)", "DBLE WORD(Bin)"}},
+        {5, {kWord, 15, 61440}, {}, {"BIT", "WORD(Bin)", "DBLE WORD(Bin)"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(3), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        if (!c.areas.empty()) EXPECT_EQ(page.pilot().items(403), c.areas) << int{c.displayType};
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+    }
+    // Bargraphs read no special word flags and no bit area; the edge detectors are never offered.
+    ReferencePage bargraph(driver.GetHandle(), addressOf({kWord, 14, 37}), setupOf(3), 0, 3);
+    for (const std::string& name : bargraph.pilot().items(403)) {
+        EXPECT_NE(name, "Special Word Flags");
+        EXPECT_NE(name, "Timer");
+    }
+    ReferencePage numeric(driver.GetHandle(), addressOf({kWord, 14, 37}), setupOf(3), 0, 0);
+    EXPECT_EQ(numeric.pilot().items(403).size(), 23u) << "26 areas less the three edge detectors";
+
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    uPLCSETUP setup = setupOf(3);
+    const struct {
+        BYTE displayType;
+        T200 address;
+        bool writes;
+    } access[] = {
+        {0, {kBit, 1, 5}, false},  {0, {kWord, 2, 5}, false}, {0, {kBit, 3, 5}, true},
+        {0, {kWord, 6, 5}, false}, {1, {kWord, 11, 3}, true}, {2, {kAscii, 11, 3}, true},
+        {3, {kWord, 11, 3}, false}, {5, {kBit, 12, 3}, false}, {0, {kWord, 26, 3}, true},
+    };
+    for (const auto& a : access) {
+        uPLCADR address = addressOf(a.address);
+        EXPECT_EQ(readWrite(&setup, a.displayType, &address, 2) != 0, a.writes)
+            << "area " << a.address.area << " field kind " << int{a.displayType};
+    }
+}
+
 }  // namespace
