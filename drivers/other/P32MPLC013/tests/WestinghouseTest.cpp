@@ -149,4 +149,42 @@ TEST_F(Westinghouse, PageShowsTheHoldingRegister) {
     picture(g_page, "P32MPLC013-FIELDREFPPG.png");
 }
 
+// Which fields may write where and how their numbers are shown: the output
+// groups are writable only up to their writable top, inputs never; fixed
+// point only in decimal.
+TEST_F(Westinghouse, FieldsWriteOnlyTheWritableRangeOfOutputs) {
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    const struct {
+        WORD model;
+        BYTE displayType;
+        Address address;
+        bool writes;
+    } cases[] = {
+        {1, 0, {kWord, 4, 4}, true},   {1, 0, {kWord, 4, 5}, false}, {1, 0, {kWord, 4, 16}, false},
+        {4, 0, {kWord, 4, 16}, true},  {4, 0, {kWord, 4, 17}, false}, {1, 1, {kWord, 4, 4}, true},
+        {1, 3, {kWord, 4, 4}, false},  {1, 5, {kWord, 4, 4}, false},  {1, 0, {kBit, 1, 5}, false},
+        {1, 0, {kWord, 2, 1}, false},  {1, 0, {kWord, 5, 1}, false},  {1, 0, {kWord, 7, 1792}, true},
+        {1, 0, {kBit, 3, 256}, true},  {1, 2, {kAscii, 6, 8}, true},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        EXPECT_EQ(readWrite(&setup, c.displayType, &address, 2) != 0, c.writes)
+            << "model " << c.model << " area " << c.address.area << " offset " << c.address.offset << " kind "
+            << int{c.displayType};
+    }
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    const auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    uPLCSETUP setup = setupOf(1);
+    for (const WORD format : {kBit, kByte, kWord, kWordBcd, kDword, kDwordBcd}) {
+        uPLCADR address = addressOf({format, format == kBit ? WORD{3} : WORD{7}, 1});
+        EXPECT_TRUE(base(&setup, 0, 2, &address, 2)) << "decimal, format " << format;
+        EXPECT_TRUE(base(&setup, 0, 3, &address, 2)) << "hexadecimal, format " << format;
+    }
+    uPLCADR word = addressOf({kWord, 7, 1}), byte = addressOf({kByte, 7, 1});
+    EXPECT_TRUE(fixedPoint(&setup, 0, &word, 2, 2));
+    EXPECT_FALSE(fixedPoint(&setup, 0, &word, 3, 2)) << "fixed point in decimal only";
+    EXPECT_FALSE(fixedPoint(&setup, 0, &byte, 2, 2)) << "fixed point for WORD and DWORD formats only";
+}
+
 }  // namespace
