@@ -121,6 +121,40 @@ TEST_F(Westinghouse, NeutralOffsetsCountFromZero) {
     EXPECT_EQ(read(back).offset, 1);
 }
 
+// Bit and word areas alike count their 1-based elements from byte 0 of the
+// neutral address; a bit of a word lies in its low or high byte.
+TEST_F(Westinghouse, ElementsOfEveryAreaStartAtNeutralByteZero) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto toProject = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        WORD model;
+        Address address;
+        BYTE code;
+        WORD byteOffset;
+        BYTE bit;
+        BYTE form;  // the panel data-format class: 0 a bit
+    } cases[] = {
+        {1, {kBit, 1, 1}, 0, 0, 0, 0},       {1, {kBit, 1, 17}, 0, 2, 0, 0},  {2, {kBit, 3, 512}, 2, 63, 7, 0},
+        {1, {kWord, 4, 16}, 3, 30, 0, 2},    {4, {kWord, 5, 128}, 4, 254, 0, 2}, {1, {kBit, 2, 2, 5}, 1, 2, 4, 0},
+        {1, {kBit, 2, 2, 12}, 1, 3, 3, 0},   {1, {kWord, 6, 8}, 5, 14, 0, 2},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {}, bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(panel[1], c.code) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.byteOffset) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(bit, c.bit) << c.address.area << "/" << c.address.offset;
+        uPLCADR back{};
+        BYTE form[2] = {c.form, bit};
+        ASSERT_EQ(toProject(&back, panel, &setup, form, 0, 0), 1u);
+        EXPECT_EQ(read(back).area, c.address.area) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(read(back).offset, c.address.offset) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(read(back).bit, c.address.bit) << c.address.area << "/" << c.address.offset;
+    }
+}
+
 TEST_F(Westinghouse, ANewSetupWritesItsProtocolAndOffersFourModels) {
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
