@@ -5,6 +5,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,6 +143,47 @@ TEST_F(T200Texts, AddressTextsReadAndWriteBack) {
         {"XY12", 3, kWord, false, {}, ""},
         {"MW99999999999999", 3, kWord, false, {}, ""},
     });
+}
+
+// Block addresses lie in the word flags MW' in their default format, with the
+// whole block inside the area.
+TEST_F(T200Texts, BlockAddressesKeepToTheWordFlags) {
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    const auto write = exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString");
+    const struct {
+        const char* input;
+        bool taken;
+        WORD offset;
+        const char* written;
+    } cases[] = {
+        {"MW'382,00", true, 764, "MW'382,00"},  // 4 words from 764 end at the top, 767
+        {"MW'382,01", false, 0, ""},
+        {"MW'383,01", false, 0, ""},
+        {"MW'000,00", true, 0, "MW'000,00"},
+        {"MD'000,00", false, 0, ""},  // a block is read in the area's own format
+        {"MW02,05", false, 0, ""},
+        {"E0.12,05", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(3);
+        uPLCADR address = addressOf({kDword, 11, 3});
+        const uPLCADR before = address;
+        char text[32] = {};
+        std::snprintf(text, sizeof text, "%s", c.input);
+        EXPECT_EQ(decode(text, nullptr, &setup, &address, 8, 1, 1) != 0, c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address).area, 11) << c.input;
+        EXPECT_EQ(read(address).offset, c.offset) << c.input;
+        EXPECT_EQ(read(address).format, kWord) << c.input;
+        const WORD dword = kDword;
+        std::memcpy(address.bytes + 1, &dword, 2);
+        char out[32] = {};
+        ASSERT_TRUE(write(out, nullptr, &setup, &address, 8, 1, 1)) << c.input;
+        EXPECT_STREQ(out, c.written) << "a block is written in the area's own format";
+    }
 }
 
 struct Neutral {
