@@ -276,6 +276,48 @@ TEST_F(AltusPlugin, ANodeOfTheListLeavesTheLineSettingsAlone) {
     }
 }
 
+// The formats each kind of field may take in an area, the bases of numeric
+// fields, and which fields may write.
+TEST_F(AltusPlugin, FieldKindsTakeTheFormatsOfTheirArea) {
+    const struct {
+        BYTE displayType;
+        Altus address;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 4, 1}, {"BIT", "WORD(Bin)", "Float"}},
+        {1, {kWord, 4, 1}, {"BIT", "WORD(Bin)"}},
+        {3, {kWord, 4, 1}, {"WORD(Bin)", "Float"}},
+        {5, {kWord, 6, 1}, {"WORD(Bin)"}},
+        {0, {kDword, 5, 1}, {"DBLE WORD(Bin)"}},
+        {2, {kAscii, 7, 1}, {"ASCII"}},
+        {3, {kBit, 3, 1}, {"BIT"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(1), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+    }
+    ReferencePage ascii(driver.GetHandle(), addressOf({kAscii, 5, 1}), setupOf(1), 0, 2);
+    EXPECT_EQ(ascii.pilot().items(403), (std::vector<std::string>{"Decimal", "Tabela Decimal"}));
+
+    uPLCSETUP setup = setupOf(1);
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    uPLCADR word = addressOf({kWord, 4, 1}), real = addressOf({kFloat, 4, 1}), realTable = addressOf({kFloat, 6, 1, 0, 2});
+    EXPECT_TRUE(base(&setup, 0, 3, &word, 2)) << "hexadecimal WORD(Bin)";
+    EXPECT_TRUE(base(&setup, 0, 2, &real, 2));
+    EXPECT_TRUE(base(&setup, 0, 2, &realTable, 2));
+    EXPECT_FALSE(base(&setup, 0, 3, &real, 2)) << "Float in decimal only";
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    for (const BYTE kind : {0, 1, 2, 3, 4}) {
+        uPLCADR address = addressOf({kWord, 4, 9998});
+        EXPECT_TRUE(readWrite(&setup, kind, &address, 2)) << int{kind};
+    }
+    for (const BYTE kind : {5, 6}) {
+        uPLCADR address = addressOf({kWord, 4, 1});
+        EXPECT_FALSE(readWrite(&setup, kind, &address, 2)) << "pictures only read, kind " << int{kind};
+    }
+}
+
 TEST_F(AltusPlugin, TheReservedAreaLiesInMemoriaForEveryModel) {
     for (const WORD model : {0, 1, 2}) {
         auto target = std::make_unique<sTARGSETUP>();
