@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
@@ -159,6 +161,45 @@ TEST_F(Tecomat, PageOffersTheBitIndexForBits) {
     EXPECT_EQ(page.pilot().text(407), "X12.07");
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 428)));
     picture(g_page, "P32MPLC033-FIELDREFPPG.png");
+}
+
+// The formats each kind of field may take, the bases of numeric fields and
+// fixed point: hexadecimal for the binary BYTE, WORD and DWORD only, fixed
+// point in decimal for the formats with a value size.
+TEST_F(Tecomat, FieldKindsTakeTheirFormatsAndBases) {
+    const struct {
+        BYTE displayType;
+        Address address;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "BYTE(BCD)", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {1, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {4, {kWord, 1, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {2, {kAscii, 3, 1}, {"ASCII"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(2), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+        if (c.displayType == 2) EXPECT_EQ(page.pilot().items(403).size(), 1u) << "ASCII fields in one area only";
+    }
+    uPLCSETUP setup = setupOf(2);
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    const auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    const struct {
+        WORD format;
+        bool hexadecimal, fixed;
+    } formats[] = {
+        {kBit, false, false},  {kByte, true, true},   {kByteBcd, false, true}, {kWord, true, true},
+        {kWordBcd, false, true}, {kDword, true, true}, {kDwordBcd, false, true},
+    };
+    for (const auto& f : formats) {
+        uPLCADR address = addressOf({f.format, 3, 1});
+        EXPECT_TRUE(base(&setup, 0, 2, &address, 2)) << "decimal, format " << f.format;
+        EXPECT_EQ(base(&setup, 0, 3, &address, 2) != 0, f.hexadecimal) << "hexadecimal, format " << f.format;
+        EXPECT_EQ(fixedPoint(&setup, 0, &address, 2, 2) != 0, f.fixed) << "format " << f.format;
+        EXPECT_FALSE(fixedPoint(&setup, 0, &address, 3, 2)) << "fixed point in decimal only, format " << f.format;
+    }
 }
 
 }  // namespace
