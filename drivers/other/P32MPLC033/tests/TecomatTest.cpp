@@ -155,6 +155,38 @@ TEST_F(Tecomat, ANodeOfTheListShowsThePanelIdLocked) {
     }
 }
 
+// Every area counts bytes from neutral byte 0 under its own code; a bit's
+// position counts from the byte's low bit.
+TEST_F(Tecomat, AddressesGoToTheNeutralFormAndBack) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto toProject = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Address address;
+        BYTE code;
+        WORD byteOffset;
+        BYTE bit;
+        BYTE form;  // the panel data-format class: 0 a bit
+    } cases[] = {
+        {{kBit, 1, 12, 8}, 0, 12, 7, 0},   {{kBit, 2, 127, 1}, 1, 127, 0, 0}, {{kWord, 3, 100}, 3, 100, 0, 2},
+        {{kByte, 4, 5}, 2, 5, 0, 1},       {{kDword, 3, 4095}, 3, 4095, 0, 3},
+    };
+    uPLCSETUP setup = setupOf(2);
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {}, bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(panel[1], c.code) << c.address.area;
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.byteOffset) << c.address.area;
+        EXPECT_EQ(bit, c.bit) << c.address.area;
+        uPLCADR back{};
+        BYTE form[2] = {c.form, bit};
+        ASSERT_EQ(toProject(&back, panel, &setup, form, 0, 0), 1u);
+        EXPECT_EQ(read(back).area, c.address.area) << c.address.area;
+        EXPECT_EQ(read(back).offset, c.address.offset) << c.address.area;
+        EXPECT_EQ(read(back).bit, c.address.bit) << c.address.area;
+    }
+}
+
 TEST_F(Tecomat, PageOffersTheBitIndexForBits) {
     ReferencePage page(driver.GetHandle(), addressOf({kBit, 1, 12, 8}), setupOf(2));
     ASSERT_TRUE(page.attached);
