@@ -91,7 +91,8 @@ TEST_F(AltusPlugin, AddressTextsReadAndWriteBack) {
         {"D20", kWord, true, {kDword, 5, 20}, "D20"},
         {"TM10.5", kWord, true, {kWord, 6, 10, 0, 5}, "TM10.5"},
         {"TM10 .5", kWord, true, {kWord, 6, 10, 0, 5}, "TM10.5"},
-        {"TM10.300", kWord, true, {kWord, 6, 10, 0, 300}, "TM10.300"},
+        {"TM10.255", kWord, true, {kWord, 6, 10, 0, 255}, "TM10.255"},
+        {"TD3.255", kWord, true, {kDword, 7, 3, 0, 255}, "TD3.255"},
         {"TM10.5.03", kWord, true, {kBit, 6, 10, 4, 5}, "TM10.5.03"},
         {"TD3.2", kWord, true, {kDword, 7, 3, 0, 2}, "TD3.2"},
         {"A512", kBit, true, {kByte, 3, 512}, "A512"},
@@ -99,6 +100,8 @@ TEST_F(AltusPlugin, AddressTextsReadAndWriteBack) {
         // A table needs its position; offsets past the areas; a bit the
         // element lacks; no number.
         {"TM10", kWord, false, {}, ""},
+        {"TM10.256", kWord, false, {}, ""},  // the panel's position byte cannot hold it
+        {"TM10.300", kWord, false, {}, ""},
         {"TMX", kWord, false, {}, ""},
         {"M9999", kWord, false, {}, ""},
         {"E255", kBit, false, {}, ""},
