@@ -167,11 +167,11 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
 void packProtocolParams(const uPLCSETUP& setup, BYTE* record) { record[0] = setup.bytes[kPanelIdAt]; }
 void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) { setup.bytes[kPanelIdAt] = record[0]; }
 
-// The panel id follows the serial settings: where the host locks those, it locks this too.
+// The panel id follows the serial settings: where the host locks those (the
+// framework then hides "PLC Comm ..."), the id is shown but cannot be changed.
 void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     SetSetupNumber(dialog, kPanelIdEdit, RecordSetup(record).bytes[kPanelIdAt]);
-    HWND comm = GetDlgItem(dialog, kSetupComm);
-    if (HWND id = GetDlgItem(dialog, kPanelIdEdit)) EnableWindow(id, comm == nullptr || IsWindowEnabled(comm));
+    if (HWND id = GetDlgItem(dialog, kPanelIdEdit)) EnableWindow(id, CommunicationLocked(record) ? FALSE : TRUE);
 }
 void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     if (const long id = SetupNumberIn(dialog, kPanelIdEdit); id >= 0)

@@ -54,7 +54,9 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
         skipBlanks(text, at);
         if (at >= text.size() || text[at] != '.') return false;
         ++at;
-        if (!ReadDecimal(text, at, table) || table > 0xFFFF) return false;
+        // The neutral address carries the position in one byte: a larger one
+        // would reach the panel as another position of the table.
+        if (!ReadDecimal(text, at, table) || table > GetAreaMaxBlockNumber(model, area)) return false;
     }
     if (blockForm && area != kMemory) return false;
     if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;

@@ -2,6 +2,7 @@
 // their defaults, the local protocol parameter record and the setup
 // dialog's controls for them.
 #include <algorithm>
+#include <initializer_list>
 
 #include "Altus.h"
 #include "plcframework/SetupDialog.h"
@@ -46,6 +47,10 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     SetSetupNumber(dialog, kTimeoutEdit, getWord(s.bytes + kTimeoutAt));
     SetSetupNumber(dialog, kRepeatsEdit, s.bytes[kRepeatsAt]);
     CheckRadioButton(dialog, kRtsCtsOff, kRtsCtsOn, s.bytes[kRtsCtsAt] ? kRtsCtsOn : kRtsCtsOff);
+    // RTS/CTS belongs to the serial line, which a host that edits one node of the list locks.
+    const BOOL lineFree = CommunicationLocked(record) ? FALSE : TRUE;
+    for (const int id : {kRtsCtsOff, kRtsCtsOn})
+        if (HWND button = GetDlgItem(dialog, id)) EnableWindow(button, lineFree);
     if (HWND model = GetDlgItem(dialog, kSetupModel))
         EnableWindow(model, (s.common.flags & kPlcSetupMultipleControllers) ? FALSE : TRUE);
 }

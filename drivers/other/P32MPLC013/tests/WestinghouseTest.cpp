@@ -121,6 +121,40 @@ TEST_F(Westinghouse, NeutralOffsetsCountFromZero) {
     EXPECT_EQ(read(back).offset, 1);
 }
 
+// Bit and word areas alike count their 1-based elements from byte 0 of the
+// neutral address; a bit of a word lies in its low or high byte.
+TEST_F(Westinghouse, ElementsOfEveryAreaStartAtNeutralByteZero) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto toProject = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        WORD model;
+        Address address;
+        BYTE code;
+        WORD byteOffset;
+        BYTE bit;
+        BYTE form;  // the panel data-format class: 0 a bit
+    } cases[] = {
+        {1, {kBit, 1, 1}, 0, 0, 0, 0},       {1, {kBit, 1, 17}, 0, 2, 0, 0},  {2, {kBit, 3, 512}, 2, 63, 7, 0},
+        {1, {kWord, 4, 16}, 3, 30, 0, 2},    {4, {kWord, 5, 128}, 4, 254, 0, 2}, {1, {kBit, 2, 2, 5}, 1, 2, 4, 0},
+        {1, {kBit, 2, 2, 12}, 1, 3, 3, 0},   {1, {kWord, 6, 8}, 5, 14, 0, 2},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {}, bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(panel[1], c.code) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.byteOffset) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(bit, c.bit) << c.address.area << "/" << c.address.offset;
+        uPLCADR back{};
+        BYTE form[2] = {c.form, bit};
+        ASSERT_EQ(toProject(&back, panel, &setup, form, 0, 0), 1u);
+        EXPECT_EQ(read(back).area, c.address.area) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(read(back).offset, c.address.offset) << c.address.area << "/" << c.address.offset;
+        EXPECT_EQ(read(back).bit, c.address.bit) << c.address.area << "/" << c.address.offset;
+    }
+}
+
 TEST_F(Westinghouse, ANewSetupWritesItsProtocolAndOffersFourModels) {
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
@@ -147,6 +181,44 @@ TEST_F(Westinghouse, PageShowsTheHoldingRegister) {
     EXPECT_EQ(page.pilot().text(407), "HR100");
     EXPECT_EQ(page.pilot().text(404), "100");
     picture(g_page, "P32MPLC013-FIELDREFPPG.png");
+}
+
+// Which fields may write where and how their numbers are shown: the output
+// groups are writable only up to their writable top, inputs never; fixed
+// point only in decimal.
+TEST_F(Westinghouse, FieldsWriteOnlyTheWritableRangeOfOutputs) {
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    const struct {
+        WORD model;
+        BYTE displayType;
+        Address address;
+        bool writes;
+    } cases[] = {
+        {1, 0, {kWord, 4, 4}, true},   {1, 0, {kWord, 4, 5}, false}, {1, 0, {kWord, 4, 16}, false},
+        {4, 0, {kWord, 4, 16}, true},  {4, 0, {kWord, 4, 17}, false}, {1, 1, {kWord, 4, 4}, true},
+        {1, 3, {kWord, 4, 4}, false},  {1, 5, {kWord, 4, 4}, false},  {1, 0, {kBit, 1, 5}, false},
+        {1, 0, {kWord, 2, 1}, false},  {1, 0, {kWord, 5, 1}, false},  {1, 0, {kWord, 7, 1792}, true},
+        {1, 0, {kBit, 3, 256}, true},  {1, 2, {kAscii, 6, 8}, true},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        EXPECT_EQ(readWrite(&setup, c.displayType, &address, 2) != 0, c.writes)
+            << "model " << c.model << " area " << c.address.area << " offset " << c.address.offset << " kind "
+            << int{c.displayType};
+    }
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    const auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    uPLCSETUP setup = setupOf(1);
+    for (const WORD format : {kBit, kByte, kWord, kWordBcd, kDword, kDwordBcd}) {
+        uPLCADR address = addressOf({format, format == kBit ? WORD{3} : WORD{7}, 1});
+        EXPECT_TRUE(base(&setup, 0, 2, &address, 2)) << "decimal, format " << format;
+        EXPECT_TRUE(base(&setup, 0, 3, &address, 2)) << "hexadecimal, format " << format;
+    }
+    uPLCADR word = addressOf({kWord, 7, 1}), byte = addressOf({kByte, 7, 1});
+    EXPECT_TRUE(fixedPoint(&setup, 0, &word, 2, 2));
+    EXPECT_FALSE(fixedPoint(&setup, 0, &word, 3, 2)) << "fixed point in decimal only";
+    EXPECT_FALSE(fixedPoint(&setup, 0, &byte, 2, 2)) << "fixed point for WORD and DWORD formats only";
 }
 
 }  // namespace

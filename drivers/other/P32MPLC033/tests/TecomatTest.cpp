@@ -7,7 +7,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -127,12 +130,108 @@ TEST_F(Tecomat, ThePanelIdIsKeptAsOneByte) {
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
 }
 
+// A host that edits one node of the list locks the serial settings: the
+// framework hides "PLC Comm ..." and the panel id beside them is disabled.
+TEST_F(Tecomat, ANodeOfTheListShowsThePanelIdLocked) {
+    const auto exec = exportOf<decltype(&ExecPlcSetupDlg)>("ExecPlcSetupDlg");
+    for (const WORD flags : {WORD{0}, WORD{1}}) {
+        PlcSetupDlgRecord record{};
+        record.size = sizeof record;
+        auto* setup = reinterpret_cast<uPLCSETUP*>(record.plcSetup);
+        setup->common.model = 2;
+        setup->bytes[3] = 7;
+        record.flags = flags;
+        bool seen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            seen = true;
+            EXPECT_EQ(pilot.text(522), "7");
+            EXPECT_EQ(pilot.isVisible(510), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(522), flags == 0) << flags;
+            pilot.press(IDCANCEL);
+        });
+        exec(nullptr, &record);
+        EXPECT_TRUE(seen) << flags;
+        win32::clearDialogScripts();
+    }
+}
+
+// Every area counts bytes from neutral byte 0 under its own code; a bit's
+// position counts from the byte's low bit.
+TEST_F(Tecomat, AddressesGoToTheNeutralFormAndBack) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto toProject = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        Address address;
+        BYTE code;
+        WORD byteOffset;
+        BYTE bit;
+        BYTE form;  // the panel data-format class: 0 a bit
+    } cases[] = {
+        {{kBit, 1, 12, 8}, 0, 12, 7, 0},   {{kBit, 2, 127, 1}, 1, 127, 0, 0}, {{kWord, 3, 100}, 3, 100, 0, 2},
+        {{kByte, 4, 5}, 2, 5, 0, 1},       {{kDword, 3, 4095}, 3, 4095, 0, 3},
+    };
+    uPLCSETUP setup = setupOf(2);
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {}, bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        EXPECT_EQ(panel[1], c.code) << c.address.area;
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.byteOffset) << c.address.area;
+        EXPECT_EQ(bit, c.bit) << c.address.area;
+        uPLCADR back{};
+        BYTE form[2] = {c.form, bit};
+        ASSERT_EQ(toProject(&back, panel, &setup, form, 0, 0), 1u);
+        EXPECT_EQ(read(back).area, c.address.area) << c.address.area;
+        EXPECT_EQ(read(back).offset, c.address.offset) << c.address.area;
+        EXPECT_EQ(read(back).bit, c.address.bit) << c.address.area;
+    }
+}
+
 TEST_F(Tecomat, PageOffersTheBitIndexForBits) {
     ReferencePage page(driver.GetHandle(), addressOf({kBit, 1, 12, 8}), setupOf(2));
     ASSERT_TRUE(page.attached);
     EXPECT_EQ(page.pilot().text(407), "X12.07");
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 428)));
     picture(g_page, "P32MPLC033-FIELDREFPPG.png");
+}
+
+// The formats each kind of field may take, the bases of numeric fields and
+// fixed point: hexadecimal for the binary BYTE, WORD and DWORD only, fixed
+// point in decimal for the formats with a value size.
+TEST_F(Tecomat, FieldKindsTakeTheirFormatsAndBases) {
+    const struct {
+        BYTE displayType;
+        Address address;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "BYTE(BCD)", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {1, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {4, {kWord, 1, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {2, {kAscii, 3, 1}, {"ASCII"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(2), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+        if (c.displayType == 2) EXPECT_EQ(page.pilot().items(403).size(), 1u) << "ASCII fields in one area only";
+    }
+    uPLCSETUP setup = setupOf(2);
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    const auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    const struct {
+        WORD format;
+        bool hexadecimal, fixed;
+    } formats[] = {
+        {kBit, false, false},  {kByte, true, true},   {kByteBcd, false, true}, {kWord, true, true},
+        {kWordBcd, false, true}, {kDword, true, true}, {kDwordBcd, false, true},
+    };
+    for (const auto& f : formats) {
+        uPLCADR address = addressOf({f.format, 3, 1});
+        EXPECT_TRUE(base(&setup, 0, 2, &address, 2)) << "decimal, format " << f.format;
+        EXPECT_EQ(base(&setup, 0, 3, &address, 2) != 0, f.hexadecimal) << "hexadecimal, format " << f.format;
+        EXPECT_EQ(fixedPoint(&setup, 0, &address, 2, 2) != 0, f.fixed) << "format " << f.format;
+        EXPECT_FALSE(fixedPoint(&setup, 0, &address, 3, 2)) << "fixed point in decimal only, format " << f.format;
+    }
 }
 
 }  // namespace

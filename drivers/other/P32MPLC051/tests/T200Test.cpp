@@ -5,6 +5,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,6 +143,47 @@ TEST_F(T200Texts, AddressTextsReadAndWriteBack) {
         {"XY12", 3, kWord, false, {}, ""},
         {"MW99999999999999", 3, kWord, false, {}, ""},
     });
+}
+
+// Block addresses lie in the word flags MW' in their default format, with the
+// whole block inside the area.
+TEST_F(T200Texts, BlockAddressesKeepToTheWordFlags) {
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    const auto write = exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString");
+    const struct {
+        const char* input;
+        bool taken;
+        WORD offset;
+        const char* written;
+    } cases[] = {
+        {"MW'382,00", true, 764, "MW'382,00"},  // 4 words from 764 end at the top, 767
+        {"MW'382,01", false, 0, ""},
+        {"MW'383,01", false, 0, ""},
+        {"MW'000,00", true, 0, "MW'000,00"},
+        {"MD'000,00", false, 0, ""},  // a block is read in the area's own format
+        {"MW02,05", false, 0, ""},
+        {"E0.12,05", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(3);
+        uPLCADR address = addressOf({kDword, 11, 3});
+        const uPLCADR before = address;
+        char text[32] = {};
+        std::snprintf(text, sizeof text, "%s", c.input);
+        EXPECT_EQ(decode(text, nullptr, &setup, &address, 8, 1, 1) != 0, c.taken) << c.input;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+            continue;
+        }
+        EXPECT_EQ(read(address).area, 11) << c.input;
+        EXPECT_EQ(read(address).offset, c.offset) << c.input;
+        EXPECT_EQ(read(address).format, kWord) << c.input;
+        const WORD dword = kDword;
+        std::memcpy(address.bytes + 1, &dword, 2);
+        char out[32] = {};
+        ASSERT_TRUE(write(out, nullptr, &setup, &address, 8, 1, 1)) << c.input;
+        EXPECT_STREQ(out, c.written) << "a block is written in the area's own format";
+    }
 }
 
 struct Neutral {
@@ -336,6 +378,60 @@ TEST_F(T200Plugin, PageEditsLineSubstationSlotAndTheDataNumber) {
         page.enter(405, "38301");
         EXPECT_EQ(addressOn(page).offset, 767);
         EXPECT_EQ(page.pilot().text(407), "MW'383,01");
+    }
+}
+
+// What each kind of field may use: the areas the page offers and the formats
+// of the area, and the areas a field may write.
+TEST_F(T200Plugin, FieldKindsTakeTheirAreasAndFormats) {
+    const std::vector<std::string> wordAreas = {"Word Input", "Word Output", "Word Input Remote", "Word Out. Remote",
+                                                "Word Out. coupler 1", "Word Out. coupler 2", "Word Flags MW'",
+                                                "Word Flags MW", "Special Word Flags", "Timer Value", "Counter Value"};
+    const struct {
+        BYTE displayType;
+        T200 address;
+        std::vector<std::string> areas;  // empty: not checked
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 14, 37}, {}, {"BIT", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {0, {kWord, 11, 3}, {}, {"WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {0, {kBit, 12, 3}, {}, {"BIT"}},
+        {1, {kWord, 15, 61440}, {}, {"BIT", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {1, {kWord, 11, 3}, {}, {"WORD(Bin)", "DBLE WORD(Bin)"}},
+        {2, {kAscii, 11, 3}, wordAreas, {"ASCII"}},
+        {3, {kWord, 14, 37}, {}, {"WORD(Bin)", "DBLE WORD(Bin)"}},
+        {5, {kWord, 15, 61440}, {}, {"BIT", "WORD(Bin)", "DBLE WORD(Bin)"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(3), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        if (!c.areas.empty()) EXPECT_EQ(page.pilot().items(403), c.areas) << int{c.displayType};
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+    }
+    // Bargraphs read no special word flags and no bit area; the edge detectors are never offered.
+    ReferencePage bargraph(driver.GetHandle(), addressOf({kWord, 14, 37}), setupOf(3), 0, 3);
+    for (const std::string& name : bargraph.pilot().items(403)) {
+        EXPECT_NE(name, "Special Word Flags");
+        EXPECT_NE(name, "Timer");
+    }
+    ReferencePage numeric(driver.GetHandle(), addressOf({kWord, 14, 37}), setupOf(3), 0, 0);
+    EXPECT_EQ(numeric.pilot().items(403).size(), 23u) << "26 areas less the three edge detectors";
+
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    uPLCSETUP setup = setupOf(3);
+    const struct {
+        BYTE displayType;
+        T200 address;
+        bool writes;
+    } access[] = {
+        {0, {kBit, 1, 5}, false},  {0, {kWord, 2, 5}, false}, {0, {kBit, 3, 5}, true},
+        {0, {kWord, 6, 5}, false}, {1, {kWord, 11, 3}, true}, {2, {kAscii, 11, 3}, true},
+        {3, {kWord, 11, 3}, false}, {5, {kBit, 12, 3}, false}, {0, {kWord, 26, 3}, true},
+    };
+    for (const auto& a : access) {
+        uPLCADR address = addressOf(a.address);
+        EXPECT_EQ(readWrite(&setup, a.displayType, &address, 2) != 0, a.writes)
+            << "area " << a.address.area << " field kind " << int{a.displayType};
     }
 }
 

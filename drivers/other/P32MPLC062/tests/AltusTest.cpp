@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -90,7 +91,8 @@ TEST_F(AltusPlugin, AddressTextsReadAndWriteBack) {
         {"D20", kWord, true, {kDword, 5, 20}, "D20"},
         {"TM10.5", kWord, true, {kWord, 6, 10, 0, 5}, "TM10.5"},
         {"TM10 .5", kWord, true, {kWord, 6, 10, 0, 5}, "TM10.5"},
-        {"TM10.300", kWord, true, {kWord, 6, 10, 0, 300}, "TM10.300"},
+        {"TM10.255", kWord, true, {kWord, 6, 10, 0, 255}, "TM10.255"},
+        {"TD3.255", kWord, true, {kDword, 7, 3, 0, 255}, "TD3.255"},
         {"TM10.5.03", kWord, true, {kBit, 6, 10, 4, 5}, "TM10.5.03"},
         {"TD3.2", kWord, true, {kDword, 7, 3, 0, 2}, "TD3.2"},
         {"A512", kBit, true, {kByte, 3, 512}, "A512"},
@@ -98,6 +100,8 @@ TEST_F(AltusPlugin, AddressTextsReadAndWriteBack) {
         // A table needs its position; offsets past the areas; a bit the
         // element lacks; no number.
         {"TM10", kWord, false, {}, ""},
+        {"TM10.256", kWord, false, {}, ""},  // the panel's position byte cannot hold it
+        {"TM10.300", kWord, false, {}, ""},
         {"TMX", kWord, false, {}, ""},
         {"M9999", kWord, false, {}, ""},
         {"E255", kBit, false, {}, ""},
@@ -250,6 +254,71 @@ TEST_F(AltusPlugin, ANewSetupAndItsDialogKeepTheLineValuesInRange) {
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+// A host that edits one node of the list locks the serial line: "PLC Comm ..."
+// goes and the RTS/CTS choice, a setting of the line, cannot be changed.
+TEST_F(AltusPlugin, ANodeOfTheListLeavesTheLineSettingsAlone) {
+    const auto exec = exportOf<decltype(&ExecPlcSetupDlg)>("ExecPlcSetupDlg");
+    for (const WORD flags : {WORD{0}, WORD{1}}) {
+        PlcSetupDlgRecord record{};
+        record.size = sizeof record;
+        reinterpret_cast<uPLCSETUP*>(record.plcSetup)->common.model = 1;
+        record.flags = flags;
+        bool seen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            seen = true;
+            EXPECT_EQ(pilot.isVisible(510), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(523), flags == 0) << flags;
+            EXPECT_EQ(pilot.isEnabled(524), flags == 0) << flags;
+            pilot.press(IDCANCEL);
+        });
+        exec(nullptr, &record);
+        EXPECT_TRUE(seen) << flags;
+        win32::clearDialogScripts();
+    }
+}
+
+// The formats each kind of field may take in an area, the bases of numeric
+// fields, and which fields may write.
+TEST_F(AltusPlugin, FieldKindsTakeTheFormatsOfTheirArea) {
+    const struct {
+        BYTE displayType;
+        Altus address;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 4, 1}, {"BIT", "WORD(Bin)", "Float"}},
+        {1, {kWord, 4, 1}, {"BIT", "WORD(Bin)"}},
+        {3, {kWord, 4, 1}, {"WORD(Bin)", "Float"}},
+        {5, {kWord, 6, 1}, {"WORD(Bin)"}},
+        {0, {kDword, 5, 1}, {"DBLE WORD(Bin)"}},
+        {2, {kAscii, 7, 1}, {"ASCII"}},
+        {3, {kBit, 3, 1}, {"BIT"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(1), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+    }
+    ReferencePage ascii(driver.GetHandle(), addressOf({kAscii, 5, 1}), setupOf(1), 0, 2);
+    EXPECT_EQ(ascii.pilot().items(403), (std::vector<std::string>{"Decimal", "Tabela Decimal"}));
+
+    uPLCSETUP setup = setupOf(1);
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    uPLCADR word = addressOf({kWord, 4, 1}), real = addressOf({kFloat, 4, 1}), realTable = addressOf({kFloat, 6, 1, 0, 2});
+    EXPECT_TRUE(base(&setup, 0, 3, &word, 2)) << "hexadecimal WORD(Bin)";
+    EXPECT_TRUE(base(&setup, 0, 2, &real, 2));
+    EXPECT_TRUE(base(&setup, 0, 2, &realTable, 2));
+    EXPECT_FALSE(base(&setup, 0, 3, &real, 2)) << "Float in decimal only";
+    const auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    for (const BYTE kind : {0, 1, 2, 3, 4}) {
+        uPLCADR address = addressOf({kWord, 4, 9998});
+        EXPECT_TRUE(readWrite(&setup, kind, &address, 2)) << int{kind};
+    }
+    for (const BYTE kind : {5, 6}) {
+        uPLCADR address = addressOf({kWord, 4, 1});
+        EXPECT_FALSE(readWrite(&setup, kind, &address, 2)) << "pictures only read, kind " << int{kind};
+    }
 }
 
 TEST_F(AltusPlugin, TheReservedAreaLiesInMemoriaForEveryModel) {

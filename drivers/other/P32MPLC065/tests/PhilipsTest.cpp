@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+#include <string>
 
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
@@ -117,6 +119,48 @@ TEST_F(Philips, BitsAreInMemoryOrderInTheNeutralAddress) {
     EXPECT_EQ(bit, 7);
 }
 
+// Inputs and outputs lie behind the memory in the neutral address (their
+// word bias); bytes of a word and bits of a byte in memory order, both ways.
+TEST_F(Philips, AddressesGoToTheNeutralFormAndBack) {
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto toProject = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct {
+        WORD model;
+        Address address;
+        BYTE code;
+        WORD byteOffset;
+        BYTE bit;
+        BYTE form;  // the panel data-format class: 0 a bit
+    } cases[] = {
+        {1, {kBit, 1, 5, 1}, 2, (14336 + 5) * 2, 0, 0},   // %IX5.07
+        {1, {kBit, 1, 5, 16}, 2, (14336 + 5) * 2 + 1, 7, 0},  // %IX5.08
+        {1, {kWord, 2, 7}, 3, (15360 + 7) * 2, 0, 2},     // %QW7
+        {1, {kWord, 3, 100}, 1, 200, 0, 2},               // %MW100
+        {1, {kBit, 3, 100, 9}, 1, 201, 0, 0},             // %MX100.15
+        {1, {kByte, 3, 20, 0, 1}, 1, 41, 0, 1},           // %MB20.1
+        {4, {kByte, 3, 257}, 1, 257, 0, 1},               // NIBBLE1002
+        {4, {kBit, 3, 257, 3}, 1, 257, 2, 0},             // NIBBLE1002.05
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.address);
+        BYTE panel[8] = {}, bit = 0xEE;
+        ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 0), 1u);
+        const std::string name = std::to_string(c.model) + ":" + std::to_string(c.address.area) + "/" +
+                                 std::to_string(c.address.offset);
+        EXPECT_EQ(panel[1], c.code) << name;
+        EXPECT_EQ(panel[2] | panel[3] << 8, c.byteOffset) << name;
+        EXPECT_EQ(bit, c.bit) << name;
+        uPLCADR back{};
+        BYTE form[2] = {c.form, bit};
+        ASSERT_EQ(toProject(&back, panel, &setup, form, 0, 0), 1u);
+        EXPECT_EQ(read(back).area, c.address.area) << name;
+        EXPECT_EQ(read(back).offset, c.address.offset) << name;
+        EXPECT_EQ(read(back).bit, c.address.bit) << name;
+        EXPECT_EQ(read(back).byteIndex, c.address.byteIndex) << name;
+    }
+}
+
 TEST_F(Philips, ProtocolParametersMarkThePc20) {
     for (const WORD model : {1, 4}) {
         uPLCSETUP setup = setupOf(model);
@@ -152,6 +196,45 @@ TEST_F(Philips, PageShowsTheNibbleNumber) {
     EXPECT_EQ(read(page.field->address).offset, 514);
     EXPECT_EQ(page.pilot().text(407), "NIBBLE2004");
     picture(g_page, "P32MPLC065-FIELDREFPPG.png");
+}
+
+// The formats each kind of field may take, the bases of numeric fields and
+// fixed point: hexadecimal for the binary BYTE, WORD and DWORD only, fixed
+// point in decimal for the formats with a value size.
+TEST_F(Philips, FieldKindsTakeTheirFormatsAndBases) {
+    const struct {
+        BYTE displayType;
+        Address address;
+        std::vector<std::string> formats;
+    } cases[] = {
+        {0, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "BYTE(BCD)", "WORD(Bin)", "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"}},
+        {1, {kWord, 3, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {4, {kWord, 1, 1}, {"BIT", "BYTE(Bin)", "WORD(Bin)", "DBLE WORD(Bin)"}},
+        {2, {kAscii, 3, 1}, {"ASCII"}},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), addressOf(c.address), setupOf(1), 0, c.displayType);
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().items(402), c.formats) << int{c.displayType} << " in area " << c.address.area;
+        if (c.displayType == 2) EXPECT_EQ(page.pilot().items(403).size(), 1u) << "ASCII fields in one area only";
+    }
+    uPLCSETUP setup = setupOf(1);
+    const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    const auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    const struct {
+        WORD format;
+        bool hexadecimal, fixed;
+    } formats[] = {
+        {kBit, false, false},  {kByte, true, true},   {kByteBcd, false, true}, {kWord, true, true},
+        {kWordBcd, false, true}, {kDword, true, true}, {kDwordBcd, false, true},
+    };
+    for (const auto& f : formats) {
+        uPLCADR address = addressOf({f.format, 3, 1});
+        EXPECT_TRUE(base(&setup, 0, 2, &address, 2)) << "decimal, format " << f.format;
+        EXPECT_EQ(base(&setup, 0, 3, &address, 2) != 0, f.hexadecimal) << "hexadecimal, format " << f.format;
+        EXPECT_EQ(fixedPoint(&setup, 0, &address, 2, 2) != 0, f.fixed) << "format " << f.format;
+        EXPECT_FALSE(fixedPoint(&setup, 0, &address, 3, 2)) << "fixed point in decimal only, format " << f.format;
+    }
 }
 
 }  // namespace
