@@ -16,7 +16,7 @@ target_include_directories(P32MPLC045 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tsx ${
 # The UNITELWAY plug-in: the TSX tables and texts with the bus address.
 pav_plc_protocol_bin(unitelway_bin P32MPLC025 32768 0xC0 43 4 0 "UNITELWAY V4.00")
 pav_plc_plugin(P32MPLC025
-  TABLES P32MPLC025/Member.cpp P32MPLC025/Setup.cpp
+  TABLES P32MPLC025/Member.cpp P32MPLC025/Setup.cpp P32MPLC025/Datagrams.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tsx/TsxTables.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tsx/TsxAddressText.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tsx/TsxNeutral.cpp

@@ -4,6 +4,7 @@
 // dialog's bus address.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -191,6 +192,120 @@ TEST_F(Unitelway, TheSetupDialogKeepsTheBusAddressInItsRanges) {
     EXPECT_EQ(setup.bytes[8], 254);
     EXPECT_EQ(setup.bytes[9], 101);
     EXPECT_EQ(WORD{setup.common.nodeId}, 0);
+}
+
+// The datagrams are built in a panel-image block as the codec holds it: the
+// read-block slots (ten bytes and a length byte each) and room for the
+// records behind them.
+class UnitelwayDatagrams : public Unitelway {
+protected:
+    void SetUp() override {
+        Unitelway::SetUp();
+        block_ = GlobalAlloc(GHND, kImageBytes);
+        image = static_cast<BYTE*>(GlobalLock(block_));
+        align(0);
+    }
+    void TearDown() override {
+        align(0);
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+        Unitelway::TearDown();
+    }
+    void align(LONG shift) { exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(shift); }
+    BYTE* slot(int k) { return image + kSlots + 11 * k; }
+    // A field's neutral address: slave, bus address, type code, offset, indexes.
+    static std::array<BYTE, 10> field(BYTE slave, BYTE type, WORD offset, BYTE indexes = 0) {
+        return {slave, 20, 2, 5, 254, 101, type, static_cast<BYTE>(offset), static_cast<BYTE>(offset >> 8), indexes};
+    }
+    DWORD place(DWORD count, std::array<BYTE, 10> address, DWORD key = 7) {
+        BYTE* free = slot(slots);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            count, address.data(), free, free + 10, &slots, &blocks, key, 0, &setup);
+    }
+    DWORD write() {
+        return exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, kRecords);
+    }
+    bool find(int k, std::array<BYTE, 10> address, DWORD& position) {
+        return exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(slot(k), 0, image, &setup,
+                                                                                    address.data(), &position) == 1;
+    }
+    static constexpr DWORD kImageBytes = 4096, kSlots = 100, kRecords = 1000;
+    HGLOBAL block_ = 0;
+    BYTE* image = nullptr;
+    WORD slots = 0, blocks = 0;
+    uPLCSETUP setup = busSetup(4);
+};
+
+TEST_F(UnitelwayDatagrams, SingleObjectsOfANanoGatherInOneDatagram) {
+    // Internal words are never gathered; other models gather nothing.
+    EXPECT_EQ(place(2, field(9, 1, 10)), 0u);
+    setup.common.model = 5;
+    EXPECT_EQ(place(2, field(9, 10, 4)), 0u);
+    setup.common.model = 4;
+    EXPECT_EQ(slots, 0);
+
+    ASSERT_EQ(place(2, field(9, 10, 4, 1 << 3 | 2)), 1u);  // an input word
+    EXPECT_EQ(slots, 1);
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(slot(0)[0], 9);
+    EXPECT_EQ(slot(0)[6], 0x80) << "a datagram slot";
+    // A repeated object and the second byte of the same word take no entry.
+    ASSERT_EQ(place(2, field(9, 10, 4, 1 << 3 | 2)), 1u);
+    ASSERT_EQ(place(1, field(9, 10, 5, 1 << 3 | 2)), 1u);
+    ASSERT_EQ(place(1, field(9, 2, 3)), 1u);   // an internal bit
+    EXPECT_EQ(slots, 1);
+    // Another slave opens its own datagram.
+    ASSERT_EQ(place(1, field(4, 2, 3)), 1u);
+    EXPECT_EQ(slots, 2);
+    // Two bytes of a bit object do not fit a one-byte object.
+    EXPECT_EQ(place(2, field(9, 2, 8)), 0u);
+
+    EXPECT_EQ(write(), kRecords + 3 + 2 * 6 + 3 + 6);
+    const BYTE expected[] = {15, 5, 2,
+                             0x8F, 2, 0x0A, 0, 2, 0,    // input word 2 of module 2, station 1
+                             0x64, 5, 24, 0, 1, 0};     // internal bit object 3 x 8
+    for (std::size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(image[kRecords + i], expected[i]) << "byte " << i;
+    EXPECT_EQ(slot(0)[10], 3) << "data bytes";
+    EXPECT_EQ(slot(0)[9], 1) << "the first bank";
+    EXPECT_EQ(slot(0)[7] | slot(0)[8] << 8, static_cast<int>(kRecords));
+
+    DWORD position = 99;
+    ASSERT_TRUE(find(0, field(9, 10, 4, 1 << 3 | 2), position));
+    EXPECT_EQ(position, 0u);
+    ASSERT_TRUE(find(0, field(9, 10, 5, 1 << 3 | 2), position));
+    EXPECT_EQ(position, 1u) << "the word's second byte";
+    ASSERT_TRUE(find(0, field(9, 2, 3), position));
+    EXPECT_EQ(position, 2u);
+    EXPECT_FALSE(find(0, field(4, 2, 3), position)) << "another slave's datagram";
+    EXPECT_FALSE(find(0, field(9, 2, 4), position)) << "an object the datagram does not hold";
+    ASSERT_TRUE(find(1, field(4, 2, 3), position));
+}
+
+TEST_F(UnitelwayDatagrams, TheTwentyFirstObjectIsLeftToAnOrdinaryBlock) {
+    for (WORD i = 0; i < 20; ++i) ASSERT_EQ(place(1, field(9, 12, i)), 1u) << i;  // system bits
+    EXPECT_EQ(place(1, field(9, 12, 20)), 0u);
+    EXPECT_EQ(slots, 1);
+    EXPECT_EQ(write(), kRecords + 3 + 20 * 6);
+    EXPECT_EQ(image[kRecords], 123);
+    EXPECT_EQ(image[kRecords + 1], 40);
+    EXPECT_EQ(image[kRecords + 2], 20);
+    // A new key opens a datagram of its own.
+    align(0);
+    EXPECT_EQ(place(1, field(9, 12, 20), 8), 1u);
+    EXPECT_EQ(slots, 2);
+}
+
+TEST_F(UnitelwayDatagrams, AMovedBlockTableMovesTheSlotsRecordPosition) {
+    ASSERT_EQ(place(1, field(9, 2, 3)), 1u);
+    write();
+    // The codec moves the image's lists by 40 bytes, the slot with them.
+    std::memmove(slot(0) + 40, slot(0), 11);
+    std::memset(slot(0), 0, 11);
+    align(40);
+    BYTE* moved = slot(0) + 40;
+    EXPECT_EQ(moved[7] | moved[8] << 8, static_cast<int>(kRecords + 40));
+    EXPECT_EQ(moved[9], 1);
+    EXPECT_EQ(write(), kRecords) << "the list is empty after the move";
 }
 
 }  // namespace
