@@ -28,6 +28,9 @@ const DriverDescription& driverDescription() {
         d.setupDialog.apply = unitelway::ApplyUnitelwaySetup;
         d.setupDialog.command = unitelway::UnitelwaySetupCommand;
         d.setupDialog.ownCommand = 535;
+        // OK with several controllers gives each the line's multipoint
+        // choice and the panel's node.
+        d.variants.setup.panelBytes = 1u << unitelway::kMultipointByte | 1u << unitelway::kPanelNodeByte;
         return d;
     }();
     return description;

@@ -243,6 +243,12 @@ TEST_F(UnitelwayDatagrams, SingleObjectsOfANanoGatherInOneDatagram) {
     EXPECT_EQ(place(2, field(9, 10, 4)), 0u);
     setup.common.model = 4;
     EXPECT_EQ(slots, 0);
+    // The codec's own call to open one (flag 1) opens none.
+    auto field0 = field(9, 10, 4);
+    EXPECT_EQ(exportOf<decltype(&ExpCreateNewDataGram)>("ExpCreateNewDataGram")(slot(0), slot(0) + 10, &slots, &blocks, 7,
+                                                                                &setup, 1, nullptr, field0.data()),
+              0u);
+    EXPECT_EQ(slots, 0);
 
     ASSERT_EQ(place(2, field(9, 10, 4, 1 << 3 | 2)), 1u);  // an input word
     EXPECT_EQ(slots, 1);
