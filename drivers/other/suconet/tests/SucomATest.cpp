@@ -71,6 +71,15 @@ TEST_F(SucomA, IdentifiesItselfAndCarriesTheSerialDriver) {
     sSPROTINFO header{};
     EXPECT_EQ(driver.GetQuenBinaryResourceSize(&header), 32768u);
     expectPanelDriver(0xC0, 40, 0x41, "K-M SUCOM A V4.01");
+    // Request 2 names the protocol in the target setup (the version with its
+    // nibbles exchanged).
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 2));
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[15] | bytes[16] << 8, 40);
+    EXPECT_EQ(bytes[81], 40);
+    EXPECT_EQ(bytes[82], 0x14);
 }
 
 // Texts by model: what they parse into and how the address is written back.

@@ -62,6 +62,15 @@ TEST_F(Unitelway, IdentifiesItselfAndCarriesTheSerialDriver) {
     sSPROTINFO header{};
     EXPECT_EQ(driver.GetQuenBinaryResourceSize(&header), 32768u);
     expectPanelDriver(0xC0, 43, 0x40, "UNITELWAY V4.00");
+    // Request 2 names the protocol in the target setup (the version with its
+    // nibbles exchanged).
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 2));
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[15] | bytes[16] << 8, 43);
+    EXPECT_EQ(bytes[81], 43);
+    EXPECT_EQ(bytes[82], 0x04);
     EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 10u);
 
     std::vector<int> ids(6);
