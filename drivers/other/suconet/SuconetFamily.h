@@ -6,6 +6,9 @@
 // station are the family's; a member names its identity.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
 
@@ -40,9 +43,6 @@ struct ModelValues {
     Range panelId;
     Range inputBuffer;
     Range outputBuffer;
-    // Values wider than the one-byte element start at a multiple of their size
-    // from the area's start, and the offset spin steps by the value's size.
-    bool alignsWideValues;
 };
 
 struct Member {
@@ -56,6 +56,34 @@ DriverDescription SuconetDescription(const Member& member);
 // The model's values; a model outside the table reads all zero.
 const ModelValues& ModelValuesOf(WORD model);
 
+// The area prefixes by data format (bit, byte, word and longer), then the
+// one prefix of each area.
+std::span<const AreaPrefix> SuconetPrefixes();
+
+// What a member's tables add to the family's syntax and conversions.
+struct SyntaxRules {
+    // Areas whose addresses carry the extra elements Line, Station and Module
+    // (decimal, each followed by "." before the offset); null: none does.
+    bool (*carriesElements)(WORD model, WORD area) = nullptr;
+    // The element ranges (line, station, module).
+    std::array<Range, 3> elementRanges{};
+    // An area whose offsets below `below` lie at another bias in the neutral
+    // address (an area that continues the range of another).
+    struct SplitBias {
+        WORD model;
+        WORD area;
+        DWORD below;
+        LONG bias;
+    };
+    std::span<const SplitBias> splitBiases;
+    // Models that count bytes but start their wider values at a multiple of
+    // their size from the area's start (the offset spin steps by the size);
+    // null: none.
+    bool (*alignsWideValues)(WORD model) = nullptr;
+};
+// Each member names its rules (in its tables).
+const SyntaxRules& MemberSyntax();
+
 // The offset checked (step 2) or stepped (0 up, 1 down) inside the area, as
 // the address text, the conversions and the reference page use it: wrapped
 // inside the range (the read/write range for kMaskReadWrite, room for the
@@ -64,6 +92,9 @@ LONG CheckOffset(WORD model, LONG offset, WORD format, WORD area, int width, int
 
 // The address text: the framework's syntax, under the family's offset check.
 BOOL ParseSuconetAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
+// The framework's text with the extra elements behind the prefix.
+BOOL FormatSuconetAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                          int blockForm);
 
 // The setup: a model's values pulled into its ranges, the protocol record's
 // bytes 0 to 3, and the setup dialog's own edits.

@@ -67,15 +67,15 @@ constexpr bool lowMarkers(WORD model) { return model == 1 || model == 7; }
 constexpr Range kSmallBuffer{6, 6}, kSmallOutput{7, 7}, kLargeBuffer{6, 78}, kLargeOutput{7, 78};
 constexpr std::array<ModelRow, kModelCount + 1> kModels = {{
     {},
-    {"PS 306.", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput, false}, 2172},
-    {"PS 4.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, true}, 16383},
-    {"PS 4-100.", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput, false}, 35},
-    {"PS 4-141.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, false}, 16383},
-    {"PS 4-151.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput, false}, 16383},
-    {"PS 416...", 1, {1, {1, 30}, kLargeBuffer, kLargeOutput, true}, 4345},
-    {"PS 316...", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput, false}, 2172},
-    {"PS 3.....", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput, false}, 35},
-    {"PS 4-341.", 0, {1, {1, 30}, kLargeBuffer, kLargeOutput, true}, 14999},
+    {"PS 306.", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput}, 2172},
+    {"PS 4.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput}, 16383},
+    {"PS 4-100.", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput}, 35},
+    {"PS 4-141.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput}, 16383},
+    {"PS 4-151.", 0, {3, {1, 8}, kLargeBuffer, kLargeOutput}, 16383},
+    {"PS 416...", 1, {1, {1, 30}, kLargeBuffer, kLargeOutput}, 4345},
+    {"PS 316...", 1, {5, {1, 8}, kSmallBuffer, kSmallOutput}, 2172},
+    {"PS 3.....", 1, {0, {1, 3}, kSmallBuffer, kSmallOutput}, 35},
+    {"PS 4-341.", 0, {1, {1, 30}, kLargeBuffer, kLargeOutput}, 14999},
 }};
 
 // The order of the names in the sorted model list ("1) PS3" first).
@@ -145,19 +145,16 @@ AreaEntry areaEntry(WORD model, WORD area) {
     return a;
 }
 
-// Per-format prefixes of the bit, byte, word and double-word sizes, then the
-// general prefix of every area.
-constexpr AreaPrefix kPrefixes[] = {
-    {"I", kInput, 1, kBit}, {"IB", kInput, 1, kByte}, {"IW", kInput, 1, kWord}, {"IW", kInput, 1, kDword},
-    {"Q", kOutput, 1, kBit}, {"QB", kOutput, 1, kByte}, {"QW", kOutput, 1, kWord}, {"QW", kOutput, 1, kDword},
-    {"M", kMarkerLow, 1, kBit}, {"MB", kMarkerLow, 1, kByte}, {"MW", kMarkerLow, 1, kWord},
-    {"MW", kMarkerLow, 1, kDword},
-    {"M", kMarker, 1, kBit}, {"MB", kMarker, 1, kByte}, {"MW", kMarker, 1, kWord}, {"MW", kMarker, 1, kDword},
-    {"IW", kInput, 0, 0}, {"QW", kOutput, 0, 0}, {"MW", kMarkerLow, 0, 0}, {"MW", kMarker, 0, 0},
-    {"DL", kPage0, 0, 0}, {"DH", kPage1, 0, 0},
-};
+// No offered area of the fieldbus plug-in carries extra elements; the
+// PS4-201, PS416 and PS4-341 align their words and double words on the bus.
+bool alignsWideValues(WORD model) { return model == 2 || model == 6 || model == 9; }
 
 }  // namespace
+
+const SyntaxRules& MemberSyntax() {
+    static const SyntaxRules rules{.alignsWideValues = alignsWideValues};
+    return rules;
+}
 
 const ModelValues& ModelValuesOf(WORD model) {
     static constexpr ModelValues kNone{};
@@ -190,13 +187,14 @@ DriverDescription SuconetDescription(const Member& member) {
     d.formats = formats;
     d.formatAreas = formatAreas;
     d.areaAccess = access;
-    d.prefixes = kPrefixes;
+    d.prefixes = SuconetPrefixes();
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.addressLayout.size = kAddressMemberSize;
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.setup.modelOrder = kListOrder;
     d.hooks.parseAddress = ParseSuconetAddress;
+    d.hooks.formatAddress = FormatSuconetAddress;
     d.hooks.modelDefaults = ApplyModelDefaults;
     d.hooks.modelChosen = PullIntoModelRanges;
     d.hooks.packProtocolParams = PackProtocolParams;

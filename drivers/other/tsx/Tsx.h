@@ -33,6 +33,15 @@ BOOL FormatTsxAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
                       int blockForm);
 BOOL ParseTsxAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
 
+// The ten-byte neutral address: node, area code at 6, byte offset at 7-8,
+// station and module at 9.
+inline constexpr DWORD kNeutralLength = 10;
+inline constexpr std::size_t kCodeByte = 6, kOffsetByte = 7, kPlaceByte = 9;
+void TsxAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* bit, int raw, int length);
+// Station and module come from byte 9 only `withPlace`, else they are 0.
+void TsxAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, const BYTE* dataForm,
+                         bool withPlace);
+
 void ShowTsxSetup(HWND dialog, PlcSetupDlgRecord& record);
 void ReadTsxSetup(HWND dialog, PlcSetupDlgRecord& record);
 bool TsxSetupCommand(HWND dialog, PlcSetupDlgRecord& record, int id, int code);

@@ -1,38 +1,13 @@
-// The TSX neutral address (ten bytes): node at 0, the area code at 6, the
-// byte offset at 7-8 and the station (bits 3-7) with the module (bits 0-2)
-// at 9. The framework's arithmetic works on its own short form, which these
-// exports move into and out of that layout.
-#include <cstring>
-
+// The TSX plug-in's conversions of the ten-byte neutral address.
 #include "Tsx.h"
-#include "plcframework/AddressLayout.h"
-#include "plcframework/DriverTables.h"
-#include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 
 using namespace plc;
 using namespace plc::tsx;
 
-namespace {
-
-constexpr DWORD kNeutralLength = 10;
-constexpr std::size_t kCodeByte = 6, kOffsetByte = 7, kPlaceByte = 9;
-constexpr std::size_t kShortLength = 5;
-
-}  // namespace
-
-DWORD ExpGetGALength() { return kNeutralLength; }
-
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
     if (panel == nullptr || address == nullptr) return 0;
-    BYTE framework[kShortLength] = {};
-    ConvertAddressToPanel(framework, *address, setup, bit, raw, length);
-    std::memset(panel, 0, kNeutralLength);
-    panel[0] = framework[0];
-    panel[kCodeByte] = framework[1];
-    panel[kOffsetByte] = framework[2];
-    panel[kOffsetByte + 1] = framework[3];
-    panel[kPlaceByte] = static_cast<BYTE>((address->bytes[kStationByte] & 0x1F) << 3 | (address->bytes[kModuleByte] & 0x07));
+    TsxAddressToPanel(panel, *address, setup, bit, raw, length);
     return 1;
 }
 
@@ -41,26 +16,6 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     if (address == nullptr || panel == nullptr) return 0;
     // A neutral address too short for the layout names nothing that can be read.
     if (panelLength > 0 && panelLength < static_cast<int>(kNeutralLength)) return 0;
-    const BYTE framework[kShortLength] = {panel[0], panel[kCodeByte], panel[kOffsetByte], panel[kOffsetByte + 1], 0};
-    ConvertAddressFromPanel(*address, framework, setup, dataForm, static_cast<int>(kShortLength));
-    address->bytes[kStationByte] = panel[kPlaceByte] >> 3;
-    address->bytes[kModuleByte] = panel[kPlaceByte] & 0x07;
+    TsxAddressFromPanel(*address, panel, setup, dataForm, true);
     return 1;
-}
-
-DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
-    if (first == nullptr || second == nullptr) return 0;
-    return first[0] == second[0] && first[kCodeByte] == second[kCodeByte] && first[kPlaceByte] == second[kPlaceByte]
-               ? 1
-               : 0;
-}
-
-DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
-    if (lengthOut) *lengthOut = length;
-    if (panel == nullptr) return 0;
-    return static_cast<DWORD>(panel[kOffsetByte] | panel[kOffsetByte + 1] << 8);
-}
-
-DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address) {
-    return address ? GetAreaReadSpan(ModelOf(setup), AddressArea(*address)) : 0;
 }

@@ -1,5 +1,5 @@
 // The Suconet K, easy800, AEG KS, Telemecanique TSX, Cegelec 80 and GE Fanuc
-// (SNP, SRTP, CCM) plug-ins in the started editor: "Configure Controller" lists each of them, and choosing
+// (SNP, SRTP, CCM) K-M SUCOM A and UNITELWAY plug-ins in the started editor: "Configure Controller" lists each of them, and choosing
 // one (its setup dialog confirmed) makes it the project's first protocol and
 // the module the editor keeps loaded.
 #include <string>
@@ -38,6 +38,8 @@ TEST_F(SuconetControllerTest, EachPlugInCanBecomeTheProjectsFirstProtocol) {
         {"P32MPLC006.dll", 25, "GE Fanuc Series 90 - PLC Setup"},
         {"P32MPLC165.dll", 183, "GE Fanuc Ethernet SRPT Series 90 - PLC Setup"},
         {"P32MPLC012.dll", 32, "GE Fanuc CCM - PLC Setup"},
+        {"P32MPLC022.dll", 40, "SUCOM A - PLC Setup"},
+        {"P32MPLC025.dll", 43, "Telemecanique - PLC Setup"},
     };
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);

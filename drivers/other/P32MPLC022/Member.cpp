@@ -1,0 +1,228 @@
+// P32MPLC022 "K-M SUCOM A": Klöckner-Moeller PS 3 and PS 4 controllers on
+// their programming port. The address text, the neutral address and the
+// reference page are the Suconet K family's, over this plug-in's tables: nine
+// PS models in four groups, six memory areas with the panel's own biases, and
+// the extra elements Line, Station and Module in the inputs and outputs of
+// the byte-counting PS 4 models.
+#include <array>
+
+#include "Sucom.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatAreaTable.h"
+#include "plcframework/PlcExports.h"
+
+namespace plc::sucom {
+namespace {
+
+using namespace suconet;
+
+constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
+constexpr BYTE kScalingTypes = 0x19;   // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
+constexpr BYTE kNumericOnly = 0x01;    // a float scales in numeric fields alone
+constexpr WORD kFloatForm = 4;
+
+FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, BYTE scaling = 0, bool isFloat = false) {
+    FormatEntry f = FormatRow(size, formClass, bcd, scaling ? kDecimal : 0, scaling, isFloat ? kFloatForm : 0);
+    f.isFloat = isFloat ? 1 : 0;
+    return f;
+}
+
+std::array<FormatEntry, kFormatCount + 1> makeFormats() {
+    return {{
+        {},
+        format(0, 0),                             // 1 BIT
+        format(1, 1, false, kScalingTypes),       // 2 BYTE(Bin)
+        format(1, 1, true, kScalingTypes),        // 3 BYTE(BCD)
+        format(2, 2, false, kScalingTypes),       // 4 WORD(Bin)
+        format(2, 2, true, kScalingTypes),        // 5 WORD(BCD)
+        format(4, 3, false, kScalingTypes),       // 6 DBLE WORD(Bin)
+        format(4, 3, true, kScalingTypes),        // 7 DBLE WORD(BCD)
+        format(0, 4),                             // 8 ASCII
+        format(4, 3, false, kNumericOnly, true),  // 9 FLOAT
+        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // 10-14 SPC FORM 2-6
+    }};
+}
+
+auto makeFormatAreas() {
+    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
+    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5, 6};
+    t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kNumeric);
+    t.types({kBit, kByte, kWord, kDword}, all, kMessage | kGraphics);
+    t.types({kAscii}, all, kAsciiField);
+    t.types({kBit, kByte, kWord, kDword, kFloat}, all, kBars);
+    t.types({kBit, kByte, kWord}, all, kAttributeFieldBit);
+    t.bases({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kDecimal);
+    t.bases({kByte, kWord, kDword}, all, kHexadecimal);
+    return t.table;
+}
+
+// The model groups of the tables: PS306 and PS316 count words; PS4-201,
+// PS4-141 and PS4-151, the PS416 and the PS4-341 count bytes. Models 3 and 8
+// are never offered and have no areas.
+enum class Group { WordModels, Ps4, Ps416, Ps4341, None };
+constexpr Group groupOf(WORD model) {
+    switch (model) {
+    case 1: case 7: return Group::WordModels;
+    case 2: case 4: case 5: return Group::Ps4;
+    case 6: return Group::Ps416;
+    case 9: return Group::Ps4341;
+    default: return Group::None;
+    }
+}
+
+struct ModelRow {
+    const char* plcString;
+    BYTE family;
+    BYTE stopBits;
+};
+constexpr std::array<ModelRow, kModelCount + 1> kModels = {{
+    {},
+    {"PS 306.", 0, 1}, {"PS 4.", 1, 0}, {"PS 4-100.", 0, 0}, {"PS 4-141.", 1, 0}, {"PS 4-151.", 1, 0},
+    {"PS 416...", 2, 1}, {"PS 316...", 0, 1}, {"PS 3.....", 0, 0}, {"PS 4-341.", 3, 0},
+}};
+constexpr WORD kListOrder[] = {2, 4, 5, 1, 7, 6, 9};
+constexpr DWORD kListedModels = 1u << 1 | 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9;
+
+ModelEntry modelEntry(const ModelRow& row) {
+    ModelEntry m;
+    m.plcString = row.plcString;
+    m.baudRate = 6;
+    m.parity = 0;
+    m.dataBits = 1;
+    m.stopBits = row.stopBits;
+    m.minNode = m.maxNode = m.defaultNode = 0;
+    m.defaultArea = m.rdaArea = kMarker;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.bitSeparator = '.';
+    return m;
+}
+
+struct Span {
+    DWORD lowest, highest;
+};
+// One area's row: its offsets per group (word models, PS4, PS416, PS4-341),
+// the groups that offer it, biases of the word models and the PS416, and
+// the neutral area codes of the word models with the PS416 and of the others.
+struct AreaRow {
+    std::array<Span, 4> offsets;
+    std::array<bool, 4> offered;
+    LONG wordBias, ps416Bias;
+    WORD wordCode, byteCode;
+    BYTE radix;
+};
+constexpr std::array<AreaRow, kAreaCount + 1> kAreas = {{
+    {},
+    {{{{0, 63}, {0, 2}, {0, 127}, {0, 2}}}, {true, true, false, false}, 8192, 0, 0, 10, 10},
+    {{{{0, 63}, {0, 2}, {0, 127}, {0, 2}}}, {true, true, false, false}, 8384, 0, 0, 11, 10},
+    {{{{0, 124}, {0, 0}, {0, 0}, {0, 0}}}, {true, false, false, false}, 8256, 16512, 0, 12, 10},
+    {{{{125, 2172}, {0, 16383}, {0, 4345}, {0, 14999}}}, {true, true, true, true}, 8323, 16646, 0, 12, 10},
+    {{{{24576, 32767}, {24576, 32767}, {24576, 32767}, {24576, 32767}}}, {false, false, false, false}, 0, 0, 0, 0, 16},
+    {{{{20480, 32767}, {20480, 32767}, {20480, 32767}, {20480, 32767}}}, {true, false, false, false}, 0, 0, 1, 1, 16},
+}};
+
+constexpr BYTE kBlockLimit = 58;
+constexpr DWORD kOptimisedFormats = 0x1FE;  // formats 1 to 8
+
+AreaEntry areaEntry(WORD model, WORD area) {
+    AreaEntry a;
+    const Group group = groupOf(model);
+    if (group == Group::None) return a;
+    const AreaRow& row = kAreas[area];
+    const auto column = static_cast<std::size_t>(group);
+    const bool words = group == Group::WordModels;
+    a.minOffset = a.validMinOffset = row.offsets[column].lowest;
+    a.maxOffset = a.validMaxOffset = row.offsets[column].highest;
+    a.available = row.offered[column] ? 1 : 0;
+    a.availableSpecial = area == kMarker ? 1 : 0;
+    a.offsetBias = words ? row.wordBias : group == Group::Ps416 ? row.ps416Bias : 0;
+    a.projectCode = words || group == Group::Ps416 ? row.wordCode : row.byteCode;
+    a.offsetRadix = row.radix;
+    a.elementSize = words && area <= kMarker ? 2 : 1;
+    a.wordSize = a.elementSize;
+    // The word models take words in the markers, the others bytes.
+    a.defaultFormat = area <= kOutput ? kBit : area <= kMarker && words ? kWord : kByte;
+    a.readSpan = a.maxReadSpan = kBlockLimit;
+    a.writeBlockSize = kBlockLimit;
+    a.optimizableFormats = area == kMarkerLow && words ? 0 : kOptimisedFormats;
+    return a;
+}
+
+bool carriesElements(WORD model, WORD area) {
+    const Group group = groupOf(model);
+    return (area == kInput || area == kOutput) && group != Group::WordModels && group != Group::None;
+}
+
+// The PS416 keeps its markers below 250 where its low markers would lie.
+constexpr SyntaxRules::SplitBias kSplitBiases[] = {{6, kMarker, 250, 16512}};
+
+}  // namespace
+
+BYTE FamilyCode(WORD model) { return model >= 1 && model <= kModelCount ? kModels[model].family : 0; }
+
+}  // namespace plc::sucom
+
+namespace plc {
+
+const suconet::SyntaxRules& suconet::MemberSyntax() {
+    static const SyntaxRules rules{sucom::carriesElements, {{{0, 1}, {0, 8}, {0, 6}}}, sucom::kSplitBiases};
+    return rules;
+}
+
+const DriverDescription& driverDescription() {
+    using namespace suconet;
+    static const DriverDescription description = [] {
+        static const auto formats = sucom::makeFormats();
+        static const auto formatAreas = sucom::makeFormatAreas();
+        static std::array<ModelEntry, kModelCount + 1> models{};
+        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
+        // Numeric, message and ASCII fields may write everywhere but in the inputs.
+        static constexpr std::array<BYTE, kAreaCount + 1> access = {0, 0, 0x07, 0x07, 0x07, 0x07, 0x07};
+        for (WORD model = 1; model <= kModelCount; ++model) {
+            models[model] = sucom::modelEntry(sucom::kModels[model]);
+            for (WORD area = 1; area <= kAreaCount; ++area)
+                areas[model * (kAreaCount + 1) + area] = sucom::areaEntry(model, area);
+        }
+        DriverDescription d;
+        d.protocol = 40;
+        d.modelCount = kModelCount;
+        d.areaCount = kAreaCount;
+        d.formatCount = kFormatCount;
+        d.defaultModel = kDefaultModel;
+        d.familyText = "K-M SUCOS PS";
+        d.defaultPlcString = sucom::kModels[kDefaultModel].plcString;
+        d.models = models;
+        d.areas = areas;
+        d.formats = formats;
+        d.formatAreas = formatAreas;
+        d.areaAccess = access;
+        d.prefixes = SuconetPrefixes();
+        d.addressLayout = TenByteMember();
+        d.addressLayout.set(AddressField::Block, 0, 0);
+        d.addressLayout.size = kAddressMemberSize;
+        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+        d.variants.setup.modelOrder = sucom::kListOrder;
+        d.variants.setup.listedModels = sucom::kListedModels;
+        d.hooks.parseAddress = ParseSuconetAddress;
+        d.hooks.formatAddress = FormatSuconetAddress;
+        d.hooks.packProtocolParams = sucom::PackProtocolParams;
+        d.hooks.unpackProtocolParams = sucom::UnpackProtocolParams;
+        d.setupDialog.show = sucom::ShowSetupValues;
+        d.setupDialog.apply = sucom::ReadSetupValues;
+        d.setupDialog.command = sucom::SetupCommand;
+        SetSuconetPage(d);
+        return d;
+    }();
+    return description;
+}
+
+}  // namespace plc
+
+// 58 bytes a request for every valid model and area, whatever message length
+// the host set.
+DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address) {
+    if (address == nullptr) return 0;
+    return plc::GetAreaReadSpan(plc::ModelOf(setup), plc::AddressArea(*address));
+}
