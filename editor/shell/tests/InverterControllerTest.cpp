@@ -1,6 +1,7 @@
 // "&Configure Controller..." in the started editor with the INI-driven
 // inverter plug-ins: the list holds them, and the one chosen becomes the
 // project's first protocol with the models of its INI file.
+#include "ControllerChoiceFixture.h"
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,15 +12,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 class InverterControllerTest : public shelltest::TouchProjectFixture {
 protected:

@@ -1,6 +1,7 @@
 // "&Configure Controller..." in the started editor over the slot-addressed
 // plug-ins: each is listed, and choosing it runs its own setup dialog and
 // makes it the project's first protocol.
+#include "ControllerChoiceFixture.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,15 +14,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 class JetterControllerTest : public shelltest::TouchProjectFixture {
 protected:

@@ -1,6 +1,7 @@
 // The prefix-table drive plug-ins in the started editor: "Configure
 // Controller" lists them, and the one chosen becomes the project's first
 // protocol with its own setup dialog run on the way.
+#include "ControllerChoiceFixture.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,15 +14,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 class PrefixTableControllerTest : public shelltest::TouchProjectFixture {
 protected:

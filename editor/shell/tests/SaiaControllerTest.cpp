@@ -1,6 +1,7 @@
 // The SAIA S-Bus plug-in in the started editor: "&Configure Controller..."
 // lists it, choosing it makes it the project's first protocol, and its setup
 // dialog runs as the selection closes.
+#include "ControllerChoiceFixture.h"
 #include <string>
 #include <vector>
 
@@ -12,15 +13,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 class SaiaControllerTest : public shelltest::TouchProjectFixture {
 protected:

@@ -2,6 +2,7 @@
 // lists it, choosing it runs its setup dialog and makes it the project's
 // first protocol, and its SMS data block goes into the project when the
 // editor asks the plug-in before a save.
+#include "ControllerChoiceFixture.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,15 +18,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 // The plug-in's modems, beside it in the program folder for the test.
 class ModemIni {

@@ -2,6 +2,7 @@
 // (SNP, SRTP, CCM) K-M SUCOM A and UNITELWAY plug-ins in the started editor: "Configure Controller" lists each of them, and choosing
 // one (its setup dialog confirmed) makes it the project's first protocol and
 // the module the editor keeps loaded.
+#include "ControllerChoiceFixture.h"
 #include <string>
 #include <vector>
 
@@ -13,15 +14,9 @@
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
-
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
+using shelltest::kDriverList;
+using shelltest::kSelectFirst;
+using shelltest::RowOfDll;
 
 class SuconetControllerTest : public shelltest::TouchProjectFixture {
 protected:

@@ -1,80 +1,21 @@
 // The word-area controllers in the started editor: "Configure Controller"
 // lists each of the six plug-ins, and choosing one makes it the project's
 // first protocol, after its own setup dialog.
-#include <string>
-#include <vector>
-
-#include "TouchProjectFixture.h"
-#include "controllers/KeptProtocolModule.h"
-#include "shell/Managers.h"
-#include "shell/ShellCommands.h"
-#include "win32/module.h"
-#include "win32ui/testing.h"
+#include "ControllerChoiceFixture.h"
 
 namespace {
 
-constexpr int kDriverList = 43804;
-constexpr int kSelectFirst = 43832;
+using shelltest::ControllerChoice;
 
-int RowOfDll(const win32::DialogPilot& pilot, const std::string& dll) {
-    const std::vector<std::string> rows = pilot.items(kDriverList);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].find("\t" + dll + "\t") != std::string::npos) return static_cast<int>(row);
-    return -1;
-}
-
-class WordAreaControllerTest : public shelltest::TouchProjectFixture {
-protected:
-    HWND frame() const { return app->m_pMainWnd->m_hWnd; }
-    void configure() { ::SendMessage(frame(), WM_COMMAND, ID_CONFIGURE_CONTROLLER, 0); }
-};
+class WordAreaControllerTest : public shelltest::ControllerChoiceFixture {};
 
 TEST_F(WordAreaControllerTest, EachWordAreaPlugInBecomesTheProjectsFirstProtocol) {
-    const struct {
-        const char* dll;
-        WORD protocol;
-        const char* setupCaption;
-    } plugins[] = {
+    const ControllerChoice plugins[] = {
         {"P32MPLC153.dll", 171, "Festo EasyIP - Setup"},   {"P32MPLC023.dll", 41, "Festo FPC - PLC Setup"},
         {"P32MPLC084.dll", 102, "SuperSEL - Setup"},       {"P32MPLC046.dll", 64, "SattCon COMLI PLC Setup"},
         {"P32MPLC011.dll", 31, "Square D SY/MAX - PLC Setup"}, {"P32MPLC074.dll", 92, "Crouzet RPX - PLC Setup"},
     };
-    for (const auto& plugin : plugins) {
-        CPavimoDoc* doc = NewProject(false);
-        ASSERT_NE(doc, nullptr);
-        g_pProject->targetSetup.protocolNumber = 48;
-        bool listed = false;
-        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-            EXPECT_EQ(pilot.caption(), "Configure Controllers");
-            pilot.press(kSelectFirst);
-            pilot.press(IDOK);
-        }, IDCANCEL);
-        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-            EXPECT_EQ(pilot.caption(), "Select Controller");
-            const int row = RowOfDll(pilot, plugin.dll);
-            listed = row >= 0;
-            if (listed) pilot.choose(kDriverList, row);
-            pilot.press(listed ? IDOK : IDCANCEL);
-        }, IDCANCEL);
-        std::string caption;
-        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-            caption = pilot.caption();
-            pilot.press(IDOK);
-        }, IDOK);
-        configure();
-        win32::clearDialogScripts();
-        EXPECT_TRUE(listed) << plugin.dll;
-        EXPECT_EQ(caption, plugin.setupCaption) << plugin.dll;
-        const WORD first = g_pProject->targetSetup.protocolNumber;
-        EXPECT_EQ(first, plugin.protocol) << plugin.dll;
-        HMODULE kept = controllers::KeptFirstProtocolModule().Get();
-        ASSERT_NE(kept, nullptr) << plugin.dll;
-        char path[512] = {};
-        GetModuleFileName(kept, path, sizeof path);
-        EXPECT_NE(std::string(path).find(std::string(plugin.dll, 10)), std::string::npos) << path;
-        doc->SetModifiedFlag(FALSE);
-        doc->OnCloseDocument();
-    }
+    for (const ControllerChoice& plugin : plugins) expectChosenAsFirstProtocol(plugin);
 }
 
 }  // namespace
