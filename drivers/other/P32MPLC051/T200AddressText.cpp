@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "SerialAddressText.h"
 #include "T200.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -46,12 +47,6 @@ int digitCount(DWORD number) {
     return digits;
 }
 
-bool formatAllowedForValues(WORD area, WORD format) {
-    const auto& d = driverDescription();
-    if (format == 0 || format > d.formatCount || area == 0 || area > d.areaCount) return false;
-    const FormatAreaEntry& cell = d.formatAreas[format * (d.areaCount + 1u) + area];
-    return (cell.displayTypes & 0x05) != 0;  // numeric or ASCII fields
-}
 
 // The area's top offset for a field of `width` bytes under block usage.
 std::int64_t blockTop(WORD model, WORD area, int width) {
@@ -93,7 +88,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
         if (digit < range.min || digit > range.max) return false;
         out.parts[static_cast<std::size_t>(part)] = static_cast<BYTE>(digit);
     }
-    if (!formatAllowedForValues(area, format)) format = GetAreaDefaultFormat(model, area);
+    if (!serialtext::AllowedForValues(area, format)) format = GetAreaDefaultFormat(model, area);
     std::string number = text.substr(at);
     if (format == kBit && area >= 9 && area <= kWordFlagsPrime) {
         if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.back()))) return false;
@@ -189,9 +184,7 @@ BOOL FormatT200Address(char* text, std::size_t size, const uPLCSETUP* setup, con
         out += std::to_string(AddressFieldValue(*address, AddressField::Bit));
     if (out.size() > 2) out.insert(out.size() - 2, ",");
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (out.size() >= size) return FALSE;
-    std::memcpy(text, out.c_str(), out.size() + 1);
-    return TRUE;
+    return serialtext::CopyOut(out, text, size) ? TRUE : FALSE;
 }
 
 BOOL ParseT200Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {

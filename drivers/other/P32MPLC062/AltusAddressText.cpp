@@ -22,11 +22,6 @@ std::string prefixOf(WORD area) {
     return {};
 }
 
-const FormatAreaEntry& cellOf(WORD format, WORD area) {
-    const DriverDescription& d = driverDescription();
-    return d.formatAreas[format * (d.areaCount + 1u) + area];
-}
-bool takesBits(WORD area) { return (cellOf(kBit, area).displayTypes & 0x01) != 0; }
 
 
 void skipBlanks(const std::string& text, std::size_t& at) {
@@ -61,7 +56,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
     if (blockForm && area != kMemory) return false;
     if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
     int bit = 0;
-    if (takesBits(area)) {
+    if (NumericBitsAllowed(area)) {
         std::size_t suffix = at;
         skipBlanks(text, suffix);
         if (suffix < text.size() && text[suffix] == '.') {

@@ -104,9 +104,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
     if (blockForm && area != kFlagWords) return false;
     if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
     WORD bit = 0;
-    const DriverDescription& d = driverDescription();
-    const bool takesBits = (d.formatAreas[kBit * (kAreaCount + 1u) + area].displayTypes & 0x01) != 0;
-    if (takesBits) {
+    if (NumericBitsAllowed(area)) {
         while (at < text.size() && text[at] == ' ') ++at;
         if (at < text.size() && text[at] == '.') {
             bit = static_cast<WORD>(BitPositionOfSuffix(text.substr(at + 1), 16));

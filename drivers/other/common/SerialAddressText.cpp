@@ -37,6 +37,12 @@ bool AllowedForValues(WORD area, WORD format) {
     return (d.formatAreas[format * (d.areaCount + 1u) + area].displayTypes & kValueFields) != 0;
 }
 
+bool NumericBitsAllowed(WORD area) {
+    const DriverDescription& d = driverDescription();
+    if (area == 0 || area > d.areaCount) return false;
+    return (d.formatAreas[FormatBit() * (d.areaCount + 1u) + area].displayTypes & 0x01) != 0;
+}
+
 bool OffsetInRange(WORD model, WORD area, std::int64_t offset, int width, bool blockForm) {
     std::int64_t top = blockForm ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
     const std::int64_t element = GetAreaElementSize(model, area);

@@ -20,6 +20,9 @@ bool ReadDecimal(const std::string& text, std::size_t& at, std::int64_t& value);
 // Whether the format may serve a numeric or an ASCII field in the area.
 bool AllowedForValues(WORD area, WORD format);
 
+// Whether numeric fields may take the area's bits (its texts may carry a bit suffix).
+bool NumericBitsAllowed(WORD area);
+
 // Whether the number lies in the area's range; a block address keeps a
 // block of the field's `width` bytes inside the writable range.
 bool OffsetInRange(WORD model, WORD area, std::int64_t offset, int width, bool blockForm);
