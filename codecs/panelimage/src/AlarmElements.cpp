@@ -77,14 +77,14 @@ SetTable attributeSets(const sPROJECT& project) {
 std::span<BYTE> blockTable(const sPROJECT& project) {
     const DWORD n = projectByte(project, project::kAlarmBlockCount);
     if (n == 0) return {};
-    return win32::resolve(projectDword(project, project::kAlarmBlocks), std::size_t{n} * alarmblock::kSize);
+    return win32::resolveExactly(projectDword(project, project::kAlarmBlocks), std::size_t{n} * alarmblock::kSize);
 }
 
 // The block's 12-byte alarm records; empty when it has none or they cannot be reached.
 std::span<BYTE> alarmRecords(const BYTE* block) {
     const WORD m = readField<WORD>(block, alarmblock::kCount);
     if (m == 0) return {};
-    return win32::resolve(readField<VADDR>(block, alarmblock::kRecords), std::size_t{m} * kAlarmRecordSize);
+    return win32::resolveExactly(readField<VADDR>(block, alarmblock::kRecords), std::size_t{m} * kAlarmRecordSize);
 }
 
 DWORD alarmCount(const BYTE* block) { return static_cast<DWORD>(alarmRecords(block).size() / kAlarmRecordSize); }

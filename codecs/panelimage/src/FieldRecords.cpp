@@ -403,7 +403,7 @@ LONG FindTouchLink(const sPROJECT& project, WORD pageIndex, BYTE column, BYTE ro
     const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), 70).data();
     if (!directory) return -1;
     const WORD lists = readField<WORD>(directory, kListCount);
-    const auto heads = win32::resolve(readField<VADDR>(directory, kListHeads), std::size_t{lists} * kHeadSize);
+    const auto heads = win32::resolveExactly(readField<VADDR>(directory, kListHeads), std::size_t{lists} * kHeadSize);
     for (std::size_t h = 0; h < heads.size(); h += kHeadSize) {
         const BYTE* head = heads.data() + h;
         if (readField<SHORT>(head, 0) != kPageList || readField<WORD>(head, 2) != pageIndex) continue;

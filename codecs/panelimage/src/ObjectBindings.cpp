@@ -123,8 +123,15 @@ DWORD writeTextRecord(Image& image, DWORD at, const BYTE* r) {
     return at + 8 + l1 + l2;
 }
 
+// What the numbers of a binding record may name: the binding table's
+// entries and the project's panel variables.
+struct NumberLimits {
+    DWORD bindings = 0;
+    DWORD variables = 0;
+};
+
 // One object binding record of the block; the position after it.
-DWORD writeBindingRecord(Image& image, DWORD at, const ObjectBindingRecord& record) {
+DWORD writeBindingRecord(Image& image, DWORD at, const ObjectBindingRecord& record, const NumberLimits& limits) {
     const PassState& pass = CurrentPass();
     image.put32(at, record.objectNumber);
     at += 4;
@@ -135,11 +142,13 @@ DWORD writeBindingRecord(Image& image, DWORD at, const ObjectBindingRecord& reco
         image.putBytes(at + 1, value, 4);
         at += 5;
     }
-    if (record.binding != 0) {
+    // A number that names no entry of this image's binding table, or no
+    // panel variable, would send the panel to another object's data.
+    if (record.binding != 0 && record.binding <= limits.bindings) {
         image.put8(at, kKeyBinding);
         image.put32(at + 1, record.binding);
         at += 5;
-    } else if (record.variable != 0) {
+    } else if (record.variable != 0 && record.variable <= limits.variables) {
         image.put8(at, kKeyVariable);
         image.put16(at + 1, record.variable);
         at += 3;
@@ -164,13 +173,14 @@ DWORD writeValueRecord(Image& image, DWORD at, DWORD objectNumber, const BYTE* v
 
 // The records of the block from `at`; false when the project has none of
 // the lists they come from.
-bool writeBindingRecords(const std::span<BYTE> setup, Image& image, DWORD& at, DWORD& count) {
+bool writeBindingRecords(const sPROJECT& project, const std::span<BYTE> setup, Image& image, DWORD& at, DWORD& count) {
     if (readField<VADDR>(setup.data(), setupext::kObjectBindings)) {
         const CountedList list = countedList(readField<VADDR>(setup.data(), setupext::kObjectBindings), kBindingRecordSize);
+        const NumberLimits limits{CurrentPass().bindingEntries, static_cast<DWORD>(InternalVariables(project).size())};
         for (DWORD i = 0; i < list.count; ++i, ++count) {
             ObjectBindingRecord record;
             std::memcpy(&record, list.records.data() + i * kBindingRecordSize, sizeof record);
-            at = writeBindingRecord(image, at, record);
+            at = writeBindingRecord(image, at, record, limits);
         }
         return true;
     }
@@ -226,6 +236,7 @@ DWORD WriteBindingTable(sPROJECT& project, Image& image, DWORD cursor) {
             position = writeListBindings(project, *list, image, count, position,
                                          k == 8 ? kEighthGlobalListPage : kGlobalListPage);
     image.put32(cursor, count);
+    CurrentPass().bindingEntries = count;
     return position;
 }
 
@@ -252,7 +263,7 @@ DWORD WriteObjectBindingBlock(sPROJECT& project, Image& image, DWORD cursor) {
     DWORD at = cursor + kRecordsAt;
     DWORD count = 0;
     image.at(cursor, kRecordsAt);
-    if (!writeBindingRecords(setup, image, at, count)) return cursor;
+    if (!writeBindingRecords(project, setup, image, at, count)) return cursor;
     image.put32(at, kEndMarker);
     image.put32(cursor, count);
     image.put8(cursor + 4, 1);
@@ -362,7 +373,8 @@ void DecodeTextTable(sPROJECT& project, const ImageView& image, DWORD element) {
         if (!image.farPtr(element + 4 + 3 * j, r) || !image.has(r, 7) || !image.has(r + 7, image.u8(r + 6))) continue;
         BYTE* out = records + kept++ * kTextRecordSize;
         out[0] = image.u8(r);
-        writeField<LONG>(out, kTextValue, -static_cast<LONG>(image.u16(r + 1)));
+        // The record holds the value negated as a signed 16-bit number.
+        writeField<LONG>(out, kTextValue, -static_cast<LONG>(static_cast<int16_t>(image.u16(r + 1))));
         writeField<LONG>(out, kTextSecond, image.u16(r + 3));
         for (DWORD b = 0; b < 3; ++b) out[kTextFlags + b] = (image.u8(r + 5) >> b) & 1;
         // The record holds at most 35 characters and the terminator.

@@ -56,6 +56,10 @@ struct Obj {
     BYTE u8(std::size_t at) const { return at < o.size() ? o[at] : 0; }
     WORD u16(std::size_t at) const { return at + 2 <= o.size() ? readField<WORD>(o.data(), at) : 0; }
     DWORD u32(std::size_t at) const { return at + 4 <= o.size() ? readField<DWORD>(o.data(), at) : 0; }
+    // `count` bytes from `from`; dropped whole when they would not fit.
+    void putBytes(std::size_t at, const BYTE* from, std::size_t count) {
+        if (from && at <= o.size() && count <= o.size() - at) std::memcpy(o.data() + at, from, count);
+    }
     tagFIELDREC* field(std::size_t at) {
         return at + kReferenceSize <= o.size() ? reinterpret_cast<tagFIELDREC*>(o.data() + at) : nullptr;
     }
@@ -97,11 +101,11 @@ void reference(Obj& o, std::size_t at, FieldReferenceReader& references) {
 }
 
 void font(Obj& o, std::size_t at, WORD number) {
-    if (number == 0xFFFF || at + kLogFontSize > o.o.size()) return;
+    if (number == 0xFFFF) return;
     sLOGFONT16 entry{};
     // A number beyond the installed table leaves the font empty.
     if (!GetFont(number, entry)) return;
-    std::memcpy(o.o.data() + at, LogFont16to32(&entry), kLogFontSize);
+    o.putBytes(at, reinterpret_cast<const BYTE*>(LogFont16to32(&entry)), kLogFontSize);
 }
 
 void pictureName(sPROJECT& project, const ImageView& image, DWORD at, Obj& o, std::size_t pointer) {
@@ -575,9 +579,9 @@ struct Decoder {
             o.put8(37, rec.u8(26));
         }
     }
-    void fieldObject(const Rec& rec, Obj& o) const {
+    // The object was made by the descriptor's kind, which also chooses its decoding.
+    void fieldObject(const Rec& rec, Obj& o, BYTE kind) const {
         sharedHead(rec, o);
-        const BYTE kind = rec.u8(0);
         switch (kind) {
         case 13: case 27: colourObject(rec, o, true); break;
         case 23: case 24: case 29: case 30: case 31:
@@ -617,7 +621,7 @@ struct Decoder {
             o.put8(32, rec.u8(22) & 1);
             o.put32(234, (o.u32(234) & ~0x02u) | (rec.u8(22) & 0x02u));
             DWORD values = 0;
-            if (rec.far(36, values) && image.has(values, 60)) std::memcpy(o.o.data() + 174, image.at(values, 60), 60);
+            if (rec.far(36, values)) o.putBytes(174, image.at(values, 60), 60);
             break;
         }
         default: break;
@@ -643,8 +647,7 @@ struct Decoder {
             o.put32(583 + 4 * i, block);
         }
         DWORD fontAt = 0;
-        if (rec.far(36, fontAt) && image.has(fontAt, kLogFontSize))
-            std::memcpy(o.o.data() + 515, image.at(fontAt, kLogFontSize), kLogFontSize);
+        if (rec.far(36, fontAt)) o.putBytes(515, image.at(fontAt, kLogFontSize), kLogFontSize);
         extension(rec, o);
     }
 
@@ -662,7 +665,7 @@ struct Decoder {
         case 10: textBox(rec, o); break;
         case 11: timeBox(rec, o); break;
         case 37: trueTypeText(rec, o); break;
-        default: fieldObject(rec, o); break;
+        default: fieldObject(rec, o, kind); break;
         }
     }
 };
@@ -1055,6 +1058,16 @@ void bind(sPROJECT& project, const ImageView& image, Obj& o, DWORD bindingTable)
     const auto binding = FindObjectBinding(project, o.u32(6));
     if (!binding) return;
     o.put32(kColour, binding->colour);
+    // Only the TrueType descriptor carries the bound bits; for every other
+    // object the binding block tells them: a binding number that names an
+    // entry of the binding table binds it to a field, a variable number to
+    // a panel variable.
+    if (o.u16(4) != kTrueTypeHeader) {
+        const bool field = binding->binding != 0 && bindingTable && image.has(bindingTable, 4) &&
+                           binding->binding <= image.u32(bindingTable);
+        const BYTE bits = field ? 0x01 : binding->variable != 0 ? 0x03 : 0x00;
+        o.put8(kFlags, static_cast<BYTE>((o.u8(kFlags) & ~0x03) | bits));
+    }
     const BYTE flags = o.u8(kFlags);
     if (!(flags & 0x01)) return;
     if (flags & 0x02) {
@@ -1097,6 +1110,14 @@ DWORD ObjectRecordSize(BYTE kind) {
     }
 }
 
+bool KindsAgree(WORD descriptorKind, BYTE recordType) {
+    // Kind 13 and the field and graphic objects write their kind as the
+    // record's type; the touch cells write a type of their own below 15.
+    const auto carriesKind = [](WORD kind) { return kind == 13 || kind >= 23; };
+    if (carriesKind(descriptorKind) || carriesKind(recordType)) return descriptorKind == recordType;
+    return true;
+}
+
 std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DWORD objectNumber) {
     const auto setup = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
     if (setup.empty()) return std::nullopt;
@@ -1120,6 +1141,7 @@ VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, Fiel
     if (!image.has(record, kRecordHead) || !image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3))
         return 0;
     const WORD kind = image.u16(descriptor + 1);
+    if (!KindsAgree(kind, image.u8(record))) return 0;
     Obj object;
     const VADDR block = newObject(kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0, kind, object);
     if (!block) return 0;

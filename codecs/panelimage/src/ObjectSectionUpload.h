@@ -17,6 +17,9 @@ namespace saveget {
 
 // The packed project record size of an object kind; 0 for a kind without one.
 DWORD ObjectRecordSize(BYTE kind);
+// Whether a record's type byte can belong to an object of the descriptor's
+// kind: the kinds whose records carry the kind itself must match it.
+bool KindsAgree(WORD descriptorKind, BYTE recordType);
 
 // A page object's entry in the project's object binding list.
 #pragma pack(push, 1)

@@ -200,7 +200,7 @@ void attachList(BYTE* record, std::size_t at, const std::vector<sFOLDERREC>& ran
     writeField<WORD>(record, at + 6, kind);
     if (ranges.empty()) return;
     const HGLOBAL block = AllocateGlobalForProject(ranges.size() * sizeof(sFOLDERREC));
-    const auto bytes = win32::resolve(block, ranges.size() * sizeof(sFOLDERREC));
+    const auto bytes = win32::resolveExactly(block, ranges.size() * sizeof(sFOLDERREC));
     if (bytes.empty()) {
         if (block) GlobalFree(block);
         return;  // the field keeps no list

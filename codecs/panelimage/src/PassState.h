@@ -32,6 +32,7 @@ struct PassState {
     DWORD alarmElement = 0;      // where the alarm element lies, 0 when not written
     DWORD textTable = 0;         // where the text table lies, 0 when not written
     DWORD textRecords = 0;       // its records
+    DWORD bindingEntries = 0;    // the entries of the binding table written
     int elementSlot = -1;        // a directory slot the writer chose instead of its step's
     // Per page index: the parameter sets its multi-page recipe group was
     // evened out to for this image (0: the page's own count). The project

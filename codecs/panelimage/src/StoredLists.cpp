@@ -34,7 +34,8 @@ DWORD writeList(sPROJECT& project, Image& image, DWORD cursor, DWORD itemSize) {
     for (DWORD i = 0; i < n; ++i) {
         const BYTE* e = entries.data() + i * kListEntry;
         const DWORD m = readField<WORD>(e, 2);
-        items[i] = win32::resolve(readField<VADDR>(e, 4), std::size_t{m} * itemSize);
+        // The editor's block may hold more than the entry's m items.
+        items[i] = win32::resolveExactly(readField<VADDR>(e, 4), std::size_t{m} * itemSize);
         if (m != 0 && items[i].empty()) return cursor;
         total += m * itemSize;
     }

@@ -579,6 +579,9 @@ TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     GlobalFree(decoded);
 }
 
+// Each entry carries exactly its m items, even when the editor's block of
+// them holds more: two entries of one item each, the first in a block of two
+// items' room whose second item is the editor's scratch (0x09).
 TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
     struct Case {
         size_t pointerAt;
@@ -587,18 +590,27 @@ TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
     } cases[] = {{975, 126, 10}, {979, 129, 6}};
     fixture.callbacks.optionFlagsA = 0x80;
     fixture.callbacks.optionFlagsB = 0x01;
+    const auto item = [](DWORD size, BYTE seed) {
+        std::vector<BYTE> bytes(size);
+        for (DWORD i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(seed + i);
+        return bytes;
+    };
     for (const Case& c : cases) {
-        // Two entries of 2 and 0 items; the pointer words hold the editor's values.
-        std::vector<BYTE> items(2 * c.itemSize);
-        for (size_t i = 0; i < items.size(); ++i) items[i] = static_cast<BYTE>(0x30 + i);
-        const VADDR itemBlock = fixture.project.keep(items.size());
-        std::memcpy(win32::resolve(itemBlock, items.size()).data(), items.data(), items.size());
+        std::vector<BYTE> first = item(c.itemSize, 0x30);
+        first.insert(first.end(), c.itemSize, 0x09);
+        const std::vector<BYTE> second(c.itemSize, 0x02);
+        const VADDR firstBlock = fixture.project.keep(first.size());
+        std::memcpy(win32::resolve(firstBlock, first.size()).data(), first.data(), first.size());
+        const VADDR secondBlock = fixture.project.keep(second.size());
+        std::memcpy(win32::resolve(secondBlock, second.size()).data(), second.data(), second.size());
+        // The pointer words hold the editor's values.
         const VADDR entries = fixture.project.keep(16);
         BYTE* e = win32::resolve(entries, 16).data();
-        const WORD e0[2] = {7, 2}, e1[2] = {8, 0};
+        const WORD e0[2] = {7, 1}, e1[2] = {8, 1};
         std::memcpy(e, e0, 4);
-        std::memcpy(e + 4, &itemBlock, 4);
+        std::memcpy(e + 4, &firstBlock, 4);
         std::memcpy(e + 8, e1, 4);
+        std::memcpy(e + 12, &secondBlock, 4);
         const VADDR head = fixture.project.keep(8);
         const WORD h[2] = {1, 2};
         std::memcpy(win32::resolve(head, 8).data(), h, 4);
@@ -607,17 +619,23 @@ TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
     }
     const auto image = encode();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
         const DWORD element = DirectorySlot(image, c.slot);
-        ASSERT_NE(element, 0u) << c.slot;
-        std::vector<BYTE> expected = {1, 0, 2, 0, 0, 0, 0, 0, 7, 0, 2, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
-        for (DWORD i = 0; i < 2 * c.itemSize; ++i) expected.push_back(static_cast<BYTE>(0x30 + i));
+        ASSERT_NE(element, 0u);
+        // 8 + 8n + size x (m0 + m1) bytes, and nothing of the first block's scratch.
+        std::vector<BYTE> expected = {1, 0, 2, 0, 0, 0, 0, 0, 7, 0, 1, 0, 0, 0, 0, 0, 8, 0, 1, 0, 0, 0, 0, 0};
+        const std::vector<BYTE> firstItem = item(c.itemSize, 0x30);
+        expected.insert(expected.end(), firstItem.begin(), firstItem.end());
+        expected.insert(expected.end(), c.itemSize, 0x02);
+        ASSERT_LE(element + expected.size(), image.size());
         EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + expected.size()), expected);
     }
     const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
     for (const Case& c : cases) {
-        VADDR head = 0, entries = 0, items = 0;
+        SCOPED_TRACE(c.slot);
+        VADDR head = 0, entries = 0;
         std::memcpy(&head, p + c.pointerAt, 4);
         const BYTE* h = win32::resolve(head, 8).data();
         ASSERT_NE(h, nullptr);
@@ -626,14 +644,16 @@ TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
         std::memcpy(&entries, h + 4, 4);
         const BYTE* e = win32::resolve(entries, 16).data();
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e[0], 7);
-        EXPECT_EQ(e[2], 2);
-        EXPECT_EQ(e[10], 0);
-        std::memcpy(&items, e + 4, 4);
-        const BYTE* i = win32::resolve(items, 2 * c.itemSize).data();
-        ASSERT_NE(i, nullptr);
-        EXPECT_EQ(i[0], 0x30);
-        EXPECT_EQ(i[2 * c.itemSize - 1], 0x30 + 2 * c.itemSize - 1);
+        const std::vector<std::vector<BYTE>> items = {item(c.itemSize, 0x30), std::vector<BYTE>(c.itemSize, 0x02)};
+        for (DWORD k = 0; k < 2; ++k) {
+            EXPECT_EQ(e[8 * k], 7 + k);
+            EXPECT_EQ(e[8 * k + 2] | e[8 * k + 3] << 8, 1);
+            VADDR list = 0;
+            std::memcpy(&list, e + 8 * k + 4, 4);
+            const auto back = win32::resolve(list, c.itemSize);
+            ASSERT_FALSE(back.empty()) << k;
+            EXPECT_EQ(std::vector<BYTE>(back.begin(), back.begin() + c.itemSize), items[k]) << k;
+        }
     }
     GlobalUnlock(decoded);
     GlobalFree(decoded);

@@ -122,9 +122,11 @@ TEST_F(ObjectBindings, BindingRecordsWriteTheirKeysAndComeBack) {
     EXPECT_EQ(FarPtr(image, block + 8), block + 27);
     EXPECT_EQ(Slice(image, block + 11, 16), kKeyTable);
     const std::vector<BYTE> textPointer = Slice(image, textTable + 4 + 3, 3);
+    // Without bound objects and panel variables, binding number 5 and
+    // variable number 7 name nothing: no key 3 or 4.
     std::vector<BYTE> expected = {0xF4, 1, 0, 0, 1, 0x30, 0x20, 0x10, 0, 0,  // 500
-                                  0xF5, 1, 0, 0, 3, 5, 0, 0, 0, 0,           // 501
-                                  0xF6, 1, 0, 0, 4, 7, 0, 5};                 // 502
+                                  0xF5, 1, 0, 0, 0,                          // 501
+                                  0xF6, 1, 0, 0, 5};                          // 502
     expected.insert(expected.end(), textPointer.begin(), textPointer.end());
     expected.insert(expected.end(), {0, 0xF7, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});  // 503, end marker
     EXPECT_EQ(Slice(image, block + 27, static_cast<DWORD>(expected.size())), expected);
@@ -140,7 +142,7 @@ TEST_F(ObjectBindings, BindingRecordsWriteTheirKeysAndComeBack) {
     struct Expected {
         DWORD object, colour, binding;
         WORD variable;
-    } cases[] = {{500, 0x02302010, 0, 0}, {501, 0, 5, 0}, {502, 0, 0, 7}, {503, 0, 0, 0}};
+    } cases[] = {{500, 0x02302010, 0, 0}, {501, 0, 0, 0}, {502, 0, 0, 0}, {503, 0, 0, 0}};
     for (std::size_t i = 0; i < 4; ++i) {
         const ObjectBindingRecord got = r[i];
         EXPECT_EQ(DWORD{got.objectNumber}, cases[i].object) << i;
@@ -152,8 +154,13 @@ TEST_F(ObjectBindings, BindingRecordsWriteTheirKeysAndComeBack) {
 }
 
 // A directory of version 4 with page 0's list and special list 6 of bound
-// and unbound buttons (object numbers from 500).
-TEST_F(ObjectBindings, BoundObjectsAreNumberedAndComeBack) {
+// and unbound buttons (object numbers from 500), with a header that carries
+// the flag byte in the image (TrueType, 5) and one that does not (0): either
+// way the upload knows the bound objects again, and the uploaded project
+// encodes to the same binding table and binding block.
+class BoundObjects : public ObjectBindings, public ::testing::WithParamInterface<WORD> {};
+
+TEST_P(BoundObjects, AreNumberedAndComeBack) {
     const FieldBytes fieldA = DataField(0, 1, 4, 2, 3, 0x0111);
     const FieldBytes fieldC = DataField(0, 2, 4, 2, 4, 0x0222);
     const FieldBytes fieldD = DataField(0, 3, 4, 2, 5, 0x0333);
@@ -162,7 +169,7 @@ TEST_F(ObjectBindings, BoundObjectsAreNumberedAndComeBack) {
         const VADDR block = fixture.project.keep(438);
         BYTE* bytes = win32::resolve(block, 438).data();
         bytes[0] = 2;
-        writeField<WORD>(bytes, 4, 5);  // a header that carries the flag byte
+        writeField<WORD>(bytes, 4, GetParam());
         writeField<DWORD>(bytes, 6, 500 + static_cast<DWORD>(objects.size()));
         bytes[52] = flags;
         if (field) std::memcpy(bytes + 53, field->data(), field->size());
@@ -229,7 +236,24 @@ TEST_F(ObjectBindings, BoundObjectsAreNumberedAndComeBack) {
     EXPECT_EQ(std::memcmp(page[0] + 53 + 63, fieldA.data() + 63, 7), 0);
     EXPECT_EQ(std::memcmp(page[2] + 53 + 63, fieldC.data() + 63, 7), 0);
     EXPECT_EQ(std::memcmp(special[0] + 53 + 63, fieldD.data() + 63, 7), 0);
+    EXPECT_EQ(page[0][52] & 0x03, 1);
+    EXPECT_EQ(page[1][52] & 0x03, 0);
+    EXPECT_EQ(page[2][52] & 0x03, 1);
+    EXPECT_EQ(special[0][52] & 0x03, 1);
+
+    const std::vector<BYTE> again = fixture.encodeProject(decoded);
+    ASSERT_FALSE(again.empty());
+    const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
+    ASSERT_NE(tableAgain, 0u);
+    EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), 3u);
+    ASSERT_GT(block, table);
+    EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
+    const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
+    ASSERT_NE(blockAgain, 0u);
+    EXPECT_EQ(Slice(again, blockAgain + 27, 34), Slice(image, block + 27, 34));
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, BoundObjects, ::testing::Values(WORD{5}, WORD{0}));
 
 TEST_F(ObjectBindings, EmptyBindingListStillGivesTheBlock) {
     EXPECT_EQ(DirectorySlot(save(), kBindingBlockSlot), 0u);  // no list at all: no element
@@ -269,7 +293,7 @@ TEST_F(ObjectBindings, GroupedRecordsWriteTheirValues) {
 }
 
 TEST_F(ObjectBindings, TextTableRecordsComeBack) {
-    texts({{-5, 0x12345, {1, 0, 7}, "Alpha", "Beta"}, {-40000, -2, {0, 1, 0}, "", ""}});
+    texts({{-5, 0x12345, {1, 0, 7}, "Alpha", "Beta"}, {300, -2, {0, 1, 0}, "", ""}});
     const auto image = save();
     const DWORD table = DirectorySlot(image, kTextTableSlot);
     ASSERT_NE(table, 0u);
@@ -279,7 +303,7 @@ TEST_F(ObjectBindings, TextTableRecordsComeBack) {
     EXPECT_EQ(Slice(image, first, 17),
               (std::vector<BYTE>{1, 5, 0, 0x45, 0x23, 5, 5, 'A', 'l', 'p', 'h', 'a', 4, 'B', 'e', 't', 'a'}));
     EXPECT_EQ(second, first + 17);
-    EXPECT_EQ(Slice(image, second, 8), (std::vector<BYTE>{1, 0x40, 0x9C, 0xFE, 0xFF, 2, 0, 0}));
+    EXPECT_EQ(Slice(image, second, 8), (std::vector<BYTE>{1, 0xD4, 0xFE, 0xFE, 0xFF, 2, 0, 0}));
 
     const BYTE* back = upload(image);
     ASSERT_NE(back, nullptr);
@@ -293,8 +317,8 @@ TEST_F(ObjectBindings, TextTableRecordsComeBack) {
     EXPECT_EQ(Slice(records, 21, 3), (std::vector<BYTE>{1, 0, 1}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.data() + 29)), "Alpha");
     EXPECT_EQ(records[65], 0);  // the second text is not carried back
-    // The panel keeps the negated value in 16 bits, as a count down from 0.
-    EXPECT_EQ(readField<LONG>(records.data() + 97, 1), -40000);
+    // The panel keeps the negated value as a signed 16-bit number.
+    EXPECT_EQ(readField<LONG>(records.data() + 97, 1), 300);
     EXPECT_EQ(readField<LONG>(records.data() + 97, 17), 0xFFFE);
 }
 

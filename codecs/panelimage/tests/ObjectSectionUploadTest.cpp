@@ -314,6 +314,37 @@ TEST_F(SectionUpload, DamagedRecordsAreLeftOut) {
     }
 }
 
+// The object is made by its descriptor's kind; a record whose own kind byte
+// names another kind would be decoded into a record of the wrong size, so it
+// is left out, and every other object of the list still comes back.
+TEST_F(SectionUpload, ARecordOfAnotherKindThanItsDescriptorIsLeftOut) {
+    add(38);
+    add(24);
+    add(2);
+    roundTrip();
+    const Image written(image, kImageSize);
+    const DWORD table = written.readFarPtr(section + 49);
+    const auto descriptorOf = [&](std::size_t i) { return written.readFarPtr(written.readFarPtr(table + 2 + 3 * DWORD(i)) + 11); };
+    struct Case {
+        std::size_t object;
+        WORD descriptorKind;
+    };
+    const Case cases[] = {{0, 32}, {0, 39}, {0, 2}, {1, 38}, {1, 37}, {2, 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "object " << c.object << " as kind " << c.descriptorKind);
+        std::vector<BYTE> damaged = image;
+        writeField<WORD>(damaged.data(), descriptorOf(c.object) + 1, c.descriptorKind);
+        testsupport::ProjectRoot other;
+        other.project().pageCount = 1;
+        EXPECT_EQ(UploadObjectSectionV4(other.project(), ImageView(damaged), section), 0);
+        const auto lists = PageObjectLists(ObjectDirectory(other.project()));
+        ASSERT_EQ(lists.size(), 1u);
+        const auto back = ListObjects(lists[0]);
+        ASSERT_EQ(back.size(), 2u);
+        for (const auto& object : back) EXPECT_NE(readField<DWORD>(object.data(), 6), 1000 + c.object);
+    }
+}
+
 TEST_F(SectionUpload, FontsComeBackThroughTheImagesFontTable) {
     for (const LONG height : {-20, 14}) {
         BYTE* button = add(2);

@@ -739,6 +739,11 @@ std::span<BYTE> resolve(VADDR address, std::size_t bytes) {
     return span;
 }
 
+std::span<BYTE> resolveExactly(VADDR address, std::size_t bytes) {
+    const auto span = resolve(address, bytes);
+    return span.empty() ? span : span.first(bytes);
+}
+
 VADDR addressOf(const void* pointer) { return pointer ? table().addressOf(pointer, false) : 0; }
 
 HGLOBAL globalCopy(std::span<const BYTE> bytes) {

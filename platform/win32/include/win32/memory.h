@@ -63,6 +63,10 @@ std::span<BYTE> resolve(VADDR address);
 // As above, but empty unless at least `bytes` bytes are left in the block.
 std::span<BYTE> resolve(VADDR address, std::size_t bytes);
 
+// Exactly `bytes` bytes from the address, for a caller that copies what it
+// gets; empty unless that many are left in the block.
+std::span<BYTE> resolveExactly(VADDR address, std::size_t bytes);
+
 // A typed view of one record at an address; null when the record would run
 // past its block.
 template <typename T>
