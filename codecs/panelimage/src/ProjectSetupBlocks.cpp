@@ -14,6 +14,7 @@
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "win32/time.h"
 
 namespace saveget {
 namespace {
@@ -30,7 +31,7 @@ BYTE panelInfoByte(std::size_t offset) {
 }
 
 void writeEncodingTime(Image& image, DWORD block) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return;  // fields stay 0
     image.put8(block + 4, static_cast<BYTE>(local.tm_sec));

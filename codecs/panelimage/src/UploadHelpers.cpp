@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "CodecSupport.h"
+#include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
@@ -24,8 +27,9 @@ void clearSets(BYTE* record) {
 }
 
 // One reserved area of the map: its address, its value byte; the offset past
-// its module entries.
-DWORD readArea(sPROJECT& project, const ImageView& image, DWORD p, std::size_t areaField, std::size_t valueField) {
+// its module entries, whose {value, key} pairs go to `entries`.
+DWORD readArea(sPROJECT& project, const ImageView& image, DWORD p, std::size_t areaField, std::size_t valueField,
+               std::vector<std::pair<WORD, BYTE>>& entries) {
     const DWORD a = CurrentUpload().addressLength;
     if (const BYTE* address = image.at(p, a)) {
         BYTE generic[kGenericAddressRoom] = {};
@@ -35,8 +39,15 @@ DWORD readArea(sPROJECT& project, const ImageView& image, DWORD p, std::size_t a
     p += a;
     bytesOf(project)[valueField] = image.u8(p);
     const DWORD modules = image.u8(p + 7);
+    for (DWORD i = 0; i < modules && image.has(p + 8 + 3 * i, 3); ++i)
+        entries.emplace_back(image.u16(p + 9 + 3 * i), image.u8(p + 8 + 3 * i));
     return p + 8 + 3 * modules;
 }
+
+// The module table of the panel model lends the map its values; the image
+// carries the non-zero ones, so the upload gives the list a table of its
+// own in the same block, behind its 24 bytes, released with it.
+constexpr std::size_t kModuleTable = 18, kModuleCount = 22;
 
 }  // namespace
 
@@ -101,19 +112,35 @@ int MarkNodeProtocolUse(BYTE* first, BYTE* end, const WORD* usageWord) {
 }
 
 void ReadAreaMap(sPROJECT& project, const ImageView& image, DWORD element) {
-    const VADDR list = AllocateForProject(kAreaListSize);
-    if (!list) return;
-    writeField<DWORD>(&project, project::kAreaList, list);
-    BYTE* bytes = win32::resolve(list, kAreaListSize).data();
-    bytes[0] = image.u8(element);
-    DWORD p = readArea(project, image, element + 25, project::kArea[4], project::kArea5Cycle);
-    p = readArea(project, image, p, project::kArea[5], project::kArea6Value);
+    std::vector<std::pair<WORD, BYTE>> first, second;
+    DWORD p = readArea(project, image, element + 25, project::kArea[4], project::kArea5Cycle, first);
+    p = readArea(project, image, p, project::kArea[5], project::kArea6Value, second);
     const auto b = static_cast<signed char>(image.u8(p));
     int c = (b - 1) / 2;
     // The list holds 8 keys: further keys of the image are not kept.
     c = std::clamp(c, 0, static_cast<int>(kAreaListKeys));
+    const auto valueOf = [](const std::vector<std::pair<WORD, BYTE>>& entries, WORD key) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [key](const auto& e) { return e.first == key; });
+        return found == entries.end() ? BYTE{0} : found->second;
+    };
+    const DWORD tableSize = kAreaEntrySize * static_cast<DWORD>(c);
+    const VADDR list = AllocateForProject(kAreaListSize + tableSize);
+    if (!list) return;
+    writeField<DWORD>(&project, project::kAreaList, list);
+    BYTE* bytes = win32::resolve(list, kAreaListSize + tableSize).data();
+    bytes[0] = image.u8(element);
     bytes[1] = static_cast<BYTE>(c);
-    for (int i = 0; i < c; ++i) writeField<WORD>(bytes, 2 + 2 * i, image.u16(p + 1 + 2 * i));
+    for (int i = 0; i < c; ++i) {
+        const WORD key = image.u16(p + 1 + 2 * i);
+        writeField<WORD>(bytes, 2 + 2 * i, key);
+        BYTE* entry = bytes + kAreaListSize + kAreaEntrySize * i;
+        writeField<WORD>(entry, 0, key);
+        entry[2] = valueOf(first, key);
+        entry[3] = valueOf(second, key);
+    }
+    if (c == 0) return;
+    writeField<VADDR>(bytes, kModuleTable, list + kAreaListSize);
+    writeField<WORD>(bytes, kModuleCount, static_cast<WORD>(c));
 }
 
 void ReadRecipeGroups(sPROJECT& project, const ImageView& image, DWORD element) {

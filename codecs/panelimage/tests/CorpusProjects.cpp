@@ -123,7 +123,14 @@ void fillPages(TestProject& project) {
     sPROJECT& root = project.project();
     std::vector<BYTE> fields;
     for (BYTE row = 0; row < 3; ++row) {
-        const auto f = field(row, row, row == 1 ? 1 : 0);
+        auto f = field(row, row, row == 1 ? 1 : 0);
+        if (row == 1) {
+            // The text list's field is a word of data block 1 in the reference
+            // plug-in's form: only a data format with a text-list display form
+            // tells the panel, and the upload, that the values have texts.
+            f[66] = 2;
+            f[68] = 1;
+        }
         fields.insert(fields.end(), f.begin(), f.end());
     }
     auto recipe = field(3, 2, 0);
@@ -132,6 +139,7 @@ void fillPages(TestProject& project) {
     fields.insert(fields.end(), recipe.begin(), recipe.end());
     auto date = field(4, 0, 0);
     put<WORD>(date.data() + 4, 3);
+    date[62] = 2;  // a time of the panel's clock: a date field always names its kind
     fields.insert(fields.end(), date.begin(), date.end());
     auto sub = field(6, 1, 0);
     sub[96] = 2;

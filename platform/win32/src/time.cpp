@@ -8,6 +8,7 @@ namespace {
 
 std::mutex sourceMutex;
 std::function<DWORD()> tickSource;
+std::function<std::time_t()> clockSource;
 
 DWORD systemTicks() {
     using namespace std::chrono;
@@ -30,5 +31,15 @@ namespace win32 {
 void setTickSource(std::function<DWORD()> source) {
     std::lock_guard lock(sourceMutex);
     tickSource = std::move(source);
+}
+
+std::time_t currentTime() {
+    std::lock_guard lock(sourceMutex);
+    return clockSource ? clockSource() : std::time(nullptr);
+}
+
+void setClockSource(std::function<std::time_t()> source) {
+    std::lock_guard lock(sourceMutex);
+    clockSource = std::move(source);
 }
 }  // namespace win32

@@ -1,7 +1,10 @@
-// Tick counts and waits. The tick source can be replaced, so that code which
-// measures elapsed time (retries, animation steps) is tested without sleeping.
+// Tick counts, waits and the wall clock. The tick source can be replaced, so
+// that code which measures elapsed time (retries, animation steps) is tested
+// without sleeping; the clock too, so that what stamps the time into a file
+// writes the same bytes in a test.
 #pragma once
 
+#include <ctime>
 #include <functional>
 
 #include "win32/types.h"
@@ -15,4 +18,8 @@ void Sleep(DWORD milliseconds);
 namespace win32 {
 // Replaces the tick source; an empty function restores the system clock.
 void setTickSource(std::function<DWORD()> source);
+// The calendar time now, from the system clock or the replaced source.
+std::time_t currentTime();
+// Replaces the clock; an empty function restores the system clock.
+void setClockSource(std::function<std::time_t()> source);
 }  // namespace win32

@@ -1,0 +1,188 @@
+// Every image of the decoder's corpus, and the synthetic project of a hundred
+// pages in two languages, taken to the panel and back three times with the
+// encoder's clock fixed: the first upload loses nothing the image carries,
+// so every encoding is the first one byte for byte, element by element.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CorpusProjects.h"
+#include "Image.h"
+#include "ImageOffsets.h"
+#include "SyntheticImages.h"
+#include "testsupport/SyntheticProject.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "win32/time.h"
+
+namespace savegettest {
+namespace {
+
+// 2 January 2026, 03:04:05 UTC.
+constexpr std::time_t kEncodingClock = 1767323045;
+
+class FixedClock {
+public:
+    FixedClock() {
+        win32::setClockSource([] { return kEncodingClock; });
+    }
+    ~FixedClock() { win32::setClockSource({}); }
+};
+
+// A project, how it is saved, and how its upload is read back.
+struct Trip {
+    Codec codec;
+    std::array<BYTE, 200> capability{};
+    SaveCallbacks save{};
+    saveget::UploadCallbacks upload{};
+    HGLOBAL result = GlobalAlloc(GHND, sizeof(SaveResult));
+
+    ~Trip() { GlobalFree(result); }
+    std::vector<BYTE> encode(HGLOBAL project) {
+        HGLOBAL image = 0, defaults = 0;
+        save.result = result;
+        const LONG size = codec.saveProject({project, 0, 0}, &image, &defaults, &save, capability.data());
+        if (defaults) GlobalFree(defaults);
+        if (size <= 0 || !image) return {};
+        std::vector<BYTE> bytes = blockBytes(image);
+        GlobalFree(image);
+        return bytes;
+    }
+    HGLOBAL decode(const std::vector<BYTE>& image) {
+        const HGLOBAL block = GlobalAlloc(GHND, image.size());
+        std::copy(image.begin(), image.end(), win32::resolve(block).begin());
+        const HGLOBAL project = codec.getProject({block, 0, 0}, &upload, capability.data());
+        GlobalFree(block);
+        return project;
+    }
+};
+
+DWORD farAt(const std::vector<BYTE>& image, DWORD at) {
+    if (std::size_t{at} + 3 > image.size() || image[at] == 0) return 0;
+    return saveget::ReadImageFarPtr(image.data() + at);
+}
+
+// The element of every non-null directory slot: its bytes up to the next
+// element or the end of the data.
+std::map<DWORD, std::vector<BYTE>> elements(const std::vector<BYTE>& image) {
+    std::map<DWORD, std::vector<BYTE>> out;
+    const DWORD directory = farAt(image, saveget::kHeadDirectory);
+    const DWORD end = farAt(image, saveget::kHeadEndOfData);
+    if (!directory || !end || end > image.size()) return out;
+    std::map<DWORD, DWORD> starts;  // start -> slot
+    for (DWORD slot = 0; slot + 3 <= saveget::kDirectorySize; slot += 3)
+        if (const DWORD at = farAt(image, directory + slot); at && at < end) starts.emplace(at, slot);
+    for (auto it = starts.begin(); it != starts.end(); ++it) {
+        const auto next = std::next(it);
+        const DWORD stop = next == starts.end() ? end : next->first;
+        out[it->second] = std::vector<BYTE>(image.begin() + it->first, image.begin() + stop);
+    }
+    return out;
+}
+
+std::string hex(const std::vector<BYTE>& bytes, std::size_t from) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = from; i < bytes.size() && i < from + 12; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+// Names each element that differs, then each differing byte of the head
+// (the first 40).
+void expectSameElements(const std::vector<BYTE>& expected, const std::vector<BYTE>& actual) {
+    EXPECT_EQ(actual.size(), expected.size());
+    const auto want = elements(expected), got = elements(actual);
+    for (const auto& [slot, bytes] : want) {
+        const auto it = got.find(slot);
+        if (it == got.end()) {
+            ADD_FAILURE() << "slot D+" << slot << " (" << bytes.size() << " bytes) is gone";
+            continue;
+        }
+        if (it->second == bytes) continue;
+        const auto [mine, theirs] = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
+        const auto at = static_cast<std::size_t>(mine - bytes.begin());
+        ADD_FAILURE() << "slot D+" << slot << " differs from its byte " << at << ": " << bytes.size() << " -> "
+                      << it->second.size() << " bytes, " << hex(bytes, at) << " -> " << hex(it->second, at);
+    }
+    for (const auto& [slot, bytes] : got)
+        if (!want.count(slot)) ADD_FAILURE() << "slot D+" << slot << " is new (" << bytes.size() << " bytes)";
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        if (expected[i] != actual[i] && ++differences <= 40) ADD_FAILURE() << "byte " << i << " differs";
+    EXPECT_EQ(differences, 0u);
+}
+
+// Three uploads and downloads of the project the case builds.
+void expectThreeTripsGiveTheFirstImage(Trip& trip, HGLOBAL project) {
+    const std::vector<BYTE> first = trip.encode(project);
+    ASSERT_FALSE(first.empty());
+    std::vector<BYTE> image = first;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(testing::Message() << "cycle " << cycle);
+        const HGLOBAL uploaded = trip.decode(image);
+        ASSERT_NE(uploaded, 0u);
+        SharePictureBitmaps(uploaded, true);
+        image = trip.encode(uploaded);
+        SharePictureBitmaps(uploaded, false);
+        testsupport::ReleaseProject(uploaded);
+        ASSERT_FALSE(image.empty());
+        if (const char* dump = std::getenv("TRIP_DUMP")) { // DEBUG
+            std::FILE* a = std::fopen((std::string(dump) + ".1").c_str(), "wb"); std::fwrite(first.data(), 1, first.size(), a); std::fclose(a);
+            std::FILE* b = std::fopen((std::string(dump) + ".2").c_str(), "wb"); std::fwrite(image.data(), 1, image.size(), b); std::fclose(b);
+        }
+        expectSameElements(first, image);
+    }
+}
+
+class CorpusRoundTrip : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CorpusRoundTrip, ThreeTripsGiveTheFirstImage) {
+    FixedClock clock;
+    MessageLog log;
+    Trip trip;
+    ASSERT_NE(trip.codec.saveProject, nullptr);
+    TestProject project;
+    CorpusProjectSave save = BuildCorpusProject(GetParam(), project);
+    trip.capability = save.capability;
+    trip.save = save.callbacks;
+    trip.upload = uploadCallbacksFor(save.plugin);
+    expectThreeTripsGiveTheFirstImage(trip, project.handle());
+    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, CorpusRoundTrip, testing::Range<std::size_t>(0, CorpusProjectNames().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = CorpusProjectNames()[info.param];
+                             name = name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(SyntheticTrips, AHundredPagesInTwoLanguagesGiveTheFirstImage) {
+    FixedClock clock;
+    MessageLog log;
+    Trip trip;
+    ASSERT_NE(trip.codec.saveProject, nullptr);
+    trip.save = callbacksFor(kFieldPlugin);
+    trip.upload = uploadCallbacksFor(kFieldPlugin);
+    ImageSession session;
+    const HGLOBAL project = testsupport::BuildSyntheticProject(RoundTripSpec(100, 5));
+    ASSERT_TRUE(session.fitPanelMemory(project));
+    expectThreeTripsGiveTheFirstImage(trip, project);
+    testsupport::ReleaseProject(project);
+    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
+}  // namespace
+}  // namespace savegettest
