@@ -27,6 +27,7 @@ constexpr DWORD kAlarmTextCap = 32767;
 constexpr DWORD kIndexEntrySize = 10;
 constexpr DWORD kIndexListHead = 16;
 constexpr BYTE kBlockTag[4] = {'N', 'A', 'B', 'S'};
+constexpr BYTE kExtendedFormBit = 0x02;  // of the alarm options byte
 
 // The alarm entry of the image.
 namespace entry {
@@ -61,6 +62,14 @@ struct SetTable {
     DWORD count = 0;
     const BYTE* records = nullptr;
 };
+
+const BYTE* findSet(const SetTable& sets, WORD key) {
+    for (DWORD i = 0; i < sets.count; ++i) {
+        const BYTE* record = sets.records + i * alarmset::kSize;
+        if (readField<WORD>(record, alarmset::kKey) == key) return record + alarmset::kAttributes;
+    }
+    return nullptr;
+}
 
 SetTable attributeSets(const sPROJECT& project) {
     const auto options = optionBlock(project);
@@ -114,7 +123,7 @@ Form chooseForm(const sPROJECT& project, std::span<const BYTE> blocks, DWORD n) 
     const BYTE* capability = CurrentPass().panelCapability;
     const WORD word = capability ? readField<WORD>(capability, kCapabilityOptionWord) : 0;
     const BYTE byte = capability ? capability[kCapabilityOptionByte] : 0;
-    if ((byte & 0x80) && (word & 0x8000) && (projectByte(project, kAlarmOptionBits) & 0x02) &&
+    if ((byte & 0x80) && (word & 0x8000) && (projectByte(project, kAlarmOptionBits) & kExtendedFormBit) &&
         !optionBlock(project).empty())
         return {20, true};
     if (word & 0x2000) return {16, false};
@@ -195,14 +204,7 @@ DWORD writeAlarmTexts(sPROJECT& project, Image& image, DWORD element, DWORD curs
 
 }  // namespace
 
-const BYTE* FindAlarmAttributeSet(const sPROJECT& project, WORD key) {
-    const SetTable sets = attributeSets(project);
-    for (DWORD i = 0; i < sets.count; ++i) {
-        const BYTE* record = sets.records + i * alarmset::kSize;
-        if (readField<WORD>(record, alarmset::kKey) == key) return record + alarmset::kAttributes;
-    }
-    return nullptr;
-}
+const BYTE* FindAlarmAttributeSet(const sPROJECT& project, WORD key) { return findSet(attributeSets(project), key); }
 
 void DefaultAlarmAttributeSet(BYTE* attributes, bool bit12) {
     std::memset(attributes, 0, alarmset::kAttributeSize);
@@ -375,7 +377,9 @@ DWORD entrySize(EntryForm form) {
 }
 
 // The block's entries as 16-byte records; sets the block's history mark.
-void decodeEntries(sPROJECT& project, const ImageView& image, DWORD at, DWORD m, EntryForm form, BYTE* block) {
+// The full form's per-alarm image numbers go to `imageNumbers`.
+void decodeEntries(sPROJECT& project, const ImageView& image, DWORD at, DWORD m, EntryForm form, BYTE* block,
+                   std::vector<DWORD>& imageNumbers, std::vector<BYTE>& flagBytes) {
     const DWORD s = entrySize(form);
     const DWORD room = at < image.size() ? (image.size() - at) / s : 0;
     m = std::min(m, room);
@@ -405,8 +409,44 @@ void decodeEntries(sPROJECT& project, const ImageView& image, DWORD at, DWORD m,
         const BYTE bits = n[entry::kFlagBits];
         r[5] = static_cast<BYTE>(((bits >> 3) & 1) | (((bits >> 2) & 1) << 1) | (((bits >> 1) & 1) << 2));
         std::memcpy(r + 12, n + entry::kColours, 4);
+        if (form == EntryForm::Full) imageNumbers.push_back(readField<DWORD>(n, entry::kImageNumber));
+        flagBytes.push_back(bits);
     }
     writeField<DWORD>(block, alarmblock::kRecords16, handle);
+}
+
+// The 190-byte extension of the extended form back into the alarm option
+// block: icon pairs, rectangles, the index switch and the font.
+void decodeExtension(sPROJECT& project, const ImageView& image, DWORD at, BYTE fontFlags) {
+    const BYTE* extension = image.at(at, kAlarmExtensionSize);
+    BYTE* options = uploadOptions(project);
+    if (!extension || !options) return;
+    options[alarmoptions::kFontFlags] = fontFlags;
+    std::memcpy(options + alarmoptions::kIconPairs, extension + 6, 64);
+    std::memcpy(options + alarmoptions::kRects, extension + 73, 56);
+    options[alarmoptions::kIndexSwitch] = extension[129];
+    std::memcpy(options + alarmoptions::kFont, extension + 130, 60);
+}
+
+// The table of per-alarm image numbers of the full form, one 10-byte entry
+// per block {u32 count, pointer to the u32 numbers}; none when every number is 0.
+void attachImageNumbers(sPROJECT& project, const std::vector<std::vector<DWORD>>& numbers) {
+    const bool any = std::any_of(numbers.begin(), numbers.end(), [](const std::vector<DWORD>& block) {
+        return std::any_of(block.begin(), block.end(), [](DWORD v) { return v != 0; });
+    });
+    BYTE* options = uploadOptions(project);
+    if (!any || !options) return;
+    const DWORD size = kIndexEntrySize * static_cast<DWORD>(numbers.size());
+    const VADDR table = AllocateForProject(size);
+    const auto entries = win32::resolveExactly(table, size);
+    if (entries.empty()) return;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const DWORD count = static_cast<DWORD>(numbers[i].size());
+        const VADDR values = count ? CopyForProject(reinterpret_cast<const BYTE*>(numbers[i].data()), 4 * count) : 0;
+        writeField<DWORD>(entries.data(), kIndexEntrySize * i, values ? count : 0);
+        writeField<VADDR>(entries.data(), kIndexEntrySize * i + 4, values);
+    }
+    writeField<VADDR>(options, alarmoptions::kImageIndex, table);
 }
 
 }  // namespace
@@ -425,24 +465,22 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
     BYTE& bits = bytesOf(project)[kAlarmOptionBits];
     const BYTE imageBits = e[head::kOptions];
     bits = static_cast<BYTE>((bits & ~0x1D) | (imageBits & 1) | (((imageBits >> 1) & 7) << 2));
+    // The extended form is written only when the project asks for it with
+    // bit 1: without it the next download would write the shorter form.
+    bits = static_cast<BYTE>((bits & ~kExtendedFormBit) | (e[head::kExtended] == 1 ? kExtendedFormBit : 0));
     const DWORD setup = image.u16(kHeadPanelSetup);
     if (setup != 0 && image.has(setup + 54 + 5 * a, 1))
         bytesOf(project)[project::kOptionByte13] = image.u8(setup + 54 + 5 * a);
     const EntryForm form = formOf(e[head::kWidth]);
-    if (form == EntryForm::Full && e[head::kExtended] == 1) {
-        const BYTE* font = image.at(element + 138 + 2 * n, 60);
-        BYTE* options = uploadOptions(project);
-        if (font && options) {
-            options[alarmoptions::kFontFlags] = e[head::kFontFlags];
-            std::memcpy(options + alarmoptions::kFont, font, 60);
-        }
-    }
+    const bool extended = form == EntryForm::Full && e[head::kExtended] == 1;
+    if (extended) decodeExtension(project, image, element + head::kSize + 2 * n, e[head::kFontFlags]);
     const HGLOBAL table = AllocateGlobalForProject(n * alarmblock::kSize);
     BYTE* blocks = table ? win32::resolve(table, n * alarmblock::kSize).data() : nullptr;
     if (!blocks) return 1;
     const DWORD page = ImagePageStart(element);
     DWORD decoded = 0;
     int result = 0;
+    std::vector<std::vector<DWORD>> imageNumbers;
     for (; decoded < n; ++decoded) {
         const DWORD at = page + image.u16(element + head::kSize + 2 * decoded);
         const BYTE* source = image.has(element + head::kSize + 2 * decoded, 2) ? image.at(at, 9 + a) : nullptr;
@@ -459,8 +497,11 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
         writeField<WORD>(block, alarmblock::kWord, readField<WORD>(source, 6));
         block[alarmblock::kByte] = source[8];
         std::memcpy(block + alarmblock::kNodeSetup, setup.bytes, 64);
-        decodeEntries(project, image, at + 9 + a, readField<WORD>(source, 4), form, block);
+        std::vector<BYTE>& flagBytes = CurrentUpload().alarmFlagBytes.emplace_back();
+        decodeEntries(project, image, at + 9 + a, readField<WORD>(source, 4), form, block, imageNumbers.emplace_back(),
+                      flagBytes);
     }
+    if (extended) attachImageNumbers(project, imageNumbers);
     bytesOf(project)[project::kAlarmBlockCount] = static_cast<BYTE>(decoded);
     writeField<DWORD>(&project, project::kAlarmBlocks, decoded ? table : 0);
     return decoded == 0 ? 1 : result;
@@ -546,6 +587,70 @@ void DecodeAlarmIndex(sPROJECT& project, const ImageView& image, DWORD element) 
             }
         }
         writeField<DWORD>(block, alarmblock::kRecords, handle);
+    }
+}
+
+namespace {
+
+// The key of the attribute set an alarm entry was written from: the first set
+// whose attributes give the entry's bytes; without one, a key no set has, so
+// that the stand-in set is taken again.
+WORD keyOfEntry(const SetTable& sets, const BYTE* record16, bool withColours) {
+    for (DWORD i = 0; i < sets.count; ++i) {
+        const BYTE* set = sets.records + i * alarmset::kSize;
+        const BYTE* a = set + alarmset::kAttributes;
+        const WORD key = readField<WORD>(set, alarmset::kKey);
+        if ((a[0] & 0x7F) != record16[0] || a[1] != record16[1]) continue;
+        if (withColours && std::memcmp(a + 12, record16 + 12, 4) != 0) continue;
+        return key;
+    }
+    WORD unused = 0;
+    while (findSet(sets, unused) && unused != 0xFFFF) ++unused;
+    return unused;
+}
+
+// The 12-byte records of a block that the image gave no alarm index for,
+// made from its 16-byte records: text, key, word and byte.
+void recordsFromEntries(const SetTable& sets, BYTE* block, bool withColours) {
+    const WORD m = readField<WORD>(block, alarmblock::kCount);
+    const auto entries = win32::resolveExactly(readField<VADDR>(block, alarmblock::kRecords16), std::size_t{m} * kAlarmRecord16Size);
+    if (m == 0 || entries.empty()) return;
+    const HGLOBAL handle = AllocateGlobalForProject(m * kAlarmRecordSize);
+    const auto records = win32::resolveExactly(handle, std::size_t{m} * kAlarmRecordSize);
+    if (records.empty()) return;
+    for (DWORD r = 0; r < m; ++r) {
+        const BYTE* in = entries.data() + r * kAlarmRecord16Size;
+        BYTE* out = records.data() + r * kAlarmRecordSize;
+        writeField<WORD>(out, 0, readField<WORD>(in, 2));
+        writeField<WORD>(out, 2, keyOfEntry(sets, in, withColours));
+        writeField<WORD>(out, 4, readField<WORD>(in, 8));
+        out[6] = in[4];
+    }
+    writeField<DWORD>(block, alarmblock::kRecords, handle);
+}
+
+}  // namespace
+
+void FinishAlarmUpload(sPROJECT& project) {
+    const auto blocks = blockTable(project);
+    const SetTable sets = attributeSets(project);
+    const auto& flagBytes = CurrentUpload().alarmFlagBytes;
+    for (std::size_t i = 0; i * alarmblock::kSize < blocks.size(); ++i) {
+        BYTE* block = blocks.data() + i * alarmblock::kSize;
+        const bool withFlags = i < flagBytes.size() && !flagBytes[i].empty();
+        if (readField<VADDR>(block, alarmblock::kRecords) == 0) recordsFromEntries(sets, block, withFlags);
+        if (!withFlags) continue;
+        // Bit 4 of an entry's byte 11 is bit 12 of its set's flags.
+        const auto records = alarmRecords(block);
+        for (std::size_t r = 0; r < flagBytes[i].size() && (r + 1) * kAlarmRecordSize <= records.size(); ++r) {
+            const WORD key = readField<WORD>(records.data() + r * kAlarmRecordSize, 2);
+            for (DWORD k = 0; k < sets.count; ++k) {
+                BYTE* set = const_cast<BYTE*>(sets.records) + k * alarmset::kSize;
+                if (readField<WORD>(set, alarmset::kKey) != key) continue;
+                if (flagBytes[i][r] & 0x10) writeField<WORD>(set, 38, static_cast<WORD>(readField<WORD>(set, 38) | 0x1000));
+                break;
+            }
+        }
     }
 }
 

@@ -73,6 +73,10 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element);
 void DecodeAlarmAttributeSets(sPROJECT& project, const ImageView& image, DWORD element);
 void DecodeAlarmIndex(sPROJECT& project, const ImageView& image, DWORD element);
 void DecodeMessageTable(sPROJECT& project, const ImageView& image, DWORD table);
+// After the alarm blocks, attribute sets and index: the records a block's
+// alarms need for the next download that the image gave no index for, and
+// the bit of the sets' flags that only the alarm entries carry.
+void FinishAlarmUpload(sPROJECT& project);
 // The zeroed alarm option block of the project being rebuilt (attached when
 // missing); null when memory runs out.
 BYTE* ResetAlarmOptions(sPROJECT& project);

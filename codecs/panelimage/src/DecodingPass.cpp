@@ -251,6 +251,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
     if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
+    FinishAlarmUpload(project);
     if (elements.slot(162, at)) DecodeListBlock(project, image, at);
     if (elements.slot(168, at)) DecodeTextTable(project, image, at);
     attachZeroBlock(project);

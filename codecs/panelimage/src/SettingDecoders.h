@@ -25,6 +25,9 @@ struct UploadState {
     WORD firmwareVersion = 0;
     bool translationActive = false;
     bool event8 = false;  // a decoded list of key event 8 holds an action
+    // Byte 11 of every alarm entry of the acknowledge and full forms, per
+    // block: the only place that carries bit 12 of an attribute set's flags.
+    std::vector<std::vector<BYTE>> alarmFlagBytes;
     BYTE translation[256] = {};
     // Every block the pass made for the new project, with the serial that
     // tells it from a later block at the same address.

@@ -371,25 +371,29 @@ TEST_F(AlarmElementTest, EveryEntryFormComesBack) {
             EXPECT_EQ(r[5], 0x06);  // flags bits 9 and 10 back; bit 8 clear
             EXPECT_EQ(std::vector<BYTE>(r.begin() + 12, r.end()), (std::vector<BYTE>{1, 2, 3, 4}));
         }
-        if (c.index) {
-            ASSERT_EQ(u.records12.size(), 2u);
-            ASSERT_EQ(u.records12[0].size(), 2u);
-            const auto& i0 = u.records12[0][0];
-            EXPECT_EQ(back.text(static_cast<WORD>(i0[0] | i0[1] << 8)), "first");
-            EXPECT_EQ(i0[2] | i0[3] << 8, 7);
-            EXPECT_EQ(i0[4] | i0[5] << 8, 0x0405);
-            EXPECT_EQ(i0[6], 0x01);
-            EXPECT_EQ(u.records12[1][0][2], 3);
-            EXPECT_EQ(u.records12[1][0][4], 9);
-        } else {
-            EXPECT_TRUE(u.records12[0].empty());
-        }
+        // The records the next download writes the alarms from: from the
+        // index, or without one from the entries, each alarm's key being that
+        // of the set its attributes came from; only the short form without an
+        // index lacks the word and the byte.
+        const bool values = c.index || c.written != 5;
+        ASSERT_EQ(u.records12.size(), 2u);
+        ASSERT_EQ(u.records12[0].size(), 2u);
+        ASSERT_EQ(u.records12[1].size(), 1u);
+        const auto& i0 = u.records12[0][0];
+        EXPECT_EQ(back.text(static_cast<WORD>(i0[0] | i0[1] << 8)), "first");
+        EXPECT_EQ(i0[2] | i0[3] << 8, 7);
+        EXPECT_EQ(i0[4] | i0[5] << 8, values ? 0x0405 : 0);
+        EXPECT_EQ(i0[6], values ? 0x01 : 0);
+        EXPECT_EQ(u.records12[0][1][2], 3);
+        EXPECT_EQ(u.records12[1][0][2], 3);
+        EXPECT_EQ(u.records12[1][0][4], values ? 9 : 0);
         ASSERT_EQ(u.sets.size(), 2u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(u.sets[0].data())), "Red");
         EXPECT_EQ(u.sets[0][32], 7);
         EXPECT_EQ(u.sets[0][34], 0x05);
         EXPECT_EQ(u.sets[0][35], 9);
-        EXPECT_EQ(u.sets[0][38] | u.sets[0][39] << 8, 0x0E03);  // bit 12 is not carried
+        // Bit 12 of the flags travels only in the entries of the 16- and 20-byte forms.
+        EXPECT_EQ(u.sets[0][38] | u.sets[0][39] << 8, c.written >= 16 ? 0x1E03 : 0x0E03);
         EXPECT_EQ(u.sets[0][40], 0x21);
         EXPECT_EQ(u.sets[0][42] | u.sets[0][43] << 8, 0x0102);
         EXPECT_EQ(u.sets[0][44] | u.sets[0][45] << 8, 0x0304);
