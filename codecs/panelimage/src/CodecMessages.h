@@ -28,6 +28,7 @@ inline constexpr UINT kMessageRecipeParameterSets = 2400;
 inline constexpr UINT kMessageWrongProjectData = 2401;
 inline constexpr UINT kMessageTooManyStatusIndices = 2402;
 inline constexpr UINT kMessageSpecialPageValuesDiffer = 2403;
+inline constexpr UINT kMessageNoCharacterCell = 2404;
 
 // A text of the codec's string table; empty when it has none.
 std::string CodecString(UINT id);

@@ -205,7 +205,10 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
     if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
     // The page objects find their bindings in the list.
-    if (elements.slot(159, at)) DecodeObjectBindingList(project, image, at);
+    if (elements.slot(159, at)) {
+        DWORD textTable = 0;
+        DecodeObjectBindingList(project, image, at, elements.slot(168, textTable) ? textTable : 0);
+    }
     if (elements.slot(39, at)) DecodePageObjectSection(project, image, at);
     if (elements.slot(90, at)) {
         DWORD bindings = 0;

@@ -379,6 +379,13 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
         GlobalFree(finished);
         return 0;
     }
+    // Boxes of 0 pixels would come back as boxes of no cells, which no later
+    // download accepts: the project is refused and the user told why.
+    if (currentPass.noCharacterCell) {
+        ShowCodecMessage(kMessageNoCharacterCell, MB_ICONINFORMATION);
+        GlobalFree(finished);
+        return 0;
+    }
     if (currentPass.wrongData) {
         ShowCodecMessage(kMessageWrongProjectData, MB_ICONINFORMATION);
         GlobalFree(finished);

@@ -200,6 +200,16 @@ bool writeBindingRecords(const sPROJECT& project, const std::span<BYTE> setup, I
     return true;
 }
 
+// The number (from 1) of the text table's record whose far pointer is the
+// three bytes at `pointer`; 0 when the table holds none.
+DWORD textRecordNumber(const ImageView& image, DWORD table, DWORD pointer) {
+    if (!table || !image.has(table, 4) || !image.has(pointer, 3)) return 0;
+    const DWORD n = image.u32(table);
+    for (DWORD j = 0; j < n && image.has(table + 4 + 3 * j, 3); ++j)
+        if (std::memcmp(image.at(table + 4 + 3 * j, 3), image.at(pointer, 3), 3) == 0) return j + 1;
+    return 0;
+}
+
 // A key of `size` bytes, little-endian.
 DWORD keyAt(const ImageView& image, DWORD at, DWORD size) {
     DWORD key = 0;
@@ -305,7 +315,7 @@ DWORD WriteListBlock(sPROJECT& project, Image& image, DWORD cursor) {
     return at;
 }
 
-void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD element) {
+void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD element, DWORD textTable) {
     const auto setup = setupExtension(project);
     DWORD keys = 0, at = 0;
     if (setup.empty() || !image.has(element, kBlockHead) || !image.farPtr(element + 5, keys) ||
@@ -344,6 +354,8 @@ void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD el
                 record.binding = image.u32(at);
             else if (key == kKeyVariable && length->second >= 2)
                 record.variable = image.u16(at);
+            else if (key == kKeyText && length->second >= 3)
+                record.textRecord = textRecordNumber(image, textTable, at);
             at += length->second;
         }
         if (!ended) break;
@@ -371,6 +383,7 @@ void DecodeTextTable(sPROJECT& project, const ImageView& image, DWORD element) {
     for (DWORD j = 0; j < n; ++j) {
         DWORD r = 0;
         if (!image.farPtr(element + 4 + 3 * j, r) || !image.has(r, 7) || !image.has(r + 7, image.u8(r + 6))) continue;
+        const DWORD second = r + 7 + image.u8(r + 6);
         BYTE* out = records + kept++ * kTextRecordSize;
         out[0] = image.u8(r);
         // The record holds the value negated as a signed 16-bit number.
@@ -380,6 +393,12 @@ void DecodeTextTable(sPROJECT& project, const ImageView& image, DWORD element) {
         // The record holds at most 35 characters and the terminator.
         const DWORD length = std::min<DWORD>(image.u8(r + 6), kFirstTextMax);
         std::memcpy(out + kFirstText, image.at(r + 7, length), length);
+        // The second text is in the image too; losing it would change the
+        // record at the next download.
+        if (image.has(second, 1) && image.has(second + 1, image.u8(second))) {
+            const DWORD secondLength = std::min<DWORD>(image.u8(second), kSecondTextMax);
+            std::memcpy(out + kSecondText, image.at(second + 1, secondLength), secondLength);
+        }
     }
     BYTE* h = win32::resolve(head, 8).data();
     writeField<DWORD>(h, 0, kept);

@@ -28,7 +28,8 @@ DWORD WriteTextTable(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteObjectBindingBlock(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteListBlock(sPROJECT& project, Image& image, DWORD cursor);
 
-void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD element);
+// `textTable` is the image's text table (0: none), whose records key 5 names.
+void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD element, DWORD textTable = 0);
 void DecodeTextTable(sPROJECT& project, const ImageView& image, DWORD element);
 void DecodeListBlock(sPROJECT& project, const ImageView& image, DWORD element);
 

@@ -22,6 +22,7 @@ struct PassState {
     DWORD recipeMemory = 0x8000;
     DWORD recipeBytes = 0;
     bool wrongData = false;
+    bool noCharacterCell = false;  // a text, time or kind 12 box met a project without its cell size
     bool event8 = false;
     bool pageTextsKind1 = false;  // the page text table of kind 1 was written  // a list of key event 8 holds an action (clock events add it to their values)
     bool recipeOverflow = false;  // a recipe page's data reached 0xFFFF bytes

@@ -637,6 +637,8 @@ bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image,
     }
     if (kind >= 10 && kind <= 12) {
         if (box.wrongData) CurrentPass().wrongData = true;
+        const DisplayCell cell = displayCell(project);
+        if (cell.width == 0 || cell.height == 0) CurrentPass().noCharacterCell = true;
         writeBox(project, object, image, start, end, box);
         return true;
     }

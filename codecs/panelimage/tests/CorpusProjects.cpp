@@ -213,6 +213,17 @@ void addMacros(TestProject& project) {
     project.project().keyMacroTables = keep(project, table);
 }
 
+// The panel font's block as the editor makes it before a download: the
+// character cell in pixels and two glyphs.
+void addCharacterFont(TestProject& project, BYTE width, BYTE height) {
+    std::vector<BYTE> font(44 + 2 * std::size_t{height}, 0x3C);
+    std::memcpy(font.data() + 4, "MIRFONT", 8);
+    font[36] = height;
+    font[37] = width;
+    put<WORD>(font.data() + 42, 2);
+    put<VADDR>(project.bytes() + 726, keep(project, font));
+}
+
 // Two clock events (a daily one with a start date and an end time, an
 // every-kind one), the shared special page and one of fixed kind with text
 // blocks, and a picture of the second table.
@@ -257,12 +268,7 @@ void addSchedulerSpecialPagesAndPicture(TestProject& project) {
     put<WORD>(project.bytes() + 716, 1);
     put<VADDR>(project.bytes() + 722, keep(project, picture));
     // The character font whose cell size the pictures' pixel sizes take.
-    std::vector<BYTE> font(44 + 2 * 8, 0x3C);
-    std::memcpy(font.data() + 4, "MIRFONT", 8);
-    font[36] = 8;
-    font[37] = 8;
-    put<WORD>(font.data() + 42, 2);
-    put<VADDR>(project.bytes() + 726, keep(project, font));
+    addCharacterFont(project, 8, 8);
 }
 
 // Two alarm blocks in the full entry form, with attribute sets and the index
@@ -364,7 +370,9 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
             if (o.size() >= 315) put<VADDR>(o.data() + 311, text("PICA"));
         }
         put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
-        if (i == 2 || i == 4) o[52] = 1;  // bound to controller data: a binding entry each
+        // Bound to controller data: a binding entry each. The character-cell
+        // records carry no object number, so no binding finds its object there.
+        if (!cells && (i == 2 || i == 4)) o[52] = 1;
         put<DWORD>(o.data() + 18, 60);
         put<DWORD>(o.data() + 22, 20);
         put<WORD>(o.data() + 44, 0);
@@ -495,7 +503,11 @@ CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project) {
     if (kind == 5) addObjectSection(project);
     if (kind == 5) addSetupLists(project);
     // character-cell panels, with the extension blocks of one and of two languages
-    if (kind == 6 || kind == 7) addObjectSection(project, 3);
+    if (kind == 6 || kind == 7) {
+        addObjectSection(project, 3);
+        addSetupLists(project);
+        addCharacterFont(project, 8, 16);  // text and time boxes are sized in its cells
+    }
     // The plug-in extension record, through the reference plug-in's build with the extension query.
     if (extension) AddExtensionRecord(project.handle());
     if (kind == 4) addAlarms(project, save.capability.data());

@@ -316,7 +316,7 @@ TEST_F(ObjectBindings, TextTableRecordsComeBack) {
     EXPECT_EQ(readField<LONG>(records.data(), 17), 0x2345);
     EXPECT_EQ(Slice(records, 21, 3), (std::vector<BYTE>{1, 0, 1}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.data() + 29)), "Alpha");
-    EXPECT_EQ(records[65], 0);  // the second text is not carried back
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.data() + 65)), "Beta");
     // The panel keeps the negated value as a signed 16-bit number.
     EXPECT_EQ(readField<LONG>(records.data() + 97, 1), 300);
     EXPECT_EQ(readField<LONG>(records.data() + 97, 17), 0xFFFE);
