@@ -124,6 +124,15 @@ BYTE attributeBits(BYTE stored) {
                              (stored & 0x10));
 }
 
+// The buffer's interval: record byte 50 keeps the project's own value, whose
+// 0 (the panel's default) the word at 18 shows as 10.
+DWORD bufferInterval(const Rec& rec) {
+    constexpr WORD kDefaultInterval = 10;
+    const DWORD own = rec.u32(50);
+    const WORD shown = rec.u16(18);
+    return own == shown || (own == 0 && shown == kDefaultInterval) ? own : shown;
+}
+
 DWORD paletteColour(const Rec& rec, DWORD at) {
     return 0x02000000u + (DWORD{rec.u8(at)} << 16) + (DWORD{rec.u8(at + 1)} << 8) + rec.u8(at + 2);
 }
@@ -272,7 +281,7 @@ struct Decoder {
         o.put8(2, rec.u8(2));
         o.put8(3, rec.u8(7));
         o.put32(293, rec.u32(3));
-        o.put32(301, rec.u16(18));
+        o.put32(301, bufferInterval(rec));
         o.put16(297, bufferStates(rec, o));
         bufferValues(rec, o);
         DWORD table = 0;
@@ -622,11 +631,53 @@ struct Decoder {
             o.put32(234, (o.u32(234) & ~0x02u) | (rec.u8(22) & 0x02u));
             DWORD values = 0;
             if (rec.far(36, values)) o.putBytes(174, image.at(values, 60), 60);
+            if (kind == 38) messageEntries(rec, o);
+            else entryLists(rec, o);
             break;
         }
         default: break;
         }
         descriptor(rec, o);
+    }
+    // The n entries of a TrueType message text (record 105 on) in a global
+    // block of their own, as the editor keeps them.
+    void messageEntries(const Rec& rec, Obj& o) const {
+        constexpr DWORD kCount = 105, kEntries = 109;
+        const DWORD n = rec.u32(kCount);
+        if (n == 0 || !image.has(rec.r + kEntries, 4 * n)) return;
+        if (const HGLOBAL block = entryBlock(rec.r + kEntries, n)) {
+            o.put32(246, n);
+            o.put32(250, block);
+        }
+    }
+    // The m entry lists of a kind 39 object: 10-byte descriptors {u32 count,
+    // u32 global block of the entries} at object pointer 250.
+    void entryLists(const Rec& rec, Obj& o) const {
+        constexpr DWORD kCount = 42, kLists = 46, kDescriptorSize = 10;
+        const DWORD m = rec.u32(kCount);
+        if (m == 0 || !image.has(rec.r + kLists, 3 * m)) return;
+        const VADDR descriptors = AllocateForProject(kDescriptorSize * m);
+        const auto bytes = win32::resolveExactly(descriptors, std::size_t{kDescriptorSize} * m);
+        if (bytes.empty()) return;
+        for (DWORD k = 0; k < m; ++k) {
+            DWORD list = 0;
+            if (!rec.far(kLists + 3 * k, list) || !image.has(list, 4)) continue;
+            const DWORD count = image.u32(list);
+            if (count == 0 || !image.has(list + 4, 4 * count)) continue;
+            if (const HGLOBAL block = entryBlock(list + 4, count)) {
+                writeField<DWORD>(bytes.data(), kDescriptorSize * k, count);
+                writeField<DWORD>(bytes.data(), kDescriptorSize * k + 4, block);
+            }
+        }
+        o.put32(246, m);
+        o.put32(250, descriptors);
+    }
+    HGLOBAL entryBlock(DWORD at, DWORD count) const {
+        const HGLOBAL block = AllocateGlobalForProject(4 * SIZE_T{count});
+        const auto bytes = win32::resolveExactly(block, 4 * std::size_t{count});
+        if (bytes.empty()) return 0;
+        std::memcpy(bytes.data(), image.at(at, 4 * count), 4 * std::size_t{count});
+        return block;
     }
     void trueTypeText(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
@@ -901,7 +952,7 @@ struct DecoderV3 {
         o.put32(1011, o.u16(272));
         o.put32(1007, o.u16(274));
         o.put32(293, rec.u32(3));
-        o.put32(301, rec.u16(18));
+        o.put32(301, bufferInterval(rec));
         const Decoder d = graphic();
         o.put16(297, d.bufferStates(rec, o));
         d.bufferValues(rec, o);
