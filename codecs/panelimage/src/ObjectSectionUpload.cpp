@@ -944,7 +944,11 @@ struct DecoderV3 {
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
         putBox(o, {1, 1, 1, 1});
-        if (const DWORD label = o.u32(260)) {
+        // The record's name table holds the buffer's name in every language;
+        // the label of the extension stands in only when it has none.
+        if (const std::string name = bufferName(rec); !name.empty()) {
+            setText(o, 289, name);
+        } else if (const DWORD label = o.u32(260)) {
             const auto text = win32::resolve(label);
             setText(o, 289, std::string(reinterpret_cast<const char*>(text.data()),
                                         strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
@@ -956,6 +960,27 @@ struct DecoderV3 {
         const Decoder d = graphic();
         o.put16(297, d.bufferStates(rec, o));
         d.bufferValues(rec, o);
+    }
+    // The names of the name table (far pointer at 45: one in-page offset per
+    // language, then length-prefixed texts), languages in order, each
+    // followed by the separator when there are several; empty when every
+    // language's name is.
+    std::string bufferName(const Rec& rec) const {
+        constexpr DWORD kNameTable = 45;
+        DWORD table = 0;
+        if (!rec.far(kNameTable, table)) return {};
+        const unsigned languages = std::max(1u, languageCount(project));
+        std::string name;
+        bool empty = true;
+        for (unsigned i = 0; i < languages; ++i) {
+            if (!image.has(table + 2 * i, 2)) return {};
+            const DWORD text = ImagePageStart(table) + image.u16(table + 2 * i);
+            const std::string part = imageText(image, text + 1, image.u8(text));
+            empty = empty && part.empty();
+            name += part;
+            if (languages > 1) name += '\xFF';
+        }
+        return empty ? std::string() : name;
     }
     // Trend windows and meters keep their cell size in the extension.
     void pixelBox(const Rec& rec, Obj& o, BYTE cellWidth, BYTE cellHeight) const {
@@ -999,6 +1024,10 @@ struct DecoderV3 {
         Decoder::windowTimes(o);
     }
     void meter(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        // As for graphic panels, the 5 is what a meter holds until its
+        // extension gives its own byte 296.
+        o.put8(838, 5);
+        o.put32(296, 5);
         for (const std::size_t at : {289, 290, 296, 319, 320, 321, 325, 326, 327, 328}) o.put8(at, t.u8());
         for (DWORD i = 0; i < 10; ++i) o.put32(329 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
         for (DWORD i = 0; i < 10; ++i) o.put32(369 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
@@ -1040,8 +1069,6 @@ struct DecoderV3 {
         } else {
             Decoder::meterStoredScale(rec, o);
         }
-        o.put8(838, 5);
-        o.put32(296, 5);
     }
     // Text boxes, time boxes and the kind 12 object: the box in pixels of the panel's character cell.
     void box(const Rec& rec, Obj& o, BYTE kind) const {

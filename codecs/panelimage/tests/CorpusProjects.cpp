@@ -367,7 +367,8 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
             o[173] = static_cast<BYTE>(i % 3);
             o[174] = 3;
             put<WORD>(o.data() + 268, i % 2 ? 0x4000 : 0);
-            if (o.size() >= 315) put<VADDR>(o.data() + 311, text("PICA"));
+            // the keys' second picture name; 311 is another field for every other kind
+            if (kinds[i] <= 1) put<VADDR>(o.data() + 311, text("PICA"));
         }
         put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
         // Bound to controller data: a binding entry each. The character-cell

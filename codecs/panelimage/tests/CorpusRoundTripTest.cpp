@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -137,10 +135,6 @@ void expectThreeTripsGiveTheFirstImage(Trip& trip, HGLOBAL project) {
         SharePictureBitmaps(uploaded, false);
         testsupport::ReleaseProject(uploaded);
         ASSERT_FALSE(image.empty());
-        if (const char* dump = std::getenv("TRIP_DUMP")) { // DEBUG
-            std::FILE* a = std::fopen((std::string(dump) + ".1").c_str(), "wb"); std::fwrite(first.data(), 1, first.size(), a); std::fclose(a);
-            std::FILE* b = std::fopen((std::string(dump) + ".2").c_str(), "wb"); std::fwrite(image.data(), 1, image.size(), b); std::fclose(b);
-        }
         expectSameElements(first, image);
     }
 }
@@ -168,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(Images, CorpusRoundTrip, testing::Range<std::size_t>(0,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// A character-cell project whose text and time boxes have no panel font to
+// take their cell size from: no image whose boxes are 0 pixels wide, but a
+// message that says why.
+TEST(CellBoxes, WithoutAPanelFontTheProjectIsRefusedWithAReason) {
+    MessageLog log;
+    Trip trip;
+    ASSERT_NE(trip.codec.saveProject, nullptr);
+    TestProject project;
+    const std::size_t cells = static_cast<std::size_t>(
+        std::find(CorpusProjectNames().begin(), CorpusProjectNames().end(), "cell-objects.img") - CorpusProjectNames().begin());
+    CorpusProjectSave save = BuildCorpusProject(cells, project);
+    trip.capability = save.capability;
+    trip.save = save.callbacks;
+    ASSERT_FALSE(trip.encode(project.handle()).empty());
+    ASSERT_TRUE(log.boxes.empty());
+    project.project().graphicFont = 0;
+    EXPECT_TRUE(trip.encode(project.handle()).empty());
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_NE(log.boxes[0].text.find("no panel font"), std::string::npos) << log.boxes[0].text;
+}
 
 TEST(SyntheticTrips, AHundredPagesInTwoLanguagesGiveTheFirstImage) {
     FixedClock clock;

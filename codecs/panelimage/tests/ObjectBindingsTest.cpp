@@ -139,17 +139,19 @@ TEST_F(ObjectBindings, BindingRecordsWriteTheirKeysAndComeBack) {
     ASSERT_EQ(records.size(), 4 * sizeof(ObjectBindingRecord));
     std::vector<ObjectBindingRecord> r(4);
     std::memcpy(r.data(), records.data(), records.size());
+    // Key 5 names its text record again by the record's place in the table.
     struct Expected {
         DWORD object, colour, binding;
         WORD variable;
-    } cases[] = {{500, 0x02302010, 0, 0}, {501, 0, 0, 0}, {502, 0, 0, 0}, {503, 0, 0, 0}};
+        DWORD textRecord;
+    } cases[] = {{500, 0x02302010, 0, 0, 0}, {501, 0, 0, 0, 0}, {502, 0, 0, 0, 2}, {503, 0, 0, 0, 0}};
     for (std::size_t i = 0; i < 4; ++i) {
         const ObjectBindingRecord got = r[i];
         EXPECT_EQ(DWORD{got.objectNumber}, cases[i].object) << i;
         EXPECT_EQ(DWORD{got.colour}, cases[i].colour) << i;
         EXPECT_EQ(DWORD{got.binding}, cases[i].binding) << i;
         EXPECT_EQ(WORD{got.variable}, cases[i].variable) << i;
-        EXPECT_EQ(DWORD{got.textRecord}, 0u) << i;
+        EXPECT_EQ(DWORD{got.textRecord}, cases[i].textRecord) << i;
     }
 }
 
