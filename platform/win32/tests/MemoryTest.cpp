@@ -52,6 +52,18 @@ TEST(GlobalMemory, AddressesOutsideLiveBlocksAreRefused) {
     EXPECT_FALSE(win32::resolve(block.handle + 56, 8).empty()) << "a record ending at the end fits";
 }
 
+// A caller that copies what it gets asks for exactly its bytes: the rest of
+// the block is not its to copy.
+TEST(GlobalMemory, ExactResolveAnswersOnlyTheBytesAskedFor) {
+    GlobalBlock block(64);
+    EXPECT_EQ(win32::resolve(block.handle + 10, 6).size(), 54u) << "the plain form answers the rest of the block";
+    EXPECT_EQ(win32::resolveExactly(block.handle + 10, 6).size(), 6u);
+    EXPECT_EQ(win32::resolveExactly(block.handle + 10, 6).data(), win32::resolve(block.handle + 10).data());
+    EXPECT_EQ(win32::resolveExactly(block.handle, 64).size(), 64u) << "the whole block";
+    EXPECT_TRUE(win32::resolveExactly(block.handle + 60, 8).empty()) << "fewer bytes left than asked for";
+    EXPECT_TRUE(win32::resolveExactly(0, 4).empty());
+}
+
 TEST(GlobalMemory, FreedHandleNamesNoBlock) {
     HGLOBAL handle = GlobalAlloc(GHND, 16);
     EXPECT_EQ(GlobalFree(handle), 0u);
