@@ -36,13 +36,27 @@ std::vector<BYTE> singleForm(const std::string& text, DWORD cap) {
     return form;
 }
 
+std::string firstLanguage(const std::string& text) {
+    HLMLSTRING object = LMLStringConstruct();
+    if (!object) return {};
+    LMLStringPut(object, text.c_str());
+    char language[kLanguageBuffer] = {};
+    LMLStringGetLanguage(object, 0, language, kLanguageBuffer);
+    LMLStringDestruct(object);
+    return language;
+}
+
 DWORD encode(const sPROJECT& project, std::span<BYTE> destination, BYTE& allEmpty, DWORD cap) {
     const std::string text = textAt(destination);
     const unsigned languages = languageCount(project);
     allEmpty = 1;
-    if (languages <= 1 && (text.empty() || !LMLIsBSTRString(text.c_str()))) {
-        if (!text.empty()) allEmpty = 0;
-        const auto form = singleForm(text, cap);
+    // An image of one language has no language table, and its texts are
+    // read by the rule for one language: a text that still holds several
+    // gives the first, which is the one such a panel shows.
+    if (languages <= 1) {
+        const std::string shown = LMLIsBSTRString(text.c_str()) ? firstLanguage(text) : text;
+        if (!shown.empty()) allEmpty = 0;
+        const auto form = singleForm(shown, cap);
         place(destination, form);
         return static_cast<DWORD>(form.size());
     }
@@ -310,7 +324,9 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
     const std::size_t firstLength = source[0];
     if (firstLength + 1 > source.size()) return false;
     const std::string single(reinterpret_cast<const char*>(source.data() + 1), firstLength);
-    if (languages <= 1 && (single.empty() || !LMLIsBSTRString(single.c_str()))) {
+    // Without a language table the image has one language, whatever its
+    // bytes look like.
+    if (languages <= 1) {
         const std::size_t kept = std::min(single.size(), out.size() - 1);
         std::copy_n(single.begin(), kept, out.begin());
         out[kept] = '\0';

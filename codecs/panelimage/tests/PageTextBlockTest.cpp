@@ -128,6 +128,20 @@ TEST_F(PageTextBlockTest, ImageTextsReadBack) {
     const BYTE cut[] = {9, 'a'};
     EXPECT_FALSE(DecodeImageText(project.project(), out, cut));
 
+    // An image without a language table has one language: a text whose
+    // characters happen to look like a packed multi-language text is still
+    // the text it is, and the encoder writes a project text that holds
+    // several languages in the one-language form, as its first language.
+    const BYTE packedLooking[] = {6, 0x09, 0x80, 0x05, 0x80, 'a', 'b'};
+    ASSERT_TRUE(DecodeImageText(project.project(), out, packedLooking));
+    EXPECT_EQ(std::string(out), std::string(reinterpret_cast<const char*>(packedLooking + 1), 6));
+    std::vector<BYTE> oneLanguage(64, 0);
+    std::memcpy(oneLanguage.data(), packedLooking + 1, 6);
+    BYTE none = 1;
+    oneLanguage.resize(EncodeImageText(project.project(), oneLanguage, none));
+    EXPECT_EQ(oneLanguage, (std::vector<BYTE>{2, 'a', 'b'}));
+    EXPECT_EQ(none, 0);
+
     setLanguages(2);
     std::vector<BYTE> form(64, 0);
     std::memcpy(form.data(), "eins\xFFzwei\xFF", 11);
