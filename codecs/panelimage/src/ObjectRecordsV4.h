@@ -64,6 +64,17 @@ std::vector<BYTE> LengthWordText(const std::string& text);
 // The internal variable number of the name an object pointer names.
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer);
 WORD NextSequence();
+// The font number of the 60-byte font description at `offset` of the object.
+WORD FontNumberAt(std::span<const BYTE> object, std::size_t offset);
+// The text box's lines in one language: the highest non-empty line number,
+// then each line up to it with a length byte. Lines are extracted into the
+// panel's 181-byte buffer, in which a line of more than 180 characters
+// leaves nothing: it is written empty.
+std::vector<BYTE> LanguageLines(const sPROJECT& project, std::span<const BYTE> object, int language);
+// A text box's text blocks from `end`, one per project language, each kept
+// in one page; the far pointer of language i goes to `pointers` + 3i.
+void WriteLanguageLines(const sPROJECT& project, std::span<const BYTE> object, Image& image, DWORD pointers,
+                        DWORD& end);
 
 // Character-cell panels (directory version 3) write trend buffers, trend
 // windows and meters as the graphic panels do, but leave head bytes 1-7 at 0,

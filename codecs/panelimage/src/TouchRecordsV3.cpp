@@ -65,11 +65,7 @@ BYTE flagByte(std::span<const BYTE> object) {
     return wordAt(object, kFlagWord) == kFixedFontLabel ? 0xFF : byteAt(object, kFlagWord);
 }
 
-WORD fontNumber(std::span<const BYTE> object) {
-    sLOGFONT32 font{};
-    if (kFont + sizeof font <= object.size()) std::memcpy(&font, object.data() + kFont, sizeof font);
-    return FindFont(font);
-}
+WORD fontNumber(std::span<const BYTE> object) { return objectv4::FontNumberAt(object, kFont); }
 
 bool graphicRecord(std::span<const BYTE> object) {
     switch (byteAt(object, 173)) {
@@ -346,8 +342,6 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 
 constexpr std::size_t kDisplayCellHeight = 36, kDisplayCellWidth = 37, kDisplayFlags = 44;
 constexpr std::size_t kDisplaySettingsSize = 45;
-constexpr int kTextBoxLines = 54;
-constexpr int kLineBuffer = 181;
 
 struct DisplayCell {
     BYTE width = 0, height = 0;
@@ -387,26 +381,6 @@ void writeBoxHead(std::span<const BYTE> object, Image& image, DWORD r, DWORD ext
     image.put8(r + cell.swappedColours + 24, byteAt(object, 264));
     image.put8(r + 25 - cell.swappedColours, byteAt(object, 266));
     image.put8(r + 26, byteAt(object, 192));
-}
-
-// The text box's lines in one language: the highest non-empty line number,
-// then each line up to it with a length byte.
-std::vector<BYTE> languageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
-    std::vector<std::string> lines;
-    int highest = 0;
-    for (int k = 0; k < kTextBoxLines; ++k) {
-        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
-        char buffer[kLineBuffer] = {};
-        if (!text.empty()) ExtractLanguageText(project, text.c_str(), language, kLineBuffer, buffer);
-        lines.emplace_back(buffer);
-        if (!lines.back().empty()) highest = k + 1;
-    }
-    std::vector<BYTE> block{static_cast<BYTE>(highest)};
-    for (int k = 0; k < highest; ++k) {
-        block.push_back(static_cast<BYTE>(lines[k].size()));
-        block.insert(block.end(), lines[k].begin(), lines[k].end());
-    }
-    return block;
 }
 
 void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
@@ -451,15 +425,7 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
     }
     }
     WriteTouchExtensionV3(project, object, {}, image, r + fixed);
-    for (DWORD i = 0; i < languages; ++i) {
-        const std::vector<BYTE> block = languageLines(project, object, static_cast<int>(i));
-        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
-        image.at(blockStart, blockEnd - blockStart);
-        image.KeepInPage(blockStart, blockEnd);
-        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
-        image.putFarPtr(r + 28 + 3 * i, blockStart);
-        end = blockEnd;
-    }
+    if (kind == 10) objectv4::WriteLanguageLines(project, object, image, r + 28, end);
 }
 
 // --- trend buffers, trend windows and meters --------------------------------
@@ -476,11 +442,7 @@ public:
     void words(std::initializer_list<std::size_t> offsets) {
         for (const std::size_t o : offsets) u16(wordAt(object_, o));
     }
-    void font(std::size_t offset) {
-        sLOGFONT32 f{};
-        if (offset + sizeof f <= object_.size()) std::memcpy(&f, object_.data() + offset, sizeof f);
-        u16(FindFont(f));
-    }
+    void font(std::size_t offset) { u16(objectv4::FontNumberAt(object_, offset)); }
     // The single-language form's fixed 41-byte text field.
     void text41(const std::string& text) {
         const std::size_t at = out_.size();

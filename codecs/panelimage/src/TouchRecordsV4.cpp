@@ -83,12 +83,6 @@ std::array<BYTE, 4> copied(std::span<const BYTE> object, std::size_t at) {
     return {byteAt(object, at), byteAt(object, at + 1), byteAt(object, at + 2), byteAt(object, at + 3)};
 }
 
-WORD fontNumberAt(std::span<const BYTE> object, std::size_t offset) {
-    sLOGFONT32 font{};
-    if (offset + sizeof font <= object.size()) std::memcpy(&font, object.data() + offset, sizeof font);
-    return FindFont(font);
-}
-
 // The record: fixed part, then the extension; head bytes 11-13 point behind
 // the fixed part, at the next record when there is no extension.
 struct Record {
@@ -584,10 +578,10 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
                                      {9, 367}, {10, 368}, {13, 436}, {30, 453}, {31, 454}, {32, 455},
                                      {33, 456}, {36, 521}, {37, 526}};
     for (const auto& [to, from] : blockBytes) block[to] = byteAt(object, from);
-    writeField<WORD>(block.data(), 5, fontNumberAt(object, 303));
+    writeField<WORD>(block.data(), 5, FontNumberAt(object, 303));
     writeField<WORD>(block.data(), 11, wordAt(object, 369));
     for (DWORD k = 0; k < 4; ++k) writeField<DWORD>(block.data(), 14 + 4 * k, dwordAt(object, 437 + 4 * k));
-    writeField<WORD>(block.data(), 34, fontNumberAt(object, 457));
+    writeField<WORD>(block.data(), 34, FontNumberAt(object, 457));
     writeField<WORD>(block.data(), 38, static_cast<WORD>(SecondsOfTime(copied(object, 788).data())));
     block[40] = static_cast<BYTE>(c);
     if (!curves.empty())
@@ -658,13 +652,13 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         trailer[50 + i] = byteAt(object, 409 + i);
     }
     for (DWORD i = 0; i < 4; ++i) trailer[60 + i] = byteAt(object, 419 + i);
-    writeField<WORD>(trailer.data(), 64, fontNumberAt(object, 423));
+    writeField<WORD>(trailer.data(), 64, FontNumberAt(object, 423));
     trailer[66] = byteAt(object, 494);
     for (DWORD j = 0; j < 3; ++j) {
         trailer[67 + j] = byteAt(object, 495 + j);
         trailer[70 + j] = byteAt(object, 498 + j);
         trailer[73 + j] = byteAt(object, 681 + j);
-        writeField<WORD>(trailer.data(), 76 + 2 * j, fontNumberAt(object, 501 + 60 * j));
+        writeField<WORD>(trailer.data(), 76 + 2 * j, FontNumberAt(object, 501 + 60 * j));
     }
     const std::vector<BYTE> name = names(object, {807});
     std::copy(name.begin(), name.end(), trailer.begin() + 82);
@@ -719,31 +713,6 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
 constexpr int kTextBoxLines = 54;
 constexpr std::size_t kLongestLine = 180;
 
-// The box's lines in one language: the highest non-empty line, then each line
-// up to it. A line longer than the panel's 180 characters is written empty.
-std::vector<BYTE> languageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
-    std::vector<std::string> lines;
-    int highest = 0;
-    for (int k = 0; k < kTextBoxLines; ++k) {
-        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
-        std::string line;
-        if (!text.empty()) {
-            std::vector<char> buffer(text.size() + 2, '\0');
-            if (ExtractLanguageText(project, text.c_str(), language, static_cast<int>(buffer.size()), buffer.data()))
-                line = buffer.data();
-        }
-        if (line.size() > kLongestLine) line.clear();
-        if (!line.empty()) highest = k + 1;
-        lines.push_back(std::move(line));
-    }
-    std::vector<BYTE> block{static_cast<BYTE>(highest)};
-    for (int k = 0; k < highest; ++k) {
-        block.push_back(static_cast<BYTE>(lines[k].size()));
-        block.insert(block.end(), lines[k].begin(), lines[k].end());
-    }
-    return block;
-}
-
 void colourPair(const sPROJECT& project, Record& rec, DWORD at, std::span<const BYTE> object) {
     const bool swapped = ColourOrderSwapped(project);
     rec.put8(at, byteAt(object, swapped ? 37 : 38));
@@ -758,15 +727,7 @@ void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
     colourPair(project, rec, 24, object);
     rec.put8(26, byteAt(object, 37));
     rec.put8(27, static_cast<BYTE>(byteAt(object, 31) - 1));
-    for (DWORD i = 0; i < languages; ++i) {
-        const std::vector<BYTE> block = languageLines(project, object, static_cast<int>(i));
-        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
-        image.at(blockStart, blockEnd - blockStart);
-        image.KeepInPage(blockStart, blockEnd);
-        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
-        image.putFarPtr(start + 28 + 3 * i, blockStart);
-        end = blockEnd;
-    }
+    WriteLanguageLines(project, object, image, start + 28, end);
 }
 
 void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -805,6 +766,51 @@ void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 }
 
 }  // namespace
+
+WORD FontNumberAt(std::span<const BYTE> object, std::size_t offset) {
+    sLOGFONT32 font{};
+    if (offset + sizeof font <= object.size()) std::memcpy(&font, object.data() + offset, sizeof font);
+    return FindFont(font);
+}
+
+// The box's lines in one language: the highest non-empty line, then each line
+// up to it. A line longer than the panel's 180 characters is written empty.
+std::vector<BYTE> LanguageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
+    std::vector<std::string> lines;
+    int highest = 0;
+    for (int k = 0; k < kTextBoxLines; ++k) {
+        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
+        std::string line;
+        if (!text.empty()) {
+            std::vector<char> buffer(text.size() + 2, '\0');
+            if (ExtractLanguageText(project, text.c_str(), language, static_cast<int>(buffer.size()), buffer.data()))
+                line = buffer.data();
+        }
+        if (line.size() > kLongestLine) line.clear();
+        if (!line.empty()) highest = k + 1;
+        lines.push_back(std::move(line));
+    }
+    std::vector<BYTE> block{static_cast<BYTE>(highest)};
+    for (int k = 0; k < highest; ++k) {
+        block.push_back(static_cast<BYTE>(lines[k].size()));
+        block.insert(block.end(), lines[k].begin(), lines[k].end());
+    }
+    return block;
+}
+
+void WriteLanguageLines(const sPROJECT& project, std::span<const BYTE> object, Image& image, DWORD pointers,
+                        DWORD& end) {
+    const DWORD languages = languageCount(project);
+    for (DWORD i = 0; i < languages; ++i) {
+        const std::vector<BYTE> block = LanguageLines(project, object, static_cast<int>(i));
+        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
+        image.at(blockStart, blockEnd - blockStart);
+        image.KeepInPage(blockStart, blockEnd);
+        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
+        image.putFarPtr(pointers + 3 * i, blockStart);
+        end = blockEnd;
+    }
+}
 
 bool WriteCellTrendOrMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
                            const CellRecordForm& form) {

@@ -474,6 +474,22 @@ TEST_F(BoxesV3, TextBoxGeometryColoursAndOneBlockPerLanguage) {
     EXPECT_EQ(*write().at(24), 2);
 }
 
+// The text block of graphic panels: a line longer than the panel's 180
+// characters leaves nothing in the 181-byte buffer it is taken into, so it
+// is written empty, as on graphic panels, not cut.
+TEST_F(BoxesV3, ALineLongerThanThePanelsIsWrittenEmpty) {
+    box(10, 1, 1, 10, 1);
+    text(299, std::string(200, 'x'));
+    text(303, std::string(180, 'y'));
+    writeField<BYTE>(&project(), projectrecord::kLanguageCount, 1);
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    const BYTE* b = w.out.bytes.data() + w.out.image.readFarPtr(w.start + 28);
+    EXPECT_EQ(b[0], 2);
+    EXPECT_EQ(b[1], 0);
+    EXPECT_EQ(b[2], 180);
+}
+
 TEST_F(BoxesV3, TimeBoxTakesFourBlocksOfStatusIndexes) {
     box(11, 1, 1, 5, 1);
     object[299] = 6, object[303] = 0x81;
