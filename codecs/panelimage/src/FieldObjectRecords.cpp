@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectRecordLayout.h"
 #include "ObjectRecordsV4.h"
 #include "ObjectSection.h"
 #include "ProjectFields.h"
@@ -149,24 +150,19 @@ void writeKind34(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, 
 }
 
 void writeKind36(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeWithDescriptor(image, start, end, object, 62);
+    using namespace recordlayout::kind36;
+    Record rec = placeWithDescriptor(image, start, end, object, kFixed);
     WriteRecordHead(image, start, object);
     rec.put8(23, byteAt(object, 36));
     rec.put8(24, byteAt(object, 37));
-    rec.put16(25, wordAt(object, 172));
-    rec.put8(29, byteAt(object, 174));
-    // {record offset, object u16} pairs and {record offset, name pointer} pairs
-    const std::size_t words[][2] = {{32, 179}, {36, 181}, {40, 175}, {44, 177}};
-    for (const auto& [at, from] : words) rec.put16(static_cast<DWORD>(at), wordAt(object, from));
-    std::vector<std::pair<DWORD, std::size_t>> variables = {{27, 185}, {30, 189}, {34, 201}, {38, 205},
-                                                            {42, 193}, {46, 197}, {54, 217}, {56, 221},
-                                                            {58, 225}, {60, 229}};
-    if (byteAt(object, 174) != 3) {
-        rec.put8(48, byteAt(object, 183));
-        rec.put8(51, byteAt(object, 184));
-        variables.insert(variables.end(), {{49, 209}, {52, 213}});
-    }
-    for (const auto& [at, pointer] : variables) rec.put16(at, VariableNumber(project, object, pointer));
+    rec.put16(kCount.record, wordAt(object, kCount.object));
+    rec.put8(kMode.record, byteAt(object, kMode.object));
+    for (const auto& word : kWords) rec.put16(word.record, wordAt(object, word.object));
+    for (const auto& name : kVariables) rec.put16(name.record, VariableNumber(project, object, name.object));
+    if (byteAt(object, kMode.object) == 3) return;
+    rec.put8(kByte48.record, byteAt(object, kByte48.object));
+    rec.put8(kByte51.record, byteAt(object, kByte51.object));
+    for (const auto& name : kModeVariables) rec.put16(name.record, VariableNumber(project, object, name.object));
 }
 
 void graphicsFile(Record& rec, DWORD at, DWORD& end) {
@@ -220,33 +216,35 @@ std::vector<DWORD> blockEntries(DWORD handle, DWORD count) {
 }
 
 void trueTypeHead(std::span<const BYTE> object, Record& rec) {
+    using namespace recordlayout::message;
     WriteRecordHead(rec.image, rec.r, object, false);
-    rec.put8(22, trueTypeFlags(object, 234));
-    rec.put8(23, static_cast<BYTE>(byteAt(object, 31) - 1));
-    rec.put8(24, AttributeByte(object, Bit4OfFlags(object)));
-    rec.put32(25, panelColour(object, 238));
-    rec.put32(29, panelColour(object, 242));
+    rec.put8(kFlags, trueTypeFlags(object, kObjectFlags));
+    rec.put8(kCellWidth, static_cast<BYTE>(byteAt(object, 31) - 1));
+    rec.put8(kAttribute, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put32(kColourA.record, panelColour(object, kColourA.object));
+    rec.put32(kColourB.record, panelColour(object, kColourB.object));
 }
 
 // A count beyond its memory block is cut to what the block holds.
 void writeTrueTypeMessage(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    const std::vector<DWORD> entries = blockEntries(dwordAt(object, 250), dwordAt(object, 246));
+    using namespace recordlayout::message;
+    const std::vector<DWORD> entries = blockEntries(dwordAt(object, kObjectEntries), dwordAt(object, kObjectCount));
     const DWORD n = static_cast<DWORD>(entries.size());
-    Record rec = placeWithDescriptor(image, start, end, object, 109 + 4 * n);
+    Record rec = placeWithDescriptor(image, start, end, object, kEntries + 4 * n);
     trueTypeHead(object, rec);
-    rec.far(36, start + 45);
-    fieldPointer(rec, 39, object);
-    rec.far(42, start + 105);
-    for (DWORD i = 0; i < 15; ++i) rec.put32(45 + 4 * i, dwordAt(object, 174 + 4 * i));
-    rec.put32(105, n);
-    for (DWORD j = 0; j < n; ++j) rec.put32(109 + 4 * j, entries[j]);
-    graphicsFile(rec, 33, end);
+    rec.far(kValues, start + kFirstValue);
+    fieldPointer(rec, kField, object);
+    rec.far(kEntryList, start + kEntryCount);
+    for (DWORD i = 0; i < kValueCount; ++i) rec.put32(kFirstValue + 4 * i, dwordAt(object, kObjectValues + 4 * i));
+    rec.put32(kEntryCount, n);
+    for (DWORD j = 0; j < n; ++j) rec.put32(kEntries + 4 * j, entries[j]);
+    graphicsFile(rec, kGraphicsFile, end);
 }
 
 void writeKind39(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    constexpr DWORD kListDescriptor = 10;
-    const auto descriptors = win32::resolve(dwordAt(object, 250));
-    const DWORD m = std::min<DWORD>(dwordAt(object, 246), static_cast<DWORD>(descriptors.size() / kListDescriptor));
+    using namespace recordlayout::message;
+    const auto descriptors = win32::resolve(dwordAt(object, kObjectEntries));
+    const DWORD m = std::min<DWORD>(dwordAt(object, kObjectCount), static_cast<DWORD>(descriptors.size() / kListDescriptor));
     std::vector<std::vector<DWORD>> lists;
     DWORD listBytes = 0;
     for (DWORD k = 0; k < m; ++k) {
@@ -254,20 +252,21 @@ void writeKind39(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, 
         lists.push_back(blockEntries(readField<DWORD>(d, 4), readField<DWORD>(d, 0)));
         listBytes += 4 + 4 * static_cast<DWORD>(lists.back().size());
     }
-    Record rec = placeWithDescriptor(image, start, end, object, 106 + 3 * m + listBytes);
+    const DWORD values = kLists + 3 * m, firstList = values + 4 * kValueCount;
+    Record rec = placeWithDescriptor(image, start, end, object, firstList + listBytes);
     trueTypeHead(object, rec);
-    rec.far(36, start + 46 + 3 * m);
-    fieldPointer(rec, 39, object);
-    rec.put32(42, m);
-    for (DWORD i = 0; i < 15; ++i) rec.put32(46 + 3 * m + 4 * i, dwordAt(object, 174 + 4 * i));
-    DWORD at = 106 + 3 * m;
+    rec.far(kValues, start + values);
+    fieldPointer(rec, kField, object);
+    rec.put32(kListCount, m);
+    for (DWORD i = 0; i < kValueCount; ++i) rec.put32(values + 4 * i, dwordAt(object, kObjectValues + 4 * i));
+    DWORD at = firstList;
     for (DWORD k = 0; k < m; ++k) {
-        rec.far(46 + 3 * k, start + at);
+        rec.far(kLists + 3 * k, start + at);
         rec.put32(at, static_cast<DWORD>(lists[k].size()));
         for (std::size_t j = 0; j < lists[k].size(); ++j) rec.put32(at + 4 + 4 * static_cast<DWORD>(j), lists[k][j]);
         at += 4 + 4 * static_cast<DWORD>(lists[k].size());
     }
-    graphicsFile(rec, 33, end);
+    graphicsFile(rec, kGraphicsFile, end);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "FontTable.h"
 #include "ImageOffsets.h"
 #include "InternalVariables.h"
+#include "ObjectRecordLayout.h"
 #include "ObjectSection.h"
 #include "P32SAVEGET.h"
 #include "PassState.h"
@@ -18,10 +19,7 @@ namespace saveget {
 namespace objectv4 {
 namespace {
 
-constexpr std::size_t kHeaderKindWord = 4, kFaceName = 164, kFaceFlags = 52, kFaceValue = 168;
-constexpr WORD kTrueTypeHeader = 5;
-constexpr DWORD kDescriptorFixed = 25, kDescriptorTrueTypeFixed = 32;
-constexpr std::size_t kFont = 200, kFlagWord = 268, kLabel = 260;
+namespace layout = recordlayout;
 constexpr WORD kFixedFontFlag = 0x4000;
 constexpr std::size_t kCapabilityColourByte = 163;
 constexpr BYTE kCapabilityKeepsColourOne = 0x02;
@@ -35,18 +33,20 @@ bool capabilityKeepsColourOne() {
 }
 
 std::string faceName(std::span<const BYTE> object) {
-    std::string name = ObjectPointerText(object, kFaceName);
+    std::string name = ObjectPointerText(object, layout::object::kFaceName);
     if (name.size() > kLongestText) name.resize(kLongestText);
     return name;
 }
 
 std::string label(std::span<const BYTE> object) {
-    std::string text = ObjectPointerText(object, kLabel);
+    std::string text = ObjectPointerText(object, layout::object::kLabel);
     if (text.size() > kLongestText) text.resize(kLongestText);
     return text;
 }
 
-bool trueTypeHeader(std::span<const BYTE> object) { return wordAt(object, kHeaderKindWord) == kTrueTypeHeader; }
+bool trueTypeHeader(std::span<const BYTE> object) {
+    return wordAt(object, layout::object::kHeaderWord) == layout::descriptor::kTrueTypeHeader;
+}
 
 void put16(std::vector<BYTE>& out, WORD value) {
     out.push_back(static_cast<BYTE>(value));
@@ -70,11 +70,12 @@ void Place(Image& image, DWORD& start, DWORD& end, DWORD size) {
 }
 
 void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool withByte22) {
-    image.put8(r + 2, byteAt(object, 2));
-    image.put32(r + 3, dwordAt(object, 6));
-    image.put8(r + 7, byteAt(object, 3));
-    for (DWORD k = 0; k < 4; ++k) image.put16(r + 14 + 2 * k, wordAt(object, 10 + 4 * k));
-    if (withByte22) image.put8(r + 22, byteAt(object, 35));
+    using namespace layout::head;
+    image.put8(r + kStyle.record, byteAt(object, kStyle.object));
+    image.put32(r + kNumber.record, dwordAt(object, kNumber.object));
+    image.put8(r + kByte3.record, byteAt(object, kByte3.object));
+    for (DWORD k = 0; k < 4; ++k) image.put16(r + kBox.record + 2 * k, wordAt(object, kBox.object + 4 * k));
+    if (withByte22) image.put8(r + kColour.record, byteAt(object, kColour.object));
 }
 
 BYTE AttributeByte(std::span<const BYTE> object, bool bit4, bool bit5) {
@@ -103,35 +104,39 @@ BYTE Alignment(std::span<const BYTE> object) {
 bool Uploadable() { return !(CurrentPass().optionFlagsB & kOptionNotUploadable); }
 
 std::vector<BYTE> ObjectDescriptor(std::span<const BYTE> object) {
-    std::vector<BYTE> out(kDescriptorFixed, 0);
-    out[0] = byteAt(object, kHeaderKindWord);
-    out[1] = byteAt(object, 0);
-    out[3] = byteAt(object, 1);
-    writeField<WORD>(out.data(), 5, wordAt(object, 26));
-    writeField<WORD>(out.data(), 7, wordAt(object, 28));
-    for (std::size_t i = 0; i < 14; ++i) out[9 + i] = byteAt(object, 30 + i);
-    writeField<WORD>(out.data(), 23, wordAt(object, 44));
-    if (!trueTypeHeader(object)) return out;
-    const std::string name = faceName(object);
+    using namespace layout::descriptor;
+    const bool trueType = trueTypeHeader(object);
+    const std::string name = trueType ? faceName(object) : std::string();
     const WORD n = name.empty() ? 0 : static_cast<WORD>(name.size() + 1);
-    out.push_back(byteAt(object, kFaceFlags) & 0x03);
-    put16(out, n);
-    const DWORD value = dwordAt(object, kFaceValue);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
-    out.insert(out.end(), name.begin(), name.end());
-    if (n) out.push_back(0);
+    std::vector<BYTE> out(trueType ? kTrueTypeFixed + n : kFixed, 0);
+    out[kHeader.record] = byteAt(object, kHeader.object);
+    writeField<WORD>(out.data(), kKind.record, byteAt(object, kKind.object));
+    out[kVariant.record] = byteAt(object, kVariant.object);
+    writeField<WORD>(out.data(), kWord5.record, wordAt(object, kWord5.object));
+    writeField<WORD>(out.data(), kWord7.record, wordAt(object, kWord7.object));
+    for (std::size_t i = 0; i < kByteCount; ++i) out[kBytes.record + i] = byteAt(object, kBytes.object + i);
+    writeField<WORD>(out.data(), kFieldLink.record, wordAt(object, kFieldLink.object));
+    if (!trueType) return out;
+    out[kFaceFlags.record] = byteAt(object, kFaceFlags.object) & 0x03;
+    writeField<WORD>(out.data(), kFaceLength, n);
+    writeField<DWORD>(out.data(), kFaceValue.record, dwordAt(object, kFaceValue.object));
+    std::copy(name.begin(), name.end(), out.begin() + kFaceName.record);
     return out;
 }
 
 std::vector<BYTE> TouchExtension(const sPROJECT&, std::span<const BYTE> object, std::span<const BYTE> trailer) {
     if (!Uploadable()) return {};
+    using namespace layout::extension;
     std::vector<BYTE> out = ObjectDescriptor(object);
-    sLOGFONT32 font{};
-    if (kFont + sizeof font <= object.size()) std::memcpy(&font, object.data() + kFont, sizeof font);
-    put16(out, FindFont(font));
-    out.push_back((wordAt(object, kFlagWord) & kFixedFontFlag) ? BYTE{255} : byteAt(object, kFlagWord));
-    put16(out, wordAt(object, 272));
-    put16(out, wordAt(object, 274));
+    const std::size_t e = out.size();
+    out.resize(e + kFixed, 0);
+    writeField<WORD>(out.data(), e + kFont.record, FontNumberAt(object, kFont.object));
+    const WORD flag = wordAt(object, kFlag.object);
+    out[e + kFlag.record] = (flag & kFixedFontFlag) ? BYTE{255} : static_cast<BYTE>(flag);
+    writeField<WORD>(out.data(), e + kWord3.record, wordAt(object, kWord3.object));
+    writeField<WORD>(out.data(), e + kWord5.record, wordAt(object, kWord5.object));
+    // The label's length word and the label from kLabelLength on.
+    out.resize(e + kLabelLength);
     const auto text = LengthWordText(label(object));
     out.insert(out.end(), text.begin(), text.end());
     out.insert(out.end(), trailer.begin(), trailer.end());

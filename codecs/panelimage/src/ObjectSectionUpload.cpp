@@ -11,6 +11,7 @@
 #include "FontTable.h"
 #include "InternalVariables.h"
 #include "ObjectDirectory.h"
+#include "ObjectRecordLayout.h"
 #include "PanelClock.h"
 #include "PassState.h"
 #include "ProjectFields.h"
@@ -28,7 +29,6 @@ constexpr DWORD kFontEntrySize = 50;
 constexpr DWORD kCurveSize = 400;
 constexpr DWORD kVariableHeadSize = 12, kVariableNodeSize = 10;
 constexpr SHORT kPageMarker = 100;
-constexpr WORD kTrueTypeHeader = 5;
 constexpr DWORD kLogFontSize = 60;
 
 // The bytes of one record of the image.
@@ -137,52 +137,59 @@ DWORD paletteColour(const Rec& rec, DWORD at) {
     return 0x02000000u + (DWORD{rec.u8(at)} << 16) + (DWORD{rec.u8(at + 1)} << 8) + rec.u8(at + 2);
 }
 
-void sharedHead(const Rec& rec, Obj& o, DWORD box = 14) {
-    o.put8(2, rec.u8(2));
-    o.put8(3, rec.u8(7));
-    o.put32(6, rec.u32(3));
-    for (DWORD k = 0; k < 4; ++k) o.put32(10 + 4 * k, rec.u16(box + 2 * k));
+namespace layout = recordlayout;
+
+void sharedHead(const Rec& rec, Obj& o, DWORD box = layout::head::kBox.record) {
+    using namespace layout::head;
+    o.put8(kStyle.object, rec.u8(kStyle.record));
+    o.put8(kByte3.object, rec.u8(kByte3.record));
+    o.put32(kNumber.object, rec.u32(kNumber.record));
+    for (DWORD k = 0; k < 4; ++k) o.put32(kBox.object + 4 * k, rec.u16(box + 2 * k));
 }
 
-void attribute(const Rec& rec, Obj& o, DWORD at = 23) { o.put8(33, attributeBits(rec.u8(at))); }
+void attribute(const Rec& rec, Obj& o, DWORD at = layout::head::kAttribute) {
+    o.put8(layout::object::kAttribute, attributeBits(rec.u8(at)));
+}
 
 // The descriptor at `d`; the offset behind it, or 0 when it leaves the image.
 DWORD readDescriptor(const ImageView& image, DWORD d, Obj& o) {
-    if (!image.has(d, 25)) return 0;
+    using namespace layout::descriptor;
+    if (!image.has(d, kFixed)) return 0;
     const Rec rec{image, d};
-    o.put16(4, rec.u8(0));
-    o.put8(0, rec.u8(1));
-    o.put8(1, rec.u8(3));
-    o.put16(26, rec.u16(5));
-    o.put16(28, rec.u16(7));
-    for (DWORD i = 0; i < 14; ++i) o.put8(30 + i, rec.u8(9 + i));
-    o.put32(44, rec.u16(23));
-    if (rec.u8(0) != kTrueTypeHeader) return d + 25;
-    if (!image.has(d, 32)) return 0;
-    const BYTE flags = rec.u8(25) & 0x03;
-    o.put8(52, static_cast<BYTE>((o.u8(52) & ~0x03) | flags));
-    const WORD n = rec.u16(26);
-    o.put32(168, rec.u32(28));
+    o.put16(kHeader.object, rec.u8(kHeader.record));
+    o.put8(kKind.object, rec.u8(kKind.record));
+    o.put8(kVariant.object, rec.u8(kVariant.record));
+    o.put16(kWord5.object, rec.u16(kWord5.record));
+    o.put16(kWord7.object, rec.u16(kWord7.record));
+    for (DWORD i = 0; i < kByteCount; ++i) o.put8(kBytes.object + i, rec.u8(kBytes.record + i));
+    o.put32(kFieldLink.object, rec.u16(kFieldLink.record));
+    if (rec.u8(kHeader.record) != kTrueTypeHeader) return d + kFixed;
+    if (!image.has(d, kTrueTypeFixed)) return 0;
+    const BYTE flags = rec.u8(kFaceFlags.record) & 0x03;
+    o.put8(kFaceFlags.object, static_cast<BYTE>((o.u8(kFaceFlags.object) & ~0x03) | flags));
+    const WORD n = rec.u16(kFaceLength);
+    o.put32(kFaceValue.object, rec.u32(kFaceValue.record));
     // The writer always follows the descriptor with the face name.
-    if (!image.has(d + 32, n)) return 0;
-    setText(o, 164, imageText(image, d + 32, n));
-    return d + 32 + n;
+    if (!image.has(d + kFaceName.record, n)) return 0;
+    setText(o, kFaceName.object, imageText(image, d + kFaceName.record, n));
+    return d + kFaceName.record + n;
 }
 
 // Descriptor and the common part of the extension at `e`; the offset of the
 // kind's trailer, or 0 when the extension leaves the image.
 DWORD readExtension(const ImageView& image, DWORD e, Obj& o) {
+    using namespace layout::extension;
     const DWORD after = readDescriptor(image, e, o);
-    if (!after || !image.has(after, 9)) return 0;
-    font(o, 200, image.u16(after));
-    const BYTE flag = image.u8(after + 2);
-    o.put16(268, flag == 255 ? WORD{0x4000} : flag);
-    o.put16(272, image.u16(after + 3));
-    o.put16(274, image.u16(after + 5));
-    const WORD length = image.u16(after + 7);
-    if (length && !image.has(after + 9, length)) return 0;
-    setText(o, 260, imageText(image, after + 9, length));
-    return after + 9 + length;
+    if (!after || !image.has(after, kFixed)) return 0;
+    font(o, kFont.object, image.u16(after + kFont.record));
+    const BYTE flag = image.u8(after + kFlag.record);
+    o.put16(kFlag.object, flag == 255 ? WORD{0x4000} : flag);
+    o.put16(kWord3.object, image.u16(after + kWord3.record));
+    o.put16(kWord5.object, image.u16(after + kWord5.record));
+    const WORD length = image.u16(after + kLabelLength);
+    if (length && !image.has(after + kLabel.record, length)) return 0;
+    setText(o, kLabel.object, imageText(image, after + kLabel.record, length));
+    return after + kLabel.record + length;
 }
 
 struct Decoder {
@@ -614,23 +621,24 @@ struct Decoder {
             break;
         }
         case 36: {
-            o.put8(174, rec.u8(29));
-            const DWORD words[][2] = {{172, 25}, {179, 32}, {181, 36}, {175, 40}, {177, 44}};
-            for (const auto& [to, from] : words) o.put16(to, rec.u16(from));
-            o.put8(183, rec.u8(48));
-            o.put8(184, rec.u8(51));
-            const DWORD names[][2] = {{185, 27}, {189, 30}, {201, 34}, {205, 38}, {193, 42}, {197, 46},
-                                      {209, 49}, {213, 52}, {217, 54}, {221, 56}, {225, 58}, {229, 60}};
-            for (const auto& [pointer, from] : names) variable(o, pointer, rec.u16(from));
+            using namespace layout::kind36;
+            o.put8(kMode.object, rec.u8(kMode.record));
+            o.put16(kCount.object, rec.u16(kCount.record));
+            for (const auto& word : kWords) o.put16(word.object, rec.u16(word.record));
+            o.put8(kByte48.object, rec.u8(kByte48.record));
+            o.put8(kByte51.object, rec.u8(kByte51.record));
+            for (const auto& name : kVariables) variable(o, name.object, rec.u16(name.record));
+            for (const auto& name : kModeVariables) variable(o, name.object, rec.u16(name.record));
             break;
         }
         case 38: case 39: {
-            o.put32(238, paletteColour(rec, 25));
-            o.put32(242, paletteColour(rec, 29));
-            o.put8(32, rec.u8(22) & 1);
-            o.put32(234, (o.u32(234) & ~0x02u) | (rec.u8(22) & 0x02u));
+            using namespace layout::message;
+            o.put32(kColourA.object, paletteColour(rec, kColourA.record));
+            o.put32(kColourB.object, paletteColour(rec, kColourB.record));
+            o.put8(32, rec.u8(kFlags) & 1);
+            o.put32(kObjectFlags, (o.u32(kObjectFlags) & ~0x02u) | (rec.u8(kFlags) & 0x02u));
             DWORD values = 0;
-            if (rec.far(36, values)) o.putBytes(174, image.at(values, 60), 60);
+            if (rec.far(kValues, values)) o.putBytes(kObjectValues, image.at(values, 4 * kValueCount), 4 * kValueCount);
             if (kind == 38) messageEntries(rec, o);
             else entryLists(rec, o);
             break;
@@ -642,19 +650,20 @@ struct Decoder {
     // The n entries of a TrueType message text (record 105 on) in a global
     // block of their own, as the editor keeps them.
     void messageEntries(const Rec& rec, Obj& o) const {
-        constexpr DWORD kCount = 105, kEntries = 109;
-        const DWORD n = rec.u32(kCount);
+        using namespace layout::message;
+        const DWORD n = rec.u32(kEntryCount);
         if (n == 0 || !image.has(rec.r + kEntries, 4 * n)) return;
         if (const HGLOBAL block = entryBlock(rec.r + kEntries, n)) {
-            o.put32(246, n);
-            o.put32(250, block);
+            o.put32(kObjectCount, n);
+            o.put32(kObjectEntries, block);
         }
     }
     // The m entry lists of a kind 39 object: 10-byte descriptors {u32 count,
     // u32 global block of the entries} at object pointer 250.
     void entryLists(const Rec& rec, Obj& o) const {
-        constexpr DWORD kCount = 42, kLists = 46, kDescriptorSize = 10;
-        const DWORD m = rec.u32(kCount);
+        using namespace layout::message;
+        constexpr DWORD kDescriptorSize = kListDescriptor;
+        const DWORD m = rec.u32(kListCount);
         if (m == 0 || !image.has(rec.r + kLists, 3 * m)) return;
         const VADDR descriptors = AllocateForProject(kDescriptorSize * m);
         const auto bytes = win32::resolveExactly(descriptors, std::size_t{kDescriptorSize} * m);
@@ -669,8 +678,8 @@ struct Decoder {
                 writeField<DWORD>(bytes.data(), kDescriptorSize * k + 4, block);
             }
         }
-        o.put32(246, m);
-        o.put32(250, descriptors);
+        o.put32(kObjectCount, m);
+        o.put32(kObjectEntries, descriptors);
     }
     HGLOBAL entryBlock(DWORD at, DWORD count) const {
         const HGLOBAL block = AllocateGlobalForProject(4 * SIZE_T{count});
@@ -1132,15 +1141,16 @@ VADDR uploadOwnList(const ImageView& image, DWORD table, SHORT marker, const Obj
 // The binding the object's number has in the project's list: its colour,
 // and the controller field or panel variable it is bound to.
 void bind(sPROJECT& project, const ImageView& image, Obj& o, DWORD bindingTable) {
-    constexpr std::size_t kColour = 48, kFlags = 52, kField = 53, kText = 164;
-    const auto binding = FindObjectBinding(project, o.u32(6));
+    constexpr std::size_t kColour = layout::object::kBindingColour, kFlags = layout::object::kBindingFlags,
+                          kField = layout::object::kBoundField, kText = layout::object::kFaceName;
+    const auto binding = FindObjectBinding(project, o.u32(layout::object::kNumber));
     if (!binding) return;
     o.put32(kColour, binding->colour);
     // Only the TrueType descriptor carries the bound bits; for every other
     // object the binding block tells them: a binding number that names an
     // entry of the binding table binds it to a field, a variable number to
     // a panel variable.
-    if (o.u16(4) != kTrueTypeHeader) {
+    if (o.u16(layout::object::kHeaderWord) != layout::descriptor::kTrueTypeHeader) {
         const bool field = binding->binding != 0 && bindingTable && image.has(bindingTable, 4) &&
                            binding->binding <= image.u32(bindingTable);
         const BYTE bits = field ? 0x01 : binding->variable != 0 ? 0x03 : 0x00;

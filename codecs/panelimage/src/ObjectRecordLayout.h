@@ -1,0 +1,134 @@
+// Where the page-object records of graphic panels (object section version 4)
+// keep what they carry, and where it lives in the project's packed object
+// record: the one table that the record writers and the upload both read, so
+// that a byte written at one place is read back from the same place.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "win32/types.h"
+
+namespace saveget::recordlayout {
+
+// A record offset and the object offset it carries.
+struct Carried {
+    DWORD record;
+    std::size_t object;
+};
+
+// The packed object record (the 172-byte object header and what follows).
+namespace object {
+inline constexpr std::size_t kKind = 0;
+inline constexpr std::size_t kVariant = 1;
+inline constexpr std::size_t kStyle = 2;
+inline constexpr std::size_t kByte3 = 3;
+inline constexpr std::size_t kHeaderWord = 4;  // 5: the TrueType header, whose descriptor carries the bound bits
+inline constexpr std::size_t kNumber = 6;
+inline constexpr std::size_t kBox = 10;  // four i32: column, row, width, height
+inline constexpr std::size_t kWord26 = 26;
+inline constexpr std::size_t kWord28 = 28;
+inline constexpr std::size_t kDescriptorBytes = 30;  // 14 bytes
+inline constexpr std::size_t kAttribute = 33;
+inline constexpr std::size_t kColour = 35;
+inline constexpr std::size_t kFieldLink = 44;
+inline constexpr std::size_t kBindingColour = 48;
+inline constexpr std::size_t kBindingFlags = 52;  // bit 0 bound, bit 1 to a panel variable
+inline constexpr std::size_t kBoundField = 53;
+inline constexpr std::size_t kFaceName = 164;  // pointer; also the bound variable's name
+inline constexpr std::size_t kFaceValue = 168;
+inline constexpr std::size_t kFont = 200;  // 60-byte LOGFONT
+inline constexpr std::size_t kLabel = 260;  // pointer
+inline constexpr std::size_t kFlagWord = 268;
+inline constexpr std::size_t kWord272 = 272;
+inline constexpr std::size_t kWord274 = 274;
+}  // namespace object
+
+// Bytes 0-22 that every record begins with.
+namespace head {
+inline constexpr DWORD kType = 0;
+inline constexpr DWORD kVariant = 1;
+inline constexpr Carried kStyle{2, object::kStyle};
+inline constexpr Carried kNumber{3, object::kNumber};  // u32
+inline constexpr Carried kByte3{7, object::kByte3};
+inline constexpr DWORD kDescriptor = 11;  // far pointer of the descriptor or the extension
+inline constexpr Carried kBox{14, object::kBox};  // four u16 from the four i32
+inline constexpr DWORD kLinkedBox = 17;  // kind 32 keeps its box three bytes further on
+inline constexpr Carried kColour{22, object::kColour};
+inline constexpr DWORD kAttribute = 23;
+inline constexpr DWORD kSize = 23;
+}  // namespace head
+
+// `ObjectDescriptor`: 25 bytes, 32 + the face name with the TrueType header.
+namespace descriptor {
+inline constexpr Carried kHeader{0, object::kHeaderWord};  // the low byte
+inline constexpr Carried kKind{1, object::kKind};          // u16
+inline constexpr Carried kVariant{3, object::kVariant};
+inline constexpr Carried kWord5{5, object::kWord26};
+inline constexpr Carried kWord7{7, object::kWord28};
+inline constexpr Carried kBytes{9, object::kDescriptorBytes};
+inline constexpr DWORD kByteCount = 14;
+inline constexpr Carried kFieldLink{23, object::kFieldLink};  // u16 into the object's u32
+inline constexpr DWORD kFixed = 25;
+inline constexpr Carried kFaceFlags{25, object::kBindingFlags};  // bits 0-1
+inline constexpr DWORD kFaceLength = 26;
+inline constexpr Carried kFaceValue{28, object::kFaceValue};
+inline constexpr Carried kFaceName{32, object::kFaceName};
+inline constexpr DWORD kTrueTypeFixed = 32;
+inline constexpr BYTE kTrueTypeHeader = 5;
+}  // namespace descriptor
+
+// `TouchExtension`: the descriptor, then these, then the kind's trailer.
+namespace extension {
+inline constexpr Carried kFont{0, object::kFont};  // u16 font number
+inline constexpr Carried kFlag{2, object::kFlagWord};  // 255: the fixed-font label 0x4000
+inline constexpr Carried kWord3{3, object::kWord272};
+inline constexpr Carried kWord5{5, object::kWord274};
+inline constexpr DWORD kLabelLength = 7;
+inline constexpr Carried kLabel{9, object::kLabel};
+inline constexpr DWORD kFixed = 9;
+}  // namespace extension
+
+// Kind 36: the u16 values and the internal variable numbers it keeps, each
+// with the object offset of the value or of the variable's name pointer.
+namespace kind36 {
+inline constexpr Carried kCount{25, 172};
+inline constexpr Carried kMode{29, 174};
+inline constexpr std::array<Carried, 4> kWords = {{{32, 179}, {36, 181}, {40, 175}, {44, 177}}};
+inline constexpr Carried kByte48{48, 183};
+inline constexpr Carried kByte51{51, 184};
+// Written whatever the mode.
+inline constexpr std::array<Carried, 10> kVariables = {
+    {{27, 185}, {30, 189}, {34, 201}, {38, 205}, {42, 193}, {46, 197}, {54, 217}, {56, 221}, {58, 225}, {60, 229}}};
+// Written unless the mode is 3.
+inline constexpr std::array<Carried, 2> kModeVariables = {{{49, 209}, {52, 213}}};
+inline constexpr DWORD kFixed = 62;
+}  // namespace kind36
+
+// Kinds 38 and 39, the TrueType message texts and entry lists.
+namespace message {
+inline constexpr DWORD kFlags = 22;
+inline constexpr DWORD kCellWidth = 23;
+inline constexpr DWORD kAttribute = 24;
+inline constexpr Carried kColourA{25, 238};
+inline constexpr Carried kColourB{29, 242};
+inline constexpr DWORD kGraphicsFile = 33;
+inline constexpr DWORD kValues = 36;  // far pointer of the 15 u32 from object 174
+inline constexpr std::size_t kObjectValues = 174;
+inline constexpr DWORD kValueCount = 15;
+inline constexpr DWORD kField = 39;
+inline constexpr std::size_t kObjectFlags = 234;
+inline constexpr std::size_t kObjectCount = 246;
+inline constexpr std::size_t kObjectEntries = 250;
+// Kind 38: the count and the entries after the values.
+inline constexpr DWORD kEntryList = 42;  // far pointer of the count
+inline constexpr DWORD kFirstValue = 45;
+inline constexpr DWORD kEntryCount = 105;
+inline constexpr DWORD kEntries = 109;
+// Kind 39: the list count and one far pointer per list.
+inline constexpr DWORD kListCount = 42;
+inline constexpr DWORD kLists = 46;
+inline constexpr DWORD kListDescriptor = 10;  // {u32 count, u32 global block} at the object's pointer
+}  // namespace message
+
+}  // namespace saveget::recordlayout
