@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -22,15 +23,41 @@ PrintDialogPresenter& presenterSlot() {
     return presenter;
 }
 
-// The system's print dialog, with printing to a PDF file among its choices.
+// The printer the system's dialog starts on: a system printer by its name,
+// the "PDF" printer as printing to a file.
+void startOn(QPrinter& printer, const std::string& device) {
+    if (device.empty()) return;
+    if (ui::isVirtualPrinter(device)) printer.setOutputFormat(QPrinter::PdfFormat);
+    else printer.setPrinterName(QString::fromStdString(device));
+}
+
+// The system's print dialog: its printers (CUPS), with printing to a PDF
+// file among them as the "PDF" printer, copies, and the page range when the
+// caller offers one.
 PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     QPrinter printer(QPrinter::ScreenResolution);
+    startOn(printer, request.printer);
+    printer.setCopyCount(std::max(1, request.copies));
     QPrintDialog dialog(&printer, widgetOfWindow(request.owner));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    const bool offersRange = !(request.flags & PD_NOPAGENUMS);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, offersRange);
+    if (offersRange) {
+        dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
+        printer.setFromTo(request.fromPage, std::max(request.fromPage, request.toPage));
+        if (request.flags & PD_PAGENUMS) printer.setPrintRange(QPrinter::PageRange);
+    }
     PrintDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.ok = true;
     if (printer.outputFormat() == QPrinter::PdfFormat) answer.outputFile = printer.outputFileName().toStdString();
     else answer.printer = printer.printerName().toStdString();
+    answer.copies = printer.copyCount();
+    answer.pageRange = offersRange && printer.printRange() == QPrinter::PageRange;
+    answer.fromPage = printer.fromPage();
+    answer.toPage = printer.toPage();
     return answer;
 }
 
@@ -67,6 +94,35 @@ using namespace win32::ui;
 
 namespace {
 
+// What the dialog starts with: the printer of the names block, the
+// caller's page limits and range, the copies of the settings.
+win32::PrintDialogRequest requestOf(const PRINTDLG& dialog, const DEVMODEA* mode) {
+    win32::PrintDialogRequest request;
+    request.owner = dialog.hwndOwner;
+    request.flags = dialog.Flags;
+    request.printer = readDevNames(dialog.hDevNames).device;
+    if (request.printer.empty() && mode)
+        request.printer.assign(reinterpret_cast<const char*>(mode->dmDeviceName),
+                               strnlen(reinterpret_cast<const char*>(mode->dmDeviceName), CCHDEVICENAME));
+    request.minPage = std::max<int>(1, dialog.nMinPage);
+    request.maxPage = std::max<int>(request.minPage, dialog.nMaxPage);
+    request.fromPage = std::clamp<int>(dialog.nFromPage, request.minPage, request.maxPage);
+    request.toPage = std::clamp<int>(dialog.nToPage, request.fromPage, request.maxPage);
+    request.copies = mode && (mode->dmFields & DM_COPIES) && mode->dmCopies > 0 ? mode->dmCopies : 1;
+    return request;
+}
+
+// The range chosen, kept inside the caller's limits; all pages clears it.
+void takeRange(PRINTDLG& dialog, const win32::PrintDialogAnswer& answer) {
+    dialog.Flags &= ~DWORD(PD_PAGENUMS | PD_SELECTION);
+    if (!answer.pageRange || (dialog.Flags & PD_NOPAGENUMS)) return;
+    const int low = std::max<int>(1, dialog.nMinPage), high = std::max<int>(low, dialog.nMaxPage);
+    const int from = std::clamp(answer.fromPage, low, high);
+    dialog.nFromPage = static_cast<WORD>(from);
+    dialog.nToPage = static_cast<WORD>(std::clamp(answer.toPage, from, high));
+    dialog.Flags |= PD_PAGENUMS;
+}
+
 PrintJob* jobOf(HDC dc, DeviceContext** context = nullptr) {
     DeviceContext* found = findDC(dc);
     if (context) *context = found;
@@ -82,6 +138,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     DEVMODEA mode{};
     const bool modeGiven = readDevMode(dialog->hDevMode, mode);
     DeviceNames names;
+    short copies = 1;
     if (dialog->Flags & PD_RETURNDEFAULT) {
         names.device = defaultPrinter();
         if (names.device.empty()) return FALSE;
@@ -92,11 +149,13 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
             std::lock_guard lock(win32::presenterMutex);
             presenter = win32::presenterSlot();
         }
-        const win32::PrintDialogRequest request{dialog->hwndOwner, dialog->Flags};
+        const win32::PrintDialogRequest request = requestOf(*dialog, modeGiven ? &mode : nullptr);
         const win32::PrintDialogAnswer answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
         if (!answer.ok) return FALSE;
         names.device = answer.printer.empty() ? std::string("PDF") : answer.printer;
         names.port = answer.printer.empty() ? answer.outputFile : std::string();
+        takeRange(*dialog, answer);
+        copies = static_cast<short>(std::clamp(answer.copies, 1, 9999));
     }
     names.driver = names.device;
     // The paper and orientation given stay whatever printer is chosen, as
@@ -107,6 +166,9 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     std::strncpy(reinterpret_cast<char*>(chosen.dmDeviceName), names.device.c_str(), CCHDEVICENAME - 1);
     chosen.dmSize = sizeof(DEVMODEA);
     chosen.dmDriverExtra = 0;
+    chosen.dmCopies = copies;
+    chosen.dmFields |= DM_COPIES;
+    dialog->nCopies = 1;
     const HGLOBAL newMode = makeDevModeBlock(chosen);
     const HGLOBAL newNames = makeDevNamesBlock(names, names.device == defaultPrinter());
     if (!newMode || !newNames) {
@@ -121,6 +183,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     if (dialog->Flags & PD_RETURNDC) {
         auto job = std::make_shared<PrintJob>();
         job->printer = makePrinter(names.device, names.port, keepMode ? &chosen : nullptr);
+        job->printer->setCopyCount(copies);
         const HDC dc = createPainterDC(nullptr, dialog->hwndOwner);
         findDC(dc)->printJob = std::move(job);
         dialog->hDC = dc;

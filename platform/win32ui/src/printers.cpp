@@ -152,6 +152,7 @@ std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::stri
         printer->setPrinterName(QString::fromStdString(device));
     }
     if (!mode) return printer;
+    if ((mode->dmFields & DM_COPIES) && mode->dmCopies > 1) printer->setCopyCount(mode->dmCopies);
     if ((mode->dmFields & DM_PRINTQUALITY) && mode->dmPrintQuality > 0) printer->setResolution(mode->dmPrintQuality);
     if (mode->dmPaperSize == 0 && mode->dmPaperWidth > 0 && mode->dmPaperLength > 0) {
         printer->setPageSize(QPageSize(QSizeF(mode->dmPaperWidth / 10.0, mode->dmPaperLength / 10.0),

@@ -18,6 +18,7 @@
 #include "sFOLDER.h"
 #include "sPASSWORDREC.h"
 #include "sPROJECT.h"
+#include "testsupport/PrivateCups.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -549,6 +550,47 @@ TEST_F(ProjectPrintoutTest, WithoutAPrinterTheUserIsTold) {
     EXPECT_EQ(printout::PrintProject(nullptr, nullptr, printout::kSectionAlarms, {}, host), 0);
     ASSERT_EQ(sink.shown().size(), 1u);
     EXPECT_EQ(sink.shown()[0].text, "Cannot print or printout cancelled.");
+}
+
+// On a printer of the system (a print server of the test's own): the dialog
+// offers the project's pages, the range 2 to 3 chosen there prints those two
+// pages only, and the printer receives them.
+class SystemPrinterPrintoutTest : public ProjectPrintoutTest {
+protected:
+    testsupport::PrivateCups cups;  // up before the first printer is made
+};
+
+TEST_F(SystemPrinterPrintoutTest, PagesTwoToThreeArriveAtASystemPrinter) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    win32::setInstalledPrintersForTesting(std::nullopt);
+    win32::PrintDialogRequest asked;
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+        asked = request;
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.printer = cups.queue();
+        answer.pageRange = true;
+        answer.fromPage = 2;
+        answer.toPage = 3;
+        return answer;
+    });
+    for (const char* name : {"One", "Two", "Three", "Four"}) host.addPage(name);
+    host.storePages();
+    EXPECT_EQ(printout::PrintProject(nullptr, nullptr, printout::kSectionPages, {false, true}, host), 1);
+    EXPECT_EQ(asked.minPage, 1);
+    EXPECT_EQ(asked.maxPage, 4);
+    EXPECT_EQ(asked.flags & PD_NOPAGENUMS, 0u);
+    const auto documents = cups.documents(1, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 1u);
+    const std::vector<Text> sheets = sheetsOf(documents.front().string());
+    // The header's sheet, then one sheet per page printed (form feed).
+    ASSERT_EQ(sheets.size(), 3u) << all(sheets);
+    EXPECT_NE(run("pdfinfo '" + documents.front().string() + "'").find("Pages:           3"), std::string::npos);
+    EXPECT_NE(sheets[1].find("Page num.   2   = Two"), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[2].find("Page num.   3   = Three"), std::string::npos) << sheets[2];
+    const Text text = all(sheets);
+    EXPECT_EQ(text.find("= One"), std::string::npos);
+    EXPECT_EQ(text.find("= Four"), std::string::npos);
 }
 
 }  // namespace

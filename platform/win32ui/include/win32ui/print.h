@@ -31,6 +31,7 @@
 #define DM_PAPERSIZE 0x00000002
 #define DM_PAPERLENGTH 0x00000004
 #define DM_PAPERWIDTH 0x00000008
+#define DM_COPIES 0x00000100
 #define DM_PRINTQUALITY 0x00000400
 #define DMORIENT_PORTRAIT 1
 #define DMORIENT_LANDSCAPE 2
@@ -128,6 +129,10 @@ struct DOCINFO {
 extern "C" {
 // TRUE after OK; with PD_RETURNDC, hDC holds the printer DC, which the
 // caller deletes with DeleteDC. FALSE after Cancel.
+// The dialog offers the page range nMinPage to nMaxPage unless
+// PD_NOPAGENUMS is set; a range chosen there sets PD_PAGENUMS with
+// nFromPage and nToPage, all pages clears it. The printer makes the copies
+// chosen (dmCopies), so nCopies answers 1.
 // hDevMode and hDevNames (movable blocks, or 0) give the printer and its
 // paper and orientation going in; on OK they are replaced by new blocks of
 // the chosen printer, which the caller frees. A PDF file chosen in the
@@ -161,11 +166,18 @@ namespace win32 {
 struct PrintDialogRequest {
     HWND owner = nullptr;
     DWORD flags = 0;
+    std::string printer;  // the printer the dialog starts on ("PDF" for a file)
+    int minPage = 1, maxPage = 1;  // the pages a range may name
+    int fromPage = 1, toPage = 1;  // the range shown
+    int copies = 1;
 };
 struct PrintDialogAnswer {
     bool ok = false;
     std::string printer;     // a printer's name; empty for a PDF file
     std::string outputFile;  // the PDF file, when no printer is named
+    bool pageRange = false;  // a range was chosen instead of all pages
+    int fromPage = 0, toPage = 0;
+    int copies = 1;
 };
 using PrintDialogPresenter = std::function<PrintDialogAnswer(const PrintDialogRequest&)>;
 // Replaces how the dialog is shown (the system's print dialog by default);

@@ -15,6 +15,7 @@
 #include "reportprinting/CThreadSync.h"
 #include "reportprinting/UnattendedRun.h"
 #include "rpproject/CProject.h"
+#include "testsupport/PrivateCups.h"
 
 namespace reportapptest {
 namespace {
@@ -119,6 +120,54 @@ TEST_F(PrintRunTest, AnUnattendedPrintWritesTheReportAndEndsWithStatusZero) {
         EXPECT_FALSE(hasRed(sheet));
         EXPECT_FALSE(blank(sheet));
     }
+}
+
+// A printer of the system (a print server of the test's own) chosen in the
+// printer's dialog gets the whole report, every page with its heading.
+// The print server comes up before the program makes its first printer.
+class SystemPrinterRunTest : public PrintRunTest {
+protected:
+    testsupport::PrivateCups cups;
+};
+
+TEST_F(SystemPrinterRunTest, AWholeReportArrivesAtASystemPrinter) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    win32::setInstalledPrintersForTesting(std::nullopt);
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
+        ++printerDialogs;
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.printer = cups.queue();
+        return answer;
+    });
+    const std::string tpl = writeReport("f.tpl");
+    const std::string project = writeProjectInTwoLanguages("f.mpr");
+    answerDialogs(true);
+    ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
+    EXPECT_EQ(printerDialogs, 1);
+    ASSERT_NE(view(), nullptr);
+    ASSERT_NE(view()->GetPageList(), nullptr);
+    const int total = view()->GetPageList()->m_nTotal;
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& entry : document()->m_contents.m_entries)
+        entries.emplace_back(entry->m_strTitle.GetString(), entry->m_nPage + document()->m_contents.m_nPageOffset);
+    EXPECT_EQ(finish(), 0);
+
+    const auto documents = cups.documents(1, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string printed = documents.front().string();
+    ASSERT_GT(total, 2);
+    EXPECT_EQ(pdfpages::pageCount(printed), total);
+    const std::vector<std::string> texts = pdfpages::pageTexts(printed);
+    ASSERT_EQ(static_cast<int>(texts.size()), total);
+    ASSERT_GE(entries.size(), 3u);
+    for (const auto& [title, page] : entries) {
+        ASSERT_GE(page, 0);
+        ASSERT_LT(page, total) << title;
+        EXPECT_NE(squeezed(texts[page]).find(squeezed(printedHeading(title))), std::string::npos)
+            << title << " on page " << page + 1 << "\n" << texts[page];
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 // The preview's pages are the printed ones; its Close ends the run.

@@ -1,0 +1,183 @@
+// The system's printers through a print server of the test's own: the print
+// dialog lists them beside "PDF", hands back the printer, the page range and
+// the copies chosen in it, and a document printed on such a printer arrives
+// at the printer as the pages drawn.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "testsupport/PrivateCups.h"
+#include "win32/memory.h"
+#include "win32ui/application.h"
+#include "win32ui/print.h"
+
+namespace {
+
+std::vector<std::string> printerNames() {
+    DWORD needed = 0, count = 0;
+    EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    EXPECT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count));
+    std::vector<std::string> names;
+    for (DWORD i = 0; i < count; ++i) names.emplace_back(reinterpret_cast<PRINTER_INFO_4A*>(buffer.data())[i].pPrinterName);
+    return names;
+}
+
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+int pdfPages(const std::string& file) {
+    const std::string info = output("pdfinfo '" + file + "' 2>/dev/null");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Works on the print dialog once it is up, from inside its modal loop.
+void whenTheDialogShows(std::function<void(QDialog&)> work) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, work] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        work(*dialog);
+    });
+    timer->start(20);
+}
+
+class SystemPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cups.started()) << cups.error();
+        win32::ensureGuiApplication();
+    }
+    void TearDown() override { win32::setPrintDialogPresenter({}); }
+    PRINTDLG dialogFor(DWORD flags) {
+        PRINTDLG dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.Flags = flags;
+        dialog.nFromPage = dialog.nMinPage = 1;
+        dialog.nToPage = dialog.nMaxPage = 4;
+        return dialog;
+    }
+    static void release(PRINTDLG& dialog) {
+        if (dialog.hDC) DeleteDC(dialog.hDC);
+        if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    }
+    // Prints pages with a word on each; the document the printer received.
+    std::string printPages(HDC dc, std::vector<std::string> words) {
+        DOCINFO document{sizeof(DOCINFO), "System printer test", nullptr, nullptr, 0};
+        EXPECT_GT(StartDoc(dc, &document), 0);
+        for (const std::string& word : words) {
+            EXPECT_GT(StartPage(dc), 0);
+            TextOut(dc, 100, 100, word.c_str(), static_cast<int>(word.size()));
+            EXPECT_GT(EndPage(dc), 0);
+        }
+        EXPECT_GT(EndDoc(dc), 0);
+        const auto documents = cups.documents(1, std::chrono::seconds(60));
+        return documents.empty() ? std::string() : documents.front().string();
+    }
+
+    testsupport::PrivateCups cups;
+};
+
+TEST_F(SystemPrinterTest, TheMachinesPrintersAreListedAfterPdf) {
+    EXPECT_EQ(printerNames(), (std::vector<std::string>{"PDF", cups.queue()}));
+    char name[64] = {};
+    EXPECT_EQ(DeviceCapabilities(cups.queue().c_str(), "", DC_PAPERS, nullptr, nullptr) >= 0, true);
+    std::strncpy(name, cups.queue().c_str(), sizeof name - 1);
+    const HDC dc = CreateDC(name, name, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DeleteDC(dc);
+}
+
+// The system's own dialog: the printer list holds the server's queue and the
+// PDF file; the range, the copies and the printer chosen in it come back.
+TEST_F(SystemPrinterTest, TheSystemDialogOffersThePrintersTheRangeAndTheCopies) {
+    std::vector<std::string> listed;
+    bool rangeOffered = false;
+    whenTheDialogShows([&](QDialog& shown) {
+        for (QComboBox* box : shown.findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i) {
+                listed.push_back(box->itemText(i).toStdString());
+                if (box->itemText(i).toStdString() == cups.queue()) box->setCurrentIndex(i);
+            }
+        auto* range = shown.findChild<QRadioButton*>("printRange");
+        auto* from = shown.findChild<QSpinBox*>("from");
+        auto* to = shown.findChild<QSpinBox*>("to");
+        auto* copies = shown.findChild<QSpinBox*>("copies");
+        rangeOffered = range && range->isEnabled();
+        if (range && from && to && copies) {
+            range->setChecked(true);
+            to->setValue(3);
+            from->setValue(2);
+            copies->setValue(2);
+        }
+        shown.accept();
+    });
+    PRINTDLG dialog = dialogFor(PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIES);
+    ASSERT_TRUE(PrintDlg(&dialog));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), cups.queue()), listed.end());
+    EXPECT_NE(std::find_if(listed.begin(), listed.end(), [](const std::string& item) { return item.find("PDF") != std::string::npos; }),
+              listed.end());
+    EXPECT_TRUE(rangeOffered);
+    EXPECT_NE(dialog.Flags & PD_PAGENUMS, 0u);
+    EXPECT_EQ(dialog.nFromPage, 2);
+    EXPECT_EQ(dialog.nToPage, 3);
+    EXPECT_EQ(dialog.nCopies, 1);
+    DEVMODEA mode{};
+    std::memcpy(&mode, GlobalLock(dialog.hDevMode), sizeof mode);
+    GlobalUnlock(dialog.hDevMode);
+    EXPECT_STREQ(reinterpret_cast<const char*>(mode.dmDeviceName), cups.queue().c_str());
+    EXPECT_EQ(mode.dmCopies, 2);
+    ASSERT_NE(dialog.hDC, nullptr);
+    const std::string document = printPages(dialog.hDC, {"SECOND", "THIRD"});
+    release(dialog);
+    ASSERT_FALSE(document.empty());
+    // The printer's two copies of both pages.
+    EXPECT_EQ(pdfPages(document), 4);
+    const std::string text = output("pdftotext '" + document + "' -");
+    for (const char* word : {"SECOND", "THIRD"}) {
+        const std::size_t first = text.find(word);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_NE(text.find(word, first + 1), std::string::npos) << word << " twice";
+    }
+}
+
+TEST_F(SystemPrinterTest, WithoutPageNumbersTheDialogOffersNoRangeAndAnswersAllPages) {
+    bool rangeOffered = true;
+    whenTheDialogShows([&](QDialog& shown) {
+        auto* range = shown.findChild<QRadioButton*>("printRange");
+        rangeOffered = range && range->isEnabled() && range->isVisible();
+        shown.accept();
+    });
+    PRINTDLG dialog = dialogFor(PD_NOPAGENUMS | PD_PAGENUMS);
+    ASSERT_TRUE(PrintDlg(&dialog));
+    EXPECT_FALSE(rangeOffered);
+    EXPECT_EQ(dialog.Flags & PD_PAGENUMS, 0u);
+    release(dialog);
+
+    whenTheDialogShows([](QDialog& shown) { shown.reject(); });
+    PRINTDLG cancelled = dialogFor(PD_RETURNDC);
+    EXPECT_FALSE(PrintDlg(&cancelled));
+    EXPECT_EQ(cancelled.hDC, nullptr);
+}
+
+}  // namespace
