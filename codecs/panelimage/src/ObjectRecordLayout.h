@@ -131,4 +131,27 @@ inline constexpr DWORD kLists = 46;
 inline constexpr DWORD kListDescriptor = 10;  // {u32 count, u32 global block} at the object's pointer
 }  // namespace message
 
+// Kind 7, the trend buffer (record type 12), on both kinds of panel.
+namespace trendbuffer {
+inline constexpr DWORD kType = 12;
+inline constexpr Carried kIdentifier{3, 293};  // u32
+inline constexpr DWORD kBlockSize = 8;
+inline constexpr DWORD kNameTableOffset = 9;  // in-page offset of the name table pointer
+inline constexpr Carried kFlags{14, 297};
+inline constexpr DWORD kValue16 = 16;   // a sequence number, a variable number or the object u16 at 299
+inline constexpr std::size_t kObjectValue = 299;
+inline constexpr DWORD kInterval = 18;  // the interval shown, 10 for the project's 0
+inline constexpr std::size_t kObjectInterval = 301;
+inline constexpr DWORD kVariable20 = 20;
+inline constexpr DWORD kValue22 = 22, kValue24 = 24, kValue26 = 26;
+inline constexpr Carried kWord28{28, 305};
+inline constexpr std::array<Carried, 3> kDwords = {{{30, 307}, {34, 311}, {38, 315}}};
+inline constexpr std::array<Carried, 3> kBytes = {{{42, 1000}, {43, 999}, {44, 998}}};
+inline constexpr DWORD kNameTable = 45;  // far pointer
+inline constexpr Carried kWord48{48, 1007};
+inline constexpr DWORD kOwnInterval = 50;  // u32: the project's own interval
+inline constexpr DWORD kFixed = 54;
+inline constexpr std::size_t kObjectName = 289;
+}  // namespace trendbuffer
+
 }  // namespace saveget::recordlayout

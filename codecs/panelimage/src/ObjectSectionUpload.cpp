@@ -128,8 +128,8 @@ BYTE attributeBits(BYTE stored) {
 // 0 (the panel's default) the word at 18 shows as 10.
 DWORD bufferInterval(const Rec& rec) {
     constexpr WORD kDefaultInterval = 10;
-    const DWORD own = rec.u32(50);
-    const WORD shown = rec.u16(18);
+    const DWORD own = rec.u32(recordlayout::trendbuffer::kOwnInterval);
+    const WORD shown = rec.u16(recordlayout::trendbuffer::kInterval);
     return own == shown || (own == 0 && shown == kDefaultInterval) ? own : shown;
 }
 
@@ -287,12 +287,12 @@ struct Decoder {
     void trendBuffer(const Rec& rec, Obj& o) const {
         o.put8(2, rec.u8(2));
         o.put8(3, rec.u8(7));
-        o.put32(293, rec.u32(3));
-        o.put32(301, bufferInterval(rec));
-        o.put16(297, bufferStates(rec, o));
+        o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
+        o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
+        o.put16(layout::trendbuffer::kFlags.object, bufferStates(rec, o));
         bufferValues(rec, o);
         DWORD table = 0;
-        if (rec.far(45, table)) {
+        if (rec.far(layout::trendbuffer::kNameTable, table)) {
             // every language carries the same name: language 0's
             const DWORD text = ImagePageStart(table) + image.u16(table);
             std::string name = imageText(image, text + 1, image.u8(text));
@@ -305,7 +305,7 @@ struct Decoder {
     }
     // The buffer's fields and variables by its flags; the flags to keep.
     WORD bufferStates(const Rec& rec, Obj& o) const {
-        WORD f = rec.u16(14) | 0x2000;
+        WORD f = rec.u16(layout::trendbuffer::kFlags.record) | 0x2000;
         const auto bit = [&](int b) { return ((f >> b) & 1) != 0; };
         // The table holds the buffer's field whenever bit 1 or 11 is set, and
         // a second copy of it when both are.
@@ -338,13 +338,10 @@ struct Decoder {
         return f;
     }
     void bufferValues(const Rec& rec, Obj& o) const {
-        o.put16(305, rec.u16(28));
-        o.put32(307, rec.u32(30));
-        o.put32(311, rec.u32(34));
-        o.put32(315, rec.u32(38));
-        o.put8(1000, rec.u8(42));
-        o.put8(999, rec.u8(43));
-        o.put8(998, rec.u8(44));
+        using namespace layout::trendbuffer;
+        o.put16(kWord28.object, rec.u16(kWord28.record));
+        for (const auto& value : kDwords) o.put32(value.object, rec.u32(value.record));
+        for (const auto& value : kBytes) o.put8(value.object, rec.u8(value.record));
     }
     void trendWindow(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
@@ -964,10 +961,10 @@ struct DecoderV3 {
         }
         o.put32(1011, o.u16(272));
         o.put32(1007, o.u16(274));
-        o.put32(293, rec.u32(3));
-        o.put32(301, bufferInterval(rec));
+        o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
+        o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
         const Decoder d = graphic();
-        o.put16(297, d.bufferStates(rec, o));
+        o.put16(layout::trendbuffer::kFlags.object, d.bufferStates(rec, o));
         d.bufferValues(rec, o);
     }
     // The names of the name table (far pointer at 45: one in-page offset per
@@ -975,7 +972,7 @@ struct DecoderV3 {
     // followed by the separator when there are several; empty when every
     // language's name is.
     std::string bufferName(const Rec& rec) const {
-        constexpr DWORD kNameTable = 45;
+        constexpr DWORD kNameTable = layout::trendbuffer::kNameTable;
         DWORD table = 0;
         if (!rec.far(kNameTable, table)) return {};
         const unsigned languages = std::max(1u, languageCount(project));

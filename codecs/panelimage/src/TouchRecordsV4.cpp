@@ -11,6 +11,7 @@
 #include "DriverBinding.h"
 #include "FontTable.h"
 #include "ObjectDirectory.h"
+#include "ObjectRecordLayout.h"
 #include "ObjectRecordsV4.h"
 #include "ObjectSection.h"
 #include "PassState.h"
@@ -448,7 +449,8 @@ std::vector<std::string> bufferNames(const sPROJECT& project, std::span<const BY
 
 void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
                       const CellRecordForm* cells = nullptr) {
-    constexpr DWORD kFixed = 54, kNameTableAt = 45;
+    using namespace recordlayout::trendbuffer;
+    constexpr DWORD kNameTableAt = kNameTable;
     const std::vector<std::string> names = bufferNames(project, object, cells != nullptr);
     const DWORD languages = static_cast<DWORD>(names.size());
     DWORD nameTable = 2 * languages;
@@ -456,42 +458,38 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     const std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object);
     Place(image, start, end, kFixed + nameTable + static_cast<DWORD>(extension.size()));
     Record rec{image, start};
-    rec.put8(0, 12);
-    rec.put32(3, dwordAt(object, 293));
+    rec.put8(0, kType);
+    rec.put32(kIdentifier.record, dwordAt(object, kIdentifier.object));
     if (!cells) {
-        rec.put8(2, byteAt(object, 2));
-        rec.put8(7, byteAt(object, 3));
+        rec.put8(recordlayout::head::kStyle.record, byteAt(object, recordlayout::head::kStyle.object));
+        rec.put8(recordlayout::head::kByte3.record, byteAt(object, recordlayout::head::kByte3.object));
     }
-    rec.put8(8, 9);
-    image.putPageOffset(start + 9, start + kNameTableAt);
+    rec.put8(kBlockSize, 9);
+    image.putPageOffset(start + kNameTableOffset, start + kNameTableAt);
     image.putFarPtr(start + 11, start + kFixed + nameTable);
     rec.bytes(kFixed + nameTable, extension);
 
-    const WORD given = wordAt(object, 297);
+    const WORD given = wordAt(object, kFlags.object);
     const auto bit = [&](int b) { return (given >> b) & 1; };
-    rec.put16(14, bufferFlags(project, object));
-    const DWORD interval = dwordAt(object, 301);
-    rec.put16(18, interval ? static_cast<WORD>(interval) : WORD{10});
-    if (bit(1)) rec.put16(16, NextSequence());
-    rec.put16(20, bit(11) ? NextSequence() : VariableNumber(project, object, 1019));
-    if (bit(0)) rec.put16(16, bit(12) ? NextSequence() : VariableNumber(project, object, 1023));
-    else if (!bit(1)) rec.put16(16, wordAt(object, 299));
+    rec.put16(kFlags.record, bufferFlags(project, object));
+    const DWORD interval = dwordAt(object, kObjectInterval);
+    rec.put16(kInterval, interval ? static_cast<WORD>(interval) : WORD{10});
+    if (bit(1)) rec.put16(kValue16, NextSequence());
+    rec.put16(kVariable20, bit(11) ? NextSequence() : VariableNumber(project, object, 1019));
+    if (bit(0)) rec.put16(kValue16, bit(12) ? NextSequence() : VariableNumber(project, object, 1023));
+    else if (!bit(1)) rec.put16(kValue16, wordAt(object, kObjectValue));
     if (bit(2)) {
         const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, 771);
-        rec.put16(22, value);
-        if (bit(8)) rec.put16(26, value);
+        rec.put16(kValue22, value);
+        if (bit(8)) rec.put16(kValue26, value);
     }
-    if (bit(4) && bit(5)) rec.put16(24, bit(9) ? NextSequence() : VariableNumber(project, object, 767));
-    rec.put16(28, wordAt(object, 305));
-    rec.put32(30, dwordAt(object, 307));
-    rec.put32(34, dwordAt(object, 311));
-    rec.put32(38, dwordAt(object, 315));
-    rec.put8(42, byteAt(object, 1000));
-    rec.put8(43, byteAt(object, 999));
-    rec.put8(44, byteAt(object, 998));
+    if (bit(4) && bit(5)) rec.put16(kValue24, bit(9) ? NextSequence() : VariableNumber(project, object, 767));
+    rec.put16(kWord28.record, wordAt(object, kWord28.object));
+    for (const auto& value : kDwords) rec.put32(value.record, dwordAt(object, value.object));
+    for (const auto& value : kBytes) rec.put8(value.record, byteAt(object, value.object));
     image.putFarPtr(start + kNameTableAt, start + kFixed);
-    rec.put16(48, wordAt(object, 1007));
-    rec.put32(50, interval);
+    rec.put16(kWord48.record, wordAt(object, kWord48.object));
+    rec.put32(kOwnInterval, interval);
     DWORD text = start + kFixed + 2 * languages;
     for (DWORD i = 0; i < languages; ++i) {
         const std::string& name = names[i];
