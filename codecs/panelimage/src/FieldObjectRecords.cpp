@@ -62,67 +62,72 @@ DWORD panelColour(std::span<const BYTE> object, std::size_t at) {
     return DWORD{byteAt(object, at + 2)} | DWORD{byteAt(object, at + 1)} << 8 | DWORD{byteAt(object, at)} << 16;
 }
 
+namespace fo = recordlayout::fieldobject;
+
 void writeFieldDisplay(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeWithDescriptor(image, start, end, object, 30);
-    rec.put8(1, Alignment(object));
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kDisplayFixed);
+    rec.put8(recordlayout::head::kVariant, Alignment(object));
     WriteRecordHead(image, start, object);
-    rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
-    colours(project, rec, 24, object, 38, 37);
-    rec.put8(26, static_cast<BYTE>(((byteAt(object, 31) - 1) & 0x0F) | ((byteAt(object, 172) - 1) << 4)));
-    fieldPointer(rec, 27, object);
+    rec.put8(recordlayout::head::kAttribute, AttributeByte(object, byteAt(object, 34) == 2));
+    colours(project, rec, fo::kDisplayColours, object, fo::kObjectColourC, fo::kObjectColourB);
+    rec.put8(fo::kDisplayCells, static_cast<BYTE>(((byteAt(object, fo::kObjectCellWidth) - 1) & 0x0F) |
+                                                  ((byteAt(object, fo::kObjectCellHeight) - 1) << 4)));
+    fieldPointer(rec, fo::kDisplayField, object);
 }
 
 void writeDynamicGraphic(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeWithDescriptor(image, start, end, object, 28);
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kDynamicFixed);
     WriteRecordHead(image, start, object);
-    rec.put8(8, 1);
-    image.putPageOffset(start + 9, start + 27);
-    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
-    fieldPointer(rec, 24, object);
-    rec.put8(27, byteAt(object, 35));
+    rec.put8(fo::kDynamicForm, 1);
+    image.putPageOffset(start + fo::kDynamicOffset, start + fo::kDynamicColour);
+    rec.put8(recordlayout::head::kAttribute, AttributeByte(object, Bit4OfFlags(object)));
+    fieldPointer(rec, fo::kDynamicField, object);
+    rec.put8(fo::kDynamicColour, byteAt(object, recordlayout::object::kColour));
 }
 
 void writeAttributeObject(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    const DWORD entries = wordAt(object, 172);
-    Record rec = placeWithDescriptor(image, start, end, object, 32 + 4 * entries);
+    const DWORD entries = wordAt(object, fo::kAttributeShown.object);
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kAttributeFixed + 4 * entries);
     WriteRecordHead(image, start, object, false);
-    rec.put8(22, byteAt(object, 35));
+    rec.put8(recordlayout::head::kColour.record, byteAt(object, recordlayout::head::kColour.object));
     rec.put8(23, static_cast<BYTE>((byteAt(object, 1) == 0 ? 7 : 1) | (Bit4OfFlags(object) ? 0x10 : 0)));
     rec.put8(24, AttributeByte(object, Bit4OfFlags(object)));
-    colours(project, rec, 25, object, 36, 37);
-    fieldPointer(rec, 27, object, true);
-    const BYTE shown = byteAt(object, 172);
-    rec.put16(30, shown);
-    for (DWORD i = 0; i < std::min<DWORD>(shown, entries); ++i) rec.put32(32 + 4 * i, dwordAt(object, 174 + 4 * i));
+    colours(project, rec, fo::kAttributeColours, object, fo::kObjectColourA, fo::kObjectColourB);
+    fieldPointer(rec, fo::kAttributeField, object, true);
+    const BYTE shown = byteAt(object, fo::kAttributeShown.object);
+    rec.put16(fo::kAttributeShown.record, shown);
+    for (DWORD i = 0; i < std::min<DWORD>(shown, entries); ++i)
+        rec.put32(fo::kAttributeEntries + 4 * i, dwordAt(object, fo::kObjectAttributeEntries + 4 * i));
 }
 
 void writeBarGraph(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeWithDescriptor(image, start, end, object, 29);
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kBarFixed);
     WriteRecordHead(image, start, object);
-    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
-    rec.put8(24, byteAt(object, 38));
-    rec.put8(25, byteAt(object, 37));
-    fieldPointer(rec, 26, object);
+    rec.put8(recordlayout::head::kAttribute, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put8(fo::kBarColours, byteAt(object, fo::kObjectColourC));
+    rec.put8(fo::kBarColours + 1, byteAt(object, fo::kObjectColourB));
+    fieldPointer(rec, fo::kBarField, object);
 }
 
 void writeKind28(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeWithDescriptor(image, start, end, object, 32);
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kKind28Fixed);
     WriteRecordHead(image, start, object);
     rec.put8(23, 4);
     rec.put8(24, AttributeByte(object, byteAt(object, 34) == 2, byteAt(object, 34) == 4));
-    colours(project, rec, 25, object, 36, 37);
-    fieldPointer(rec, 27, object, true);
+    colours(project, rec, fo::kKind28Colours, object, fo::kObjectColourA, fo::kObjectColourB);
+    fieldPointer(rec, fo::kKind28Field, object, true);
 }
 
 void writeKind32(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    const DWORD entries = wordAt(object, 172);
-    Record rec = placeWithDescriptor(image, start, end, object, 27 + 3 * entries);
-    rec.put8(2, byteAt(object, 2));
-    rec.put32(3, dwordAt(object, 6));
-    rec.put8(7, byteAt(object, 3));
-    rec.far(14, start + 25);
-    for (DWORD k = 0; k < 4; ++k) rec.put16(17 + 2 * k, wordAt(object, 10 + 4 * k));
-    rec.put16(25, static_cast<WORD>(entries));
+    using namespace recordlayout::head;
+    const DWORD entries = wordAt(object, fo::kLinkedCount.object);
+    Record rec = placeWithDescriptor(image, start, end, object, fo::kLinkedFixed + 3 * entries);
+    rec.put8(kStyle.record, byteAt(object, kStyle.object));
+    rec.put32(kNumber.record, dwordAt(object, kNumber.object));
+    rec.put8(kByte3.record, byteAt(object, kByte3.object));
+    rec.far(fo::kLinkedTable, start + fo::kLinkedCount.record);
+    for (DWORD k = 0; k < 4; ++k) rec.put16(kLinkedBox + 2 * k, wordAt(object, kBox.object + 4 * k));
+    rec.put16(fo::kLinkedCount.record, static_cast<WORD>(entries));
 }
 
 std::vector<BYTE> shortText(std::span<const BYTE> object, std::size_t pointer) {
@@ -134,14 +139,15 @@ std::vector<BYTE> shortText(std::span<const BYTE> object, std::size_t pointer) {
 }
 
 void writeKind33(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    const std::vector<BYTE> first = shortText(object, 176), second = shortText(object, 172);
+    using fo::kFirstText, fo::kSecondText, fo::kTextsFixed;
+    const std::vector<BYTE> first = shortText(object, kFirstText.object), second = shortText(object, kSecondText.object);
     const DWORD texts = static_cast<DWORD>(first.size() + second.size());
-    Record rec = placeWithDescriptor(image, start, end, object, 28, texts);
+    Record rec = placeWithDescriptor(image, start, end, object, kTextsFixed, texts);
     WriteRecordHead(image, start, object, false);
-    rec.far(22, start + 28);
-    rec.far(25, start + 28 + static_cast<DWORD>(first.size()));
-    image.putBytes(start + 28, first.data(), static_cast<DWORD>(first.size()));
-    image.putBytes(start + 28 + static_cast<DWORD>(first.size()), second.data(), static_cast<DWORD>(second.size()));
+    rec.far(kFirstText.record, start + kTextsFixed);
+    rec.far(kSecondText.record, start + kTextsFixed + static_cast<DWORD>(first.size()));
+    image.putBytes(start + kTextsFixed, first.data(), static_cast<DWORD>(first.size()));
+    image.putBytes(start + kTextsFixed + static_cast<DWORD>(first.size()), second.data(), static_cast<DWORD>(second.size()));
 }
 
 void writeKind34(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {

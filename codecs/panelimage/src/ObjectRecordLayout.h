@@ -89,6 +89,46 @@ inline constexpr Carried kLabel{9, object::kLabel};
 inline constexpr DWORD kFixed = 9;
 }  // namespace extension
 
+// The field and graphic objects that show a field of their page.
+namespace fieldobject {
+inline constexpr std::size_t kObjectColourA = 36, kObjectColourB = 37, kObjectColourC = 38;
+inline constexpr std::size_t kObjectCellWidth = 31, kObjectCellHeight = 172;
+// Kinds 23, 24, 29, 30 and 31: field displays.
+inline constexpr DWORD kDisplayColours = 24;  // two bytes
+inline constexpr DWORD kDisplayCells = 26;    // bits 0-3 width - 1, bits 4-7 height - 1
+inline constexpr DWORD kDisplayField = 27;
+inline constexpr DWORD kDisplayFixed = 30;
+// Kind 25: dynamic graphics.
+inline constexpr DWORD kDynamicForm = 8;  // 1: the colour byte at 27
+inline constexpr DWORD kDynamicOffset = 9;
+inline constexpr DWORD kDynamicField = 24;
+inline constexpr DWORD kDynamicColour = 27;
+inline constexpr DWORD kDynamicFixed = 28;
+// Kind 26: attribute objects.
+inline constexpr DWORD kAttributeColours = 25;
+inline constexpr DWORD kAttributeField = 27;
+inline constexpr Carried kAttributeShown{30, 172};
+inline constexpr DWORD kAttributeEntries = 32;  // u32 each, from object 174
+inline constexpr std::size_t kObjectAttributeEntries = 174;
+inline constexpr DWORD kAttributeFixed = 32;
+// Kind 27: bar graphs.
+inline constexpr DWORD kBarColours = 24;
+inline constexpr DWORD kBarField = 26;
+inline constexpr DWORD kBarFixed = 29;
+// Kind 28.
+inline constexpr DWORD kKind28Colours = 25;
+inline constexpr DWORD kKind28Field = 27;
+inline constexpr DWORD kKind28Fixed = 32;
+// Kind 32: its entries' table and its box three bytes on.
+inline constexpr DWORD kLinkedTable = 14;  // far pointer of the u16 entry count
+inline constexpr Carried kLinkedCount{25, 172};
+inline constexpr DWORD kLinkedFixed = 27;  // + 3 per entry
+// Kind 33: two short texts.
+inline constexpr Carried kFirstText{22, 176};   // far pointer; the object's text pointer
+inline constexpr Carried kSecondText{25, 172};
+inline constexpr DWORD kTextsFixed = 28;
+}  // namespace fieldobject
+
 // Kind 36: the u16 values and the internal variable numbers it keeps, each
 // with the object offset of the value or of the variable's name pointer.
 namespace kind36 {

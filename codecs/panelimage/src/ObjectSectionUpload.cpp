@@ -581,15 +581,18 @@ struct Decoder {
         else variable(o, 416, rec.u16(30));
         extension(rec, o);
     }
+    // The colour pair of a record: at 24 for the field displays and bar
+    // graphs (`withOrder`), at 25 for the attribute objects and kind 28.
     void colourObject(const Rec& rec, Obj& o, bool withOrder) const {
-        o.put8(35, rec.u8(22));
+        using namespace layout::fieldobject;
+        o.put8(layout::head::kColour.object, rec.u8(layout::head::kColour.record));
         if (withOrder) {
-            o.put8(38, rec.u8(24));
-            o.put8(36, rec.u8(24));
-            o.put8(37, rec.u8(25));
+            o.put8(kObjectColourC, rec.u8(kDisplayColours));
+            o.put8(kObjectColourA, rec.u8(kDisplayColours));
+            o.put8(kObjectColourB, rec.u8(kDisplayColours + 1));
         } else {
-            o.put8(36, rec.u8(25));
-            o.put8(37, rec.u8(26));
+            o.put8(kObjectColourA, rec.u8(kAttributeColours));
+            o.put8(kObjectColourB, rec.u8(kAttributeColours + 1));
         }
     }
     // The object was made by the descriptor's kind, which also chooses its decoding.
@@ -599,22 +602,28 @@ struct Decoder {
         case 13: case 27: colourObject(rec, o, true); break;
         case 23: case 24: case 29: case 30: case 31:
             colourObject(rec, o, true);
-            o.put8(31, static_cast<BYTE>((rec.u8(26) & 0x0F) + 1));
-            o.put8(172, static_cast<BYTE>(rec.u8(26) / 16 + 1));
+            o.put8(layout::fieldobject::kObjectCellWidth, static_cast<BYTE>((rec.u8(layout::fieldobject::kDisplayCells) & 0x0F) + 1));
+            o.put8(layout::fieldobject::kObjectCellHeight, static_cast<BYTE>(rec.u8(layout::fieldobject::kDisplayCells) / 16 + 1));
             break;
-        case 25: o.put8(35, rec.u8(8) ? rec.u8(27) : rec.u8(22)); break;
-        case 26: colourObject(rec, o, false); o.put16(172, 0); break;
+        case 25: {
+            using namespace layout::fieldobject;
+            o.put8(layout::object::kColour, rec.u8(kDynamicForm) ? rec.u8(kDynamicColour) : rec.u8(layout::head::kColour.record));
+            break;
+        }
+        case 26: colourObject(rec, o, false); o.put16(layout::fieldobject::kAttributeShown.object, 0); break;
         case 28: colourObject(rec, o, false); break;
         case 32: {
-            sharedHead(rec, o, 17);
+            using namespace layout::fieldobject;
+            sharedHead(rec, o, layout::head::kLinkedBox);
             DWORD table = 0;
-            if (rec.far(14, table)) o.put16(172, image.u16(table));
+            if (rec.far(kLinkedTable, table)) o.put16(kLinkedCount.object, image.u16(table));
             break;
         }
         case 33: {
+            using layout::fieldobject::kFirstText, layout::fieldobject::kSecondText;
             DWORD text = 0;
-            if (rec.far(22, text)) setText(o, 176, imageText(image, text + 1, image.u8(text)));
-            if (rec.far(25, text)) setText(o, 172, imageText(image, text + 1, image.u8(text)));
+            if (rec.far(kFirstText.record, text)) setText(o, kFirstText.object, imageText(image, text + 1, image.u8(text)));
+            if (rec.far(kSecondText.record, text)) setText(o, kSecondText.object, imageText(image, text + 1, image.u8(text)));
             break;
         }
         case 36: {
