@@ -89,6 +89,32 @@ inline constexpr Carried kLabel{9, object::kLabel};
 inline constexpr DWORD kFixed = 9;
 }  // namespace extension
 
+// The touch cells: their record types, the object pointers of the 8-byte
+// picture names of their trailers in trailer order, and what the writers
+// and the upload both place.
+namespace touchcell {
+inline constexpr BYTE kGraphicVariant = 1, kPlainVariant = 2, kPairedVariant = 3;
+inline constexpr DWORD kTrailerName = 8;
+inline constexpr std::array<std::size_t, 2> kKeyNames = {303, 307};
+inline constexpr std::array<std::size_t, 2> kPushNames = {414, 418};
+inline constexpr std::array<std::size_t, 4> kIlluminatedNames = {537, 541, 545, 549};
+inline constexpr std::array<std::size_t, 4> kSwitchNames = {757, 761, 765, 769};
+inline constexpr std::array<std::size_t, 4> kLightNames = {424, 428, 432, 436};
+inline constexpr std::array<std::size_t, 2> kCommandNames = {432, 436};
+inline constexpr std::array<std::size_t, 4> kCommandPictureNames = {432, 436, 440, 444};
+inline constexpr std::size_t kMeterName = 807;
+// Keys (kinds 0 and 1, record type 1).
+inline constexpr DWORD kKeyType = 1;
+inline constexpr Carried kKeyCode{24, 293};
+// Push buttons (kind 2, record type 4) and illuminated buttons (kind 3,
+// record type 5): the state count, and the byte whose bit 0 is the object's
+// attribute bit 3, by variant.
+inline constexpr DWORD kPushType = 4, kIlluminatedType = 5;
+inline constexpr Carried kStates{26, 289};
+inline constexpr DWORD kPushBit3 = 35, kPushPairedBit3 = 37;
+inline constexpr DWORD kIlluminatedGraphicBit3 = 43, kIlluminatedPairedBit3 = 45, kIlluminatedPlainBit3 = 41;
+}  // namespace touchcell
+
 // The field and graphic objects that show a field of their page.
 namespace fieldobject {
 inline constexpr std::size_t kObjectColourA = 36, kObjectColourB = 37, kObjectColourC = 38;

@@ -201,12 +201,13 @@ struct Decoder {
         DWORD e = 0;
         return rec.far(11, e) ? readExtension(image, e, o) : 0;
     }
-    void names(DWORD trailer, Obj& o, std::initializer_list<std::size_t> pointers) const {
+    template <std::size_t N>
+    void names(DWORD trailer, Obj& o, const std::array<std::size_t, N>& pointers) const {
         if (!trailer) return;
         DWORD at = trailer;
         for (const std::size_t p : pointers) {
             pictureName(project, image, at, o, p);
-            at += 8;
+            at += layout::touchcell::kTrailerName;
         }
     }
     void ref(Obj& o, std::size_t at) const { reference(o, at, references); }
@@ -219,26 +220,32 @@ struct Decoder {
     void key(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
         attribute(rec, o);
-        o.put16(293, rec.u8(24));
-        names(extension(rec, o), o, {303, 307});
+        o.put16(layout::touchcell::kKeyCode.object, rec.u8(layout::touchcell::kKeyCode.record));
+        names(extension(rec, o), o, layout::touchcell::kKeyNames);
     }
     void pushButton(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
         attribute(rec, o);
-        if (rec.u8(rec.u8(1) == 3 ? 37 : 35) & 1) o.put8(33, o.u8(33) | 0x08);
-        o.put16(289, rec.u8(26));
+        using namespace layout::touchcell;
+        if (rec.u8(rec.u8(layout::head::kVariant) == kPairedVariant ? kPushPairedBit3 : kPushBit3) & 1)
+            o.put8(layout::object::kAttribute, o.u8(layout::object::kAttribute) | 0x08);
+        o.put16(kStates.object, rec.u8(kStates.record));
         ref(o, 295);
-        names(extension(rec, o), o, {414, 418});
+        names(extension(rec, o), o, layout::touchcell::kPushNames);
     }
     void illuminatedButton(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
         attribute(rec, o);
-        const BYTE variant = rec.u8(1);
-        if (rec.u8(variant == 1 ? 43 : variant == 3 ? 45 : 41) & 1) o.put8(33, o.u8(33) | 0x08);
-        o.put16(289, rec.u8(26));
+        using namespace layout::touchcell;
+        const BYTE variant = rec.u8(layout::head::kVariant);
+        const DWORD bit3 = variant == kGraphicVariant  ? kIlluminatedGraphicBit3
+                           : variant == kPairedVariant ? kIlluminatedPairedBit3
+                                                       : kIlluminatedPlainBit3;
+        if (rec.u8(bit3) & 1) o.put8(layout::object::kAttribute, o.u8(layout::object::kAttribute) | 0x08);
+        o.put16(kStates.object, rec.u8(kStates.record));
         ref(o, 410);
         ref(o, 299);
-        names(extension(rec, o), o, {537, 541, 545, 549});
+        names(extension(rec, o), o, layout::touchcell::kIlluminatedNames);
     }
     void switchButton(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
@@ -257,7 +264,7 @@ struct Decoder {
             setText(o, 291 + 4 * i, lengthWordText(image, label));
             o.put16(805 + 2 * i, image.u16(label));
         }
-        names(extension(rec, o), o, {757, 761, 765, 769});
+        names(extension(rec, o), o, layout::touchcell::kSwitchNames);
     }
     void light(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
@@ -267,7 +274,7 @@ struct Decoder {
         o.put32(289, twoStates ? 2 : rec.u32(34) - rec.u32(30) + 1);
         ref(o, 297);
         const DWORD trailer = extension(rec, o);
-        names(trailer, o, {424, 428, 432, 436});
+        names(trailer, o, layout::touchcell::kLightNames);
         if (trailer)
             for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, image.u16(trailer + 32 + 2 * i));
     }
@@ -281,8 +288,8 @@ struct Decoder {
         o.put16(297, k >= 256 && k < 512 ? 1 : k >= 512 && k < 768 ? 3 : 2);
         o.put16(299, k & 0xFF);
         const DWORD trailer = extension(rec, o);
-        if (withPicture) names(trailer, o, {432, 436, 440, 444});
-        else names(trailer, o, {432, 436});
+        if (withPicture) names(trailer, o, layout::touchcell::kCommandPictureNames);
+        else names(trailer, o, layout::touchcell::kCommandNames);
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
         o.put8(2, rec.u8(2));
@@ -513,7 +520,7 @@ struct Decoder {
         o.put8(296, 5);
         if (const DWORD t = extension(rec, o)) {
             const Rec tr{image, t};
-            pictureName(project, image, t + 82, o, 807);
+            pictureName(project, image, t + 82, o, layout::touchcell::kMeterName);
             const std::size_t bytes[] = {289, 290, 296, 319, 320};
             for (DWORD i = 0; i < 5; ++i) o.put8(bytes[i], tr.u8(i));
             o.put32(321, tr.u8(5));
@@ -819,7 +826,8 @@ struct DecoderV3 {
     // Each 8-byte name goes to the picture name the upload reads and to the
     // alternative name the character-cell writer takes, so that a round trip
     // keeps it.
-    void names(ExtensionReader& t, Obj& o, std::initializer_list<std::size_t> pointers, std::size_t alternative) const {
+    template <std::size_t N>
+    void names(ExtensionReader& t, Obj& o, const std::array<std::size_t, N>& pointers, std::size_t alternative) const {
         for (const std::size_t p : pointers) {
             if (t.need(8)) {
                 pictureName(project, image, t.at, o, p);
@@ -868,20 +876,20 @@ struct DecoderV3 {
         const bool graphicVariant = rec.u8(1) == 1;
         switch (kind) {
         case 0: case 1:
-            names(t, o, {303, 307}, 8);
+            names(t, o, layout::touchcell::kKeyNames, 8);
             putBox(o, storedBox(rec));
             o.put8(276, attributeV3(rec.u8(10)));
             o.put16(293, rec.u16(11));
             break;
         case 2:
-            names(t, o, {414, 418}, 8);
+            names(t, o, layout::touchcell::kPushNames, 8);
             putBox(o, storedBox(rec));
             o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(22) & 1) << 3)));
             o.put16(289, rec.u8(13));
             ref(o, 295);
             break;
         case 3:
-            names(t, o, {537, 541, 545, 549}, 16);
+            names(t, o, layout::touchcell::kIlluminatedNames, 16);
             putBox(o, storedBox(rec));
             o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(graphicVariant ? 30 : 28) & 1) << 3)));
             o.put16(289, rec.u8(13));
@@ -908,7 +916,7 @@ struct DecoderV3 {
     static constexpr DWORD kMaxPositions = 4;
 
     void switchButton(const Rec& rec, ExtensionReader& t, Obj& o, bool graphicVariant) const {
-        names(t, o, {757, 761, 765, 769}, 16);
+        names(t, o, layout::touchcell::kSwitchNames, 16);
         putBox(o, storedBox(rec));
         const BYTE p = rec.u8(12);
         o.put16(289, p);
@@ -932,9 +940,9 @@ struct DecoderV3 {
         o.put8(276, attribute);
     }
     void light(const Rec& rec, ExtensionReader& t, Obj& o) const {
-        names(t, o, {424, 428}, 16);
+        names(t, o, std::array{layout::touchcell::kLightNames[0], layout::touchcell::kLightNames[1]}, 16);
         if (o.u8(174) >= 3) {
-            names(t, o, {432, 436}, 16);
+            names(t, o, std::array{layout::touchcell::kLightNames[2], layout::touchcell::kLightNames[3]}, 16);
             for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, t.u16());
         } else {
             for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, o.u16(196));
@@ -954,8 +962,8 @@ struct DecoderV3 {
         if (withPicture) ref(o, 305);
         o.put16(297, (k & 0xFF00) == 0x100 ? 1 : (k & 0xFF00) == 0x200 ? 3 : 2);
         o.put16(299, k & 0xFF);
-        if (withPicture) names(t, o, {432, 436, 440, 444}, 16);
-        else names(t, o, {432, 436}, 16);
+        if (withPicture) names(t, o, layout::touchcell::kCommandPictureNames, 16);
+        else names(t, o, layout::touchcell::kCommandNames, 16);
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
         putBox(o, {1, 1, 1, 1});

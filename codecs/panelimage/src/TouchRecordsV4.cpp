@@ -68,7 +68,8 @@ void appendName(std::vector<BYTE>& out, std::span<const BYTE> object, std::size_
     out.insert(out.end(), bytes, bytes + kTrailerNameSize);
 }
 
-std::vector<BYTE> names(std::span<const BYTE> object, std::initializer_list<std::size_t> pointers) {
+template <std::size_t N>
+std::vector<BYTE> names(std::span<const BYTE> object, const std::array<std::size_t, N>& pointers) {
     std::vector<BYTE> out;
     for (const std::size_t p : pointers) appendName(out, object, p);
     return out;
@@ -128,11 +129,12 @@ void pairedColours(Record& rec, DWORD at, std::span<const BYTE> object) {
 void writeKey(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
     const DWORD fixed = v == kPlainPaired ? 35 : 33;
-    Record rec = placeRecord(image, start, end, object, 1, v, fixed,
-                             TouchExtension(project, object, names(object, {303, 307})));
+    using namespace recordlayout::touchcell;
+    Record rec = placeRecord(image, start, end, object, kKeyType, v, fixed,
+                             TouchExtension(project, object, names(object, kKeyNames)));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
-    const WORD code = wordAt(object, 293);
-    rec.put16(24, byteAt(object, 0) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code);
+    const WORD code = wordAt(object, kKeyCode.object);
+    rec.put16(kKeyCode.record, byteAt(object, 0) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code);
     switch (v) {
     case kGraphic: rec.put16(26, picture(object, 0)); rec.put16(28, picture(object, 1)); break;
     case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
@@ -147,29 +149,30 @@ void writeKey(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
 void writePushButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
     const DWORD fixed = v == kPlainPaired ? 40 : 38;
-    Record rec = placeRecord(image, start, end, object, 4, v, fixed,
-                             TouchExtension(project, object, names(object, {414, 418})));
+    using namespace recordlayout::touchcell;
+    Record rec = placeRecord(image, start, end, object, kPushType, v, fixed,
+                             TouchExtension(project, object, names(object, kPushNames)));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     rec.put16(24, 0xFFFF);
-    rec.put8(26, byteAt(object, 289));
+    rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
     rec.put16(29, status(project, object, 295));
     switch (v) {
     case kGraphic:
         rec.put16(31, picture(object, 0));
         rec.put16(33, picture(object, 1));
-        rec.put8(35, bit3(object));
+        rec.put8(kPushBit3, bit3(object));
         break;
     case kPlainPaired:
         pairedColours(rec, 31, object);
         rec.put16(35, picture(object, 0));
-        rec.put8(37, bit3(object));
+        rec.put8(kPushPairedBit3, bit3(object));
         break;
     case kPlain:
         rec.put8(31, colourByte(object, false));
         rec.put8(32, colourByte(object, true));
         rec.put16(33, picture(object, 0));
-        rec.put8(35, bit3(object));
+        rec.put8(kPushBit3, bit3(object));
         break;
     }
 }
@@ -177,11 +180,12 @@ void writePushButton(sPROJECT& project, std::span<BYTE> object, Image& image, DW
 void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
     const DWORD fixed = v == kGraphic ? 46 : v == kPlainPaired ? 48 : 44;
-    Record rec = placeRecord(image, start, end, object, 5, v, fixed,
-                             TouchExtension(project, object, names(object, {537, 541, 545, 549})));
+    using namespace recordlayout::touchcell;
+    Record rec = placeRecord(image, start, end, object, kIlluminatedType, v, fixed,
+                             TouchExtension(project, object, names(object, kIlluminatedNames)));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     rec.put16(24, 0xFFFF);
-    rec.put8(26, byteAt(object, 289));
+    rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
     rec.put16(29, status(project, object, 410));
     rec.put16(31, NextSequence());
@@ -189,13 +193,13 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
     switch (v) {
     case kGraphic:
         for (DWORD k = 0; k < 4; ++k) rec.put16(35 + 2 * k, picture(object, k));
-        rec.put8(43, bit3(object));
+        rec.put8(kIlluminatedGraphicBit3, bit3(object));
         break;
     case kPlainPaired:
         pairedColours(rec, 35, object);
         for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? 37 : 41));
         rec.put16(43, picture(object, 0));
-        rec.put8(45, bit3(object));
+        rec.put8(kIlluminatedPairedBit3, bit3(object));
         break;
     case kPlain: {
         const BYTE released = colourByte(object, false), pressed = colourByte(object, true);
@@ -205,7 +209,7 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
         rec.put8(37, pressed);
         rec.put8(38, pressed);
         rec.put16(39, picture(object, 0));
-        rec.put8(41, bit3(object));
+        rec.put8(kIlluminatedPlainBit3, bit3(object));
         break;
     }
     }
@@ -225,7 +229,7 @@ std::vector<BYTE> switchLabelBlock(std::span<const BYTE> object, DWORD i) {
 void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
     const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
-    const std::vector<BYTE> extension = TouchExtension(project, object, names(object, {757, 761, 765, 769}));
+    const std::vector<BYTE> extension = TouchExtension(project, object, names(object, recordlayout::touchcell::kSwitchNames));
     const DWORD positionFixed = v == kGraphic ? 20 : 21;
     const DWORD fixed = 26 + 3 * positions;
     std::vector<std::vector<BYTE>> labels;
@@ -295,7 +299,7 @@ BYTE lightColour(std::span<const BYTE> object, DWORD state) {
 void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
     const DWORD states = dwordAt(object, 289);
-    std::vector<BYTE> trailer = names(object, {424, 428, 432, 436});
+    std::vector<BYTE> trailer = names(object, recordlayout::touchcell::kLightNames);
     for (std::size_t i = 0; i < 8; ++i) trailer.push_back(byteAt(object, 472 + i));
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     if (states == 2) {
@@ -358,7 +362,7 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
     const WORD mode = wordAt(object, 297);
     const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
     const std::vector<BYTE> trailer =
-        pictures ? names(object, {432, 436, 440, 444}) : names(object, {432, 436});
+        pictures ? names(object, recordlayout::touchcell::kCommandPictureNames) : names(object, recordlayout::touchcell::kCommandNames);
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     const bool noPictures = style(object) == 8;
     const auto graphicPicture = [&](DWORD k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
@@ -658,7 +662,7 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         trailer[73 + j] = byteAt(object, 681 + j);
         writeField<WORD>(trailer.data(), 76 + 2 * j, FontNumberAt(object, 501 + 60 * j));
     }
-    const std::vector<BYTE> name = names(object, {807});
+    const std::vector<BYTE> name = names(object, std::array{recordlayout::touchcell::kMeterName});
     std::copy(name.begin(), name.end(), trailer.begin() + 82);
     for (const std::size_t p : {684, 688, 692}) {
         const auto t = LengthWordText(ObjectPointerText(object, p));
