@@ -113,6 +113,29 @@ inline constexpr DWORD kPushType = 4, kIlluminatedType = 5;
 inline constexpr Carried kStates{26, 289};
 inline constexpr DWORD kPushBit3 = 35, kPushPairedBit3 = 37;
 inline constexpr DWORD kIlluminatedGraphicBit3 = 43, kIlluminatedPairedBit3 = 45, kIlluminatedPlainBit3 = 41;
+// Button lights (kind 5, record type 8): the two-state form, and the form of
+// more states, whose count less one is at 34.
+inline constexpr DWORD kLightType = 8;
+inline constexpr std::size_t kObjectLightStates = 289;  // u32
+inline constexpr DWORD kLightStates = 34;
+inline constexpr std::size_t kObjectLightColours = 472;  // four u16, also the trailer's last 8 bytes
+inline constexpr DWORD kLightColoursInTrailer = 32;
+// Generic command buttons (kind 6): record type 1 without pictures, 2 with.
+inline constexpr DWORD kCommandType = 1, kCommandPictureType = 2;
+inline constexpr DWORD kCommandCode = 24;  // u16: the key code, + 0x100 or 0x200 by the mode
+inline constexpr std::size_t kObjectCommandMode = 297, kObjectCommandKey = 299, kObjectCommandPictures = 301;
+// Text boxes (kind 10, record type 9): one text block per language.
+inline constexpr DWORD kTextBoxType = 9;
+inline constexpr DWORD kTextBlocks = 28;  // far pointer per language
+inline constexpr std::size_t kObjectLines = 299;  // 54 line pointers
+// Time boxes (kind 11, record type 14).
+inline constexpr DWORD kTimeBoxType = 14;
+inline constexpr Carried kTimeItems{27, 299};
+inline constexpr Carried kTimeMode{28, 303};  // bit 7: the time comes from a controller field
+inline constexpr DWORD kTimeSource = 30;      // the field's sequence number or the variable number
+inline constexpr std::size_t kObjectTimeField = 305, kObjectTimeVariable = 416;
+inline constexpr DWORD kTimeStatus = 32;
+inline constexpr DWORD kTimeBoxFixed = 34;
 }  // namespace touchcell
 
 // The field and graphic objects that show a field of their page.

@@ -270,23 +270,26 @@ struct Decoder {
         sharedHead(rec, o);
         // Both forms carry type 8; the two-state form's fixed part is the shorter.
         DWORD e = 0;
-        const bool twoStates = !rec.far(11, e) || e - rec.r < 38;
-        o.put32(289, twoStates ? 2 : rec.u32(34) - rec.u32(30) + 1);
+        using namespace layout::touchcell;
+        const bool twoStates = !rec.far(layout::head::kDescriptor, e) || e - rec.r < 38;
+        o.put32(kObjectLightStates, twoStates ? 2 : rec.u32(kLightStates) - rec.u32(30) + 1);
         ref(o, 297);
         const DWORD trailer = extension(rec, o);
-        names(trailer, o, layout::touchcell::kLightNames);
+        names(trailer, o, kLightNames);
         if (trailer)
-            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, image.u16(trailer + 32 + 2 * i));
+            for (DWORD i = 0; i < 4; ++i)
+                o.put16(kObjectLightColours + 2 * i, image.u16(trailer + kLightColoursInTrailer + 2 * i));
     }
     void commandButton(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
         attribute(rec, o);
-        const bool withPicture = rec.u8(0) == 2;
-        o.put32(301, withPicture ? 1 : 0);
+        using namespace layout::touchcell;
+        const bool withPicture = rec.u8(layout::head::kType) == kCommandPictureType;
+        o.put32(kObjectCommandPictures, withPicture ? 1 : 0);
         if (withPicture) ref(o, 305);
-        const WORD k = rec.u16(24);
-        o.put16(297, k >= 256 && k < 512 ? 1 : k >= 512 && k < 768 ? 3 : 2);
-        o.put16(299, k & 0xFF);
+        const WORD k = rec.u16(kCommandCode);
+        o.put16(kObjectCommandMode, k >= 256 && k < 512 ? 1 : k >= 512 && k < 768 ? 3 : 2);
+        o.put16(kObjectCommandKey, k & 0xFF);
         const DWORD trailer = extension(rec, o);
         if (withPicture) names(trailer, o, layout::touchcell::kCommandPictureNames);
         else names(trailer, o, layout::touchcell::kCommandNames);
@@ -558,7 +561,7 @@ struct Decoder {
         std::vector<std::vector<std::string>> slots(kSlots, std::vector<std::string>(languages));
         for (unsigned i = 0; i < languages; ++i) {
             DWORD at = 0;
-            if (!rec.far(28 + 3 * i, at)) continue;
+            if (!rec.far(layout::touchcell::kTextBlocks + 3 * i, at)) continue;
             const BYTE lines = image.u8(at++);
             for (int k = 0; k < lines && k < kSlots; ++k) {
                 const BYTE length = image.u8(at);
@@ -575,17 +578,18 @@ struct Decoder {
                 text += language;
                 if (languages > 1) text += '\xFF';
             }
-            if (!empty) setText(o, 299 + 4 * static_cast<std::size_t>(k), text);
+            if (!empty) setText(o, layout::touchcell::kObjectLines + 4 * static_cast<std::size_t>(k), text);
         }
     }
     void timeBox(const Rec& rec, Obj& o) const {
+        using namespace layout::touchcell;
         sharedHead(rec, o);
-        o.put16(297, rec.u8(22));
-        o.put32(299, rec.u8(27));
-        o.put8(173, rec.u8(1));
-        o.put8(303, rec.u8(28));
-        if (rec.u8(28) & 0x80) ref(o, 305);
-        else variable(o, 416, rec.u16(30));
+        o.put16(297, rec.u8(layout::head::kColour.record));
+        o.put32(kTimeItems.object, rec.u8(kTimeItems.record));
+        o.put8(173, rec.u8(layout::head::kVariant));
+        o.put8(kTimeMode.object, rec.u8(kTimeMode.record));
+        if (rec.u8(kTimeMode.record) & 0x80) ref(o, kObjectTimeField);
+        else variable(o, kObjectTimeVariable, rec.u16(kTimeSource));
         extension(rec, o);
     }
     // The colour pair of a record: at 24 for the field displays and bar

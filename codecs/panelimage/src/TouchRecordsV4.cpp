@@ -298,13 +298,14 @@ BYTE lightColour(std::span<const BYTE> object, DWORD state) {
 
 void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const Variant v = variantOf(object);
-    const DWORD states = dwordAt(object, 289);
-    std::vector<BYTE> trailer = names(object, recordlayout::touchcell::kLightNames);
-    for (std::size_t i = 0; i < 8; ++i) trailer.push_back(byteAt(object, 472 + i));
+    using namespace recordlayout::touchcell;
+    const DWORD states = dwordAt(object, kObjectLightStates);
+    std::vector<BYTE> trailer = names(object, kLightNames);
+    for (std::size_t i = 0; i < 8; ++i) trailer.push_back(byteAt(object, kObjectLightColours + i));
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     if (states == 2) {
         const DWORD fixed = v == kPlainPaired ? 36 : 34;
-        Record rec = placeRecord(image, start, end, object, 8, v, fixed, extension);
+        Record rec = placeRecord(image, start, end, object, kLightType, v, fixed, extension);
         rec.put16(23, NextSequence());
         rec.put16(25, status(project, object, 297));
         switch (v) {
@@ -326,14 +327,14 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     }
     const DWORD shown = std::min(states, kMaxLightStates);
     const DWORD stateSize = v == kPlainPaired ? 6 : 4;
-    Record rec = placeRecord(image, start, end, object, 8, v, 38 + stateSize * shown, extension);
+    Record rec = placeRecord(image, start, end, object, kLightType, v, 38 + stateSize * shown, extension);
     rec.put8(23, Bit4OfFlags(object) ? 0x10 : 0);
     rec.put16(24, 0x00FF);
     rec.put16(26, NextSequence());
     AlignStatusIndexCounter();
     rec.put16(28, status(project, object, 305));
     AlignStatusIndexCounter();
-    rec.put32(34, states - 1);
+    rec.put32(kLightStates, states - 1);
     for (DWORD i = 0; i < shown; ++i) {
         const DWORD at = 38 + stateSize * i;
         switch (v) {
@@ -355,23 +356,24 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
 }
 
 void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    using namespace recordlayout::touchcell;
     const Variant v = variantOf(object);
-    const bool pictures = dwordAt(object, 301) != 0;
+    const bool pictures = dwordAt(object, kObjectCommandPictures) != 0;
     const BYTE look = byteAt(object, 173);
     const bool withPicture = pictures && (look == 2 || look == 5 || look == 6 || look == 7);
-    const WORD mode = wordAt(object, 297);
-    const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
-    const std::vector<BYTE> trailer =
-        pictures ? names(object, recordlayout::touchcell::kCommandPictureNames) : names(object, recordlayout::touchcell::kCommandNames);
+    const WORD mode = wordAt(object, kObjectCommandMode);
+    const WORD code =
+        static_cast<WORD>((wordAt(object, kObjectCommandKey) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
+    const std::vector<BYTE> trailer = pictures ? names(object, kCommandPictureNames) : names(object, kCommandNames);
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     const bool noPictures = style(object) == 8;
     const auto graphicPicture = [&](DWORD k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
     if (withPicture) {
         const DWORD fixed = v == kPlainPaired ? 50 : 46;
-        Record rec = placeRecord(image, start, end, object, 2, v, fixed, extension);
+        Record rec = placeRecord(image, start, end, object, kCommandPictureType, v, fixed, extension);
         rec.put8(22, v == kGraphic && noPictures ? BYTE{1} : byteAt(object, 35));
         rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
-        rec.put16(24, code);
+        rec.put16(kCommandCode, code);
         rec.put16(26, NextSequence());
         AlignStatusIndexCounter();
         rec.put16(28, status(project, object, 305));
@@ -399,9 +401,9 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
         return;
     }
     const DWORD fixed = v == kPlainPaired ? 35 : 33;
-    Record rec = placeRecord(image, start, end, object, 1, v, fixed, extension);
+    Record rec = placeRecord(image, start, end, object, kCommandType, v, fixed, extension);
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object), v == kPlain && byteAt(object, 34) == 4));
-    rec.put16(24, code);
+    rec.put16(kCommandCode, code);
     switch (v) {
     case kGraphic: rec.put16(26, graphicPicture(0)); rec.put16(28, graphicPicture(1)); break;
     case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
@@ -724,26 +726,29 @@ void colourPair(const sPROJECT& project, Record& rec, DWORD at, std::span<const 
 void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const DWORD languages = languageCount(project);
     const DWORD fixed = 28 + 3 * languages;
-    Record rec = placeRecord(image, start, end, object, 9, Alignment(object), fixed, TouchExtension(project, object));
+    Record rec = placeRecord(image, start, end, object, recordlayout::touchcell::kTextBoxType, Alignment(object), fixed,
+                             TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
     colourPair(project, rec, 24, object);
     rec.put8(26, byteAt(object, 37));
     rec.put8(27, static_cast<BYTE>(byteAt(object, 31) - 1));
-    WriteLanguageLines(project, object, image, start + 28, end);
+    WriteLanguageLines(project, object, image, start + recordlayout::touchcell::kTextBlocks, end);
 }
 
 void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    Record rec = placeRecord(image, start, end, object, 14, byteAt(object, 173), 34, TouchExtension(project, object));
+    using namespace recordlayout::touchcell;
+    Record rec = placeRecord(image, start, end, object, kTimeBoxType, byteAt(object, 173), kTimeBoxFixed,
+                             TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     colourPair(project, rec, 24, object);
     rec.put8(26, byteAt(object, 37));
-    rec.put8(27, byteAt(object, 299));
-    const BYTE mode = byteAt(object, 303);
-    rec.put16(28, mode);
-    rec.put16(30, (mode & 0x80) ? NextSequence() : VariableNumber(project, object, 416));
+    rec.put8(kTimeItems.record, byteAt(object, kTimeItems.object));
+    const BYTE mode = byteAt(object, kTimeMode.object);
+    rec.put16(kTimeMode.record, mode);
+    rec.put16(kTimeSource, (mode & 0x80) ? NextSequence() : VariableNumber(project, object, kObjectTimeVariable));
     // four aligned blocks of eight indexes, the first one's start stored
     AlignStatusIndexCounter();
-    rec.put16(32, StatusIndexCounter());
+    rec.put16(kTimeStatus, StatusIndexCounter());
     for (int block = 0; block < 4; ++block) {
         NextStatusIndex();
         AlignStatusIndexCounter();
