@@ -64,6 +64,8 @@ std::vector<BYTE> LengthWordText(const std::string& text);
 // The internal variable number of the name an object pointer names.
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer);
 WORD NextSequence();
+// The 8-byte picture name that the object pointer at `pointer` names, zero-padded.
+std::array<BYTE, 8> TrailerName(std::span<const BYTE> object, std::size_t pointer);
 // The font number of the 60-byte font description at `offset` of the object.
 WORD FontNumberAt(std::span<const BYTE> object, std::size_t offset);
 // The text box's lines in one language: the highest non-empty line number,

@@ -54,12 +54,6 @@ BYTE labelRows(std::span<const BYTE> object, const BYTE* capability) {
     }
 }
 
-// The 8-byte picture name an object pointer names, zero-padded.
-void trailerName(std::span<const BYTE> object, std::size_t offset, BYTE* out) {
-    std::memset(out, 0, kTrailerNameSize);
-    const std::string name = ObjectPointerText(object, offset);
-    std::memcpy(out, name.data(), std::min(name.size(), kTrailerNameSize));
-}
 
 BYTE flagByte(std::span<const BYTE> object) {
     return wordAt(object, kFlagWord) == kFixedFontLabel ? 0xFF : byteAt(object, kFlagWord);
@@ -551,9 +545,7 @@ std::vector<BYTE> meterExtension(const sPROJECT& project, std::span<const BYTE> 
     for (const std::size_t f : {501, 561, 621}) e.font(f);
     if (!multi)
         for (const std::size_t p : {684, 688, 692}) e.pointerText41(p);
-    BYTE name[kTrailerNameSize];
-    trailerName(object, 807, name);
-    for (const BYTE b : name) e.u8(b);
+    for (const BYTE b : objectv4::TrailerName(object, 807)) e.u8(b);
     return e.take();
 }
 
@@ -731,9 +723,8 @@ DWORD WriteTouchExtensionV3(sPROJECT& project, std::span<const BYTE> object, std
         p += 2;
     }
     for (const std::size_t offset : trailerNames) {
-        BYTE name[kTrailerNameSize];
-        trailerName(object, offset, name);
-        image.putBytes(p, name, kTrailerNameSize);
+        const auto name = objectv4::TrailerName(object, offset);
+        image.putBytes(p, name.data(), kTrailerNameSize);
         p += kTrailerNameSize;
     }
     return p;

@@ -62,10 +62,8 @@ WORD status(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
 BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x08) ? 1 : 0; }
 
 void appendName(std::vector<BYTE>& out, std::span<const BYTE> object, std::size_t pointer) {
-    const std::string name = ObjectPointerText(object, pointer);
-    BYTE bytes[kTrailerNameSize] = {};
-    std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), kTrailerNameSize));
-    out.insert(out.end(), bytes, bytes + kTrailerNameSize);
+    const auto name = TrailerName(object, pointer);
+    out.insert(out.end(), name.begin(), name.end());
 }
 
 template <std::size_t N>
@@ -773,6 +771,13 @@ void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 }
 
 }  // namespace
+
+std::array<BYTE, 8> TrailerName(std::span<const BYTE> object, std::size_t pointer) {
+    const std::string name = ObjectPointerText(object, pointer);
+    std::array<BYTE, 8> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size()));
+    return bytes;
+}
 
 WORD FontNumberAt(std::span<const BYTE> object, std::size_t offset) {
     sLOGFONT32 font{};
