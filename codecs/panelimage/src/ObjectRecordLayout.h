@@ -113,6 +113,18 @@ inline constexpr DWORD kPushType = 4, kIlluminatedType = 5;
 inline constexpr Carried kStates{26, 289};
 inline constexpr DWORD kPushBit3 = 35, kPushPairedBit3 = 37;
 inline constexpr DWORD kIlluminatedGraphicBit3 = 43, kIlluminatedPairedBit3 = 45, kIlluminatedPlainBit3 = 41;
+// Switch buttons (kind 4, record type 7): up to four positions, each a
+// record of its own behind the extension, with its label block.
+inline constexpr DWORD kSwitchType = 7;
+inline constexpr DWORD kMaxPositions = 4;
+inline constexpr Carried kPositionCount{25, 289};
+inline constexpr DWORD kPositions = 26;  // far pointer per position
+inline constexpr DWORD kPositionGraphicFixed = 20, kPositionPlainFixed = 21;
+inline constexpr DWORD kPositionGraphicCode = 17, kPositionPlainCode = 18;
+inline constexpr std::size_t kObjectFirstCode = 311;
+inline constexpr std::size_t kObjectPositionLabels = 291;  // pointer per position
+inline constexpr std::size_t kObjectPositionValues = 805;  // u16 per position
+inline constexpr std::size_t kObjectPositionFields = 313;  // 111-byte field per position
 // Button lights (kind 5, record type 8): the two-state form, and the form of
 // more states, whose count less one is at 34.
 inline constexpr DWORD kLightType = 8;

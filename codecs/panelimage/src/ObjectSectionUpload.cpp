@@ -248,21 +248,22 @@ struct Decoder {
         names(extension(rec, o), o, layout::touchcell::kIlluminatedNames);
     }
     void switchButton(const Rec& rec, Obj& o) const {
+        using namespace layout::touchcell;
         sharedHead(rec, o);
-        const BYTE positions = rec.u8(25);
-        o.put16(289, positions);
-        const bool graphic = rec.u8(1) == 1;
+        const BYTE positions = rec.u8(kPositionCount.record);
+        o.put16(kPositionCount.object, positions);
+        const bool graphic = rec.u8(layout::head::kVariant) == kGraphicVariant;
         for (DWORD i = 0; i < positions; ++i) {
             DWORD p = 0;
-            if (!rec.far(26 + 3 * i, p)) continue;
-            const BYTE code = image.u8(p + (graphic ? 17 : 18));
-            if (i == 0) o.put16(311, code);
-            if (i == 1 && (code & 0x02)) o.put8(33, o.u8(33) | 0x08);
-            ref(o, 313 + kReferenceSize * i);
+            if (!rec.far(kPositions + 3 * i, p)) continue;
+            const BYTE code = image.u8(p + (graphic ? kPositionGraphicCode : kPositionPlainCode));
+            if (i == 0) o.put16(kObjectFirstCode, code);
+            if (i == 1 && (code & 0x02)) o.put8(layout::object::kAttribute, o.u8(layout::object::kAttribute) | 0x08);
+            ref(o, kObjectPositionFields + kReferenceSize * i);
             DWORD label = 0;
             if (!image.farPtr(p, label)) continue;
-            setText(o, 291 + 4 * i, lengthWordText(image, label));
-            o.put16(805 + 2 * i, image.u16(label));
+            setText(o, kObjectPositionLabels + 4 * i, lengthWordText(image, label));
+            o.put16(kObjectPositionValues + 2 * i, image.u16(label));
         }
         names(extension(rec, o), o, layout::touchcell::kSwitchNames);
     }

@@ -215,21 +215,23 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
 
 // A switch button has at most four positions: the object holds four
 // references, labels, values and pictures.
-constexpr DWORD kMaxSwitchPositions = 4;
+constexpr DWORD kMaxSwitchPositions = recordlayout::touchcell::kMaxPositions;
 
 std::vector<BYTE> switchLabelBlock(std::span<const BYTE> object, DWORD i) {
     if (!Uploadable()) return {};
-    std::vector<BYTE> block = LengthWordText(ObjectPointerText(object, 291 + 4 * i));
-    put16(block, wordAt(object, 805 + 2 * i));
+    using namespace recordlayout::touchcell;
+    std::vector<BYTE> block = LengthWordText(ObjectPointerText(object, kObjectPositionLabels + 4 * i));
+    put16(block, wordAt(object, kObjectPositionValues + 2 * i));
     return block;
 }
 
 void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    using namespace recordlayout::touchcell;
     const Variant v = variantOf(object);
-    const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
-    const std::vector<BYTE> extension = TouchExtension(project, object, names(object, recordlayout::touchcell::kSwitchNames));
-    const DWORD positionFixed = v == kGraphic ? 20 : 21;
-    const DWORD fixed = 26 + 3 * positions;
+    const DWORD positions = std::min<DWORD>(byteAt(object, kPositionCount.object), kMaxSwitchPositions);
+    const std::vector<BYTE> extension = TouchExtension(project, object, names(object, kSwitchNames));
+    const DWORD positionFixed = v == kGraphic ? kPositionGraphicFixed : kPositionPlainFixed;
+    const DWORD fixed = kPositions + 3 * positions;
     std::vector<std::vector<BYTE>> labels;
     DWORD size = fixed + static_cast<DWORD>(extension.size());
     for (DWORD i = 0; i < positions; ++i) {
@@ -238,19 +240,19 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     }
     Place(image, start, end, size);
     Record rec{image, start};
-    rec.put8(0, 7);
-    rec.put8(1, v);
+    rec.put8(recordlayout::head::kType, kSwitchType);
+    rec.put8(recordlayout::head::kVariant, v);
     WriteRecordHead(image, start, object);
-    image.putFarPtr(start + 11, start + fixed);
+    image.putFarPtr(start + recordlayout::head::kDescriptor, start + fixed);
     rec.bytes(fixed, extension);
     // Only the first position's index is stored; the others follow it.
     AlignStatusIndexCounter();
     for (DWORD i = 0; i < positions; ++i) {
-        const WORD index = status(project, object, 313 + 111 * i);
+        const WORD index = status(project, object, kObjectPositionFields + 111 * i);
         if (i == 0) rec.put16(23, index);
     }
     AlignStatusIndexCounter();
-    rec.put8(25, static_cast<BYTE>(positions));
+    rec.put8(kPositionCount.record, static_cast<BYTE>(positions));
     const WORD width = wordAt(object, 18);
     WORD x = wordAt(object, 10);
     DWORD at = start + fixed + static_cast<DWORD>(extension.size());
@@ -258,7 +260,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     for (DWORD i = 0; i < positions; ++i) {
         const WORD part = static_cast<WORD>(width / positions + (i < width % positions ? 1 : 0));
         Record pos{image, at};
-        image.putFarPtr(start + 26 + 3 * i, at);
+        image.putFarPtr(start + kPositions + 3 * i, at);
         image.putFarPtr(at, at + positionFixed);
         pos.put16(3, x);
         pos.put16(5, wordAt(object, 14));
@@ -266,16 +268,16 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
         pos.put16(9, wordAt(object, 22));
         pos.put16(11, 0xFFFF);
         pos.put16(13, NextSequence());
-        const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && bit3(object) ? 2 : 0;
+        const BYTE code = i == 0 ? byteAt(object, kObjectFirstCode) : i == 1 && bit3(object) ? 2 : 0;
         const BYTE cell = byteAt(object, 37), text = byteAt(object, 38);
         if (v == kGraphic) {
             pos.put16(15, picture(object, i));
-            pos.put8(17, code);
+            pos.put8(kPositionGraphicCode, code);
         } else {
             pos.put8(15, v == kPlainPaired ? text
                                            : static_cast<BYTE>(mono ? cell * 16 + text : text * 16 + cell));
             pos.put16(16, picture(object, i));
-            pos.put8(18, code);
+            pos.put8(kPositionPlainCode, code);
             pos.put8(19, v == kPlainPaired ? cell : 0);
         }
         pos.bytes(positionFixed, labels[i]);
