@@ -277,10 +277,12 @@ void CLeadViewerWnd::UpdateOriginalImage(BOOL redraw) {
 
 BOOL CLeadViewerWnd::LoadFile(LPCSTR path) {
     if (!m_pPanelCtrl || !m_pSourceCtrl || !path) return FALSE;
-    // Metafiles have no reader here, so their sizing never applies: every
-    // format read has its own pixel size.
+    m_pSourceCtrl->SetMetafileResolution(0);
     imaging::FileInfo info;
     if (!m_pSourceCtrl->GetFileInfo(path, info)) return FALSE;
+    // A metafile is drawn at about 640 x 480.
+    if (info.formatCode == imaging::kFormatWmf || info.formatCode == imaging::kFormatEmf)
+        m_pSourceCtrl->SetMetafileResolution(imaging::metafileResolutionToFit(info, 640, 480));
     if (!m_pSourceCtrl->Load(path)) return FALSE;
     m_strFileName = path;
     m_imageSize = CSize(m_pSourceCtrl->GetBitmapWidth(), m_pSourceCtrl->GetBitmapHeight());

@@ -7,6 +7,7 @@
 #include "mec/CLeadViewerWnd.h"
 #include "mec/PavDibInfo.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 #include "win32ui/clipboard.h"
@@ -262,6 +263,30 @@ TEST_F(Viewer, TabsShowPanelAndOriginal) {
     EXPECT_STREQ(text, "Original");
     EXPECT_NE(viewer.GetSourceCtrl(), nullptr);
     EXPECT_FALSE(viewer.GetSourceCtrl()->IsWindowVisible());
+}
+
+// A metafile is drawn at about 640 x 480, every shape in its place; a
+// damaged one does not load and the viewer keeps its picture.
+TEST_F(Viewer, MetafilesLoadAtAboutSixHundredFortyByFourHundredEighty) {
+    create(0);
+    for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testsupport::metafileFolder() + "/" + name;
+        ASSERT_TRUE(viewer.LoadFile(path.c_str()));
+        EXPECT_EQ(viewer.GetImageSize().cx, 639);
+        EXPECT_EQ(viewer.GetImageSize().cy, 479);
+        const HGLOBAL source = viewer.GetSourceImage();
+        const imaging::Picture picture = pictureOf(source);
+        GlobalFree(source);
+        ASSERT_EQ(picture.width(), 639);
+        EXPECT_GE(testsupport::filledAreaAgreement(picture.image, testsupport::drawMetafileShapes(QSize(639, 479))), 0.97);
+    }
+    const std::string shown = viewer.GetFileName();
+    for (const char* name : {"cut.wmf", "oversized.emf"}) {
+        EXPECT_FALSE(viewer.LoadFile((testsupport::metafileFolder() + "/" + name).c_str())) << name;
+        EXPECT_EQ(viewer.GetFileName(), shown);
+        EXPECT_EQ(viewer.GetImageSize().cx, 639);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "../resources/resource.h"
 #include "controls/ChainString.h"
+#include "controls/ImageFileLoading.h"
+#include "imaging/ImageFile.h"
 #include "win32/messagebox.h"
 #include "win32ui/styles.h"
 
@@ -147,14 +149,16 @@ void CDIBFileOpenDialog::ShowPreview() {
     ShowPreviewControl();
 }
 
-// The image open dialog reads what the imaging kit decodes; metafiles and
-// the vector formats of the list are not among them and fail like any
-// unreadable file.
+// The image open dialog reads what the imaging kit decodes, metafiles at
+// the size of the panel display; the other vector formats of the list are
+// not among them and fail like any unreadable file.
 int CDIBFileOpenDialog::LoadPreview(const CString& path) {
     if (!m_pPreview) return -1;
     if (!m_strLoadedPath.IsEmpty() && path == m_strLoadedPath) return 0;
+    m_pPreview->SetMetafileResolution(0);
     imaging::FileInfo info;
     if (!m_pPreview->GetFileInfo(path, info)) return -2;
+    m_pPreview->SetMetafileResolution(MetafileResolutionForPanel(info));
     if (!m_pPreview->Load(path)) return -3;
     m_strLoadedPath = path;
     return 0;

@@ -11,8 +11,10 @@
 #include "controls/ImageFileLoading.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
+#include "model/services/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/FileDialogAnswer.h"
+#include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -186,6 +188,72 @@ TEST_F(ImageOpenDialogTest, AnImageFileIsReadIntoADibAndAFailureIsShown) {
     EXPECT_EQ(LoadImageFileAsDib(junk.c_str(), nullptr), HGLOBAL{});
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Can not load " + junk + ".");
+}
+
+// A panel display of 40 x 16 cells of 8 x 16 pixels: 320 x 256.
+class MetafilePanel : public model::PanelDescription {
+public:
+    int TextRows() const override { return 16; }
+    int TextColumns() const override { return 40; }
+    int CharWidth() const override { return 8; }
+    int CharHeight() const override { return 16; }
+    bool HasColour() const override { return true; }
+    int ColourBits() const override { return 8; }
+    bool IsPixelAddressed() const override { return true; }
+    bool Has256ColourObjects() const override { return true; }
+};
+
+class MetafileLoadingTest : public ImageOpenDialogTest {
+protected:
+    MetafileLoadingTest() { model::SetCurrentPanelDescription(&panel); }
+    ~MetafileLoadingTest() override { model::SetCurrentPanelDescription(nullptr); }
+    static std::string metafile(const char* name) { return testsupport::metafileFolder() + "/" + name; }
+    MetafilePanel panel;
+};
+
+// Fitted to the panel display: the smaller of 96 x 320 / 200 and 96 x 256 /
+// 150 dots per inch, 153, makes the 200 x 150 picture 318 x 239.
+TEST_F(MetafileLoadingTest, MetafilesLoadFittedToThePanelDisplayAndDamagedOnesAreReported) {
+    win32::MessageBoxSink boxes;
+    for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+        SCOPED_TRACE(name);
+        const HGLOBAL dib = LoadImageFileAsDib(metafile(name).c_str(), nullptr);
+        ASSERT_NE(dib, HGLOBAL{});
+        const imaging::Picture picture = imaging::fromDibHandle(dib);
+        GlobalFree(dib);
+        ASSERT_EQ(picture.width(), 318);
+        ASSERT_EQ(picture.height(), 239);
+        EXPECT_GE(testsupport::filledAreaAgreement(picture.image, testsupport::drawMetafileShapes(QSize(318, 239))), 0.97);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    for (const char* name : {"cut.emf", "oversized.wmf"}) {
+        EXPECT_EQ(LoadImageFileAsDib(metafile(name).c_str(), nullptr), HGLOBAL{});
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text, "Can not load " + metafile(name) + ".");
+    }
+}
+
+// The preview shows a metafile at the panel display's size; a damaged one
+// hides the preview and empties the information lines.
+TEST_F(MetafileLoadingTest, ThePreviewShowsMetafilesAtThePanelSize) {
+    CDIBFileOpenDialog dialog;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(IDC_DIB_PREVIEW_CHECK, true);
+        for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+            pilot.setText(IDC_DIB_FILE_NAME, metafile(name));
+            EXPECT_EQ(pilot.text(IDC_DIB_PIXEL_SIZE), "Pixel Size:318 W x 239 H") << name;
+            EXPECT_EQ(pilot.text(IDC_DIB_COLOURS), "Colors: True Color") << name;
+            const imaging::Picture& shown = dialog.GetPreviewControl()->GetPicture();
+            EXPECT_GE(testsupport::filledAreaAgreement(shown.image, testsupport::drawMetafileShapes(QSize(318, 239))), 0.97)
+                << name;
+        }
+        pilot.setText(IDC_DIB_FILE_NAME, metafile("cut.wmf"));
+        EXPECT_EQ(pilot.text(IDC_DIB_PIXEL_SIZE), "");
+        EXPECT_EQ(pilot.text(IDC_DIB_COLOURS), "");
+        EXPECT_FALSE(IsWindowVisible(dialog.GetPreviewControl()->GetSafeHwnd()));
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void CKitImageCtrl::SetPicture(const imaging::Picture& picture) {
 
 BOOL CKitImageCtrl::Load(LPCSTR path) {
     imaging::Picture picture;
-    if (!path || !imaging::loadFile(path, picture)) return FALSE;
+    if (!path || !imaging::loadFile(path, picture, m_nMetafileResolution)) return FALSE;
     SetPicture(picture);
     return TRUE;
 }

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
@@ -46,9 +49,47 @@ bool readChecked(const std::string& path, QImage& image, QByteArray& format) {
     return isAcceptableSize(image.width(), image.height());
 }
 
+// The file's bytes when it is a metafile; empty for any other file, whose
+// first bytes are all that is read here.
+std::vector<std::uint8_t> metafileBytes(const std::string& path) {
+    QFile file(nativePath(path));
+    if (!file.open(QIODevice::ReadOnly) || std::size_t(file.size()) > kMaxMetafileBytes) return {};
+    const QByteArray head = file.peek(kMetafileHeadBytes);
+    if (metafileKind(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()))) ==
+        MetafileKind::None)
+        return {};
+    const QByteArray all = file.readAll();
+    return std::vector<std::uint8_t>(all.begin(), all.end());
+}
+
+bool readMetafile(const std::vector<std::uint8_t>& bytes, FileInfo& info) {
+    MetafileInfo metafile;
+    if (!readMetafileInfo(bytes, metafile)) return false;
+    const bool wmf = metafile.kind == MetafileKind::Wmf;
+    info = {};
+    info.width = metafile.size.width();
+    info.height = metafile.size.height();
+    info.bits = 24;
+    info.colors = std::int64_t(1) << 24;
+    info.format = wmf ? "wmf" : "emf";
+    info.formatCode = wmf ? kFormatWmf : kFormatEmf;
+    info.xResolution = info.yResolution = kMetafileResolution;
+    return true;
+}
+
+int dotsPerInch(int dotsPerMetre) { return dotsPerMetre > 0 ? int(std::lround(dotsPerMetre * 0.0254)) : 96; }
+
 }  // namespace
 
+int metafileResolutionToFit(const FileInfo& info, int width, int height) {
+    if (info.width <= 0 || info.height <= 0) return 0;
+    const std::int64_t across = std::int64_t(info.xResolution) * width / info.width;
+    const std::int64_t down = std::int64_t(info.yResolution) * height / info.height;
+    return int(std::clamp<std::int64_t>(std::min(across, down), 0, 1 << 20));
+}
+
 bool readFileInfo(const std::string& path, FileInfo& info) {
+    if (const std::vector<std::uint8_t> bytes = metafileBytes(path); !bytes.empty()) return readMetafile(bytes, info);
     QImage image;
     QByteArray format;
     if (!readChecked(path, image, format)) return false;
@@ -57,10 +98,25 @@ bool readFileInfo(const std::string& path, FileInfo& info) {
     info.bits = storedBits(image);
     info.colors = image.colorCount() > 0 ? image.colorCount() : (std::int64_t(1) << std::min(info.bits, 24));
     info.format = format.toStdString();
+    info.formatCode = 0;
+    info.xResolution = dotsPerInch(image.dotsPerMeterX());
+    info.yResolution = dotsPerInch(image.dotsPerMeterY());
     return true;
 }
 
-bool loadFile(const std::string& path, Picture& picture) {
+bool loadFile(const std::string& path, Picture& picture, int metafileResolution) {
+    if (const std::vector<std::uint8_t> bytes = metafileBytes(path); !bytes.empty()) {
+        FileInfo info;
+        if (!readMetafile(bytes, info)) return false;
+        QSize size(info.width, info.height);
+        if (metafileResolution > 0)
+            size = QSize(int(std::max<std::int64_t>(1, std::int64_t(info.width) * metafileResolution / info.xResolution)),
+                         int(std::max<std::int64_t>(1, std::int64_t(info.height) * metafileResolution / info.yResolution)));
+        const QImage drawn = renderMetafile(bytes, size);
+        if (drawn.isNull()) return false;
+        picture = fromImage(drawn);
+        return !picture.isNull();
+    }
     QImage image;
     QByteArray format;
     if (!readChecked(path, image, format)) return false;

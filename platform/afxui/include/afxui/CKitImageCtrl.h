@@ -44,6 +44,9 @@ public:
     int GetBitsPerPixel() const { return m_picture.bits; }
 
     BOOL Load(LPCSTR path);
+    // Metafiles load at this resolution (dots per inch; 0 for their own).
+    void SetMetafileResolution(int resolution) { m_nMetafileResolution = resolution; }
+    int GetMetafileResolution() const { return m_nMetafileResolution; }
     BOOL GetFileInfo(LPCSTR path, imaging::FileInfo& info) const;
     BOOL SetDib(HGLOBAL dib);
     // A new packed DIB of the picture, which the caller owns; 0 without one.
@@ -65,6 +68,7 @@ protected:
     void PostNcDestroy() override;
 
     imaging::Picture m_picture;
+    int m_nMetafileResolution = 0;
     std::vector<QRgb> m_userPalette;
     int m_nSuspended = 0;
 

@@ -1,0 +1,96 @@
+// Windows and enhanced metafiles written from the published record layouts
+// (write_metafiles.py): their information, their pictures at the resolution
+// asked for, compared with the same shapes drawn by Qt, and damaged files.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QGuiApplication>
+
+#include "imaging/ImageFile.h"
+#include "testsupport/MetafileShapes.h"
+
+namespace imaging {
+namespace {
+
+// Text is drawn with the application's fonts.
+class MetafileApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr) application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { application.reset(); }
+
+private:
+    int argc = 1;
+    char name[8] = "imaging";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+};
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new MetafileApplication);
+
+std::string metafile(const std::string& name) { return testsupport::metafileFolder() + "/" + name; }
+
+struct Kind {
+    const char* file;
+    int code;
+    const char* format;
+};
+constexpr Kind kKinds[] = {{"shapes.wmf", kFormatWmf, "wmf"}, {"shapes.emf", kFormatEmf, "emf"}};
+
+TEST(Metafile, InformationGivesTheFormatTheSizeAndTheResolution) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        FileInfo info;
+        ASSERT_TRUE(readFileInfo(metafile(kind.file), info));
+        EXPECT_EQ(info.formatCode, kind.code);
+        EXPECT_EQ(info.format, kind.format);
+        EXPECT_EQ(info.width, 200);
+        EXPECT_EQ(info.height, 150);
+        EXPECT_EQ(info.xResolution, 96);
+        EXPECT_EQ(info.yResolution, 96);
+        EXPECT_EQ(info.bits, 24);
+        // A 640 x 480 box: the smaller of 96 x 640 / 200 and 96 x 480 / 150.
+        EXPECT_EQ(metafileResolutionToFit(info, 640, 480), 307);
+        EXPECT_EQ(metafileResolutionToFit(info, 400, 600), 192);
+    }
+    FileInfo png;
+    png.width = 10, png.height = 10;
+    EXPECT_EQ(png.formatCode, 0);
+}
+
+// Drawn at its own resolution and at others, every shape in its place and
+// colour: the filled areas agree with Qt's drawing in at least 97 % of the
+// pixels, and the text is there.
+TEST(Metafile, PicturesAtTheResolutionAskedMatchTheShapesDrawnByQt) {
+    struct Size {
+        int resolution;
+        int width, height;
+    };
+    for (const Kind& kind : kKinds)
+        for (const Size size : {Size{0, 200, 150}, Size{192, 400, 300}, Size{307, 639, 479}, Size{144, 300, 225}}) {
+            SCOPED_TRACE(std::string(kind.file) + " at " + std::to_string(size.resolution));
+            Picture picture;
+            ASSERT_TRUE(loadFile(metafile(kind.file), picture, size.resolution));
+            ASSERT_EQ(picture.width(), size.width);
+            ASSERT_EQ(picture.height(), size.height);
+            EXPECT_EQ(picture.bits, 24);
+            const QImage reference = testsupport::drawMetafileShapes(picture.image.size());
+            EXPECT_GE(testsupport::filledAreaAgreement(picture.image, reference), 0.97);
+            EXPECT_GT(testsupport::textInk(picture.image), size.width * size.height / 400);
+        }
+}
+
+TEST(Metafile, DamagedMetafilesAreRefused) {
+    for (const char* name : {"cut.wmf", "cut.emf", "oversized.wmf", "oversized.emf"}) {
+        SCOPED_TRACE(name);
+        FileInfo info;
+        EXPECT_FALSE(readFileInfo(metafile(name), info));
+        Picture picture;
+        EXPECT_FALSE(loadFile(metafile(name), picture, 96));
+        EXPECT_TRUE(picture.isNull());
+    }
+}
+
+}  // namespace
+}  // namespace imaging

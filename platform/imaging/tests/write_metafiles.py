@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the metafiles of the imaging tests from the published record
+layouts of the Windows Metafile (WMF) and Enhanced Metafile (EMF) formats:
+on a 200 x 150 canvas at 96 dots per inch a red rectangle, a blue ellipse,
+a green triangle and a line of black text, every shape filled and drawn
+without an outline. Also writes damaged copies. Usage: write_metafiles.py FOLDER
+"""
+import os
+import struct
+import sys
+
+WIDTH, HEIGHT = 200, 150
+RECT = (10, 10, 90, 60)
+ELLIPSE = (110, 10, 190, 70)
+TRIANGLE = [(20, 80), (90, 80), (55, 140)]
+TEXT, TEXT_AT, TEXT_HEIGHT = "MIRAK", (110, 100), 20
+RED, BLUE, GREEN, BLACK = (255, 0, 0), (0, 0, 255), (0, 128, 0), (0, 0, 0)
+
+
+def colorref(rgb):
+    return rgb[0] | rgb[1] << 8 | rgb[2] << 16
+
+
+# --- WMF: a placeable header, the metafile header, then records whose size
+# counts 16-bit words.
+def wmf_record(function, params=b""):
+    if len(params) % 2:
+        params += b"\0"
+    return struct.pack("<IH", 3 + len(params) // 2, function) + params
+
+
+def wmf_file():
+    records = []
+    objects = 0
+
+    def create(function, params):
+        nonlocal objects
+        records.append(wmf_record(function, params))
+        records.append(wmf_record(0x012D, struct.pack("<H", objects)))  # META_SELECTOBJECT
+        objects += 1
+
+    records.append(wmf_record(0x0103, struct.pack("<H", 8)))  # META_SETMAPMODE anisotropic
+    records.append(wmf_record(0x020B, struct.pack("<hh", 0, 0)))  # META_SETWINDOWORG y, x
+    records.append(wmf_record(0x020C, struct.pack("<hh", HEIGHT, WIDTH)))  # META_SETWINDOWEXT y, x
+    records.append(wmf_record(0x0102, struct.pack("<H", 1)))  # META_SETBKMODE transparent
+    create(0x02FA, struct.pack("<HhhI", 5, 0, 0, 0))  # META_CREATEPENINDIRECT, PS_NULL
+    for rgb, draw in ((RED, "rect"), (BLUE, "ellipse"), (GREEN, "polygon")):
+        create(0x02FC, struct.pack("<HIH", 0, colorref(rgb), 0))  # META_CREATEBRUSHINDIRECT solid
+        if draw == "rect":
+            l, t, r, b = RECT
+            records.append(wmf_record(0x041B, struct.pack("<hhhh", b, r, t, l)))  # META_RECTANGLE
+        elif draw == "ellipse":
+            l, t, r, b = ELLIPSE
+            records.append(wmf_record(0x0418, struct.pack("<hhhh", b, r, t, l)))  # META_ELLIPSE
+        else:
+            points = b"".join(struct.pack("<hh", x, y) for x, y in TRIANGLE)
+            records.append(wmf_record(0x0324, struct.pack("<h", len(TRIANGLE)) + points))  # META_POLYGON
+    face = b"Liberation Sans".ljust(32, b"\0")
+    create(0x02FB, struct.pack("<hhhhhBBBBBBBB", -TEXT_HEIGHT, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0) + face)
+    records.append(wmf_record(0x0209, struct.pack("<I", colorref(BLACK))))  # META_SETTEXTCOLOR
+    records.append(wmf_record(0x012E, struct.pack("<H", 0)))  # META_SETTEXTALIGN top left
+    text = TEXT.encode("ascii")
+    padded = text + (b"\0" if len(text) % 2 else b"")
+    records.append(wmf_record(0x0521, struct.pack("<h", len(text)) + padded + struct.pack("<hh", TEXT_AT[1], TEXT_AT[0])))
+    records.append(wmf_record(0x0000))  # META_EOF
+    body = b"".join(records)
+    largest = max(struct.unpack_from("<I", r)[0] for r in records)
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, objects, largest, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, WIDTH, HEIGHT, 96, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", placeable):
+        checksum ^= word
+    return placeable + struct.pack("<H", checksum) + header + body
+
+
+# --- EMF: records of 32-bit type and byte size, the header first.
+def emf_record(kind, params=b""):
+    while len(params) % 4:
+        params += b"\0"
+    return struct.pack("<II", kind, 8 + len(params)) + params
+
+
+def emf_file():
+    records = []
+    handle = 1
+
+    def create(kind, params):
+        nonlocal handle
+        records.append(emf_record(kind, struct.pack("<I", handle) + params))
+        records.append(emf_record(37, struct.pack("<I", handle)))  # EMR_SELECTOBJECT
+        handle += 1
+
+    records.append(emf_record(18, struct.pack("<I", 1)))  # EMR_SETBKMODE transparent
+    create(38, struct.pack("<IiiI", 5, 0, 0, 0))  # EMR_CREATEPEN, PS_NULL
+    for rgb, draw in ((RED, "rect"), (BLUE, "ellipse"), (GREEN, "polygon")):
+        create(39, struct.pack("<III", 0, colorref(rgb), 0))  # EMR_CREATEBRUSHINDIRECT solid
+        if draw == "rect":
+            records.append(emf_record(43, struct.pack("<iiii", *RECT)))  # EMR_RECTANGLE
+        elif draw == "ellipse":
+            records.append(emf_record(42, struct.pack("<iiii", *ELLIPSE)))  # EMR_ELLIPSE
+        else:
+            xs = [x for x, _ in TRIANGLE]
+            ys = [y for _, y in TRIANGLE]
+            points = b"".join(struct.pack("<hh", x, y) for x, y in TRIANGLE)
+            records.append(emf_record(86, struct.pack("<iiiiI", min(xs), min(ys), max(xs), max(ys), len(TRIANGLE)) + points))  # EMR_POLYGON16
+    face = "Liberation Sans".encode("utf-16-le").ljust(64, b"\0")
+    logfont = struct.pack("<iiiiiBBBBBBBB", -TEXT_HEIGHT, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0) + face
+    create(82, logfont)  # EMR_EXTCREATEFONTINDIRECTW
+    records.append(emf_record(24, struct.pack("<I", colorref(BLACK))))  # EMR_SETTEXTCOLOR
+    records.append(emf_record(22, struct.pack("<I", 0)))  # EMR_SETTEXTALIGN top left
+    text = TEXT.encode("utf-16-le")
+    # EMR_EXTTEXTOUTW: bounds, graphics mode, scales, then the EMRTEXT with
+    # the string and the character advances after it.
+    string_offset = 8 + 16 + 12 + 40
+    dx_offset = string_offset + (len(text) + 3) // 4 * 4
+    emrtext = struct.pack("<iiIIIiiiiI", TEXT_AT[0], TEXT_AT[1], len(TEXT), string_offset, 0, 0, 0, -1, -1, dx_offset)
+    advances = struct.pack("<" + "i" * len(TEXT), *([14] * len(TEXT)))
+    text_padded = text.ljust(dx_offset - string_offset, b"\0")
+    records.append(emf_record(84, struct.pack("<iiiiIff", 0, 0, -1, -1, 1, 1.0, 1.0) + emrtext + text_padded + advances))
+    records.append(emf_record(14, struct.pack("<III", 0, 16, 20)))  # EMR_EOF
+    body = b"".join(records)
+    size = 88 + len(body)
+    frame = (0, 0, round(WIDTH * 2540 / 96), round(HEIGHT * 2540 / 96))
+    header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, WIDTH - 1, HEIGHT - 1) + struct.pack("<iiii", *frame)
+    header += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, size, len(records) + 1, handle, 0, 0, 0, 0)
+    header += struct.pack("<iiii", 1024, 768, 271, 203)
+    return header + body
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    files = {"shapes.wmf": wmf_file(), "shapes.emf": emf_file()}
+    # Damaged: cut inside the records, and records whose sizes run past the end.
+    files["cut.wmf"] = files["shapes.wmf"][:60]
+    files["cut.emf"] = files["shapes.emf"][:100]
+    bad = bytearray(files["shapes.emf"])
+    struct.pack_into("<I", bad, 92, 0x7FFFFFF0)
+    files["oversized.emf"] = bytes(bad)
+    bad = bytearray(files["shapes.wmf"])
+    struct.pack_into("<I", bad, 40, 0x7FFFFFF0)
+    files["oversized.wmf"] = bytes(bad)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()
