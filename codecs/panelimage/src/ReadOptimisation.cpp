@@ -364,11 +364,14 @@ WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setu
     const WORD node = nodeOf(field);
     HoldsProc holds = nullptr;
     const bool datagrams = CurrentRun().mainModule && bindExport(CurrentRun().mainModule, "ExpDataItemInDataGram", holds);
+    // A datagram's entry keeps its position within the 32 KB image page that
+    // holds the element and its datagrams; the plug-in is told that page.
+    const DWORD segment = ImagePageOf(element);
     for (WORD k = 0; k < count; ++k) {
         BYTE* message = image.at(list + 2 + DWORD{k} * (a + 1), a + 1);
         if (datagrams && (!rule.longAddress || rule.isOwn(node))) {
             DWORD at = 0;
-            if (holds(message, 0, image.at(0, image.capacity()), &setup, address, &at)) {
+            if (holds(message, segment, image.at(0, image.capacity()), &setup, address, &at)) {
                 offset = at;
                 return static_cast<WORD>(k + 1);
             }
