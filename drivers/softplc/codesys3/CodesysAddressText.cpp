@@ -158,8 +158,9 @@ bool matchArea(const std::string& text, WORD model, WORD area, uPLCADR& address,
     }
     if (useDefault) return false;
     // A count in parentheses: the byte length of a string, or the byte size
-    // of a whole array.
-    const bool ascii = AddressFormat(address) == kAscii;
+    // of a whole array. The area decides which, not the format the field had
+    // before: a count in the string area is always a string's length.
+    const bool ascii = AddressFormat(address) == kAscii || GetAreaDefaultFormat(model, area) == kAscii;
     const std::size_t open = text.find('(', prefix.size());
     if (open == prefix.size() && text.find(')', open) != std::string::npos) {
         std::size_t at = open + 1;
@@ -167,7 +168,7 @@ bool matchArea(const std::string& text, WORD model, WORD area, uPLCADR& address,
         if (!readNumber(text, at, 0xFFFF, count) || at >= text.size() || text[at] != ')') return false;
         SetValueCount(address, static_cast<WORD>(count));
         if (!ascii) SetWholeArray(address, true);
-        out.format = AddressFormat(address);
+        out.format = ascii ? kAscii : AddressFormat(address);
         out.consumed = at + 1;
         return true;
     }

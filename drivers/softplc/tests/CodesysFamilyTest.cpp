@@ -115,6 +115,8 @@ TEST_F(Codesys3, ParsesTheTextsItWrites) {
         // Word 2 of a double word would leave the element.
         {"DWORD 7.2", {kDoubleWord, 0, kWord}, true, {kDoubleWord, 7, kWord, 0, 0}},
         {"STRING (20) 40", {kString, 0, kAscii}, true, {kString, 40, kAscii, 0, 0, 0, 20, 0}},
+        // A count in the string area is the string's length whatever the field held before.
+        {"STRING (20) 40", {kInteger, 0, kWord}, true, {kString, 40, kAscii, 0, 0, 0, 20, 0}},
         {"INT (10) 3", {kInteger, 0, kWord}, true, {kInteger, 3, kWord, 0, 0, 0, 10, 1}},
         {"IP_NO[", {kInteger, 0, kWord}, true, {kNodeOverrideIp, 0, kByte}},
         // The area's own format where the field's is not allowed there.
