@@ -58,9 +58,11 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     int ip[4];
     const int read = std::sscanf(text, "%d.%d.%d.%d", &ip[0], &ip[1], &ip[2], &ip[3]);
     for (int i = 0; i < read; ++i) setup.bytes[kIp + i] = static_cast<BYTE>(ip[i]);
-    BOOL number = FALSE;
-    const UINT timeout = GetDlgItemInt(dialog, kTimeoutEdit, &number, FALSE);
-    SetTimeout(setup, number ? timeout : 0);
+    // The edit is read when it loses the focus too, the dialog's closing
+    // included, where it may hold no number: only a number replaces the
+    // user's timeout.
+    WORD timeout = 0;
+    if (ReadTimeoutEdit(dialog, kTimeoutEdit, timeout)) SetTimeout(setup, timeout);
     readVariableLists(dialog, setup);
 }
 

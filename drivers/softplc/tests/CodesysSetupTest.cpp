@@ -97,6 +97,21 @@ TEST_F(CodesysSetup, OkStoresTheControlsInTheSetup) {
     EXPECT_EQ(setup.bytes[9], 12);
 }
 
+// The timeout edit is read whenever it loses the focus; an edit without a
+// number then keeps the stored timeout instead of the clamp's 100 ms.
+TEST_F(CodesysSetup, ATimeoutEditWithoutANumberKeepsTheTimeout) {
+    setup.bytes[7] = 0x09;
+    setup.bytes[8] = 0xC4;  // 2500 ms
+    ASSERT_TRUE(run([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(kTimeout), "2500");
+        pilot.setText(kTimeout, "");
+        pilot.type(kIp, "");  // the focus leaves the timeout edit
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(setup.bytes[7], 0x09);
+    EXPECT_EQ(setup.bytes[8], 0xC4);
+}
+
 TEST_F(CodesysSetup, TheNodeListTakesFourControllersAtDistinctAddresses) {
     ASSERT_TRUE(run([&](win32::DialogPilot& pilot) {
         pilot.check(kMultiple, true);
