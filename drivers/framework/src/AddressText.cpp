@@ -143,7 +143,7 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     const WORD model = ModelOf(setup);
     const bool block = blockForm != 0;
     const bool listed = block ? IsAreaAvailableSpecial(model, area)
-                              : IsAreaAvailable(model, area) ||
+                              : textSettings().ordinaryTextsInUnlistedAreas || IsAreaAvailable(model, area) ||
                                     (textSettings().ordinaryTextsInEveryArea && IsAreaAvailableSpecial(model, area));
     if (!listed) return std::nullopt;
     const WORD start = block ? GetAreaDefaultFormat(model, area) : AddressFormat(address);

@@ -1,6 +1,7 @@
 // P32MPLC152 "Pac Sci": the PC800 servo drive, one model, five areas named
 // by prefixes. Integer and float variables share the prefix "Parameter"; the
-// command area is restricted; the T and TC areas serve tags only.
+// command area is restricted; the T and TC areas are in no field's area list,
+// but a typed text reaches them.
 #include "PrefixTable.h"
 
 namespace plc {
@@ -83,6 +84,7 @@ const DriverDescription& driverDescription() {
         .fallbackRdaArea = 3,
         .capability = 1,
         .outsideAreaStartsAtOne = false,
+        .textsReachUnlistedAreas = true,
     });
     return description;
 }

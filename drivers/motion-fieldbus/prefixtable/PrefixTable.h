@@ -97,6 +97,9 @@ struct Member {
     // The framework's parser replaces a current area outside the table by
     // area 1; false: such an address is refused unchanged.
     bool outsideAreaStartsAtOne = true;
+    // A typed text reaches every area of the table, also those no area list
+    // offers; only a special field's text asks whether its area is open to it.
+    bool textsReachUnlistedAreas = false;
     // The neutral address finds only areas offered to ordinary fields (else
     // the special usage's areas count as well).
     bool neutralNeedsOrdinaryArea = false;

@@ -194,6 +194,7 @@ DriverDescription PrefixTableDescription(const Member& member) {
     d.addressLayout.set(AddressField::Block, 0, 0);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.fallbackRdaArea;
+    d.variants.address.ordinaryTextsInUnlistedAreas = member.textsReachUnlistedAreas;
     d.variants.page.maxBitItems = member.maxBitItems;
     d.hooks.parseAddress = parseAddress;
     d.hooks.checkTagArea = restrictedAccepted;

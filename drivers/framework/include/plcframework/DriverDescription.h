@@ -251,6 +251,10 @@ struct AddressVariants {
     // areas differ only in which fields use them); a block text keeps to the
     // areas open to block addresses.
     bool ordinaryTextsInEveryArea = false;
+    // Address text: only a block text asks whether its area is open to it;
+    // an ordinary text is read in every area of the table, also in those no
+    // area list offers (the prefix-table family's tag-only areas).
+    bool ordinaryTextsInUnlistedAreas = false;
 };
 
 // Values: signed choice, limits and the printout's format names.

@@ -273,8 +273,13 @@ TEST_F(PrefixTableMember, PacSciTextsResolveTheSharedParameterPrefixByTheCurrent
         {1, {kWord, 1, 0}, "PARAMETER12X", false, {}, nullptr},
         {1, {kWord, 1, 0}, "PARAM12", false, {}, nullptr},
         {1, {kWord, 1, 0}, "", false, {}, nullptr},
-        // The T and TC areas serve tags; ordinary fields do not reach them.
-        {1, {kWord, 1, 0}, "TO100", false, {}, nullptr},
+        // The T and TC areas are in no field's area list, but a typed text
+        // reaches them: only a special field's text asks for its area.
+        {1, {kWord, 1, 0}, "TO100", true, {kWord, 4, 100}, "TO100"},
+        {1, {kWord, 1, 0}, "CT5", true, {kWord, 5, 5}, "CT5"},
+        // A word takes two one-byte elements: the T area's last one starts at 190.
+        {1, {kWord, 1, 0}, "TO190", true, {kWord, 4, 190}, "TO190"},
+        {1, {kWord, 1, 0}, "TO191", false, {}, nullptr},
         // A current area beyond the table refuses the text unchanged.
         {1, {kWord, 6, 0}, "PARAMETER5", false, {}, nullptr},
     });
