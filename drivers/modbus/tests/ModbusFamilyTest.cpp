@@ -116,6 +116,22 @@ TEST_F(ModbusMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
     }
 }
 
+// Beyond the family's interface only the TCP member gives its node as an IP
+// text and checks its symbol import's tags.
+TEST_F(ModbusMember, OnlyTheTcpMemberExportsItsOwnAdditions) {
+    const struct {
+        unsigned short dll;
+        bool tcp;
+    } members[] = {{160, true}, {166, false}, {5, false}, {127, false}, {102, false}, {85, false}};
+    for (const auto& m : members) {
+        load(m.dll);
+        for (const char* name : {"ExpGetPLCNodeStringAsIP", "ExpUseCustomTagValidation"})
+            EXPECT_EQ(GetProcAddress(driver.GetHandle(), name) != nullptr, m.tcp) << m.dll << " " << name;
+        for (const char* name : {"ExpIsCompatibleTag", "ExpUpdateFieldFromTagDb"})
+            EXPECT_NE(GetProcAddress(driver.GetHandle(), name), nullptr) << m.dll << " " << name;
+        driver.FreeDrivers();
+    }
+}
 
 TEST_F(ModbusMember, TcpTextsFollowTheNumberingSwitch) {
     load(160);
