@@ -97,7 +97,13 @@ void readPosition(std::string_view rest, WORD model, const uPLCADR& address, Par
     if (isByteFormat(parsed.format) && elementSize > 1) {
         if (*number < static_cast<DWORD>(elementSize)) parsed.position = static_cast<BYTE>(*number);
     } else if (isWordFormat(parsed.format) && elementSize > 2) {
-        if (*number < static_cast<DWORD>(elementSize / 2)) parsed.position = static_cast<BYTE>(2 * *number);
+        // The digit is read as the formatter of the member writes it: a word
+        // number, or the byte position itself.
+        if (!ThisMember().wordPositionText) {
+            if (*number < static_cast<DWORD>(elementSize)) parsed.position = static_cast<BYTE>(*number);
+        } else if (*number < static_cast<DWORD>(elementSize / 2)) {
+            parsed.position = static_cast<BYTE>(2 * *number);
+        }
     } else {
         parsed.position = 0;
     }

@@ -112,9 +112,16 @@ std::optional<Symbol> readSymbol(std::string line) {
 }
 
 // The quoted form's offset: a number (its leading digits), valid when it is
-// not 0 or its text opens with "0"; cut to 16 bits.
+// not 0 or its text opens with "0". A sign or a number beyond 16 bits names
+// no register: the tag is refused, as a typed address would be, rather than
+// wrapped or cut onto another register.
 std::optional<WORD> quotedOffsetOf(const std::string& text) {
-    const unsigned long value = std::strtoul(text.c_str(), nullptr, 10);
+    DWORD value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + static_cast<DWORD>(c - '0');
+        if (value > 0xFFFF) return std::nullopt;
+    }
     if (value == 0 && (text.empty() || text[0] != '0')) return std::nullopt;
     return static_cast<WORD>(value);
 }

@@ -172,6 +172,10 @@ TEST_F(SbusMember, AddressTextsReadAndWriteBack) {
         expectSame(sbusOf(address), c.expected, c.input);
         if (c.written) {
             EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+            // What the plug-in writes reads back to the same address.
+            uPLCADR again = addressOf(c.start);
+            EXPECT_TRUE(parse(c.written, again, setupOf(c.model))) << c.written;
+            expectSame(sbusOf(again), c.expected, c.written);
         }
     }
 }
@@ -777,7 +781,10 @@ TEST_F(EthernetMember, AddressTextsReadAndWriteBack) {
         {"R100.31", 1, {kBit, kReg, 5}, true, {kBit, kReg, 100, 32}, "R100.31"},
         {"R100.32", 1, {kBit, kReg, 5, 9}, true, {kBit, kReg, 100, 9}, "R100.08"},
         {"R10.3", 1, {kByte, kReg, 5}, true, {kByte, kReg, 10, 0, 3}, "R10.3"},
-        {"R10.1", 1, {kWord, kReg, 5}, true, {kWord, kReg, 10, 0, 2}, "R10.2"},
+        // The digit after a word is its byte position, as the formatter writes it.
+        {"R10.2", 1, {kWord, kReg, 5}, true, {kWord, kReg, 10, 0, 2}, "R10.2"},
+        {"R100.2", 1, {kWord, kReg, 5, 0, 0}, true, {kWord, kReg, 100, 0, 2}, "R100.2"},
+        {"R100.0", 1, {kWord, kReg, 5, 0, 2}, true, {kWord, kReg, 100, 0, 0}, "R100.0"},
         {"R16383", 3, {kDword, kReg, 5}, true, {kDword, kReg, 16383}, "R16383"},
         {"R4096", 1, {kDword, kReg, 5}, false, {}, ""},
         {"I5120", 3, {kBit, kReg, 5}, true, {kBit, kInput, 5120}, "I5120"},
@@ -795,6 +802,10 @@ TEST_F(EthernetMember, AddressTextsReadAndWriteBack) {
         expectSame(sbusOf(address), c.expected, c.input);
         if (c.written) {
             EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+            // What the plug-in writes reads back to the same address.
+            uPLCADR again = addressOf(c.start);
+            EXPECT_TRUE(parse(c.written, again, setupOf(c.model))) << c.written;
+            expectSame(sbusOf(again), c.expected, c.written);
         }
     }
     EXPECT_EQ(format(addressOf({kByteBcd, kClock, 8}), setupOf(1)), "second");
@@ -941,6 +952,25 @@ TEST_F(EthernetMember, QuotedTagListsStartEachImportAfresh) {
         EXPECT_STREQ(tags[3].address, "DB 0:12");
         std::free(block);
     }
+}
+
+// A number outside 16 bits names no register: the line is refused instead of
+// landing on another register.
+TEST_F(EthernetMember, QuotedTagListsRefuseOffsetsBeyondSixteenBits) {
+    const auto import = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+    std::string text =
+        "Negative,R,-5,refused\n"
+        "Long,R,1234567890123456789012345678901234567890,refused\n"
+        "Over,R,65536,refused\n"
+        "Top,R,65535,kept\n";
+    uPLCSETUP setup = setupOf(1);
+    LONG count = 0;
+    void* block = import(text.data(), &setup, nullptr, static_cast<LONG>(text.size()), &count, 0);
+    ASSERT_EQ(count, 1);
+    const auto* tags = static_cast<const sP32TAG*>(block);
+    EXPECT_STREQ(tags[0].name, "Top");
+    EXPECT_STREQ(tags[0].address, "R65535");
+    std::free(block);
 }
 
 TEST_F(EthernetMember, TagsFitFieldsOfTheSameLocation) {
