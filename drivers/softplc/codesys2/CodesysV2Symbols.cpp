@@ -93,6 +93,17 @@ bool appendSymbol(SymbolTagRecord*& block, LONG& count, const uPLCADR& address, 
     return true;
 }
 
+// Whether the tag's address text, typed into a field, gives the same
+// address: an offset outside the area (a symbol file's number past 32 bits,
+// or one a value runs past the area's end from) is refused as typing refuses it.
+bool typedTheSame(const uPLCADR& address, const uPLCSETUP* setup) {
+    char text[64] = {};
+    if (!FormatCodesysV2Address(text, sizeof text, setup, &address, 4, 0)) return false;
+    uPLCADR typed = address;
+    return ParseCodesysV2Address(text, setup, &typed, 1, 0) && AddressArea(typed) == AddressArea(address) &&
+           AddressOffset(typed) == AddressOffset(address);
+}
+
 // One tag of a symbol line.
 struct SymbolLine {
     std::string name;
@@ -127,7 +138,7 @@ bool readSymbolLine(std::string_view line, const uPLCSETUP* setup, bool motorola
     }
     SetAddressOffset(out.address, offset);
     out.name = std::string(fields[0]);
-    return true;
+    return typedTheSame(out.address, setup);
 }
 
 

@@ -557,6 +557,16 @@ TEST_F(CodesysV2Internal, ImportsSymbolsIntoFullRecords) {
     EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "no byte-order question";
 }
 
+// A symbol line's offset is kept only where typing its address text would
+// keep it: past 32 bits, or where the value runs past the area, it is refused.
+TEST_F(CodesysV2Internal, ImportRefusesOffsetsTypingRefuses) {
+    win32::MessageBoxSink boxes;
+    const auto tags = importFull("z:INT:0:4294967296:2\r\nw:DINT:0:4294967295:2\r\nk:INT:0:4000000000:2\r\n");
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_STREQ(tags[0].name, "k");
+    EXPECT_STREQ(tags[0].address, "M0 4000000000");
+}
+
 TEST_F(CodesysV2Internal, AsksAboutLongNamesUntilSkipAll) {
     const std::string longName(300, 'L');
     const std::string file = longName + ":INT:0:2:0\r\nOk:INT:0:4:0\r\n" + longName + "2:INT:0:6:0\r\n";
