@@ -10,7 +10,6 @@
 #include "fieldsheet/PavMsg.h"
 #include "fieldsheet/TagDriverPpg.h"
 #include "mec/MECPlcDriver.h"
-#include "model/fields/FieldRec.h"
 #include "resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -80,7 +79,7 @@ bool readNumber(HWND dialog, int id, long long& value) {
 }  // namespace
 
 CFieldIndirectDlg::CFieldIndirectDlg(_tagDEFIELD* context, MECPlcDriver* driver, CFieldPropertySheet* sheet,
-                                     CWnd* parent, CFieldRec* refField)
+                                     CWnd* parent, FieldRecordFollower* refField)
     : CDialog(IDD_FIELD_INDIRECT, parent), m_pContext(context), m_pDriver(driver), m_pSheet(sheet), m_pRefField(refField) {}
 
 CFieldIndirectDlg::~CFieldIndirectDlg() {

@@ -9,7 +9,6 @@
 #include "fieldsheet/PavMsg.h"
 #include "fieldsheet/TagDriverPpg.h"
 #include "mec/MECPlcDriver.h"
-#include "model/fields/RefField.h"
 #include "resource.h"
 #include "sNETNODEREC.h"
 #include "win32/memory.h"
@@ -367,15 +366,12 @@ void CFieldPropertySheet::init(fieldsheet::FieldSheetServices* services) {
     m_dwNumber = nextSheetNumber();
     liveSheets()[m_dwNumber] = this;
     copyCodes();
-    m_pRefField = new CRefField;
-    m_pRefField->SetFieldRecord(GetRecord());
 }
 
 CFieldPropertySheet::~CFieldPropertySheet() {
     liveSheets().erase(m_dwNumber);
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
     for (CFieldPropertyPage* page : m_ownedPages) delete page;
-    if (!m_bRefFieldHandedIn) delete m_pRefField;
 }
 
 tagFIELDREC* CFieldPropertySheet::GetRecord() const {
@@ -520,10 +516,11 @@ void CFieldPropertySheet::AttachRecord(tagFIELDREC* record) {
     if (m_pContext == nullptr) return;
     m_pContext->field = record != nullptr ? win32::addressOf(record) : 0;
     copyCodes();
-    if (m_pRefField == nullptr) return;
     SendToDescendants(fieldsheet::kFieldDetaching, 0, 0);
-    m_pRefField->SetFieldRecord(nullptr);
-    m_pRefField->SetFieldRecord(GetRecord());
+    if (m_pRefField != nullptr) {
+        m_pRefField->SetFieldRecord(nullptr);
+        m_pRefField->SetFieldRecord(GetRecord());
+    }
     SendToDescendants(fieldsheet::kFieldChanged, 0, 0);
 }
 
@@ -531,11 +528,7 @@ void CFieldPropertySheet::DetachRecord() {
     if (m_pRefField != nullptr) m_pRefField->SetFieldRecord(nullptr);
 }
 
-void CFieldPropertySheet::SetRefField(CFieldRec* field) {
-    if (!m_bRefFieldHandedIn) delete m_pRefField;
-    m_pRefField = field;
-    m_bRefFieldHandedIn = true;
-}
+void CFieldPropertySheet::SetRefField(FieldRecordFollower* field) { m_pRefField = field; }
 
 void CFieldPropertySheet::GetControllerTagName(CString& name) {
     name = m_pControllerPage != nullptr ? m_pControllerPage->GetTagName() : CString();

@@ -1,12 +1,14 @@
 #include "fieldref/FieldSheetRunner.h"
 
 #include <cstring>
+#include <optional>
 
 #include "afxui/afxwin.h"
 #include "fieldsheet/FieldIndirectDlg.h"
 #include "fieldsheet/FieldNetNodePpg.h"
 #include "fieldsheet/FieldPropertySheet.h"
 #include "mec/MECPlcDriver.h"
+#include "model/fields/FieldRec.h"
 #include "uPLCSETUP.h"
 #include "win32/memory.h"
 
@@ -59,6 +61,17 @@ std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, field
     return driver;
 }
 
+// The sheet and the indirect dialog tell the caller's field which record they
+// edit, so the field never points at a record the sheet has let go.
+class FieldFollower final : public FieldRecordFollower {
+public:
+    explicit FieldFollower(CFieldRec* field) : field_(field) {}
+    void SetFieldRecord(tagFIELDREC* record) override { field_->SetFieldRecord(record); }
+
+private:
+    CFieldRec* field_;
+};
+
 model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
                                       fieldsheet::FieldSheetServices& services) {
     model::FieldSheetResult result;
@@ -69,13 +82,16 @@ model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, H
     if (driver == nullptr) return result;
 
     CWnd* parentWnd = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
+    std::optional<FieldFollower> follower;
+    if (request.field != nullptr) follower.emplace(request.field);
+    FieldRecordFollower* field = follower ? &*follower : nullptr;
     CFieldPropertySheet sheet(context, &driver->Wrapper(), kSheetCaption, parentWnd, 0, &services);
-    if (request.field != nullptr) sheet.SetRefField(request.field);
+    sheet.SetRefField(field);
     AddNodePage(sheet, request, services);
     sheet.AddControllerPage(TRUE, request.controllerPageFlag);
     if (request.indirectDialog && (record->indexFlags & kIndirectField) != 0) {
         // The entries register their own tags; the selector keeps its own.
-        CFieldIndirectDlg dialog(context, &driver->Wrapper(), &sheet, parentWnd, request.field);
+        CFieldIndirectDlg dialog(context, &driver->Wrapper(), &sheet, parentWnd, field);
         result.ok = dialog.DoModal() == 1;
         return result;
     }

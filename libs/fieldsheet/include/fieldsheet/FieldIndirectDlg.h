@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "FieldRecordFollower.h"
 #include "fieldsheet/FieldPropertySheet.h"
 #include "win32ui/commctrl.h"
 
-class CFieldRec;
 
 namespace fieldsheet {
 // At most this many entries.
@@ -25,7 +25,7 @@ class CFieldIndirectDlg : public CDialog {
 
 public:
     CFieldIndirectDlg(_tagDEFIELD* context, MECPlcDriver* driver, CFieldPropertySheet* sheet, CWnd* parent,
-                      CFieldRec* refField);
+                      FieldRecordFollower* refField);
     ~CFieldIndirectDlg() override;
 
     // 1 OK, 0 Cancel, any other result (0x8000: delete the field) unchanged.
@@ -76,7 +76,7 @@ protected:
     _tagDEFIELD* m_pContext;
     MECPlcDriver* m_pDriver;
     CFieldPropertySheet* m_pSheet;
-    CFieldRec* m_pRefField;
+    FieldRecordFollower* m_pRefField;
     HIMAGELIST m_hImages = nullptr;
     VADDR m_initialSelector = 0;
     HGLOBAL m_workingSelector = 0;

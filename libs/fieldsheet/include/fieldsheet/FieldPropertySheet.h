@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FieldRecordFollower.h"
 #include "_tagDEFIELD.h"
 #include "fieldsheet/FieldSheetServices.h"
 #include "mec/CPropertySheetExt.h"
@@ -16,7 +17,6 @@
 #include "tagFIELDREC.h"
 
 class CFieldPropertySheet;
-class CFieldRec;
 class MECPlcDriver;
 
 // Page types by which the sheet finds its pages.
@@ -147,7 +147,7 @@ public:
     void DetachRecord();
     // The caller's field (a reference field over the edited record), kept
     // without ownership.
-    void SetRefField(CFieldRec* field);
+    void SetRefField(FieldRecordFollower* field);
     void GetControllerTagName(CString& name);
 
     int FindPageIndex(unsigned long type) const;
@@ -191,8 +191,7 @@ protected:
     CFieldDriverPpg* m_pControllerPage = nullptr;
     WORD m_wProtocolCode = 0;
     WORD m_wNodeCode = 0;
-    CFieldRec* m_pRefField = nullptr;
-    bool m_bRefFieldHandedIn = false;
+    FieldRecordFollower* m_pRefField = nullptr;
     BYTE m_bDataFormat = 0;
     std::array<WNDPROC, fieldsheet::kHookCount> m_hooks{};
     fieldsheet::FieldSheetServices* m_pServices = nullptr;
