@@ -11,13 +11,14 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "SerialAddressText.h"
+#include "SerialFamily.h"
 
 namespace plc {
 namespace {
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 constexpr WORD kProtocol = 33;
-constexpr WORD kModelCount = 4, kAreaCount = 7, kFormatCount = 14;
+constexpr WORD kModelCount = 4, kAreaCount = 7, kFormatCount = serialfamily::kFormatCount;
 constexpr WORD kHoldingRegisters = 7;  // new fields, reserved data, block addresses
 
 struct AreaRow {
@@ -46,7 +47,7 @@ constexpr AreaPrefix kPrefixes[] = {
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBargraphs = 0x18, kGraphics = 0x20,
                kTouch = 0x40;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     const std::initializer_list<WORD> bitAreas = {1, 3}, wordAreas = {2, 4, 5, 6, 7};
     t.types({kBit}, bitAreas, kNumeric | kMessage | kBargraphs | kGraphics | kTouch | kAttributeFieldBit);
     t.types({kWord, kWordBcd, kDword, kDwordBcd}, wordAreas, kNumeric);
@@ -139,43 +140,24 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        for (WORD model = 1; model <= kModelCount; ++model) {
-            models[model] = modelEntry(model);
-            for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-        }
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 1,
+        .familyText = "Westinghouse I",
+        .defaultPlcString = "PC1100",
+        .model = modelEntry,
+        .area = areaEntry,
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
         // Numeric, message and ASCII fields may write the writable areas.
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = kAreas[area].readOnly ? 0x00 : 0x07;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.familyText = "Westinghouse I";
-        d.defaultPlcString = "PC1100";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kHoldingRegisters;
-        d.variants.page.form = PageForm::AddressOnly;
-        d.variants.page.refreshesAtStart = true;
-        d.variants.page.checksVersion = true;
-        d.hooks.parseAddress = parseAddress;
-        return d;
-    }();
+        .access = [](WORD area) { return kAreas[area].readOnly ? BYTE{0} : serialfamily::kValueFieldsWrite; },
+        .prefixes = kPrefixes,
+        .layout = TenByteMember(),
+        .fallbackRdaArea = kHoldingRegisters,
+        .hooks = [](DriverDescription& d) { d.hooks.parseAddress = parseAddress; },
+    });
     return description;
 }
 

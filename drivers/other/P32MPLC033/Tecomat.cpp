@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SerialAddressText.h"
+#include "SerialFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
@@ -25,7 +26,7 @@ using namespace serialtext;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 constexpr WORD kProtocol = 51;
-constexpr WORD kModelCount = 2, kAreaCount = 4, kFormatCount = 14;
+constexpr WORD kModelCount = 2, kAreaCount = 4, kFormatCount = serialfamily::kFormatCount;
 constexpr WORD kUserRegisters = 3;  // new fields, reserved data, block addresses
 constexpr std::size_t kPanelIdAt = 3;
 constexpr int kPanelIdEdit = 522;
@@ -53,7 +54,7 @@ constexpr AreaPrefix kPrefixes[] = {
 // Display types: 0 numeric, 1 message, 2 ASCII, 3 and 4 bargraphs, 5 graphics, 6 touch graphics.
 constexpr BYTE kNumeric = 0x01, kOthers = 0x02 | 0x18 | 0x60, kAsciiField = 0x04;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     const std::initializer_list<WORD> all = {1, 2, 3, 4};
     t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd}, all, kNumeric);
     t.types({kBit, kByte, kWord, kDword}, all, kOthers | kAttributeFieldBit);
@@ -178,56 +179,31 @@ void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
         RecordSetup(record).bytes[kPanelIdAt] = static_cast<BYTE>(id);
 }
 
-AddressLayout tecomatLayout() {
-    AddressLayout l = TenByteMember();
-    l.set(AddressField::Block, 0, 0);
-    return l;
-}
-
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        for (WORD model = 1; model <= kModelCount; ++model) {
-            models[model] = modelEntry(model);
-            for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-        }
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = 0x07;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 2;
-        d.familyText = "TECOMAT ns950";
-        d.defaultPlcString = "ns950 ALFA.";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.addressLayout = tecomatLayout();
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kUserRegisters;
-        d.variants.page.form = PageForm::AddressOnly;
-        d.variants.page.refreshesAtStart = true;
-        d.variants.page.checksVersion = true;
-        d.hooks.parseAddress = parseAddress;
-        d.hooks.packProtocolParams = packProtocolParams;
-        d.hooks.unpackProtocolParams = unpackProtocolParams;
-        d.setupDialog.show = showSetup;
-        d.setupDialog.apply = applySetup;
-        return d;
-    }();
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 2,
+        .familyText = "TECOMAT ns950",
+        .defaultPlcString = "ns950 ALFA.",
+        .model = modelEntry,
+        .area = areaEntry,
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
+        .prefixes = kPrefixes,
+        .fallbackRdaArea = kUserRegisters,
+        .hooks =
+            [](DriverDescription& d) {
+                d.hooks.parseAddress = parseAddress;
+                d.hooks.packProtocolParams = packProtocolParams;
+                d.hooks.unpackProtocolParams = unpackProtocolParams;
+                d.setupDialog.show = showSetup;
+                d.setupDialog.apply = applySetup;
+            },
+    });
     return description;
 }
 

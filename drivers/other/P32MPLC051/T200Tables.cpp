@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "SerialFamily.h"
 #include "T200.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
@@ -76,7 +77,7 @@ constexpr std::initializer_list<WORD> kNotOptimised = {16, 18, 19, 20, 25};
 // Display types: 0 numeric, 1 message, 2 ASCII, 3 and 4 bargraphs, 5 graphics, 6 touch graphics.
 constexpr BYTE kNumeric = 0x01, kMessageLike = 0x02 | 0x20 | 0x40, kAsciiField = 0x04, kBargraphs = 0x18;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     t.types({kBit}, kBitAreas, kNumeric | kMessageLike | kAttributeFieldBit);
     t.types({kWord, kWordBcd, kDword, kDwordBcd}, kWordAreas, kNumeric);
     t.types({kWord, kDword}, kWordAreas, kMessageLike | kAttributeFieldBit);
@@ -176,46 +177,33 @@ namespace plc {
 
 const DriverDescription& driverDescription() {
     using namespace t200;
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        for (WORD model = 1; model <= kModelCount; ++model) {
-            models[model] = modelEntry(model);
-            for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-        }
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 3,
+        .familyText = "ABB T200 Series",
+        .defaultPlcString = "PS/PR63.",
+        .model = modelEntry,
+        .area = areaEntry,
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
         // Numeric, message and ASCII fields may write the writable areas.
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = kAreas[area].writable ? 0x07 : 0x00;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 3;
-        d.familyText = "ABB T200 Series";
-        d.defaultPlcString = "PS/PR63.";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.addressLayout = t200Layout();
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kWordFlagsPrime;
-        d.hooks.parseAddress = ParseT200Address;
-        d.hooks.formatAddress = FormatT200Address;
-        d.hooks.packProtocolParams = packProtocolParams;
-        d.hooks.unpackProtocolParams = unpackProtocolParams;
-        d.hooks.modelDefaults = modelDefaults;
-        SetT200Page(d);
-        return d;
-    }();
+        .access = [](WORD area) { return kAreas[area].writable ? serialfamily::kValueFieldsWrite : BYTE{0}; },
+        .prefixes = kPrefixes,
+        .layout = t200Layout(),
+        .fallbackRdaArea = kWordFlagsPrime,
+        .addressOnlyPage = false,
+        .hooks =
+            [](DriverDescription& d) {
+                d.hooks.parseAddress = ParseT200Address;
+                d.hooks.formatAddress = FormatT200Address;
+                d.hooks.packProtocolParams = packProtocolParams;
+                d.hooks.unpackProtocolParams = unpackProtocolParams;
+                d.hooks.modelDefaults = modelDefaults;
+                SetT200Page(d);
+            },
+    });
     return description;
 }
 

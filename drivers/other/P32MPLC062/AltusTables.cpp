@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Altus.h"
+#include "SerialFamily.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
 
@@ -37,7 +38,7 @@ constexpr AreaPrefix kPrefixes[] = {
 // Display types: 0 numeric, 1 message, 2 ASCII, 3 and 4 bargraphs, 5 graphics, 6 touch graphics.
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBargraphs = 0x18, kPictures = 0x60;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     t.types({kBit}, {1, 2, 3}, kNumeric | kMessage | kBargraphs | kPictures | kAttributeFieldBit);
     t.types({kBit}, {4, 6}, kNumeric | kMessage | kAttributeFieldBit);
     t.types({kWord}, {4, 6}, kNumeric | kMessage | kBargraphs | kPictures | kAttributeFieldBit);
@@ -112,47 +113,32 @@ namespace plc {
 
 const DriverDescription& driverDescription() {
     using namespace altus;
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        models[1] = modelEntry();
-        for (WORD area = 1; area <= kAreaCount; ++area) areas[(kAreaCount + 1) + area] = areaEntry(area);
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 1,
+        .familyText = "ALTUS",
+        .defaultPlcString = "Series 2000.",
+        .model = [](WORD) { return modelEntry(); },
+        .area = [](WORD, WORD area) { return areaEntry(area); },
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
         // Numeric, message, ASCII and bargraph fields may write every area.
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = 0x1F;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.familyText = "ALTUS";
-        d.defaultPlcString = "Series 2000.";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.addressLayout = altusLayout();
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kMemory;
-        d.variants.setup.rdaParamMarker = true;
-        d.variants.page.form = PageForm::AddressOnly;
-        d.variants.page.refreshesAtStart = true;
-        d.variants.page.checksVersion = true;
-        d.variants.page.secondNumber = true;
-        d.variants.page.secondNumberOnlyWithBlocks = true;
-        d.hooks.parseAddress = ParseAltusAddress;
-        d.hooks.formatAddress = FormatAltusAddress;
-        SetAltusSetup(d);
-        return d;
-    }();
+        .access = [](WORD) { return BYTE{0x1F}; },
+        .prefixes = kPrefixes,
+        .layout = altusLayout(),
+        .fallbackRdaArea = kMemory,
+        .hooks =
+            [](DriverDescription& d) {
+                d.variants.setup.rdaParamMarker = true;
+                d.variants.page.secondNumber = true;
+                d.variants.page.secondNumberOnlyWithBlocks = true;
+                d.hooks.parseAddress = ParseAltusAddress;
+                d.hooks.formatAddress = FormatAltusAddress;
+                SetAltusSetup(d);
+            },
+    });
     return description;
 }
 

@@ -18,6 +18,7 @@
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
 #include "SerialAddressText.h"
+#include "SerialFamily.h"
 #include "win32/resources.h"
 
 namespace plc {
@@ -27,7 +28,7 @@ using namespace serialtext;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 constexpr WORD kProtocol = 83;
-constexpr WORD kModelCount = 6, kAreaCount = 4, kFormatCount = 14;
+constexpr WORD kModelCount = 6, kAreaCount = 4, kFormatCount = serialfamily::kFormatCount;
 constexpr WORD kMemory = 3;  // new fields, reserved data, block addresses
 constexpr WORD kNibbleModel = 4;  // the PC20 / MC31
 constexpr const char* kNibblePrefix = "NIBBLE";
@@ -55,7 +56,7 @@ constexpr AreaPrefix kPrefixes[] = {
 // Display types: 0 numeric, 1 message, 2 ASCII, 3 and 4 bargraphs, 5 graphics, 6 touch graphics.
 constexpr BYTE kNumeric = 0x01, kOthers = 0x02 | 0x18 | 0x60, kAsciiField = 0x04;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     const std::initializer_list<WORD> all = {1, 2, 3, 4};
     t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd}, all, kNumeric);
     t.types({kBit, kByte, kWord, kDword}, all, kOthers | kAttributeFieldBit);
@@ -244,56 +245,31 @@ bool readOffset(const _tagDEFIELD& context, const uPLCADR&, const char* text, st
     return true;
 }
 
-AddressLayout philipsLayout() {
-    AddressLayout l = TenByteMember();
-    l.set(AddressField::Block, 0, 0);
-    return l;
-}
-
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        for (WORD model = 1; model <= kModelCount; ++model) {
-            models[model] = modelEntry(model);
-            for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-        }
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = 0x07;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.familyText = "Philips PPCCOM";
-        d.defaultPlcString = "MMS102.";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.addressLayout = philipsLayout();
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kMemory;
-        d.variants.page.form = PageForm::AddressOnly;
-        d.variants.page.refreshesAtStart = true;
-        d.variants.page.checksVersion = true;
-        d.hooks.parseAddress = parseAddress;
-        d.hooks.formatAddress = formatAddress;
-        d.hooks.packProtocolParams = packProtocolParams;
-        d.pageHooks.offsetText = offsetText;
-        d.pageHooks.readOffset = readOffset;
-        return d;
-    }();
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 1,
+        .familyText = "Philips PPCCOM",
+        .defaultPlcString = "MMS102.",
+        .model = modelEntry,
+        .area = areaEntry,
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
+        .prefixes = kPrefixes,
+        .fallbackRdaArea = kMemory,
+        .hooks =
+            [](DriverDescription& d) {
+                d.hooks.parseAddress = parseAddress;
+                d.hooks.formatAddress = formatAddress;
+                d.hooks.packProtocolParams = packProtocolParams;
+                d.pageHooks.offsetText = offsetText;
+                d.pageHooks.readOffset = readOffset;
+            },
+    });
     return description;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SerialAddressText.h"
+#include "SerialFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
@@ -18,7 +19,7 @@ using namespace serialtext;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 constexpr WORD kProtocol = 162;
-constexpr WORD kModelCount = 1, kAreaCount = 13, kFormatCount = 14;
+constexpr WORD kModelCount = 1, kAreaCount = 13, kFormatCount = serialfamily::kFormatCount;
 constexpr WORD kFlags = 1, kFlagWords = 2;  // flag words: new fields, reserved data, block addresses
 
 struct AreaRow {
@@ -41,7 +42,7 @@ constexpr AreaPrefix kPrefixes[] = {
 // Display types: 0 numeric, 1 message, 2 ASCII, 3 and 4 bargraphs, 5 graphics, 6 touch graphics.
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kBargraphs = 0x18, kPictures = 0x60;
 
-void fillFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)>& t) {
+void fillFormatAreas(serialfamily::FormatAreas& t) {
     const std::initializer_list<WORD> reserved = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     t.types({kBit}, {kFlags}, kNumeric | kMessage | kPictures | kAttributeFieldBit);
     t.types({kWord}, {kFlags}, kNumeric | kMessage | kPictures | kBargraphs | kAttributeFieldBit);
@@ -140,8 +141,7 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
 }
 
 AddressLayout entrelecLayout() {
-    AddressLayout l = TenByteMember();
-    l.set(AddressField::Block, 0, 0);
+    AddressLayout l = serialfamily::TenByteMemberWithoutBlock();
     // The neutral address holds a 32-bit byte offset after its node and area code.
     l.widePanelAddress = true;
     return l;
@@ -150,41 +150,22 @@ AddressLayout entrelecLayout() {
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = [] {
-        static std::array<ModelEntry, kModelCount + 1> models{};
-        static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-        static std::array<FormatEntry, kFormatCount + 1> formats{};
-        static std::array<BYTE, kAreaCount + 1> access{};
-        static FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> formatAreas{{}, kAreaCount};
-        models[1] = modelEntry();
-        for (WORD area = 1; area <= kAreaCount; ++area) areas[(kAreaCount + 1) + area] = areaEntry(area);
-        for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = formatEntry(id);
-        for (WORD area = 1; area <= kAreaCount; ++area) access[area] = 0x07;
-        fillFormatAreas(formatAreas);
-
-        DriverDescription d;
-        d.protocol = kProtocol;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.familyText = "Entrelec SCHIELE";
-        d.defaultPlcString = "Systron S200";
-        d.models = models;
-        d.areas = areas;
-        d.formats = formats;
-        d.formatAreas = formatAreas.table;
-        d.areaAccess = access;
-        d.prefixes = kPrefixes;
-        d.addressLayout = entrelecLayout();
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-        d.variants.address.fallbackRdaArea = kFlagWords;
-        d.variants.page.form = PageForm::AddressOnly;
-        d.variants.page.refreshesAtStart = true;
-        d.variants.page.checksVersion = true;
-        d.hooks.parseAddress = parseAddress;
-        return d;
-    }();
+    static const DriverDescription description = serialfamily::Describe({
+        .protocol = kProtocol,
+        .modelCount = kModelCount,
+        .areaCount = kAreaCount,
+        .defaultModel = 1,
+        .familyText = "Entrelec SCHIELE",
+        .defaultPlcString = "Systron S200",
+        .model = [](WORD) { return modelEntry(); },
+        .area = [](WORD, WORD area) { return areaEntry(area); },
+        .format = formatEntry,
+        .formatAreas = fillFormatAreas,
+        .prefixes = kPrefixes,
+        .layout = entrelecLayout(),
+        .fallbackRdaArea = kFlagWords,
+        .hooks = [](DriverDescription& d) { d.hooks.parseAddress = parseAddress; },
+    });
     return description;
 }
 
