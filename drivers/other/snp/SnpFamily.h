@@ -32,6 +32,42 @@ struct ModelRow {
     std::array<WORD, 12> highest;
 };
 
+// The models every member lists first, in their order (highest offsets of
+// %I, %Q, %G, %M, %T, %S, %SA, %SB, %SC, %R, %AI, %AQ).
+inline constexpr std::array<ModelRow, 10> kSeries90Models = {{
+    {"90-20.", 0, {48, 48, kAbsent, 1024, 256, 32, 32, 32, 32, 256, 16, 16}},
+    {"90-30 311.", 1, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 512, 64, 32}},
+    {"90-30 331.", 2, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 2048, 128, 64}},
+    {"90-70 731/732.", 3, {512, 512, 1280, 2048, 256, 128, 128, 128, 128, 16384, 8192, 8192}},
+    {"90-70 771/772.", 4, {2048, 2048, 7680, 4096, 256, 128, 128, 128, 128, 16384, 8192, 8192}},
+    {"90-70 781/782.", 5, {12288, 12288, 7680, 12288, 256, 128, 128, 128, 128, 16384, 8192, 8192}},
+    {"90-30 341.", 2, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 9999, 1024, 256}},
+    {"90-30 Micro.", 2, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 256, 128, 128}},
+    {"90-30 313.", 2, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 1024, 64, 32}},
+    {"90-30 351.", 2, {2048, 2048, 1280, 4096, 256, 128, 32, 32, 32, 32640, 32640, 32640}},
+}};
+// The later Series 90 and VersaMax models the Series 90 members list next.
+inline constexpr std::array<ModelRow, 9> kLaterSeries90Models = {{
+    {"90-70 788.", 10, {352, 352, 7680, 2048, 256, 128, 128, 128, 128, 16384, 8192, 8192}},
+    {"90-30 Micro 28.", 2, {512, 512, 1280, 1024, 256, 32, 32, 32, 32, 2048, 128, 128}},
+    {"90-30 350/374", 12, {2048, 2048, 1280, 4096, 256, 128, kAbsent, kAbsent, kAbsent, 32640, 32640, 32640}},
+    {"VMNano (NDD101...", 13, {512, 512, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 256, 128, 128}},
+    {"VMMicro (UDR001...", 14, {512, 512, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 256, 128, 128}},
+    {"VMMicro (UAL006...", 15, {512, 512, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 2048, 128, 128}},
+    {"VM CPU001", 16, {2048, 2048, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 16768, 16768, 16768}},
+    {"VM CPU002", 17, {2048, 2048, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 20864, 20864, 20864}},
+    {"VM (CPU005...", 18, {2048, 2048, 1280, 1024, 256, 128, kAbsent, kAbsent, kAbsent, 32128, 32128, 32128}},
+}};
+
+// A member's model list made of the family's lists and its own rows.
+template <std::size_t A, std::size_t B>
+constexpr std::array<ModelRow, A + B> JoinModels(const std::array<ModelRow, A>& first, const std::array<ModelRow, B>& then) {
+    std::array<ModelRow, A + B> models{};
+    for (std::size_t i = 0; i < A; ++i) models[i] = first[i];
+    for (std::size_t i = 0; i < B; ++i) models[A + i] = then[i];
+    return models;
+}
+
 // How the panel reaches the controllers: the setup dialog's own controls,
 // the family bytes of the station record, a new setup's defaults and the
 // network's rules for the slave list and the reference page's node list.
