@@ -5,9 +5,16 @@
 // same sizes in the same run; "ratio" is the layer's time over theirs, so it
 // says how many times malloc the layer costs, and it should stay flat as the
 // number of live blocks grows.
+//
+// The run ends with the targets beside the figures and a line "met" or
+// "missed": the layer within 1.5 x of malloc at every number of live blocks,
+// and its ratio flat within 15 % from 10^3 to 10^6 blocks (the ratio, not the
+// time per step, since malloc itself slows as the blocks outgrow the caches).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -131,6 +138,16 @@ Fixture& fixture(std::size_t live) {
     return *made[live];
 }
 
+struct Figure {
+    double ratio, layerNs, mallocNs;
+};
+
+// The figures of this run by the number of live blocks.
+std::map<std::size_t, Figure>& ratios() {
+    static std::map<std::size_t, Figure> measured;
+    return measured;
+}
+
 void BM_LayerAgainstMalloc(benchmark::State& state) {
     const auto live = static_cast<std::size_t>(state.range(0));
     Fixture& f = fixture(live);
@@ -147,10 +164,49 @@ void BM_LayerAgainstMalloc(benchmark::State& state) {
     state.counters["layer_ns_per_step"] = layer / steps * 1e9;
     state.counters["malloc_ns_per_step"] = plain / steps * 1e9;
     state.counters["ratio"] = layer / plain;
+    ratios()[live] = {layer / plain, layer / steps * 1e9, plain / steps * 1e9};
 }
 
 }  // namespace
 
 BENCHMARK(BM_LayerAgainstMalloc)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+constexpr double kRatioTarget = 1.5;
+constexpr double kFlatTarget = 0.15;
+
+// Prints every figure beside its target; true when all are met.
+bool report() {
+    const auto& measured = ratios();
+    if (measured.size() < 2) {
+        std::printf("not every number of live blocks was measured\n");
+        return false;
+    }
+    bool met = true;
+    double low = measured.begin()->second.ratio, high = low;
+    for (const auto& [live, f] : measured) {
+        const bool ok = f.ratio <= kRatioTarget;
+        met = met && ok;
+        low = std::min(low, f.ratio);
+        high = std::max(high, f.ratio);
+        std::printf("%8zu live blocks: layer %8.1f ns, malloc %8.1f ns per step, ratio %.2f x (target <= %.1f x) %s\n",
+                    live, f.layerNs, f.mallocNs, f.ratio, kRatioTarget, ok ? "met" : "missed");
+    }
+    const double spread = high / low - 1;
+    const bool flat = spread <= kFlatTarget;
+    std::printf("ratio spread over the live-block counts: %.0f %% (target <= %.0f %%) %s\n", spread * 100,
+                kFlatTarget * 100, flat ? "met" : "missed");
+    return met && flat;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("%s\n", report() ? "met" : "missed");
+    return 0;
+}
