@@ -28,7 +28,7 @@ std::string fontResource(const FonFontSpec& font, bool packed, std::vector<std::
     const std::size_t tableEnd = headerSize(font) + static_cast<std::size_t>(count + 1) * entrySize(font);
     std::string out(tableEnd, '\0');
     putWord(out, 0, font.version);
-    const std::string copyright = "Test font " + font.faceName;
+    const std::string copyright = (font.copyright.empty() ? "Test font " + font.faceName : font.copyright).substr(0, 59);
     std::copy(copyright.begin(), copyright.end(), out.begin() + 6);
     putWord(out, 66, font.vector ? 1 : 0);
     putWord(out, 68, font.height);  // nominal point size
@@ -59,8 +59,13 @@ std::string fontResource(const FonFontSpec& font, bool packed, std::vector<std::
         else
             putDword(out, entry + 2, static_cast<unsigned>(glyphAt));
         if (i < count) glyphs.push_back(glyphAt);
+        const std::vector<BYTE>* given =
+            font.glyphs.empty() ? nullptr : &font.glyphs.at(static_cast<std::size_t>(code - font.first));
         for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < font.height; ++r) out += static_cast<char>(patternByte(code, c, r, font.width));
+            for (int r = 0; r < font.height; ++r) {
+                const std::size_t at = static_cast<std::size_t>(c * font.height + r);
+                out += static_cast<char>(given ? (at < given->size() ? (*given)[at] : 0) : patternByte(code, c, r, font.width));
+            }
     }
     putDword(out, 113, static_cast<unsigned>(tableEnd));  // bits offset
     std::string face = font.faceName + '\0';

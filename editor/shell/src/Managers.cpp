@@ -17,6 +17,7 @@
 #include "model/services/ProtocolHost.h"
 #include "shell/SwapProtocolCmd.h"
 #include "shell/SidePrograms.h"
+#include "sideprograms/SideProgramPath.h"
 #include "resource.h"
 #include "shell/DocumentChunks.h"
 #include "shell/ShellCommands.h"
@@ -336,12 +337,18 @@ void CProjectMgr::OnUpdateReplaceImages(CCmdUI* ui) {
 
 namespace {
 
-// A string value of an installation key; empty when the key or the value
-// is missing or is no string.
-CString InstallationValue(const CPavimoApp* app, const char* keyName, const char* valueName) {
+// The machine key of a side program's installation.
+CString InstallationKey(const CPavimoApp* app, const char* keyName) {
     CString path = "Software\\";
     path += app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
     path += keyName;
+    return path;
+}
+
+// A string value of an installation key; empty when the key or the value
+// is missing or is no string.
+CString InstallationValue(const CPavimoApp* app, const char* keyName, const char* valueName) {
+    const CString path = InstallationKey(app, keyName);
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS) return CString();
     char buffer[1024] = {};
@@ -355,15 +362,21 @@ CString InstallationValue(const CPavimoApp* app, const char* keyName, const char
     return CString(buffer);
 }
 
+// A side program's path: its registered "FullPath", else the program of
+// that name in the program folder.
+CString SideProgram(const CPavimoApp* app, const char* keyName, const char* programName) {
+    return CString(sideprograms::SideProgramPath(InstallationKey(app, keyName).GetString(), {programName}).c_str());
+}
+
 }  // namespace
 
 void CProjectMgr::readInstallationKeys(const CPavimoApp* app) {
-    m_strCardProgramPath = InstallationValue(app, "MirSSFDC", "FullPath");
+    m_strCardProgramPath = SideProgram(app, "MirSSFDC", "MirSSFDC");
     m_strFirmwarePath = InstallationValue(app, "MirSSFDC", "FWPath");
-    m_strReportEditorPath = InstallationValue(app, "Report", "FullPath");
+    m_strReportEditorPath = SideProgram(app, "Report", "ReportPavimo");
     m_strReportTemplate = InstallationValue(app, "Report", "Template");
     m_strReportOption = InstallationValue(app, "Report", "Option");
-    m_strFirmwareRescuePath = InstallationValue(app, "DIVazire", "FullPath");
+    m_strFirmwareRescuePath = SideProgram(app, "DIVazire", "MirLoader");
 }
 
 std::vector<std::string> CProjectMgr::ReportEditorArguments(const std::string& reportTemplate,

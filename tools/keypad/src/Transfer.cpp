@@ -15,6 +15,7 @@
 #include "memcard/CardExitStatus.h"
 #include "senddlg/CDownMgr.h"
 #include "senddlg/SendDlgHost.h"
+#include "sideprograms/SideProgramPath.h"
 #include "win32/error.h"
 #include "win32/file.h"
 #include "win32/handle.h"
@@ -160,17 +161,7 @@ std::string ReadCardProgramPath() {
         if (key[0] != '\0') company = key;
         FreeLibrary(about);
     }
-    HKEY key = nullptr;
-    // Read access only: users may not open the machine's keys for writing.
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, ("Software\\" + company + "MirSSFDC").c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
-        return "";
-    char value[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH;
-    DWORD type = 0;
-    const LONG result = RegQueryValueEx(key, "FullPath", nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
+    return sideprograms::SideProgramPath("Software\\" + company + "MirSSFDC", {"MirSSFDC"});
 }
 
 std::string MakeTempFile(const char* prefix) {

@@ -13,6 +13,7 @@
 #include "memcard/CardExitStatus.h"
 #include "win32/handle.h"
 #include "win32/process.h"
+#include "sideprograms/SideProgramPath.h"
 #include "win32/registry.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +31,6 @@ std::string uniqueTempFile(const std::string& prefix) {
     if (fd < 0) return "";
     ::close(fd);
     return pattern;
-}
-
-std::string registeredProgram() {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quen\\MirSSFDC", 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-    char value[513] = {};
-    DWORD size = 512;
-    DWORD type = 0;
-    const LONG result = RegQueryValueEx(key, "FullPath", nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
 }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -66,15 +56,8 @@ bool copyOver(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 void CMirSSFDC::Locate(const std::string& programFolder) {
-    m_programPath.clear();
-    const std::string registered = registeredProgram();
-    if (!registered.empty() && FileExists(registered)) {
-        m_programPath = registered;
-        return;
-    }
-    const fs::path folder(programFolder);
-    for (const char* name : {"MirSSFDC", "MirLoad"})
-        if (FileExists((folder / name).string())) m_programPath = (folder / name).string();
+    // The loader "MirLoad" beside this program is preferred to the card program there.
+    m_programPath = sideprograms::SideProgramPath("SOFTWARE\\Quen\\MirSSFDC", {"MirLoad", "MirSSFDC"}, programFolder);
 }
 
 BOOL CMirSSFDC::FileExists(const std::string& path) {

@@ -1,7 +1,7 @@
-// Writes small panel font files for the tests and the fuzz corpora: an NE
-// module with a font directory and raster (or vector) fonts of version 2.0 or
-// 3.0, laid out as the system's own font files are. Every glyph has a pattern
-// of its own, so a misplaced byte shows.
+// Writes panel font files: an NE module with a font directory and raster (or
+// vector) fonts of version 2.0 or 3.0, laid out as the system's own font
+// files are. The tests and the fuzz corpora give every glyph a pattern of its
+// own, so a misplaced byte shows; the build's panel fonts give real glyphs.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,12 @@ struct FonFontSpec {
     bool vector = false;
     int characterSet = 0;
     std::string faceName = "TESTFONT";
+    // The header's copyright text; empty gives "Test font " and the face name.
+    std::string copyright;
+    // The glyphs of a real font, one per character from first to last, each
+    // in the file's layout (byte columns one after the other, each a byte a
+    // row); empty gives every glyph a pattern of its own.
+    std::vector<std::vector<BYTE>> glyphs;
 };
 
 struct FonFileSpec {
