@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glyphs/FontSettings.h"
@@ -65,8 +66,37 @@ protected:
 };
 
 TEST_F(ProgramFolder, EveryFileAProgramReadsIsThere) {
-    for (const char* name : {"Pavimo32.ini", "DISPLAYS32.INI", "Panels/userset.dat", "KeyCodes.txt", "displays.ini"})
+    for (const char* name : {"Pavimo32.ini", "DISPLAYS32.INI", "Panels/userset.dat", "KeyCodes.txt", "displays.ini",
+                             "P32MPLC140.ini", "P32MPLC142.ini", "P32MPLC147.ini", "P32MPLC158.ini", "P32MPLC160.ini",
+                             "P32MPLC191.ini", "VT100.INI"})
         EXPECT_TRUE(fs::is_regular_file(programFile(name))) << name;
+}
+
+// The Modbus TCP tag import's models each map controller segments onto
+// Modbus references, ranges that do not overlap.
+TEST_F(ProgramFolder, TheTagImportModelsHaveTheirRanges) {
+    const std::string ini = programFile("P32MPLC160.ini").string();
+    int models = 0;
+    for (; !valueOf("Models", "Model" + std::to_string(models + 1), ini).empty(); ++models) {
+        const std::string model = valueOf("Models", "Model" + std::to_string(models + 1), ini);
+        SCOPED_TRACE(model);
+        std::vector<std::pair<long, long>> destinations;
+        for (int n = 1; !valueOf(model, "POURef" + std::to_string(n), ini).empty(); ++n) {
+            EXPECT_LE(std::stoi(valueOf(model, "POURef" + std::to_string(n), ini)), 4);
+            const std::string source = valueOf(model, "Source" + std::to_string(n), ini);
+            const std::string destination = valueOf(model, "Destination" + std::to_string(n), ini);
+            ASSERT_NE(source.find(','), std::string::npos) << n;
+            ASSERT_NE(destination.find(','), std::string::npos) << n;
+            const long start = std::stol(destination), end = std::stol(destination.substr(destination.find(',') + 1));
+            EXPECT_LE(start, end);
+            EXPECT_LE(std::stol(source), std::stol(source.substr(source.find(',') + 1))) << n;
+            destinations.emplace_back(start, end);
+        }
+        ASSERT_FALSE(destinations.empty());
+        std::sort(destinations.begin(), destinations.end());
+        for (std::size_t i = 1; i < destinations.size(); ++i) EXPECT_LT(destinations[i - 1].second, destinations[i].first);
+    }
+    EXPECT_EQ(models, 2);
 }
 
 TEST_F(ProgramFolder, EveryShippedModelIsAValidModelOfADescribedDisplayType) {

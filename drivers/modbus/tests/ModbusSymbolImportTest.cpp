@@ -1,9 +1,12 @@
 // P32MPLC160's import of a controller's symbol list through the ranges of
-// its INI file: the test runs in a folder that holds the INI file fixture.
+// its INI file: the test puts the INI file fixture in the program folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "plcframework/PlcExports.h"
 #include "sP32TAG.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/testing.h"
@@ -32,20 +36,14 @@ constexpr int kIntel = 1004, kMotorola = 1005;
 class SymbolImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("symbol-import-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        fs::copy_file(fs::path(PAV_FIXTURES) / "SymbolRanges.ini", folder / "P32MPLC160.ini",
-                      fs::copy_options::overwrite_existing);
-        previous = fs::current_path();
-        fs::current_path(folder);
+        std::ifstream ranges(fs::path(PAV_FIXTURES) / "SymbolRanges.ini", std::ios::binary);
+        ini.write(std::string(std::istreambuf_iterator<char>(ranges), {}));
         driver.LoadDriverByDllCode(160);
         ASSERT_TRUE(driver.IsValid());
     }
     void TearDown() override {
         driver.FreeDrivers();
         win32::clearDialogScripts();
-        fs::current_path(previous);
-        fs::remove_all(folder);
     }
     template <typename Proc>
     Proc exportOf(const char* name) {
@@ -85,7 +83,8 @@ protected:
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / name).string()));
     }
 
-    fs::path folder, previous;
+    // The INI file fixture, in the program folder in place of the shipped file.
+    testsupport::ProgramFolderFile ini{"P32MPLC160.ini"};
     MECPlcDriver driver;
     win32::MessageBoxSink boxes;
 };
@@ -204,7 +203,7 @@ TEST_F(SymbolImport, LongNamesAreAskedAboutAndCounted) {
 }
 
 TEST_F(SymbolImport, AMissingIniFileIsToldOnce) {
-    fs::remove(folder / "P32MPLC160.ini");
+    std::remove(ini.path().c_str());
     for (int run = 0; run < 2; ++run) {
         win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(kIntel); });
         EXPECT_TRUE(parse("Speed:INT:0 10:0\r\n").empty());

@@ -8,6 +8,7 @@
 
 #include "TouchProjectFixture.h"
 #include "shell/ShellCommands.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -18,20 +19,9 @@ using shelltest::RowOfDll;
 
 class InverterControllerTest : public shelltest::TouchProjectFixture {
 protected:
-    void SetUp() override {
-        writeIni("P32MPLC147.ini", "[ProtocolParameters1]\nModelString=SJ100\n[CommandInfo1]\nRun=3,0,1,0\n"
-                                   "[ProtocolParameters2]\nModelString=L100\n");
-        // The plug-in finds its INI file on the search path as well.
-        const char* path = std::getenv("PATH");
-        previousPath = path ? path : "";
-        setenv("PATH", (folder.path().string() + ":" + previousPath).c_str(), 1);
-        shelltest::TouchProjectFixture::SetUp();
-    }
-    void TearDown() override {
-        shelltest::TouchProjectFixture::TearDown();
-        setenv("PATH", previousPath.c_str(), 1);
-    }
-    std::string previousPath;
+    // The plug-in's models, in the program folder in place of the shipped ones.
+    testsupport::ProgramFolderFile ini{"P32MPLC147.ini", "[ProtocolParameters1]\nModelString=SJ100\n[CommandInfo1]\n"
+                                                         "Run=3,0,1,0\n[ProtocolParameters2]\nModelString=L100\n"};
     HWND frame() const { return app->m_pMainWnd->m_hWnd; }
     void configure() { ::SendMessage(frame(), WM_COMMAND, ID_CONFIGURE_CONTROLLER, 0); }
 };

@@ -115,10 +115,11 @@ TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsI
     EXPECT_EQ(int(PanelWindow().display.columns), 40) << "the page views read the same record";
     EXPECT_EQ(page->GetColumns(), 40) << "the pages adapted to the new panel";
     EXPECT_EQ(page->GetRows(), 30);
-    // The 320 x 240 panel has none: they go and the editor is back on page 1.
-    EXPECT_TRUE(chunks.specialPages.empty());
-    EXPECT_EQ(DWORD(doc->GetProject()->overlayTablePresent), 0u);
-    EXPECT_EQ(doc->GetCurrentPage(), 1);
+    // The 320 x 240 panel is a graphic panel too: its special pages stay,
+    // adapted to it, and so does the page the editor shows.
+    EXPECT_EQ(chunks.specialPages.size(), 9u);
+    EXPECT_EQ(DWORD(doc->GetProject()->overlayTablePresent), 1u);
+    EXPECT_EQ(doc->GetCurrentPage(), 2);
     EXPECT_EQ(PanelWindow().editOptions & EDIT_SPECIAL_PAGE, 0);
     EXPECT_STREQ(doc->GetChunks()->chunks.panelModel.GetRecord()->modelName, "MG320");
     EXPECT_EQ(std::filesystem::path(doc->GetChunks()->chunks.panelModel.GetModelFileName()).filename(), "MG320.dat");

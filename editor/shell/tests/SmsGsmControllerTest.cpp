@@ -12,6 +12,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "shell/Managers.h"
 #include "shell/ShellCommands.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "win32/module.h"
 #include "win32/path.h"
 #include "win32ui/testing.h"
@@ -22,27 +23,12 @@ using shelltest::kDriverList;
 using shelltest::kSelectFirst;
 using shelltest::RowOfDll;
 
-// The plug-in's modems, beside it in the program folder for the test.
-class ModemIni {
-public:
-    ModemIni() {
-        path_ = win32::programFolder() + "/P32MPLC191.ini";
-        if (FILE* file = std::fopen(path_.c_str(), "w")) {
-            std::fputs("[Modem1]\nName=Falcom A2D\nsend=AT+S\n", file);
-            std::fclose(file);
-        }
-    }
-    ~ModemIni() { std::remove(path_.c_str()); }
-
-private:
-    std::string path_;
-};
-
 class SmsGsmControllerTest : public shelltest::TouchProjectFixture {
 protected:
     HWND frame() const { return app->m_pMainWnd->m_hWnd; }
     void configure() { ::SendMessage(frame(), WM_COMMAND, ID_CONFIGURE_CONTROLLER, 0); }
-    ModemIni ini;
+    // The plug-in's modems, beside it in the program folder for the test.
+    testsupport::ProgramFolderFile ini{"P32MPLC191.ini", "[Modem1]\nName=Falcom A2D\nsend=AT+S\n"};
 };
 
 TEST_F(SmsGsmControllerTest, ChoosingTheModemMakesItTheFirstProtocolAfterItsSetup) {

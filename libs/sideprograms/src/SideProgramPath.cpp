@@ -40,16 +40,18 @@ std::string inFolder(const std::string& folder, const std::string& programName) 
 }  // namespace
 
 std::string SideProgramPath(const std::string& machineKey, const std::vector<std::string>& programNames,
-                            const std::string& programFolder) {
+                            const std::string& programFolder, MissingRegistered missing) {
     const std::string registered = registeredPath(machineKey);
-    if (!registered.empty() && isFile(win32::resolvePath(registered))) return registered;
+    if (!registered.empty() && (missing == MissingRegistered::Report || isFile(win32::resolvePath(registered))))
+        return registered;
     for (const std::string& name : programNames)
         if (std::string path = inFolder(programFolder, name); !path.empty()) return path;
     return {};
 }
 
-std::string SideProgramPath(const std::string& machineKey, const std::vector<std::string>& programNames) {
-    return SideProgramPath(machineKey, programNames, win32::programFolder());
+std::string SideProgramPath(const std::string& machineKey, const std::vector<std::string>& programNames,
+                            MissingRegistered missing) {
+    return SideProgramPath(machineKey, programNames, win32::programFolder(), missing);
 }
 
 }  // namespace sideprograms

@@ -31,15 +31,24 @@ TEST_F(SideProgramPathTest, WithoutTheRegistryValueTheProgramIsFoundInTheProgram
     EXPECT_EQ(sideprograms::SideProgramPath(kKey, {"mirssfdc"}, folder_.path().string()), program);
 }
 
-TEST_F(SideProgramPathTest, TheRegisteredPathWinsWhenItNamesAFile) {
+TEST_F(SideProgramPathTest, TheRegisteredPathWins) {
+    using sideprograms::MissingRegistered;
     const std::string beside = folder_.write("MirSSFDC", "#!/bin/sh\n").string();
     const std::string installed = folder_.write("installed/card program", "#!/bin/sh\n").string();
+    const std::string gone = (folder_.path() / "gone").string();
+    // A registered file that is not there is the caller's to report, or,
+    // when asked, passed over for the one in the folder.
     const struct {
-        std::string value, chosen;
-    } cases[] = {{installed, installed}, {(folder_.path() / "gone").string(), beside}, {"", beside}};
+        std::string value;
+        MissingRegistered missing;
+        std::string chosen;
+    } cases[] = {{installed, MissingRegistered::Report, installed}, {installed, MissingRegistered::PassOver, installed},
+                 {gone, MissingRegistered::Report, gone},           {gone, MissingRegistered::PassOver, beside},
+                 {"", MissingRegistered::Report, beside}};
     for (const auto& c : cases) {
         registerPath(c.value);
-        EXPECT_EQ(sideprograms::SideProgramPath(kKey, {"MirSSFDC"}, folder_.path().string()), c.chosen) << c.value;
+        EXPECT_EQ(sideprograms::SideProgramPath(kKey, {"MirSSFDC"}, folder_.path().string(), c.missing), c.chosen)
+            << c.value;
     }
 }
 

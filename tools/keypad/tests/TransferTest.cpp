@@ -351,7 +351,8 @@ TEST_F(TransferTest, theStartedProgramDownloadsFromItsMenuAndKeepsTheCanvasWhile
     };
     EXPECT_TRUE(enabled(ID_DOWNLOAD_PANEL));
     EXPECT_TRUE(enabled(ID_CARD_FILES));
-    EXPECT_FALSE(enabled(ID_DOWNLOAD_CARD)) << "no card program is registered";
+    // No card program is registered: the one in the program folder is found.
+    EXPECT_TRUE(enabled(ID_DOWNLOAD_CARD)) << "the card program beside this one";
     std::string parameters;
     win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
         parameters = dialog.caption();
@@ -574,8 +575,11 @@ TEST_F(CardTransferTest, theStartedProgramWatchesTheDetachedCardWriteOnItsTimer)
     app.ExitInstance();
 }
 
-TEST_F(CardTransferTest, withoutARegisteredProgramTheCardCommandIsOff) {
-    EXPECT_FALSE(makeTransfer()->CanDownloadToCard());
+// No installation wrote the card program's path: the card program of the
+// program folder, where the build puts it, is the one.
+TEST_F(CardTransferTest, withoutARegisteredProgramTheOneInTheProgramFolderIsTaken) {
+    EXPECT_TRUE(makeTransfer()->CanDownloadToCard());
+    EXPECT_EQ(ReadCardProgramPath(), cardProgram());
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ bool copyOver(const fs::path& from, const fs::path& to) {
 
 void CMirSSFDC::Locate(const std::string& programFolder) {
     // The loader "MirLoad" beside this program is preferred to the card program there.
-    m_programPath = sideprograms::SideProgramPath("SOFTWARE\\Quen\\MirSSFDC", {"MirLoad", "MirSSFDC"}, programFolder);
+    m_programPath = sideprograms::SideProgramPath("SOFTWARE\\Quen\\MirSSFDC", {"MirLoad", "MirSSFDC"}, programFolder,
+                                                  sideprograms::MissingRegistered::PassOver);
 }
 
 BOOL CMirSSFDC::FileExists(const std::string& path) {

@@ -17,6 +17,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 #include "plcframework/PlcExports.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
@@ -79,21 +80,13 @@ uPLCSETUP setupWith(WORD model, std::array<BYTE, 6> memory) {
 
 class HmiMember : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("hmi-ini-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        previous = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        plctest::MemberFixture::TearDown();
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
     void loadWith(const std::string& ini) {
-        if (!ini.empty()) std::ofstream(folder / "P32MPLC142.ini") << ini;
+        if (!ini.empty()) ini_.write(ini);
         load(142);
     }
+    // The plug-in's INI file of the program folder: none, or the test's, in
+    // place of the shipped one.
+    testsupport::ProgramFolderFile ini_{"P32MPLC142.ini"};
     std::vector<std::string> modelNames() {
         auto names = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
         const LONG size = names(nullptr, nullptr, nullptr);
@@ -106,7 +99,6 @@ protected:
             out.emplace_back(at);
         return out;
     }
-    fs::path folder, previous;
 };
 
 TEST_F(HmiMember, NamesItselfAndCarriesItsPanelDriver) {

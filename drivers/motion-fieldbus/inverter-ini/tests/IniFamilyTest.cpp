@@ -1,7 +1,6 @@
 // The INI-driven inverter plug-ins through the driver manager: their tables
-// come from an INI file each test writes into a folder of its own, which
-// becomes the current folder (the plug-in's file search looks there after
-// the program folder).
+// come from an INI file each test writes into the program folder in place of
+// the shipped one.
 #include <gtest/gtest.h>
 
 #include "sTARGSETUP.h"
@@ -22,6 +21,7 @@
 #include "MemberFixture.h"
 #include "PageFixture.h"
 #include "plcframework/PlcExports.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -105,23 +105,20 @@ WORD wordAt(const BYTE* at) {
     return w;
 }
 
-// The current folder, holding the plug-in's INI file while a test runs.
+// The plug-ins' INI files of the program folder: the shipped ones are taken
+// away while a test runs, which writes its own there, and come back after.
 class IniFolder {
 public:
-    IniFolder() {
-        folder_ = fs::temp_directory_path() / ("inverter-ini-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    ~IniFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    void write(const std::string& name, const std::string& body) const { std::ofstream(folder_ / name) << body; }
+    void write(const std::string& name, const std::string& body) const { file(name).write(body); }
+    void remove(const std::string& name) const { std::remove(file(name).path().c_str()); }
 
 private:
-    fs::path folder_, previous_;
+    const testsupport::ProgramFolderFile& file(const std::string& name) const {
+        if (name == "P32MPLC147.ini") return p147_;
+        if (name == "P32MPLC158.ini") return p158_;
+        return p140_;
+    }
+    testsupport::ProgramFolderFile p147_{"P32MPLC147.ini"}, p158_{"P32MPLC158.ini"}, p140_{"P32MPLC140.ini"};
 };
 
 class IniMember : public plctest::MemberFixture {
@@ -689,7 +686,7 @@ TEST_F(IniMember, GroupedMemberReadsTheFileOnceAndTellsNoMissingFile) {
     EXPECT_EQ(exportOf<BOOL (*)()>("ExpDoSpecialInit")(), 1);
     EXPECT_EQ(modelNames(), (std::vector<std::string>{"L300P", "SJ300"})) << "not read again";
     driver.FreeDrivers();
-    fs::remove("P32MPLC158.ini");
+    folder.remove("P32MPLC158.ini");
     load(158);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(modelNames().empty());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plcframework/PlcExports.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "win32/memory.h"
@@ -29,9 +30,11 @@ using plctest::picture;
 constexpr std::size_t kKeysAt = 2;           // behind V and N when there are no big characters
 constexpr std::size_t kRecordsAt = kKeysAt + 12;
 
-// A Windows folder of the test's own, with or without a VT100.INI.
+// A Windows folder of the test's own, with or without a VT100.INI; the file
+// shipped beside the plug-in is away while a test runs.
 class Vt100 : public plctest::MemberFixture {
 protected:
+    testsupport::ProgramFolderFile shipped_{"VT100.INI"};
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("vt100-" + std::to_string(::getpid()));
         fs::create_directories(folder_);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plcframework/PlcExports.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "win32/memory.h"
@@ -52,22 +53,6 @@ Address read(const uPLCADR& in) {
     return a;
 }
 
-// The INI file beside the plug-in, written before it is loaded and removed after.
-class PluginIni {
-public:
-    explicit PluginIni(const std::string& body) {
-        path_ = win32::programFolder() + "/P32MPLC191.ini";
-        if (FILE* file = std::fopen(path_.c_str(), "w")) {
-            std::fputs(body.c_str(), file);
-            std::fclose(file);
-        }
-    }
-    ~PluginIni() { std::remove(path_.c_str()); }
-
-private:
-    std::string path_;
-};
-
 const char* const kThreeModems =
     "[Modem1]\nName=Falcom A2D\nsend=AT+S\ndelete=AT+D\nservice=AT+SV\nlist=AT+L\nMODE=AT+M\nERROR=ERR\n"
     "NETREG=AT+N\nSIGNALQ=AT+Q\nNEWSMSIND=+CMTI=1,2x\n"
@@ -80,7 +65,7 @@ const char* const kThreeModems =
 class SmsGsm : public plctest::MemberFixture {
 protected:
     void loadWith(const char* ini) {
-        ini_ = std::make_unique<PluginIni>(ini);
+        ini_ = std::make_unique<testsupport::ProgramFolderFile>("P32MPLC191.ini", ini);
         load(kDll);
     }
     void TearDown() override {
@@ -129,7 +114,9 @@ protected:
     }
 
     win32::MessageBoxSink boxes;
-    std::unique_ptr<PluginIni> ini_;
+    // The INI file beside the plug-in, written before it is loaded; the shipped
+    // one comes back after.
+    std::unique_ptr<testsupport::ProgramFolderFile> ini_;
 };
 
 TEST_F(SmsGsm, IdentityAndPanelDriver) {
@@ -291,7 +278,8 @@ TEST_F(SmsGsm, TooManyTextsOrAMissingIniFileAreReported) {
     EXPECT_EQ(boxes.shown().back().text, "Initialization failed!");
     EXPECT_EQ(boxes.shown().back().caption, "INI file");
     MemberFixture::TearDown();
-    ini_.reset();
+    ini_.reset();  // the shipped file back, before it is taken away
+    ini_ = std::make_unique<testsupport::ProgramFolderFile>("P32MPLC191.ini");
     const std::size_t before = boxes.shown().size();
     driver.LoadDriverByDllCode(kDll);
     ASSERT_TRUE(driver.IsValid());

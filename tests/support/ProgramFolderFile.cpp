@@ -1,0 +1,36 @@
+#include "testsupport/ProgramFolderFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "win32/path.h"
+
+namespace testsupport {
+
+ProgramFolderFile::ProgramFolderFile(const std::string& name) : path_(win32::programFolder() + "/" + name) {
+    std::ifstream in(path_, std::ios::binary);
+    if (in) shipped_ = std::string(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    std::remove(path_.c_str());
+}
+
+ProgramFolderFile::ProgramFolderFile(const std::string& name, const std::string& text) : ProgramFolderFile(name) {
+    write(text);
+}
+
+ProgramFolderFile::~ProgramFolderFile() {
+    if (shipped_) {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << *shipped_;
+    } else {
+        std::remove(path_.c_str());
+    }
+}
+
+void ProgramFolderFile::write(const std::string& text) const {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,30 @@
+// A settings file of the program folder that a test replaces for its own
+// time: the shipped file is put back (or the test's removed, when none was
+// shipped) when the object goes. Tests that hold one take a RESOURCE_LOCK
+// named after the file, so no two overlap.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class ProgramFolderFile {
+public:
+    // Writes `text` as the file `name` of the program folder.
+    ProgramFolderFile(const std::string& name, const std::string& text);
+    // Takes the file away for the test's time.
+    explicit ProgramFolderFile(const std::string& name);
+    ~ProgramFolderFile();
+    ProgramFolderFile(const ProgramFolderFile&) = delete;
+    ProgramFolderFile& operator=(const ProgramFolderFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    void write(const std::string& text) const;
+
+private:
+    std::string path_;
+    std::optional<std::string> shipped_;
+};
+
+}  // namespace testsupport
