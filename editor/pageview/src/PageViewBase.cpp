@@ -562,7 +562,12 @@ BOOL CPageViewBase::TrackSelection(CPoint client) {
     const bool copy = selection.GetModeAfterDrag() == 1;
     const model::Rect newBounds = selection.GetBounds();
     BOOL done = FALSE;
-    if (changed && (copy || !(newBounds == oldBounds))) done = dropSelection(objects, before, copy, newBounds);
+    // Messages dispatched during the drag (a sheet's late refresh, a page
+    // rebuilt) may have changed the selection: the objects seized at the
+    // press are then no longer all there to be dropped, and nothing moves.
+    const bool sameSelection = selection.GetObjects() == objects;
+    if (changed && sameSelection && (copy || !(newBounds == oldBounds)))
+        done = dropSelection(objects, before, copy, newBounds);
     if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
     selection.RefreshAll();
     if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
@@ -583,7 +588,9 @@ BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std
     std::vector<EdgeOffsets> offsets;
     bool valid = true;
     for (std::size_t i = 0; i < objects.size() && valid; ++i) {
-        const model::Rect after = selection.FindTracker(objects[i])->GetPanelRect().Normalized();
+        const CObTracker* tracker = selection.FindTracker(objects[i]);
+        if (!tracker) return FALSE;
+        const model::Rect after = tracker->GetPanelRect().Normalized();
         offsets.push_back({after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,
                            after.bottom - before[i].bottom});
         valid = ::ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);

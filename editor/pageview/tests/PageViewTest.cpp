@@ -323,6 +323,32 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     EXPECT_EQ(second->GetRect(), (model::Rect{32, 64, 64, 72}));
 }
 
+// A message handled during the drag that takes an object out of the
+// selection (a sheet's late refresh, a rebuilt page) leaves nothing to drop
+// for that object: the drag ends without a move instead of calling through
+// a missing tracker.
+CPageView* g_pageDeselecting = nullptr;
+CPavOb* g_obToDeselect = nullptr;
+void CALLBACK DeselectDuringDrag(HWND, UINT, UINT_PTR, DWORD) { g_pageDeselecting->DeselectOb(g_obToDeselect); }
+
+TEST_F(PageViewTest, ASelectionChangedDuringTheDragMovesNothing) {
+    CNumericField* first = Field({16, 16, 48, 24});
+    CNumericField* second = Field({16, 40, 48, 48});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(first), 0);
+    page.SelectOb(ObjectOf(second), MK_SHIFT);
+    g_pageDeselecting = &page;
+    g_obToDeselect = ObjectOf(second);
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 30, 30);
+    PostMessage(nullptr, WM_TIMER, 99, reinterpret_cast<LPARAM>(&DeselectDuringDrag));
+    Queue(WM_LBUTTONUP, 0, 28, 36);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    EXPECT_TRUE(host.ran.empty());
+    EXPECT_EQ(first->GetRect(), (model::Rect{16, 16, 48, 24}));
+    EXPECT_EQ(second->GetRect(), (model::Rect{16, 40, 48, 48}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // With snapping on a dragged edge lands on the nearest grid line.
 TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
     PanelWindow().editOptions = EDIT_SNAP_TO_GRID;

@@ -13,6 +13,7 @@
 #include "mec/CPlcInfoList.h"
 #include "mdb/MDCTagItem.h"
 #include "mec/MECPlcDriver.h"
+#include "win32/module.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
 #include "model/fields/FieldRec.h"
@@ -128,6 +129,22 @@ public:
     bool IsFieldSaveReqd() override { return driver_.IsFieldSaveReqd() != FALSE; }
     void ValidateFieldOnPlcSetupChange(tagFIELDREC& field) override {
         driver_.ValidateFieldOnPlcSetupChange(driver_.GetPlcSetupPtr(), &field);
+    }
+    // The plug-in converts the address into its panel form first: the
+    // conversion leaves the bit the data-format conversion is asked about.
+    std::optional<WORD> QueryDataFormatWord(uPLCADR& addressWork, tagFIELDREC& field) override {
+        using AddressProc = DWORD (*)(BYTE*, uPLCADR*, uPLCSETUP*, BYTE*, int, int);
+        using DataFormProc = DWORD (*)(uPLCADR*, int, int, int, BYTE*);
+        const HINSTANCE module = driver_.GetHandle();
+        if (module == nullptr) return std::nullopt;
+        auto address = reinterpret_cast<AddressProc>(GetProcAddress(module, "ExpConvertAddressProject2PLC"));
+        auto dataForm = reinterpret_cast<DataFormProc>(GetProcAddress(module, "ExpConvertDataFormProject2PLC"));
+        if (!address || !dataForm || !GetProcAddress(module, "ExpGetSetGATagIndex")) return std::nullopt;
+        BYTE work[4] = {};
+        address(addressWork.bytes, &field.address, driver_.GetPlcSetupPtr(), work, 0, 1);
+        BYTE pair[2] = {};
+        dataForm(&field.address, 0, work[0], 1, pair);
+        return static_cast<WORD>(pair[0] | pair[1] << 8);
     }
 
 private:

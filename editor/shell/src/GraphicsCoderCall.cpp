@@ -114,15 +114,15 @@ DWORD EightColourGraphicsFlag() {
     return model::CurrentPanelDescription().ColourBits() == draw::kGreyBits ? GFX_FLAG_ONE_PIXEL_BYTE : 0;
 }
 
-void DecodeGraphicsIntoProject(HGLOBAL project, std::span<const BYTE> graphics, DWORD flags) {
-    if (graphics.empty()) return;
+bool DecodeGraphicsIntoProject(HGLOBAL project, std::span<const BYTE> graphics, DWORD flags) {
+    if (graphics.empty()) return true;
     const HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, graphics.size());
     const auto target = win32::resolve(copy, graphics.size());
     HeapBlock cell(sizeof(HGLOBAL));
     const auto held = cell.bytes();
     if (target.size() < graphics.size() || held.size() < sizeof copy) {
         if (copy != 0) GlobalFree(copy);
-        return;
+        return false;
     }
     std::memcpy(target.data(), graphics.data(), graphics.size());
     std::memcpy(held.data(), &copy, sizeof copy);
@@ -132,11 +132,13 @@ void DecodeGraphicsIntoProject(HGLOBAL project, std::span<const BYTE> graphics, 
     block.dataHandle = cell.address();
     block.flags = flags;
     palettes.fill(block);
-    transfer::XsgGetProject(block);
+    const DWORD result = transfer::XsgGetProject(block);
     // The coder hands back the block it was given, or one it made.
     const HGLOBAL left = HandleAt(cell);
     if (left != 0 && left != copy) GlobalFree(left);
     GlobalFree(copy);
+    // The coder answers 1 when it read the pictures.
+    return result != 0;
 }
 
 }  // namespace shell

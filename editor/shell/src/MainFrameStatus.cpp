@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ProjectRecordOffsets.h"
+#include "afxui/ResourceChain.h"
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "pageview/PageViewBase.h"
@@ -109,7 +110,9 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM id, LPARAM text) {
         if (text != 0) {
             shown = reinterpret_cast<LPCSTR>(text);
         } else if (id != 0) {
-            shown.LoadString(static_cast<UINT>(id));
+            // Object commands keep their strings in the object modules.
+            char prompt[512] = {};
+            if (AfxLoadString(static_cast<UINT>(id), prompt, sizeof prompt)) shown = prompt;
             const int newline = shown.Find('\n');
             if (newline >= 0) shown = shown.Left(newline);
             projectPanes = id == AFX_IDS_IDLEMESSAGE && m_nStatusMode == 0 && projectOpen();

@@ -135,6 +135,14 @@ std::string newProjectModelFile(const std::string& ini) {
     return modelCode != 0 ? panelfiles::FindModelFileByCode(modelCode, win32::joinPath(folder, "Panels")) : std::string();
 }
 
+// A model named without its firmware version takes the newest version its
+// file lists, as the model page does: a project always records one.
+int FirmwareVersionFor(const std::string& modelFile, int version) {
+    if (version != 0) return version;
+    const std::vector<WORD> listed = model::CPanelFile(modelFile).Versions();
+    return listed.empty() ? 0 : listed.back();
+}
+
 BYTE* setupBlockOf(sPROJECT* project) {
     if (project == nullptr) return nullptr;
     const auto bytes = win32::resolve(project->setupBlock, kSetupBlockSize);
@@ -661,7 +669,7 @@ void CPavimoDoc::loadNewProjectPanelModel() {
     const WORD configured = display.displayType;
     const std::string modelFile = newProjectModelFile(iniPath());
     if (!modelFile.empty()) {
-        const int version = display.firmwareMajor * 100 + display.firmwareMinor;
+        const int version = FirmwareVersionFor(modelFile, display.firmwareMajor * 100 + display.firmwareMinor);
         panelModel->ReadModelDescriptionFile(modelFile, version, TRUE);
         display.firmwareMajor = static_cast<BYTE>(version / 100);
         display.firmwareMinor = static_cast<BYTE>(version % 100);

@@ -11,6 +11,7 @@
 #include "draw/PanelColours.h"
 #include "sGFXPARAMS.h"
 #include "loader/LoaderLock.h"
+#include "model/ProjectImage.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
 #include "model/SecProtocolData.h"
@@ -407,11 +408,17 @@ HGLOBAL DecodeFromPanel(const transfer::UploadedImage& uploaded) {
 
 // The pictures of the uploaded graphics image into the decoded project,
 // with the panel palettes the download coded them with: flag bit 0 for a
-// card-based panel, bit 4 for a panel of eight-colour pictures.
-void DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
-    if (!uploaded.graphics) return;
+// card-based panel, bit 4 for a panel of eight-colour pictures. A project
+// whose pictures do not decode would lose them unseen: it is freed after
+// the message and the upload fails.
+bool DecodeGraphicsFromPanel(HGLOBAL project, const transfer::UploadedImage& uploaded) {
+    if (!uploaded.graphics) return true;
     const DWORD flags = uploaded.identification.isCardBased() ? GFX_FLAG_PIXEL_FORMAT : 0;
-    shell::DecodeGraphicsIntoProject(project, *uploaded.graphics, flags | shell::EightColourGraphicsFlag());
+    if (shell::DecodeGraphicsIntoProject(project, *uploaded.graphics, flags | shell::EightColourGraphicsFlag()))
+        return true;
+    model::ReleaseProjectImage(project);
+    Ask(MainWindow(), "Insufficient memory. Quit some applications and try again.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 // A decoded project that names no panel model takes the panel's.
@@ -587,12 +594,12 @@ CTransferMgr::~CTransferMgr() {
 
 transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project);
 
-BOOL CTransferMgr::ProbeLink() {
+BOOL CTransferMgr::ProbeLink(int mode) {
     transferui::LinkProbe probe;
     probe.link = EditorLinkOptions();
     probe.settingsByte = &SettingsByteAt;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    const transferui::ProbeResult result = transferui::ProbePanelLink(probe);
+    const transferui::ShownProbeResult result = transferui::ProbePanelLinkShowingProgress(probe, mode, MainWindow());
     for (const std::string& message : result.messages) Ask(MainWindow(), message.c_str(), MB_OK | MB_ICONEXCLAMATION);
     SetCursor(previous);
     return result.passed ? TRUE : FALSE;
@@ -604,7 +611,7 @@ void CTransferMgr::OnDownload() {
         return;
     CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr || doc->GetProject() == nullptr || doc->GetChunks() == nullptr) return;
-    if (!ProbeLink()) return;
+    if (!ProbeLink(transferui::kModeDownload)) return;
     const sPROJECT& project = *doc->GetProject();
     if (!EthernetBoardReady(project, ProjectWord(project, projectrecord::kProtocolNumber))) return;
     const CSecProtocolData& second = doc->GetChunks()->secondProtocol;
@@ -679,7 +686,7 @@ CPavimoDoc* NewEmptyDocument() {
 }
 
 void CTransferMgr::OnUpload() {
-    if (!ProbeLink()) return;
+    if (!ProbeLink(transferui::kModeUpload)) return;
     CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr) doc = NewEmptyDocument();
     if (doc == nullptr) return;
@@ -703,7 +710,7 @@ void CTransferMgr::OnUpload() {
     const HGLOBAL project = DecodeFromPanel(*uploaded);
     if (project == 0) return;
     TakePanelModelOfPanel(project, uploaded->identification);
-    DecodeGraphicsFromPanel(project, *uploaded);
+    if (!DecodeGraphicsFromPanel(project, *uploaded)) return;
     m_bUploadedProject = TRUE;
     doc->TakeOverProjectImage(project, target.GetString());
     m_bUploadedProject = FALSE;

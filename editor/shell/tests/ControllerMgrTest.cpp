@@ -10,6 +10,7 @@
 #include "model/fields/PlcAddress.h"
 #include "model/fields/RefField.h"
 #include "model/services/ControllerMgr.h"
+#include "model/touch/FieldDataFormat.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "win32/ini.h"
@@ -80,6 +81,30 @@ TEST_F(ControllerMgrTest, TheEditorsManagerServesTheOpenProject) {
     EXPECT_EQ(g_pControllerMgr->LoadDriverForField(&object, forField), 1);
     EXPECT_EQ(forField.GetHandle(), kept);
     EXPECT_EQ(WORD{field.address.record.protocolCode}, 0x1000);
+}
+
+// The size of a field's value as the trend buffers count it comes from the
+// field's plug-in: a WORD holding register of Modbus/TCP takes two bytes a
+// sample, a bit one.
+TEST_F(ControllerMgrTest, AFieldsDataSizeComesFromItsPlugIn) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    char path[512] = {};
+    GetModuleFileName(controllers::KeptFirstProtocolModule().Get(), path, sizeof path);
+    ASSERT_NE(std::string(path).find("P32MPLC160"), std::string::npos) << "the new project's Modbus/TCP plug-in";
+    constexpr WORD kHolding = 3, kBit = 1, kWord = 4, kDword = 6;
+    const struct {
+        WORD format;
+        int bytes;
+    } cases[] = {{kWord, 2}, {kDword, 4}, {kBit, 1}};
+    for (const auto& c : cases) {
+        tagFIELDREC field{};
+        field.address.record.protocolCode = 0x1000;
+        field.address.common.area = kHolding;
+        field.address.common.offset = 1;
+        field.address.common.format = c.format;
+        EXPECT_EQ(model::GetDataTypeByteSize(field), c.bytes) << "format " << c.format;
+    }
 }
 
 }  // namespace

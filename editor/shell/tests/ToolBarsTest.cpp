@@ -13,7 +13,9 @@
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/htmlhelp.h"
+#include "shell/PavimoStatusBar.h"
 
 namespace {
 
@@ -122,6 +124,34 @@ TEST(ToolBarPicturesTest, EveryButtonOfAStripHasAPictureOfItsOwn) {
         const QImage image = testsupport::ResourceBitmapImage(strip.id);
         EXPECT_EQ(image.size(), QSize(strip.width * strip.count, strip.height)) << strip.id;
         testsupport::ExpectPicturesTellApart(image, strip.width, "bitmap " + std::to_string(strip.id));
+    }
+}
+
+// A button the pointer rests on tells what it does: the tip and the status
+// prompt are the two parts of its command's string.
+TEST_F(ToolBarsTest, AButtonUnderThePointerShowsItsTipAndPrompt) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CPavimoStatusBar* status = frame->GetStatusBar();
+    const struct {
+        UINT bar, command;
+        const char* tip;
+        const char* prompt;
+    } cases[] = {
+        {59401, 33019, "Text", "Create text"},
+        {59401, 33029, "Oval", "Create a oval"},
+    };
+    for (const auto& c : cases) {
+        CToolBar* toolBar = bar(frame, c.bar);
+        ASSERT_NE(toolBar, nullptr);
+        EXPECT_TRUE(toolBar->GetBarStyle() & CBRS_TOOLTIPS);
+        RECT button{};
+        toolBar->GetItemRect(toolBar->CommandToIndex(c.command), &button);
+        toolBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+        EXPECT_EQ(win32::windowToolTip(toolBar->m_hWnd), c.tip);
+        EXPECT_EQ(status->GetText(), CString(c.prompt));
+        toolBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
+        EXPECT_EQ(status->GetText(), CString("Ready")) << "the idle prompt once the pointer left";
     }
 }
 

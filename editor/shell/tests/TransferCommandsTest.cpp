@@ -121,9 +121,17 @@ protected:
     }
     HWND frame() const { return app->m_pMainWnd->m_hWnd; }
 
+    // Over Ethernet the link probe waits under a transfer dialog of its own,
+    // which closes once the panel has answered.
+    static void passEthernetProbe() {
+        if (g_pOptionsMgr->nTransferPort != kTransferEthernet) return;
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { EXPECT_TRUE(Until([&] { return pilot.ended(); })); });
+    }
+
     // The progress dialog of a download: its status once OK shows.
     std::string runDownload(const char* picture = nullptr) {
         std::string status;
+        passEthernetProbe();
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
             if (pilot.ended()) return;
@@ -554,6 +562,7 @@ protected:
     // The upload's progress dialog until its result shows.
     std::string runUpload() {
         std::string status;
+        passEthernetProbe();
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
             if (pilot.ended()) return;

@@ -375,6 +375,33 @@ TEST_F(DownloadWorkerTest, APanelThatMayNotRunTheProtocolGetsNothing) {
     EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
 }
 
+// The permission map decides only when it was read: a panel that did not
+// answer the read has failed the link, whatever the buffer holds.
+TEST(ProtocolPermissionTest, OnlyAReadMapRefuses) {
+    std::array<BYTE, kProtocolMapSize> allowing14{};
+    allowing14[2 + 14 / 8] = 1 << (14 % 8);
+    allowing14[34] = allowing14[2 + 14 / 8];
+    const std::array<BYTE, kProtocolMapSize> empty{};
+    std::array<BYTE, kProtocolMapSize> broken = allowing14;
+    broken[34] ^= 0xFF;
+    const struct {
+        const char* name;
+        DWORD read;
+        const std::array<BYTE, kProtocolMapSize>& map;
+        BYTE protocol;
+        ProtocolPermission expected;
+    } cases[] = {
+        {"allowed", 0, allowing14, 14, ProtocolPermission::kAllowed},
+        {"refused", 0, allowing14, 15, ProtocolPermission::kRefused},
+        {"an empty map refuses", 0, empty, 14, ProtocolPermission::kRefused},
+        {"a broken sum allows", 0, broken, 15, ProtocolPermission::kAllowed},
+        {"no answer", 3, empty, 14, ProtocolPermission::kUnread},
+        {"no answer over a map", 1, allowing14, 15, ProtocolPermission::kUnread},
+        {"the last protocol", 0, empty, 255, ProtocolPermission::kRefused},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProtocolPermissionOf(c.read, c.map, c.protocol), c.expected) << c.name;
+}
+
 TEST(OldPanelBlockTest, BlocksStayWithinTheLinksLimit) {
     EXPECT_EQ(OldPanelBlockSize(0), 240u);
     EXPECT_EQ(OldPanelBlockSize(100), 100u);

@@ -6,7 +6,9 @@
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/DownloadWorker.h"
+#include "transferui/TransDlg.h"
 #include "transferui/TransferCommands.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -92,4 +94,39 @@ TEST(LinkProbeTest, TheLoaderTakesItsFolderPortAndRateCode) {
     EXPECT_EQ(transferui::RescueLoaderArguments("/opt/pav/FIRMWARE/", 0, 38400),
               (std::vector<std::string>{"/FWDir", "/opt/pav/FIRMWARE/", "/Com", "0", "/Baud", "8"}));
     EXPECT_EQ(transferui::RescueFirmwareFolder("/opt/pav", "/nonexistent/Pavimo32.ini"), "/opt/pav/FIRMWARE/");
+}
+
+// A silent panel on the Ethernet link is waited for under the transfer
+// dialog: its Cancel ends the wait, and a stopped probe shows nothing more.
+// A panel that answers closes the dialog by itself.
+TEST(LinkProbeTest, TheEthernetProbeWaitsUnderTheTransferDialogWithItsCancel) {
+    {
+        LinkFixture link(Route::kEthernet, 1, kUnansweredDivisor);
+        link.panel.misbehave({.alwaysSilent = true});
+        LinkProbe probe;
+        probe.link.route = transfer::kRouteEthernet;
+        probe.link.ipAddress = link.panel.address();
+        probe.link.portNumber = 6918;
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+        const transferui::ShownProbeResult result =
+            transferui::ProbePanelLinkShowingProgress(probe, transferui::kModeDownload, nullptr);
+        win32::clearDialogScripts();
+        EXPECT_FALSE(caption.empty()) << "the dialog was shown";
+        EXPECT_FALSE(result.passed);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_TRUE(result.messages.empty());
+    }
+    {
+        LinkFixture link(Route::kEthernet);
+        LinkProbe probe;
+        probe.link.route = transfer::kRouteEthernet;
+        const transferui::ShownProbeResult result =
+            transferui::ProbePanelLinkShowingProgress(probe, transferui::kModeUpload, nullptr);
+        EXPECT_TRUE(result.passed);
+        EXPECT_FALSE(result.cancelled);
+    }
 }

@@ -127,7 +127,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text) {
     CString shown;
     if (text != 0) {
         shown = reinterpret_cast<LPCSTR>(text);
-    } else if (id != 0 && shown.LoadString(static_cast<UINT>(id))) {
+    } else if (char prompt[512] = {}; id != 0 && AfxLoadString(static_cast<UINT>(id), prompt, sizeof prompt)) {
+        // The prompt is the command string's first line; the string may
+        // live in any module of the resource chain.
+        shown = prompt;
         const int newline = shown.Find('\n');
         if (newline >= 0) shown = shown.Left(newline);
     }

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "afxui/CCmdUI.h"
+#include "afxui/CFrameWnd.h"
 #include "afxui/CResourceException.h"
+#include "afxui/ResourceChain.h"
+#include "afxui/CommandIds.h"
+#include "win32ui/application.h"
 #include "win32ui/messages.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -16,6 +20,10 @@ namespace {
 
 constexpr const char* kClassName = "AfxToolBar";
 constexpr int kDefaultSeparatorWidth = 8;
+// While the pointer is over a button the bar looks every so often whether it
+// left, to put the frame's idle prompt back.
+constexpr UINT_PTR kPointerCheckTimer = 0xE000;
+constexpr UINT kPointerCheckInterval = 200;
 
 void registerClass() {
     WNDCLASS windowClass{};
@@ -239,6 +247,41 @@ CString CToolBar::RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide) 
     return CString(info.lpszText && !IS_INTRESOURCE(info.lpszText) ? info.lpszText : "");
 }
 
+CString CToolBar::GetButtonTip(UINT id) {
+    CString tip = RequestToolTip(id, FALSE, FALSE);
+    if (!tip.IsEmpty()) return tip;
+    // Command strings live in the modules of the resource chain.
+    char text[512] = {};
+    if (!AfxLoadString(id, text, sizeof text)) return CString();
+    const CString full(text);
+    const int lineBreak = full.Find('\n');
+    return lineBreak >= 0 ? full.Mid(lineBreak + 1) : full;
+}
+
+void CToolBar::onPointerOver(CPoint point) {
+    const int index = HitTest(point);
+    const UINT id = index >= 0 ? static_cast<UINT>(m_Buttons[static_cast<std::size_t>(index)].idCommand) : 0;
+    if (id == m_nIdPointed) return;
+    m_nIdPointed = id;
+    if (m_dwStyle & CBRS_TOOLTIPS) win32::setWindowToolTip(m_hWnd, id ? GetButtonTip(id).GetString() : "");
+    if (!(m_dwStyle & CBRS_FLYBY)) return;
+    CWnd* frame = m_pDockSite ? m_pDockSite : GetTopLevelParent();
+    if (frame && frame->m_hWnd) frame->SendMessage(WM_SETMESSAGESTRING, id ? id : AFX_IDS_IDLEMESSAGE, 0);
+    if (id) ::SetTimer(m_hWnd, kPointerCheckTimer, kPointerCheckInterval, nullptr);
+    else ::KillTimer(m_hWnd, kPointerCheckTimer);
+}
+
+void CToolBar::onPointerLeft() {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (::WindowFromPoint(cursor) == m_hWnd) {
+        ::ScreenToClient(m_hWnd, &cursor);
+        onPointerOver(CPoint(cursor.x, cursor.y));
+        return;
+    }
+    onPointerOver(CPoint(-1, -1));
+}
+
 BOOL CToolBar::OnButtonClicked(UINT, int) { return FALSE; }
 
 BOOL CToolBar::ClickButton(UINT id) {
@@ -362,13 +405,22 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (handled) return result;
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
+    case WM_MOUSEMOVE:
+        // Handlers of derived bars still hear of the move.
+        onPointerOver(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        break;
+    case WM_TIMER:
+        if (wParam != kPointerCheckTimer) break;
+        onPointerLeft();
+        return 0;
     case WM_LBUTTONDOWN: {
         const int index = HitTest(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         if (index >= 0) ClickButton(static_cast<UINT>(m_Buttons[static_cast<std::size_t>(index)].idCommand));
         return 0;
     }
-    default: return CControlBar::WindowProc(message, wParam, lParam);
+    default: break;
     }
+    return CControlBar::WindowProc(message, wParam, lParam);
 }
 
 BOOL CToolBar::HideButton(UINT id, BOOL hide) {

@@ -253,7 +253,7 @@ void SECToolBarMgr::addControls(CToolBar* bar, const std::vector<UINT>& buttons)
 CToolBar* SECToolBarMgr::makeToolBar(const ToolBarDefinition& definition) {
     if (CToolBar* known = FindToolBar(definition.id)) return known;
     CToolBar* bar = CreateToolBar();
-    if (!bar->Create(m_pFrame, WS_CHILD | CBRS_ALIGN_TOP, definition.id)) {
+    if (!bar->Create(m_pFrame, WS_CHILD | CBRS_ALIGN_TOP | BarHelpStyle(), definition.id)) {
         delete bar;
         return nullptr;
     }

@@ -52,8 +52,7 @@ std::vector<BYTE> RunGraphicsCoder(const GraphicsCoderInput& input, GraphicsCode
 DWORD EightColourGraphicsFlag();
 
 // The pictures of a graphics image into `project`, with the panel palettes
-// it was coded with. A project whose pictures do not decode keeps what the
-// panel image gave it.
-void DecodeGraphicsIntoProject(HGLOBAL project, std::span<const BYTE> graphics, DWORD flags);
+// it was coded with; false when the coder could not decode them.
+bool DecodeGraphicsIntoProject(HGLOBAL project, std::span<const BYTE> graphics, DWORD flags);
 
 }  // namespace shell

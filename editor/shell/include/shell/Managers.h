@@ -63,9 +63,10 @@ public:
     // The telephone number the modem dial dialog dialled last.
     CString m_strLastDialled;
 
-    // The link probe before a download or an upload: TRUE when a panel
-    // answers on the configured link; a failure has been shown.
-    BOOL ProbeLink();
+    // The link probe before a download (mode 0) or an upload (mode 1): TRUE
+    // when a panel answers on the configured link; a failure has been shown.
+    // An Ethernet probe waits under the transfer dialog of the mode.
+    BOOL ProbeLink(int mode = 0);
 
     void OnDownload();
     void OnUpload();

@@ -61,6 +61,7 @@ public:
 
 protected:
     CToolBar* CreateToolBar() override;
+    DWORD BarHelpStyle() const override { return (m_bToolTips ? CBRS_TOOLTIPS : 0) | CBRS_FLYBY; }
     std::unique_ptr<CComboBox> NewComboBox(const ButtonMapEntry& entry) override;
 
 private:

@@ -813,18 +813,25 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
 
 namespace {
 
-// Whether the panel may run the project's protocol: a 256-bit map with its
-// checksum; an unreadable or broken map says yes.
-bool PanelSupportsProtocol(const DownloadProject& project) {
-    std::array<BYTE, 35> map{};
-    if (GetProtAreaFile(map.data()) != 0) return true;
-    unsigned sum = 0;
-    for (int i = 2; i <= 33; ++i) sum += map[i];
-    if (static_cast<BYTE>(sum) != map[34]) return true;
-    return (map[2 + project.firstProtocol / 8] >> (project.firstProtocol % 8)) & 1;
+// Whether the panel may run the project's protocol, from its 256-bit map.
+// A panel that does not answer the read is a failed link, not a refusal.
+ProtocolPermission PanelSupportsProtocol(const DownloadProject& project) {
+    std::array<BYTE, kProtocolMapSize> map{};
+    return ProtocolPermissionOf(GetProtAreaFile(map.data()), map, project.firstProtocol);
 }
 
 }  // namespace
+
+ProtocolPermission ProtocolPermissionOf(DWORD readResult, const std::array<BYTE, kProtocolMapSize>& map,
+                                        BYTE protocol) {
+    if (readResult != 0) return ProtocolPermission::kUnread;
+    // A broken map cannot refuse.
+    unsigned sum = 0;
+    for (std::size_t i = 2; i <= 33; ++i) sum += map[i];
+    if (static_cast<BYTE>(sum) != map[34]) return ProtocolPermission::kAllowed;
+    const bool allowed = (map[2 + protocol / 8] >> (protocol % 8)) & 1;
+    return allowed ? ProtocolPermission::kAllowed : ProtocolPermission::kRefused;
+}
 
 DWORD SendStartCommand(const StartSelection& start, int& refusal) {
     refusal = 0;
@@ -847,7 +854,10 @@ DWORD DownloadNewerPanel(DownloadSource& source) {
     bool started = false;
     int firmwareCount = 0;
     StartSelection start;
-    if (!PanelSupportsProtocol(source.project())) {
+    const ProtocolPermission permission = PanelSupportsProtocol(source.project());
+    if (permission == ProtocolPermission::kUnread) {
+        Fail();
+    } else if (permission == ProtocolPermission::kRefused) {
         source.ask("The attached panel can not run this protocol type", MB_OK | MB_ICONWARNING);
         Post(kCmdCommFailure);
     } else {

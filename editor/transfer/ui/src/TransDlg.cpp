@@ -128,6 +128,11 @@ CTransDlg::CTransDlg(int mode, HWND parent)
     SetCommPortStatus(0);
 }
 
+CTransDlg::CTransDlg(int mode, HWND parent, LPTHREAD_START_ROUTINE worker, LPVOID parameter)
+    : mode_(mode), parent_(parent), worker_(worker), workerParameter_(parameter), startTime_(std::time(nullptr)) {
+    SetCommPortStatus(0);
+}
+
 CTransDlg::~CTransDlg() {
     // A worker that ended the dialog with IDOK may still be on its way out;
     // nothing it does may outlive the thread handle.
@@ -188,7 +193,7 @@ BOOL CTransDlg::OnInitDialog() {
 
 void CTransDlg::StartWorker() {
     if (worker_ == nullptr) return;
-    thread_ = CreateThread(nullptr, 0, worker_, nullptr, CREATE_SUSPENDED, nullptr);
+    thread_ = CreateThread(nullptr, 0, worker_, workerParameter_, CREATE_SUSPENDED, nullptr);
     if (thread_ == nullptr) return;
     SetThreadPriority(thread_, THREAD_PRIORITY_ABOVE_NORMAL);
     startTime_ = std::time(nullptr);

@@ -4,7 +4,12 @@
 
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
+#include "transferui/TransDlg.h"
 #include "win32/ini.h"
+#include "win32/thread.h"
+#include "win32ui/dialog.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
 
 namespace transferui {
 
@@ -54,8 +59,10 @@ std::string Formatted(const char* format, int number) {
 
 }  // namespace
 
-ProbeResult ProbePanelLink(const LinkProbe& probe) {
-    SetCommPortStatus(0);
+namespace {
+
+// The probe itself; its callers clear the link's stop request first.
+ProbeResult ProbeOpenLink(const LinkProbe& probe) {
     ProbeResult result;
     const transfer::LinkOptions& link = probe.link;
     bool mpiOpened = false;
@@ -89,6 +96,49 @@ ProbeResult ProbePanelLink(const LinkProbe& probe) {
         break;
     }
     return result;
+}
+
+struct ProbeRun {
+    const LinkProbe* probe;
+    ProbeResult result;
+};
+
+// Closes the dialog once the probe has its answer; the command shows what
+// the probe found after the dialog.
+DWORD WINAPI ProbeWorker(LPVOID parameter) {
+    auto* run = static_cast<ProbeRun*>(parameter);
+    run->result = ProbeOpenLink(*run->probe);
+    const transfer::TransferState& state = transfer::CurrentTransferState();
+    if (const HWND dialog = state.transferWindow.load(); dialog && !state.stopTransfer)
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+}  // namespace
+
+ProbeResult ProbePanelLink(const LinkProbe& probe) {
+    SetCommPortStatus(0);
+    return ProbeOpenLink(probe);
+}
+
+ShownProbeResult ProbePanelLinkShowingProgress(const LinkProbe& probe, int mode, HWND parent) {
+    ShownProbeResult shown;
+    if (probe.link.route != transfer::kRouteEthernet) {
+        static_cast<ProbeResult&>(shown) = ProbePanelLink(probe);
+        return shown;
+    }
+    ProbeRun run{&probe, {}};
+    bool stopped = false;
+    transfer::CurrentTransferState().stopTransfer = false;
+    {
+        CTransDlg dialog(mode, parent, &ProbeWorker, &run);
+        stopped = dialog.DoModal() == IDCANCEL;
+    }
+    transfer::CurrentTransferState().stopTransfer = false;
+    // A panel that answered as Cancel was pressed has passed all the same.
+    shown.cancelled = stopped && !run.result.passed;
+    if (!shown.cancelled) static_cast<ProbeResult&>(shown) = run.result;
+    return shown;
 }
 
 std::optional<std::array<BYTE, 4>> PickEthernetPanel(const std::string& currentAddress) {

@@ -31,6 +31,10 @@
 #define CBRS_ALIGN_RIGHT 0x4000L
 #define CBRS_ALIGN_BOTTOM 0x8000L
 #define CBRS_TOP CBRS_ALIGN_TOP
+// A button the pointer rests on shows its tip (CBRS_TOOLTIPS) and its
+// command's prompt in the frame's status bar (CBRS_FLYBY).
+#define CBRS_TOOLTIPS 0x0010L
+#define CBRS_FLYBY 0x0020L
 // Button styles of SetButtonInfo.
 #define TBBS_BUTTON 0x00
 #define TBBS_SEPARATOR 0x01
@@ -106,6 +110,9 @@ public:
     // Asks the notified window for a tooltip as the pointer resting on a
     // button (by command) or on a child window (by handle) would.
     CString RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide);
+    // The tip of a button's command: the notified window's answer, else the
+    // part of the command's string after its first line break.
+    CString GetButtonTip(UINT id);
     // Presses a button as a click would; FALSE when it is disabled or absent.
     BOOL ClickButton(UINT id);
     // A click on an enabled button, before its command is sent; TRUE when
@@ -128,6 +135,9 @@ protected:
     void Layout();
     void placeControls();
     void updateControl(CWnd* target, UINT command);
+    // The pointer moved over the bar (client point), or left it.
+    void onPointerOver(CPoint point);
+    void onPointerLeft();
     void OnPaint();
     int HitTest(CPoint point) const;
     HWND NotifyWindow() const;
@@ -142,6 +152,8 @@ protected:
     int m_nRows = 1;
     BOOL m_bVertical = FALSE;
     HWND m_hWndNotify = nullptr;
+    // The command of the button under the pointer, 0 for none.
+    UINT m_nIdPointed = 0;
     // The space between the window's edges and the buttons.
     CRect m_rectMargins{2, 2, 2, 2};
 };

@@ -111,6 +111,8 @@ public:
 protected:
     // Makes one bar of the frame; derived managers give their own class.
     virtual CToolBar* CreateToolBar() { return new CToolBar; }
+    // The tip and prompt styles the bars are made with.
+    virtual DWORD BarHelpStyle() const { return CBRS_TOOLTIPS | CBRS_FLYBY; }
     // The combo box object of a map entry (not yet created); derived managers
     // give their own classes. The default tells the frame when Return is typed.
     virtual std::unique_ptr<CComboBox> NewComboBox(const ButtonMapEntry& entry);

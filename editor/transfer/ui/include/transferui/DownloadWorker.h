@@ -203,6 +203,14 @@ bool OpenNewerPanelLink(const LinkOptions& link);
 // at the configured rate).
 void ReturnPanelTo9600();
 
+// The panel's protocol permission map: bytes 2 to 33 one bit per protocol
+// number, byte 34 the low byte of their sum. A map whose read failed is
+// unread (the link failed); a map whose sum is wrong allows every protocol.
+inline constexpr std::size_t kProtocolMapSize = 35;
+enum class ProtocolPermission { kAllowed, kRefused, kUnread };
+ProtocolPermission ProtocolPermissionOf(DWORD readResult, const std::array<BYTE, kProtocolMapSize>& map,
+                                        BYTE protocol);
+
 // Starts the panel on the locations of `start`: 0 when it started, else 1
 // with the panel's refusal code (1 to 4) when it named one.
 DWORD SendStartCommand(const StartSelection& start, int& refusal);

@@ -38,6 +38,9 @@ void OpenTransferHelp(DWORD context);
 class CTransDlg {
 public:
     CTransDlg(int mode, HWND parent);
+    // A dialog of the mode whose worker is the one given, started with the
+    // parameter, in place of the mode's own.
+    CTransDlg(int mode, HWND parent, LPTHREAD_START_ROUTINE worker, LPVOID parameter);
     virtual ~CTransDlg();
     CTransDlg(const CTransDlg&) = delete;
     CTransDlg& operator=(const CTransDlg&) = delete;
@@ -71,6 +74,7 @@ private:
     HWND parent_;
     HWND dialog_ = nullptr;
     LPTHREAD_START_ROUTINE worker_ = nullptr;
+    LPVOID workerParameter_ = nullptr;
     std::time_t startTime_ = 0;
     HANDLE thread_ = nullptr;
     bool sticky_ = false;

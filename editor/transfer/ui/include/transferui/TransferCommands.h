@@ -57,6 +57,15 @@ struct ProbeResult {
 // the configured rate is another, at that rate.
 ProbeResult ProbePanelLink(const LinkProbe& probe);
 
+// The probe of a command: on the Ethernet link, where a silent panel is
+// waited for through every retry, the wait runs under the transfer dialog
+// of the command's mode, whose Cancel stops it. Stopped by the user, the
+// probe fails with nothing more to show.
+struct ShownProbeResult : ProbeResult {
+    bool cancelled = false;
+};
+ShownProbeResult ProbePanelLinkShowingProgress(const LinkProbe& probe, int mode, HWND parent);
+
 // "Pick Panel": the user picks a panel of the network, starting from the
 // configured address; its four address bytes, first octet first, or nothing
 // when the user cancels or the answer is no address. The link is set to the
