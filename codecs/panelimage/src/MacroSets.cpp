@@ -271,18 +271,24 @@ BYTE valueMarker(WORD command, const Converted& c) {
     return c.type() != 0 ? 0x90 : static_cast<BYTE>(c.form[1] | 0x80);
 }
 
-// A variable text of 143 and 144: an internal variable's number, or its name and element count.
-void appendVariableText(sPROJECT& project, std::vector<BYTE>& out, BYTE* field, const BYTE* generic) {
+// The panel variable an address names (its area): 12 is an internal variable.
+constexpr BYTE kInternalVariableArea = 12;
+
+// A variable text of 143 and 144: an internal variable's number (1-based, as
+// the panel counts its variables), or its name and element count.
+void appendVariableText(sPROJECT& project, std::vector<BYTE>& out, BYTE* field) {
     const auto text = win32::resolve(readField<VADDR>(field, fieldbyte::kText));
     if (text.empty()) {
         out.push_back(1);  // an empty value part: its own length byte alone
         return;
     }
     std::string name(reinterpret_cast<const char*>(text.data()), strnlen(reinterpret_cast<const char*>(text.data()), text.size()));
-    if (readField<WORD>(field, fieldbyte::kType) == 2 && generic[3] == 12) {
+    // The field's own address says which variable it is; the converted one
+    // is the panel's form of it.
+    if (readField<WORD>(field, fieldbyte::kType) == 2 && field[fieldbyte::kAddress + 3] == kInternalVariableArea) {
         out.push_back(4);
         out.push_back(0x40);
-        put16(out, InternalVariableIndex(project, name.c_str()));
+        put16(out, InternalVariableNumber(project, name));
         return;
     }
     DWORD count = readField<WORD>(field, fieldbyte::kElementCount);
@@ -321,7 +327,7 @@ void appendFieldReference(sPROJECT& project, std::vector<BYTE>& out, WORD comman
         out.push_back(paramByte(params, 115));
         put32(out, paramDword(params, 119));
         address();
-        if (panelVariables) appendVariableText(project, out, field, c.generic);
+        if (panelVariables) appendVariableText(project, out, field);
         return;
     }
     out.push_back(valueMarker(command, c));

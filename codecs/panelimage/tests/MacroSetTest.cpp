@@ -12,12 +12,15 @@
 #include "Image.h"
 #include "MacroSets.h"
 #include "PageFixtures.h"
+#include "ProjectFields.h"
 #include "StringFolder.h"
 #include "sKEYMACRO.h"
 #include "win32/memory.h"
 
 namespace savegettest {
 namespace {
+
+using saveget::writeField;
 
 constexpr DWORD kAddress = 5;  // the field stub's address length
 
@@ -390,6 +393,51 @@ TEST_F(MacroSetTest, ListsAnUploadedSetCannotReachStayNull) {
         ASSERT_EQ(back[0].keys.size(), 2u) << c.what;
         EXPECT_EQ(back[0].keys[0].lists.size(), 1u) << c.what;
         EXPECT_TRUE(back[0].keys[1].lists.empty()) << c.what;
+    }
+}
+
+// Commands 143 and 144 name an internal variable by its 1-based number in
+// the project's variable list, as the object records count them.
+TEST_F(MacroSetTest, InternalVariableOfAPanelVariableCommandIsNamedByItsNumber) {
+    const auto keepText = [&](const std::string& text) {
+        const VADDR block = fixture.project.keep(text.size() + 1);
+        std::memcpy(win32::resolve(block, text.size() + 1).data(), text.c_str(), text.size() + 1);
+        return block;
+    };
+    const VADDR directory = fixture.project.keep(70);
+    const VADDR head = fixture.project.keep(12);
+    BYTE* link = win32::resolve(head, 12).data() + 8;
+    for (const char* name : {"Speed", "Level"}) {
+        const VADDR node = fixture.project.keep(10);
+        writeField<VADDR>(win32::resolve(node, 10).data(), 4, keepText(name));
+        writeField<VADDR>(link, 0, node);
+        link = win32::resolve(node, 10).data();
+    }
+    BYTE* d = win32::resolve(directory, 70).data();
+    d[6] = 4;
+    writeField<VADDR>(d, 66, head);
+    writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, directory);
+    fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+
+    struct Case {
+        const char* name;
+        WORD number;
+    } cases[] = {{"Speed", 1}, {"Level", 2}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> params = fieldParams(2, 0, 123);
+        params[66] = 12;  // an internal variable
+        writeField<VADDR>(params.data(), 104, keepText(c.name));
+        setMacros({{1, {{5, {{1, 1, {{143, params}}}}}}}});
+        const auto image = encode();
+        const DWORD set = setAt(image, 0);
+        ASSERT_NE(set, 0u) << c.name;
+        const DWORD page = set / 0x8000 * 0x8000;
+        const DWORD list = page + U16(image, page + U16(image, set + 2));
+        ASSERT_EQ(U16(image, list), 143) << c.name;
+        const DWORD value = list + 2 + 18 + kAddress;
+        EXPECT_EQ(image[value], 4) << c.name;
+        EXPECT_EQ(image[value + 1], 0x40) << c.name;
+        EXPECT_EQ(U16(image, value + 2), c.number) << c.name;
     }
 }
 
