@@ -12,6 +12,9 @@
 // Reference flags (byte 52).
 #define OBHDR_REF_PRESENT 0x01
 #define OBHDR_REF_KEPT 0x02
+// The fifth colour is black: colour5Value 0 then names a colour, where
+// without the bit it means none (what stored records hold).
+#define OBHDR_REF_COLOUR5_BLACK 0x04
 
 // colourFlags (byte 33).
 #define OBHDR_COLOUR_256 0x10

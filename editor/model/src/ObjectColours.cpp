@@ -42,6 +42,7 @@ LONG CObDataChunk::GetColour5() const {
     const sOBHDR* record = GetRecord();
     if (!record) return model::kNoColour;
     if (record->colour5Value != 0) return record->colour5Value;
+    if (record->refFlags & OBHDR_REF_COLOUR5_BLACK) return 0;
     if (record->colour5Index != 0) return PaletteColour(record, record->colour5Index);
     return model::kNoColour;
 }
@@ -58,6 +59,10 @@ void CObDataChunk::SetColour5(LONG colour, int mode) {
         record->colour5Index = PaletteIndex(*record, colour);
         record->colour5Value = PaletteColour(record, record->colour5Index);
     }
+    // Black is a value of 0, which alone reads as no colour.
+    const bool black = record->colour5Value == 0;
+    record->refFlags = static_cast<BYTE>(black ? record->refFlags | OBHDR_REF_COLOUR5_BLACK
+                                               : record->refFlags & ~OBHDR_REF_COLOUR5_BLACK);
 }
 
 void CObDataChunk::SetColour5Value(LONG value) {

@@ -81,6 +81,26 @@ TEST_F(ObjectColoursTest, SettingTheFifthColour) {
     }
 }
 
+// A black fifth colour (a bitmap's transparent colour) is kept as black;
+// a record of value 0 and index 0 without the mark still has none.
+TEST_F(ObjectColoursTest, BlackFifthColourStaysBlack) {
+    for (const int mode : {COLOUR5_MODE_VALUE, 0}) {
+        object.GetRecord()->colour5Index = 0;
+        object.GetRecord()->colour5Value = model::kNoColour;
+        object.SetColour5(0, mode);
+        EXPECT_EQ(object.GetColour5(), 0) << mode;
+        object.SetColour5(0x123456, COLOUR5_MODE_VALUE);
+        EXPECT_EQ(object.GetColour5(), 0x123456) << mode;
+        object.SetColour5(model::kNoColour, mode);
+        EXPECT_EQ(object.GetColour5(), model::kNoColour) << mode;
+    }
+    object.SetColour5(0, COLOUR5_MODE_VALUE);
+    EXPECT_EQ(object.GetRecord()->refFlags & (OBHDR_REF_PRESENT | OBHDR_REF_KEPT), 0) << "no reference comes with it";
+    EXPECT_FALSE(object.UsesExtendedRecord());
+    object.GetRecord()->refFlags = 0;
+    EXPECT_EQ(object.GetColour5(), model::kNoColour) << "a stored record of value 0 and index 0";
+}
+
 TEST_F(ObjectColoursTest, ExtendedRecord) {
     struct Case {
         const char* name;
