@@ -252,11 +252,11 @@ std::unique_ptr<CTouchDesc> CProject::pageObjectOf(const BlockView& record) {
 }
 
 int CProject::PreparePageTouchesListEx(int page, bool common) {
-    if (!IsTouches()) return 0;
     auto& list = common ? commonObjects_ : touches_;
     list.clear();
     if (common) commonCursor_ = 0;
     touchCursor = 0;
+    if (!IsTouches()) return 0;
     const BlockView entry = touchPageEntry(page, false);
     if (entry.empty()) return 0;
     const WORD version = touchBlock().word(kTouchVersion);

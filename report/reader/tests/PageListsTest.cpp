@@ -105,6 +105,17 @@ TEST_F(PageListsTest, PagesWithoutEntriesGiveEmptyLists) {
     }
 }
 
+// A project without touch objects answers 0 with an empty list, not the list
+// the project read before it left behind.
+TEST_F(PageListsTest, ProjectWithoutTouchObjectsEmptiesTheList) {
+    touchPage(3, 0, {2, 3});
+    ASSERT_EQ(project_.PreparePageTouchesListEx(0, false), 2);
+    image_.setDword(kObjectFlags, 0);
+    project_.setProjectHandle(image_.get());
+    EXPECT_EQ(project_.PreparePageTouchesListEx(0, false), 0);
+    EXPECT_EQ(project_.GetNextTouchDescriptor(), nullptr);
+}
+
 TEST_F(PageListsTest, TouchListCyclesAndSkipsTrendBuffers) {
     touchPage(3, 0, {2, 7, 5, 8});
     ASSERT_EQ(project_.PreparePageTouchesListEx(0, false), 3);
