@@ -235,6 +235,6 @@ void CTableNetworkConfiguration::AddTrendBuffer(CProject* project, CTouchDesc* b
     datatable::AppendLabelRow(*this, labels[3], buffer->getScalingRule());
     datatable::AppendLabelRow(*this, labels[4], reference(TRB_SAMPLING));
     datatable::AppendLabelRow(*this, "Start Only Source Not Zero:", reference(TRB_START));
-    datatable::AppendLabelRow(*this, labels[5], reference(TRB_CLEAR));
+    datatable::AppendLabelRow(*this, labels[5], reference(TRB_STOP));
     datatable::AppendRow(*this);
 }

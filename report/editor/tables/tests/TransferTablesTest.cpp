@@ -207,6 +207,7 @@ TEST_F(TransferTables, TwoBuffersInTwoLanguagesNameEachLanguage) {
         EXPECT_EQ(text(table, first + 6, 0), "Sampling method:");
         EXPECT_EQ(text(table, first + 7, 0), "Start Only Source Not Zero:");
         EXPECT_EQ(text(table, first + 8, 0), "Stop source:");
+        EXPECT_EQ(text(table, first + 8, 1), "Never (fill cyclically)");  // the stop source, not the clear one
         EXPECT_EQ(text(table, first + 9, 0), "");
     }
     EXPECT_FALSE(table.CheckEmpty(&project_));
