@@ -17,6 +17,7 @@
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportitemdialogs/StartupWindows.h"
+#include "reportlayout/ContentItems.h"
 #include "reportlayout/TemplateFile.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CFieldContainer.h"
@@ -140,6 +141,20 @@ HWND GetReportMainWindow() {
 
 CReportPavimoDoc* CReportPavimoDoc::Current() { return g_pCurrentDocument; }
 
+namespace {
+
+// Text items name their style by its number: when the styles page removes a
+// style, the items of the current document's report follow the list.
+void followStyleRemovals(CFontContainer* styles) {
+    if (styles == nullptr) return;
+    styles->GetStylePage().SetStyleRemovedHook([](int index) {
+        CReportPavimoDoc* doc = CReportPavimoDoc::Current();
+        if (doc != nullptr && doc->m_pReport != nullptr) ForgetRemovedStyle(*doc->m_pReport, index);
+    });
+}
+
+}  // namespace
+
 CReportPavimoDoc::CReportPavimoDoc() {
     m_strName = kUntitled;
     updateCaption();
@@ -152,6 +167,7 @@ CReportPavimoDoc::CReportPavimoDoc() {
         m_pStyles = std::make_unique<CFontContainer>();
         SetFontContainer(m_pStyles.get());
     }
+    followStyleRemovals(GetFontContainer());
     g_pCurrentDocument = this;
     m_strProgramFolder = GetProgramFolder();
     tableitems::SetSharedPanelPageList(&m_panelPages);
@@ -287,6 +303,7 @@ bool CReportPavimoDoc::readTemplate(CFile& file) {
     m_strTemplatePath = loaded.path;
     if (loaded.styles) {
         SetFontContainer(loaded.styles.get());
+        followStyleRemovals(loaded.styles.get());
         m_pStyles = std::move(loaded.styles);
     }
     if (loaded.fields) {

@@ -16,6 +16,8 @@
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportlayout/CTableContainer.h"
+#include "reportlayout/ContentItems.h"
+#include "reportshell/CFontContainer.h"
 #include "afxui/CFrameWnd.h"
 #include "afxui/Gdi.h"
 #include "reportitemdialogs/ReportWindows.h"
@@ -321,6 +323,33 @@ TEST_F(ReportDocumentTest, ThePreferencesSheetShowsThePanelPagesOnlyWithAProject
     EXPECT_EQ(tabs.back(), "Mirak Pages");
     EXPECT_EQ(shownTab, 5);
     EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+// A style removed on the styles page leaves no text item of the report
+// naming it, and the items after it keep their own style.
+TEST_F(ReportDocumentTest, RemovingAStyleOnThePreferencesSheetMovesTheTextItems) {
+    ASSERT_TRUE(document->OnNewDocument());
+    ASSERT_NE(document->m_pReport, nullptr);
+    CElement& body = *document->m_pReport->GetSection(1)->GetPage(1)->GetElement(0);
+    const auto styled = [&](int number) {
+        auto* item = new CTextItem;
+        item->GetCell().SetUseStyle(1);
+        item->GetCell().SetStyleNumber(number);
+        body.AddItem(item);
+        return item;
+    };
+    CTextItem* removed = styled(7);
+    CTextItem* after = styled(8);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        SECListBoxEditorEx& editor = GetFontContainer()->GetStylePage().GetListEditor();
+        EXPECT_EQ(editor.NewEntry("Mine"), 8);
+        EXPECT_TRUE(editor.DeleteEntry(7));
+        sheet.press(IDCANCEL);
+    });
+    document->ShowPreferences(3);
+    EXPECT_EQ(removed->GetCell().GetUseStyle(), 0);
+    EXPECT_EQ(after->GetCell().GetUseStyle(), 1);
+    EXPECT_EQ(after->GetCell().GetStyleNumber(), 7);
 }
 
 TEST(TreeImagesTest, ElevenPicturesBuiltOnce) {
