@@ -49,6 +49,32 @@ protected:
     static CProjectMgr& manager() { return *g_pProjectMgr; }
 };
 
+// The message maps of the managers, read without an instance.
+template <class Manager>
+struct MapOf : Manager {
+    static const AFX_MSGMAP* Get() { return Manager::GetThisMessageMap(); }
+};
+
+// Only the first update handler of a command runs; a second one for the same
+// command is a rule nobody sees.
+TEST(ManagerMessageMaps, EachCommandHasOneUpdateHandler) {
+    const struct {
+        const char* name;
+        const AFX_MSGMAP* map;
+    } maps[] = {{"CCommMgr", MapOf<CCommMgr>::Get()},       {"CTransferMgr", MapOf<CTransferMgr>::Get()},
+                {"CPanelMgr", MapOf<CPanelMgr>::Get()},     {"CControllerMgr", MapOf<CControllerMgr>::Get()},
+                {"CProjectMgr", MapOf<CProjectMgr>::Get()}};
+    for (const auto& m : maps) {
+        std::vector<std::pair<UINT, UINT>> ranges;
+        for (const AFX_MSGMAP_ENTRY* e = m.map->lpEntries; e->thunk; ++e) {
+            if (e->nMessage != WM_COMMAND || e->nCode != CN_UPDATE_COMMAND_UI) continue;
+            for (const auto& [first, last] : ranges)
+                EXPECT_FALSE(e->nID <= last && first <= e->nLastID) << m.name << " command " << e->nID;
+            ranges.emplace_back(e->nID, e->nLastID);
+        }
+    }
+}
+
 TEST_F(ProjectManagerCommandsTest, NextLanguageWalksTheLanguagesAndWrapsToTheFirst) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
