@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -44,6 +45,17 @@ BSTR allocAscii(const std::string& text)
 {
     std::u16string wide(text.begin(), text.end());
     return allocText(wide.data(), wide.size());
+}
+
+// The bytes of a scalar type's value.
+std::size_t scalarBytes(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_I1: case VT_UI1: return 1;
+    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
+    case VT_I4: case VT_UI4: case VT_R4: case VT_INT: case VT_UINT: case VT_ERROR: return 4;
+    default: return 8;
+    }
 }
 
 bool isSupported(VARTYPE vt)
@@ -269,12 +281,65 @@ std::string currencyText(LONGLONG cy)
     return negative ? "-" + s : s;
 }
 
+// OLE dates: days since 30 December 1899, the time of day in the fraction
+// (for days before it too, counted forward from the day's start).
+constexpr double kFirstDate = -657434.0;  // 1 January 100
+constexpr double kLastDate = 2958466.0;   // past 31 December 9999
+constexpr LONGLONG kUnixDayOfDateZero = -25569;
+
+// Year, month and day of a day counted from 1 January 1970.
+void civilFromDays(LONGLONG z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const LONGLONG era = (z >= 0 ? z : z - 146096) / 146097;
+    const LONGLONG doe = z - era * 146097;
+    const LONGLONG yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const LONGLONG doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const LONGLONG mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+// The text the system's default (US English) form gives a date: month/day/year
+// and the time in 12 hours, the date alone at midnight and the time alone on
+// day 0.
+HRESULT dateText(double date, std::string& out)
+{
+    if (!std::isfinite(date) || date < kFirstDate || date >= kLastDate)
+        return DISP_E_OVERFLOW;
+    LONGLONG day = static_cast<LONGLONG>(std::trunc(date));
+    LONGLONG seconds = std::llround(std::fabs(date - static_cast<double>(day)) * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        ++day;
+    }
+    char buffer[64];
+    std::string time;
+    if (seconds != 0 || day == 0) {
+        const int hour = static_cast<int>(seconds / 3600);
+        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12,
+                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), hour < 12 ? "AM" : "PM");
+        time = buffer;
+    }
+    if (day == 0) {
+        out = time;
+        return S_OK;
+    }
+    int year = 0, month = 0, dayOfMonth = 0;
+    civilFromDays(day + kUnixDayOfDateZero, year, month, dayOfMonth);
+    std::snprintf(buffer, sizeof buffer, "%d/%d/%d", month, dayOfMonth, year);
+    out = time.empty() ? std::string(buffer) : std::string(buffer) + " " + time;
+    return S_OK;
+}
+
 HRESULT toText(const VARIANT& src, const Number& n, std::uint16_t flags, BSTR& out)
 {
     std::string s;
-    if (src.vt == VT_DATE)
-        return DISP_E_TYPEMISMATCH;  // dates have no text form here
-    if (n.boolean && src.vt == VT_BOOL && (flags & VARIANT_ALPHABOOL))
+    if (src.vt == VT_DATE) {
+        if (HRESULT hr = dateText(src.date, s); FAILED(hr))
+            return hr;
+    } else if (n.boolean && src.vt == VT_BOOL && (flags & VARIANT_ALPHABOOL))
         s = n.i ? "True" : "False";
     else if (n.kind == Number::Signed)
         s = std::to_string(n.i);
@@ -389,12 +454,51 @@ void VariantInit(VARIANT* value)
     value->vt = VT_EMPTY;
 }
 
+namespace {
+
+// The value a VT_BYREF variant names, not owned (its text and array stay
+// where they are): a copy of the scalar, or the variant pointed to.
+HRESULT dereference(const VARIANT& src, VARIANT& named)
+{
+    VariantInit(&named);
+    const VARTYPE vt = static_cast<VARTYPE>(src.vt & ~VT_BYREF);
+    if (!src.byref)
+        return E_INVALIDARG;
+    if (vt == VT_VARIANT) {
+        // One level only: a variant by reference to another by reference is not one.
+        if (src.pvarVal->vt & VT_BYREF)
+            return DISP_E_BADVARTYPE;
+        named = *src.pvarVal;
+        return S_OK;
+    }
+    if (vt == VT_BSTR) {
+        named.vt = VT_BSTR;
+        named.bstrVal = *src.pbstrVal;
+        return S_OK;
+    }
+    if (!isSupported(vt) || vt == VT_EMPTY || vt == VT_NULL)
+        return DISP_E_BADVARTYPE;
+    named.vt = vt;
+    std::memcpy(&named.llVal, src.byref, scalarBytes(vt));
+    return S_OK;
+}
+
+// A VT_BYREF variant of a type that can be named so.
+bool isReference(VARTYPE vt)
+{
+    const VARTYPE named = static_cast<VARTYPE>(vt & ~VT_BYREF);
+    return (vt & VT_BYREF) && (named == VT_VARIANT || (isSupported(named) && named != VT_EMPTY && named != VT_NULL));
+}
+
+}  // namespace
+
 HRESULT VariantClear(VARIANT* value)
 {
     if (!value)
         return E_INVALIDARG;
-    if (!isSupported(value->vt) && !isArrayType(value->vt))
+    if (!isSupported(value->vt) && !isArrayType(value->vt) && !isReference(value->vt))
         return DISP_E_BADVARTYPE;
+    // What a reference names is not the variant's own.
     if (value->vt == VT_BSTR)
         SysFreeString(value->bstrVal);
     if ((value->vt & VT_ARRAY) && value->parray) {
@@ -405,14 +509,16 @@ HRESULT VariantClear(VARIANT* value)
     return S_OK;
 }
 
+
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src)
 {
     if (!dest || !src)
         return E_INVALIDARG;
-    if (!isSupported(src->vt) && !isArrayType(src->vt))
+    if (!isSupported(src->vt) && !isArrayType(src->vt) && !isReference(src->vt))
         return DISP_E_BADVARTYPE;
     if (dest == src)
         return S_OK;
+    // A reference is copied as the reference it is.
     VARIANT copy = *src;
     if (src->vt == VT_BSTR && src->bstrVal) {
         copy.bstrVal = SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal));
@@ -438,6 +544,14 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags
 {
     if (!dest || !src)
         return E_INVALIDARG;
+    // A value by reference is converted from the value it names; the result
+    // is a value of its own.
+    if (src->vt & VT_BYREF) {
+        VARIANT named;
+        if (HRESULT hr = dereference(*src, named); FAILED(hr))
+            return hr;
+        return VariantChangeType(dest, &named, flags, vt);
+    }
     if (!isSupported(src->vt) || !isSupported(vt))
         return DISP_E_BADVARTYPE;
     if (src->vt == vt)

@@ -186,6 +186,84 @@ TEST(VariantChangeType, textFormsUseTheCLocaleWhateverTheProcessLocale)
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// Dates become the text of the system's default form: the date alone at
+// midnight, the time alone on day 0.
+TEST(VariantChangeType, datesHaveTheirText)
+{
+    const struct {
+        double date;
+        const char* expected;
+    } cases[] = {
+        {46095.5, "3/14/2026 12:00:00 PM"},
+        {46095.0, "3/14/2026"},
+        {46095.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0, "3/14/2026 1:05:09 PM"},
+        {0.25, "6:00:00 AM"},
+        {0.0, "12:00:00 AM"},
+        {2.0, "1/1/1900"},
+        {-1.25, "12/29/1899 6:00:00 AM"},
+        {2958465.0, "12/31/9999"},
+        {46095.0 + 86399.9999 / 86400.0, "3/15/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Var src, dst;
+        src.v.vt = VT_DATE;
+        src.v.date = c.date;
+        ASSERT_EQ(VariantChangeType(&dst.v, &src.v, 0, VT_BSTR), S_OK);
+        EXPECT_EQ(ascii(dst.v.bstrVal), c.expected);
+    }
+    Var far, dst;
+    far.v.vt = VT_DATE;
+    far.v.date = 1e9;
+    EXPECT_EQ(VariantChangeType(&dst.v, &far.v, 0, VT_BSTR), DISP_E_OVERFLOW);
+}
+
+// A value by reference converts as the value it names, and copying or
+// clearing it leaves that value alone.
+TEST(VariantChangeType, valuesByReferenceConvertAsTheValueTheyName)
+{
+    LONG number = 42;
+    Var byNumber, dst;
+    byNumber.v.vt = VT_I4 | VT_BYREF;
+    byNumber.v.byref = &number;
+    ASSERT_EQ(VariantChangeType(&dst.v, &byNumber.v, 0, VT_R8), S_OK);
+    EXPECT_EQ(dst.v.vt, VT_R8);
+    EXPECT_EQ(dst.v.dblVal, 42.0);
+
+    BSTR words = text("7.5");
+    Var byText;
+    byText.v.vt = VT_BSTR | VT_BYREF;
+    byText.v.pbstrVal = &words;
+    ASSERT_EQ(VariantChangeType(&dst.v, &byText.v, 0, VT_R4), S_OK);
+    EXPECT_EQ(dst.v.fltVal, 7.5f);
+
+    VARIANT inner;
+    VariantInit(&inner);
+    inner.vt = VT_BSTR;
+    inner.bstrVal = text("12");
+    Var byVariant;
+    byVariant.v.vt = VT_VARIANT | VT_BYREF;
+    byVariant.v.pvarVal = &inner;
+    ASSERT_EQ(VariantChangeType(&dst.v, &byVariant.v, 0, VT_BSTR), S_OK);
+    EXPECT_EQ(ascii(dst.v.bstrVal), "12");
+    EXPECT_NE(dst.v.bstrVal, inner.bstrVal) << "the result is a text of its own";
+
+    Var copy;
+    ASSERT_EQ(VariantCopy(&copy.v, &byText.v), S_OK);
+    EXPECT_EQ(copy.v.pbstrVal, &words);
+    EXPECT_EQ(VariantClear(&copy.v), S_OK);
+    EXPECT_EQ(VariantClear(&byText.v), S_OK);
+    EXPECT_EQ(ascii(words), "7.5") << "the named text stays";
+    SysFreeString(words);
+    VariantClear(&inner);
+
+    Var byEmpty;
+    byEmpty.v.vt = VT_EMPTY | VT_BYREF;
+    byEmpty.v.byref = &number;
+    EXPECT_EQ(VariantChangeType(&dst.v, &byEmpty.v, 0, VT_I4), DISP_E_BADVARTYPE);
+    byEmpty.v.vt = VT_EMPTY;
+}
+
 TEST(VariantChangeType, textsParseToNumbers)
 {
     struct Case {

@@ -24,6 +24,7 @@ constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000EU);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057U);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003U);
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005U);
+constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005U);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005U);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008U);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000AU);
@@ -94,6 +95,11 @@ struct VARIANT {
         INT intVal;
         UINT uintVal;
         SAFEARRAY* parray;
+        // VT_BYREF: the value lives where these point (pvarVal for a
+        // VT_VARIANT | VT_BYREF, pbstrVal for a text, byref for the rest).
+        void* byref;
+        VARIANT* pvarVal;
+        BSTR* pbstrVal;
     };
 };
 using VARIANTARG = VARIANT;

@@ -79,20 +79,33 @@ ULONG elementSize32(VARTYPE vt)
     if (vt == VT_VARIANT) return sizeof(OPCVARIANT32);
     return static_cast<ULONG>(scalarSize(vt));
 }
-}  // namespace
 
-void appendVariant32(std::vector<BYTE>& out, const VARIANT& value)
+
+// A string as the stream carries it: its byte length, its characters and
+// the 2-byte terminator.
+void appendText(std::vector<BYTE>& out, BSTR text)
+{
+    const DWORD length = SysStringByteLen(text);
+    append(out, length);
+    const auto* bytes = reinterpret_cast<const BYTE*>(text);
+    if (length) out.insert(out.end(), bytes, bytes + length);
+    out.insert(out.end(), 2, 0);
+}
+
+OPCVARIANT32 record32(const VARIANT& value)
 {
     OPCVARIANT32 record{};
     record.vt = value.vt;
     if (!(value.vt & VT_ARRAY)) std::memcpy(record.value, &value.llVal, scalarSize(value.vt));
-    append(out, record);
+    return record;
+}
+}  // namespace
+
+void appendVariant32(std::vector<BYTE>& out, const VARIANT& value)
+{
+    append(out, record32(value));
     if (value.vt == VT_BSTR) {
-        const DWORD length = SysStringByteLen(value.bstrVal);
-        append(out, length);
-        const auto* text = reinterpret_cast<const BYTE*>(value.bstrVal);
-        if (length) out.insert(out.end(), text, text + length);
-        out.insert(out.end(), 2, 0);
+        appendText(out, value.bstrVal);
     } else if ((value.vt & VT_ARRAY) && value.parray) {
         const VARTYPE element = value.vt & ~VT_ARRAY;
         SAFEARRAY* array = value.parray;
@@ -105,10 +118,25 @@ void appendVariant32(std::vector<BYTE>& out, const VARIANT& value)
         append(out, descriptor);
         std::size_t bytes = 0;
         const BYTE* data = arrayData(array, bytes);
-        if (scalarSize(element) != 0 && data)
+        const std::size_t count = data ? bytes / array->cbElements : 0;
+        if (scalarSize(element) != 0 && data) {
             out.insert(out.end(), data, data + bytes);
-        else
+        } else if (element == VT_BSTR && data && array->cbElements == sizeof(BSTR)) {
+            // The element area keeps the strings' places (a 32-bit pointer
+            // means nothing to the reader); the strings follow it in order.
+            const auto* texts = reinterpret_cast<const BSTR*>(data);
+            out.insert(out.end(), count * descriptor.cbElements, 0);
+            for (std::size_t i = 0; i < count; ++i) appendText(out, texts[i]);
+        } else if (element == VT_VARIANT && data && array->cbElements == sizeof(VARIANT)) {
+            // Each element's record in the element area, then the strings of
+            // the elements that hold one, in order.
+            const auto* values = reinterpret_cast<const VARIANT*>(data);
+            for (std::size_t i = 0; i < count; ++i) append(out, record32(values[i]));
+            for (std::size_t i = 0; i < count; ++i)
+                if (values[i].vt == VT_BSTR) appendText(out, values[i].bstrVal);
+        } else {
             out.insert(out.end(), static_cast<std::size_t>(descriptor.cElements) * descriptor.cbElements, 0);
+        }
     }
 }
 

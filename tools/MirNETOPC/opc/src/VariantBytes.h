@@ -18,7 +18,8 @@ bool variantsEqual(const VARIANT& a, const VARIANT& b);
 
 // The 16-byte record, then a string's length prefix, characters and
 // terminator, or an array's 24-byte descriptor and its first dimension's
-// elements (pointer elements as 0).
+// elements: a string array's places (0) followed by its strings in that
+// form, a variant array's 16-byte records followed by their strings.
 void appendVariant32(std::vector<BYTE>& out, const VARIANT& value);
 
 }  // namespace opc

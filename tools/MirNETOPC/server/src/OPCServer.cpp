@@ -72,6 +72,7 @@ COPCServer::~COPCServer() {
     std::map<OPCHANDLE, COPCGroup*> groups;
     {
         std::lock_guard guard(m_groupLock);
+        m_closing = true;
         groups.swap(m_groups);
     }
     // A group its client still holds lives on until that client lets go,
@@ -140,6 +141,7 @@ HRESULT COPCServer::AddGroup(LPCWSTR_OPC szName, BOOL bActive, DWORD dwRequested
         // The name is chosen and taken under one lock, so two threads of one
         // client cannot both get the same free name.
         std::lock_guard guard(m_groupLock);
+        if (m_closing) return E_FAIL;
         auto taken = [&](const CString& candidate) {
             for (auto& [handle, existing] : m_groups)
                 if (existing->GetName() == candidate) return true;

@@ -92,6 +92,9 @@ private:
     // Client calls arrive on several threads at once, so the map has a lock.
     std::mutex m_groupLock;
     std::map<OPCHANDLE, COPCGroup*> m_groups;
+    // Set when the object goes: a group added after that (a clone made
+    // meanwhile) would be in no map that is ever let go of.
+    bool m_closing = false;
     OPCHANDLE m_nextGroupHandle = 1;
 
     std::mutex m_timeLock;
