@@ -2,7 +2,16 @@
 
 #include <com/objbase.h>
 
+#include <atomic>
+
 namespace com::channel {
+
+namespace {
+std::atomic<DWORD> g_messageTimeout{kMessageTimeoutMs};
+}  // namespace
+
+DWORD messageTimeout() { return g_messageTimeout.load(); }
+void setMessageTimeout(DWORD milliseconds) { g_messageTimeout = milliseconds ? milliseconds : kMessageTimeoutMs; }
 
 bool headerIsSound(const Header& header) {
     const bool knownKind = header.kind == static_cast<DWORD>(Kind::Call) ||

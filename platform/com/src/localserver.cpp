@@ -263,7 +263,9 @@ namespace {
 HRESULT classObjectThrough(REFCLSID clsid, REFIID riid, void** ppv, bool ownRefused) {
     *ppv = nullptr;
     const std::string path = socketPath(clsid);
-    if (path.empty()) return REGDB_E_CLASSNOTREG;
+    // Only a folder that others can enter gives no path: no server is looked
+    // for there, and the caller learns why.
+    if (path.empty()) return E_ACCESSDENIED;
     std::shared_ptr<remote::Connection> connection;
     {
         ClientConnections& connections = clientConnections();

@@ -229,8 +229,9 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, RE
     if (!(clsContext & CLSCTX_LOCAL_SERVER)) return REGDB_E_CLASSNOTREG;
     const HRESULT hr = com::localserver::getClassObject(clsid, riid, ppv);
     // The class may have been registered here meanwhile (its socket is then
-    // this process's own, which the layer does not call through).
-    if (hr == REGDB_E_CLASSNOTREG) {
+    // this process's own, which the layer does not call through); a class of
+    // this process needs no socket folder either.
+    if (hr == REGDB_E_CLASSNOTREG || hr == E_ACCESSDENIED) {
         if (IUnknown* object = findRegistered(clsid, clsContext)) {
             const HRESULT found = object->QueryInterface(riid, ppv);
             object->Release();
@@ -250,9 +251,14 @@ extern "C" HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsCo
         factory->Release();
         return hr;
     }
-    if (found != REGDB_E_CLASSNOTREG) return found;
-    if (clsContext & CLSCTX_INPROC_SERVER) return createBuiltIn(clsid, outer, riid, ppv);
-    return REGDB_E_CLASSNOTREG;
+    // A socket folder open to others (E_ACCESSDENIED) keeps the built-in
+    // classes, which need none, and is what is answered for any other.
+    if (found != REGDB_E_CLASSNOTREG && found != E_ACCESSDENIED) return found;
+    if (clsContext & CLSCTX_INPROC_SERVER) {
+        const HRESULT built = createBuiltIn(clsid, outer, riid, ppv);
+        if (built != REGDB_E_CLASSNOTREG) return built;
+    }
+    return found;
 }
 
 extern "C" LPVOID CoTaskMemAlloc(SIZE_T size) { return std::malloc(size ? size : 1); }

@@ -1,9 +1,12 @@
 #include "remote.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <set>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,6 +34,40 @@ bool readAll(int socket, void* buffer, std::size_t size) {
         if (got <= 0) return false;
         at += got;
         size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Like readAll, but only until the deadline.
+bool readBefore(int socket, BYTE* at, std::size_t size, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    while (size > 0) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd ready{socket, POLLIN, 0};
+        const int events = ::poll(&ready, 1, static_cast<int>(left));
+        if (events < 0 && errno == EINTR) continue;
+        if (events <= 0) return false;
+        const ssize_t got = ::recv(socket, at, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The payload grows as its bytes arrive, so an announced size that never
+// comes takes no memory.
+bool readPayload(int socket, std::vector<BYTE>& payload, std::size_t size,
+                 std::chrono::steady_clock::time_point deadline) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    payload.clear();
+    while (payload.size() < size) {
+        const std::size_t at = payload.size();
+        const std::size_t piece = std::min(kPiece, size - at);
+        payload.resize(at + piece);
+        if (!readBefore(socket, payload.data() + at, piece, deadline)) return false;
     }
     return true;
 }
@@ -128,9 +165,14 @@ std::shared_ptr<Connection> Connection::start(int socket, IUnknown* root, const 
 void Connection::readLoop() {
     for (;;) {
         channel::Header header{};
-        if (!readAll(m_socket, &header, sizeof header) || !channel::headerIsSound(header)) break;
-        std::vector<BYTE> payload(header.size);
-        if (!readAll(m_socket, payload.data(), payload.size())) break;
+        auto* head = reinterpret_cast<BYTE*>(&header);
+        // The connection may idle as long as its peer likes; once a message
+        // begins, the rest of it has the channel's time-out to arrive.
+        if (!readAll(m_socket, head, 1)) break;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(channel::messageTimeout());
+        if (!readBefore(m_socket, head + 1, sizeof header - 1, deadline) || !channel::headerIsSound(header)) break;
+        std::vector<BYTE> payload;
+        if (!readPayload(m_socket, payload, header.size, deadline)) break;
         if (!receive(header, payload)) break;
     }
     finish();

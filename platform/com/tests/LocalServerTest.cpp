@@ -478,6 +478,25 @@ TEST_F(LocalServer, ABadMessageEndsItsConnectionAndReleasesWhatItHeldButNotTheSe
     remote->Release();
 }
 
+// A peer that announces a large message, sends a few bytes of it and then
+// holds the connection open loses it when the channel's time-out runs out.
+TEST_F(LocalServer, AMessageThatStallsEndsItsConnectionOnTheTimeOut) {
+    com::channel::setMessageTimeout(300);
+    for (const DWORD sent : {DWORD{10}, DWORD{0}}) {
+        SCOPED_TRACE(sent);
+        RawClient client(path);
+        ASSERT_TRUE(client.connected);
+        const DWORD factoryId = client.query(0, IID_IClassFactory);
+        const DWORD common = client.create(factoryId, IID_IOPCCommon);
+        ASSERT_NE(common, 0u);
+        client.send(headerOf(Kind::Call, common, 0, com::channel::kLargestPayload), std::vector<BYTE>(sent, 0));
+        // Without the time-out the client's own 20-second limit ends the wait.
+        EXPECT_TRUE(client.closedByServer());
+        EXPECT_TRUE(eventually([] { return g_liveWidgets == 0; }));
+    }
+    com::channel::setMessageTimeout(0);
+}
+
 TEST_F(LocalServer, AClientThatGoesWithoutReleasingLeavesNothingHeld) {
     {
         RawClient client(path);
@@ -516,7 +535,8 @@ TEST(LocalServerFolder, AFolderOthersCanEnterIsNotUsed) {
     EXPECT_EQ(com::localserver::listen(kWidgetClass, &factory), nullptr);
     EXPECT_EQ(factory.refs, 1u);
     void* found = &factory;
-    EXPECT_EQ(com::localserver::getClassObject(kWidgetClass, IID_IClassFactory, &found), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(com::localserver::getClassObject(kWidgetClass, IID_IClassFactory, &found), E_ACCESSDENIED)
+        << "the folder's fault, not the class's";
     EXPECT_EQ(found, nullptr);
 
     // A folder that does not exist yet is made private.

@@ -49,6 +49,14 @@ constexpr DWORD kNullCount = 0xFFFFFFFFu;
 // receiver is willing to read.
 bool headerIsSound(const Header& header);
 
+// A message that has begun (its first header byte arrived) must arrive whole
+// within this time, or its connection ends: a peer that announces more than
+// it sends holds nothing for longer. An idle connection has no limit.
+constexpr DWORD kMessageTimeoutMs = 10000;
+// The time-out in force; tests shorten it. 0 restores kMessageTimeoutMs.
+DWORD messageTimeout();
+void setMessageTimeout(DWORD milliseconds);
+
 // Appends values in little-endian order.
 class Writer {
 public:

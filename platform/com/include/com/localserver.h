@@ -34,7 +34,8 @@ void stop(Listener* listener);
 // accepts; the connection ends when the peer closes it or breaks a rule.
 void serve(int socket, IClassFactory* classObject);
 // The class object of a local server, started when it does not run yet;
-// REGDB_E_CLASSNOTREG for a class this process itself listens for.
+// REGDB_E_CLASSNOTREG for a class this process itself listens for,
+// E_ACCESSDENIED when the socket folder is open to others.
 HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 // The class object through the class's socket only, whoever listens there
 // (a test reaches its own listener so); nothing is started.
