@@ -15,13 +15,14 @@
 #include "model/services/PanelPalette.h"
 #include "model/services/PanelTextHost.h"
 #include "win32/memory.h"
+#include "win32/time.h"
 
 using namespace model::alarms;
 
 namespace model {
 
 std::tm AlarmHost::LocalTime() const {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     return local;

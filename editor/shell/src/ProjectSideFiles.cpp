@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "shell/SpecialPageTable.h"
+#include "win32/time.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void DeleteCardSideFiles(const std::string& folder, bool panelGraphics) {
 BYTE* BuildEmptyImageMetafile(DWORD* outLength) {
     auto* block = static_cast<BYTE*>(std::calloc(kEmptyImageMetafileSize, 1));
     if (!block) return nullptr;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     const BYTE nameLength = static_cast<BYTE>(std::strlen(kMetafileName));

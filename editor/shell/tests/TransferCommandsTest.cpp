@@ -39,6 +39,7 @@
 #include "simpanel/SimPanel.h"
 #include "text/PanelFontBlock.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/FixedClock.h"
 #include "transfer/CodecCalls.h"
 #include "win32/memory.h"
 #include "win32/registry.h"
@@ -166,6 +167,9 @@ protected:
         return bytes;
     }
 
+    // Every encoding of a test is made at the same time, so two encodings of
+    // one project give the same bytes.
+    testsupport::FixedClock clock{2026, 3, 14, 23, 59, 58};
     simpanel::SimPanel panel;
 };
 
@@ -199,27 +203,20 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     // The project bank holds the image of the committed project, encoded
     // for this panel; the protocol bank the first protocol's panel driver
     // behind the card panel's 36-byte header.
-    // Encodings of the same project differ in a few bytes: the codec stamps
-    // the time of the encoding (and its checksum follows). Two encodings in
-    // a row show which bytes vary from one to the next; beyond those only
-    // the seconds of the stamp and the checksum may differ.
+    // The codec stamps the time of the encoding (and its checksum follows
+    // it); at the test's fixed time an encoding made here gives the bytes
+    // the download sent.
     const Bytes encoded = encodedForPanel(*doc, identification);
-    const Bytes again = encodedForPanel(*doc, identification);
     const Bytes sent = panel.bank(2, kCardLocation, 32768);
-    ASSERT_EQ(encoded.size(), again.size());
     ASSERT_EQ(sent.size(), encoded.size());
     // The card panel's image carries the download's stamp behind its first
     // byte: seconds, minutes, hours, day, month, year.
     ASSERT_GT(sent.size(), kCardStampEnd);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(sent[5] >= 1 && sent[5] <= 12, true) << "month " << int(sent[5]);
-    EXPECT_EQ(sent[6] | sent[7] << 8, local.tm_year + 1900);
+    EXPECT_EQ(Bytes(sent.begin() + 1, sent.begin() + kCardStampEnd), (Bytes{58, 59, 23, 14, 3, 0xEA, 0x07}));
     std::vector<std::size_t> differing;
     for (std::size_t i = kCardStampEnd; i < sent.size(); ++i)
-        if (again[i] == encoded[i] && sent[i] != encoded[i]) differing.push_back(i);
-    EXPECT_LE(differing.size(), 2u) << "first differing byte " << (differing.empty() ? 0 : differing[0]);
+        if (sent[i] != encoded[i]) differing.push_back(i);
+    EXPECT_TRUE(differing.empty()) << "first differing byte " << differing[0];
 
     sSPROTINFO info{};
     const std::vector<BYTE> driver = model::CurrentProtocolHost().LoadFirstProtocolDriver()->GetPanelDriverImage(info);

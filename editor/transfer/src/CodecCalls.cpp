@@ -18,6 +18,7 @@
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "win32/time.h"
 
 namespace transfer {
 
@@ -172,7 +173,7 @@ void TakeResult(const SaveResult& result, sMEMORYUSE& record) {
 void StampRecipeBlock(HGLOBAL block) {
     const auto bytes = win32::resolve(block);
     if (bytes.size() < 12) return;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     std::memset(bytes.data(), 0, 5);

@@ -21,6 +21,7 @@
 #include "transfer/CodecCalls.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "testsupport/FixedClock.h"
 
 namespace {
 
@@ -253,19 +254,13 @@ TEST_F(CodecRoundTripTest, ALargeRecipePanelsRecipeBlockCarriesTheEncodingDate) 
     settings.largeRecipeSupport = true;
     HGLOBAL image = 0;
     HGLOBAL recipes = 0;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const testsupport::FixedClock clock{2026, 12, 31, 23, 59, 59};
     ASSERT_GT(transfer::EncodePanelImage({project, 0, 0}, &image, &recipes, nullptr, false, {4, 50, 0}, nullptr, settings),
               0);
     const auto block = win32::resolve(recipes, 12);
     ASSERT_FALSE(block.empty()) << "the codec gives the recipe defaults a block of their own";
     EXPECT_EQ(std::vector<BYTE>(block.begin(), block.begin() + 5), std::vector<BYTE>(5, 0));
-    EXPECT_GE(block[9], 1);
-    EXPECT_LE(block[9], 12);
-    const int year = block[10] | block[11] << 8;
-    EXPECT_GE(year, local.tm_year + 1900);
-    EXPECT_LE(year, local.tm_year + 1901);
+    EXPECT_EQ(std::vector<BYTE>(block.begin() + 5, block.begin() + 12), (std::vector<BYTE>{59, 59, 23, 31, 12, 0xEA, 0x07}));
     GlobalFree(image);
     GlobalFree(recipes);
 }

@@ -9,6 +9,7 @@
 #include "sMAILBOX.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
+#include "win32/time.h"
 
 namespace printout {
 namespace {
@@ -25,7 +26,7 @@ std::string parityText(int parity) {
 }
 
 std::string nowText() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     char buffer[64] = {};
     std::tm local{};
     localtime_r(&now, &local);

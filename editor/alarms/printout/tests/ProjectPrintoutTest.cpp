@@ -468,7 +468,7 @@ TEST_F(ProjectPrintoutTest, VariablesPrintFieldListsWhoseHeaderRepeatsOnEveryShe
     EXPECT_NE(text.find("ROW 149  PLC NORM WORD"), std::string::npos);
     EXPECT_NE(text.find("ROW 0 TIME NORM WORD"), std::string::npos);
     for (std::size_t sheet = 1; sheet < sheets.size(); ++sheet) {
-        EXPECT_NE(sheets[sheet].find("Num Row Col Type |Node|Slave"), std::string::npos) << sheet;
+        EXPECT_NE(sheets[sheet].find("Num Row Col Type |Node|Slave"), std::string::npos) << sheet << sheets[sheet].text;
         EXPECT_NE(sheets[sheet].find("Print Variables"), std::string::npos) << sheet;
     }
     EXPECT_EQ(count(text, "Num Row Col Type |Node|Slave"), static_cast<int>(sheets.size()) + 1);

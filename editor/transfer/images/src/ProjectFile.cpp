@@ -13,6 +13,7 @@
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32/time.h"
 
 namespace images {
 
@@ -112,7 +113,7 @@ int WriteBytes(const ByteSink& sink, const BYTE* data, DWORD count) {
 
 std::optional<ImageStamp> StampFor(DWORD firmwareVersion) {
     if ((firmwareVersion >> 24) < 4) return std::nullopt;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     ImageStamp stamp;

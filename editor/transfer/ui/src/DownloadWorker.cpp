@@ -21,6 +21,7 @@
 #include "transferui/FirmwareCheck.h"
 #include "win32/messagebox.h"
 #include "win32ui/messages.h"
+#include "win32/time.h"
 
 namespace transfer {
 
@@ -630,7 +631,7 @@ DWORD SendPicturesAndFiles(DownloadSource& source, const GraphicsRun& run, bool 
 }  // namespace
 
 ImageStamp CurrentImageStamp() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = win32::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     const auto year = static_cast<WORD>(local.tm_year + 1900);

@@ -13,6 +13,7 @@
 #include "reportlayout/ImageBMP.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CFieldContainer.h"
+#include "testsupport/FixedClock.h"
 #include "reportshell/DateTimeFormat.h"
 #include "win32/memory.h"
 
@@ -109,15 +110,13 @@ TEST(ContentItems, OnlyATodayDateTakesTheRefreshsDate) {
     other.SetRecord(record(kStrftime[2]));
     today.SetRecord(record(kStrftime[0]));
     today.SetType(kToday);
-    // The refresh may fall on either side of midnight.
-    const CString dayBefore = FormatDate(std::time(nullptr), 0, "/");
+    const testsupport::FixedClock clock{2026, 7, 9, 23, 59, 59};
     for (CDateItem* date : {&stored, &other, &today}) date->RebuildFromProject(nullptr);
-    const CString dayAfter = FormatDate(std::time(nullptr), 0, "/");
     stored.Format();
     other.Format();
     EXPECT_EQ(stored.GetText(), "02/03/2004");
     EXPECT_EQ(other.GetText(), "31/12/1999");
-    EXPECT_TRUE(today.GetText() == dayBefore || today.GetText() == dayAfter) << today.GetText().GetString();
+    EXPECT_EQ(today.GetText(), "09/07/2026");
     EXPECT_EQ(static_cast<CBasicItem&>(today).GetType(), kDateItemNode) << "the date type is not the node's";
 }
 

@@ -9,6 +9,7 @@
 #include "reportshell/ReportText.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
+#include "win32/time.h"
 
 IMPLEMENT_SERIAL(CFieldContainer, CObject, 1)
 IMPLEMENT_DYNAMIC(CFieldsPage, CPropertyPage)
@@ -116,7 +117,7 @@ CString CFieldContainer::valueOf(const CFieldDesc& field) const {
     const bool project = m_pProject != nullptr;
     switch (field.m_nKind) {
     case kUserValue: return field.m_strValue;
-    case kPrintingTime: return FormatFieldTime(m_clock ? m_clock() : std::time(nullptr));
+    case kPrintingTime: return FormatFieldTime(m_clock ? m_clock() : win32::currentTime());
     case kProjectFileTime: return GetProjectFileDesc().GetFileTimeText();
     case kTemplateFileTime: return GetTemplateFileDesc().GetFileTimeText();
     case kPanelModel: return project ? m_pProject->GPIDisplayModel() : CString();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include "win32/time.h"
 
 namespace {
 
@@ -64,4 +65,4 @@ CString FormatTime(std::time_t value, int style, const CString& separator) {
     return FormatTimeRecord(localTime(value), style, separator);
 }
 
-std::tm CurrentLocalTime() { return localTime(std::time(nullptr)); }
+std::tm CurrentLocalTime() { return localTime(win32::currentTime()); }

@@ -5,6 +5,7 @@
 #include "reportitemdialogs/TextItemSheet.h"
 #include "reportshell/DateTimeFormat.h"
 #include "resource.h"
+#include "win32/time.h"
 
 using namespace itemdialogs;
 
@@ -23,7 +24,7 @@ std::function<std::time_t()>& sampleClock() {
     return clock;
 }
 
-std::time_t now() { return sampleClock() ? sampleClock()() : std::time(nullptr); }
+std::time_t now() { return sampleClock() ? sampleClock()() : win32::currentTime(); }
 
 void fillStyles(HWND list, int count, CString (*format)(int, const CString&), const CString& separator) {
     ::SendMessage(list, CB_RESETCONTENT, 0, 0);
