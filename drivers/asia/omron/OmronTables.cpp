@@ -4,6 +4,7 @@
 
 #include "Omron.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/ReservedDataArea.h"
 
 namespace plc::omron {
 namespace {
@@ -112,16 +113,19 @@ AreaEntry areaEntry(WORD model, WORD area) {
 
 // The reserved data area may not use the whole DM (and EM) of some models:
 // its blocks end below this offset's successor.
-std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
-    std::int64_t top = GetAreaValidMaxOffset(model, area);
-    if (area == kDm && (model == 1 || model == 8 || model == 12)) top = 999;
-    if (area == kDm && model == 11) top = 1023;
-    if ((area == kDm || area == kEm) && model == 15) top = 9999;
-    const std::int64_t lowest = GetAreaValidMinOffset(model, area);
-    const std::int64_t start = top - total - 1;
-    if (requested >= lowest) return start < requested ? lowest : requested;
-    return start;
+std::int64_t rdaTop(WORD model, WORD area) {
+    if (area == kDm && (model == 1 || model == 8 || model == 12)) return 999;
+    if (area == kDm && model == 11) return 1023;
+    if ((area == kDm || area == kEm) && model == 15) return 9999;
+    return GetAreaValidMaxOffset(model, area);
 }
+
+std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+    return RdaStartWithin(GetAreaValidMinOffset(model, area), rdaTop(model, area), total, requested);
+}
+
+// A new project's blocks end at that same top.
+std::int64_t rdaPreset(WORD model, WORD area, std::int64_t total) { return rdaTop(model, area) - total; }
 
 constexpr BYTE kNumericFixed = 0x04, kEveryBase = 0x0F, kScaledTypes = 0x19;
 
@@ -246,6 +250,7 @@ DriverDescription OmronDescription(const Member& member) {
     d.hooks.parseAddress = ParseOmronAddress;
     d.hooks.formatAddress = FormatOmronAddress;
     d.hooks.rdaStart = rdaStart;
+    d.hooks.rdaPreset = rdaPreset;
     SetFloatBcdLimits(d);
     return d;
 }

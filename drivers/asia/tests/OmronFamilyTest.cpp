@@ -338,6 +338,24 @@ TEST_F(OmronEthernet, DatagramItemsAreFinsWordAddresses) {
     GlobalFree(imageBlock);
 }
 
+// A new project's reserved blocks end at the top of the DM the reserved
+// area may use (9999 for the members' default model), not at its start.
+TEST_F(OmronMember, ANewProjectsReservedBlocksEndAtTheTopOfTheirArea) {
+    for (const unsigned short dll : {190, 206, 7}) {
+        load(dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+        const BYTE* t = reinterpret_cast<const BYTE*>(target.get());
+        const auto start = [&](std::size_t record) { return t[record + 5] | t[record + 6] << 8; };
+        EXPECT_GT(start(83), 9900) << dll << ": keys at " << start(83);
+        EXPECT_LE(start(187), 9999) << dll;
+        EXPECT_LT(start(83), start(116)) << dll;
+        driver.FreeDrivers();
+    }
+}
+
 // The slave id edit keeps 0 to 31; anything else is stored as 0.
 TEST_F(OmronMember, SerialSetupKeepsTheSlaveIdInRange) {
     for (const char* typed : {"40", "abc", "17"}) {

@@ -233,6 +233,13 @@ WORD GetRdaTotalSize(WORD model, WORD area, SHORT keyMask, SHORT panelMask, SHOR
     return static_cast<WORD>(sizes[0] + sizes[1] + sizes[2] + sizes[3]);
 }
 
+std::int64_t RdaStartWithin(std::int64_t lowest, std::int64_t highest, std::int64_t total, std::int64_t requested) {
+    // A new project's preset start, highest - total, and every start of the
+    // area below it are kept; one above it moves to the area's first offset.
+    if (requested < lowest) return highest - total - 1;
+    return requested > highest - total ? lowest : requested;
+}
+
 LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP& setup, WORD flags) {
     TargetBytes t(target);
     t.setWord(kAlarmOff, kDisabled);
@@ -263,7 +270,7 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
                                                                                                           : 1);
     std::int64_t start = highest - total - 1;
     if (const auto hook = driverDescription().hooks.rdaStart) start = hook(model, area, total, requested, flags);
-    else if (requested >= lowest) start = start < requested ? lowest : requested;
+    else start = RdaStartWithin(lowest, highest, total, requested);
     // A start below the area would address memory the area does not have.
     start = std::max(start, lowest);
     if (elementSize == 0) start = start / 8 * 8;

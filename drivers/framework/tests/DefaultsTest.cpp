@@ -132,6 +132,27 @@ TEST_F(DefaultsTest, LayoutOfOneBlockMovesOnlyThatBlock) {
     EXPECT_EQ(starts(target), expected);
 }
 
+// A requested start is kept while the blocks fit below the area's end
+// (the start of a new project is the highest such start); one beyond it
+// moves to the area's first offset.
+TEST_F(DefaultsTest, ARequestedStartIsKeptWhileTheBlocksFit) {
+    ASSERT_TRUE(driver.InitPlcDefaults(&target, nullptr, &setup, nullptr, 7));
+    const std::vector<WORD> laid = starts(target);
+    const WORD total = 19;  // the blocks' elements in the test plug-in's data area, reserves included
+    ASSERT_EQ(laid, (std::vector<WORD>{0, 2, 12, 19}));
+    const struct {
+        WORD requested;
+        WORD start;
+    } cases[] = {{1023 - total, 1023 - total}, {1023 - total - 1, 1023 - total - 1}, {500, 500},
+                 {1023 - total + 1, 0}, {1023, 0}};
+    for (const auto& c : cases) {
+        uPLCADR where = addressOf(kData, c.requested, kWord);
+        EXPECT_EQ(driver.SetModelUpdateAreas(&where, &target, &setup, 0x02), c.start) << c.requested;
+        EXPECT_EQ(starts(target)[0], c.start) << c.requested;
+        EXPECT_EQ(starts(target)[3], c.start + laid[3]) << c.requested;
+    }
+}
+
 TEST_F(DefaultsTest, SmallAreasDropElementsInTheDocumentedOrder) {
     ASSERT_TRUE(driver.InitPlcDefaults(&target, nullptr, &setup, nullptr, 7));
     setByte(target, 115, 5);  // an odd key count becomes even in a word area

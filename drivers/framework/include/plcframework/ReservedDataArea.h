@@ -5,6 +5,8 @@
 // four blocks out inside one memory area.
 #pragma once
 
+#include <cstdint>
+
 #include "sTARGSETUP.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
@@ -24,6 +26,10 @@ inline constexpr WORD kLayoutAlarmBlock = 0x40;
 // Reset: requests 3 and 5 empty every block, request 7 takes the model's
 // default sizes. The network setup may be null.
 void ResetRdaDefinition(sTARGSETUP& target, const uPLCSETUP* network, const uPLCSETUP& setup, WORD request);
+// The start of `total` elements of reserved blocks asked to start at
+// `requested` in an area of offsets lowest to highest; without a request
+// inside the area, highest - total - 1.
+std::int64_t RdaStartWithin(std::int64_t lowest, std::int64_t highest, std::int64_t total, std::int64_t requested);
 // Lays the blocks out in the area of the address from its offset on; returns
 // the start offset.
 LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP& setup, WORD flags);
