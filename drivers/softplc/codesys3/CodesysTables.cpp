@@ -181,6 +181,10 @@ DriverDescription CodesysDescription(const Member& member) {
     d.hooks.parseAddress = ParseCodesysAddress;
     d.hooks.formatAddress = FormatCodesysAddress;
     d.hooks.parseTagFile = ParseSymbolFile;
+    // A new project's reserved groups start at the area's valid minimum.
+    d.hooks.rdaPreset = [](WORD model, WORD area, std::int64_t) {
+        return std::int64_t{GetAreaValidMinOffset(model, area)};
+    };
     SetCodesysSetup(d);
     SetCodesysPanelForm(d);
     SetCodesysDatagrams(d);
