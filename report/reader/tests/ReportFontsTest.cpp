@@ -2,6 +2,9 @@
 // report fonts to their metric-compatible faces.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <fontconfig/fontconfig.h>
 
 #include <string>
@@ -53,7 +56,12 @@ TEST(ReportFonts, GenericFamiliesKeepTheMachinesChoice) {
     FcConfig* ours = FcConfigCreate();
     ASSERT_TRUE(FcConfigParseAndLoad(ours, reinterpret_cast<const FcChar8*>(PAV_FONTS_CONF), FcTrue));
     ASSERT_TRUE(FcConfigBuildFonts(ours));
+    // The machine's own configuration, not the one the report tests run with.
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    const std::string testsFile = named ? named : "";
+    ::unsetenv("FONTCONFIG_FILE");
     FcConfig* machine = FcInitLoadConfigAndFonts();
+    if (!testsFile.empty()) ::setenv("FONTCONFIG_FILE", testsFile.c_str(), 1);
     ASSERT_NE(machine, nullptr);
     for (const char* generic : {"Sans Serif", "sans-serif", "Serif", "Monospace"})
         EXPECT_EQ(matchedFamily(ours, generic), matchedFamily(machine, generic)) << generic;
