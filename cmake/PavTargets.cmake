@@ -13,6 +13,15 @@ function(pav_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
 endfunction()
 
+# A program of the suite: in a sanitizer build it carries the tests' leak
+# suppressions for third-party libraries, so its exit status can be trusted.
+function(pav_program name)
+  add_executable(${name} ${ARGN})
+  if(PAV_SANITIZE)
+    target_link_libraries(${name} PRIVATE pav_program_sanitizer_defaults)
+  endif()
+endfunction()
+
 # A GoogleTest program. Every test case becomes its own CTest test, run with
 # Qt's offscreen platform and a private temporary registry; the sanitizer
 # settings are compiled in by the test support library.
