@@ -17,6 +17,13 @@ namespace {
 // The name that the query definition at position 1 of a tag database has.
 constexpr const char* kTagQueryName = "TagQuery";
 
+// The engine's answers for a file that is no database or a damaged one
+// (SQLITE_CORRUPT, SQLITE_NOTADB): such a file is no tag database either.
+bool isDamagedFile(const CDaoException& e) {
+    const LONG code = e.m_pErrorInfo != nullptr ? e.m_pErrorInfo->m_lErrorCode : 0;
+    return code == 11 || code == 26;
+}
+
 bool isExistingFile(const CString& path) {
     if (path.IsEmpty()) return false;
     const DWORD attributes = GetFileAttributes(path);
@@ -80,11 +87,15 @@ bool MDCDbMgr::OpenDatabase(CString path) {
         else
             m_pDicSet->Open();
     } catch (CDaoException* e) {
+        const bool damaged = isDamagedFile(*e);
         e->Delete();
         // Nothing stays half open: no path, no database.
         if (m_pDicSet != nullptr) m_pDicSet->Close();
         m_pDatabase->Close();
         m_strDbPath.Empty();
+        // Junk or a truncated file is refused as a file of another kind is,
+        // not left to look like a database without dictionaries.
+        if (damaged) mdb::showMessage("Invalid database", MB_OK);
         return false;
     }
     UpdateTagFileStatus();

@@ -48,11 +48,9 @@ protected:
 
 TEST(TagDatabaseOpenTest, RefusesWhatIsNoTagDatabaseWithoutAMessage) {
     testsupport::TempFolder folder;
-    const std::string text = (folder.path() / "notes.mdb").string();
-    std::ofstream(text) << "Standard Jet DB: not a SQLite file";
     const std::string damaged = mdbtest::makeTagDatabase(folder, "damaged.mdb");
     runSql(damaged, "DROP TABLE DictionaryTable");
-    const std::string cases[] = {"", folder.path().string(), (folder.path() / "missing.mdb").string(), text, damaged};
+    const std::string cases[] = {"", folder.path().string(), (folder.path() / "missing.mdb").string(), damaged};
     for (const std::string& path : cases) {
         MessageLog messages;
         MDCDbMgr manager;
@@ -111,6 +109,33 @@ TEST(TagDatabaseOpenTest, TheQueryAtPositionOneMustBeTagQueryExactly) {
         EXPECT_EQ(messages.texts, std::vector<std::string>{"Invalid database"}) << path;
         EXPECT_FALSE(manager.IsValidDatabase()) << path;
         EXPECT_EQ(manager.GetDatabasePath(), "");
+    }
+}
+
+TEST(TagDatabaseOpenTest, JunkAndTruncatedFilesAreRefusedAndLeftAsTheyWere) {
+    testsupport::TempFolder folder;
+    const std::string valid = mdbtest::makeTagDatabase(folder, "valid.mdb");
+    runSql(valid, kDictionaries);
+    std::ifstream in(valid, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(whole.size(), 8192u);
+    const std::pair<const char*, std::string> cases[] = {
+        {"junk", std::string(4096, 'x')},
+        {"text", "Standard Jet DB: not a SQLite file"},
+        {"truncated after the first page", whole.substr(0, 4096)},
+        {"truncated in the middle", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = (folder.path() / "damaged.mdb").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        MessageLog messages;
+        MDCDbMgr manager;
+        EXPECT_FALSE(manager.Init(path.c_str())) << name;
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"Invalid database"}) << name;
+        EXPECT_FALSE(manager.IsValidDatabase()) << name;
+        EXPECT_TRUE(manager.GetDictionaryVector().empty()) << name;
+        std::ifstream after(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), bytes) << name << ": the file was written";
     }
 }
 
