@@ -17,6 +17,12 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
 
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
 namespace {
 
 // The file-name part of a path (either separator).
@@ -53,7 +59,19 @@ CDocument::~CDocument() {
     if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
 }
 
-void CDocument::SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
+void CDocument::SetTitle(LPCSTR title) {
+    m_strTitle = title ? title : "";
+    // The frames of the views show the new title at once (a Save As renames
+    // the caption and the Window menu's entry).
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_viewList) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame == nullptr || frame->m_hWnd == nullptr || std::find(frames.begin(), frames.end(), frame) != frames.end())
+            continue;
+        frames.push_back(frame);
+        frame->OnUpdateFrameTitle(TRUE);
+    }
+}
 
 void CDocument::SetPathName(LPCSTR path, BOOL addToRecent) {
     m_strPathName = path ? path : "";
@@ -146,6 +164,15 @@ BOOL CDocument::DoSave(LPCSTR path, BOOL replace) {
     if (!OnSaveDocument(target.GetString())) return FALSE;
     if (replace) SetPathName(target.GetString());
     return TRUE;
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+
+void CDocument::OnFileClose() {
+    if (!SaveModified()) return;
+    OnCloseDocument();
 }
 
 CFile* CDocument::GetFile(LPCSTR path, UINT openFlags, CFileException* error) {

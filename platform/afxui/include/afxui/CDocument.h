@@ -54,7 +54,14 @@ public:
     virtual CFile* GetFile(LPCSTR path, UINT openFlags, CFileException* error);
     virtual void ReleaseFile(CFile* file, BOOL abort);
 
-    // Offers commands to the document's own map.
+    // The standard File commands of every document (ID_FILE_SAVE,
+    // ID_FILE_SAVE_AS, ID_FILE_CLOSE in the document's map): Save writes to
+    // the document's path, or asks for one as Save As does; Close asks to
+    // save a modified document first.
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+
     BOOL m_bAutoDelete = TRUE;
 
 protected:
@@ -66,6 +73,7 @@ protected:
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_viewList;
     BOOL m_bModified = FALSE;
+    DECLARE_MESSAGE_MAP()
 };
 
 // What a frame needs to make its view.

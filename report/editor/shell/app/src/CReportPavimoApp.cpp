@@ -66,6 +66,9 @@ CString GetItemTypeName(int kind) { return LoadReportText(static_cast<UINT>(IDS_
 
 BEGIN_MESSAGE_MAP(CReportPavimoApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT_REPORT, OnAppAbout)
+    // Open template: the framework's open, which ends in the document's
+    // OnOpenDocument; Save template is the document's standard save.
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
 CReportPavimoApp::CReportPavimoApp() {

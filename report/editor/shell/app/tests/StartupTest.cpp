@@ -4,6 +4,8 @@
 
 #include "AppFixture.h"
 #include "afxui/CCmdUI.h"
+#include "afxui/CFileDialog.h"
+#include "afxui/CommandIds.h"
 #include "reportitemdialogs/StartupWindows.h"
 #include "rpproject/CProject.h"
 #include "win32/module.h"
@@ -37,6 +39,42 @@ TEST_F(StartupTest, ATemplateOnTheCommandLineIsOpenedWithoutTheUnattendedMode) {
     EXPECT_FALSE(app->GetCmdLine()->HasTemplateAndProject());
     EXPECT_TRUE(::IsWindowVisible(app->m_pMainWnd->m_hWnd));
     EXPECT_EQ(app->GetExitStatus(), 0);
+}
+
+// Open template and Save template are the framework's open and save: the
+// file dialog with the template filter, then the document's own reading and
+// writing.
+TEST_F(StartupTest, OpenAndSaveTemplateFromTheMenu) {
+    const std::string tpl = writeTemplate("menu.tpl");
+    ASSERT_TRUE(start());
+    std::vector<std::pair<BOOL, CString>> dialogs;
+    std::string answer = tpl;
+    AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialogs.emplace_back(dialog.m_bOpenFileDialog, dialog.m_filters.empty() ? CString() : dialog.m_filters[0].first);
+        dialog.SetChosenPaths({answer});
+        return IDOK;
+    });
+    ASSERT_TRUE(::IsWindowEnabled(app->m_pMainWnd->m_hWnd));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].first);
+    EXPECT_EQ(dialogs[0].second, CString("Report templates (*.tpl)"));
+    EXPECT_EQ(document()->GetPathName(), CString(tpl.c_str()));
+
+    // Save writes to the template's own file without asking.
+    std::filesystem::remove(tpl);
+    document()->SetModifiedFlag(TRUE);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_EQ(dialogs.size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(tpl));
+    EXPECT_GT(std::filesystem::file_size(tpl), 0u);
+    EXPECT_FALSE(document()->IsModified());
+    // What was saved opens again.
+    answer = tpl;
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(document()->GetPathName(), CString(tpl.c_str()));
+    EXPECT_TRUE(shown().empty());
+    AfxSetFileDialogPresenter({});
 }
 
 TEST_F(StartupTest, WithoutTheAboutLibraryAboutShowsTheSplashUnlessNoSplashWasGiven) {
