@@ -12,6 +12,14 @@ void CODController::Select(std::vector<CODComponent*> components) {
     OnSelectionChange();
 }
 
+const std::vector<CODComponent*>& CODController::GetSelection() const {
+    if (!m_selection.empty()) {
+        const std::vector<CODComponent*> all = m_model.AllComponents();
+        std::erase_if(m_selection, [&](CODComponent* c) { return std::find(all.begin(), all.end(), c) == all.end(); });
+    }
+    return m_selection;
+}
+
 CODComponent* CODController::HitTest(int32_t x, int32_t y) const {
     for (std::size_t i = m_model.ChildCount(); i-- > 0;) {
         CODComponent* child = m_model.GetChild(i);
@@ -34,7 +42,8 @@ void CODController::OnLButtonDown(int32_t x, int32_t y) {
         return;
     }
     CODComponent* hit = HitTest(x, y);
-    const bool selected = hit != nullptr && std::find(m_selection.begin(), m_selection.end(), hit) != m_selection.end();
+    const std::vector<CODComponent*>& selection = GetSelection();
+    const bool selected = hit != nullptr && std::find(selection.begin(), selection.end(), hit) != selection.end();
     if (!selected) Select(hit ? std::vector<CODComponent*>{hit} : std::vector<CODComponent*>{});
     if (hit != nullptr) m_drag = {DragMode::Move, NoHandle, x, y, x, y};
 }
@@ -58,8 +67,8 @@ void CODController::OnLButtonUp(int32_t x, int32_t y) {
     else bounds = resizedBounds();
     m_drag = {};
     if (!moved) return;
-    if (mode == DragMode::Move) MoveComponents(m_selection, dx, dy);
-    else if (m_selection.size() == 1) ResizeComponent(m_selection.front(), bounds);
+    if (mode == DragMode::Move) MoveComponents(GetSelection(), dx, dy);
+    else if (GetSelection().size() == 1) ResizeComponent(GetSelection().front(), bounds);
 }
 
 ODPoint CODController::HandlePoint(const ODRect& bounds, ODHandle handle) {
@@ -72,11 +81,11 @@ ODPoint CODController::HandlePoint(const ODRect& bounds, ODHandle handle) {
 }
 
 CODController::ODHandle CODController::HandleAt(int32_t x, int32_t y) const {
-    if (m_selection.size() != 1) return NoHandle;
+    if (GetSelection().size() != 1) return NoHandle;
     // The handles are drawn 5 screen pixels wide, whatever the zoom.
     const int32_t reach = std::max<int32_t>(1, m_viewport.DeviceToLogical(2));
     for (ODHandle handle : {TopLeft, TopRight, BottomLeft, BottomRight}) {
-        const ODPoint at = HandlePoint(m_selection.front()->GetBounds(), handle);
+        const ODPoint at = HandlePoint(GetSelection().front()->GetBounds(), handle);
         if (std::abs(x - at.x) <= reach && std::abs(y - at.y) <= reach) return handle;
     }
     return NoHandle;
@@ -94,20 +103,21 @@ int32_t CODController::snapY(int32_t y) const {
 
 void CODController::dragOffset(int32_t& dx, int32_t& dy) const {
     dx = dy = 0;
-    if (m_selection.empty()) return;
-    const ODRect& first = m_selection.front()->GetBounds();
+    const std::vector<CODComponent*>& selection = GetSelection();
+    if (selection.empty()) return;
+    const ODRect& first = selection.front()->GetBounds();
     dx = snapX(first.left + m_drag.x - m_drag.startX) - first.left;
     dy = snapY(first.top + m_drag.y - m_drag.startY) - first.top;
     // The canvas has nothing left of or above its corner to show a component in.
-    for (const CODComponent* component : m_selection) {
+    for (const CODComponent* component : selection) {
         dx = std::max(dx, -component->GetBounds().left);
         dy = std::max(dy, -component->GetBounds().top);
     }
 }
 
 ODRect CODController::resizedBounds() const {
-    if (m_selection.size() != 1) return {};
-    const ODRect& old = m_selection.front()->GetBounds();
+    if (GetSelection().size() != 1) return {};
+    const ODRect& old = GetSelection().front()->GetBounds();
     const ODPoint moved = HandlePoint(old, m_drag.handle);
     const int32_t x = std::max(0, snapX(moved.x + m_drag.x - m_drag.startX));
     const int32_t y = std::max(0, snapY(moved.y + m_drag.y - m_drag.startY));
@@ -125,14 +135,14 @@ ODRect CODController::resizedBounds() const {
 std::vector<ODRect> CODController::GetDragRects() const {
     std::vector<ODRect> rects;
     if (m_drag.mode == DragMode::Resize) {
-        if (m_selection.size() == 1) rects.push_back(resizedBounds());
+        if (GetSelection().size() == 1) rects.push_back(resizedBounds());
         return rects;
     }
     if (m_drag.mode != DragMode::Move) return rects;
     int32_t dx = 0;
     int32_t dy = 0;
     dragOffset(dx, dy);
-    for (const CODComponent* component : m_selection) {
+    for (const CODComponent* component : GetSelection()) {
         const ODRect& b = component->GetBounds();
         rects.push_back({b.left + dx, b.top + dy, b.right + dx, b.bottom + dy});
     }
@@ -194,6 +204,29 @@ bool CODController::ScaleComponents(const std::vector<CODComponent*>& components
     if (!step || !m_model.Do(std::move(step), this)) return false;
     OnComponentsChanged(components);
     return true;
+}
+
+std::vector<BYTE> CODController::CopySelection() const {
+    if (GetSelection().empty()) return {};
+    return StoreComponents(GetSelection());
+}
+
+bool CODController::DeleteSelection() {
+    if (GetSelection().empty()) return false;
+    std::vector<CODComponent*> doomed = GetSelection();
+    // The selection never holds a component that left the model.
+    ClearSelection();
+    return m_model.Do(std::make_unique<CODDeleteCommand>(std::move(doomed)), this) != 0;
+}
+
+int CODController::PasteCopy(std::vector<BYTE> copy) {
+    const std::size_t before = m_model.ChildCount();
+    const int pasted = m_model.PasteComponents(std::move(copy), this);
+    if (pasted <= 0) return 0;
+    std::vector<CODComponent*> added;
+    for (std::size_t i = before; i < m_model.ChildCount(); ++i) added.push_back(m_model.GetChild(i));
+    Select(std::move(added));
+    return pasted;
 }
 
 void CODController::AddListener(IODEventListener* listener) {

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -86,6 +87,18 @@ BOOL chooseFile(LPOPENFILENAME choice, bool open) {
 
 }  // namespace
 
+std::vector<std::string> QtNameFilters(const FileDialogRequest& request) {
+    std::vector<std::string> filters;
+    for (const auto& [name, pattern] : request.filters) {
+        std::string patterns = pattern;
+        std::replace(patterns.begin(), patterns.end(), ';', ' ');
+        const std::string shown = "(" + patterns + ")";
+        const bool named = name.size() >= shown.size() && name.compare(name.size() - shown.size(), shown.size(), shown) == 0;
+        filters.push_back(named ? name : name + " " + shown);
+    }
+    return filters;
+}
+
 std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder) {
     ensureGuiApplication();
     QFileDialog box(widgetOfWindow(request.owner), qt(request.title), qt(folder));
@@ -93,11 +106,7 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, co
     box.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     box.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
     QStringList filters;
-    for (const auto& [name, pattern] : request.filters) {
-        QString patterns = qt(pattern);
-        patterns.replace(';', ' ');
-        filters << qt(name) + " (" + patterns + ")";
-    }
+    for (const std::string& filter : QtNameFilters(request)) filters << qt(filter);
     box.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
         box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
@@ -114,11 +123,7 @@ std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRe
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFiles);
     QStringList filters;
-    for (const auto& [name, pattern] : request.filters) {
-        QString patterns = qt(pattern);
-        patterns.replace(';', ' ');
-        filters << qt(name) + " (" + patterns + ")";
-    }
+    for (const std::string& filter : QtNameFilters(request)) filters << qt(filter);
     box.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
         box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);

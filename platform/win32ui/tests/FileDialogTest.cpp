@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32ui/commdlg.h"
+#include "win32ui/filedialog_qt.h"
 
 namespace {
 
@@ -102,6 +103,23 @@ TEST_F(FileDialogTest, ABrokenSelectionBlockGivesNoPath) {
     for (const auto& c : cases)
         EXPECT_EQ(win32::parseFileSelection(c.block.data(), c.block.size()), c.paths) << c.what;
     EXPECT_TRUE(win32::parseFileSelection(nullptr, 10).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A filter name that carries its patterns already, as Windows programs write
+// them, is shown once; other names get theirs in brackets.
+TEST(FileDialogFilters, ANameThatShowsItsPatternsKeepsThemOnce) {
+    win32::FileDialogRequest request;
+    request.filters = {{"Keypad Pavimo Files (*.kbd)", "*.kbd"},
+                       {"Pictures", "*.bmp;*.png"},
+                       {"Bitmaps (*.bmp)", "*.bmp;*.dib"},
+                       {"All Files (*.*)", "*.*"}};
+    EXPECT_EQ(win32::QtNameFilters(request),
+              (std::vector<std::string>{"Keypad Pavimo Files (*.kbd)", "Pictures (*.bmp *.png)",
+                                        "Bitmaps (*.bmp) (*.bmp *.dib)", "All Files (*.*)"}));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr DWORD kSharedAboutBox = 0x20;
 constexpr const char* kVersion = "1.07.00";
 constexpr UINT kRecentFirst = ID_FILE_MRU_FILE1;
 constexpr UINT kRecentLast = ID_FILE_MRU_FILE1 + 3;
+constexpr UINT kFilePageSetup = 57605;
 constexpr UINT kFilePrintSetup = 57606;
 
 }  // namespace
@@ -216,6 +217,8 @@ BEGIN_MESSAGE_MAP(CMirKeyApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND_RANGE(kRecentFirst, kRecentLast, OnOpenRecent)
     ON_COMMAND(kFilePrintSetup, OnFilePrintSetup)
+    // Page Setup chooses the printer's paper and orientation that printing uses.
+    ON_COMMAND(kFilePageSetup, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CMirKeyApp::CMirKeyApp() : CWinApp("KeypadPavimo") {}

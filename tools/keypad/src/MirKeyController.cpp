@@ -199,6 +199,9 @@ void CMirKeyController::OnComponentsChanged(const std::vector<diagram::CODCompon
             symbol->GetPanelWidth(m_viewport);
             symbol->GetPanelHeight(m_viewport);
         }
+    // A key moved or resized by a drag is shown where it went, before the
+    // pointer moves again.
+    status(2, SelectionText());
 }
 
 std::string CMirKeyController::SelectionText() {

@@ -16,9 +16,6 @@ namespace keypad {
 IMPLEMENT_DYNCREATE(CMirKeyDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CMirKeyDoc, CDocument)
-    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
-    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
-    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
     ON_COMMAND(ID_EXPORT_ROM, OnExportRom)
 END_MESSAGE_MAP()
 

@@ -9,6 +9,7 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/KeypadImage.h"
 #include "keypad/ModelSheet.h"
+#include "win32ui/clipboard.h"
 #include "win32ui/gdi.h"
 #include "win32ui/print.h"
 #include "win32/memory.h"
@@ -41,6 +42,12 @@ constexpr UINT kFilePrint = 57607;
 constexpr UINT kFilePrintDirect = 57608;
 constexpr UINT kFilePrintPreview = 57609;
 
+// The clipboard format of copied keypad components.
+UINT componentsFormat() {
+    static const UINT format = RegisterClipboardFormat("Keypad Pavimo Components");
+    return format;
+}
+
 int32_t pointX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t pointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
 
@@ -59,6 +66,14 @@ BEGIN_MESSAGE_MAP(CMirKeyView, CScrollView)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_EDIT_CLEAR, OnEditDelete)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
     ON_COMMAND(ID_DOWNLOAD_PANEL, OnDownloadToPanel)
     ON_COMMAND(ID_COMM_PARAMETERS, OnCommunicationParameters)
     ON_COMMAND(ID_CARD_FILES, OnCardFiles)
@@ -458,6 +473,50 @@ void CMirKeyView::OnEditUndo() {
 void CMirKeyView::OnEditRedo() {
     if (m_controller) m_controller->OnRedo();
 }
+
+void CMirKeyView::OnEditDelete() {
+    if (m_controller) m_controller->DeleteSelection();
+}
+
+void CMirKeyView::OnEditCut() {
+    OnEditCopy();
+    OnEditDelete();
+}
+
+void CMirKeyView::OnEditCopy() {
+    if (!m_controller) return;
+    const std::vector<BYTE> copy = m_controller->CopySelection();
+    if (copy.empty() || !OpenClipboard(m_hWnd)) return;
+    EmptyClipboard();
+    if (const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, copy.size())) {
+        if (void* bytes = GlobalLock(block)) {
+            std::copy(copy.begin(), copy.end(), static_cast<BYTE*>(bytes));
+            GlobalUnlock(block);
+            SetClipboardData(componentsFormat(), block);
+        } else {
+            GlobalFree(block);
+        }
+    }
+    CloseClipboard();
+}
+
+void CMirKeyView::OnEditPaste() {
+    if (!m_controller || !OpenClipboard(m_hWnd)) return;
+    std::vector<BYTE> copy;
+    if (const HGLOBAL block = GetClipboardData(componentsFormat())) {
+        if (const void* bytes = GlobalLock(block)) {
+            const auto* first = static_cast<const BYTE*>(bytes);
+            copy.assign(first, first + GlobalSize(block));
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    if (!copy.empty()) m_controller->PasteCopy(std::move(copy));
+}
+
+void CMirKeyView::OnUpdateEditSelection(CCmdUI* ui) { ui->Enable(m_controller && !m_controller->GetSelection().empty()); }
+
+void CMirKeyView::OnUpdateEditPaste(CCmdUI* ui) { ui->Enable(IsClipboardFormatAvailable(componentsFormat())); }
 
 void CMirKeyView::OnUpdateEditUndo(CCmdUI* ui) {
     ui->Enable(m_viewport && m_viewport->GetModel().GetTransactions().PeekUndo() != nullptr);

@@ -257,31 +257,54 @@ CODMirModelPropSheet::CODMirModelPropSheet(CMirKeyModel& model, const diagram::C
 }
 
 void CODMirModelPropSheet::undoable(int id, diagram::ODPropertyValue value) {
-    m_model.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m_model}, id,
-                                                             std::move(value)));
+    m_step->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m_model}, id,
+                                                              std::move(value)));
 }
 
 void CODMirModelPropSheet::ApplyChanges() {
+    // Everything one OK changes is one step of the undo history.
+    m_step = std::make_unique<diagram::CODMacroCommand>();
     if (m_panel.m_applied) applyPanel();
     if (m_general.m_applied) applyGeneral();
     if (m_background.m_applied) applyBackground();
+    if (!m_step->IsEmpty()) m_model.Do(std::move(m_step));
+    m_step.reset();
     m_model.Properties().Set(M::AbsoluteCoordinates, int32_t{m_general.m_absolute});
     m_model.Properties().Set(M::AssociatedFields, int32_t{m_general.m_fields});
     m_model.NotifyObservers(nullptr, nullptr);
 }
 
+// Where the keys will lie on the grid: a grid change moves and scales every
+// key by new / old grid.
+PanelRect CODMirModelPropSheet::keypadOnGrid(int gridWidth, int gridHeight) const {
+    const PanelRect keys = m_model.GetKeypadRect(m_viewport);
+    if (gridWidth == m_gridWidth && gridHeight == m_gridHeight) return keys;
+    const double sx = double(gridWidth) / m_gridWidth;
+    const double sy = double(gridHeight) / m_gridHeight;
+    return {diagram::RoundHalfAway(keys.left * sx), diagram::RoundHalfAway(keys.top * sy),
+            diagram::RoundHalfAway(keys.right * sx), diagram::RoundHalfAway(keys.bottom * sy)};
+}
+
 void CODMirModelPropSheet::applyPanel() {
-    if (m_panel.m_gridWidth != m_gridWidth) undoable(M::GridWidth, int32_t{m_panel.m_gridWidth});
-    if (m_panel.m_gridHeight != m_gridHeight) undoable(M::GridHeight, int32_t{m_panel.m_gridHeight});
-    if (m_panel.m_panelWidth == m_panelWidth && m_panel.m_panelHeight == m_panelHeight) return;
-    // The keys are measured on the grid just set.
-    const PanelRect keypad = m_model.GetKeypadRect(m_viewport);
-    if (keypad.right - 1 < m_panel.m_panelWidth && keypad.bottom - 1 < m_panel.m_panelHeight) {
+    const bool gridChanged = m_panel.m_gridWidth != m_gridWidth || m_panel.m_gridHeight != m_gridHeight;
+    const bool panelChanged = m_panel.m_panelWidth != m_panelWidth || m_panel.m_panelHeight != m_panelHeight;
+    if (!gridChanged && !panelChanged) return;
+    const PanelRect keys = keypadOnGrid(m_panel.m_gridWidth, m_panel.m_gridHeight);
+    const auto fits = [&](int width, int height) { return keys.right - 1 < width && keys.bottom - 1 < height; };
+    // A panel that would cut the keys is refused, and so is a grid on which
+    // the keys would leave the panel; what still fits is applied.
+    const bool panelFits = panelChanged && fits(m_panel.m_panelWidth, m_panel.m_panelHeight);
+    const bool gridFits = gridChanged && (panelFits || fits(m_panelWidth, m_panelHeight));
+    if (gridFits) {
+        if (m_panel.m_gridWidth != m_gridWidth) undoable(M::GridWidth, int32_t{m_panel.m_gridWidth});
+        if (m_panel.m_gridHeight != m_gridHeight) undoable(M::GridHeight, int32_t{m_panel.m_gridHeight});
+    }
+    if (panelFits) {
         if (m_panel.m_panelWidth != m_panelWidth) undoable(M::PanelWidth, int32_t{m_panel.m_panelWidth});
         if (m_panel.m_panelHeight != m_panelHeight) undoable(M::PanelHeight, int32_t{m_panel.m_panelHeight});
-    } else {
-        ::MessageBox(nullptr, loadText(61458, "Keyboard too big").GetString(), nullptr, MB_OK);
     }
+    if (gridChanged != gridFits || panelChanged != panelFits)
+        ::MessageBox(nullptr, loadText(61458, "Keyboard too big").GetString(), nullptr, MB_OK);
 }
 
 void CODMirModelPropSheet::applyGeneral() {

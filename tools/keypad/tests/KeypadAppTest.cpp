@@ -22,6 +22,7 @@
 #include "afxui/CPropertySheet.h"
 #include "keypad/MirKeyController.h"
 #include "afxui/Gdi.h"
+#include "win32ui/clipboard.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/gdi.h"
 #include "win32ui/htmlhelp.h"
@@ -214,6 +215,119 @@ TEST_F(KeypadAppTest, keysPlacedWithTheMouseAreSavedAndComeBackWhereTheyWere) {
     EXPECT_FALSE(docs[0]->IsModified());
 }
 
+// Delete, Cut, Copy and Paste of the Edit menu work on the selected keys,
+// each one undo step, and are offered only when they have something to do.
+TEST_F(KeypadAppTest, theEditMenuDeletesCutsCopiesAndPastesTheSelectedKeys) {
+    ASSERT_TRUE(start({}));
+    HWND main = app->m_pMainWnd->GetSafeHwnd();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const CMirKeyModel& model = view->GetDocument()->GetModel();
+    auto click = [&](int x, int y) {
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_INSERT_BUTTON));
+    click(13, 20);
+    ASSERT_EQ(model.ChildCount(), 1u);
+    view->GetController()->ClearSelection();
+    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_COPY)) << "nothing is selected";
+    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_CLEAR));
+    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_PASTE)) << "nothing was copied";
+
+    click(20, 20);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_COPY));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_PASTE));
+    ASSERT_EQ(model.ChildCount(), 2u);
+    EXPECT_NE(dynamic_cast<const CMirButton*>(model.GetChild(1)), nullptr);
+    EXPECT_EQ(model.GetChild(1)->GetBounds(), model.GetChild(0)->GetBounds());
+    EXPECT_NE(model.GetChild(1)->GetId(), model.GetChild(0)->GetId());
+    ASSERT_EQ(view->GetController()->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetController()->GetSelection()[0], model.GetChild(1)) << "the pasted key is selected";
+
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_CLEAR));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_CLEAR));
+
+    click(20, 20);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_CUT));
+    EXPECT_EQ(model.ChildCount(), 0u);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_PASTE));
+    EXPECT_EQ(model.ChildCount(), 1u);
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the paste
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the cut
+    EXPECT_EQ(model.ChildCount(), 1u);
+    EXPECT_TRUE(boxes.shown().empty());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+// Save As names the keypad by its new file in the captions and the Window
+// menu; a dragged key's place is in the status bar at once; Page Setup
+// chooses the printer's paper.
+TEST_F(KeypadAppTest, saveAsRenamesTheWindowsADragShowsItsPlaceAndPageSetupIsOffered) {
+    const auto path = folder / "pad.kbd";
+    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    const HWND main = frame->GetSafeHwnd();
+    const auto caption = [](HWND window) {
+        char text[256] = "";
+        ::GetWindowText(window, text, sizeof text);
+        return std::string(text);
+    };
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(caption(child->GetSafeHwnd()), "KeypadPavimo1");
+
+    const auto saved = folder / "saved.kbd";
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = saved.string().c_str();
+        return IDOK;
+    });
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_FILE_SAVE_AS));
+    AfxSetFileDialogPresenter(previous);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(caption(child->GetSafeHwnd()), "saved.kbd");
+    EXPECT_NE(caption(main).find("saved.kbd"), std::string::npos) << caption(main);
+    bool listed = false;
+    for (const win32::PopupMenuEntry& entry : win32::openMenuBarPopup(main, 3)) {
+        EXPECT_EQ(entry.text.find("KeypadPavimo1"), std::string::npos) << entry.text;
+        listed = listed || entry.text.find("saved.kbd") != std::string::npos;
+    }
+    EXPECT_TRUE(listed);
+
+    app->m_pMainWnd->DestroyWindow();
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(start({path.string()}));
+    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* view = dynamic_cast<CMirKeyView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(62, 70));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(62, 70));
+    EXPECT_STREQ(frame->GetStatusBar().GetPaneText(2).GetString(), "x:48 y:64 w:48 h:32");
+
+    int setups = 0;
+    win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
+        ++setups;
+        return win32::PrintDialogAnswer{};
+    });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame->GetSafeHwnd(), 57605));
+    win32::setPrintDialogPresenter({});
+    EXPECT_EQ(setups, 1);
+}
+
 // The grid changed in the keyboard sheet opened from the Edit menu halves
 // every key; undo gives keys and grid back.
 TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestoresThem) {
@@ -245,9 +359,9 @@ TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestore
     ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_KEYBOARD_PROPERTIES));
     EXPECT_EQ(win32::pendingDialogScripts(), 0u);
     EXPECT_EQ(key->GetBounds(), (diagram::ODRect{8, 16, 32, 32}));
-    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
-    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the sheet's OK, grid width and height at once
     EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
+    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
     EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -724,7 +838,11 @@ TEST_F(KeypadAppTest, theAcceleratorKeysRunTheirCommands) {
         for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) view->SendMessage(WM_KEYUP, modifier, 0);
         return translated != FALSE;
     };
-    // Open, Save and Print are answered with Cancel.
+    // Open, Save and Print are answered with Cancel; Paste finds nothing.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     const FileDialogPresenter previous = AfxSetFileDialogPresenter([](CFileDialog&) -> INT_PTR { return IDCANCEL; });
     win32::setPrintDialogPresenter([](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{}; });
     struct Key {

@@ -10,6 +10,7 @@
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyController.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/ModelSheet.h"
 #include "keypad/SymValue.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
@@ -118,11 +119,13 @@ TEST_F(ControllerTest, aGridChangeOfTheSheetHalvesEveryKeyAndUndoRestoresKeysAnd
     CMirButton* first = key({16, 32, 64, 64});
     CMirButton* second = key({64, 64, 112, 96});
     controller.SetModelSheet([](CMirKeyModel& m) {
-        // What OK of the sheet does with a new grid: one undoable change each.
-        m.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m},
-                                                           CMirKeyModel::GridWidth, int32_t{4}));
-        m.Do(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m},
-                                                           CMirKeyModel::GridHeight, int32_t{8}));
+        // What OK of the sheet does with a new grid: one undoable step.
+        auto step = std::make_unique<diagram::CODMacroCommand>();
+        step->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m},
+                                                                CMirKeyModel::GridWidth, int32_t{4}));
+        step->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&m},
+                                                                CMirKeyModel::GridHeight, int32_t{8}));
+        m.Do(std::move(step));
         return true;
     });
     controller.OnKeyboardProperties();
@@ -131,8 +134,7 @@ TEST_F(ControllerTest, aGridChangeOfTheSheetHalvesEveryKeyAndUndoRestoresKeysAnd
     EXPECT_EQ(viewport.GetGridWidth(), 4);
     EXPECT_EQ(viewport.GetGridHeight(), 8);
 
-    controller.OnUndo();  // the grid height
-    controller.OnUndo();  // the grid width
+    controller.OnUndo();
     EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridWidth), 8);
     EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridHeight), 16);
     EXPECT_EQ(first->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
@@ -141,9 +143,46 @@ TEST_F(ControllerTest, aGridChangeOfTheSheetHalvesEveryKeyAndUndoRestoresKeysAnd
     EXPECT_EQ(viewport.GetGridHeight(), 16);
 
     controller.OnRedo();
-    controller.OnRedo();
     EXPECT_EQ(first->GetBounds(), (diagram::ODRect{8, 16, 32, 32}));
     EXPECT_EQ(viewport.GetGridWidth(), 4);
+}
+
+// The keyboard sheet itself, answered as a user would: OK with a new grid
+// is one undo step, and a grid on which a key would leave the panel is
+// refused as a panel that would cut the keys is.
+TEST_F(ControllerTest, theSheetsGridChangeIsOneUndoStepAndKeepsTheKeysOnThePanel) {
+    model.Properties().Set(CMirKeyModel::PanelWidth, int32_t{640});
+    model.Properties().Set(CMirKeyModel::PanelHeight, int32_t{400});
+    viewport.SetPanelSize(640, 400);
+    CMirButton* wide = key({272, 224, 360, 288});
+    controller.SetModelSheet([this](CMirKeyModel& m) { return ShowModelProperties(m, viewport); });
+    const auto setGrid = [](const char* width, const char* height) {
+        win32::scriptNextDialog([=](win32::DialogPilot& sheet) {
+            auto* pages = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            pages->SetActivePage(2);
+            win32::DialogPilot::settle();
+            win32::DialogPilot panel(pages->GetPage(2)->GetSafeHwnd());
+            panel.setText(CODMirModelPPPanel::GridWidthEdit, width);
+            panel.setText(CODMirModelPPPanel::GridHeightEdit, height);
+            sheet.press(IDOK);
+        });
+    };
+    setGrid("16", "32");
+    controller.OnKeyboardProperties();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Keyboard too big"});
+    EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridWidth), 8);
+    EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridHeight), 16);
+    EXPECT_EQ(wide->GetBounds(), (diagram::ODRect{272, 224, 360, 288}));
+    EXPECT_EQ(model.GetTransactions().PeekUndo(), nullptr);
+
+    setGrid("4", "8");
+    controller.OnKeyboardProperties();
+    EXPECT_EQ(wide->GetBounds(), (diagram::ODRect{136, 112, 180, 144}));
+    controller.OnUndo();
+    EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridWidth), 8);
+    EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridHeight), 16);
+    EXPECT_EQ(wide->GetBounds(), (diagram::ODRect{272, 224, 360, 288}));
+    EXPECT_EQ(model.GetTransactions().PeekUndo(), nullptr) << "one OK, one undo step";
 }
 
 TEST_F(ControllerTest, theCanvasFollowsThePanelSizeThroughTheSheetUndoAndRedo) {

@@ -38,7 +38,9 @@ public:
     CODModel& GetModel() { return m_model; }
     CODViewport& GetViewport() { return m_viewport; }
 
-    const std::vector<CODComponent*>& GetSelection() const { return m_selection; }
+    // A component that left the model (an undone insert, a delete) leaves
+    // the selection too.
+    const std::vector<CODComponent*>& GetSelection() const;
     // Components not in the model are left out of the selection.
     void Select(std::vector<CODComponent*> components);
     void ClearSelection() { Select({}); }
@@ -81,6 +83,15 @@ public:
     bool ResizeComponent(CODComponent* component, const ODRect& bounds);
     // Moves the components as one undoable step; false when nothing moved.
     bool MoveComponents(const std::vector<CODComponent*>& components, int32_t dx, int32_t dy);
+
+    // The Edit commands on the selection. A copy is what StoreComponents
+    // makes of the selected components (empty with nothing selected). Delete
+    // takes them out as one undoable step; false when nothing was selected.
+    // Paste inserts a copy as one undoable step and selects what it pasted;
+    // how many components that were (0 for a copy that does not read).
+    std::vector<BYTE> CopySelection() const;
+    bool DeleteSelection();
+    int PasteCopy(std::vector<BYTE> copy);
 
     // Listeners are called in the order they were added; one listener is
     // kept once.
@@ -126,7 +137,7 @@ private:
 
     CODModel& m_model;
     CODViewport& m_viewport;
-    std::vector<CODComponent*> m_selection;
+    mutable std::vector<CODComponent*> m_selection;
     std::unique_ptr<CODComponent> m_pending;
     std::vector<IODEventListener*> m_listeners;
     Drag m_drag;

@@ -14,5 +14,9 @@ namespace win32 {
 std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder);
 // The open dialog taking several existing files: the chosen paths.
 std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRequest& request, const std::string& folder);
+// The filters as the Qt dialog takes them, "name (patterns)" with the
+// patterns separated by spaces; a name that ends with its patterns already
+// ("Keypad Files (*.kbd)", as Windows programs write them) stays as it is.
+std::vector<std::string> QtNameFilters(const FileDialogRequest& request);
 
 }  // namespace win32

@@ -39,15 +39,10 @@ public:
     // The file is made in memory first, so a failed save leaves the old file.
     BOOL OnSaveDocument(LPCSTR path) override;
 
-    void OnFileSave() { DoFileSave(); }
-    void OnFileSaveAs() { DoSave(nullptr); }
     // The keypad image to a file the user chooses.
     void OnExportRom();
     // A canvas whose transfer still talks to the panel stays open.
     BOOL SaveModified() override;
-    void OnFileClose() {
-        if (SaveModified()) OnCloseDocument();
-    }
 
 private:
     CMirKeyModel m_model;

@@ -80,6 +80,14 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    // Delete, Cut, Copy and Paste of the selected components; the copy goes
+    // to the clipboard, where every view and every keypad editor finds it.
+    void OnEditDelete();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditSelection(CCmdUI* ui);
+    void OnUpdateEditPaste(CCmdUI* ui);
     // Zoom: the canvas, its drawing and the mouse follow the viewport's zoom.
     void SetZoom(int percent);
     void OnZoomNormal() { SetZoom(100); }

@@ -1,17 +1,20 @@
 // The keyboard property sheet: the keyboard's name, colours, placement and
 // associated fields ("General"), its background ("Background") and its grid
 // and panel ("Panel"). OK applies the changes: grid, panel, colour count,
-// name and bitmap path each as one undoable step, the rest directly.
+// name and bitmap path together as one undoable step, the rest directly.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "afxui/CPropertySheet.h"
+#include "diagram/ODCommands.h"
 #include "diagram/ODProperty.h"
 #include "diagram/ODViewport.h"
 #include "keypad/BrushCombo.h"
+#include "keypad/MirSymbol.h"
 
 namespace keypad {
 
@@ -110,7 +113,11 @@ private:
     void applyPanel();
     void applyGeneral();
     void applyBackground();
+    // Adds the change to the one undo step of this OK.
     void undoable(int id, diagram::ODPropertyValue value);
+    PanelRect keypadOnGrid(int gridWidth, int gridHeight) const;
+
+    std::unique_ptr<diagram::CODMacroCommand> m_step;
 
     CMirKeyModel& m_model;
     const diagram::CODViewport& m_viewport;
