@@ -11,6 +11,7 @@
 #include "system_procedures.h"
 
 #include "win32/resources.h"
+#include "win32ui/menus.h"
 
 namespace win32::ui {
 namespace {
@@ -145,6 +146,15 @@ std::optional<DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPCSTR name
     return readDialogTemplate(data, SizeofResource(instance, found));
 }
 
+namespace {
+
+HMENU templateMenu(HINSTANCE instance, const NameOrNumber& name) {
+    if (name.empty()) return nullptr;
+    return name.isNumber() ? LoadMenu(instance, MAKEINTRESOURCE(name.number)) : LoadMenu(instance, name.text.c_str());
+}
+
+}  // namespace
+
 HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent, DLGPROC procedure, LPARAM param,
                   bool modal) {
     ensureGuiApplication();
@@ -159,9 +169,17 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
     const DWORD style = dialog.style & ~DWORD(WS_VISIBLE);
     const int x = (style & WS_CHILD) ? size.left : at.x();
     const int y = (style & WS_CHILD) ? size.top : at.y();
-    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, x, y, size.right,
-                                      size.bottom, parent, nullptr, instance, nullptr);
-    if (!handle) return nullptr;
+    // The template's menu is the dialog's menu bar, above the client area the
+    // template measures; the window destroys it with itself.
+    const HMENU menu = (style & WS_CHILD) ? nullptr : templateMenu(instance, dialog.menu);
+    RECT outer{0, 0, size.right, size.bottom};
+    if (menu) AdjustWindowRectEx(&outer, style, TRUE, dialog.exStyle);
+    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, x, y,
+                                      outer.right - outer.left, outer.bottom - outer.top, parent, menu, instance, nullptr);
+    if (!handle) {
+        if (menu) DestroyMenu(menu);
+        return nullptr;
+    }
     DialogState* state = dialogStateOf(handle);
     if (!state) {
         DestroyWindow(handle);

@@ -93,6 +93,12 @@ QMenu* addPopup(QWidget* parent, HWND owner, HMENU popup, int index, const QStri
     return shown;
 }
 
+// A pop-up's own widget keeps the item's state: Qt gives a menu's action the
+// enabled state of its widget whenever that changes, so a disabled item
+// whose window was disabled for a modal dialog and enabled again would come
+// back enabled.
+void keepEnabledState(QMenu& popup, const MenuItem& item) { popup.setEnabled(!isDisabled(item)); }
+
 void fillPopup(QMenu& shown, HWND owner, HMENU handle, int depth) {
     for (QMenu* inner : shown.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) inner->deleteLater();
     shown.clear();
@@ -108,6 +114,7 @@ void fillPopup(QMenu& shown, HWND owner, HMENU handle, int depth) {
         if (item.popup) {
             QMenu* inner = addPopup(&shown, owner, item.popup, static_cast<int>(index), toQString(item.text), depth + 1);
             action = shown.addMenu(inner);
+            keepEnabledState(*inner, item);
         } else {
             action = shown.addAction(toQString(item.text));
             const UINT command = static_cast<UINT>(item.id);
@@ -145,6 +152,7 @@ void fillBar(QMenuBar& bar, HWND owner, HMENU handle) {
                 sendMenuClosed(owner);
             });
             action = bar.addMenu(popup);
+            keepEnabledState(*popup, item);
         } else {
             action = bar.addAction(toQString(item.text));
             const UINT command = static_cast<UINT>(item.id);
@@ -327,6 +335,16 @@ namespace win32 {
 std::vector<PopupMenuEntry> menuBarEntries(HWND window) {
     const HMENU menu = GetMenu(window);
     return menu ? entriesOf(menu) : std::vector<PopupMenuEntry>{};
+}
+
+std::vector<bool> menuBarShownEnabled(HWND window) {
+    return ui::onGuiThread([&] {
+        std::vector<bool> states;
+        const ui::Window* shown = ui::peekWindow(window);
+        if (QMenuBar* bar = shown ? ui::barOf(*shown) : nullptr)
+            for (const QAction* action : bar->actions()) states.push_back(action->isEnabled());
+        return states;
+    });
 }
 
 std::vector<PopupMenuEntry> openMenuBarPopup(HWND window, int position) {

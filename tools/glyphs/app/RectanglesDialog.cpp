@@ -92,7 +92,7 @@ void chooseStyle(HWND dialog, int style) {
 // OK has stored the table; either way the table is what the raw numbers say.
 void closeRectangles(HWND dialog) {
     app().rectangles.rebuild();
-    if (state.menu) DestroyMenu(state.menu);
+    // The menu bar is the dialog's (its template's menu 102) and goes with it.
     state.menu = nullptr;
     forgetModelessDialog(dialog);
     DestroyWindow(dialog);
@@ -101,7 +101,7 @@ void closeRectangles(HWND dialog) {
 void initRectangles(HWND dialog) {
     centreOverMainWindow(dialog);
     state = RectanglesState{};
-    state.menu = LoadMenu(app().instance, MAKEINTRESOURCE(IDR_RECTANGLES_MENU));
+    state.menu = GetMenu(dialog);
     attachPicture(GetDlgItem(dialog, IDC_RECT_PICTURE), 3, 3);
     attachPicture(GetDlgItem(dialog, IDC_RECT_CHARACTER), 1, 1);
     chooseStyle(dialog, 0);
@@ -113,12 +113,6 @@ void clickPicture(HWND dialog, LPARAM lParam) {
     if (cell < 0 || cell == kCentre) return;
     state.cell = cell;
     showSelection(dialog);
-}
-
-void offerStyleMenu(HWND dialog, LPARAM lParam) {
-    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    ClientToScreen(dialog, &at);
-    if (HMENU styles = GetSubMenu(state.menu, 0)) TrackPopupMenu(styles, 0, at.x, at.y, 0, dialog, nullptr);
 }
 
 bool rectanglesCommand(HWND dialog, WPARAM wParam) {
@@ -162,7 +156,6 @@ INT_PTR CALLBACK rectanglesProcedure(HWND dialog, UINT message, WPARAM wParam, L
         app().modeless = dialog;  // a click activates the dialog
         clickPicture(dialog, lParam);
         return TRUE;
-    case WM_RBUTTONDOWN: offerStyleMenu(dialog, lParam); return TRUE;
     case WM_CLOSE: closeRectangles(dialog); return TRUE;
     case WM_COMMAND: return rectanglesCommand(dialog, wParam) ? TRUE : FALSE;
     default: return FALSE;

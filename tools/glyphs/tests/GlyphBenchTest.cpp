@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GlyphBenchFixture.h"
 #include "resource.h"
@@ -59,6 +60,27 @@ TEST_F(GlyphBenchTest, TheMenuBarIsTheOneTheCommandsAreEnabledIn) {
     openFont(fontSpec(8, 8));
     EXPECT_TRUE(win32::chooseMenuBarItem(app().main, IDM_FILL_BLACK));
     EXPECT_TRUE(app().modified) << "the fill ran";
+}
+
+// The Width menu stays disabled on the bar while a font is open, also after
+// a modal dialog disabled the main window and enabled it again.
+TEST_F(GlyphBenchTest, TheWidthMenuStaysDisabledAfterADialog) {
+    openFont(fontSpec(8, 8));
+    const auto bar = win32::menuBarEntries(app().main);
+    std::size_t width = bar.size();
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        if (bar[i].text == "&Width") width = i;
+    ASSERT_LT(width, bar.size());
+    const auto shown = [&] {
+        const std::vector<bool> states = win32::menuBarShownEnabled(app().main);
+        return states.size() == bar.size() ? std::optional<bool>(states[width]) : std::nullopt;
+    };
+    EXPECT_EQ(shown(), std::optional<bool>(false));
+    EXPECT_EQ(win32::menuBarShownEnabled(app().main).front(), true) << "the File menu";
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    command(IDM_HEADER);
+    EXPECT_EQ(shown(), std::optional<bool>(false));
+    EXPECT_FALSE(bar[width].enabled);
 }
 
 TEST_F(GlyphBenchTest, EditsOutsideTheDownloadableRangesAsk) {

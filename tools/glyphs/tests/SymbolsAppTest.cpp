@@ -265,7 +265,13 @@ TEST_F(SymbolsAppTest, TheRectangleCharactersDialog) {
     }
     // The second style starts empty; a double-clicked character fills the
     // selected corner and the selection moves to the top edge.
-    SendMessage(dialog, WM_COMMAND, IDM_SECOND_STYLE, 0);
+    // The styles are the dialog's own menu bar (menu 102).
+    const auto styles = win32::openMenuBarPopup(dialog, 0);
+    ASSERT_EQ(styles.size(), 2u);
+    EXPECT_EQ(styles[0].text, "&First style");
+    EXPECT_TRUE(styles[0].checked);
+    ASSERT_TRUE(win32::chooseMenuBarItem(dialog, IDM_SECOND_STYLE));
+    EXPECT_TRUE(win32::openMenuBarPopup(dialog, 0)[1].checked);
     EXPECT_EQ(pilot.text(IDC_RECT_CODE), "0");
     doubleClickInList(100 - 32);
     EXPECT_EQ(app().rectangles.code(1, kTopLeft), 100);

@@ -79,7 +79,6 @@ CMirZedoDerodizurDlg::CMirZedoDerodizurDlg(UINT templateId, CWnd* parent)
 
 CMirZedoDerodizurDlg::~CMirZedoDerodizurDlg() {
     joinWorkers();
-    if (m_menu) DestroyMenu(m_menu);
 }
 
 CString CMirZedoDerodizurDlg::loadText(UINT id) const {
@@ -306,11 +305,9 @@ BOOL CMirZedoDerodizurDlg::OnInitDialog() {
     SetStatusWindow(m_hWnd);
     RouteLinkMessagesToWindows();
     LoadFirmwareTables(ProgramIniPath().GetString());
-    if (m_templateId == IDD_MAIN) {
-        // The window layer keeps no menu of a dialog template: the dialog holds it.
-        m_menu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAIN_MENU));
-        enableConfigurationModeItem();
-    }
+    // The main template's menu is the window's menu bar; the batch one has none.
+    m_menu = ::GetMenu(m_hWnd);
+    enableConfigurationModeItem();
     showSplashOverDialog();
     initSystemMenu();
     SendMessage(WM_SETICON, 1, LPARAM(m_icon));
