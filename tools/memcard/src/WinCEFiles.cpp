@@ -170,12 +170,14 @@ void CMirSSFDCDevice::FATDownloadWinCEFile(const CString& file, const CString& n
     CWCEFileProperties record;
     if (!properties(record, type, subtype, fileName, showDialog)) return;
     refuseProtectedName(record.type, record.subtype, record.fileName);
+    // A type and subtype without a FAT name (type 5 has one only for subtype
+    // 0) is no kind of file the card takes: refused before anything starts.
+    const CString path = wce::fatName(record.type, record.subtype, record.fileName);
+    if (path.IsEmpty()) ThrowSSFDC(SSFDC_UNKNOWN_WCE_TYPE);
     memcard::progressStart(downloadMode(file, record.type), "Download in progress...");
     framed([&] {
         CFile input;
         openDiskFile(input, file, CFile::modeRead);
-        const CString path = wce::fatName(record.type, record.subtype, record.fileName);
-        if (path.IsEmpty()) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
         // FAT files hold the bare data; keyboards keep their header.
         if (disk.valid && record.type != 6) input.Seek(LONG(disk.header.bytes()), CFile::begin);
         const DWORD total = m_progressTotal != 0 ? m_progressTotal : DWORD(disk.length);

@@ -351,6 +351,23 @@ TEST_F(CardProgram, ADownloadByNameNeverReplacesTheProjectImage) {
     EXPECT_EQ(std::string(kept), "project");
 }
 
+// A general download of a type that has no FAT name for its subtype (type 5
+// is named only for subtype 0, and /down gives subtype 1) is refused as a
+// kind the card does not take, not reported as a failed write.
+TEST_F(CardProgram, AFatCardRefusesATypeItHasNoNameFor) {
+    formattedCard();
+    ASSERT_EQ(run({"/sm", "/format", "/nochk"}).code, 0);
+    const std::string data = disk("m.dat", Bytes(64, 0x55));
+    EXPECT_EQ(run({"/diswcedlg", "/down", data, "5"}).code, SSFDC_UNKNOWN_WCE_TYPE);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Unknown type of WCE file."});
+    card_.initSSFDC(0);
+    card_.checkCard();
+    card_.SetUseFAT();
+    CFatCard written(&card_);
+    EXPECT_NE(written.FatOpen("MIRAK\\WCE.BIN", FAT_READ), FAT_OK);
+    EXPECT_NE(written.FatOpen("m.dat", FAT_READ), FAT_OK);
+}
+
 // An upload that fails leaves no file behind, partial or empty.
 TEST_F(CardProgram, AFailedUploadLeavesNoFile) {
     formattedCard();
