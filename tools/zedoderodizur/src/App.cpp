@@ -1,6 +1,8 @@
 #include "App.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "CardMedia.h"
 #include "MirZedoDerodizurDlg.h"
@@ -11,6 +13,7 @@
 #include "resource.h"
 #include "UtilityFrame.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 #include "win32/path.h"
 #include "win32ui/application.h"
 
@@ -43,6 +46,16 @@ const CMirDataExCmdLine& ProgramCommandLine() {
     if (currentApp != nullptr) return currentApp->CommandLine();
     static const CMirDataExCmdLine empty("");
     return empty;
+}
+
+bool IsUnattendedRun() {
+    const CMirDataExCmdLine& line = ProgramCommandLine();
+    return line.GetSwitchInt("-cmd", -1) != -1 && line.FindSwitch("-quit") != 0;
+}
+
+void ReportToErrorStream(const char* text) {
+    std::fprintf(stderr, "MirZedoDerodizur: %s\n", text != nullptr ? text : "");
+    std::fflush(stderr);
 }
 
 CString ProgramIniPath() { return currentApp != nullptr ? currentApp->IniPath() : CString(DefaultIniPath().c_str()); }
@@ -90,7 +103,15 @@ int RunZedoDerodizur(int argc, const char* const* argv) {
     win32::ensureGuiApplication();
     CApp app;
     app.SetCommandLine(BuildCommandLine(argc, argv));
+    // A box of an unattended run is answered with its default button at once.
+    std::optional<win32::MessageBoxPresenter> shown;
+    if (IsUnattendedRun())
+        shown = win32::setMessageBoxPresenter([](const win32::MessageBoxRequest& box) {
+            ReportToErrorStream(box.text.c_str());
+            return win32::defaultMessageBoxAnswer(box.type);
+        });
     TheCardProgram().Locate(programFolder());
     app.InitInstance();
+    if (shown) win32::setMessageBoxPresenter(std::move(*shown));
     return app.ExitCode();
 }

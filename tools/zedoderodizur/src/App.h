@@ -44,6 +44,11 @@ private:
 CApp* TheApp();
 // The command line of the run (an empty one without an application).
 const CMirDataExCmdLine& ProgramCommandLine();
+// A batch run that ends by itself (-cmd with -quit): nobody watches it, so
+// its messages also go to standard error and no message box waits.
+bool IsUnattendedRun();
+// Writes a message of an unattended run to standard error.
+void ReportToErrorStream(const char* text);
 // The INI file of the run.
 CString ProgramIniPath();
 // The INI path beside the program file.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "App.h"
@@ -45,7 +46,11 @@ CString minutesAndSeconds(DWORD seconds) {
 bool CMirZedoDerodizurDlg::IsFinalStatus(UINT id) { return among(kFinalStatus, id); }
 bool CMirZedoDerodizurDlg::IsSuccessStatus(UINT id) { return among(kSuccessStatus, id); }
 
-void CMirZedoDerodizurDlg::SetLastMessage(const char* text) { SetDlgItemText(IDC_LAST_MESSAGE, text); }
+void CMirZedoDerodizurDlg::SetLastMessage(const char* text) {
+    SetDlgItemText(IDC_LAST_MESSAGE, text);
+    const bool blank = text == nullptr || std::all_of(text, text + std::strlen(text), [](char c) { return c == ' '; });
+    if (!blank && IsUnattendedRun()) ReportToErrorStream(text);
+}
 
 BOOL CMirZedoDerodizurDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == 0 && handleStatus(LOWORD(wParam), lParam)) return TRUE;
@@ -109,7 +114,7 @@ LRESULT CMirZedoDerodizurDlg::OnTransferProgress(WPARAM code, LPARAM value) {
     const double seconds = std::max<DWORD>(elapsed, 1) * 0.001;
     char text[96];
     std::snprintf(text, sizeof text, "Average speed = %0.3f KB/s", double(value) * (1.0 / 1024) / seconds);
-    SetLastMessage(text);
+    SetDlgItemText(IDC_LAST_MESSAGE, text);  // progress, not a message of the run
     if (m_templateId != IDD_MAIN) return 0;
     SetDlgItemText(IDC_ELAPSED, minutesAndSeconds(elapsed / 1000).GetString());
     CString totalText;
@@ -126,6 +131,7 @@ LRESULT CMirZedoDerodizurDlg::OnTransferProgress(WPARAM code, LPARAM value) {
 void CMirZedoDerodizurDlg::enableRunMenus(bool enable) {
     if (m_menu == nullptr) return;
     for (const UINT position : {1u, 2u}) EnableMenuItem(m_menu, position, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(m_hWnd);  // the bar's own items changed
 }
 
 void CMirZedoDerodizurDlg::BeginRun() {

@@ -1,0 +1,84 @@
+// The program itself started for a batch run (-cmd ... -quit) as a script
+// starts it, with no one at the screen: against the simulated panel over
+// Ethernet, with the program folder's own settings file. Its messages reach
+// standard error, no box waits for a click, and the exit status says how
+// the run went (a sanitizer build's leak report would turn a success into 1).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "simpanel/SimPanel.h"
+#include "testsupport/TempFolder.h"
+#include "win32/path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct BatchRun {
+    int status = -1;
+    std::string errors;
+};
+
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class BatchProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(panel_.startUdp());
+        Bytes identification(65, 0);
+        identification[1] = 5;
+        panel_.setIdentification(identification);
+    }
+    // Runs the program of the program folder; standard input is empty, so a
+    // run that waited for a person would wait for nobody.
+    BatchRun run(const std::string& arguments) {
+        const fs::path program = fs::path(win32::programFolder()) / "MirZedoDerodizur";
+        const fs::path errors = folder_.path() / "stderr.txt";
+        const std::string line = "'" + program.string() + "' -tcpip " + panel_.address() + " " + arguments + " < /dev/null > '" +
+                                 (folder_.path() / "stdout.txt").string() + "' 2> '" + errors.string() + "'";
+        const int raw = std::system(line.c_str());
+        BatchRun result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.errors = fileText(errors);
+        return result;
+    }
+    std::string path(const char* name) const { return (folder_.path() / name).string(); }
+
+    testsupport::TempFolder folder_;
+    simpanel::SimPanel panel_;
+};
+
+TEST_F(BatchProgram, ASuccessfulUploadEndsWithStatusZeroAndSaysSo) {
+    Bytes alarms{2, 0, 0, 0, 0, 20, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0x0E, 0x10, 1, 2, 3, 4, 0x0A, 0x01};
+    alarms.resize(6 + 20, 0);
+    panel_.setListing(16, alarms);
+    const BatchRun run = this->run("-cmd 13 -file " + path("alarms.csv") + " -quit");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(path("alarms.csv")));
+    EXPECT_NE(run.errors.find("MirZedoDerodizur: "), std::string::npos) << run.errors;
+}
+
+// A file name the recipe upload does not expect asks nobody, and a panel
+// that never answers ends the run with its failure on standard error.
+TEST_F(BatchProgram, ABoxAndAFailureOfASilentPanelGoToStandardError) {
+    panel_.misbehave({.alwaysSilent = true});
+    const BatchRun run = this->run("-cmd 0 -file " + path("recipes.txt") + " -quit");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("MirZedoDerodizur: This file is not Recipe file"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("MirZedoDerodizur:  Communication failure - Transfer aborted!"), std::string::npos)
+        << run.errors;
+}
+
+}  // namespace
