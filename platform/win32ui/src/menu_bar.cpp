@@ -19,6 +19,7 @@
 #include "native_event.h"
 #include "text_convert.h"
 #include "win32ui/application.h"
+#include "win32ui/menu_bar_shown.h"
 #include "win32ui/menus.h"
 #include "win32ui/testing.h"
 #include "window_object.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "GlyphBenchFixture.h"
+#include "win32ui/menu_bar_shown.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"

@@ -142,9 +142,6 @@ private:
 // sent. False when the bar does not offer the command enabled.
 std::vector<PopupMenuEntry> menuBarEntries(HWND window);
 std::vector<PopupMenuEntry> openMenuBarPopup(HWND window, int position);
-// Whether each item of the window's menu bar, as the bar on the screen shows
-// it (separators left out), can be opened or chosen.
-std::vector<bool> menuBarShownEnabled(HWND window);
 bool chooseMenuBarItem(HWND window, UINT command);
 // Renders the window with pop-up `position` of its menu bar open below it,
 // as the window shows it after WM_INITMENUPOPUP.
