@@ -47,6 +47,8 @@ constexpr DWORD_PTR kGroupWindowHelpId = 0x2006B;
 constexpr DWORD_PTR kMainFrameHelpId = 0x2006A;
 constexpr int kColumnSlots = 15;
 constexpr UINT kDefaultToolBarId = 0xE800;
+// The status bar's margin on either side of a pane's text.
+constexpr int kPaneTextMargin = 3;
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CONTROLLER, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, 0xE703};
 
@@ -199,16 +201,23 @@ void CMainFrame::SetControllerInfo(const CString& controller, const CString& mod
     const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CONTROLLER);
     if (pane >= 0) {
         // The pane's width follows the text's, in the bar font's average
-        // character width.
+        // character width, and never cuts the text: the bar adds the icon's
+        // room, the pane holds the text between its margins.
         TEXTMETRIC metrics{};
+        SIZE extent{};
         HDC dc = ::GetDC(m_wndStatusBar.m_hWnd);
+        const HGDIOBJ previous = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
         ::GetTextMetrics(dc, &metrics);
+        ::GetTextExtentPoint32(dc, m_strControllerInfo.GetString(), m_strControllerInfo.GetLength(), &extent);
+        if (previous != nullptr) ::SelectObject(dc, previous);
         ::ReleaseDC(m_wndStatusBar.m_hWnd, dc);
         const int characters = m_strControllerInfo.IsEmpty() ? 3 : std::max(m_strControllerInfo.GetLength() - 3, 3);
+        const int averaged = characters * std::max<int>(metrics.tmAveCharWidth, 1);
+        const int needed = m_strControllerInfo.IsEmpty() ? 0 : extent.cx + 2 * kPaneTextMargin;
         UINT id = 0, style = 0;
         int width = 0;
         m_wndStatusBar.GetPaneInfo(pane, id, style, width);
-        m_wndStatusBar.SetPaneInfo(pane, id, style, characters * std::max<int>(metrics.tmAveCharWidth, 1));
+        m_wndStatusBar.SetPaneInfo(pane, id, style, std::max(averaged, needed));
     }
     m_wndStatusBar.UpdatePanes(this);
 }

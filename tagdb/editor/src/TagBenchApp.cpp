@@ -221,12 +221,14 @@ void CTagBenchApp::OnUpdateTagsCommand(CCmdUI* ui) {
     ui->Enable(g_pDbMgr != nullptr && g_pDbMgr->IsValidDatabase());
 }
 
-// The dictionary of the tree's current item, when that item is a dictionary.
+// The dictionary of the tree's current item: the dictionary itself, or the
+// one a current group belongs to.
 static CString currentTreeDictionary() {
     CDicTreeCtrl* tree = g_pWkspMgr != nullptr ? g_pWkspMgr->GetTree() : nullptr;
     if (tree == nullptr || tree->m_hWnd == nullptr) return CString();
     const DicTreeNode* node = tree->NodeOf(tree->GetSelectedItem());
-    if (node == nullptr || node->kind != DicTreeNode::Dictionary || node->groupManager == nullptr) return CString();
+    if (node == nullptr || node->groupManager == nullptr) return CString();
+    if (node->kind != DicTreeNode::Dictionary && node->kind != DicTreeNode::Group) return CString();
     return node->groupManager->GetDictionary();
 }
 

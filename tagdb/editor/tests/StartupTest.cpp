@@ -65,6 +65,20 @@ TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {
     EXPECT_EQ(picture.bmWidth, 15);
     EXPECT_EQ(picture.bmHeight, 15);
     EXPECT_EQ(frame()->GetStatusBar().GetPaneTipText(1), CString("PLC Controller & Model Info"));
+    // The controller and model fit the pane beside its picture, margins and all.
+    frame()->SetControllerInfo("Siemens 3964R", "AG90/100/11");
+    UINT id = 0, style = 0;
+    int width = 0;
+    frame()->GetStatusBar().GetPaneInfo(1, id, style, width);
+    const CString text = frame()->GetControllerInfo();
+    EXPECT_EQ(text, CString("Siemens 3964R - AG90/100/11"));
+    SIZE extent{};
+    HDC dc = ::GetDC(frame()->GetStatusBar().m_hWnd);
+    const HGDIOBJ previous = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(frame()->GetStatusBar().m_hWnd, dc);
+    EXPECT_GE(width, extent.cx + 6) << "the pane cuts its text";
     std::vector<std::string> popups;
     for (const auto& entry : win32::menuBarEntries(app->m_pMainWnd->m_hWnd)) popups.push_back(entry.text);
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "Dictionary", "&View", "&Tools", "&Help"}));

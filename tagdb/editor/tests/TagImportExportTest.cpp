@@ -211,6 +211,27 @@ TEST_F(TagImportExportTest, TheExportWizardCollectsColumnsGroupAndFileAndWritesT
     EXPECT_EQ(g_pDicMgr->m_exportColumns[1], kTagComment) << "the column list stays for the next export";
 }
 
+// Export Tags starts on the dictionary the tree is on, also when its current
+// item is one of that dictionary's groups.
+TEST_F(TagImportExportTest, TheExportStartsOnTheTreesCurrentDictionary) {
+    const HTREEITEM dictionary = tree()->FindDictionaryItem("D2");
+    ASSERT_NE(dictionary, nullptr);
+    for (const HTREEITEM item : {dictionary, tree()->GetChildItem(dictionary)}) {
+        ASSERT_NE(item, nullptr);
+        tree()->SelectItem(item);
+        std::string preset;
+        win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+            CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(wizard.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            sheet->SetActivePage(1);
+            preset = win32::DialogPilot(sheet->GetActivePage()->m_hWnd).text(IDC_EXP_DICTIONARY);
+            wizard.press(IDCANCEL);
+        });
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EXPORT_TAGS);
+        EXPECT_EQ(preset, "D2");
+    }
+}
+
 TEST_F(TagImportExportTest, TheImportWizardMakesANewDictionaryFromACsvFile) {
     const std::string source = folder.write("in.csv", "Name,Address\r\nT1,DB10 DW1\r\nT2,DB10 DW2\r\n").string();
     folder.write("tags.dat", "x");

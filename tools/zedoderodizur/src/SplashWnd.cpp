@@ -50,7 +50,6 @@ BYTE CSplashWnd::stayFlag = 0;
 std::string CSplashWnd::texts[4];
 
 BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
-    ON_MESSAGE(WM_CREATE, OnCreate)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
@@ -87,7 +86,11 @@ BOOL CSplashWnd::create(CWnd* parent) {
     if (m_picture == nullptr || !GetObject(gdiObject(m_picture), sizeof size, &size)) return FALSE;
     registerSplashClass();
     const RECT rect{0, 0, size.bmWidth, size.bmHeight};
-    return CreateEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE, rect, parent, 0);
+    if (!CreateEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE, rect, parent, 0)) return FALSE;
+    // The object takes the window's messages only once it exists, so the
+    // window's creation is finished here rather than in WM_CREATE.
+    centreAndTime();
+    return TRUE;
 }
 
 BOOL CSplashWnd::FilterInputMessage(MSG* message) {
@@ -111,7 +114,7 @@ void CSplashWnd::HideSplash() {
 
 void CSplashWnd::PostNcDestroy() { delete this; }
 
-LRESULT CSplashWnd::OnCreate(WPARAM, LPARAM) {
+void CSplashWnd::centreAndTime() {
     RECT rect{};
     GetWindowRect(&rect);
     const int width = rect.right - rect.left;
@@ -119,7 +122,6 @@ LRESULT CSplashWnd::OnCreate(WPARAM, LPARAM) {
     SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (!stayFlag) SetTimer(m_hWnd, kHideTimer, kHideAfterMs, nullptr);
-    return 0;
 }
 
 LRESULT CSplashWnd::OnTimer(WPARAM id, LPARAM) {

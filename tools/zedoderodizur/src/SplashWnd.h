@@ -22,12 +22,13 @@ public:
 
 protected:
     void PostNcDestroy() override;
-    LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnTimer(WPARAM, LPARAM);
 
 private:
     BOOL create(CWnd* parent);
+    // Centred on the screen; the start-up splash goes by itself after 750 ms.
+    void centreAndTime();
 
     HBITMAP m_picture = nullptr;
     std::string m_footer;

@@ -128,6 +128,19 @@ TEST_F(StartupTest, AMissingProjectWithQuitShowsTheMessageAndEndsWithStatusOne) 
     app.reset();
 }
 
+// A project whose body does not decode is reported once, by the editor,
+// and the run of the command line ends with 1 when that is answered.
+TEST_F(StartupTest, ADamagedProjectOnTheCommandLineGivesOneReportAndStatusOne) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string damaged = path("damaged.mpr");
+    std::ofstream(damaged, std::ios::binary) << kProjectHead << '\x1A' << std::string(300, '\x7F');
+    ASSERT_TRUE(start({"/t", tpl, "/p", damaged, "/quit", "/nosplash"}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"Could not load the project."});
+    EXPECT_EQ(app->Run(), 1);
+    app->m_pMainWnd = nullptr;
+    app.reset();
+}
+
 TEST_F(StartupTest, AnUnattendedRunWithoutPrinterEndsAtOnceWithStatusOne) {
     const std::string tpl = writeTemplate("r.tpl");
     const std::string project = writeProject("p.mpr");

@@ -482,7 +482,13 @@ HGLOBAL CReportPavimoDoc::decodeBody(HMODULE codec, const BYTE* body, std::size_
         std::memcpy(GlobalLock(block), body, length);
         GlobalUnlock(block);
     }
+    // A project that does not decode is reported once, by the document
+    // ("Could not load the project."): the codec's own box of the fault is
+    // answered here instead of shown.
+    win32::MessageBoxPresenter shown = win32::setMessageBoxPresenter(
+        [](const win32::MessageBoxRequest& box) { return win32::defaultMessageBoxAnswer(box.type); });
     const HGLOBAL image = getProject(sPROJECTREF{static_cast<DWORD>(block), 0, 0});
+    win32::setMessageBoxPresenter(std::move(shown));
     GlobalFree(block);
     return image;
 }
