@@ -166,6 +166,18 @@ TEST_F(PntBitmapEditDlgTest, StatusBarShowsSizePositionAndHint) {
     std::string size, hint, atCorner, beyond, below;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         CStatusBar& bar = dialog.GetStatusBar();
+        // The bar shows along the bottom of the dialog, below everything else.
+        ASSERT_NE(bar.m_hWnd, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(bar.m_hWnd));
+        RECT client{}, shown{};
+        ::GetClientRect(pilot.dialog(), &client);
+        ::GetWindowRect(bar.m_hWnd, &shown);
+        POINT corner{shown.left, shown.top};
+        ::ScreenToClient(pilot.dialog(), &corner);
+        fprintf(stderr, "DEBUG client %ld %ld bar %ld %ld %ld %ld\n", client.right, client.bottom, corner.x, corner.y, shown.right-shown.left, shown.bottom-shown.top);
+        EXPECT_EQ(corner.y + (shown.bottom - shown.top), client.bottom);
+        EXPECT_EQ(shown.right - shown.left, client.right);
+        EXPECT_GT(shown.bottom - shown.top, 10);
         size = bar.GetPaneText(2).GetString();
         hint = bar.GetPaneText(0).GetString();
         CPntCtrl& canvas = *dialog.GetPaintControl();

@@ -2,8 +2,10 @@
 // steps. A move by the user is reported to the parent with WM_HSCROLL (or
 // WM_VSCROLL for TBS_VERT): TB_THUMBTRACK while it moves, TB_ENDTRACK when
 // it ends; positions set by messages are reported to nobody.
+#include <QPainter>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <vector>
 #include <algorithm>
 #include <functional>
@@ -15,16 +17,50 @@
 namespace win32::ui {
 namespace {
 
-class TrackbarWidget : public Bridged<QSlider> {
+int positionOf(const QSlider& bar, int value);
+
+// A slider that draws the marks TBM_SETTIC placed, at their values; Qt's own
+// marks stand at even steps from the minimum only.
+class TickedSlider : public QSlider {
 public:
-    using Bridged<QSlider>::Bridged;
-    bool quiet = false;  // a change a message made
+    using QSlider::QSlider;
     std::vector<int> ticks;  // the marks TBM_SETTIC placed
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (ticks.empty()) {
+            QSlider::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.tickPosition = QSlider::NoTicks;
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const bool vertical = orientation() == Qt::Vertical;
+        for (const int tick : ticks) {
+            if (tick < minimum() || tick > maximum()) continue;
+            const int at = positionOf(*this, tick);
+            if (vertical) painter.drawLine(width() - kTickLength - 1, at, width() - 2, at);
+            else painter.drawLine(at, height() - kTickLength - 1, at, height() - 2);
+        }
+    }
+
+private:
+    static constexpr int kTickLength = 3;
+};
+
+class TrackbarWidget : public Bridged<TickedSlider> {
+public:
+    using Bridged<TickedSlider>::Bridged;
+    bool quiet = false;  // a change a message made
 };
 
 // The client coordinate of a value along the bar: the centre of the thumb
 // standing at it.
-int positionOf(const TrackbarWidget& bar, int value) {
+int positionOf(const QSlider& bar, int value) {
     const int thumb = bar.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &bar);
     const bool vertical = bar.orientation() == Qt::Vertical;
     const int length = vertical ? bar.height() : bar.width();
@@ -89,6 +125,7 @@ LRESULT TrackbarProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case TBM_SETTIC:
         bar->ticks.push_back(static_cast<int>(lParam));
+        bar->update();
         if (bar->tickPosition() == QSlider::NoTicks) bar->setTickPosition(QSlider::TicksBelow);
         return TRUE;
     case TBM_GETTICPOS:

@@ -166,4 +166,34 @@ TEST_F(TabTrackbarTest, TrackbarsKeepTheirRangeAndReportTheUsersMoves) {
     EXPECT_EQ(heard.scrollCodes, std::vector<int>{TB_THUMBTRACK});
 }
 
+// A vertical zoom slider from 10 to 600 with marks at 100 to 500 shows those
+// five marks, where TBM_GETTICPOS says they are, and no others.
+TEST_F(TabTrackbarTest, TheMarksATrackbarWasGivenAreTheOnesItShows) {
+    const HWND bar = CreateWindowEx(0, TRACKBAR_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_VERT, 320, 10, 40, 280, parent,
+                                    reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SendMessage(bar, TBM_SETRANGE, TRUE, MAKELPARAM(10, 600));
+    std::vector<int> expected;
+    for (int tick = 100; tick <= 500; tick += 100) {
+        SendMessage(bar, TBM_SETTIC, 0, tick);
+        expected.push_back(static_cast<int>(SendMessage(bar, TBM_GETTICPOS, expected.size(), 0)));
+    }
+    win32::DialogPilot::settle();
+    const std::string file = ::testing::TempDir() + "trackbar-marks.png";
+    ASSERT_TRUE(win32::renderWindowToPng(bar, file));
+    const QImage shown(QString::fromStdString(file));
+    ASSERT_FALSE(shown.isNull());
+    // The marks stand in the column next to the right edge, below the caption.
+    const int top = win32::pictureCaptionHeight(bar);
+    const int column = shown.width() - 3;
+    std::vector<int> marks;
+    bool inMark = false;
+    for (int y = top; y < shown.height(); ++y) {
+        const bool dark = qGray(shown.pixel(column, y)) < 128;
+        if (dark && !inMark) marks.push_back(y - top);
+        inMark = dark;
+    }
+    EXPECT_EQ(marks, expected);
+}
+
 }  // namespace
