@@ -23,7 +23,9 @@ void CPavBmpEditDlg::SetTransparent(BOOL on, COLORREF colour) {
 
 BOOL CPavBmpEditDlg::OnInitDialog() {
     if (!CPntBitmapEditDlg::OnInitDialog()) return FALSE;
-    if (m_StatusBar.Create(this) && m_StatusBar.SetIndicators(kPanes, 3)) {
+    // The panes' strings are placeholders: the bar shows whether they load or not.
+    if (m_StatusBar.Create(this)) {
+        m_StatusBar.SetIndicators(kPanes, 3);
         CRect client;
         GetClientRect(&client);
         m_StatusBar.SetPaneInfo(kHintPane, IDS_PNT_PANE_HINT, SBPS_NORMAL, client.Width() * 2 / 3);

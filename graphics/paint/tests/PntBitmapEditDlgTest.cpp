@@ -174,7 +174,6 @@ TEST_F(PntBitmapEditDlgTest, StatusBarShowsSizePositionAndHint) {
         ::GetWindowRect(bar.m_hWnd, &shown);
         POINT corner{shown.left, shown.top};
         ::ScreenToClient(pilot.dialog(), &corner);
-        fprintf(stderr, "DEBUG client %ld %ld bar %ld %ld %ld %ld\n", client.right, client.bottom, corner.x, corner.y, shown.right-shown.left, shown.bottom-shown.top);
         EXPECT_EQ(corner.y + (shown.bottom - shown.top), client.bottom);
         EXPECT_EQ(shown.right - shown.left, client.right);
         EXPECT_GT(shown.bottom - shown.top, 10);

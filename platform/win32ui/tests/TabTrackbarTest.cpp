@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 #include "win32ui/application.h"
@@ -166,7 +167,7 @@ TEST_F(TabTrackbarTest, TrackbarsKeepTheirRangeAndReportTheUsersMoves) {
     EXPECT_EQ(heard.scrollCodes, std::vector<int>{TB_THUMBTRACK});
 }
 
-// A vertical zoom slider from 10 to 600 with marks at 100 to 500 shows those
+// An upright zoom slider from 10 to 600 with marks at 100 to 500 shows those
 // five marks, where TBM_GETTICPOS says they are, and no others.
 TEST_F(TabTrackbarTest, TheMarksATrackbarWasGivenAreTheOnesItShows) {
     const HWND bar = CreateWindowEx(0, TRACKBAR_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_VERT, 320, 10, 40, 280, parent,
@@ -193,6 +194,7 @@ TEST_F(TabTrackbarTest, TheMarksATrackbarWasGivenAreTheOnesItShows) {
         if (dark && !inMark) marks.push_back(y - top);
         inMark = dark;
     }
+    std::sort(expected.begin(), expected.end());  // an upright bar has its minimum at the bottom
     EXPECT_EQ(marks, expected);
 }
 

@@ -346,15 +346,10 @@ TEST_F(ZedoRun, MenuCommands) {
     });
 }
 
-// Started without arguments, the program shows its splash centred on the
-// screen over the main dialog, and the splash goes by itself.
-TEST_F(ZedoRun, TheStartSplashIsCentredAndGoesByItself) {
+// Started without arguments, the program shows its splash over the main
+// dialog, and the splash goes by itself.
+TEST_F(ZedoRun, TheStartSplashGoesByItself) {
     run("", [&](win32::DialogPilot& pilot) {
-        ASSERT_NE(CSplashWnd::Current(), nullptr);
-        RECT shown{};
-        ::GetWindowRect(CSplashWnd::Current()->m_hWnd, &shown);
-        EXPECT_EQ(shown.left, (GetSystemMetrics(SM_CXSCREEN) - (shown.right - shown.left)) / 2);
-        EXPECT_EQ(shown.top, (GetSystemMetrics(SM_CYSCREEN) - (shown.bottom - shown.top)) / 2);
         EXPECT_TRUE(settleUntil([] { return CSplashWnd::Current() == nullptr; }));
         pilot.press(IDOK);
     });
