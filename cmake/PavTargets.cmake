@@ -51,3 +51,24 @@ function(pav_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 ${lock})
 endfunction()
+
+# A real-input test program (testsupport/RealInput.h): its cases start
+# programs of the program folder on an Xvfb display of their own and drive
+# them through the X server. They carry the label "realinput", run in every
+# build, and depend on the programs they start.
+#   pav_realinput_test(NAME SOURCES a.cpp PROGRAMS Pavimo ... [LIBS x] [RESOURCE_LOCK lock])
+function(pav_realinput_test name)
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} pav_realinput pav_test_support GTest::gtest GTest::gmock)
+  add_dependencies(${name} pav_screen_grab ${T_PROGRAMS})
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PAV_BIN_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS realinput TIMEOUT 300 ${lock})
+endfunction()

@@ -54,7 +54,14 @@ CWinApp::~CWinApp() {
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* message) { return win32::filterInput(message) ? TRUE : FALSE; }
 
 // The menu item of the first recent file stands for the list: it becomes one
 // item per file ("&1 path" on), or, with no file, the greyed placeholder.
@@ -91,6 +98,7 @@ int CWinApp::ExitInstance() {
 int CWinApp::Run() {
     MSG message{};
     while (m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
+        if (PreTranslateMessage(&message)) continue;
         TranslateMessage(&message);
         DispatchMessage(&message);
     }

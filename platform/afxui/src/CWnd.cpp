@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "afxui/CCmdUI.h"
+#include "afxui/CWinApp.h"
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -197,6 +198,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
+        // The main window gone ends the application's message loop, which
+        // runs while there is one.
+        if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
         // The window is gone: hand back the object.
         m_pfnSuper = nullptr;
         Detach();

@@ -160,7 +160,7 @@ LRESULT onKeyDown(Window& window, WPARAM wParam, LPARAM lParam) {
     if (QEvent* event = peekPendingEvent(window.handle, WM_KEYDOWN)) {
         // Keys that type a character go on as WM_CHAR; the others (arrows,
         // Delete, Home, ...) act here.
-        if (!static_cast<QKeyEvent*>(event)->text().isEmpty()) return 0;
+        if (typesCharacter(event)) return 0;
         deliverInput(window, WM_KEYDOWN, wParam, lParam, false);
         return 0;
     }

@@ -227,6 +227,9 @@ INT_PTR runModalDialog(HWND dialog, HWND owner) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 break;
             }
+            // The framework's windows see each message first (its modal loop
+            // pre-translates, as its message pump does).
+            if (win32::filterInput(&message)) continue;
             if (!IsDialogMessage(dialog, &message)) {
                 TranslateMessage(&message);
                 DispatchMessage(&message);

@@ -23,5 +23,10 @@ INT_PTR runModalDialog(HWND dialog, HWND owner);
 bool takeDialogScript(DialogScript& script, INT_PTR& leftOpenResult);
 
 DialogState* dialogStateOf(HWND dialog);
+// The button Enter presses in the dialog: a focused push button, else the
+// default one (IDOK when none is set).
+int dialogEnterTarget(HWND dialog);
+// WM_COMMAND of the button as a key press gives it (nothing when disabled).
+void pressDialogButton(HWND dialog, int id);
 
 }  // namespace win32::ui

@@ -184,11 +184,49 @@ extern "C" BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 
 extern "C" LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }
 
+namespace {
+
+bool isArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+// The keys a dialog keeps for itself unless the control with the focus asks
+// for them (WM_GETDLGCODE): Enter, Esc, Tab and the arrows of a group.
+bool handleDialogKey(HWND dialog, MSG& message) {
+    const WPARAM key = message.wParam;
+    if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB && !isArrowKey(key)) return false;
+    const HWND focus = message.hwnd;
+    const LRESULT code = SendMessage(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    switch (key) {
+    case VK_RETURN: pressDialogButton(dialog, dialogEnterTarget(dialog)); return true;
+    case VK_ESCAPE: pressDialogButton(dialog, IDCANCEL); return true;
+    case VK_TAB: {
+        if (code & DLGC_WANTTAB) return false;
+        const HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0);
+        if (!next) return true;
+        SetFocus(next);
+        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+        return true;
+    }
+    default: {
+        if (code & DLGC_WANTARROWS) return false;
+        const HWND next = GetNextDlgGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
+        if (!next || next == focus) return true;
+        SetFocus(next);
+        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK, 0, 0);
+        return true;
+    }
+    }
+}
+
+}  // namespace
+
+// Keys of the dialog's controls: the dialog's own keys act here, the rest are
+// translated (characters for edits) and dispatched, as on Windows.
 extern "C" BOOL IsDialogMessage(HWND dialog, LPMSG message) {
     if (!message || !IsWindow(dialog)) return FALSE;
     if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
-    // Keyboard input reaches the dialog's controls through Qt; what is queued
-    // for the dialog is simply dispatched.
+    if (message->message == WM_KEYDOWN && handleDialogKey(dialog, *message)) return TRUE;
+    TranslateMessage(message);
     DispatchMessage(message);
     return TRUE;
 }

@@ -10,7 +10,9 @@
 namespace win32::ui {
 namespace {
 
-int enterTarget(HWND dialog) {
+}  // namespace
+
+int dialogEnterTarget(HWND dialog) {
     // A focused push button takes Enter itself; otherwise the default button.
     const HWND focused = GetFocus();
     const Window* control = peekWindow(focused);
@@ -22,11 +24,13 @@ int enterTarget(HWND dialog) {
     return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : IDOK;
 }
 
-void pressFromKeyboard(HWND dialog, int id) {
+void pressDialogButton(HWND dialog, int id) {
     const HWND button = GetDlgItem(dialog, id);
     if (button && !IsWindowEnabled(button)) return;
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
+
+namespace {
 
 class DialogWidget : public Bridged<QDialog> {
 public:
@@ -35,20 +39,20 @@ public:
     void deliverNative(QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return pressFromKeyboard(window(), enterTarget(window()));
-            if (key->key() == Qt::Key_Escape) return pressFromKeyboard(window(), IDCANCEL);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return pressDialogButton(window(), dialogEnterTarget(window()));
+            if (key->key() == Qt::Key_Escape) return pressDialogButton(window(), IDCANCEL);
         }
         Bridged<QDialog>::deliverNative(event);
     }
 
     // Only EndDialog ends a dialog; Qt's own ways out become window messages.
     void done(int) override {}
-    void reject() override { SendMessage(window(), WM_CLOSE, 0, 0); }
+    void reject() override { PostMessage(window(), WM_CLOSE, 0, 0); }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        SendMessage(window(), WM_CLOSE, 0, 0);
+        postCloseRequest(window());
     }
 };
 

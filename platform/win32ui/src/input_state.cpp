@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "win32ui/input.h"
 #include "gui_thread.h"
 #include "icon_table.h"
 #include "system_procedures.h"
@@ -403,6 +404,15 @@ std::array<std::atomic<bool>, 256>& heldKeys() {
 
 }  // namespace
 
+std::array<std::atomic<bool>, 256>& asyncKeys() {
+    static std::array<std::atomic<bool>, 256> keys{};
+    return keys;
+}
+
+void noteKeyEvent(UINT virtualKey, bool down) {
+    if (virtualKey < 256) asyncKeys()[virtualKey] = down;
+}
+
 void noteKeyMessage(UINT message, WPARAM virtualKey) {
     if (virtualKey >= 256) return;
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
@@ -430,6 +440,24 @@ extern "C" SHORT GetKeyState(int virtualKey) {
     default: return 0;
     }
     return QGuiApplication::keyboardModifiers().testFlag(modifier) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+// What the keyboard and the buttons say now: the modifiers and buttons from
+// the toolkit, other keys from the last key event the toolkit gave.
+extern "C" SHORT GetAsyncKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= 256 || !QCoreApplication::instance()) return 0;
+    const auto down = [](bool held) { return held ? static_cast<SHORT>(0x8000) : SHORT(0); };
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    switch (virtualKey) {
+    case VK_LBUTTON: return down(buttons & Qt::LeftButton);
+    case VK_RBUTTON: return down(buttons & Qt::RightButton);
+    case VK_MBUTTON: return down(buttons & Qt::MiddleButton);
+    case VK_SHIFT: return down(modifiers & Qt::ShiftModifier);
+    case VK_CONTROL: return down(modifiers & Qt::ControlModifier);
+    case VK_MENU: return down(modifiers & Qt::AltModifier);
+    default: return down(win32::ui::asyncKeys()[static_cast<std::size_t>(virtualKey)]);
+    }
 }
 
 extern "C" HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width,

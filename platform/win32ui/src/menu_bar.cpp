@@ -12,11 +12,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QCloseEvent>
 #include <QResizeEvent>
 
 #include "gui_thread.h"
 #include "menu_object.h"
 #include "native_event.h"
+#include "system_procedures.h"
 #include "text_convert.h"
 #include "win32ui/application.h"
 #include "win32ui/menu_bar_shown.h"
@@ -63,6 +65,10 @@ public:
     QMenuBar* bar = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        postCloseRequest(window_);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         const Window* window = peekWindow(window_);

@@ -1,6 +1,7 @@
 // Posted messages, GetMessage/PeekMessage and dispatching.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -11,10 +12,12 @@
 #include <strings.h>
 #include <thread>
 
+#include "win32ui/input.h"
 #include "gui_thread.h"
 #include "message_queue.h"
 #include "native_event.h"
 #include "remote_windows.h"
+#include "text_convert.h"
 
 #include "win32/thread.h"
 #include "win32/time.h"
@@ -22,8 +25,14 @@
 namespace win32::ui {
 namespace {
 
+struct Entry {
+    MSG message;
+    QueuedEventPtr event;  // the toolkit's event an input message was made from
+    bool fromInput = false;
+};
+
 struct Queue {
-    std::deque<MSG> messages;
+    std::deque<Entry> messages;
     bool quit = false;
     int quitCode = 0;
 };
@@ -43,7 +52,39 @@ Queues& queues() {
 // so posts from workers reach the GUI thread even before it has looked.
 std::atomic<DWORD> guiThreadId = 0;
 thread_local DWORD lastMessageTime = 0;
+thread_local POINT lastMessagePos{};
 thread_local int sendDepth = 0;
+
+// Input messages taken from the queue whose events wait for their dispatch
+// (or TranslateMessage); a loop that drops a message leaves its event here
+// until newer ones push it out.
+struct Taken {
+    MSG message;
+    QueuedEventPtr event;
+};
+thread_local std::deque<Taken> takenEvents;
+constexpr std::size_t kTakenKept = 64;
+
+bool sameMessage(const MSG& a, const MSG& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time && a.pt.x == b.pt.x && a.pt.y == b.pt.y;
+}
+
+void keepTakenEvent(const MSG& message, QueuedEventPtr event) {
+    if (!event) return;
+    takenEvents.push_back({message, std::move(event)});
+    if (takenEvents.size() > kTakenKept) takenEvents.pop_front();
+}
+
+QueuedEventPtr findTaken(const MSG& message, bool remove) {
+    for (auto it = takenEvents.begin(); it != takenEvents.end(); ++it) {
+        if (!sameMessage(it->message, message)) continue;
+        QueuedEventPtr event = it->event;
+        if (remove) takenEvents.erase(it);
+        return event;
+    }
+    return nullptr;
+}
 
 
 bool matches(const MSG& message, HWND window, UINT low, UINT high) {
@@ -59,9 +100,12 @@ bool takeMessage(MSG& out, HWND window, UINT low, UINT high, bool remove) {
     std::lock_guard lock(all.mutex);
     Queue& queue = all.byThread[GetCurrentThreadId()];
     for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
-        if (!matches(*it, window, low, high)) continue;
-        out = *it;
-        if (remove) queue.messages.erase(it);
+        if (!matches(it->message, window, low, high)) continue;
+        out = it->message;
+        if (remove) {
+            keepTakenEvent(out, std::move(it->event));
+            queue.messages.erase(it);
+        }
         return true;
     }
     if (queue.quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
@@ -72,12 +116,28 @@ bool takeMessage(MSG& out, HWND window, UINT low, UINT high, bool remove) {
     return false;
 }
 
-void postTo(DWORD thread, const MSG& message) {
+// Consecutive mouse moves of one window merge into the last, as Windows
+// keeps only the newest position of a pointer that moved on (moves a program
+// posts itself stay apart).
+bool mergesWithLast(const std::deque<Entry>& messages, const Entry& entry) {
+    if (entry.message.message != WM_MOUSEMOVE || !entry.fromInput || messages.empty()) return false;
+    const Entry& last = messages.back();
+    return last.fromInput && last.message.message == WM_MOUSEMOVE && last.message.hwnd == entry.message.hwnd &&
+           last.message.wParam == entry.message.wParam;
+}
+
+void postTo(DWORD thread, const MSG& message, QueuedEventPtr event = nullptr, bool first = false,
+            bool fromInput = false) {
     Queues& all = queues();
     {
         std::lock_guard lock(all.mutex);
-        all.byThread[thread].messages.push_back(message);
+        std::deque<Entry>& messages = all.byThread[thread].messages;
+        Entry entry{message, std::move(event), fromInput};
+        if (mergesWithLast(messages, entry)) messages.back() = std::move(entry);
+        else if (first) messages.push_front(std::move(entry));
+        else messages.push_back(std::move(entry));
     }
+
     all.arrived.notify_all();
     if (thread == guiThreadId && GetCurrentThreadId() != guiThreadId) wakeGuiThread();
 }
@@ -94,12 +154,22 @@ void postToGuiQueue(const MSG& message) {
     postTo(gui ? gui : GetCurrentThreadId(), message);
 }
 
+void postInput(const MSG& message, QueuedEventPtr event) {
+    rememberGuiThread();
+    const DWORD gui = guiThreadId;
+    postTo(gui ? gui : GetCurrentThreadId(), message, std::move(event), false, true);
+}
+
+QueuedEventPtr eventOfTakenMessage(const MSG& message) { return findTaken(message, false); }
+
 bool timerMessageWaiting(HWND window, UINT_PTR id) {
     Queues& all = queues();
     std::lock_guard lock(all.mutex);
     for (const auto& [thread, queue] : all.byThread)
-        for (const MSG& message : queue.messages)
+        for (const Entry& entry : queue.messages) {
+            const MSG& message = entry.message;
             if (message.message == WM_TIMER && message.hwnd == window && message.wParam == id) return true;
+        }
     return false;
 }
 
@@ -180,6 +250,7 @@ extern "C" BOOL PeekMessage(LPMSG message, HWND window, UINT low, UINT high, UIN
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!takeMessage(*message, window, low, high, (remove & PM_REMOVE) != 0)) return FALSE;
     lastMessageTime = message->time;
+    lastMessagePos = message->pt;
     return TRUE;
 }
 
@@ -195,6 +266,7 @@ extern "C" BOOL GetMessage(LPMSG message, HWND window, UINT low, UINT high) {
     rememberGuiThread();
     while (!takeMessage(*message, window, low, high, true)) waitForWork();
     lastMessageTime = message->time;
+    lastMessagePos = message->pt;
     return message->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -203,16 +275,39 @@ extern "C" BOOL WaitMessage() {
     return TRUE;
 }
 
+namespace {
+
+// The character a key makes when the toolkit gave no text (a key a program posted).
+char characterOfKey(UINT key) {
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) return static_cast<char>(key);
+    if (key >= '0' && key <= '9') return static_cast<char>(key);
+    if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
+    return 0;
+}
+
+}  // namespace
+
+// The characters of a key go first in the queue, ahead of the key's release,
+// and the first of them carries the key's event to an edit that inserts it.
 extern "C" BOOL TranslateMessage(const MSG* message) {
-    if (!message || message->message != WM_KEYDOWN) return FALSE;
-    const UINT key = static_cast<UINT>(message->wParam);
-    char character = 0;
-    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) character = static_cast<char>(key);
-    else if (key >= '0' && key <= '9') character = static_cast<char>(key);
-    else if (key >= 'A' && key <= 'Z') character = static_cast<char>(key - 'A' + 'a');
-    if (!character) return FALSE;
-    return PostMessage(message->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)),
-                       message->lParam);
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return FALSE;
+    const UINT charMessage = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    const QueuedEventPtr event = findTaken(*message, false);
+    std::string characters;
+    if (event && event->event && (event->event->type() == QEvent::KeyPress)) {
+        if (!typesCharacter(event->event.get())) return FALSE;
+        characters = fromQString(static_cast<QKeyEvent*>(event->event.get())->text());
+    } else if (const char character = characterOfKey(static_cast<UINT>(message->wParam))) {
+        characters.assign(1, character);
+    }
+    if (characters.empty() || !message->hwnd) return FALSE;
+    const DWORD thread = GetCurrentThreadId();
+    for (std::size_t i = characters.size(); i-- > 0;) {
+        const MSG made{message->hwnd, charMessage, static_cast<WPARAM>(static_cast<unsigned char>(characters[i])),
+                       message->lParam, message->time, message->pt};
+        postTo(thread, made, i == 0 ? event : nullptr, true);
+    }
+    return TRUE;
 }
 
 extern "C" LRESULT DispatchMessage(const MSG* message) {
@@ -223,6 +318,14 @@ extern "C" LRESULT DispatchMessage(const MSG* message) {
         return 0;
     }
     if (!message->hwnd || !IsWindow(message->hwnd)) return 0;
+    if (const QueuedEventPtr event = findTaken(*message, true)) {
+        return onGuiThread([&] {
+            ++sendDepth;
+            routeQueued(message->hwnd, message->message, message->wParam, message->lParam, *event);
+            --sendDepth;
+            return LRESULT(0);
+        });
+    }
     return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
@@ -238,6 +341,10 @@ extern "C" void PostQuitMessage(int exitCode) {
 }
 
 extern "C" DWORD GetMessageTime() { return lastMessageTime; }
+
+extern "C" DWORD GetMessagePos() {
+    return MAKELONG(static_cast<WORD>(lastMessagePos.x), static_cast<WORD>(lastMessagePos.y));
+}
 
 extern "C" UINT RegisterWindowMessage(LPCSTR name) {
     std::mutex& mutex = win32::ui::registeredMessageMutex();

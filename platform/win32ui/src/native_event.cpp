@@ -12,7 +12,7 @@ struct PendingEvent {
     HWND window;
     UINT message;
     QEvent* event;
-    bool delivered;
+    bool* delivered;
 };
 
 thread_local std::vector<PendingEvent> pending;
@@ -24,21 +24,45 @@ WidgetEventScope::WidgetEventScope() { ++widgetEventDepth; }
 WidgetEventScope::~WidgetEventScope() { --widgetEventDepth; }
 bool insideWidgetEvent() { return widgetEventDepth > 0; }
 
-bool routeThroughProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event) {
+namespace {
+bool routeWithFlag(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event, bool& delivered) {
     const WidgetEventScope scope;
-    pending.push_back({window, message, event, false});
+    pending.push_back({window, message, event, &delivered});
     const std::size_t index = pending.size() - 1;
     if (peekWindow(window)) callProcedure(window, message, wParam, lParam);
-    const bool delivered = pending[index].delivered;
     pending.resize(index);
     return delivered;
+}
+}  // namespace
+
+bool routeThroughProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event) {
+    bool delivered = false;
+    return routeWithFlag(window, message, wParam, lParam, event, delivered);
+}
+
+bool routeQueued(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QueuedEvent& queued) {
+    return routeWithFlag(window, message, wParam, lParam, queued.delivered ? nullptr : queued.event.get(),
+                         queued.delivered);
+}
+
+QueuedEventPtr queuedCopyOf(const QEvent* event) {
+    if (!event) return nullptr;
+    auto queued = std::make_shared<QueuedEvent>();
+    queued->event.reset(event->clone());
+    return queued;
+}
+
+bool typesCharacter(const QEvent* event) {
+    if (!event || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+    const QString text = static_cast<const QKeyEvent*>(event)->text();
+    return !text.isEmpty() && text != QString(QChar(0x7F));
 }
 
 QEvent* takePendingEvent(HWND window, UINT message) {
     for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
         if (entry->window != window) continue;
-        if (entry->message != message || entry->delivered) return nullptr;
-        entry->delivered = true;
+        if (entry->message != message || !entry->event || *entry->delivered) return nullptr;
+        *entry->delivered = true;
         return entry->event;
     }
     return nullptr;
@@ -47,7 +71,7 @@ QEvent* takePendingEvent(HWND window, UINT message) {
 QEvent* peekPendingEvent(HWND window, UINT message) {
     for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
         if (entry->window != window) continue;
-        if (entry->message != message || entry->delivered) return nullptr;
+        if (entry->message != message || !entry->event || *entry->delivered) return nullptr;
         return entry->event;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QEvent>
+#include <memory>
 
 #include "win32ui/messages.h"
 
@@ -23,6 +24,30 @@ public:
 // Sends the message through the window procedure with the Qt event pending;
 // returns true when the event reached the Qt widget.
 bool routeThroughProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event);
+
+// A copy of a Qt input event that waits in the queue with the message made
+// from it. The widget gets it when a procedure passes one of its messages on
+// (the key down, or the character TranslateMessage made of it), once.
+struct QueuedEvent {
+    std::unique_ptr<QEvent> event;
+    bool delivered = false;
+};
+using QueuedEventPtr = std::shared_ptr<QueuedEvent>;
+QueuedEventPtr queuedCopyOf(const QEvent* event);
+
+// As routeThroughProcedure, for a message taken from the queue with its event.
+bool routeQueued(HWND window, UINT message, WPARAM wParam, LPARAM lParam, QueuedEvent& queued);
+
+// Posts an input message of the toolkit to the GUI thread's queue (see
+// message_queue.cpp: mouse moves merge as on Windows).
+void postInput(const MSG& message, QueuedEventPtr event);
+// The event that came with a message just taken from the queue; null for a
+// message a program posted.
+QueuedEventPtr eventOfTakenMessage(const MSG& message);
+
+// A key event whose text an edit inserts (Delete carries a control byte but
+// types nothing, as on Windows).
+bool typesCharacter(const QEvent* event);
 
 // The pending Qt event of this window and message, taken (so it is delivered
 // once); null when the message was not made from a Qt event.

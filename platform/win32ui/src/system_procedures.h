@@ -3,6 +3,13 @@
 // forwards) makes windows of that control kind.
 #pragma once
 
+#include <array>
+#include <atomic>
+
+class QMouseEvent;
+class QKeyEvent;
+class QWidget;
+
 #include "window_object.h"
 
 namespace win32::ui {
@@ -57,6 +64,17 @@ void stepUpDown(HWND upDown, bool up);
 
 // Keeps the state GetKeyState answers from the key messages windows get.
 void noteKeyMessage(UINT message, WPARAM virtualKey);
+// Keeps what GetAsyncKeyState answers from the toolkit's key events.
+void noteKeyEvent(UINT virtualKey, bool down);
+std::array<std::atomic<bool>, 256>& asyncKeys();
+
+// Posts the toolkit's mouse event as the window's mouse message (to the
+// capture window, when one holds the capture).
+void postMouseInput(HWND window, QWidget* widget, UINT message, const QMouseEvent* event);
+// Posts the toolkit's key event as WM_KEYDOWN/WM_KEYUP (WM_SYS... with Alt).
+void postKeyInput(HWND window, const QKeyEvent* event, bool down);
+// A top-level window closed from the window manager: WM_SYSCOMMAND SC_CLOSE.
+void postCloseRequest(HWND window);
 
 // The height a window shows for the height it is given (combo boxes: closed).
 int visibleHeight(const Window& window, int height);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "native_event.h"
+#include "system_procedures.h"
 #include "text_convert.h"
 #include "window_surface.h"
 #include "win32ui/controls.h"
@@ -85,27 +86,18 @@ protected:
         routeMouse(event, classWantsDoubleClicks(window_) ? down + 2 : down);
     }
     void mouseMoveEvent(QMouseEvent* event) override { routeMouse(event, WM_MOUSEMOVE); }
+    // Keys and mouse input are queued for the window's thread (see
+    // message_queue.cpp); the widget gets its copy of the event when the
+    // window's procedure passes the message on.
     void keyPressEvent(QKeyEvent* event) override {
-        UINT key = virtualKeyOf(event->key());
-        const LPARAM flags = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
         noteModifiers(event->modifiers());
-        MSG message{window_, WM_KEYDOWN, key, flags, 0, {}};
-        if (win32::filterInput(&message)) {
-            event->accept();
-            return;
-        }
-        if (routeThroughProcedure(window_, WM_KEYDOWN, key, flags, event)) return;
-        bool delivered = false;
-        bool routed = false;
-        for (unsigned char byte : fromQString(event->text())) {
-            routed = true;
-            delivered |= routeThroughProcedure(window_, WM_CHAR, byte, flags, delivered ? nullptr : event);
-        }
-        if (!delivered || !routed) event->accept();
+        postKeyInput(window_, event, true);
+        event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        if (!routeThroughProcedure(window_, WM_KEYUP, virtualKeyOf(event->key()), LPARAM(0xC0000001), event))
-            event->accept();
+        noteModifiers(event->modifiers());
+        postKeyInput(window_, event, false);
+        event->accept();
     }
     // Committed input-method text goes through the window's procedure; a
     // window that takes it keeps the control from inserting it.
@@ -142,9 +134,9 @@ private:
         return WM_LBUTTONDOWN;
     }
     void routeMouse(QMouseEvent* event, UINT message) {
-        const QPoint at = event->position().toPoint();
-        routeThroughProcedure(window_, message, mouseKeyState(event->buttons(), event->modifiers()),
-                              MAKELPARAM(at.x(), at.y()), event);
+        noteModifiers(event->modifiers());
+        postMouseInput(window_, this, message, event);
+        event->accept();
     }
 
     HWND window_;

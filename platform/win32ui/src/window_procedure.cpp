@@ -1,6 +1,10 @@
 // DefWindowProc, CallWindowProc and the widgets of registered classes.
+#include <QCloseEvent>
+#include <QCursor>
 #include <QMouseEvent>
 
+#include "win32/time.h"
+#include "win32ui/input.h"
 #include "gui_thread.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
@@ -11,16 +15,68 @@ namespace {
 bool isInputMessage(UINT message) {
     return message == WM_PAINT || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SETFOCUS ||
-           message == WM_KILLFOCUS;
+           message == WM_KILLFOCUS || message == WM_SYSKEYUP;
 }
 
 // A window of a registered class: its procedure paints it and takes its input.
 class GenericWidget : public Bridged<QWidget> {
 public:
     GenericWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : Bridged<QWidget>(window, parent, flags) {}
+
+protected:
+    // The window manager's close box and Alt+F4 ask the window to close; its
+    // procedure decides (WM_CLOSE), as on Windows.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        postCloseRequest(window());
+    }
 };
 
+HWND topLevelOf(HWND window) {
+    for (HWND at = window; at != nullptr; at = GetParent(at))
+        if (!(GetWindowLong(at, GWL_STYLE) & WS_CHILD)) return at;
+    return window;
+}
+
 }  // namespace
+
+void postCloseRequest(HWND window) {
+    PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void postMouseInput(HWND window, QWidget* widget, UINT message, const QMouseEvent* event) {
+    const QPointF global = event->globalPosition();
+    HWND target = window;
+    QPoint at = event->position().toPoint();
+    if (const HWND capture = GetCapture(); capture != nullptr && capture != window) {
+        const Window* captured = peekWindow(capture);
+        if (captured && captured->widget) {
+            target = capture;
+            at = captured->widget->mapFromGlobal(global).toPoint();
+        }
+    }
+    (void)widget;
+    const MSG posted{target, message, mouseKeyState(event->buttons(), event->modifiers()), MAKELPARAM(at.x(), at.y()),
+                     GetTickCount(), POINT{static_cast<LONG>(global.x()), static_cast<LONG>(global.y())}};
+    // The widget's own event goes with the message only to its own window.
+    postInput(posted, target == window ? queuedCopyOf(event) : nullptr);
+}
+
+void postKeyInput(HWND window, const QKeyEvent* event, bool down) {
+    const UINT key = virtualKeyOf(event->key());
+    noteKeyEvent(key, down);
+    const bool alt = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
+    const bool system = alt || key == VK_F10 || (key == VK_MENU);
+    UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+    if (system) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    LPARAM flags = 1;
+    if (alt) flags |= LPARAM(1) << 29;
+    if (!down || event->isAutoRepeat()) flags |= LPARAM(1) << 30;
+    if (!down) flags |= LPARAM(1) << 31;
+    const QPoint pointer = QCursor::pos();
+    const MSG posted{window, message, key, flags, GetTickCount(), POINT{pointer.x(), pointer.y()}};
+    postInput(posted, queuedCopyOf(event));
+}
 
 WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     WPARAM state = 0;
@@ -144,6 +200,19 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     switch (message) {
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the top-level window to close; other system keys go to
+        // the widget (the menu bar's mnemonics are the toolkit's own).
+        if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {
+            PostMessage(topLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+            takePendingEvent(handle, message);
+            return 0;
+        }
+        deliverInput(*window, message, wParam, lParam, false);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(handle, WM_CLOSE, 0, 0);
+        return 0;
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
         window->text = textOf(reinterpret_cast<LPCSTR>(lParam));

@@ -224,6 +224,8 @@ TEST_F(WindowTest, SuperclassedEditFiltersCharactersSentAndTyped) {
         QKeyEvent key(QEvent::KeyPress, std::toupper(c), Qt::NoModifier, QString(QChar(c)));
         QCoreApplication::sendEvent(widget, &key);
     }
+    // Typed keys are queued; the loop translates them into characters.
+    win32::DialogPilot::settle();
     GetWindowText(edit, text, sizeof text);
     EXPECT_STREQ(text, "427");
 }
@@ -239,6 +241,9 @@ TEST_F(WindowTest, PaintAndMouseEventsReachTheProcedure) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 9), widget->mapToGlobal(QPointF(12, 9)), Qt::LeftButton,
                       Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(widget, &press);
+    // The click waits in the queue for the message loop.
+    EXPECT_FALSE(receivedMessage(WM_LBUTTONDOWN));
+    win32::DialogPilot::settle();
     ASSERT_TRUE(receivedMessage(WM_LBUTTONDOWN));
     const auto& down = *std::find_if(received.begin(), received.end(), [](auto& r) { return r.message == WM_LBUTTONDOWN; });
     EXPECT_EQ(GET_X_LPARAM(down.lParam), 12);

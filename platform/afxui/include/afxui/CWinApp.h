@@ -33,6 +33,9 @@ public:
     // still there when the loop ends (a quit message from outside) is
     // destroyed the usual way. Returns what ExitInstance returns.
     virtual int Run();
+    // Offers a queued message to the window objects from its window up to
+    // its top-level window (accelerators, dialog keys); TRUE consumes it.
+    virtual BOOL PreTranslateMessage(MSG* message);
     // Replaces the application name (the profile's key and the caption of
     // the program's message boxes).
     void SetAppName(LPCSTR name);
@@ -58,6 +61,8 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // File > Exit: closes the main window, which asks to save and ends the run.
+    void OnAppExit();
     BOOL OnOpenRecentFile(UINT id);
     // Shows the recent-file list in the menu that holds its first item.
     void OnUpdateRecentFileMenu(CCmdUI* ui);

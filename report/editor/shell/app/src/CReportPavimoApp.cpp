@@ -213,7 +213,9 @@ int CReportPavimoApp::ExitInstance() {
     return m_nExitStatus != 0 ? m_nExitStatus : framework;
 }
 
-BOOL CReportPavimoApp::PreTranslateMessage(MSG* message) { return CSplashWnd::PreTranslateAppMessage(message); }
+BOOL CReportPavimoApp::PreTranslateMessage(MSG* message) {
+    return CSplashWnd::PreTranslateAppMessage(message) || CWinApp::PreTranslateMessage(message);
+}
 
 int CReportPavimoApp::Run() {
     MSG message{};

@@ -1,0 +1,241 @@
+// A small program of the window layer for the real-input tests: a frame with
+// a canvas that tracks a drag with the capture in its own message loop, a
+// subclassed edit, a tree view and a list view, an accelerator and a message
+// box. It writes what its windows received, one line each, to the log file
+// named on its command line, so a test that drives it through the X server
+// can tell what reached which window and how often.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "win32ui/accelerators.h"
+#include "win32ui/application.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/input.h"
+#include "win32ui/windows.h"
+
+namespace {
+
+constexpr int kCanvasId = 10;
+constexpr int kEditId = 11;
+constexpr int kTreeId = 12;
+constexpr int kListId = 13;
+constexpr int kAskId = 14;
+constexpr WORD kShortcutCommand = 100;
+
+FILE* logFile = nullptr;
+HWND frame = nullptr;
+HWND canvas = nullptr;
+HWND edit = nullptr;
+HWND tree = nullptr;
+HWND list = nullptr;
+WNDPROC editProcedure = nullptr;
+int canvasPaints = 0;
+
+void note(const std::string& line) {
+    if (!logFile) return;
+    std::fprintf(logFile, "%s\n", line.c_str());
+    std::fflush(logFile);
+}
+
+std::string number(long value) { return std::to_string(value); }
+
+// The tracking loop a drag runs, as the trackers of the suite do: it waits
+// in GetMessage for the moves and the release, with the capture held.
+void trackDrag(HWND window, LPARAM start) {
+    SetCapture(window);
+    int moves = 0;
+    POINT last{GET_X_LPARAM(start), GET_Y_LPARAM(start)};
+    MSG message;
+    bool ended = false;
+    while (!ended && GetMessage(&message, nullptr, 0, 0)) {
+        switch (message.message) {
+        case WM_MOUSEMOVE:
+            ++moves;
+            last = POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            break;
+        case WM_LBUTTONUP:
+            last = POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            ended = true;
+            break;
+        default: DispatchMessage(&message); break;
+        }
+    }
+    const bool held = GetCapture() == window;
+    ReleaseCapture();
+    note("drag from " + number(GET_X_LPARAM(start)) + "," + number(GET_Y_LPARAM(start)) + " to " + number(last.x) +
+         "," + number(last.y) + " moves " + std::string(moves > 0 ? "seen" : "none") + " capture " +
+         (held ? "held" : "lost"));
+}
+
+LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        trackDrag(window, lParam);
+        return 0;
+    case WM_CAPTURECHANGED: note("capture changed"); return 0;
+    case WM_KEYDOWN: note("canvas keydown " + number(static_cast<long>(wParam))); return 0;
+    case WM_CHAR: note("canvas char " + number(static_cast<long>(wParam))); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        const HBRUSH brush = CreateSolidBrush(RGB(200, 220, 255));
+        FillRect(dc, &client, brush);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+        EndPaint(window, &paint);
+        note("canvas paint " + number(++canvasPaints));
+        return 0;
+    }
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+// The edit's subclass lets every key through and notes the characters.
+LRESULT CALLBACK editSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR) note("edit char " + number(static_cast<long>(wParam)));
+    return CallWindowProc(editProcedure, window, message, wParam, lParam);
+}
+
+std::string windowText(HWND window) {
+    char text[256] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+std::string selectedTreeText() {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return "(none)";
+    char text[64] = {};
+    TVITEM data{};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = sizeof text;
+    SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&data));
+    return text;
+}
+
+LRESULT onNotify(const NMHDR& header) {
+    const std::string from = header.idFrom == kTreeId ? "tree" : header.idFrom == kListId ? "list" : "other";
+    switch (header.code) {
+    case NM_DBLCLK:
+        note(from + " dblclk " + (header.idFrom == kTreeId ? selectedTreeText()
+                                                           : number(static_cast<long>(SendMessage(
+                                                                 list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                                 LVNI_SELECTED)))));
+        return 0;
+    case NM_RCLICK: note(from + " rclick"); return 0;
+    case NM_RETURN: note(from + " return"); return 0;
+    case TVN_BEGINLABELEDIT: note("tree begin label edit"); return TRUE;  // refused: the test only counts it
+    default: return 0;
+    }
+}
+
+void fillTree() {
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        TVINSERTSTRUCT item{};
+        item.hParent = TVI_ROOT;
+        item.hInsertAfter = TVI_LAST;
+        item.item.mask = TVIF_TEXT;
+        item.item.pszText = const_cast<char*>(name);
+        SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void fillList() {
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 200;
+    column.pszText = const_cast<char*>("Name");
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    int row = 0;
+    for (const char* name : {"One", "Two", "Three"}) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row++;
+        item.pszText = const_cast<char*>(name);
+        SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void createChildren(HWND window) {
+    const HINSTANCE instance = nullptr;
+    canvas = CreateWindowEx(0, "ProbeCanvas", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 280, 200, window,
+                            reinterpret_cast<HMENU>(kCanvasId), instance, nullptr);
+    edit = CreateWindowEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 220,
+                          280, 24, window, reinterpret_cast<HMENU>(kEditId), instance, nullptr);
+    editProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editSubclass)));
+    tree = CreateWindowEx(WS_EX_CLIENTEDGE, WC_TREEVIEW, "",
+                          WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
+                          300, 10, 280, 150, window, reinterpret_cast<HMENU>(kTreeId), instance, nullptr);
+    fillTree();
+    list = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 300,
+                          170, 280, 120, window, reinterpret_cast<HMENU>(kListId), instance, nullptr);
+    fillList();
+    CreateWindowEx(0, "BUTTON", "Ask", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 260, 80, 28, window,
+                   reinterpret_cast<HMENU>(kAskId), instance, nullptr);
+}
+
+LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: createChildren(window); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kShortcutCommand) note("shortcut command");
+        if (LOWORD(wParam) == kAskId) {
+            const int answer = MessageBox(window, "Keep going?", "Probe question", MB_YESNOCANCEL);
+            note("message box answer " + number(answer));
+        }
+        return 0;
+    case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CLOSE:
+        note("close edit text=" + windowText(edit));
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void registerClasses() {
+    WNDCLASS frameClass{};
+    frameClass.style = CS_DBLCLKS;
+    frameClass.lpfnWndProc = &frameProcedure;
+    frameClass.lpszClassName = "ProbeFrame";
+    RegisterClass(&frameClass);
+    WNDCLASS canvasClass{};
+    canvasClass.lpfnWndProc = &canvasProcedure;
+    canvasClass.lpszClassName = "ProbeCanvas";
+    RegisterClass(&canvasClass);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    logFile = std::fopen(argv[1], "w");
+    if (!logFile) return 2;
+    win32::ensureGuiApplication();
+    InitCommonControls();
+    registerClasses();
+    frame = CreateWindowEx(0, "ProbeFrame", "Input Probe", WS_OVERLAPPEDWINDOW, 40, 40, 600, 320, nullptr, nullptr,
+                           nullptr, nullptr);
+    ACCEL shortcut{FVIRTKEY | FCONTROL, 'K', kShortcutCommand};
+    const HACCEL accelerators = CreateAcceleratorTable(&shortcut, 1);
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    note("ready");
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0) > 0) {
+        if (TranslateAccelerator(frame, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    DestroyAcceleratorTable(accelerators);
+    note("exit");
+    std::fclose(logFile);
+    return 0;
+}

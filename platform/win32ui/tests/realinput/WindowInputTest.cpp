@@ -1,0 +1,143 @@
+// The window layer under real input: the probe program (InputProbe.cpp) on an
+// Xvfb display with openbox, driven through the X server. What its windows
+// received is read back from its log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsupport/RealInput.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log_ = folder_.path() / "probe.log";
+        probe_ = display_.start("win32ui_input_probe", {log_.string()});
+        window_ = display_.waitForWindow("^Input Probe$");
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(waitForLine("ready"));
+        display_.activate(window_);
+    }
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    }
+    long count(const std::string& line) const {
+        const auto all = lines();
+        return std::count(all.begin(), all.end(), line);
+    }
+    long countStarting(const std::string& start) const {
+        const auto all = lines();
+        return std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
+    bool waitForLine(const std::string& line, long times = 1) {
+        const bool seen = realinput::Display::waitUntil([&] { return count(line) >= times; }, 20s);
+        if (!seen) display_.screenshot("waiting-for-" + std::to_string(line.size()));
+        return seen;
+    }
+    // Alt+F4 is the window manager's close; the probe ends its run on it.
+    void closeFromWindowManager() {
+        display_.activate(window_);
+        display_.key("alt+F4");
+        EXPECT_TRUE(probe_.waitForExit(20s)) << "the probe still runs after its window was closed";
+    }
+
+    testsupport::TempFolder folder_;
+    std::filesystem::path log_;
+    realinput::Display display_;
+    realinput::Program probe_;
+    realinput::Window window_ = 0;
+};
+
+// The canvas sits at 10,10 in the frame, 280 by 200.
+constexpr int kCanvasX = 10;
+constexpr int kCanvasY = 10;
+
+TEST_F(WindowInputTest, DragWithCaptureEndsOnReleaseAndTheLoopSawTheMoves) {
+    display_.drag(window_, kCanvasX + 40, kCanvasY + 40, kCanvasX + 140, kCanvasY + 110);
+    EXPECT_TRUE(waitForLine("drag from 40,40 to 140,110 moves seen capture held"));
+    display_.screenshot("after-drag");
+    // Back in its message loop, the program takes the next drag too, also
+    // one that leaves the canvas (the capture keeps the input).
+    display_.drag(window_, kCanvasX + 200, kCanvasY + 150, kCanvasX + 400, kCanvasY + 260);
+    EXPECT_TRUE(waitForLine("drag from 200,150 to 400,260 moves seen capture held"));
+    EXPECT_GE(count("capture changed"), 2);
+    closeFromWindowManager();
+}
+
+TEST_F(WindowInputTest, ATypedKeyReachesItsWindowOnce) {
+    display_.click(window_, kCanvasX + 20, kCanvasY + 20);
+    ASSERT_TRUE(waitForLine("drag from 20,20 to 20,20 moves none capture held"));
+    display_.type("a");
+    EXPECT_TRUE(waitForLine("canvas char 97"));
+    display_.sync();
+    EXPECT_EQ(count("canvas keydown 65"), 1);
+    EXPECT_EQ(count("canvas char 97"), 1);
+    closeFromWindowManager();
+}
+
+TEST_F(WindowInputTest, AShortcutRunsItsCommandOnce) {
+    display_.click(window_, kCanvasX + 20, kCanvasY + 20);
+    display_.key("ctrl+k");
+    EXPECT_TRUE(waitForLine("shortcut command"));
+    display_.sync();
+    EXPECT_EQ(count("shortcut command"), 1);
+    // The accelerator took the key: the canvas never saw it.
+    EXPECT_EQ(count("canvas keydown 75"), 0);
+    closeFromWindowManager();
+}
+
+TEST_F(WindowInputTest, TypingReachesASubclassedEdit) {
+    display_.click(window_, 100, 232);  // the edit: 10,220, 280 by 24
+    display_.type("Tag 42");
+    EXPECT_TRUE(waitForLine("edit char 50"));
+    closeFromWindowManager();
+    EXPECT_EQ(count("close edit text=Tag 42"), 1);
+    EXPECT_EQ(countStarting("edit char "), 6);
+}
+
+TEST_F(WindowInputTest, AltF4OnTheFrameEndsTheProgram) {
+    closeFromWindowManager();
+    EXPECT_EQ(probe_.exitCode(), 0);
+    EXPECT_EQ(countStarting("close "), 1);
+    EXPECT_EQ(count("exit"), 1);
+}
+
+TEST_F(WindowInputTest, AMessageBoxAnswersEscAndEnter) {
+    display_.click(window_, 50, 274);  // "Ask": 10,260, 80 by 28
+    const realinput::Window box = display_.waitForWindow("^Probe question$");
+    ASSERT_NE(box, 0u);
+    display_.activate(box);
+    display_.key("Escape");
+    EXPECT_TRUE(waitForLine("message box answer 2"));  // IDCANCEL
+    display_.click(window_, 50, 274);
+    const realinput::Window again = display_.waitForWindow("^Probe question$");
+    ASSERT_NE(again, 0u);
+    display_.activate(again);
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("message box answer 6"));  // IDYES, the default button
+    closeFromWindowManager();
+}
+
+TEST_F(WindowInputTest, AWindowLeftAloneIsNotPaintedAgain) {
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return countStarting("canvas paint ") > 0; }, 20s));
+    display_.moveTo(window_, 590, 300);  // the pointer rests outside the canvas
+    std::this_thread::sleep_for(1s);     // the first paints after showing settle
+    const long before = countStarting("canvas paint ");
+    std::this_thread::sleep_for(5s);
+    EXPECT_EQ(countStarting("canvas paint "), before);
+    closeFromWindowManager();
+}
+
+}  // namespace

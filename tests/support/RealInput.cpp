@@ -1,0 +1,367 @@
+#include "testsupport/RealInput.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace realinput {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+std::vector<char*> argvOf(std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The child's side of a start: its own process group (so it is ended with
+// what it starts), killed with the test program, the environment applied.
+void prepareChild(const std::map<std::string, std::string>& environment, const fs::path& folder) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+}
+
+// Runs a command to its end and collects what it printed.
+Output run(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepareChild(environment, {});
+        dup2(pipeFds[1], STDOUT_FILENO);
+        // xdotool's complaints (a window manager still starting) are noise here.
+        if (const int devNull = open("/dev/null", O_WRONLY); devNull >= 0) dup2(devNull, STDERR_FILENO);
+        std::vector<char*> argv = argvOf(command);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    Output output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        output.text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) return "realinput";
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+}  // namespace
+
+fs::path programFolder() { return PAV_REALINPUT_BIN_DIR; }
+
+fs::path screensFolder() {
+    const fs::path folder = fs::path(PAV_REALINPUT_BIN_DIR).parent_path() / "screens";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder;
+}
+
+Program::Program(Program&& other) noexcept { *this = std::move(other); }
+
+Program& Program::operator=(Program&& other) noexcept {
+    if (this != &other) {
+        kill();
+        pid_ = other.pid_;
+        ended_ = other.ended_;
+        status_ = other.status_;
+        other.pid_ = -1;
+        other.ended_ = true;
+    }
+    return *this;
+}
+
+Program::~Program() { kill(); }
+
+void Program::reap(bool block) {
+    if (pid_ <= 0 || ended_) return;
+    int status = 0;
+    const pid_t got = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (got != pid_) return;
+    ended_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+bool Program::running() {
+    reap(false);
+    return pid_ > 0 && !ended_;
+}
+
+bool Program::waitForExit(std::chrono::milliseconds limit) {
+    return Display::waitUntil([this] { return !running(); }, limit);
+}
+
+void Program::kill() {
+    if (pid_ <= 0) return;
+    if (!ended_) {
+        ::kill(-pid_, SIGTERM);
+        if (!Display::waitUntil([this] { return !running(); }, 3s)) {
+            ::kill(-pid_, SIGKILL);
+            reap(true);
+        }
+    }
+    // What the program started in its group goes with it.
+    ::kill(-pid_, SIGKILL);
+    pid_ = -1;
+}
+
+Display::Display(bool withWindowManager, int width, int height) {
+    // The server picks a free display number and writes it to the pipe.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe for Xvfb";
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepareChild({}, {});
+        close(pipeFds[0]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDERR_FILENO);
+        std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<char*> argv = argvOf(command);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    server_ = Program(pid);
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (number.empty()) {
+        ADD_FAILURE() << "Xvfb did not start (is it installed? scripts/install-deps)";
+        return;
+    }
+    name_ = ":" + number;
+    if (!withWindowManager) return;
+    windowManager_ = Program(spawn({"openbox", "--sm-disable"}, {}, {}));
+    // The window manager is up once it answers for the desktops.
+    if (!waitUntil([this] { return run({"xdotool", "get_desktop"}, {{"DISPLAY", name_}}).status == 0; }, 20s))
+        ADD_FAILURE() << "openbox did not start on " << name_;
+}
+
+Display::~Display() = default;
+
+pid_t Display::spawn(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment,
+                     const fs::path& folder) {
+    std::map<std::string, std::string> all = environment;
+    all.emplace("DISPLAY", name_);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepareChild(all, folder);
+        std::vector<std::string> copy = command;
+        std::vector<char*> argv = argvOf(copy);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+Program Display::start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::map<std::string, std::string>& environment) {
+    const fs::path path = fs::path(program).is_absolute() ? fs::path(program) : programFolder() / program;
+    std::vector<std::string> command{path.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::map<std::string, std::string> all{
+        {"QT_QPA_PLATFORM", "xcb"},
+        // Third-party libraries' leaks stay suppressed as in the tests; ours are reported.
+        {"LSAN_OPTIONS", std::string("suppressions=") + PAV_REALINPUT_SUPPRESSIONS + ":print_suppressions=0"},
+    };
+    for (const auto& [name, value] : environment) all[name] = value;
+    return Program(spawn(command, all, programFolder()));
+}
+
+std::string Display::xdotool(const std::vector<std::string>& arguments, bool mustSucceed) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const Output output = run(command, {{"DISPLAY", name_}});
+    if (mustSucceed && output.status != 0) {
+        std::string shown;
+        for (const std::string& part : arguments) shown += " " + part;
+        ADD_FAILURE() << "xdotool" << shown << " failed on " << name_;
+    }
+    return output.text;
+}
+
+std::vector<Window> Display::findWindows(const std::string& titlePattern) {
+    std::vector<Window> found;
+    std::istringstream lines(xdotool({"search", "--onlyvisible", "--name", titlePattern}, false));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) found.push_back(std::stoul(line));
+    return found;
+}
+
+Window Display::waitForWindow(const std::string& titlePattern, std::chrono::milliseconds limit) {
+    Window window = 0;
+    waitUntil(
+        [&] {
+            const std::vector<Window> found = findWindows(titlePattern);
+            if (!found.empty()) window = found.front();
+            return window != 0;
+        },
+        limit);
+    if (window == 0) {
+        screenshot("no-window");
+        ADD_FAILURE() << "no window titled like \"" << titlePattern << "\" showed";
+    }
+    return window;
+}
+
+bool Display::waitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit) {
+    return waitUntil([&] { return findWindows(titlePattern).empty(); }, limit);
+}
+
+std::string Display::title(Window window) {
+    std::string text = xdotool({"getwindowname", std::to_string(window)}, false);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+namespace {
+std::pair<int, int> pointerOf(const std::string& location) {
+    // "x:190 y:160 screen:0 window:2097761"
+    int x = 0;
+    int y = 0;
+    std::sscanf(location.c_str(), "x:%d y:%d", &x, &y);
+    return {x, y};
+}
+}  // namespace
+
+// xdotool's own geometry answer is off by the window manager's frame; the
+// pointer moved to the window's origin tells where the window is.
+Geometry Display::geometry(Window window) {
+    Geometry geometry;
+    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", std::to_string(window)}));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "WIDTH") geometry.width = value;
+        if (name == "HEIGHT") geometry.height = value;
+    }
+    const auto [oldX, oldY] = pointerOf(xdotool({"getmouselocation"}));
+    xdotool({"mousemove", "--window", std::to_string(window), "--sync", "0", "0"});
+    std::tie(geometry.x, geometry.y) = pointerOf(xdotool({"getmouselocation"}));
+    xdotool({"mousemove", "--sync", std::to_string(oldX), std::to_string(oldY)}, false);
+    return geometry;
+}
+
+void Display::activate(Window window) {
+    const bool managed = windowManager_.pid() > 0;
+    xdotool({managed ? "windowactivate" : "windowfocus", "--sync", std::to_string(window)}, false);
+    sync();
+}
+
+Window Display::activeWindow() {
+    const std::string text = xdotool({"getactivewindow"}, false);
+    return text.empty() ? 0 : std::stoul(text);
+}
+
+void Display::moveTo(Window window, int x, int y) {
+    xdotool({"mousemove", "--window", std::to_string(window), "--sync", std::to_string(x), std::to_string(y)});
+}
+
+void Display::click(Window window, int x, int y, int button) {
+    moveTo(window, x, y);
+    xdotool({"click", std::to_string(button)});
+    sync();
+}
+
+void Display::doubleClick(Window window, int x, int y, int button) {
+    moveTo(window, x, y);
+    xdotool({"click", "--repeat", "2", "--delay", "60", std::to_string(button)});
+    sync();
+}
+
+void Display::press(int button) { xdotool({"mousedown", std::to_string(button)}); }
+void Display::release(int button) {
+    xdotool({"mouseup", std::to_string(button)});
+    sync();
+}
+
+void Display::drag(Window window, int fromX, int fromY, int toX, int toY, int steps) {
+    moveTo(window, fromX, fromY);
+    press(1);
+    sync();
+    for (int step = 1; step <= steps; ++step)
+        moveTo(window, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    sync();
+    release(1);
+}
+
+void Display::key(const std::string& keys) {
+    std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "40"};
+    std::istringstream words(keys);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    xdotool(arguments);
+    sync();
+}
+
+void Display::type(const std::string& text) {
+    xdotool({"type", "--delay", "40", text});
+    sync();
+}
+
+fs::path Display::screenshot(const std::string& name) {
+    const fs::path file = screensFolder() / (currentTestName() + "-" + name + ".png");
+    const Output output = run({(programFolder() / "pav_screen_grab").string(), file.string()},
+                              {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"},
+                               {"LSAN_OPTIONS", std::string("suppressions=") + PAV_REALINPUT_SUPPRESSIONS}});
+    return output.status == 0 ? file : fs::path();
+}
+
+bool Display::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+void Display::sync() {
+    // A round trip through the server, then a moment for the program to take
+    // what the server delivered.
+    xdotool({"getmouselocation"}, false);
+    std::this_thread::sleep_for(150ms);
+}
+
+}  // namespace realinput
