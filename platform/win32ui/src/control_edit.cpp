@@ -144,7 +144,7 @@ LRESULT onCharacter(Window& window, WPARAM wParam, LPARAM lParam) {
     }
     if (filtered != character) {
         takePendingEvent(window.handle, WM_CHAR);
-        deliverInput(window, WM_CHAR, static_cast<WPARAM>(filtered), lParam, true);
+        deliverMadeUpInput(window, WM_CHAR, static_cast<WPARAM>(filtered), lParam);
         return 0;
     }
     deliverInput(window, WM_CHAR, wParam, lParam, true);

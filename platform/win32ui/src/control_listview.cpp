@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -25,6 +27,7 @@
 #include "listview_model.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "win32ui/input.h"
 
 namespace win32::ui {
 namespace {
@@ -35,6 +38,8 @@ class ListViewWidget : public Bridged<QTableView> {
 public:
     ListViewWidget(HWND window, QWidget* parent) : Bridged<QTableView>(window, parent), model(window, this) {
         setModel(&model);
+        labelClick.setSingleShot(true);
+        QObject::connect(&labelClick, &QTimer::timeout, this, [this] { editPendingLabel(); });
     }
 
     void deliverNative(QEvent* event) override;
@@ -48,6 +53,10 @@ public:
     int labelRow = -1;
     WNDPROC labelEditProcedure = nullptr;  // the edit control's own procedure
     int labelClickRow = -1;  // a press on the label of the one selected line
+    // The click's edit waits for the double-click time, so that a double
+    // click opens the line instead, as on Windows.
+    QTimer labelClick;
+    int pendingLabelRow = -1;
     // Custom draw of the paint under way: the parent's answer at its start,
     // and the line last offered with the answer for it.
     LRESULT paintAnswer = CDRF_DODEFAULT;
@@ -68,6 +77,7 @@ private:
     // the one selected opens its edit.
     void noteLabelPress(const QMouseEvent& mouse);
     void editClickedLabel(const QMouseEvent& mouse);
+    void editPendingLabel();
 };
 
 LRESULT editLabel(ListViewWidget& list, WPARAM rowParam);
@@ -155,8 +165,16 @@ void ListViewWidget::editClickedLabel(const QMouseEvent& mouse) {
     const int row = labelClickRow;
     labelClickRow = -1;
     const QModelIndex index = indexAt(mouse.position().toPoint());
-    if (row >= 0 && index.isValid() && index.row() == row && index.column() == 0)
-        editLabel(*this, static_cast<WPARAM>(row));
+    if (row >= 0 && index.isValid() && index.row() == row && index.column() == 0) {
+        pendingLabelRow = row;
+        labelClick.start(QApplication::doubleClickInterval());
+    }
+}
+
+void ListViewWidget::editPendingLabel() {
+    const int row = pendingLabelRow;
+    pendingLabelRow = -1;
+    if (row >= 0 && !labelEdit && selectionModel()->currentIndex().row() == row) editLabel(*this, static_cast<WPARAM>(row));
 }
 
 LRESULT sendCustomDraw(ListViewWidget& list, DWORD stage, int row, int column, NMLVCUSTOMDRAW& notice);
@@ -179,7 +197,11 @@ void ListViewWidget::deliverNative(QEvent* event) {
     }
     const auto* pressed = dynamic_cast<QMouseEvent*>(event);
     if (pressed && event->type() == QEvent::MouseButtonPress) noteLabelPress(*pressed);
-    else if (pressed && event->type() == QEvent::MouseButtonDblClick) labelClickRow = -1;
+    else if (pressed && event->type() == QEvent::MouseButtonDblClick) {
+        labelClickRow = -1;
+        labelClick.stop();
+        pendingLabelRow = -1;
+    }
     // Qt changes focus and selection one after the other; the parent hears
     // of each line once, when the event is over.
     ++structuring;
@@ -866,9 +888,23 @@ LRESULT ListViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_KEYDOWN:
+        // Enter tells the parent; F2 edits the focused line's label.
+        if (wParam == VK_RETURN && !list->labelEdit) {
+            takePendingEvent(handle, message);
+            NMHDR notice{handle, static_cast<UINT_PTR>(window->id), NM_RETURN};
+            notifyParentOf(handle, notice);
+            return 0;
+        }
+        if (wParam == VK_F2 && (window->style & LVS_EDITLABELS) && list->selectionModel()->currentIndex().isValid()) {
+            takePendingEvent(handle, message);
+            editLabel(*list, static_cast<WPARAM>(list->selectionModel()->currentIndex().row()));
+            return 0;
+        }
+        deliverInput(*window, message, wParam, lParam, true);
+        return 0;
     case WM_CONTEXTMENU:
         // A child passes the request on to its parent.
         return window->isChild() ? SendMessage(window->parent, message, wParam, lParam) : 0;

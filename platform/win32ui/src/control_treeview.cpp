@@ -16,7 +16,9 @@
 // do on Windows. Before items are drawn the tree's procedure gets
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
 // means the background was drawn, otherwise the window colour fills it.
+#include <QApplication>
 #include <QFontMetrics>
+#include <QTimer>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
@@ -37,6 +39,7 @@
 #include "system_procedures.h"
 #include "widget_bridge.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/input.h"
 
 namespace win32::ui {
 namespace {
@@ -65,7 +68,11 @@ public:
         setHeaderHidden(true);
         setColumnCount(1);
         viewport()->setAutoFillBackground(false);
+        labelClick.setSingleShot(true);
+        QObject::connect(&labelClick, &QTimer::timeout, this, [this] { editClickedLabel(); });
     }
+
+    void editClickedLabel();
 
     std::map<ULONG_PTR, QTreeWidgetItem*> items;  // by handle
     ULONG_PTR nextHandle = 1;
@@ -75,6 +82,10 @@ public:
     QString textBeforeEdit;
     HIMAGELIST images = nullptr;
     DWORD extendedStyle = 0;
+    // A second click on the selected item edits its label once the
+    // double-click time passed without a double click, as on Windows.
+    QTimer labelClick;
+    HTREEITEM labelClickItem = nullptr;
 
     bool multiSelect() const { return (extendedStyle & TVS_EX_MULTISELECT) != 0; }
 
@@ -130,13 +141,17 @@ private:
 
 void TreeWidget::deliverNative(QEvent* event) {
     const HWND handle = window();
+    if (event->type() == QEvent::MouseButtonDblClick) labelClick.stop();
     Bridged<QTreeWidget>::deliverNative(event);
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!mouse || event->type() != QEvent::MouseButtonRelease) return;
-    if (mouse->button() != Qt::RightButton && mouse->button() != Qt::LeftButton) return;
+    if (!mouse || (mouse->button() != Qt::RightButton && mouse->button() != Qt::LeftButton)) return;
     const Window* self = peekWindow(handle);
     if (!self) return;
-    NMHDR notice{handle, static_cast<UINT_PTR>(self->id), mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK};
+    UINT code = 0;
+    if (event->type() == QEvent::MouseButtonRelease) code = mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK;
+    else if (event->type() == QEvent::MouseButtonDblClick) code = mouse->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK;
+    if (code == 0) return;
+    NMHDR notice{handle, static_cast<UINT_PTR>(self->id), code};
     const WidgetEventScope scope;
     SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
 }
@@ -293,11 +308,21 @@ LRESULT editLabel(TreeWidget& tree, HTREEITEM handle) {
 bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const Window* self = peekWindow(window());
     if (trigger == QAbstractItemView::SelectedClicked && self && (self->style & TVS_EDITLABELS) && !editing) {
+        // Only the left button's second click on the selected item edits.
+        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
         QTreeWidgetItem* item = itemFromIndex(index);
-        if (item) editLabel(*this, handleOf(item));
-        return item != nullptr;
+        if (!item || (mouse && mouse->button() != Qt::LeftButton)) return false;
+        labelClickItem = handleOf(item);
+        labelClick.start(QApplication::doubleClickInterval());
+        return true;
     }
     return QTreeWidget::edit(index, trigger, event);
+}
+
+void TreeWidget::editClickedLabel() {
+    const HTREEITEM item = labelClickItem;
+    labelClickItem = nullptr;
+    if (item && !editing && handleOf(currentItem()) == item) editLabel(*this, item);
 }
 
 void endLabelEdit(TreeWidget& tree, QTreeWidgetItem* item) {
@@ -582,11 +607,25 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     if (!tree) return DefWindowProc(handle, message, wParam, lParam);
     switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+        // Enter tells the parent; F2 edits the selected item's label.
+        if (wParam == VK_RETURN && !tree->editing) {
+            NMHDR notice{handle, static_cast<UINT_PTR>(window->id), NM_RETURN};
+            takePendingEvent(handle, message);
+            SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+            return 0;
+        }
+        if (wParam == VK_F2 && (window->style & TVS_EDITLABELS) && tree->currentItem() && !tree->editing) {
+            takePendingEvent(handle, message);
+            editLabel(*tree, tree->handleOf(tree->currentItem()));
+            return 0;
+        }
+        deliverInput(*window, message, wParam, lParam, true);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
     case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
     case WM_ERASEBKGND: return 0;  // the tree fills the window colour itself
     case WM_VSCROLL:

@@ -77,6 +77,14 @@ QEvent* peekPendingEvent(HWND window, UINT message) {
     return nullptr;
 }
 
+bool isFromInput(HWND window, UINT message) {
+    for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
+        if (entry->window != window) continue;
+        return entry->message == message && (entry->event || *entry->delivered);
+    }
+    return false;
+}
+
 bool isPainting(HWND window) { return pendingPaintEvent(window) != nullptr; }
 
 QEvent* pendingPaintEvent(HWND window) {

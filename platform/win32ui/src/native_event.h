@@ -56,6 +56,11 @@ QEvent* takePendingEvent(HWND window, UINT message);
 // The pending Qt event of this window and message, left pending.
 QEvent* peekPendingEvent(HWND window, UINT message);
 
+// True while the window handles a message made from a toolkit event, also
+// when the event already reached the widget (a key's character after its
+// key down): nothing is then made up for the message.
+bool isFromInput(HWND window, UINT message);
+
 // True while a Qt paint event of this window is being handled.
 bool isPainting(HWND window);
 QEvent* pendingPaintEvent(HWND window);

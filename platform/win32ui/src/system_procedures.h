@@ -38,6 +38,9 @@ Window* windowForKind(HWND handle, Kind kind);
 // What DefWindowProc does for input, focus and paint: hands a pending Qt event
 // to the widget; `synthesize` also makes one for a message a program sent.
 bool deliverInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool synthesize);
+// Gives the widget an event made up for the message (a character an edit
+// changed on its way in).
+void deliverMadeUpInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The widget made for a window once its kind is known.
 QWidget* createControlWidget(Window& window, QWidget* parent);

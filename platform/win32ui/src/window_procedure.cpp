@@ -150,11 +150,15 @@ bool deliverInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bo
         target->deliverNative(event);
         return true;
     }
-    if (synthesize && message != WM_SETFOCUS && message != WM_KILLFOCUS) {
+    if (synthesize && message != WM_SETFOCUS && message != WM_KILLFOCUS && !isFromInput(window.handle, message)) {
         target->deliverSynthetic(message, wParam, lParam);
         return true;
     }
     return false;
+}
+
+void deliverMadeUpInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* target = dynamic_cast<NativeTarget*>(window.widget.data())) target->deliverSynthetic(message, wParam, lParam);
 }
 
 QWidget* createGenericWidget(Window& window, QWidget* parent) {
