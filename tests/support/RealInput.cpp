@@ -12,7 +12,10 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
+
+#include "win32/registry.h"
 
 extern char** environ;
 
@@ -81,6 +84,48 @@ std::string currentTestName() {
 }
 
 }  // namespace
+
+namespace {
+template <class Value>
+std::optional<Value> readRegistry(HKEY root, const std::string& key, const std::string& value, DWORD wanted) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyEx(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = 0;
+    DWORD size = 0;
+    std::optional<Value> result;
+    if (RegQueryValueEx(opened, value.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == wanted) {
+        std::string bytes(size, '\0');
+        if (RegQueryValueEx(opened, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) ==
+            ERROR_SUCCESS) {
+            if constexpr (std::is_same_v<Value, std::string>) {
+                result = std::string(bytes.c_str());
+            } else if (size == sizeof(std::uint32_t)) {
+                std::uint32_t number = 0;
+                std::memcpy(&number, bytes.data(), sizeof number);
+                result = number;
+            }
+        }
+    }
+    RegCloseKey(opened);
+    return result;
+}
+}  // namespace
+
+std::optional<std::uint32_t> userRegistryNumber(const std::string& key, const std::string& value) {
+    return readRegistry<std::uint32_t>(HKEY_CURRENT_USER, key, value, REG_DWORD);
+}
+
+std::optional<std::uint32_t> classesRegistryNumber(const std::string& key, const std::string& value) {
+    return readRegistry<std::uint32_t>(HKEY_CLASSES_ROOT, key, value, REG_DWORD);
+}
+
+std::optional<std::string> classesRegistryText(const std::string& key, const std::string& value) {
+    return readRegistry<std::string>(HKEY_CLASSES_ROOT, key, value, REG_SZ);
+}
+
+std::optional<std::string> userRegistryText(const std::string& key, const std::string& value) {
+    return readRegistry<std::string>(HKEY_CURRENT_USER, key, value, REG_SZ);
+}
 
 fs::path programFolder() { return PAV_REALINPUT_BIN_DIR; }
 

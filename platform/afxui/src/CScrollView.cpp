@@ -43,12 +43,17 @@ int nextPosition(int code, int current, int line, int page, int track) {
 
 }  // namespace
 
+// Sizes set again unchanged (a view does it from its drawing) leave the
+// picture alone: invalidating then would paint the view for ever.
 void CScrollView::SetScrollSizes(int mapMode, SIZE total, const SIZE& page, const SIZE& line) {
+    const auto same = [](SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; };
+    const bool changed = m_nMapMode != mapMode || !same(m_totalSize, total) || !same(m_pageSize, page) ||
+                         !same(m_lineSize, line);
     m_nMapMode = mapMode;
     m_totalSize = total;
     m_pageSize = page;
     m_lineSize = line;
-    if (m_hWnd != nullptr) {
+    if (m_hWnd != nullptr && changed) {
         UpdateBars();
         Invalidate();
     }

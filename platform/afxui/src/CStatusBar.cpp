@@ -90,7 +90,10 @@ int CStatusBar::CommandToIndex(UINT id) const {
 
 BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
     if (index < 0 || index >= GetCount()) return FALSE;
-    m_panes[static_cast<std::size_t>(index)].text = text ? text : "";
+    CString& shown = m_panes[static_cast<std::size_t>(index)].text;
+    // The idle update sets every pane's text again: only a change repaints.
+    if (shown == (text ? text : "")) return TRUE;
+    shown = text ? text : "";
     if (update && m_hWnd != nullptr) Invalidate(TRUE);
     return TRUE;
 }

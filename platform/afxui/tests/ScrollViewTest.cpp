@@ -35,6 +35,16 @@ public:
     using CScrollView::GetDevicePageSize;
 };
 
+// Sets its sizes again from its drawing, as the report editor's view does.
+class ResizingView : public SECZoomView {
+public:
+    int paints = 0;
+    void OnDraw(CDC*) override {
+        ++paints;
+        SetScrollSizes(MM_TEXT, CSize(1000, 800));
+    }
+};
+
 class ScrollViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,6 +150,22 @@ TEST_F(ScrollViewTest, TheDrawingMovesWithThePositionAndTheWheelScrollsLines) {
 
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);  // one notch towards the person
     EXPECT_EQ(xy(view.GetScrollPosition()), xy(CPoint(40, 120 + 3 * 8)));
+}
+
+TEST_F(ScrollViewTest, SizesSetAgainUnchangedWhileDrawingDoNotPaintTheViewAgain) {
+    ResizingView resizing;
+    ASSERT_TRUE(resizing.CreateChild(&frame, &frame, CRect(0, 0, 300, 200), AFX_IDW_PANE_FIRST + 1));
+    resizing.SetScrollSizes(MM_TEXT, CSize(1000, 800));
+    resizing.UpdateWindow();
+    win32::DialogPilot::settle();
+    const int settled = resizing.paints;
+    for (int round = 0; round < 5; ++round) win32::DialogPilot::settle();
+    EXPECT_EQ(resizing.paints, settled);
+    // Changed sizes still show.
+    resizing.SetScrollSizes(MM_TEXT, CSize(900, 700));
+    win32::DialogPilot::settle();
+    EXPECT_GT(resizing.paints, settled);
+    resizing.DestroyWindow();
 }
 
 TEST_F(ScrollViewTest, AGrownWindowLosesItsBarsAndComesBackToTheOrigin) {

@@ -13,12 +13,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "gui_thread.h"
 #include "menu_object.h"
 #include "native_event.h"
 #include "system_procedures.h"
+#include "widget_bridge.h"
 #include "text_convert.h"
 #include "win32ui/application.h"
 #include "win32ui/menu_bar_shown.h"
@@ -68,6 +70,18 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         postCloseRequest(window_);
+    }
+    // Keys that no window of the frame took (none has the focus) go to the
+    // frame itself, as Windows gives them to the active window.
+    void keyPressEvent(QKeyEvent* event) override {
+        noteModifiers(event->modifiers());
+        postKeyInput(window_, event, true);
+        event->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        noteModifiers(event->modifiers());
+        postKeyInput(window_, event, false);
+        event->accept();
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);

@@ -8,6 +8,7 @@
 
 class QMouseEvent;
 class QKeyEvent;
+class QWheelEvent;
 class QWidget;
 
 #include "window_object.h"
@@ -74,6 +75,8 @@ std::array<std::atomic<bool>, 256>& asyncKeys();
 // Posts the toolkit's mouse event as the window's mouse message (to the
 // capture window, when one holds the capture).
 void postMouseInput(HWND window, QWidget* widget, UINT message, const QMouseEvent* event);
+// Posts the toolkit's wheel event as WM_MOUSEWHEEL for the window under the pointer.
+void postWheelInput(HWND window, const QWheelEvent* event);
 // Posts the toolkit's key event as WM_KEYDOWN/WM_KEYUP (WM_SYS... with Alt).
 void postKeyInput(HWND window, const QKeyEvent* event, bool down);
 // A top-level window closed from the window manager: WM_SYSCOMMAND SC_CLOSE.

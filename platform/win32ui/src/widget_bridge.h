@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <utility>
 
@@ -51,6 +52,7 @@ public:
         case QEvent::MouseMove: Base::mouseMoveEvent(static_cast<QMouseEvent*>(event)); break;
         case QEvent::KeyPress: Base::keyPressEvent(static_cast<QKeyEvent*>(event)); break;
         case QEvent::KeyRelease: Base::keyReleaseEvent(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::Wheel: Base::wheelEvent(static_cast<QWheelEvent*>(event)); break;
         case QEvent::FocusIn: Base::focusInEvent(static_cast<QFocusEvent*>(event)); break;
         case QEvent::FocusOut: Base::focusOutEvent(static_cast<QFocusEvent*>(event)); break;
         default: Base::event(event); break;
@@ -86,6 +88,11 @@ protected:
         routeMouse(event, classWantsDoubleClicks(window_) ? down + 2 : down);
     }
     void mouseMoveEvent(QMouseEvent* event) override { routeMouse(event, WM_MOUSEMOVE); }
+    void wheelEvent(QWheelEvent* event) override {
+        noteModifiers(event->modifiers());
+        postWheelInput(window_, event);
+        event->accept();
+    }
     // Keys and mouse input are queued for the window's thread (see
     // message_queue.cpp); the widget gets its copy of the event when the
     // window's procedure passes the message on.

@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "win32/time.h"
 #include "win32ui/input.h"
@@ -60,6 +61,16 @@ void postMouseInput(HWND window, QWidget* widget, UINT message, const QMouseEven
                      GetTickCount(), POINT{static_cast<LONG>(global.x()), static_cast<LONG>(global.y())}};
     // The widget's own event goes with the message only to its own window.
     postInput(posted, target == window ? queuedCopyOf(event) : nullptr);
+}
+
+void postWheelInput(HWND window, const QWheelEvent* event) {
+    const QPointF global = event->globalPosition();
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(mouseKeyState(event->buttons(), event->modifiers())),
+                                     static_cast<WORD>(static_cast<short>(delta)));
+    const POINT at{static_cast<LONG>(global.x()), static_cast<LONG>(global.y())};
+    const MSG posted{window, WM_MOUSEWHEEL, wParam, MAKELPARAM(at.x, at.y), GetTickCount(), at};
+    postInput(posted, queuedCopyOf(event));
 }
 
 void postKeyInput(HWND window, const QKeyEvent* event, bool down) {
@@ -199,6 +210,18 @@ using namespace win32::ui;
 extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = peekWindow(handle);
     if (!window) return 0;
+    if (message == WM_MOUSEWHEEL) {
+        // A window that does not scroll with the wheel leaves it to its parent.
+        QEvent* event = takePendingEvent(handle, message);
+        bool taken = false;
+        if (auto* target = dynamic_cast<NativeTarget*>(window->widget.data()); target && event) {
+            event->setAccepted(false);
+            target->deliverNative(event);
+            taken = event->isAccepted();
+        }
+        if (!taken && window->isChild() && window->parent) return SendMessage(window->parent, message, wParam, lParam);
+        return 0;
+    }
     if (isInputMessage(message)) {
         deliverInput(*window, message, wParam, lParam, false);
         return 0;

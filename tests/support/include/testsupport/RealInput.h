@@ -30,6 +30,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,6 +57,14 @@ struct Geometry {
 std::filesystem::path programFolder();
 // Where screenshots go (build/<preset>/screens), made on first use.
 std::filesystem::path screensFolder();
+
+// Values the program under test wrote to the user's registry: the test's
+// private store, which the programs it starts share. Empty when missing.
+std::optional<std::uint32_t> userRegistryNumber(const std::string& key, const std::string& value);
+std::optional<std::string> userRegistryText(const std::string& key, const std::string& value);
+// The same from HKEY_CLASSES_ROOT (the machine store's Software\Classes).
+std::optional<std::uint32_t> classesRegistryNumber(const std::string& key, const std::string& value);
+std::optional<std::string> classesRegistryText(const std::string& key, const std::string& value);
 
 // A started program; ended (TERM, then KILL) when the object goes unless it
 // already ended.
