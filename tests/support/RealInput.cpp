@@ -115,6 +115,10 @@ std::optional<std::uint32_t> userRegistryNumber(const std::string& key, const st
     return readRegistry<std::uint32_t>(HKEY_CURRENT_USER, key, value, REG_DWORD);
 }
 
+std::optional<std::uint32_t> machineRegistryNumber(const std::string& key, const std::string& value) {
+    return readRegistry<std::uint32_t>(HKEY_LOCAL_MACHINE, key, value, REG_DWORD);
+}
+
 std::optional<std::uint32_t> classesRegistryNumber(const std::string& key, const std::string& value) {
     return readRegistry<std::uint32_t>(HKEY_CLASSES_ROOT, key, value, REG_DWORD);
 }

@@ -62,6 +62,8 @@ std::filesystem::path screensFolder();
 // private store, which the programs it starts share. Empty when missing.
 std::optional<std::uint32_t> userRegistryNumber(const std::string& key, const std::string& value);
 std::optional<std::string> userRegistryText(const std::string& key, const std::string& value);
+// The same from HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT (the machine store's Software\Classes).
+std::optional<std::uint32_t> machineRegistryNumber(const std::string& key, const std::string& value);
 // The same from HKEY_CLASSES_ROOT (the machine store's Software\Classes).
 std::optional<std::uint32_t> classesRegistryNumber(const std::string& key, const std::string& value);
 std::optional<std::string> classesRegistryText(const std::string& key, const std::string& value);
