@@ -44,6 +44,8 @@ void sendMouse(HWND window, QEvent::Type type, int x, int y, Qt::MouseButtons he
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
+    // The pointer's messages are queued; the loop hands them to the control.
+    win32::DialogPilot::settle();
 }
 
 QRgb pixelOf(HWND window, int x, int y) {

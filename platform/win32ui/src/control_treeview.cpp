@@ -625,6 +625,8 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
     case WM_ERASEBKGND: return 0;  // the tree fills the window colour itself

@@ -2,6 +2,10 @@
 // notices, hit testing, and the user's clicks; and the image lists they show.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
@@ -276,6 +280,14 @@ TEST_F(ListViewTest, AClickOnTheSelectedLabelOpensItsEdit) {
     ASSERT_TRUE(pilot.choose(IDC_LIST, 1));
     EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0) << "the first click selects";
     ASSERT_TRUE(pilot.choose(IDC_LIST, 1));
+    // The edit waits for the double-click time, so a double click opens the line instead.
+    EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < QApplication::doubleClickInterval() + 200) {
+        win32::DialogPilot::settle();
+        QThread::msleep(10);
+    }
     const auto edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(edit, nullptr);
     SendMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -2,6 +2,10 @@
 // expansion, and handles that outlive their items.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -88,6 +92,15 @@ UINT selectedState(HWND tree, HTREEITEM handle) {
     return item.state & TVIS_SELECTED;
 }
 
+void waitPastDoubleClickTime() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < QApplication::doubleClickInterval() + 200) {
+        win32::DialogPilot::settle();
+        QThread::msleep(10);
+    }
+}
+
 void click(HWND tree, HTREEITEM handle, WPARAM keys) {
     RECT rect{};
     std::memcpy(&rect, &handle, sizeof handle);
@@ -154,6 +167,44 @@ TEST(TreeView, MultiSelectStyleKeepsSeveralItemsSelected) {
 // A click on the item already selected starts editing its label when the
 // tree has TVS_EDITLABELS (the parent is asked first); the first click only
 // selects.
+// A double click on the selected item opens it (NM_DBLCLK) and edits no
+// label; a right click tells the parent and edits none either.
+TEST(TreeView, DoubleAndRightClicksOnTheSelectedItemEditNoLabel) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &parentProcedure;
+    windowClass.lpszClassName = "TreeViewDoubleParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeViewDoubleParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, 0, 0, 300, 200, parent,
+                                     reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    const HTREEITEM a = insert(tree, TVI_ROOT, "A", 1);
+    win32::DialogPilot::settle();
+    click(tree, a, 0);
+    heard.clear();
+    RECT rect{};
+    std::memcpy(&rect, &a, sizeof a);
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(tree, WM_LBUTTONUP, 0, at);
+    SendMessage(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessage(tree, WM_LBUTTONUP, 0, at);
+    SendMessage(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessage(tree, WM_RBUTTONUP, 0, at);
+    waitPastDoubleClickTime();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), NM_DBLCLK), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), NM_RCLICK), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 0);
+    // F2 edits the selected item's label; Enter tells the parent.
+    SendMessage(tree, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), NM_RETURN), 1);
+    SendMessage(tree, WM_KEYDOWN, 0x71 /* VK_F2 */, 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 1);
+    DestroyWindow(tree);
+    DestroyWindow(parent);
+}
+
 TEST(TreeView, ClickOnTheSelectedItemEditsItsLabel) {
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = &parentProcedure;
@@ -171,6 +222,9 @@ TEST(TreeView, ClickOnTheSelectedItemEditsItsLabel) {
         click(tree, a, 0);
         EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 0) << style;
         click(tree, a, 0);
+        // The edit waits for the double-click time, so a double click opens instead.
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 0) << style;
+        waitPastDoubleClickTime();
         EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), style ? 1 : 0) << style;
         DestroyWindow(tree);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testsupport/RealInput.h"
 
@@ -13,25 +14,23 @@ using namespace std::chrono_literals;
 
 constexpr const char* kGridColors = "Software\\Quen\\TagBench\\Grid Colors";
 
-struct WayOut {
-    const char* name;
-    std::vector<std::string> keys;
-};
-
-TEST(TagBenchRealInput, FileExitAndTheWindowManagerEndTheProgramWithItsSettingsWritten) {
-    const WayOut ways[] = {{"file-exit", {"alt+f", "x"}}, {"alt-f4", {"alt+F4"}}};
-    for (const WayOut& way : ways) {
-        SCOPED_TRACE(way.name);
-        realinput::Display display;
-        realinput::Program bench = display.start("TagBnch");
-        const realinput::Window main = display.waitForWindow("^TagBench");
-        ASSERT_NE(main, 0u);
-        display.activate(main);
-        for (const std::string& keys : way.keys) display.key(keys);
-        ASSERT_TRUE(bench.waitForExit(30s)) << "TagBench still runs";
-        EXPECT_EQ(bench.exitCode(), 0);
-        EXPECT_TRUE(realinput::userRegistryNumber(kGridColors, "Background").has_value());
-    }
+void startAndEnd(const std::vector<std::string>& keys) {
+    realinput::Display display;
+    realinput::Program bench = display.start("TagBnch");
+    const realinput::Window main = display.waitForWindow("^TagBench");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.sync();
+    for (const std::string& key : keys) display.key(key);
+    const bool ended = bench.waitForExit(30s);
+    if (!ended) display.screenshot("still-running");
+    ASSERT_TRUE(ended) << "TagBench still runs";
+    EXPECT_EQ(bench.exitCode(), 0);
+    EXPECT_TRUE(realinput::userRegistryNumber(kGridColors, "Background").has_value());
 }
+
+TEST(TagBenchRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { startAndEnd({"alt+f", "x"}); }
+
+TEST(TagBenchRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { startAndEnd({"alt+F4"}); }
 
 }  // namespace

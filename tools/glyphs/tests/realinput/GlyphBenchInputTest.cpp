@@ -31,7 +31,7 @@ TEST(GlyphBenchRealInput, SpaceTogglesOnePixelThatSavingKeepsAndTheWindowManager
     const std::string original = glyphs::testing::writeFon({}).bytes;
     const auto font = folder.write("PANEL.FON", original);
     realinput::Display display;
-    realinput::Program bench = display.start("GlyphBench", {font.string()});
+    realinput::Program bench = display.start("GlyphBench", {"-f" + font.string()});
     const realinput::Window main = display.waitForWindow("^GlyphBench - ");
     ASSERT_NE(main, 0u);
     display.activate(main);
