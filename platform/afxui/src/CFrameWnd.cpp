@@ -193,6 +193,9 @@ void CFrameWnd::OnClose() {
     if (app != nullptr && app->m_pMainWnd == this) {
         if (!app->SaveAllModified()) return;
         app->CloseAllDocuments(FALSE);
+        // Closing the documents may have taken the main window (and this
+        // object) with them.
+        if (app->m_pMainWnd == nullptr) return;
         DestroyWindow();
         return;
     }

@@ -200,7 +200,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
         // The main window gone ends the application's message loop, which
         // runs while there is one.
-        if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+        if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
+            app->m_pMainWnd = nullptr;
+            // Wakes a loop waiting in GetMessage, so it sees the window gone.
+            ::PostMessage(nullptr, WM_NULL, 0, 0);
+        }
         // The window is gone: hand back the object.
         m_pfnSuper = nullptr;
         Detach();

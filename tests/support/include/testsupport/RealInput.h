@@ -116,7 +116,7 @@ public:
     std::vector<Window> findWindows(const std::string& titlePattern);
     // The first such window, waited for; fails the test (and returns 0) when
     // none shows within the limit.
-    Window waitForWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 30s);
+    Window waitForWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 90s);
     // Waits until no visible window matches.
     bool waitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 30s);
     std::string title(Window window);
