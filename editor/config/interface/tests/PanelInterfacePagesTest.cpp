@@ -224,11 +224,11 @@ TEST_F(PanelIoPageTest, TickingInputPlacesItBehindThePanelAreaAndClearingOutputE
         io.check(IDC_PIO_OUTPUT, false);
     });
     EXPECT_TRUE(outputTicked);
-    EXPECT_EQ(text(panelArea()), "DB10 DW4");
-    EXPECT_EQ(reference, "DB10 DW10") << "12 bytes behind the panel area";
+    EXPECT_EQ(text(panelArea()), "DB10 DW238");
+    EXPECT_EQ(reference, "DB10 DW244") << "12 bytes behind the panel area";
     EXPECT_EQ(cycle, "100 msec");
     EXPECT_EQ(target.panelInputCycle, 10);
-    EXPECT_EQ(text(*reinterpret_cast<uPLCADR*>(&target.panelInputArea)), "DB10 DW10");
+    EXPECT_EQ(text(*reinterpret_cast<uPLCADR*>(&target.panelInputArea)), "DB10 DW244");
     EXPECT_EQ(target.panelOutputCycle, 0);
     const uPLCADR zero{};
     EXPECT_EQ(std::memcmp(&target.panelOutputArea, &zero, sizeof zero), 0);

@@ -243,7 +243,7 @@ TEST_F(RdaPageTest, ATypedReferencePlacesTheAreas) {
         const char* keys;
         const char* panel;  // where the panel area lands
     } cases[] = {
-        {0, "DB20 DW0", "DB10 DW4"},  // each area is placed alone
+        {0, "DB20 DW0", "DB10 DW238"},  // each area is placed alone, at the top of its area
         {1, "DB20 DW0", "DB20 DW4"},  // the block follows its lead
     };
     for (const Case& c : cases) {
@@ -291,7 +291,7 @@ TEST_F(RdaPageTest, EachReferenceEditsTipIsItsTextWithoutLeadingBlanks) {
         page.setText(IDC_RDA_PLC_REF, std::string(100, 'x'));
         longTip = win32::windowToolTip(page.control(IDC_RDA_PLC_REF));
     }, IDCANCEL);
-    EXPECT_EQ(keys, "DB10 DW0");
+    EXPECT_EQ(keys, "DB10 DW234");
     EXPECT_EQ(panel, "") << "an area not in use shows no text and no tip";
     EXPECT_EQ(typed, "DB11 DW2");
     EXPECT_EQ(longTip, std::string(79, 'x'));
