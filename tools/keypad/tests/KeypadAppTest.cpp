@@ -785,9 +785,10 @@ TEST_F(KeypadAppTest, theToolBarsAreDockedAtTheTopAndRunTheirCommands) {
     ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
     view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
     EXPECT_EQ(model.ChildCount(), 1u);
-    // No card program is registered here: its button is off, like its menu item.
+    // No card program is registered here: the one beside this program turns its
+    // button on, like its menu item (the download itself is the transfer tests').
     frame->UpdateBarsCmdUI();
-    EXPECT_FALSE(frame->GetSymbolBar().ClickButton(32790));
+    EXPECT_NE(frame->GetSymbolBar().SendMessage(TB_ISBUTTONENABLED, 32790, 0), 0);
     // Zoom to Selection needs a selection.
     EXPECT_FALSE(frame->GetZoomBar().ClickButton(44559));
     view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
