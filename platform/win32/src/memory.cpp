@@ -101,107 +101,38 @@ struct alignas(16) Block {
 };
 static_assert(sizeof(Block) % 16 == 0, "a block's bytes start 16-byte aligned");
 
-// What a resolve reads of a range without taking the table's lock: the base,
-// size and bytes of the block in it (base 0 when none), written by the holder
-// of the lock under a sequence count that is odd while a change is under way.
-// A reader that sees the count move or odd takes the lock instead, so it never
-// reads a block's header, which a free on another thread may release.
-class RangeView {
-public:
-    // Marks a change under way (the table's lock held).
-    void begin() {
-        const std::uint64_t s = sequence_.load(std::memory_order_relaxed);
-        if (s % 2 == 0) {
-            sequence_.store(s + 1, std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_release);
-        }
-    }
-    // Shows the block now in the range, or none (the table's lock held).
-    void show(const Block* block) {
-        begin();
-        base_.store(block ? block->base : 0, std::memory_order_relaxed);
-        size_.store(block ? block->size : 0, std::memory_order_relaxed);
-        data_.store(block ? const_cast<BYTE*>(block->data()) : nullptr, std::memory_order_relaxed);
-        sequence_.store(sequence_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    }
-    // The bytes from the address to the end of its block (empty when the range
-    // holds no block there); false when a change was under way.
-    bool read(VADDR address, std::span<BYTE>& bytes) const {
-        const std::uint64_t before = sequence_.load(std::memory_order_acquire);
-        if (before % 2 != 0) return false;
-        const VADDR base = base_.load(std::memory_order_relaxed);
-        const std::size_t size = size_.load(std::memory_order_relaxed);
-        BYTE* data = data_.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (sequence_.load(std::memory_order_relaxed) != before) return false;
-        const std::size_t offset = static_cast<std::size_t>(address - base);
-        bytes = base != 0 && address >= base && offset < size ? std::span<BYTE>{data + offset, size - offset}
-                                                               : std::span<BYTE>{};
-        return true;
-    }
-
-private:
-    std::atomic<std::uint64_t> sequence_{0};
-    std::atomic<VADDR> base_{0};
-    std::atomic<std::size_t> size_{0};
-    std::atomic<BYTE*> data_{nullptr};
-};
-
-// A run of address space cut into equal ranges, one block to a range. A slab
-// once listed in the page table is never deleted (a large one is kept for the
-// next large range), so a resolve without the lock may always read it; its
-// number of ranges never changes.
+// A run of address space cut into equal ranges, one block to a range.
 struct Slab {
-    explicit Slab(std::size_t ranges) : blocks(ranges, nullptr), views(new RangeView[ranges]) {}
-
-    RangeView& viewOf(std::uint64_t base) { return views[(base - start) / rangeSize]; }
-
-    // As RangeView::read; false as well when the slab was being moved to
-    // other space while the start and range size were read.
-    bool read(VADDR address, std::span<BYTE>& bytes) const {
-        const std::uint64_t first = start.load(std::memory_order_relaxed);
-        const std::uint64_t size = rangeSize.load(std::memory_order_relaxed);
-        if (address < first || size == 0) return false;
-        const std::uint64_t range = (address - first) / size;
-        return range < blocks.size() && views[range].read(address, bytes);
-    }
-
-    std::atomic<std::uint64_t> start{0};
+    std::uint64_t start = 0;
     std::uint64_t span = 0;
-    std::atomic<std::uint64_t> rangeSize{0};
+    std::uint64_t rangeSize = 0;
     std::size_t sizeClass = 0;  // kClassCount for a slab of one large range
-    std::vector<Block*> blocks;  // read and written under the table's lock
-    std::unique_ptr<RangeView[]> views;
+    std::vector<Block*> blocks;
 };
 
 // The slab of every page of the 32-bit space: two levels of 1024 entries, the
 // lower ones made when a slab first covers them. Lookups cost two reads
 // whatever the number of blocks.
-// Entries are read with acquire loads, so a resolve needs no lock; they are
-// written under the table's lock. The lower levels live as long as the table.
 class PageTable {
 public:
     Slab* find(std::uint64_t address) const {
-        const Leaf* leaf = top_[(address >> (kPageBits + 10)) & 1023].load(std::memory_order_acquire);
-        return leaf ? (*leaf)[(address >> kPageBits) & 1023].load(std::memory_order_acquire) : nullptr;
+        const auto& leaf = top_[(address >> (kPageBits + 10)) & 1023];
+        return leaf ? (*leaf)[(address >> kPageBits) & 1023] : nullptr;
     }
     bool set(std::uint64_t start, std::uint64_t span, Slab* slab) {
         for (std::uint64_t page = start; page < start + span; page += kPage) {
-            auto& entry = top_[(page >> (kPageBits + 10)) & 1023];
-            Leaf* leaf = entry.load(std::memory_order_relaxed);
+            auto& leaf = top_[(page >> (kPageBits + 10)) & 1023];
             if (!leaf) {
-                leaf = new (std::nothrow) Leaf{};
+                leaf.reset(new (std::nothrow) std::array<Slab*, 1024>{});
                 if (!leaf) return false;
-                entry.store(leaf, std::memory_order_release);
             }
-            (*leaf)[(page >> kPageBits) & 1023].store(slab, std::memory_order_release);
+            (*leaf)[(page >> kPageBits) & 1023] = slab;
         }
         return true;
     }
 
 private:
-    using Leaf = std::array<std::atomic<Slab*>, 1024>;
-    std::array<std::atomic<Leaf*>, 1024> top_{};
+    std::array<std::unique_ptr<std::array<Slab*, 1024>>, 1024> top_{};
 };
 
 // Live blocks by the real address of their bytes, so that a real pointer
@@ -334,6 +265,42 @@ std::size_t grownCapacity(std::size_t current, std::size_t size) {
     return std::max(size, current > std::size_t{0x3FFFFFFF} ? size : current * 2);
 }
 
+// A thread's last few resolved blocks. An entry is trusted only while the
+// table's change count is the one recorded with it; every free and every
+// resize moves that count on before the old bytes are released, so a cached
+// block is never one that has gone. Lookups of the same few blocks (a record
+// and its fields, read field by field) then skip the shared lock.
+struct ResolveCache {
+    struct Entry {
+        VADDR base = 0;
+        std::size_t size = 0;
+        BYTE* data = nullptr;
+    };
+    static constexpr std::size_t kEntries = 4;
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::array<Entry, kEntries> entries{};
+    std::size_t next = 0;
+
+    std::span<BYTE> find(VADDR address) const {
+        for (const Entry& e : entries) {
+            const std::size_t offset = static_cast<std::size_t>(address - e.base);
+            if (address >= e.base && offset < e.size) return {e.data + offset, e.size - offset};
+        }
+        return {};
+    }
+    void remember(std::uint64_t atChanges, const Entry& entry) {
+        if (atChanges != changes) {
+            entries = {};
+            changes = atChanges;
+            next = 0;
+        }
+        entries[next] = entry;
+        next = (next + 1) % kEntries;
+    }
+};
+
+thread_local ResolveCache tlsResolveCache;
+
 // The table of live blocks and of the free parts of the address space.
 // Ranges up to kLargestClass come from per-class queues of free ranges, cut
 // from slabs; a freed range joins the back of its queue, so it is reused as
@@ -369,6 +336,7 @@ public:
         std::unique_lock lock(mutex_);
         Block* block = blockAt(base);
         if (block == nullptr || block->kind != kind) return false;
+        noteChange();
         byPointer_.erase(block);
         giveRange(block->base);
         ++released_;
@@ -400,8 +368,7 @@ public:
             block->base = static_cast<VADDR>(range);
             slotOf(block->base) = block;
         }
-        // Readers without the lock wait for the new size and bytes.
-        viewOf(block->base).begin();
+        noteChange();
         if (moved) {
             byPointer_.erase(block);
             block = moveBytes(block, moved, size);
@@ -412,7 +379,6 @@ public:
         } else {
             setSizeInPlace(*block, size);
         }
-        viewOf(block->base).show(block);
         return block->base;
     }
 
@@ -424,16 +390,17 @@ public:
     }
 
     std::span<BYTE> resolve(VADDR address) const {
-        if (address < kSpaceStart || address >= kSpaceEnd) return {};
-        const Slab* slab = pages_.find(address);
-        if (slab == nullptr) return {};
-        if (std::span<BYTE> bytes; slab->read(address, bytes)) return bytes;
-        // A change of the range is under way: wait for it.
+        ResolveCache& cache = tlsResolveCache;
+        if (cache.changes == changes_.load(std::memory_order_acquire)) {
+            if (auto hit = cache.find(address); !hit.empty()) return hit;
+        }
         std::shared_lock lock(mutex_);
         Block* block = blockHolding(address);
         if (block == nullptr) return {};
         const std::size_t offset = address - block->base;
         if (offset >= block->size) return {};
+        // Read under the lock: no free or resize can slip in between.
+        cache.remember(changes_.load(std::memory_order_relaxed), {block->base, block->size, block->data()});
         return {block->data() + offset, block->size - offset};
     }
 
@@ -457,9 +424,11 @@ public:
     }
 
 private:
-    const Slab* rangeOf(std::uint64_t address) const { return pages_.find(address); }
+    // Cached resolutions are trusted only while this count stays; it moves on
+    // before any block's bytes are released or its size changes.
+    void noteChange() { changes_.fetch_add(1, std::memory_order_acq_rel); }
 
-    RangeView& viewOf(std::uint64_t base) { return pages_.find(base)->viewOf(base); }
+    const Slab* rangeOf(std::uint64_t address) const { return pages_.find(address); }
 
     Block*& slotOf(std::uint64_t base) {
         Slab* slab = pages_.find(base);
@@ -485,7 +454,6 @@ private:
         if (!range) return false;
         block->base = static_cast<VADDR>(range);
         slotOf(range) = block;
-        viewOf(range).show(block);
         return true;
     }
 
@@ -506,13 +474,13 @@ private:
         const std::uint64_t span = roundUp(std::max(kSlabBytes, rangeSize * kSlotsPerSlab), kPage);
         const std::uint64_t start = takeSpace(span);
         if (!start) return false;
-        std::unique_ptr<Slab> slab;
         try {
-            slab = std::make_unique<Slab>(span / rangeSize);
+            auto slab = std::make_unique<Slab>();
             slab->start = start;
             slab->span = span;
             slab->rangeSize = rangeSize;
             slab->sizeClass = sizeClass;
+            slab->blocks.assign(span / rangeSize, nullptr);
             if (!pages_.set(start, span, slab.get())) throw std::bad_alloc();
             for (std::uint64_t at = start; at + rangeSize <= start + span; at += rangeSize)
                 queues_[sizeClass].push_back(at);
@@ -521,8 +489,6 @@ private:
         } catch (const std::bad_alloc&) {
             pages_.set(start, span, nullptr);
             giveSpace(start, span);
-            // A resolve without the lock may have found it in the page table.
-            (void)slab.release();
             return false;
         }
     }
@@ -530,47 +496,31 @@ private:
     std::uint64_t takeLarge(std::uint64_t span) {
         const std::uint64_t start = takeSpace(span);
         if (!start) return 0;
-        Slab* slab = spareLarge_.empty() ? nullptr : spareLarge_.back();
-        if (slab) {
-            spareLarge_.pop_back();
-        } else {
-            try {
-                slab = new Slab(1);
-            } catch (const std::bad_alloc&) {
-            }
-        }
+        auto* slab = new (std::nothrow) Slab;
         if (slab) {
             slab->start = start;
             slab->span = span;
             slab->rangeSize = span;
             slab->sizeClass = kClassCount;
-            if (pages_.set(start, span, slab)) return start;
+            try {
+                slab->blocks.assign(1, nullptr);
+                if (pages_.set(start, span, slab)) return start;
+            } catch (const std::bad_alloc&) {
+            }
             pages_.set(start, span, nullptr);
-            keepSpare(slab);
+            delete slab;
         }
         giveSpace(start, span);
         return 0;
     }
 
-    // A large slab out of use waits for the next large range, since a
-    // resolve without the lock may still be reading it.
-    void keepSpare(Slab* slab) {
-        try {
-            spareLarge_.push_back(slab);
-        } catch (const std::bad_alloc&) {
-            // Kept alive, only not reused.
-        }
-    }
-
     // The range that starts at `base` is free again.
     void giveRange(std::uint64_t base) {
         Slab* slab = pages_.find(base);
-        slab->viewOf(base).show(nullptr);
         if (slab->sizeClass == kClassCount) {
-            slab->blocks[0] = nullptr;
             pages_.set(slab->start, slab->span, nullptr);
             giveSpace(slab->start, slab->span);
-            keepSpare(slab);
+            delete slab;
         } else {
             slab->blocks[(base - slab->start) / slab->rangeSize] = nullptr;
             queues_[slab->sizeClass].push_back(base);
@@ -675,13 +625,13 @@ private:
     }
 
     mutable std::shared_mutex mutex_;
+    std::atomic<std::uint64_t> changes_{0};
     std::uint64_t serials_ = 0;
     std::uint64_t released_ = 0;
     PageTable pages_;
     PointerIndex byPointer_;
     std::vector<std::deque<std::uint64_t>> queues_;
     std::vector<std::unique_ptr<Slab>> slabs_;
-    std::vector<Slab*> spareLarge_;
     std::map<std::uint64_t, std::uint64_t> free_;
     std::uint64_t rover_ = kSpaceStart;
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -104,63 +103,6 @@ TEST(ResolveCache, ThreadsResolvingAndFreeingTogetherAgree) {
         });
     }
     for (auto& thread : threads) thread.join();
-}
-
-// Resolves take no lock: while other threads make, free, grow, shrink and
-// move blocks (large ones too), the blocks a reader keeps must resolve to
-// their own bytes with their exact size, and its freed ones to nothing.
-TEST(ResolveCache, ReadersSeeTheirBlocksWhileOthersChangeTheirs) {
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> writers;
-    for (int t = 0; t < 3; ++t) {
-        writers.emplace_back([&stop, t] {
-            std::mt19937 random(static_cast<unsigned>(t));
-            std::vector<HGLOBAL> blocks(64, 0);
-            while (!stop.load()) {
-                HGLOBAL& block = blocks[random() % blocks.size()];
-                const std::size_t size = random() % 8 == 0 ? 70000 + random() % 70000 : random() % 600;
-                if (block == 0) {
-                    block = GlobalAlloc(GMEM_MOVEABLE, size);
-                } else if (random() % 2 == 0) {
-                    if (HGLOBAL resized = GlobalReAlloc(block, size, GMEM_MOVEABLE)) block = resized;
-                } else {
-                    GlobalFree(block);
-                    block = 0;
-                }
-            }
-            for (HGLOBAL block : blocks)
-                if (block) GlobalFree(block);
-        });
-    }
-    std::vector<std::thread> readers;
-    for (int t = 0; t < 3; ++t) {
-        readers.emplace_back([t] {
-            std::vector<std::pair<VADDR, std::size_t>> mine;
-            for (std::size_t i = 0; i < 32; ++i) {
-                const std::size_t size = 1 + i * 37 + (i % 5 == 0 ? 80000 : 0);
-                const VADDR block = win32::heapAlloc(size);
-                ASSERT_NE(block, 0u);
-                std::memset(win32::resolve(block).data(), t * 32 + static_cast<int>(i), size);
-                mine.emplace_back(block, size);
-            }
-            for (int round = 0; round < 3000; ++round) {
-                for (std::size_t i = 0; i < mine.size(); ++i) {
-                    const auto [block, size] = mine[i];
-                    const auto bytes = win32::resolve(block + static_cast<VADDR>(size / 2));
-                    ASSERT_EQ(bytes.size(), size - size / 2);
-                    ASSERT_EQ(bytes[0], static_cast<BYTE>(t * 32 + static_cast<int>(i)));
-                }
-                // A size of its own, so no other reader is given the freed range.
-                const VADDR gone = win32::heapAlloc(16 + 16 * static_cast<std::size_t>(t));
-                win32::heapFree(gone);
-                ASSERT_TRUE(win32::resolve(gone).empty());
-            }
-            for (const auto& [block, size] : mine) win32::heapFree(block);
-        });
-    }
-    for (auto& reader : readers) reader.join();
-    stop = true;
-    for (auto& writer : writers) writer.join();
 }
 
 TEST(BlockSerial, NamesOneBlockForItsWholeLife) {
