@@ -22,6 +22,20 @@ function(pav_program name)
   endif()
 endfunction()
 
+# Each case of a GoogleTest program becomes its own CTest test, run in the
+# program folder; the properties after the lock are the caller's own.
+function(pav_discover_tests name lock)
+  set(locked)
+  if(lock)
+    set(locked RESOURCE_LOCK ${lock})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PAV_BIN_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${ARGN} TIMEOUT 300 ${locked})
+endfunction()
+
 # A GoogleTest program. Every test case becomes its own CTest test, run with
 # Qt's offscreen platform and a private temporary registry; the sanitizer
 # settings are compiled in by the test support library.
@@ -41,15 +55,7 @@ function(pav_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  set(lock)
-  if(T_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
-  endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PAV_BIN_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 ${lock})
+  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # A real-input test program (testsupport/RealInput.h): its cases start
@@ -62,13 +68,5 @@ function(pav_realinput_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_realinput pav_test_support GTest::gtest GTest::gmock)
   add_dependencies(${name} pav_screen_grab ${T_PROGRAMS})
-  set(lock)
-  if(T_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
-  endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PAV_BIN_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS realinput TIMEOUT 300 ${lock})
+  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput)
 endfunction()
