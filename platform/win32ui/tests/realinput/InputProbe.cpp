@@ -1,7 +1,7 @@
 // A small program of the window layer for the real-input tests: a frame with
 // a canvas that tracks a drag with the capture in its own message loop, a
-// subclassed edit, a tree view and a list view, an accelerator and a message
-// box. It writes what its windows received, one line each, to the log file
+// subclassed edit, a tree view and a list view, an accelerator, a message
+// box and a modal dialog with a plain and a subclassed edit. It writes what its windows received, one line each, to the log file
 // named on its command line, so a test that drives it through the X server
 // can tell what reached which window and how often.
 #include <cstdio>
@@ -14,6 +14,8 @@
 #include "win32ui/input.h"
 #include "win32ui/windows.h"
 
+#include "probe_ids.h"
+
 namespace {
 
 constexpr int kCanvasId = 10;
@@ -21,6 +23,7 @@ constexpr int kEditId = 11;
 constexpr int kTreeId = 12;
 constexpr int kListId = 13;
 constexpr int kAskId = 14;
+constexpr int kSettingsId = 15;
 constexpr WORD kShortcutCommand = 100;
 
 FILE* logFile = nullptr;
@@ -30,6 +33,7 @@ HWND edit = nullptr;
 HWND tree = nullptr;
 HWND list = nullptr;
 WNDPROC editProcedure = nullptr;
+WNDPROC dialogEditProcedure = nullptr;
 int canvasPaints = 0;
 
 void note(const std::string& line) {
@@ -105,9 +109,39 @@ std::string windowText(HWND window) {
     return text;
 }
 
-std::string selectedTreeText() {
-    const auto item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (!item) return "(none)";
+// The dialog's offset edit is subclassed as the suite's masked edits are:
+// it sees every character before the edit takes it.
+LRESULT CALLBACK dialogEditSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR) note("dialog offset char " + number(static_cast<long>(wParam)));
+    return CallWindowProc(dialogEditProcedure, window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK settingsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        const HWND offset = GetDlgItem(dialog, IDC_PROBE_OFFSET);
+        dialogEditProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(offset, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&dialogEditSubclass)));
+        return TRUE;  // the first edit takes the focus
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            note("dialog ok name=" + windowText(GetDlgItem(dialog, IDC_PROBE_NAME)) +
+                 " offset=" + windowText(GetDlgItem(dialog, IDC_PROBE_OFFSET)));
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            note("dialog cancel");
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+std::string itemText(HTREEITEM item) {
     char text[64] = {};
     TVITEM data{};
     data.mask = TVIF_TEXT;
@@ -116,6 +150,11 @@ std::string selectedTreeText() {
     data.cchTextMax = sizeof text;
     SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&data));
     return text;
+}
+
+std::string selectedTreeText() {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return item ? itemText(item) : "(none)";
 }
 
 LRESULT onNotify(const NMHDR& header) {
@@ -130,19 +169,50 @@ LRESULT onNotify(const NMHDR& header) {
     case NM_RCLICK: note(from + " rclick"); return 0;
     case NM_RETURN: note(from + " return"); return 0;
     case TVN_BEGINLABELEDIT: note("tree begin label edit"); return TRUE;  // refused: the test only counts it
+    case TVN_ITEMEXPANDED: {
+        const auto& change = reinterpret_cast<const NMTREEVIEW&>(header);
+        note(std::string("tree ") + (change.action == TVE_EXPAND ? "expanded " : "collapsed ") +
+             itemText(change.itemNew.hItem));
+        return 0;
+    }
     default: return 0;
     }
 }
 
+HTREEITEM addTreeItem(HTREEITEM parent, const char* name) {
+    TVINSERTSTRUCT item{};
+    item.hParent = parent;
+    item.hInsertAfter = TVI_LAST;
+    item.item.mask = TVIF_TEXT;
+    item.item.pszText = const_cast<char*>(name);
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+HTREEITEM betaItem = nullptr;
+
+// Beta has a child, so a double click on it opens it.
 void fillTree() {
-    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-        TVINSERTSTRUCT item{};
-        item.hParent = TVI_ROOT;
-        item.hInsertAfter = TVI_LAST;
-        item.item.mask = TVIF_TEXT;
-        item.item.pszText = const_cast<char*>(name);
-        SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    addTreeItem(TVI_ROOT, "Alpha");
+    betaItem = addTreeItem(TVI_ROOT, "Beta");
+    addTreeItem(betaItem, "Beta child");
+    addTreeItem(TVI_ROOT, "Gamma");
+}
+
+// Where a row lies depends on the style's fonts: the probe tells the test
+// the middle of a row's text in the frame's client coordinates.
+void noteWhere(const std::string& name, HWND control, RECT rect) {
+    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    MapWindowPoints(control, frame, &middle, 1);
+    note("where " + name + " " + number(middle.x) + "," + number(middle.y));
+}
+
+void noteRows() {
+    RECT rect{};
+    *reinterpret_cast<HTREEITEM*>(&rect) = betaItem;
+    if (SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) noteWhere("Beta", tree, rect);
+    RECT row{};
+    row.left = LVIR_LABEL;
+    if (SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row))) noteWhere("Two", list, row);
 }
 
 void fillList() {
@@ -178,6 +248,8 @@ void createChildren(HWND window) {
     fillList();
     CreateWindowEx(0, "BUTTON", "Ask", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 260, 80, 28, window,
                    reinterpret_cast<HMENU>(kAskId), instance, nullptr);
+    CreateWindowEx(0, "BUTTON", "Settings", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 260, 80, 28, window,
+                   reinterpret_cast<HMENU>(kSettingsId), instance, nullptr);
 }
 
 LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -189,6 +261,8 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             const int answer = MessageBox(window, "Keep going?", "Probe question", MB_YESNOCANCEL);
             note("message box answer " + number(answer));
         }
+        if (LOWORD(wParam) == kSettingsId)
+            DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_SETTINGS), window, &settingsProcedure, 0);
         return 0;
     case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_CLOSE:
@@ -227,6 +301,7 @@ int main(int argc, char** argv) {
     const HACCEL accelerators = CreateAcceleratorTable(&shortcut, 1);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
+    noteRows();
     note("ready");
     MSG message;
     while (GetMessage(&message, nullptr, 0, 0) > 0) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -40,6 +43,17 @@ protected:
     long countStarting(const std::string& start) const {
         const auto all = lines();
         return std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
+    // The probe notes where a row's text lies: "where NAME X,Y".
+    std::optional<std::pair<int, int>> where(const std::string& name) const {
+        const std::string start = "where " + name + " ";
+        for (const std::string& line : lines()) {
+            if (line.rfind(start, 0) != 0) continue;
+            int x = 0;
+            int y = 0;
+            if (std::sscanf(line.c_str() + start.size(), "%d,%d", &x, &y) == 2) return std::pair{x, y};
+        }
+        return std::nullopt;
     }
     bool waitForLine(const std::string& line, long times = 1) {
         const bool seen = realinput::Display::waitUntil([&] { return count(line) >= times; }, 20s);
@@ -105,6 +119,58 @@ TEST_F(WindowInputTest, TypingReachesASubclassedEdit) {
     closeFromWindowManager();
     EXPECT_EQ(count("close edit text=Tag 42"), 1);
     EXPECT_EQ(countStarting("edit char "), 6);
+}
+
+TEST_F(WindowInputTest, ADoubleClickReachesATreeViewAndOpensTheItem) {
+    const auto beta = where("Beta");
+    ASSERT_TRUE(beta.has_value());
+    display_.doubleClick(window_, beta->first, beta->second);
+    EXPECT_TRUE(waitForLine("tree dblclk Beta")) << "the double click on Beta did not reach the tree's parent";
+    EXPECT_TRUE(waitForLine("tree expanded Beta")) << "the double click did not open the item";
+    display_.screenshot("tree-double-clicked");
+    display_.sync();
+    EXPECT_EQ(count("tree begin label edit"), 0) << "a double click started a label edit";
+    EXPECT_EQ(countStarting("tree dblclk "), 1);
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("tree return"));
+    closeFromWindowManager();
+}
+
+TEST_F(WindowInputTest, ADoubleClickReachesAListViewOnTheRowUnderThePointer) {
+    const auto two = where("Two");
+    ASSERT_TRUE(two.has_value());
+    display_.doubleClick(window_, two->first, two->second);
+    EXPECT_TRUE(waitForLine("list dblclk 1")) << "the double click did not reach the list on its row (Two)";
+    display_.screenshot("list-double-clicked");
+    display_.sync();
+    EXPECT_EQ(countStarting("list dblclk "), 1);
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("list return"));
+    closeFromWindowManager();
+}
+
+// The Settings button opens a modal dialog: typing reaches its first edit,
+// Tab moves to the subclassed one, Enter presses the default button.
+TEST_F(WindowInputTest, TypingReachesThePlainAndTheSubclassedEditOfADialog) {
+    display_.click(window_, 140, 274);  // "Settings": 100,260, 80 by 28
+    const realinput::Window dialog = display_.waitForWindow("^Probe Settings$");
+    ASSERT_NE(dialog, 0u);
+    display_.activate(dialog);
+    display_.type("Pump 7");
+    display_.key("Tab");
+    display_.type("40012");
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("dialog ok name=Pump 7 offset=40012"));
+    EXPECT_EQ(countStarting("dialog offset char "), 5) << "a typed key reached the subclassed edit twice or never";
+    EXPECT_TRUE(display_.waitForNoWindow("^Probe Settings$"));
+    // A click into the second edit and Esc: the text typed there is not kept.
+    display_.click(window_, 140, 274);
+    const realinput::Window again = display_.waitForWindow("^Probe Settings$");
+    ASSERT_NE(again, 0u);
+    display_.activate(again);
+    display_.key("Escape");
+    EXPECT_TRUE(waitForLine("dialog cancel"));
+    closeFromWindowManager();
 }
 
 TEST_F(WindowInputTest, AltF4OnTheFrameEndsTheProgram) {
