@@ -24,6 +24,7 @@
 #include "pageview/ColourButtons.h"
 #include "pageview/ViewCommandIds.h"
 #include "pageview/PasteEnabling.h"
+#include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "pageview/PageViewFrameLink.h"
@@ -277,6 +278,22 @@ std::vector<BYTE> BlockBytes(HGLOBAL block) {
     return bytes;
 }
 
+// What the system clipboard hands a CF_TEXT reader when only CF_OEMTEXT was
+// put there: the text through UTF-16 from the OEM to the ANSI code page, a
+// character the ANSI page lacks as its nearest one or the default character.
+std::string AnsiFromOem(const std::string& oem) {
+    const int length = static_cast<int>(oem.size());
+    const int wide = length ? MultiByteToWideChar(CP_OEMCP, 0, oem.data(), length, nullptr, 0) : 0;
+    if (wide <= 0) return {};
+    std::u16string utf16(static_cast<std::size_t>(wide), u'\0');
+    MultiByteToWideChar(CP_OEMCP, 0, oem.data(), length, utf16.data(), wide);
+    const int narrow = WideCharToMultiByte(CP_ACP, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0) return {};
+    std::string ansi(static_cast<std::size_t>(narrow), '\0');
+    WideCharToMultiByte(CP_ACP, 0, utf16.data(), wide, ansi.data(), narrow, nullptr, nullptr);
+    return ansi;
+}
+
 }  // namespace
 
 void CPageView::OnEditPaste() { PasteAt(m_caret); }
@@ -306,8 +323,10 @@ void CPageView::PasteFromSource(const PasteSource& source, model::Point point) {
     if (objectFormat != ObPasteOrder().end()) {
         PasteObjectArchive(target, source.bytes(ObFormatId(*objectFormat)), point);
     } else if (source.available(CF_TEXT) || source.available(CF_OEMTEXT)) {
-        const std::vector<BYTE> bytes = source.bytes(source.available(CF_TEXT) ? CF_TEXT : CF_OEMTEXT);
-        const std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
+        const bool ansi = source.available(CF_TEXT);
+        const std::vector<BYTE> bytes = source.bytes(ansi ? CF_TEXT : CF_OEMTEXT);
+        const std::string given(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
+        const std::string text = ansi ? given : AnsiFromOem(given);
         // Over the object editing in place (and the cell right of it, where
         // its caret may stand) the text goes into the edit.
         if (CPavOb* editing = GetInPlaceEditor()) {

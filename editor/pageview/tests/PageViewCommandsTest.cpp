@@ -3,6 +3,7 @@
 #include "PageViewCommandsFixture.h"
 #include "model/SpecialPages.h"
 #include "model/BitmapData.h"
+#include "model/StaticText.h"
 #include "pageview/PageDropTarget.h"
 #include "pageview/RawTouchPaste.h"
 #include "model/touch/TouchKinds.h"
@@ -163,6 +164,25 @@ TEST_F(PageViewCommandsTest, PasteTakesObjectsAndTextAtTheCaret) {
     Command(57637);
     EXPECT_EQ(host.ran.size(), 2u);
     EXPECT_EQ(page.GetPageObjects().GetObjects().size(), 3u);
+}
+
+// Text offered only in the OEM code page reaches the project in its ANSI
+// code page, as the system clipboard converts it for a CF_TEXT reader.
+TEST_F(PageViewCommandsTest, OemTextIsPastedInTheAnsiCodePage) {
+    CPageView& page = Open();
+    PasteSource oem;
+    oem.available = [](UINT format) { return format == CF_OEMTEXT; };
+    oem.bytes = [](UINT format) {
+        return format == CF_OEMTEXT ? std::vector<BYTE>{0x8E, 'b', 0x81, 0xE1, 0} : std::vector<BYTE>{};
+    };
+    page.OnLButtonDownAt(0, 8, 80);
+    page.PasteFromSource(oem, {8, 80});
+    ASSERT_EQ(host.ran.size(), 1u);
+    page.OnUpdate(nullptr, host.ran.back().get());
+    ASSERT_EQ(page.GetPageObjects().GetObjects().size(), 1u);
+    auto* text = dynamic_cast<CStaticText*>(page.GetPageObjects().GetObjects().front()->GetChunk());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(0), "\xC4" "b" "\xFC" "\xDF") << "CP437 Ae, b, ue, sharp s in CP1252";
 }
 
 TEST_F(PageViewCommandsTest, RightClicksOpenTheObjectOrThePageMenu) {
