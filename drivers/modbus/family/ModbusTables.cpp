@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "ModbusFamily.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/ReservedDataArea.h"
 
 namespace plc::modbus {
 namespace {
@@ -156,6 +158,21 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
 
 Member g_member{};
 
+// With the numbering switch, an area's last offset is an element only in
+// Modicon numbering (zero-based it lies one past the protocol's last
+// element): the reserved blocks end below it, so they name registers the
+// controller has whichever numbering the setup takes.
+std::int64_t rdaTop(WORD model, WORD area) {
+    const std::int64_t highest = GetAreaMaxOffset(model, area);
+    return ModiconBase(model, area) >= 0 ? highest - 1 : highest;
+}
+
+std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+    return RdaStartWithin(GetAreaMinOffset(model, area), rdaTop(model, area), total, requested);
+}
+
+std::int64_t rdaPreset(WORD model, WORD area, std::int64_t total) { return rdaTop(model, area) - total; }
+
 }  // namespace
 
 Formats GenericFormats() { return genericFormats(); }
@@ -254,6 +271,10 @@ DriverDescription ModbusDescription(const Member& member) {
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
     d.hooks.parseTagFile = member.parseTagFile;
+    if (member.modiconNumbering) {
+        d.hooks.rdaStart = rdaStart;
+        d.hooks.rdaPreset = rdaPreset;
+    }
     d.capability = member.capability;
     d.variants.address.writeNeedsAccess = false;
     SetModbusPage(d);

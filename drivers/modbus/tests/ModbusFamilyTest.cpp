@@ -418,6 +418,38 @@ TEST_F(ModbusMember, ReservedAreaGroupsKeepOffsetsBeyondSixteenBits) {
     }
 }
 
+// A new project's reserved groups (the defaults a new project takes, and the
+// sizes the reserved-area page lays out) lie inside the holding registers,
+// so the panel is sent registers it has, never an element below the area.
+TEST_F(ModbusMember, ANewProjectsReservedGroupsLieInTheHoldingRegisters) {
+    const struct { unsigned short dll; DWORD lowest, highest; } members[] = {
+        {160, 40000, 105536}, {166, 40000, 105536}, {5, 40001, 49999}, {85, 40001, 49999}};
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+        for (const WORD request : {0, 7}) {
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, request));
+            for (const std::size_t at : {83, 116, 151, 187}) {
+                uPLCADR group{};
+                std::memcpy(&group, bytes + at, sizeof group);
+                const std::string where = std::to_string(m.dll) + " request " + std::to_string(request) + " group at " +
+                                          std::to_string(at);
+                EXPECT_EQ(WORD{group.common.area}, kHolding) << where;
+                EXPECT_GE(offsetOf(group), m.lowest) << where;
+                EXPECT_LE(offsetOf(group), m.highest) << where;
+                const auto record = panelRecord(group, setup);
+                LONG byte = 0;
+                std::memcpy(&byte, record.data() + 2, sizeof byte);
+                EXPECT_GE(byte, 0) << where;
+                EXPECT_LE(byte / 2, 65535) << where << ": the protocol's registers end at 65535";
+            }
+        }
+        driver.FreeDrivers();
+    }
+}
+
 // A field record in movable memory with the page attached to it.
 class ReferencePage {
 public:
