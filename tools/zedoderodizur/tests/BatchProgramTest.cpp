@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "RecipeDescription.h"
 #include "simpanel/SimPanel.h"
 #include "testsupport/TempFolder.h"
 #include "win32/path.h"
@@ -46,7 +47,8 @@ protected:
     BatchRun run(const std::string& arguments) {
         const fs::path program = fs::path(win32::programFolder()) / "MirZedoDerodizur";
         const fs::path errors = folder_.path() / "stderr.txt";
-        const std::string line = "'" + program.string() + "' -tcpip " + panel_.address() + " " + arguments + " < /dev/null > '" +
+        // A run that waits for a click is ended after a minute and fails.
+        const std::string line = "timeout 60 '" + program.string() + "' -tcpip " + panel_.address() + " " + arguments + " < /dev/null > '" +
                                  (folder_.path() / "stdout.txt").string() + "' 2> '" + errors.string() + "'";
         const int raw = std::system(line.c_str());
         BatchRun result;
@@ -79,6 +81,40 @@ TEST_F(BatchProgram, ABoxAndAFailureOfASilentPanelGoToStandardError) {
     EXPECT_NE(run.errors.find("MirZedoDerodizur: This file is not Recipe file"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("MirZedoDerodizur:  Communication failure - Transfer aborted!"), std::string::npos)
         << run.errors;
+}
+
+// A recipe text file the reader refuses ends the download with the reader's
+// message on standard error and status 1: no box waits for a click.
+TEST_F(BatchProgram, ARefusedRecipeFileEndsTheRunWithItsMessage) {
+    Bytes identification(65, 0);
+    identification[1] = 5;
+    identification[0x37] = 1;  // recipes supported
+    identification[0x1A] = 64;  // recipe image size
+    panel_.setIdentification(identification);
+    Bytes resources(65, 0);
+    resources[0x10] = 1;
+    resources[1] = 238;
+    panel_.setApplicationResource(resources);
+    panel_.setRecipeDescription(zedotest::description(5, zedotest::twoPages({}, {}, {})));
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"#Page 01,Item,DS1\nWORD,,\"1,5\"\nBYTE,,2\n#Page 03,Item,DS1\nDWORD,,3\n",
+         "Line 2, column 3: Error - A quoted value holds the separator"},
+        {"#Page 01,Item,DS1\nWORD,,one\nBYTE,,2\n#Page 03,Item,DS1\nDWORD,,3\n",
+         "Line 2, column 3: Error - The value is not a number"},
+        {"#Page 01;Item;DS1\nWORD;;1\nBYTE;;2\n#Page 03;Item;DS1\nDWORD;;3\n",
+         "Line 1: Error - Invalid number of sets 0, should be 1 according to format informations"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ofstream(path("refused.csv"), std::ios::binary) << c.text;
+        const BatchRun run = this->run("-cmd 1 -file " + path("refused.csv") + " -quit");
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(std::string("MirZedoDerodizur: ") + c.message), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("MirZedoDerodizur:  Error in file format."), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RecipeCommands.h"
+#include "RecipeDescription.h"
 #include "RecipeTransfer.h"
 #include "PostedMessages.h"
 #include "ZedoFixture.h"
@@ -41,37 +42,6 @@ std::string fileText(const fs::path& path) {
 void put16(Bytes& bytes, std::size_t at, unsigned value) {
     bytes[at] = std::uint8_t(value >> 8);
     bytes[at + 1] = std::uint8_t(value);
-}
-
-// One item of a recipe description with unit scaling (one byte each).
-struct DescribedItem {
-    std::uint16_t page;
-    std::uint8_t type, subFormat, display, length;
-    std::uint16_t offset;
-    Bytes address;
-};
-
-Bytes description(std::uint8_t addressLength, const std::vector<DescribedItem>& items) {
-    Bytes out{1, addressLength};
-    for (const DescribedItem& item : items) {
-        Bytes d(20 + addressLength, 0);
-        d[4] = item.type;
-        d[5] = item.subFormat;
-        d[6] = item.display;
-        d[9] = item.length;
-        std::copy(item.address.begin(), item.address.end(), d.begin() + 10);
-        d[12 + addressLength] = 4;  // the block of the offset
-        d[14 + addressLength] = std::uint8_t(item.offset);
-        d[15 + addressLength] = std::uint8_t(item.offset >> 8);
-        d[16 + addressLength] = 1;  // scaling numbers of one byte: 1, 1, 0
-        d[17 + addressLength] = 1;
-        d[18 + addressLength] = 1;
-        out.push_back(std::uint8_t(d.size() + 2));
-        out.push_back(std::uint8_t(item.page));
-        out.push_back(std::uint8_t(item.page >> 8));
-        out.insert(out.end(), d.begin(), d.end());
-    }
-    return out;
 }
 
 // A normal recipe image: pages (number, sets, set size, data) with their
@@ -186,12 +156,6 @@ protected:
     Bytes identification_;
     CString savedKey_;
 };
-
-// Page 1: a word and a byte; page 3: a double word; every item a word of
-// the plug-in's data area.
-std::vector<DescribedItem> twoPages(const Bytes& first, const Bytes& second, const Bytes& third) {
-    return {{1, 2, 1, 0x30, 0, 0, first}, {1, 1, 0, 0x30, 0, 2, second}, {3, 3, 1, 0x30, 0, 0, third}};
-}
 
 // The image of those pages: page 1 with two sets of 3 bytes, page 3 with one
 // set of 4; both checksum bytes wrong.
