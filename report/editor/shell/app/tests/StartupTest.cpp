@@ -146,6 +146,41 @@ TEST_F(StartupTest, ADamagedProjectOnTheCommandLineGivesOneReportAndStatusOne) {
     app.reset();
 }
 
+// A damaged project or template of a command-line run is reported once (the
+// template by the archive's own message), and the run ends with 1 once the
+// report is answered.
+TEST_F(StartupTest, ADamagedProjectOrTemplateIsTheOneReportOfTheRun) {
+    const std::string tpl = writeTemplate("r.tpl");
+    const std::string project = writeProject("p.mpr");
+    const std::string damagedProject = path("damaged.mpr");
+    std::ofstream(damagedProject, std::ios::binary) << kProjectHead << '\x1A' << std::string(300, '\x7F');
+    const std::string damagedTemplate = path("damaged.tpl");
+    {
+        std::ifstream whole(tpl, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(damagedTemplate, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    // The good project of the test names a controller driver that is not
+    // installed, which the editor says of it when it opens.
+    const std::string noDriver =
+        "Controller driver with index 0 cannot be found. Data field addresses would not be decoded properly.";
+    const struct {
+        std::string tpl, project;
+        std::vector<std::string> reports;
+    } cases[] = {{tpl, damagedProject, {"Could not load the project."}},
+                 {damagedTemplate, project,
+                  {damagedTemplate + ": an attempt was made to read beyond the end of the file.", noDriver}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reports.front());
+        boxes.clear();
+        ASSERT_TRUE(start({"/t", c.tpl, "/p", c.project, "/quit", "/nosplash"}));
+        EXPECT_EQ(shown(), c.reports);
+        EXPECT_EQ(app->Run(), 1);
+        app->m_pMainWnd = nullptr;
+        app.reset();
+    }
+}
+
 TEST_F(StartupTest, AnUnattendedRunWithoutPrinterEndsAtOnceWithStatusOne) {
     const std::string tpl = writeTemplate("r.tpl");
     const std::string project = writeProject("p.mpr");
