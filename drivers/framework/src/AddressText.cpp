@@ -19,14 +19,6 @@ namespace plc {
 namespace {
 
 constexpr UINT kBitTextBase = 1000;
-constexpr std::size_t kMaxInputText = 255;
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string bitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
 
 WORD effectiveFormat(WORD model, WORD area, WORD format) {
     return format == 0 || !IsValidFormat(format) || format == FormatAscii() ? GetAreaDefaultFormat(model, area) : format;
@@ -50,7 +42,7 @@ std::size_t offsetStart(std::string_view rest) {
 
 // A bit text read as a hexadecimal number; nullopt when it holds no hex digit.
 std::optional<DWORD> bitTextValue(UINT bit) {
-    const std::string text = bitText(bit);
+    const std::string text = BitText(bit);
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos || !std::isxdigit(static_cast<unsigned char>(text[first]))) return std::nullopt;
     return ReadNumber(text, 16, false);
@@ -201,6 +193,13 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
 
 }  // namespace
 
+std::string UpperCaseText(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string BitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
+
 std::string GetAreaPrefixText(WORD model, WORD area, WORD format, bool perSize) {
     if (!IsValidModel(model) || !IsValidArea(area)) return {};
     const WORD effective = effectiveFormat(model, area, format);
@@ -229,23 +228,23 @@ std::string FormatPlcAddress(const uPLCSETUP* setup, const uPLCADR& address, int
     const BYTE index = AddressByteIndex(address);
     const char separator = GetBitSeparatorChar(model);
     if (format == FormatBit() && elementSize >= 1 && bit >= 1 && bit <= 8 * elementSize)
-        text += separator + bitText(bit);
+        text += separator + BitText(bit);
     else if (textSettings().decimalByteSuffix && format != FormatBit() && GetFormatByteSize(format) != 0 &&
              GetFormatByteSize(format) < elementSize && index < elementSize)
         text += separator + std::to_string(index);
     else if (sizeSpecific && format != FormatBit() && size < elementSize && index < elementSize)
-        text += separator + bitText(1 + 8u * index);
-    text = upperCase(std::move(text));
+        text += separator + BitText(1 + 8u * index);
+    text = UpperCaseText(std::move(text));
     if (text.size() >= kAddressTextSize) text.resize(kAddressTextSize - 1);
     return text;
 }
 
 bool ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR& address, int width, int blockForm) {
     if (text == nullptr) return false;
-    const std::string_view input(text, strnlen(text, kMaxInputText));
+    const std::string_view input(text, strnlen(text, kMaxAddressInputText));
     const std::size_t first = input.find_first_not_of(' ');
     if (first == std::string_view::npos) return false;
-    const std::string work = upperCase(std::string(input.substr(first)));
+    const std::string work = UpperCaseText(std::string(input.substr(first)));
     const WORD areaCount = driverDescription().areaCount;
     const WORD current = AddressArea(address);
     std::vector<WORD> order = {IsValidArea(current) ? current : WORD{1}};

@@ -30,16 +30,6 @@ std::string modelName(WORD model) {
     return name;
 }
 
-WORD projectModel(const sPROJECT& project) {
-    WORD model;
-    std::memcpy(&model, reinterpret_cast<const BYTE*>(&project) + kProjectModelWord, sizeof model);
-    return model;
-}
-
-void setProjectModel(sPROJECT& project, WORD model) {
-    std::memcpy(reinterpret_cast<BYTE*>(&project) + kProjectModelWord, &model, sizeof model);
-}
-
 std::string controllerString(WORD model) {
     char entry[kPlcStringSize + 1] = {};
     GetModelPlcString(model, entry);
@@ -63,6 +53,16 @@ void orderModels(std::vector<WORD>& models) {
 }
 
 }  // namespace
+
+WORD plc::ProjectModel(const sPROJECT& project) {
+    WORD model;
+    std::memcpy(&model, reinterpret_cast<const BYTE*>(&project) + kProjectModelWord, sizeof model);
+    return model;
+}
+
+void plc::SetProjectModel(sPROJECT& project, WORD model) {
+    std::memcpy(reinterpret_cast<BYTE*>(&project) + kProjectModelWord, &model, sizeof model);
+}
 
 PLC_OVERRIDABLE void ExpSetPLCModel(int model, uPLCSETUP* setup) {
     if (setup) setup->common.model = static_cast<WORD>(model);
@@ -107,7 +107,7 @@ PLC_OVERRIDABLE LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char
 
 PLC_OVERRIDABLE DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project) {
     if (text == nullptr || project == nullptr) return 0;
-    WORD model = projectModel(*project);
+    WORD model = ProjectModel(*project);
     if (!IsValidModel(model)) model = GetDefaultModel();
     const std::string value = controllerString(model);
     std::memcpy(text, value.c_str(), value.size() + 1);
@@ -116,7 +116,7 @@ PLC_OVERRIDABLE DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* proje
 
 PLC_OVERRIDABLE const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project) {
     if (project == nullptr) return nullptr;
-    setProjectModel(*project, GetDefaultModel());
+    SetProjectModel(*project, GetDefaultModel());
     if (stored == nullptr) return nullptr;
     for (WORD model = 1; model <= driverDescription().modelCount; ++model) {
         char entry[kPlcStringSize + 1] = {};
@@ -124,7 +124,7 @@ PLC_OVERRIDABLE const char* ExpConvertPLCStringPLC2Project(const char* stored, s
         // match every stored string.
         if (!GetModelPlcString(model, entry)) continue;
         if (const char* found = std::strstr(stored, entry)) {
-            setProjectModel(*project, model);
+            SetProjectModel(*project, model);
             return found;
         }
     }

@@ -48,44 +48,6 @@ constexpr MenuRow kMenus[] = {
     {91, 0x00, 0x02},
 };
 
-constexpr AreaPrefix kPrefixes[] = {
-    {"MENU 0.", 1, 0, 0},
-    {"MENU 10.", 2, 0, 0},
-    {"MENU 20.", 3, 0, 0},
-    {"MENU 30.", 4, 0, 0},
-    {"MENU 40.", 5, 0, 0},
-    {"MENU 50.", 6, 0, 0},
-    {"MENU 60.", 7, 0, 0},
-    {"MENU 7.", 8, 0, 0},
-    {"MENU 8.", 9, 0, 0},
-    {"MENU 9.", 10, 0, 0},
-    {"MENU 10.", 11, 0, 0},
-    {"MENU 11.", 12, 0, 0},
-    {"MENU 12.", 13, 0, 0},
-    {"MENU 13.", 14, 0, 0},
-    {"MENU 14.", 15, 0, 0},
-    {"MENU 15.", 16, 0, 0},
-    {"MENU 16.", 17, 0, 0},
-    {"MENU 17.", 18, 0, 0},
-    {"MENU 18.", 19, 0, 0},
-    {"MENU 19.", 20, 0, 0},
-    {"MENU 20.", 21, 0, 0},
-    {"MENU 70.", 22, 0, 0},
-    {"MENU 71.", 23, 0, 0},
-    {"MENU 72.", 24, 0, 0},
-    {"MENU 73.", 25, 0, 0},
-    {"MENU 80.", 26, 0, 0},
-    {"MENU 81.", 27, 0, 0},
-    {"MENU 82.", 28, 0, 0},
-    {"MENU 83.", 29, 0, 0},
-    {"MENU 84.", 30, 0, 0},
-    {"MENU 85.", 31, 0, 0},
-    {"MENU 86.", 32, 0, 0},
-    {"MENU 88.", 33, 0, 0},
-    {"MENU 90.", 34, 0, 0},
-    {"MENU 91.", 35, 0, 0},
-};
-
 constexpr ModelRow kModels[] = {{}, [] {
     ModelRow r;
     ModelEntry& m = r.entry;
@@ -142,7 +104,6 @@ const DriverDescription& driverDescription() {
         m.familyText = "DINVERTER_B";
         m.models = kModels;
         m.menus = kMenus;
-        m.prefixes = kPrefixes;
         m.offsetRadix = 16;
         m.menuIsProjectCode = false;
         m.formats = formats;

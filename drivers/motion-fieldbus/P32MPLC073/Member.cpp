@@ -54,48 +54,6 @@ constexpr MenuRow kMenus[] = {
     {75, 0x20, 0x20},
 };
 
-constexpr AreaPrefix kPrefixes[] = {
-    {"MENU 0.", 1, 0, 0},
-    {"MENU 1.", 2, 0, 0},
-    {"MENU 2.", 3, 0, 0},
-    {"MENU 3.", 4, 0, 0},
-    {"MENU 4.", 5, 0, 0},
-    {"MENU 5.", 6, 0, 0},
-    {"MENU 6.", 7, 0, 0},
-    {"MENU 7.", 8, 0, 0},
-    {"MENU 8.", 9, 0, 0},
-    {"MENU 9.", 10, 0, 0},
-    {"MENU 10.", 11, 0, 0},
-    {"MENU 11.", 12, 0, 0},
-    {"MENU 12.", 13, 0, 0},
-    {"MENU 13.", 14, 0, 0},
-    {"MENU 14.", 15, 0, 0},
-    {"MENU 15.", 16, 0, 0},
-    {"MENU 16.", 17, 0, 0},
-    {"MENU 17.", 18, 0, 0},
-    {"MENU 18.", 19, 0, 0},
-    {"MENU 19.", 20, 0, 0},
-    {"MENU 20.", 21, 0, 0},
-    {"MENU 70.", 22, 0, 0},
-    {"MENU 71.", 23, 0, 0},
-    {"MENU 72.", 24, 0, 0},
-    {"MENU 73.", 25, 0, 0},
-    {"MENU 80.", 26, 0, 0},
-    {"MENU 81.", 27, 0, 0},
-    {"MENU 82.", 28, 0, 0},
-    {"MENU 83.", 29, 0, 0},
-    {"MENU 84.", 30, 0, 0},
-    {"MENU 85.", 31, 0, 0},
-    {"MENU 86.", 32, 0, 0},
-    {"MENU 88.", 33, 0, 0},
-    {"MENU 90.", 34, 0, 0},
-    {"MENU 91.", 35, 0, 0},
-    {"MENU 21.", 36, 0, 0},
-    {"MENU 22.", 37, 0, 0},
-    {"MENU 74.", 38, 0, 0},
-    {"MENU 75.", 39, 0, 0},
-};
-
 // The menu list in menu order: 0 to 22, 70 to 75, 80 to 91.
 constexpr WORD kDisplayOrder[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                   21, 36, 37, 22, 23, 24, 25, 38, 39, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
@@ -192,7 +150,6 @@ const DriverDescription& driverDescription() {
         m.familyText = "Unidrive";
         m.models = kModels;
         m.menus = kMenus;
-        m.prefixes = kPrefixes;
         m.displayOrder = kDisplayOrder;
         m.driveFlags = true;
         m.optionModule = true;

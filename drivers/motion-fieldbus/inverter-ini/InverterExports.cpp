@@ -11,27 +11,11 @@
 using namespace plc;
 using namespace plc::inverter;
 
-namespace {
-
-constexpr std::size_t kProjectModelWord = offsetof(sPROJECT, targetSetup) + offsetof(sTARGSETUP, plcSetup) + 1;
-
-WORD projectModel(const sPROJECT& project) {
-    WORD model;
-    std::memcpy(&model, reinterpret_cast<const BYTE*>(&project) + kProjectModelWord, sizeof model);
-    return model;
-}
-
-void setProjectModel(sPROJECT& project, WORD model) {
-    std::memcpy(reinterpret_cast<BYTE*>(&project) + kProjectModelWord, &model, sizeof model);
-}
-
-}  // namespace
-
 WIN32_EXPORT BOOL ExpDoSpecialInit() { return LoadParameterIni(); }
 
 DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project) {
     if (text == nullptr || project == nullptr) return 0;
-    WORD model = projectModel(*project);
+    WORD model = ProjectModel(*project);
     std::string name;
     if (!ModelText(model, name)) {
         model = 1;
@@ -44,14 +28,14 @@ DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project) {
 
 const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project) {
     if (project == nullptr) return nullptr;
-    setProjectModel(*project, 1);
+    SetProjectModel(*project, 1);
     if (stored == nullptr) return nullptr;
     for (WORD model = 1; model <= driverDescription().modelCount; ++model) {
         std::string name;
         // A model without a text names nothing, so it cannot match every stored string.
         if (!ModelText(model, name) || name.empty()) continue;
         if (const char* found = std::strstr(stored, name.c_str())) {
-            setProjectModel(*project, model);
+            SetProjectModel(*project, model);
             return found;
         }
     }

@@ -47,8 +47,7 @@ struct Member {
     WORD areaCount = 0;
     const char* familyText = "";
     std::span<const ModelRow> models;   // index 0 unused
-    std::span<const MenuRow> menus;     // index 0 unused
-    std::span<const AreaPrefix> prefixes;
+    std::span<const MenuRow> menus;     // index 0 unused; each menu's prefix is "MENU <number>."
     BYTE offsetRadix = 10;
     DWORD maxOffset = 999;
     // The neutral area code is the menu number; else the area id less one.

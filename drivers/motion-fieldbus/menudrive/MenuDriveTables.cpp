@@ -3,6 +3,7 @@
 // may use; the table of the setup's model is set as each export hands the
 // framework a setup.
 #include <cstdlib>
+#include <string>
 
 #include "MenuDrive.h"
 #include "plcframework/DriverTables.h"
@@ -26,6 +27,17 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.offsetRadix = member.offsetRadix;
     a.projectCode = member.menuIsProjectCode ? menu.menu : static_cast<WORD>(area - 1);
     return a;
+}
+
+// Every menu is written "MENU <number>." before its parameter number.
+std::span<const AreaPrefix> menuPrefixes(const Member& member) {
+    static std::array<std::string, kMaxAreas + 1> texts;
+    static std::array<AreaPrefix, kMaxAreas> prefixes{};
+    for (WORD area = 1; area <= member.areaCount; ++area) {
+        texts[area] = "MENU " + std::to_string(member.menus[area].menu) + ".";
+        prefixes[area - 1] = {texts[area].c_str(), area, 0, 0};
+    }
+    return std::span<const AreaPrefix>(prefixes.data(), member.areaCount);
 }
 
 // The format-area table of the setup's model.
@@ -85,7 +97,7 @@ DriverDescription MenuDriveDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(g_active.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.prefixes = member.prefixes;
+    d.prefixes = menuPrefixes(member);
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);
     // The drive flags travel with the address as its eleventh byte.

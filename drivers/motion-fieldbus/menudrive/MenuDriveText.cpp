@@ -12,28 +12,18 @@
 #include "plcframework/DriverTables.h"
 
 namespace plc::menudrive {
-namespace {
-
-constexpr std::size_t kMaxInputText = 255;
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 BOOL ParseMenuAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
     if (ParsePlcAddress(text, setup, *address, width, blockForm)) return TRUE;
-    const std::string input(text, strnlen(text, kMaxInputText));
+    const std::string input(text, strnlen(text, kMaxAddressInputText));
     const std::size_t first = input.find_first_not_of(' ');
     if (first == std::string::npos) return FALSE;
-    const std::string work = upperCase(input.substr(first));
+    const std::string work = UpperCaseText(input.substr(first));
     const WORD model = ModelOf(setup);
     for (WORD area = 1; area <= ThisMember().areaCount; ++area) {
         if (!IsAreaAvailable(model, area) || GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area)) continue;
-        const std::string prefix = upperCase(GetAreaPrefixText(model, area, AddressFormat(*address), false));
+        const std::string prefix = UpperCaseText(GetAreaPrefixText(model, area, AddressFormat(*address), false));
         const bool digitFollows = work.size() > prefix.size() && work.starts_with(prefix) &&
                                   std::isxdigit(static_cast<unsigned char>(work[prefix.size()]));
         if (!digitFollows || GetBitSeparatorChar(model) != ' ') continue;

@@ -21,14 +21,6 @@
 namespace plc::paramdrive {
 namespace {
 
-constexpr UINT kBitTextBase = 1000;
-constexpr std::size_t kMaxInputText = 255;
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -51,13 +43,13 @@ std::optional<DWORD> readNumber(std::string_view text, std::size_t& at, int radi
 
 // A bit text read as the typed bit number is read (radix 16).
 std::optional<DWORD> bitTextValue(UINT bit) {
-    const std::string text = LoadDriverString(kBitTextBase + bit);
+    const std::string text = BitText(bit);
     std::size_t at = 0;
     return readNumber(text, at, 16);
 }
 
 bool prefixMatches(std::string_view work, const std::string& prefix) {
-    return work.size() >= prefix.size() && upperCase(std::string(work.substr(0, prefix.size()))) == upperCase(prefix);
+    return work.size() >= prefix.size() && UpperCaseText(std::string(work.substr(0, prefix.size()))) == UpperCaseText(prefix);
 }
 
 struct Parsed {
@@ -171,10 +163,10 @@ std::optional<Parsed> parseInArea(std::string_view work, const uPLCSETUP* setup,
 
 BOOL ParseParamAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kMaxInputText));
+    const std::string_view input(text, strnlen(text, kMaxAddressInputText));
     const std::size_t first = input.find_first_not_of(' ');
     if (first == std::string_view::npos) return FALSE;
-    const std::string work = upperCase(std::string(input.substr(first)));
+    const std::string work = UpperCaseText(std::string(input.substr(first)));
     const WORD areaCount = ThisMember().areaCount;
     const WORD current = AddressArea(*address);
     std::vector<WORD> order;
@@ -224,12 +216,12 @@ BOOL FormatParamAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     const int valueSize = GetFormatByteSize(format);
     const BYTE index = AddressByteIndex(*address);
     if (format == kBit && elementBits > 0 && bit >= 1 && bit <= elementBits)
-        written += separator + LoadDriverString(kBitTextBase + bit);
+        written += separator + BitText(bit);
     // A command area's text is its prefix alone.
     else if (ThisMember().positionSuffix && GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area) &&
              format != kBit && valueSize != 0 && 8 * valueSize < elementBits && index < elementBits / 8)
         written += separator + std::to_string(index / valueSize);
-    if (ThisMember().upperCaseText) written = upperCase(std::move(written));
+    if (ThisMember().upperCaseText) written = UpperCaseText(std::move(written));
     // A name longer than the host's text is cut: the text names, it is never read back.
     const std::size_t length = std::min(written.size(), size - 1);
     std::memcpy(text, written.data(), length);

@@ -220,6 +220,30 @@ TEST_F(MenuDrive, UnidriveSetupsAndOptionModule) {
     EXPECT_EQ(back.bytes[6], 1);
 }
 
+// Each area's prefix is its menu's; both members' menus, area by area, as
+// every model of the member writes them.
+TEST_F(MenuDrive, EveryAreaIsWrittenAsItsMenu) {
+    const struct {
+        int plugin;
+        WORD models;
+        std::vector<int> menus;  // by area id from 1
+    } members[] = {
+        {67, 1, {0,  10, 20, 30, 40, 50, 60, 7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                 18, 19, 20, 70, 71, 72, 73, 80, 81, 82, 83, 84, 85, 86, 88, 90, 91}},
+        {73, 5, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                 20, 70, 71, 72, 73, 80, 81, 82, 83, 84, 85, 86, 88, 90, 91, 21, 22, 74, 75}},
+    };
+    for (const auto& member : members) {
+        load(member.plugin);
+        for (WORD model = 1; model <= member.models; ++model)
+            for (std::size_t area = 1; area <= member.menus.size(); ++area) {
+                const std::string written = write(addressOf({kWord, static_cast<WORD>(area), 1, 0}), setupOf(model));
+                EXPECT_EQ(written.substr(0, written.find('.') + 1), "MENU " + std::to_string(member.menus[area - 1]) + ".")
+                    << member.plugin << " model " << model << " area " << area;
+            }
+    }
+}
+
 TEST_F(MenuDrive, DinverterBNamesItselfAndReadsHexadecimalParameters) {
     load(67);
     EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 85u);
