@@ -14,6 +14,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc {
 namespace {
@@ -199,6 +200,29 @@ std::string UpperCaseText(std::string text) {
 }
 
 std::string BitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
+
+std::optional<std::string> TypedAddressText(const char* text) {
+    const std::string_view input(text, strnlen(text, kMaxAddressInputText));
+    const std::size_t first = input.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    return UpperCaseText(std::string(input.substr(first)));
+}
+
+std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount) {
+    std::vector<WORD> order;
+    if (IsValidArea(current)) order.push_back(current);
+    for (WORD area = 1; area <= areaCount; ++area)
+        if (area != current) order.push_back(area);
+    return order;
+}
+
+BOOL HandOutAddressText(std::string text, char* out, std::size_t size) {
+    text = UpperCaseText(std::move(text));
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+    return TRUE;
+}
 
 std::string GetAreaPrefixText(WORD model, WORD area, WORD format, bool perSize) {
     if (!IsValidModel(model) || !IsValidArea(area)) return {};

@@ -7,6 +7,7 @@
 
 #include "NetworkFolder.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/ProjectModel.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 

@@ -7,6 +7,7 @@
 #include "Galil.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc {
 namespace galil {
@@ -170,12 +171,7 @@ constexpr const char* kMnemonics[kAreaCount + 1] = {
     "TE",    "SC",    "TS",    "TL",    "RL",  "SP",  "TD",  "TI",  "TS",  "TV",  "TT",
 };
 
-constexpr auto makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD a = 1; a <= kAreaCount; ++a) prefixes[a - 1] = {kMnemonics[a], a, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kMnemonics);
 
 constexpr auto makeAccess() {
     std::array<BYTE, kAreaCount + 1> access{};

@@ -5,6 +5,7 @@
 
 #include "InverterFamily.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/ProjectModel.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 

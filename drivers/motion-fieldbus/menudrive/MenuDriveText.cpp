@@ -10,6 +10,7 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::menudrive {
 

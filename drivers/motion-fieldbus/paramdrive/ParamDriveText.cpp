@@ -17,6 +17,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::paramdrive {
 namespace {

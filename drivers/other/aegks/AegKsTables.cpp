@@ -5,6 +5,7 @@
 
 #include "AegKs.h"
 #include "plcframework/FormatAreaTable.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc::aegks {
 namespace {
@@ -116,12 +117,7 @@ ModelEntry modelEntry(const char* plcString, BYTE maxNode) {
     return m;
 }
 
-constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kAreas[area].prefix, area, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kAreas);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "Ccm.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/FormatAreaTable.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc::ccm {
 namespace {
@@ -140,12 +141,7 @@ ModelEntry modelEntry(WORD model) {
     return m;
 }
 
-constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kAreas[area].prefix, area, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kAreas);
 
 // Station record bytes 0-3: a fixed 1, two zero bytes, and whether the model
 // is other than the Series Five.

@@ -18,21 +18,16 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::easy800 {
 namespace {
 
-constexpr std::size_t kLongestText = 255;
 constexpr UINT kBitTexts = 1000;
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 std::string prefixOf(WORD area) {
     for (const AreaPrefix& p : driverDescription().prefixes)
-        if (p.area == area && p.text) return upper(p.text);
+        if (p.area == area && p.text) return UpperCaseText(p.text);
     return {};
 }
 
@@ -116,27 +111,17 @@ BOOL FormatEasy800Address(char* text, std::size_t size, const uPLCSETUP* setup, 
         out += " " + LoadDriverString(kBitTexts + bit);
     // An element with a fixed offset ends on its separator, which says nothing.
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    out = upper(std::move(out));
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
-    return TRUE;
+    return HandOutAddressText(std::move(out), text, size);
 }
 
 BOOL ParseEasy800Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kLongestText));
-    const std::size_t first = input.find_first_not_of(' ');
-    if (first == std::string_view::npos) return FALSE;
-    const std::string work = upper(std::string(input.substr(first)));
+    const std::optional<std::string> work = TypedAddressText(text);
+    if (!work) return FALSE;
     const WORD model = ModelOf(setup);
     const WORD current = AddressArea(*address);
-    std::vector<WORD> order;
-    if (IsValidArea(current)) order.push_back(current);
-    for (WORD area = 1; area <= kAreaCount; ++area)
-        if (area != current) order.push_back(area);
-    for (const WORD area : order) {
-        const auto parsed = parseInArea(work, model, *address, area, width, blockForm != 0);
+    for (const WORD area : AreasCurrentFirst(current, kAreaCount)) {
+        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
         if (!parsed) continue;
         SetAddressArea(*address, parsed->area);
         SetAddressFormat(*address, parsed->format);

@@ -4,6 +4,7 @@
 
 #include "Easy800Family.h"
 #include "plcframework/FormatAreaTable.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc::easy800 {
 namespace {
@@ -157,12 +158,7 @@ ModelEntry model() {
     return m;
 }
 
-constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kAreas[area].prefix, area, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kAreas);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc::snp {
 namespace {
@@ -130,12 +131,7 @@ ModelEntry modelEntry(const ModelRow& row) {
     return m;
 }
 
-constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kAreas[area].prefix, area, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kAreas);
 
 // The fault-clearing areas serve only the fields that ask for command areas
 // (usage bit 29, mask 0x100).

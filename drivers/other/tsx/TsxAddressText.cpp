@@ -18,19 +18,14 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::tsx {
 namespace {
 
-constexpr std::size_t kLongestText = 255;
 constexpr UINT kBitTexts = 1000;
 // What the neutral address's byte 9 can carry: the station in bits 3-7, the module in bits 0-2.
 constexpr DWORD kHighestStation = 31, kHighestModule = 7;
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 bool hasOffsets(WORD model, WORD area) { return GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area); }
 bool hasStations(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
@@ -133,28 +128,18 @@ BOOL FormatTsxAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
         out += notation.suffixSeparator + LoadDriverString(kBitTexts + bit);
     else if (GetFormatByteSize(format) == 1 && elementSize == 2 && index < elementSize)
         out += notation.suffixSeparator + std::to_string(index);
-    out = upper(std::move(out));
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
-    return TRUE;
+    return HandOutAddressText(std::move(out), text, size);
 }
 
 BOOL ParseTsxAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kLongestText));
-    const std::size_t first = input.find_first_not_of(' ');
-    if (first == std::string_view::npos) return FALSE;
-    const std::string work = upper(std::string(input.substr(first)));
+    const std::optional<std::string> work = TypedAddressText(text);
+    if (!work) return FALSE;
     const WORD model = ModelOf(setup);
     if (!IsValidModel(model)) return FALSE;
     const WORD current = AddressArea(*address);
-    std::vector<WORD> order;
-    if (IsValidArea(current)) order.push_back(current);
-    for (WORD area = 1; area <= kAreaCount; ++area)
-        if (area != current) order.push_back(area);
-    for (const WORD area : order) {
-        const auto parsed = parseInArea(work, model, *address, area, width, blockForm != 0);
+    for (const WORD area : AreasCurrentFirst(current, kAreaCount)) {
+        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
         if (!parsed) continue;
         SetAddressArea(*address, parsed->area);
         SetAddressFormat(*address, parsed->format);

@@ -5,6 +5,7 @@
 
 #include "Tsx.h"
 #include "plcframework/FormatAreaTable.h"
+#include "plcframework/PrefixTable.h"
 
 namespace plc::tsx {
 namespace {
@@ -152,12 +153,7 @@ ModelEntry modelEntry(WORD model) {
     return m;
 }
 
-constexpr std::array<AreaPrefix, kAreaCount> makePrefixes() {
-    std::array<AreaPrefix, kAreaCount> prefixes{};
-    for (WORD area = 1; area <= kAreaCount; ++area) prefixes[area - 1] = {kOlder.prefixes[area], area, 0, 0};
-    return prefixes;
-}
-constexpr auto kPrefixes = makePrefixes();
+constexpr auto kPrefixes = GeneralPrefixes<kAreaCount>(kOlder.prefixes);
 
 // The setup dialog offers the older models only.
 constexpr DWORD kListedModels = 1u << 1 | 1u << 2 | 1u << 3;

@@ -16,14 +16,6 @@ namespace plc {
 
 // Address texts handed out hold at most this many bytes with the terminator.
 inline constexpr std::size_t kAddressTextSize = 32;
-// An address text typed in is read up to this many characters.
-inline constexpr std::size_t kMaxAddressInputText = 255;
-
-// Address texts are compared and written in upper case.
-std::string UpperCaseText(std::string text);
-
-// The plug-in's text of a bit (or byte) number behind an address.
-std::string BitText(UINT bit);
 
 // The prefix of an area: the general one (perSize false) or the one of the
 // format's value size (perSize true). Empty when the tables have none.

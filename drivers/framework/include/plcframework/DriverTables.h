@@ -5,8 +5,6 @@
 
 #include "plcframework/DriverDescription.h"
 
-struct sPROJECT;
-
 namespace plc {
 
 // The family's ids of the formats the framework treats specially.
@@ -41,11 +39,6 @@ BOOL GetModelRdaDefaultDword(WORD model, DWORD* out);
 BOOL GetModelRdaDefaultBlock(WORD model, BYTE out[kRdaBlockSize]);
 char GetBitSeparatorChar(WORD model);  // a blank for an invalid model
 WORD GetDefaultModel();
-
-// The model a project's controller setup names (its setup's model word, which
-// need not be aligned in the project record), read and written in place.
-WORD ProjectModel(const sPROJECT& project);
-void SetProjectModel(sPROJECT& project, WORD model);
 
 // Per model and area.
 BOOL IsAreaAvailable(WORD model, WORD area);

@@ -1,0 +1,35 @@
+// The pieces every address reader and writer of its own syntax shares: the
+// typed text as it is read, the order of the areas it is tried in, the bit
+// texts and the text handed out.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace plc {
+
+// An address text typed in is read up to this many characters.
+inline constexpr std::size_t kMaxAddressInputText = 255;
+
+// Address texts are compared and written in upper case.
+std::string UpperCaseText(std::string text);
+
+// The plug-in's text of a bit (or byte) number behind an address.
+std::string BitText(UINT bit);
+
+// A typed address text as the readers take it: without its leading blanks,
+// in upper case; none when it holds only blanks.
+std::optional<std::string> TypedAddressText(const char* text);
+
+// The areas a typed text is tried in: the address's own area first when it
+// is one, then the others by id.
+std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount);
+
+// Hands out an address text in upper case, cut to the `size` bytes of `out`.
+BOOL HandOutAddressText(std::string text, char* out, std::size_t size);
+
+}  // namespace plc
