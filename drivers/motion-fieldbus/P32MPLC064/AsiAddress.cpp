@@ -12,52 +12,19 @@
 #include <vector>
 
 #include "Asi.h"
+#include "MnemonicText.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::asi {
 namespace {
 
-constexpr UINT kBitTextBase = 1000;
-constexpr std::size_t kMaxInputText = 255;
-constexpr std::size_t kMaxDigits = 6;
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-    return out;
-}
-
 bool hasNetworks(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
 bool hasOffsetRange(WORD model, WORD area) { return GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area); }
-
-// A number of `radix` at the start of `text`; nullopt without a digit or
-// with more digits than any number these texts hold.
-std::optional<DWORD> readNumber(std::string_view text, int radix, std::size_t& digits) {
-    digits = 0;
-    DWORD value = 0;
-    while (digits < text.size()) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[digits])));
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::isxdigit(static_cast<unsigned char>(c)) ? c - 'A' + 10 : radix;
-        if (digit >= radix) break;
-        if (digits == kMaxDigits) return std::nullopt;
-        value = value * static_cast<DWORD>(radix) + static_cast<DWORD>(digit);
-        ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    return value;
-}
-
-std::optional<WORD> bitOfText(DWORD number, int bits) {
-    for (int bit = 1; bit <= bits; ++bit) {
-        std::size_t digits = 0;
-        if (readNumber(LoadDriverString(kBitTextBase + bit), 16, digits) == number) return static_cast<WORD>(bit);
-    }
-    return std::nullopt;
-}
 
 struct Match {
     WORD format;
@@ -97,17 +64,13 @@ struct Parsed {
 // The bit after the offset, for an area whose numeric fields take BIT.
 void applyBit(std::string_view rest, WORD model, WORD area, const Match& match, Parsed& parsed) {
     if (!IsAreaFormatSupported(model, kDisplayNumeric, BIT, area, kFieldClassOrdinary)) return;
-    const char separator = GetBitSeparatorChar(model);
-    std::size_t at = 0;
-    while (at < rest.size() && (rest[at] == ' ' || rest[at] == separator)) ++at;
-    std::size_t digits = 0;
-    const auto number = readNumber(rest.substr(at), 16, digits);
+    const auto number = fieldbus::SuffixNumber(rest, GetBitSeparatorChar(model));
     if (!number) {
         if (parsed.format == BIT) parsed.format = BYTE_BIN;
         return;
     }
     if (parsed.format != BIT && match.sizeLetter) return;
-    if (const auto bit = bitOfText(*number, 8 * GetAreaElementSize(model, area))) {
+    if (const auto bit = fieldbus::BitOfNumber(*number, 8 * GetAreaElementSize(model, area))) {
         parsed.format = BIT;
         parsed.bit = *bit;
     }
@@ -121,27 +84,11 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     if (!match) return std::nullopt;
     std::string_view rest = work.substr(match->length);
     Parsed parsed{match->format, GetAreaMinOffset(model, area), AddressBitField(address), 0};
-    std::size_t digits = 0;
-    if (hasNetworks(model, area)) {
-        const auto network = readNumber(rest, 10, digits);
-        if (!network) return std::nullopt;
-        // Stored as read; the page brings it into the area's networks.
-        parsed.network = static_cast<BYTE>(*network);
-        // The character after the network separates it, whatever it is.
-        rest = rest.substr(std::min(rest.size(), digits + 1));
-    }
-    if (hasOffsetRange(model, area)) {
-        const auto offset = readNumber(rest, 10, digits);
-        if (!offset) return std::nullopt;
-        parsed.offset = *offset;
-        rest = rest.substr(digits);
-    }
-    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
-        !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
-        parsed.format = GetAreaDefaultFormat(model, area);
+    if (!fieldbus::ReadLeadAndOffset(rest, 10, hasNetworks(model, area), hasOffsetRange(model, area), parsed.network,
+                                     parsed.offset) ||
+        !fieldbus::EndOfNumbers(rest, model, area, GetBitSeparatorChar(model), parsed.format))
+        return std::nullopt;
     parsed.offset *= static_cast<DWORD>(StepSize(area, parsed.format));
-    const std::size_t afterBlanks = rest.find_first_not_of(' ');
-    if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
     const WORD checked = restricted ? WORD{ASCII} : parsed.format;
     if (parsed.offset > 0xFFFF ||
         StepAsiOffset(model, area, checked, width, static_cast<LONG>(parsed.offset), 2) != static_cast<LONG>(parsed.offset))
@@ -188,17 +135,11 @@ DWORD NeutralBase(WORD area, BYTE network) {
 
 BOOL ParseAsiAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kMaxInputText));
-    const std::size_t first = input.find_first_not_of(' ');
-    if (first == std::string_view::npos) return FALSE;
-    const std::string work = upperCase(input.substr(first));
+    const std::optional<std::string> work = TypedAddressText(text);
+    if (!work) return FALSE;
     const WORD model = ModelOf(setup);
-    const WORD current = AddressArea(*address);
-    std::vector<WORD> order = {IsValidArea(current) ? current : WORD{INPUT}};
-    for (WORD area = 1; area <= kAreaCount; ++area)
-        if (area != order.front()) order.push_back(area);
-    for (const WORD area : order) {
-        const auto parsed = parseInArea(work, model, *address, area, width, blockForm != 0);
+    for (const WORD area : AreasCurrentFirst(AddressArea(*address), kAreaCount)) {
+        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
         if (!parsed) continue;
         SetAddressArea(*address, area);
         SetAddressOffset(*address, parsed->offset);
@@ -227,12 +168,8 @@ BOOL FormatAsiAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
     if (hasOffsetRange(model, area)) out += std::to_string(AddressOffset(*address) / StepSize(area, format));
     const WORD bit = AddressBitField(*address);
     if (format == BIT && bit >= 1 && bit <= 8 * GetAreaElementSize(model, area))
-        out += separator + LoadDriverString(kBitTextBase + bit);
-    out = upperCase(out);
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
-    return TRUE;
+        out += separator + BitText(bit);
+    return HandOutAddressText(std::move(out), text, size);
 }
 
 }  // namespace plc::asi

@@ -10,8 +10,8 @@ namespace {
 
 using namespace jetter;
 
-constexpr WORD kModelCount = 6, kAreaCount = 7;
-enum Area : WORD { kInput = 1, kOutput, kFlag, kRegister, kRegisterWord, kExtendedInput, kExtendedOutput };
+constexpr WORD kModelCount = 6;
+constexpr WORD kRegister = kJcRegister, kRegisterWord = kJcRegisterWord;
 
 constexpr ModelRow kModels[kModelCount + 1] = {
     {},
@@ -30,25 +30,7 @@ struct IoRange {
 };
 constexpr IoRange kIo[kModelCount + 1] = {{}, {8, 32}, {64, 8}, {16, 24}, {64, 8}, {16, 24}, {64, 8}};
 
-constexpr BYTE kWritable = 0x07;  // numeric, message and ASCII fields
-constexpr DWORD kRegisterReads = 0x7FC;
-constexpr BYTE kReadSpan = 60, kLongestRead = 224;
-
-AreaRow area(WORD model, WORD id) {
-    const IoRange io = kIo[model];
-    switch (id) {
-    case kInput: return {"IN", 0, -1, 0, kBit, 1, io.maxOffset, 1, io.maxSlot, true, 0, 0};
-    case kOutput: return {"OUT", 1, -1, 0, kBit, 1, io.maxOffset, 1, io.maxSlot, true, kWritable, 0};
-    case kFlag: return {"FLAG", 2, 0, 0, kBit, 0, 2303, 0, 0, true, kWritable, 0};
-    case kRegister:
-        return {"REG", 3, 0, 4, kDword, 0, 65535, 0, 0, true, kWritable, kRegisterReads, kReadSpan, kLongestRead};
-    case kRegisterWord:
-        return {"REGw", 4, 0, 2, kWord, 0, 1999, 0, 0, false, kWritable, kRegisterReads, kReadSpan, kLongestRead};
-    case kExtendedInput: return {"INEX", 5, -1, 0, kBit, 1, 64, 70, 79, true, 0, 0};
-    case kExtendedOutput: return {"OUTEX", 6, -1, 0, kBit, 1, 64, 70, 79, true, kWritable, 0};
-    default: return {};
-    }
-}
+AreaRow area(WORD model, WORD id) { return JetControlRow(id, kIo[model].maxOffset, kIo[model].maxSlot, 0); }
 
 }  // namespace
 
@@ -56,7 +38,7 @@ const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
         Member m;
         m.protocol = 131;
-        m.areaCount = kAreaCount;
+        m.areaCount = kJetControlAreas;
         m.defaultModel = 1;
         m.defaultArea = kRegister;
         m.parity = 2;

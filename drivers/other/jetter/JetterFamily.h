@@ -187,6 +187,15 @@ const Member& ThisMember();
 DriverDescription JetterDescription(const Member& member);
 // The member's row of an area of a model; an empty row outside the tables.
 AreaRow RowOf(WORD model, WORD area);
+
+// The seven areas of the serial and Ethernet JetControl members (IN, OUT,
+// FLAG, REG, REGw, INEX, OUTEX by id from 1): the inputs and outputs count
+// to the model's highest number in `ioMaxSlot` slots; the area codes of the
+// controller form start at `firstCode`.
+enum JetControlArea : WORD { kJcInput = 1, kJcOutput, kJcFlag, kJcRegister, kJcRegisterWord, kJcExtendedInput,
+                             kJcExtendedOutput };
+inline constexpr WORD kJetControlAreas = 7;
+AreaRow JetControlRow(WORD area, DWORD ioMaxOffset, BYTE ioMaxSlot, WORD firstCode);
 bool AreaHasSlots(WORD model, WORD area);
 bool AreaHasMotors(WORD model, WORD area);
 

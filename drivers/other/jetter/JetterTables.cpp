@@ -126,6 +126,28 @@ bool AreaHasMotors(WORD model, WORD area) {
     return row.prefix != nullptr && row.minMotor != row.maxMotor;
 }
 
+AreaRow JetControlRow(WORD area, DWORD ioMaxOffset, BYTE ioMaxSlot, WORD firstCode) {
+    // Numeric, message and ASCII fields may write every area but the inputs.
+    constexpr BYTE kWritable = 0x07;
+    // Every format but BIT may join an optimised register read, of 60 bytes
+    // or, once a host set a longer message, up to 224.
+    constexpr DWORD kRegisterReads = 0x7FC;
+    constexpr BYTE kReadSpan = 60, kLongestRead = 224;
+    const auto code = [&](WORD offset) { return static_cast<WORD>(firstCode + offset); };
+    switch (area) {
+    case kJcInput: return {"IN", code(0), -1, 0, kBit, 1, ioMaxOffset, 1, ioMaxSlot, true, 0, 0};
+    case kJcOutput: return {"OUT", code(1), -1, 0, kBit, 1, ioMaxOffset, 1, ioMaxSlot, true, kWritable, 0};
+    case kJcFlag: return {"FLAG", code(2), 0, 0, kBit, 0, 2303, 0, 0, true, kWritable, 0};
+    case kJcRegister:
+        return {"REG", code(3), 0, 4, kDword, 0, 65535, 0, 0, true, kWritable, kRegisterReads, kReadSpan, kLongestRead};
+    case kJcRegisterWord:
+        return {"REGw", code(4), 0, 2, kWord, 0, 1999, 0, 0, false, kWritable, kRegisterReads, kReadSpan, kLongestRead};
+    case kJcExtendedInput: return {"INEX", code(5), -1, 0, kBit, 1, 64, 70, 79, true, 0, 0};
+    case kJcExtendedOutput: return {"OUTEX", code(6), -1, 0, kBit, 1, 64, 70, 79, true, kWritable, 0};
+    default: return {};
+    }
+}
+
 DriverDescription JetterDescription(const Member& member) {
     g_member = member;
     const WORD areaCount = member.areaCount;
