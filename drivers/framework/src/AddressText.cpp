@@ -216,6 +216,30 @@ std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount) {
     return order;
 }
 
+bool ReadAddressNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
+    std::size_t end = at;
+    DWORD read = 0;
+    for (; end < text.size(); ++end) {
+        const int c = static_cast<unsigned char>(text[end]);
+        const int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
+        if (digit >= static_cast<int>(radix)) break;
+        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
+    }
+    if (end == at) return false;
+    at = end;
+    value = read;
+    return true;
+}
+
+std::optional<WORD> BitOfHexText(DWORD number, unsigned bits) {
+    for (unsigned bit = 1; bit <= bits; ++bit) {
+        std::size_t start = 0;
+        DWORD value = 0;
+        if (ReadAddressNumber(BitText(bit), start, 16, value) && value == number) return static_cast<WORD>(bit);
+    }
+    return std::nullopt;
+}
+
 BOOL HandOutAddressText(std::string text, char* out, std::size_t size) {
     text = UpperCaseText(std::move(text));
     const std::size_t length = std::min(text.size(), size - 1);

@@ -13,6 +13,7 @@
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 using namespace plc;
 using namespace plc::cs31;
@@ -33,21 +34,6 @@ std::string prefixOf(WORD area) {
     return {};
 }
 
-bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
-    std::size_t end = at;
-    DWORD read = 0;
-    for (; end < text.size(); ++end) {
-        const int c = static_cast<unsigned char>(text[end]);
-        const int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
-        if (digit >= static_cast<int>(radix)) break;
-        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
-    }
-    if (end == at) return false;
-    at = end;
-    value = read;
-    return true;
-}
-
 struct Parsed {
     WORD format = 0;
     DWORD offset = 0;
@@ -66,18 +52,13 @@ void readBit(WORD model, WORD area, const std::string& text, std::size_t at, Par
     while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
     DWORD number = 0;
     const unsigned element = GetAreaElementSize(model, area);
-    if (!readNumber(text, at, 16, number)) {
+    if (!ReadAddressNumber(text, at, 16, number)) {
         if (p.format == kBit) p.format = element == 4 ? kDword : kWord;
         return;
     }
-    for (unsigned i = 1; i <= 8 * element; ++i) {
-        std::size_t start = 0;
-        DWORD value = 0;
-        if (readNumber(LoadDriverString(kBitTexts + i), start, 16, value) && value == number) {
-            p.format = kBit;
-            p.bit = static_cast<WORD>(i);
-            return;
-        }
+    if (const auto bit = BitOfHexText(number, 8 * element)) {
+        p.format = kBit;
+        p.bit = *bit;
     }
 }
 
@@ -90,12 +71,12 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     std::size_t at = prefix.size();
     if (hasGroups(model, area)) {
         DWORD group = 0;
-        if (!readNumber(text, at, 10, group)) return false;
+        if (!ReadAddressNumber(text, at, 10, group)) return false;
         p.group = static_cast<WORD>(std::min<DWORD>(group, 0xFFFF));
         if (at < text.size()) ++at;  // the separator
     }
     if (hasOffsets(model, area)) {
-        if (!readNumber(text, at, 10, p.offset)) return false;
+        if (!ReadAddressNumber(text, at, 10, p.offset)) return false;
     } else {
         p.offset = GetAreaMinOffset(model, area);
     }

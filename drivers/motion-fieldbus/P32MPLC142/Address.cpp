@@ -17,6 +17,7 @@
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 #include "sPROJECT.h"
 
 using namespace plc;
@@ -60,21 +61,6 @@ std::string number(DWORD value, BYTE radix) {
     return text;
 }
 
-bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
-    std::size_t end = at;
-    DWORD read = 0;
-    for (; end < text.size(); ++end) {
-        const int c = static_cast<unsigned char>(text[end]);
-        const int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
-        if (digit >= static_cast<int>(radix)) break;
-        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
-    }
-    if (end == at) return false;
-    at = end;
-    value = read;
-    return true;
-}
-
 bool startsWith(const std::string& text, std::size_t at, const std::string& prefix) {
     return text.compare(at, prefix.size(), prefix) == 0;
 }
@@ -99,7 +85,7 @@ bool readPrefix(WORD model, WORD memory, const std::string& text, std::size_t& a
     const BYTE radix = type ? type->radix : 10;
     auto numberFollows = [&](std::size_t from) {
         DWORD ignored = 0;
-        return readNumber(text, from, radix, ignored);
+        return ReadAddressNumber(text, from, radix, ignored);
     };
     if (type == nullptr || !type->showDataFormat) {
         p.sizeLettered = true;
@@ -134,7 +120,7 @@ void readBitPart(WORD model, WORD memory, const std::string& text, std::size_t a
     if (!IsAreaFormatSupported(model, kDisplayNumeric, kBit, memory, kFieldClassOrdinary)) return;
     while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
     DWORD value = 0;
-    if (!readNumber(text, at, 16, value)) {
+    if (!ReadAddressNumber(text, at, 16, value)) {
         if (p.format == kBit) p.format = element == 1 ? kByte : element == 2 ? kWord : kDword;
         return;
     }
@@ -142,14 +128,9 @@ void readBitPart(WORD model, WORD memory, const std::string& text, std::size_t a
         if (value < element) p.position = static_cast<BYTE>(value);
         return;
     }
-    for (unsigned i = 1; i <= 8 * element; ++i) {
-        std::size_t start = 0;
-        DWORD bitText = 0;
-        if (readNumber(LoadDriverString(1000 + i), start, 16, bitText) && bitText == value) {
-            p.format = kBit;
-            p.bit = static_cast<WORD>(i);
-            return;
-        }
+    if (const auto bit = BitOfHexText(value, 8 * element)) {
+        p.format = kBit;
+        p.bit = *bit;
     }
 }
 
@@ -229,16 +210,16 @@ BOOL ParseHmiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address
     if (!readPrefix(model, memory, text, at, blockForm != 0, p)) return FALSE;
     DWORD value = 0;
     if (m->subRef1Max > 0) {
-        if (!readNumber(text, at, type->radix, value)) return FALSE;
+        if (!ReadAddressNumber(text, at, type->radix, value)) return FALSE;
         p.subRef1 = static_cast<WORD>(std::min<DWORD>(value, 0xFFFF));
         if (at < text.size()) ++at;
     }
     if (m->subRef2Max > 0) {
-        if (!readNumber(text, at, type->radix, value)) return FALSE;
+        if (!ReadAddressNumber(text, at, type->radix, value)) return FALSE;
         p.subRef2 = static_cast<WORD>(std::min<DWORD>(value, 0xFFFF));
         if (at < text.size()) ++at;
     }
-    if (!readNumber(text, at, type->radix, p.number)) return FALSE;
+    if (!ReadAddressNumber(text, at, type->radix, p.number)) return FALSE;
     if (!formatFits(model, p.format, memory)) p.format = m->format;
     const std::size_t dot = std::min(text.find('.', at), text.size());
     for (std::size_t i = at; i < dot; ++i)

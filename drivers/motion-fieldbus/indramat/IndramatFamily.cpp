@@ -13,6 +13,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/controls.h"
@@ -82,21 +83,6 @@ std::vector<FormatEntry> formats() {
 
 const Member* g_member = nullptr;
 
-bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
-    std::size_t end = at;
-    DWORD read = 0;
-    for (; end < text.size(); ++end) {
-        const int c = static_cast<unsigned char>(text[end]);
-        const int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
-        if (digit >= static_cast<int>(radix)) break;
-        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
-    }
-    if (end == at) return false;
-    at = end;
-    value = read;
-    return true;
-}
-
 struct Parsed {
     WORD format = 0;
     DWORD offset = 0;
@@ -115,18 +101,13 @@ void readBit(WORD model, WORD area, const std::string& text, std::size_t at, Par
     if (element < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return;
     while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
     DWORD number = 0;
-    if (!readNumber(text, at, 16, number)) {
+    if (!ReadAddressNumber(text, at, 16, number)) {
         if (p.format == kBit) p.format = element == 1 ? kByte : element == 2 ? kWord : kDword;
         return;
     }
-    for (unsigned i = 1; i <= 8 * element; ++i) {
-        std::size_t start = 0;
-        DWORD value = 0;
-        if (readNumber(LoadDriverString(1000 + i), start, 16, value) && value == number) {
-            p.format = kBit;
-            p.bit = static_cast<WORD>(i);
-            return;
-        }
+    if (const auto bit = BitOfHexText(number, 8 * element)) {
+        p.format = kBit;
+        p.bit = *bit;
     }
 }
 
@@ -140,7 +121,7 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     p = Parsed{block ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0, AddressBitField(address)};
     std::size_t at = prefix.size();
     if (GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area)) {
-        if (!readNumber(text, at, 10, p.offset)) return false;
+        if (!ReadAddressNumber(text, at, 10, p.offset)) return false;
     } else {
         p.offset = GetAreaMinOffset(model, area);
     }

@@ -14,6 +14,7 @@
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/TypedAddress.h"
 
 using namespace plc;
 using namespace plc::inverter;
@@ -226,21 +227,6 @@ namespace {
 
 constexpr UINT kParameterPrefix = 804;  // "Param %d"
 
-bool readNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
-    std::size_t end = at;
-    DWORD read = 0;
-    for (; end < text.size(); ++end) {
-        const int c = static_cast<unsigned char>(text[end]);
-        int digit = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
-        if (digit >= static_cast<int>(radix)) break;
-        read = std::min<DWORD>(read * radix + static_cast<DWORD>(digit), 0xFFFFFFu);
-    }
-    if (end == at) return false;
-    at = end;
-    value = read;
-    return true;
-}
-
 // The text that starts an address of the area: its entry's name, or for a
 // parameter "Param" and its number; empty when the area has no entry.
 std::string prefixOf(WORD model, WORD code) {
@@ -282,7 +268,7 @@ void readBitPart(WORD model, const std::string& text, std::size_t at, int width,
     if (element < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, FormatBit(), p.area, kFieldClassOrdinary)) return;
     while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
     DWORD number = 0;
-    if (!readNumber(text, at, 16, number)) {
+    if (!ReadAddressNumber(text, at, 16, number)) {
         if (p.format == FormatBit())
             p.format = element == 1 ? FormatByte() : element == 2 ? FormatWord() : element == 4 ? FormatDoubleWord() : p.format;
         return;
@@ -291,7 +277,7 @@ void readBitPart(WORD model, const std::string& text, std::size_t at, int width,
     for (unsigned i = 1; i <= 8 * element; ++i) {
         std::size_t start = 0;
         DWORD value = 0;
-        if (!readNumber(LoadDriverString(1000 + i), start, 16, value) || value != number) continue;
+        if (!ReadAddressNumber(LoadDriverString(1000 + i), start, 16, value) || value != number) continue;
         if (p.format == FormatBit()) {
             p.bit = static_cast<WORD>(i);
             return;
@@ -311,19 +297,19 @@ bool readCandidate(WORD model, WORD code, const std::string& text, const uPLCADR
     std::size_t at = prefix.size();
     if (GetAreaMaxBlockNumber(model, code) > GetAreaMinBlockNumber(model, code)) {
         DWORD value = 0;
-        if (!readNumber(text, at, 10, value)) return false;
+        if (!ReadAddressNumber(text, at, 10, value)) return false;
         p.block = static_cast<WORD>(std::min<DWORD>(value, GetAreaMaxBlockNumber(model, code)));
         if (at < text.size()) ++at;  // the separator
     }
     if (GetAreaMaxChannel(model, code) > GetAreaMinChannel(model, code)) {
         DWORD value = 0;
-        if (!readNumber(text, at, 10, value)) return false;
+        if (!ReadAddressNumber(text, at, 10, value)) return false;
         p.registerWord = static_cast<WORD>(std::min<DWORD>(value, 0xFFFF));
         if (at < text.size()) ++at;  // the separator
     }
     const DWORD low = GetAreaMinOffset(model, code), high = GetAreaMaxOffset(model, code);
     if (high > low) {
-        if (!readNumber(text, at, 10, p.offset)) return false;
+        if (!ReadAddressNumber(text, at, 10, p.offset)) return false;
     } else {
         p.offset = low;
     }

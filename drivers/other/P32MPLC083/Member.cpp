@@ -9,32 +9,16 @@ namespace {
 using namespace saia;
 
 constexpr WORD kBoth = Models({1, 2});
-constexpr BYTE kAllText = 0x07;  // numeric, message and ASCII fields write
+constexpr BYTE kAllText = kPcdTextWrites;
+constexpr PcdReads kReads{32, 0, 1};
 
 constexpr AreaRow Register(const char* prefix, WORD code, WORD models, WORD special, ModelOffsets offsets) {
-    AreaRow r;
-    r.prefix = prefix;
-    r.elementSize = 4;
-    r.defaultFormat = kDword;
-    r.projectCode = code;
-    r.models = models;
+    AreaRow r = PcdRegister(prefix, code, offsets, models, kReads);
     r.specialModels = special;
-    r.offsets = offsets;
-    r.readSpan = 32;
-    r.access = kAllText;
     return r;
 }
 constexpr AreaRow Bits(const char* prefix, WORD code, ModelOffsets offsets, BYTE access) {
-    AreaRow r;
-    r.prefix = prefix;
-    r.elementSize = 0;
-    r.defaultFormat = kBit;
-    r.projectCode = code;
-    r.models = kBoth;
-    r.offsets = offsets;
-    r.readSpan = 1;
-    r.access = access;
-    return r;
+    return PcdBits(prefix, code, offsets, kBoth, access, kReads);
 }
 constexpr AreaRow WithClockElement(AreaRow r) {
     r.hasClockElement = true;
@@ -42,18 +26,6 @@ constexpr AreaRow WithClockElement(AreaRow r) {
 }
 constexpr AreaRow WithBlocks(AreaRow r) {
     r.maxBlock = {0, 65535, 65535, 0};
-    return r;
-}
-constexpr AreaRow Clock() {
-    AreaRow r;
-    r.prefix = "";
-    r.elementSize = 1;
-    r.defaultFormat = kByteBcd;
-    r.projectCode = 9;
-    r.models = kBoth;
-    r.offsets = Offsets(1, 8);
-    r.access = 0x03;
-    r.clockNames = true;
     return r;
 }
 constexpr AreaRow NodeOverride() {
@@ -83,7 +55,7 @@ constexpr AreaRow kAreas[] = {
         return r;
     }(),
     WithBlocks(Register("DB ", 8, kBoth, kNoModels, Offsets(0, 3333))),
-    Clock(),
+    PcdClock(kBoth),
     NodeOverride(),
     WithClockElement(Register("R-I", 11, kNoModels, kBoth, Offsets(0, 4095))),
 };

@@ -13,32 +13,14 @@ namespace {
 using namespace saia;
 
 constexpr WORD kAll = Models({1, 2, 3});
-constexpr BYTE kAllText = 0x07;  // numeric, message and ASCII fields write
+constexpr BYTE kAllText = kPcdTextWrites;
+constexpr PcdReads kReads{60, 128, 16};
 
 constexpr AreaRow Register(const char* prefix, WORD code, ModelOffsets offsets, WORD models = kAll) {
-    AreaRow r;
-    r.prefix = prefix;
-    r.elementSize = 4;
-    r.defaultFormat = kDword;
-    r.projectCode = code;
-    r.models = models;
-    r.offsets = offsets;
-    r.readSpan = 60;
-    r.maxReadSpan = 128;
-    r.access = kAllText;
-    return r;
+    return PcdRegister(prefix, code, offsets, models, kReads);
 }
 constexpr AreaRow Bits(const char* prefix, WORD code, ModelOffsets offsets, BYTE access) {
-    AreaRow r;
-    r.prefix = prefix;
-    r.elementSize = 0;
-    r.defaultFormat = kBit;
-    r.projectCode = code;
-    r.models = kAll;
-    r.offsets = offsets;
-    r.readSpan = 16;
-    r.access = access;
-    return r;
+    return PcdBits(prefix, code, offsets, kAll, access, kReads);
 }
 constexpr AreaRow Special(AreaRow r) {
     r.specialModels = r.models;
@@ -55,18 +37,6 @@ constexpr AreaRow DataBlocks() {
     r.maxBlock = {0, 65535, 65535, 7999};
     return r;
 }
-constexpr AreaRow Clock() {
-    AreaRow r;
-    r.prefix = "";
-    r.elementSize = 1;
-    r.defaultFormat = kByteBcd;
-    r.projectCode = 9;
-    r.models = kAll;
-    r.offsets = Offsets(1, 8);
-    r.access = 0x03;
-    r.clockNames = true;
-    return r;
-}
 
 constexpr AreaRow kAreas[] = {
     {},
@@ -78,7 +48,7 @@ constexpr AreaRow kAreas[] = {
     Bits("O", 6, Offsets(0, {512, 8192, 5120}), kAllText),
     DisplayRegister(),
     DataBlocks(),
-    Clock(),
+    PcdClock(kAll),
 };
 
 constexpr const char* kPlcStrings[] = {"", "PCD4.", "PCD6.", "PCD3."};

@@ -8,6 +8,7 @@
 #include "AddressNumbers.h"
 #include "Ccm.h"
 #include "plcframework/AddressText.h"
+#include "plcframework/FixedTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PrefixTable.h"
 
@@ -166,14 +167,8 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
 DriverDescription CcmDescription(WORD protocol) {
     static const auto formats = makeFormats();
     static const auto formatAreas = makeFormatAreas();
-    static std::array<ModelEntry, kModelCount + 1> models{};
-    static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-    static std::array<BYTE, kAreaCount + 1> access{};
-    for (WORD model = 1; model <= kModelCount; ++model) {
-        models[model] = modelEntry(model);
-        for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-    }
-    for (WORD area = 1; area <= kAreaCount; ++area) access[area] = kAreas[area].readWrite ? 0x07 : 0x00;
+    static FixedTables<kModelCount, kAreaCount> tables;
+    tables.fill(modelEntry, areaEntry, [](WORD area) { return kAreas[area].readWrite ? BYTE{0x07} : BYTE{0x00}; });
 
     DriverDescription d;
     d.protocol = protocol;
@@ -183,11 +178,11 @@ DriverDescription CcmDescription(WORD protocol) {
     d.defaultModel = kSeriesFive;
     d.familyText = "GE-Fanuc CCM";
     d.defaultPlcString = kModels[kSeriesFive].plcString;
-    d.models = models;
-    d.areas = areas;
+    d.models = tables.models;
+    d.areas = tables.areas;
     d.formats = formats;
     d.formatAreas = formatAreas;
-    d.areaAccess = access;
+    d.areaAccess = tables.access;
     d.prefixes = kPrefixes;
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, 0, 0);

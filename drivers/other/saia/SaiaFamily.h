@@ -85,6 +85,53 @@ struct AreaRow {
     bool hasClockElement = false;  // a "Time & Date" field names a clock element (byte 12)
 };
 
+// The areas the PCD members (serial S-Bus and Ethernet) share: registers,
+// counters and timers of 4-byte elements, the bit areas and the clock. The
+// members differ in their models and in the spans of their optimised reads.
+inline constexpr BYTE kPcdTextWrites = 0x07;  // numeric, message and ASCII fields write
+struct PcdReads {
+    BYTE registers = 0, maxRegisters = 0, bits = 0;
+};
+constexpr AreaRow PcdRegister(const char* prefix, WORD code, ModelOffsets offsets, WORD models, PcdReads reads) {
+    AreaRow r;
+    r.prefix = prefix;
+    r.elementSize = 4;
+    r.defaultFormat = kDword;
+    r.projectCode = code;
+    r.models = models;
+    r.offsets = offsets;
+    r.readSpan = reads.registers;
+    r.maxReadSpan = reads.maxRegisters;
+    r.access = kPcdTextWrites;
+    return r;
+}
+constexpr AreaRow PcdBits(const char* prefix, WORD code, ModelOffsets offsets, WORD models, BYTE access,
+                          PcdReads reads) {
+    AreaRow r;
+    r.prefix = prefix;
+    r.elementSize = 0;
+    r.defaultFormat = kBit;
+    r.projectCode = code;
+    r.models = models;
+    r.offsets = offsets;
+    r.readSpan = reads.bits;
+    r.access = access;
+    return r;
+}
+// The clock's eight elements, named by their texts.
+constexpr AreaRow PcdClock(WORD models) {
+    AreaRow r;
+    r.prefix = "";
+    r.elementSize = 1;
+    r.defaultFormat = kByteBcd;
+    r.projectCode = 9;
+    r.models = models;
+    r.offsets = Offsets(1, 8);
+    r.access = 0x03;
+    r.clockNames = true;
+    return r;
+}
+
 using Formats = std::array<FormatEntry, kFormatCount + 1>;
 using FormatAreas = std::array<FormatAreaEntry, (kFormatCount + 1) * (kMaxAreas + 1)>;
 using TableBuilder = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Tsx.h"
+#include "plcframework/FixedTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PrefixTable.h"
 
@@ -168,14 +169,8 @@ const Notation& NotationOf(WORD model) {
 DriverDescription TsxDescription(WORD protocol) {
     static const auto formats = makeFormats();
     static const auto formatAreas = makeFormatAreas();
-    static std::array<ModelEntry, kModelCount + 1> models{};
-    static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
-    static std::array<BYTE, kAreaCount + 1> access{};
-    for (WORD model = 1; model <= kModelCount; ++model) {
-        models[model] = modelEntry(model);
-        for (WORD area = 1; area <= kAreaCount; ++area) areas[model * (kAreaCount + 1) + area] = areaEntry(model, area);
-    }
-    for (WORD area = 1; area <= kAreaCount; ++area) access[area] = kAreas[area].readWrite ? 0x07 : 0x00;
+    static FixedTables<kModelCount, kAreaCount> tables;
+    tables.fill(modelEntry, areaEntry, [](WORD area) { return kAreas[area].readWrite ? BYTE{0x07} : BYTE{0x00}; });
 
     DriverDescription d;
     d.protocol = protocol;
@@ -185,11 +180,11 @@ DriverDescription TsxDescription(WORD protocol) {
     d.defaultModel = kDefaultModel;
     d.familyText = "Telem TSX";
     d.defaultPlcString = kModels[kDefaultModel].plcString;
-    d.models = models;
-    d.areas = areas;
+    d.models = tables.models;
+    d.areas = tables.areas;
     d.formats = formats;
     d.formatAreas = formatAreas;
-    d.areaAccess = access;
+    d.areaAccess = tables.access;
     d.prefixes = kPrefixes;
     d.addressLayout = TenByteMember();
     d.addressLayout.set(AddressField::Block, kStationByte, 1);

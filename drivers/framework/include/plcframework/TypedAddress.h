@@ -29,6 +29,14 @@ std::optional<std::string> TypedAddressText(const char* text);
 // is one, then the others by id.
 std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount);
 
+// A number of `radix` at `at` of an address text; `at` moves past it. Its
+// value is held at 0xFFFFFF, beyond every range. False without a digit.
+bool ReadAddressNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value);
+
+// The first bit among 1..bits whose bit text reads as the same hexadecimal
+// number; none when no bit text does.
+std::optional<WORD> BitOfHexText(DWORD number, unsigned bits);
+
 // Hands out an address text in upper case, cut to the `size` bytes of `out`.
 BOOL HandOutAddressText(std::string text, char* out, std::size_t size);
 
