@@ -1,5 +1,7 @@
 #include "controls/ImageFileLoading.h"
 
+#include <filesystem>
+
 #include "../resources/resource.h"
 #include "controls/ChainString.h"
 #include "afxui/CWinApp.h"
@@ -18,18 +20,31 @@ int MetafileResolutionForPanel(const imaging::FileInfo& info) {
     return panel.cx > 0 && panel.cy > 0 ? imaging::metafileResolutionToFit(info, panel.cx, panel.cy) : 0;
 }
 
+namespace {
+
+void ShowLoadFailure(CWnd* parent, const CString& text, UINT icon) {
+    const HWND owner = parent ? parent->GetSafeHwnd() : HWND{};
+    const CWinApp* app = AfxGetApp();
+    ::MessageBox(owner, text, app ? app->m_pszAppName : nullptr, MB_OK | icon);
+}
+
+}  // namespace
+
 HGLOBAL LoadImageFileAsDib(LPCSTR path, CWnd* parent) {
     imaging::Picture picture;
     imaging::FileInfo info;
     const bool loaded = path && imaging::readFileInfo(path, info) &&
                         imaging::loadFile(path, picture, MetafileResolutionForPanel(info));
     HGLOBAL dib = loaded ? imaging::toDibHandle(picture) : HGLOBAL{};
+    if (!dib) ShowLoadFailure(parent, controls::LoadChainString(IDS_FILE_COULD_NOT_BE_OPENED), MB_ICONINFORMATION);
+    return dib;
+}
+
+HGLOBAL LoadImageFileInImageMode(LPCSTR path, CWnd* parent) {
+    HGLOBAL dib = LoadImageFileAsDib(path, parent);
     if (dib) return dib;
-    CString format, text;
-    format = controls::LoadChainString(IDS_CAN_NOT_LOAD);
-    text.Format(format, path ? path : "");
-    const HWND owner = parent ? parent->GetSafeHwnd() : HWND{};
-    const CWinApp* app = AfxGetApp();
-    ::MessageBox(owner, text, app ? app->m_pszAppName : nullptr, MB_OK | MB_ICONEXCLAMATION);
+    CString text;
+    text.Format(controls::LoadChainString(IDS_CAN_NOT_LOAD), std::filesystem::path(path ? path : "").filename().string().c_str());
+    ShowLoadFailure(parent, text, MB_ICONEXCLAMATION);
     return 0;
 }

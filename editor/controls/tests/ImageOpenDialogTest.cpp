@@ -187,7 +187,21 @@ TEST_F(ImageOpenDialogTest, AnImageFileIsReadIntoADibAndAFailureIsShown) {
     const std::string junk = folder.write("x.bmp", std::string("BM\x10\x00\x00\x00", 6)).string();
     EXPECT_EQ(LoadImageFileAsDib(junk.c_str(), nullptr), HGLOBAL{});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Can not load " + junk + ".");
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+    EXPECT_EQ(boxes.shown()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+
+    // A file that is not there at all says the same.
+    boxes.clear();
+    EXPECT_EQ(LoadImageFileAsDib((folder.path() / "gone.png").string().c_str(), nullptr), HGLOBAL{});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+
+    // The image mode of the project-file loader adds its own message.
+    boxes.clear();
+    EXPECT_EQ(LoadImageFileInImageMode(junk.c_str(), nullptr), HGLOBAL{});
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+    EXPECT_EQ(boxes.shown()[1].text, "Can not load x.bmp.");
 }
 
 // A panel display of 40 x 16 cells of 8 x 16 pixels: 320 x 256.
@@ -229,7 +243,7 @@ TEST_F(MetafileLoadingTest, MetafilesLoadFittedToThePanelDisplayAndDamagedOnesAr
     for (const char* name : {"cut.emf", "oversized.wmf"}) {
         EXPECT_EQ(LoadImageFileAsDib(metafile(name).c_str(), nullptr), HGLOBAL{});
         ASSERT_FALSE(boxes.shown().empty());
-        EXPECT_EQ(boxes.shown().back().text, "Can not load " + metafile(name) + ".");
+        EXPECT_EQ(boxes.shown().back().text, "The file could not be opened.");
     }
 }
 

@@ -131,8 +131,8 @@ void CPageView::OnImportBitmap() {
     CDIBFileOpenDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, this);
     if (dialog.DoModal() != IDOK) return;
     const std::string path = static_cast<const char*>(dialog.GetPathName());
-    // A file that cannot be loaded is reported ("Can not load %s.").
-    const HGLOBAL dib = LoadImageFileAsDib(path.c_str(), this);
+    // Loaded as the project-file loader's image mode loads it, with its messages.
+    const HGLOBAL dib = LoadImageFileInImageMode(path.c_str(), this);
     if (!dib) return;
     ImportPicture(dib, BitmapObjectName(path));
 }

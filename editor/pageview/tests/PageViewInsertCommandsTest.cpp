@@ -227,8 +227,9 @@ TEST_F(BitmapImportViewTest, APictureFileBecomesABitmapAtTheCaret) {
     chosen = Picture("Unreadable.bmp", 4, 4);
     std::ofstream(chosen, std::ios::trunc) << "no picture";
     ImportThroughDialog();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Can not load " + chosen + ".");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "The file could not be opened.");
+    EXPECT_EQ(shown[1], "Can not load Unreadable.bmp.");
     EXPECT_TRUE(host.ran.empty());
 
     chosen = Picture("LongPictureName.bmp", 24, 16);

@@ -382,7 +382,7 @@ TEST_F(ProjectFilesTest, AnImageFileOpensAsAPictureAndADamagedOneSaysSo) {
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(images::LoadImageFileAsDib(broken.c_str()), HGLOBAL{0});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Can not load " + broken + ".");
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
 }
 
 }  // namespace

@@ -12,9 +12,12 @@ struct FileInfo;
 }
 
 // A new global block with the packed DIB of the file's first page, which
-// the caller owns. On failure shows "Can not load <path>." over the parent
-// and answers 0.
+// the caller owns. A file that cannot be opened or decoded shows "The file
+// could not be opened." over the parent and answers 0.
 HGLOBAL LoadImageFileAsDib(LPCSTR path, CWnd* parent);
+// The same load as the project-file loader's image mode does it: after the
+// loader's own message a failure also says "Can not load <file name>.".
+HGLOBAL LoadImageFileInImageMode(LPCSTR path, CWnd* parent);
 
 // The current panel's display in pixels: columns x character cell width by
 // rows x character cell height.

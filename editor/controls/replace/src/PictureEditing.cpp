@@ -45,7 +45,7 @@ HGLOBAL PictureFromImageFile(CWnd* parent, const CString& filter, const CString&
     if (!filter.IsEmpty()) dialog.SetFilterText(filter);
     if (!title.IsEmpty()) dialog.m_strTitle = title;
     if (dialog.DoModal() != IDOK) return 0;
-    const HGLOBAL image = LoadImageFileAsDib(dialog.GetPathName(), parent);
+    const HGLOBAL image = LoadImageFileInImageMode(dialog.GetPathName(), parent);
     return image ? AdaptImageToPanel(image, model::CurrentPanelDescription()) : 0;
 }
 

@@ -183,8 +183,9 @@ TEST_F(ImageReplaceTest, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
     });
     dialog.DoModal();
     EXPECT_TRUE(records.empty());
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Can not load " + junk + ".");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+    EXPECT_EQ(boxes.shown()[1].text, "Can not load junk.bmp.");
 }
 
 TEST_F(ImageReplaceTest, AFolderWithoutMatchingFilesIsRefused) {
