@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "ConverterProcess.h"
+#include "MetafileCheck.h"
 #include "imaging/Picture.h"
 
 extern "C" {
@@ -153,7 +156,48 @@ QByteArray emfSvg(std::span<const std::uint8_t> bytes) {
     const int converted = emf2svg(copy.data(), copy.size(), &text, &length, &options);
     QByteArray result = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
-    return withoutSeamStrokes(result);
+    return result;
+}
+
+// What a converter gives back for a picture: far more than any sound file's
+// drawing needs.
+constexpr std::size_t kMaxSvgBytes = std::size_t(128) << 20;
+
+struct Conversion {
+    QSize size;
+    QByteArray svg;
+};
+
+// The size (two 32-bit values) followed by the drawing, as the child hands it over.
+QByteArray packed(QSize size, const QByteArray& svg) {
+    if (size.isEmpty() || svg.isEmpty()) return {};
+    const std::int32_t dimensions[2] = {size.width(), size.height()};
+    QByteArray result(reinterpret_cast<const char*>(dimensions), sizeof dimensions);
+    return result + svg;
+}
+
+// The file checked, then converted in a child process. The child converts
+// the file as it was checked: the bytes are shared with it at the fork.
+std::optional<Conversion> convert(std::span<const std::uint8_t> bytes) {
+    const MetafileKind kind = metafileKind(bytes);
+    if (kind == MetafileKind::Wmf && !isConsistentWmf(bytes)) return std::nullopt;
+    if (kind == MetafileKind::Emf && !isConsistentEmf(bytes)) return std::nullopt;
+    if (kind == MetafileKind::None) return std::nullopt;
+    const QSize emfFrame = kind == MetafileKind::Emf ? emfSize(bytes) : QSize();
+    if (kind == MetafileKind::Emf && emfFrame.isEmpty()) return std::nullopt;
+    const std::optional<QByteArray> result = runInChildProcess(
+        [&]() -> QByteArray {
+            if (kind == MetafileKind::Emf) return packed(emfFrame, emfSvg(bytes));
+            WmfPlayer player(bytes);
+            return packed(player.size(), player.svg());
+        },
+        kMaxSvgBytes);
+    if (!result || result->size() <= 8) return std::nullopt;
+    std::int32_t dimensions[2] = {};
+    std::memcpy(dimensions, result->constData(), sizeof dimensions);
+    if (!isAcceptableSize(dimensions[0], dimensions[1])) return std::nullopt;
+    const QByteArray svg = result->mid(8);
+    return Conversion{QSize(dimensions[0], dimensions[1]), kind == MetafileKind::Emf ? withoutSeamStrokes(svg) : svg};
 }
 
 }  // namespace
@@ -173,31 +217,18 @@ MetafileKind metafileKind(std::span<const std::uint8_t> bytes) {
 }
 
 bool readMetafileInfo(std::span<const std::uint8_t> bytes, MetafileInfo& info) {
-    const MetafileKind kind = metafileKind(bytes);
-    QSize size;
-    if (kind == MetafileKind::Wmf) {
-        WmfPlayer player(bytes);
-        size = player.size();
-    } else if (kind == MetafileKind::Emf) {
-        // The converter must take the records too, or the file is refused
-        // here rather than when it loads.
-        if (read32(bytes, 4) > bytes.size()) return false;
-        size = emfSize(bytes);
-        if (!size.isEmpty() && emfSvg(bytes).isEmpty()) size = {};
-    }
-    if (size.isEmpty() || !isAcceptableSize(size.width(), size.height())) return false;
-    info = {kind, size};
+    const std::optional<Conversion> conversion = convert(bytes);
+    if (!conversion) return false;
+    info = {metafileKind(bytes), conversion->size};
     return true;
 }
 
 QImage renderMetafile(std::span<const std::uint8_t> bytes, QSize size) {
     if (size.isEmpty() || !isAcceptableSize(size.width(), size.height())) return {};
     const MetafileKind kind = metafileKind(bytes);
-    QByteArray svg;
-    if (kind == MetafileKind::Wmf) svg = WmfPlayer(bytes).svg();
-    else if (kind == MetafileKind::Emf && read32(bytes, 4) <= bytes.size()) svg = emfSvg(bytes);
-    if (svg.isEmpty()) return {};
-    QSvgRenderer renderer(svg);
+    const std::optional<Conversion> conversion = convert(bytes);
+    if (!conversion) return {};
+    QSvgRenderer renderer(conversion->svg);
     if (!renderer.isValid()) return {};
     // The converter sizes the picture by the bounds' right minus left, but
     // EMF bounds include their last row and column.

@@ -3,10 +3,15 @@
 // asked for, compared with the same shapes drawn by Qt, and damaged files.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <QGuiApplication>
 
+#include "../src/ConverterProcess.h"
 #include "imaging/ImageFile.h"
 #include "testsupport/MetafileShapes.h"
 
@@ -82,7 +87,7 @@ TEST(Metafile, PicturesAtTheResolutionAskedMatchTheShapesDrawnByQt) {
 }
 
 TEST(Metafile, DamagedMetafilesAreRefused) {
-    for (const char* name : {"cut.wmf", "cut.emf", "oversized.wmf", "oversized.emf"}) {
+    for (const char* name : {"cut.wmf", "cut.emf", "oversized.wmf", "oversized.emf", "largest.wmf", "handle.emf", "advances.emf"}) {
         SCOPED_TRACE(name);
         FileInfo info;
         EXPECT_FALSE(readFileInfo(metafile(name), info));
@@ -90,6 +95,35 @@ TEST(Metafile, DamagedMetafilesAreRefused) {
         EXPECT_FALSE(loadFile(metafile(name), picture, 96));
         EXPECT_TRUE(picture.isNull());
     }
+}
+
+// The converters run in a child process: one that crashes or allocates
+// without bound ends the child, not the program, and gives no picture.
+TEST(MetafileConverterProcess, AChildThatCrashesOrExhaustsItsMemoryGivesNothing) {
+    EXPECT_EQ(runInChildProcess([] { return QByteArray("<svg/>"); }, 64), QByteArray("<svg/>"));
+    EXPECT_EQ(runInChildProcess([] { return QByteArray(100, 'x'); }, 64), std::nullopt) << "more than asked for";
+    EXPECT_EQ(runInChildProcess([] { return QByteArray(); }, 64), std::nullopt);
+    EXPECT_EQ(runInChildProcess(
+                  []() -> QByteArray {
+                      std::raise(SIGSEGV);
+                      return "unreached";
+                  },
+                  64),
+              std::nullopt);
+    EXPECT_NE(runInChildProcess(
+                  [] {
+                      // Twice the child's budget the child's budget, touched so that it is really taken.
+                      std::vector<char*> blocks;
+                      for (int i = 0; i < 32; ++i) {
+                          char* block = static_cast<char*>(std::malloc(std::size_t(64) << 20));
+                          if (!block) return QByteArray("refused");
+                          std::memset(block, 1, std::size_t(64) << 20);
+                          blocks.push_back(block);
+                      }
+                      return QByteArray("all taken");
+                  },
+                  64),
+              std::optional<QByteArray>("all taken"));
 }
 
 }  // namespace

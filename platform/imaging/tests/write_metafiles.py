@@ -141,6 +141,24 @@ def main():
     bad = bytearray(files["shapes.wmf"])
     struct.pack_into("<I", bad, 40, 0x7FFFFFF0)
     files["oversized.wmf"] = bytes(bad)
+    # Hostile: a header whose largest record is larger than the file (libwmf
+    # allocates its record buffer by it), a font created at an object index
+    # beyond the header's handle table, and text advances past the record's end.
+    bad = bytearray(files["shapes.wmf"])
+    struct.pack_into("<I", bad, 22 + 12, 0x7FFFFFFF)
+    files["largest.wmf"] = bytes(bad)
+    emf_at = {}
+    at = 88
+    while at < len(files["shapes.emf"]):
+        kind, size = struct.unpack_from("<II", files["shapes.emf"], at)
+        emf_at.setdefault(kind, at)
+        at += size
+    bad = bytearray(files["shapes.emf"])
+    struct.pack_into("<I", bad, emf_at[82] + 8, 0x100000)
+    files["handle.emf"] = bytes(bad)
+    bad = bytearray(files["shapes.emf"])
+    struct.pack_into("<I", bad, emf_at[84] + 72, 0x7FFFFFF0)
+    files["advances.emf"] = bytes(bad)
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
