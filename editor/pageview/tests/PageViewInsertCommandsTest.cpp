@@ -6,6 +6,7 @@
 
 #include "PageViewCommandsFixture.h"
 #include "afxui/CFileDialog.h"
+#include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "model/BitmapData.h"
 #include "model/services/TouchHost.h"
@@ -16,6 +17,7 @@
 #include "pageview/PasteEnabling.h"
 #include "win32ui/clipboard.h"
 #include "pageview/ViewCommandIds.h"
+#include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
@@ -246,6 +248,33 @@ TEST_F(BitmapImportViewTest, APictureFileBecomesABitmapAtTheCaret) {
 
     host.oldDriver = true;
     EXPECT_FALSE(State(ID_IMPORT_BITMAP).m_bEnabled);
+}
+
+// A metafile comes in drawn at the size that fits the panel's display (40 x
+// 16 cells of 8 x 8 pixels), every shape in its place and colour.
+TEST_F(BitmapImportViewTest, AMetafileComesInFittedToThePanelDisplay) {
+    Open();
+    for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+        SCOPED_TRACE(name);
+        chosen = testsupport::metafileFolder() + "/" + name;
+        imaging::FileInfo info;
+        ASSERT_TRUE(imaging::readFileInfo(chosen, info));
+        imaging::Picture expected;
+        ASSERT_TRUE(imaging::loadFile(chosen, expected, imaging::metafileResolutionToFit(info, 320, 128)));
+        ASSERT_LE(expected.width(), 320);
+        ASSERT_LE(expected.height(), 128);
+        ImportThroughDialog();
+        CObDataChunkVector chunks;
+        Page().CollectObjects(chunks);
+        ASSERT_FALSE(chunks.empty());
+        auto* bitmap = dynamic_cast<CBitmapData*>(chunks.back());
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->GetBitmapName(), "shapes");
+        const imaging::Picture placed = imaging::fromDibHandle(bitmap->GetDibHandle());
+        ASSERT_EQ(placed.image.size(), expected.image.size());
+        EXPECT_GE(testsupport::filledAreaAgreement(placed.image, testsupport::drawMetafileShapes(placed.image.size())), 0.97);
+    }
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(BitmapImportViewTest, APictureLargerThanThePageCanBeRefused) {

@@ -21,9 +21,11 @@
 #include "sBITMAPENTRY.h"
 #include "model/services/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
+#include "win32ui/shellapi.h"
 #include "win32ui/testing.h"
 #include "../resources/resource.h"
 #include "GraphLibTestSupport.h"
@@ -202,6 +204,41 @@ TEST_F(DynGraphDialogTest, ADroppedTrueColourPictureIsKeptAtSixteenBitsOnASixtee
     ASSERT_NE(output[0], nullptr);
     EXPECT_EQ(output[0]->GetBitmapName(), "PUMPON");
     EXPECT_EQ(BitCountOf(output[0]->GetDibHandle()), 16);
+}
+
+// A dropped metafile comes in drawn to fit the panel display and named by
+// its file; a damaged one changes nothing and says the file could not be opened.
+TEST_F(DynGraphDialogTest, ADroppedMetafileFileBecomesTheFrameAndADamagedOneChangesNothing) {
+    ColourPanel panel(24);
+    input.push_back(Frame("P0", qRgb(255, 0, 0)));
+    input.push_back(Frame("P1", qRgb(0, 255, 0)));
+    CDynGraphDlg dialog(nullptr, &panel, nullptr);
+    dialog.SetFrames(&input, 16, 16);
+    dialog.SetFrameCount(2);
+    win32::MessageBoxSink boxes;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        CDynGraphListBox& list = DialogOf(pilot).GetFrameList();
+        const auto dropOn = [&](int index, const char* file) {
+            RECT item{};
+            ::SendMessage(list.m_hWnd, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+            COleDataObject data;
+            const HGLOBAL files = win32::ui::makeDropFilesBlock({testsupport::metafileFolder() + "/" + file});
+            data.SetData(CF_HDROP, BytesOf(files));
+            GlobalFree(files);
+            return list.OnDropItem(&data, DROPEFFECT_COPY, CPoint(item.left + 3, item.top + 3));
+        };
+        EXPECT_TRUE(dropOn(0, "shapes.emf"));
+        EXPECT_EQ(Caption(list, 0), "0 : shapes");
+        const imaging::Picture dropped = imaging::fromDibHandle(list.GetFrameImage(0));
+        EXPECT_GE(testsupport::filledAreaAgreement(dropped.image, testsupport::drawMetafileShapes(dropped.image.size())), 0.97);
+        EXPECT_TRUE(boxes.shown().empty());
+        dropOn(1, "cut.wmf");
+        EXPECT_EQ(Caption(list, 1), "1 : P1");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
+        pilot.press(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 // Modify on an empty frame: the bitmap editor gets a blank picture of the

@@ -21,6 +21,7 @@
 #include "replace/CReplaceImageDlg.h"
 #include "replace/PanelImageAdaptation.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -170,6 +171,30 @@ TEST_F(ImageReplaceTest, ARightClickSelectsTheItemAndOffersTheReplacementCommand
         pilot.press(IDCANCEL);
     });
     dialog.DoModal();
+}
+
+// A metafile replaces a bitmap drawn at the size that fits the panel's
+// display (40 x 16 cells of 8 x 8 pixels).
+TEST_F(ImageReplaceTest, AMetafileReplacesABitmapFittedToThePanelDisplay) {
+    for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+        SCOPED_TRACE(name);
+        const std::string file = testsupport::metafileFolder() + "/" + name;
+        imaging::FileInfo info;
+        ASSERT_TRUE(imaging::readFileInfo(file, info));
+        imaging::Picture fitted;
+        ASSERT_TRUE(imaging::loadFile(file, fitted, imaging::metafileResolutionToFit(info, 320, 128)));
+        CReplaceBmpDataVector records;
+        CReplaceImageDlg dialog(&bitmaps, records);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            ReplaceFromFile(pilot, file, IDOK);
+            EXPECT_EQ(pilot.text(IDC_BITMAP_INFO_WIDTH), std::to_string(fitted.width()));
+            EXPECT_EQ(pilot.text(IDC_BITMAP_INFO_HEIGHT), std::to_string(fitted.height()));
+            pilot.press(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(WidthOf(records[0]->GetDib()), fitted.width());
+    }
 }
 
 TEST_F(ImageReplaceTest, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
