@@ -469,6 +469,70 @@ TEST_F(ServerObject, LocaleAndErrorTexts) {
     common->Release();
 }
 
+// A client's data callback whose last release, while the server object
+// lets its groups go, asks a group the object has not reached yet for a clone.
+struct CloningSink final : IOPCDataCallback {
+    LONG refs = 1;
+    IOPCGroupStateMgt* other = nullptr;  // asked once the sink is armed
+    bool armed = false, asked = false;
+    HRESULT cloned = S_OK;
+    IUnknown* clone = nullptr;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IOPCDataCallback) {
+            *ppv = static_cast<IOPCDataCallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(++refs); }
+    ULONG Release() override {
+        if (--refs == 1 && armed && !asked) {
+            asked = true;
+            cloned = other->CloneGroup(u"Late", IID_IUnknown, &clone);
+        }
+        return static_cast<ULONG>(refs);
+    }
+    HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                         HRESULT*) override { return S_OK; }
+    HRESULT OnReadComplete(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                           HRESULT*) override { return S_OK; }
+    HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
+    HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+};
+
+// A clone asked for after the server object has let go of its groups would
+// be kept in no map that is ever let go of, reporting to an object that is
+// gone: it is refused.
+TEST_F(ServerObject, AGroupClonedWhileTheServerObjectGoesIsRefused) {
+    CloningSink sink;
+    OPCHANDLE handle = 0;
+    IConnectionPointContainer* first = nullptr;
+    ASSERT_EQ(server->AddGroup(u"First", TRUE, 500, 1, nullptr, nullptr, 0, &handle, nullptr,
+                               IID_IConnectionPointContainer, reinterpret_cast<IUnknown**>(&first)),
+              S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(first->FindConnectionPoint(IID_IOPCDataCallback, &point), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    point->Release();
+    first->Release();  // the server object now holds the first group's last reference
+    IOPCGroupStateMgt* second = nullptr;
+    ASSERT_EQ(server->AddGroup(u"Second", TRUE, 500, 2, nullptr, nullptr, 0, &handle, nullptr, IID_IOPCGroupStateMgt,
+                               reinterpret_cast<IUnknown**>(&second)),
+              S_OK);
+    sink.other = second;
+    sink.armed = true;
+    server->Release();
+    server = nullptr;
+    EXPECT_TRUE(sink.asked) << "the first group went with the server object";
+    EXPECT_EQ(sink.cloned, E_FAIL);
+    EXPECT_EQ(sink.clone, nullptr);
+    if (sink.clone) sink.clone->Release();
+    second->Release();
+}
+
 TEST_F(ServerObject, RemovedHandlesAreRefusedWhileClientHeldGroupsLiveOn) {
     OPCHANDLE handle = 0;
     IOPCGroupStateMgt* held = nullptr;
