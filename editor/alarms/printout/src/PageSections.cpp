@@ -135,6 +135,7 @@ bool Printout::printPageImage(int page, bool graphic) {
 // factor onto the sheet: the rulers one scaled row apart, the image rows
 // from three scaled rows below the first ruler.
 bool Printout::drawGraphicRows(const std::vector<std::string>& lines, int n) {
+    if (!openSheet()) return false;
     PrintoutHost::PanelFont panel = host_.DisplayFont();
     const int columns = host_.DisplayColumns();
     const HDC line = CreateCompatibleDC(dc_);

@@ -25,7 +25,11 @@ CDynLinkLibrary extensionModule(&kModuleAnchor);
 Printout* running = nullptr;
 
 // The page-break routine as the plug-ins call it.
-int PageBreakProc(HDC, int*) { return running != nullptr ? running->pageBreak() : 1; }
+// It prints on the new sheet straight after.
+int PageBreakProc(HDC, int*) {
+    if (running == nullptr || running->pageBreak() != 0) return 1;
+    return running->openSheet() ? 0 : 1;
+}
 using PageBreakPointer = int (*)(HDC, int*);
 
 constexpr std::size_t kTextBuffer = 40, kOutputBuffer = 256;
@@ -274,27 +278,38 @@ void Printout::footer() {
 
 int Printout::pageBreak() {
     if (counter() <= linesPerSheet_) return 0;
-    const HGDIOBJ before = current_;
+    // A block taller than a sheet still fills one.
+    if (!openSheet()) return 1;
     footer();
     counter() = 1;
     if (EndPage(dc_) < 0) return 1;
-    if (StartPage(dc_) < 0) return 1;
-    setColours();
+    sheetOpen_ = false;
     if (abort_) return 1;
-    if (before != nullptr) SelectObject(dc_, before);
-    current_ = before;
     // A field list that runs over the sheet end starts the new sheet with
-    // its header.
-    if (inFieldList_ && !reprintingHeader_) {
-        reprintingHeader_ = true;
-        const bool stop = printFieldHeader();
-        reprintingHeader_ = false;
-        if (stop) return 1;
-    }
+    // its header, once a row of it is printed there.
+    headerDue_ = inFieldList_;
     return 0;
 }
 
+bool Printout::openSheet() {
+    if (sheetOpen_) return true;
+    if (StartPage(dc_) < 0) return false;
+    sheetOpen_ = true;
+    setColours();
+    if (current_ != nullptr) SelectObject(dc_, current_);
+    const bool header = headerDue_ && inFieldList_ && !reprintingHeader_;
+    headerDue_ = false;
+    if (header) {
+        reprintingHeader_ = true;
+        const bool stop = printFieldHeader();
+        reprintingHeader_ = false;
+        if (stop) return false;
+    }
+    return !abort_;
+}
+
 bool Printout::line(const std::string& text) {
+    if (!openSheet()) return true;
     TextOut(dc_, 0, counter() * lineHeight(), text.c_str(), static_cast<int>(text.size()));
     return step();
 }
@@ -313,12 +328,15 @@ bool Printout::keepTogether(int k, int takeBack) {
 
 DWORD Printout::callDriver(PlcPrintProc print, WORD section) {
     if (print == nullptr) return 0;
+    // The plug-in may print on the sheet.
+    if (!openSheet()) return 0;
     blocks_.request().section = section;
     return print(&blocks_.request());
 }
 
 void Printout::finish() {
     // The last sheet gets its footer and ends; no empty sheet follows it.
+    if (!sheetOpen_) return;
     footer();
     counter() = 1;
     EndPage(dc_);

@@ -86,8 +86,12 @@ public:
     // The request with its blocks; false when it could not be allocated.
     bool prepareRequest(HINSTANCE instance);
     RequestBlocks& blocks() { return blocks_; }
-    // The page-break routine: nonzero when printing must stop.
+    // The page-break routine: nonzero when printing must stop. It ends the
+    // full sheet; the next one starts when something is printed on it, so
+    // that a printout whose last lines end a sheet leaves no empty sheet.
     int pageBreak();
+    // Starts the sheet that a break left pending; false when printing must stop.
+    bool openSheet();
     // Prints at the counter's line, moves on and looks for a page break;
     // true when printing must stop.
     bool line(const std::string& text);
@@ -163,6 +167,8 @@ private:
     bool abort_ = false;
     bool inFieldList_ = false;
     bool reprintingHeader_ = false;
+    bool sheetOpen_ = true;   // the job starts with its first sheet open
+    bool headerDue_ = false;  // the field list's header comes before its next row
     int firstPage_ = 1;
     int lastPage_ = 0;
 };

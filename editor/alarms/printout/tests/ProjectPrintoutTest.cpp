@@ -474,6 +474,28 @@ TEST_F(ProjectPrintoutTest, VariablesPrintFieldListsWhoseHeaderRepeatsOnEveryShe
     EXPECT_EQ(count(text, "Num Row Col Type |Node|Slave"), static_cast<int>(sheets.size()) + 1);
 }
 
+// Wherever the sheet breaks fall (they move with the printer font's
+// height), every sheet holds field rows under the column header, and the
+// printout ends on the sheet with its last row, not on an empty one.
+TEST_F(ProjectPrintoutTest, EverySheetOfTheVariablesHoldsRowsUnderTheirHeader) {
+    const std::string header = "Num Row Col Type |Node|Slave";
+    // More lengths than a sheet has lines: the list's end meets every line.
+    for (int rows = 30; rows <= 110; ++rows) {
+        TestHost lengths;
+        lengths.addPage("Long", std::vector<tagFIELDREC>(static_cast<std::size_t>(rows), field(2)));
+        lengths.addPage("Short", {field(1)});
+        lengths.storePages();
+        ASSERT_EQ(printout::PrintProject(nullptr, nullptr, printout::kSectionVariables, {}, lengths), 1);
+        const std::vector<Text> sheets = sheetsOf(pdf);
+        for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+            const std::size_t firstRow = sheets[sheet].find("ROW ");
+            ASSERT_NE(firstRow, std::string::npos) << rows << " rows: sheet " << sheet << " holds no row\n" << sheets[sheet];
+            EXPECT_LT(sheets[sheet].find(header), firstRow) << rows << " rows: sheet " << sheet << "\n" << sheets[sheet];
+        }
+        EXPECT_NE(sheets.back().find("ROW 0 TIME NORM WORD"), std::string::npos) << rows;
+    }
+}
+
 // The plug-in is asked for the model and the extra line, and its callback works.
 TEST_F(ProjectPrintoutTest, ThePluginGetsSectionsFourAndFiveWithAWorkingCallback) {
     print(printout::kSectionSummary);
