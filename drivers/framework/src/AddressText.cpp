@@ -216,6 +216,12 @@ std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount) {
     return order;
 }
 
+std::string FirstAreaPrefix(WORD area) {
+    for (const AreaPrefix& p : driverDescription().prefixes)
+        if (p.area == area && p.text) return UpperCaseText(p.text);
+    return {};
+}
+
 bool ReadAddressNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value) {
     std::size_t end = at;
     DWORD read = 0;

@@ -132,21 +132,8 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD fieldForma
         if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
         WORD bit = 0;
         // A prefix of a format fixes the value; only the general one reads a bit.
-        if (c.format == 0) {
-            while (at < text.size() && text[at] == ' ') ++at;
-            if (at < text.size() && text[at] == '.') {
-                bit = static_cast<WORD>(BitPositionOfSuffix(text.substr(at + 1), 8));
-                if (bit == 0) return false;
-                format = kBit;
-            } else if (format == kBit) {
-                format = ElementFormat(model, area);
-            }
-        }
-        SetAddressArea(address, area);
-        SetAddressFormat(address, format);
-        SetAddressOffset(address, static_cast<DWORD>(offset));
-        SetAddressBitField(address, bit);
-        SetAddressByteIndex(address, 0);
+        if (c.format == 0 && !ReadBitSuffix(text, at, model, area, 8, format, bit)) return false;
+        StoreAddress(address, area, format, static_cast<DWORD>(offset), bit);
         return true;
     }
     return false;

@@ -105,21 +105,8 @@ bool parseInArea(const std::string& text, WORD model, WORD area, WORD format, in
     if (blockForm && area != kFlagWords) return false;
     if (!OffsetInRange(model, area, offset, width, blockForm != 0)) return false;
     WORD bit = 0;
-    if (NumericBitsAllowed(area)) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        if (at < text.size() && text[at] == '.') {
-            bit = static_cast<WORD>(BitPositionOfSuffix(text.substr(at + 1), 16));
-            if (bit == 0) return false;
-            format = kBit;
-        } else if (format == kBit) {
-            format = ElementFormat(model, area);
-        }
-    }
-    SetAddressArea(address, area);
-    SetAddressFormat(address, format);
-    SetAddressOffset(address, static_cast<DWORD>(offset));
-    SetAddressBitField(address, bit);
-    SetAddressByteIndex(address, 0);
+    if (NumericBitsAllowed(area) && !ReadBitSuffix(text, at, model, area, 16, format, bit)) return false;
+    StoreAddress(address, area, format, static_cast<DWORD>(offset), bit);
     return true;
 }
 

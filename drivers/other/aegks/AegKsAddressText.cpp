@@ -26,12 +26,6 @@ namespace {
 constexpr UINT kBitTexts = 1000;
 constexpr char kSeparator = '.';
 
-std::string prefixOf(WORD area) {
-    for (const AreaPrefix& p : driverDescription().prefixes)
-        if (p.area == area && p.text) return UpperCaseText(p.text);
-    return {};
-}
-
 bool hasOffsets(WORD model, WORD area) { return GetAreaMaxOffset(model, area) != GetAreaMinOffset(model, area); }
 
 struct Parsed {
@@ -78,7 +72,7 @@ void keepPositionInElement(WORD model, Parsed& p) {
 std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCADR& address, WORD area, int width,
                                   bool block) {
     if (block && !IsAreaAvailableSpecial(model, area)) return std::nullopt;
-    const std::string prefix = prefixOf(area);
+    const std::string prefix = FirstAreaPrefix(area);
     if (prefix.empty() || work.substr(0, prefix.size()) != prefix) return std::nullopt;
     std::size_t at = prefix.size();
     Parsed p{area, block ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0,
@@ -111,7 +105,7 @@ BOOL FormatAegKsAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
     if (text == nullptr || size == 0) return FALSE;
     text[0] = '\0';
     const WORD model = ModelOf(setup), area = AddressArea(*address);
-    const std::string prefix = prefixOf(area);
+    const std::string prefix = FirstAreaPrefix(area);
     if (!IsValidArea(area) || prefix.empty()) return FALSE;
     const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = prefix;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PluginModule.h"
 #include "win32/resources.h"
@@ -74,6 +75,26 @@ WORD ElementFormat(WORD model, WORD area) {
     case 2: return FormatWord();
     default: return FormatDoubleWord();
     }
+}
+
+bool ReadBitSuffix(const std::string& text, std::size_t at, WORD model, WORD area, int bits, WORD& format, WORD& bit) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size() && text[at] == '.') {
+        bit = static_cast<WORD>(BitPositionOfSuffix(text.substr(at + 1), bits));
+        if (bit == 0) return false;
+        format = FormatBit();
+    } else if (format == FormatBit()) {
+        format = ElementFormat(model, area);
+    }
+    return true;
+}
+
+void StoreAddress(uPLCADR& address, WORD area, WORD format, DWORD offset, WORD bit) {
+    SetAddressArea(address, area);
+    SetAddressFormat(address, format);
+    SetAddressOffset(address, offset);
+    SetAddressBitField(address, bit);
+    SetAddressByteIndex(address, 0);
 }
 
 bool CopyOut(const std::string& text, char* out, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "uPLCADR.h"
 #include "win32/types.h"
 
 namespace plc::serialtext {
@@ -35,6 +36,14 @@ std::string BitText(int position);
 // The whole element's format for a BIT text without a bit: BYTE, WORD or
 // DWORD by the element's size.
 WORD ElementFormat(WORD model, WORD area);
+
+// The bit suffix at `at` (blanks before it skipped): a "." and the bit text
+// of one of `bits` bits makes the address BIT; without a suffix a BIT address
+// takes the whole element's format. False when the suffix names no bit.
+bool ReadBitSuffix(const std::string& text, std::size_t at, WORD model, WORD area, int bits, WORD& format, WORD& bit);
+
+// The parsed address: area, format, offset and bit, no byte position.
+void StoreAddress(uPLCADR& address, WORD area, WORD format, DWORD offset, WORD bit);
 
 // Copies the text into `out` of `size` bytes; false when it does not fit.
 bool CopyOut(const std::string& text, char* out, std::size_t size);

@@ -25,12 +25,6 @@ namespace {
 
 constexpr UINT kBitTexts = 1000;
 
-std::string prefixOf(WORD area) {
-    for (const AreaPrefix& p : driverDescription().prefixes)
-        if (p.area == area && p.text) return UpperCaseText(p.text);
-    return {};
-}
-
 bool hasOffsets(WORD model, WORD area) { return GetAreaMaxOffset(model, area) != GetAreaMinOffset(model, area); }
 bool hasElements(WORD model, WORD area) {
     return GetAreaMaxBlockNumber(model, area) != GetAreaMinBlockNumber(model, area);
@@ -49,7 +43,7 @@ struct Parsed {
 std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCADR& address, WORD area, int width,
                                   bool block) {
     if (!(block ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
-    const std::string prefix = prefixOf(area);
+    const std::string prefix = FirstAreaPrefix(area);
     if (prefix.empty() || work.substr(0, prefix.size()) != prefix) return std::nullopt;
     std::size_t at = prefix.size();
     Parsed p{area, block ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0,
@@ -99,7 +93,7 @@ BOOL FormatEasy800Address(char* text, std::size_t size, const uPLCSETUP* setup, 
     if (text == nullptr || size == 0) return FALSE;
     text[0] = '\0';
     const WORD model = ModelOf(setup), area = AddressArea(*address);
-    const std::string prefix = prefixOf(area);
+    const std::string prefix = FirstAreaPrefix(area);
     if (!IsValidArea(area) || prefix.empty()) return FALSE;
     const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = setup ? std::to_string(setup->common.nodeId & 0x7FFF) + " " : std::string();

@@ -137,33 +137,14 @@ constexpr std::array<AreaPrefix, kAreaCount> kPrefixes = [] {
     return prefixes;
 }();
 
-ModelEntry model(const char* plcString) {
-    ModelEntry m;
-    m.plcString = plcString;
-    m.baudRate = 7;
-    m.parity = 2;
-    m.minNode = 0;
-    m.maxNode = 255;
-    m.defaultArea = m.rdaArea = 3;
-    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
-    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
-    return m;
-}
+ModelEntry model(const char* plcString) { return codesys3::OwnMemberModel(plcString, 3); }
 
 }  // namespace
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
         static const std::array<ModelEntry, 3> models = {ModelEntry{}, model("BC/BX."), model("PC/CX.")};
-        DriverDescription d;
-        d.protocol = 185;
-        d.modelCount = 2;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.capability = {0x00001F20, 0, 0, 0, 0};
-        d.defaultPlcString = "BC/BX.";
-        d.models = models;
+        DriverDescription d = codesys3::OwnMemberDescription(185, models, kAreaCount, kFormatCount);
         d.areas = kAreas;
         d.formats = kFormats;
         d.formatAreas = kFormatAreas;

@@ -153,33 +153,14 @@ constexpr std::array<AreaPrefix, kAreaCount - 1> kPrefixes = [] {
     return prefixes;
 }();
 
-ModelEntry model() {
-    ModelEntry m;
-    m.plcString = "PCO";
-    m.baudRate = 7;
-    m.parity = 2;
-    m.minNode = 0;
-    m.maxNode = 255;
-    m.defaultArea = m.rdaArea = proconos::kWordArea;
-    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
-    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
-    return m;
-}
+ModelEntry model() { return codesys3::OwnMemberModel("PCO", proconos::kWordArea); }
 
 }  // namespace
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
         static const std::array<ModelEntry, 2> models = {ModelEntry{}, model()};
-        DriverDescription d;
-        d.protocol = 237;
-        d.modelCount = 1;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = 1;
-        d.capability = {0x00001F20, 0, 0, 0, 0};
-        d.defaultPlcString = "PCO";
-        d.models = models;
+        DriverDescription d = codesys3::OwnMemberDescription(237, models, kAreaCount, kFormatCount);
         d.areas = kAreas;
         d.formats = kFormats;
         d.formatAreas = kFormatAreas;

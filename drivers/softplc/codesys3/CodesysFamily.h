@@ -50,6 +50,35 @@ constexpr FormatEntry MemberFormat(BYTE size, BYTE formClass, bool bcd = false, 
     return f;
 }
 
+// The members with tables of their own (Beckhoff ADS, ProConOS): a model's
+// line defaults, and the part of the description they share (models from 1,
+// the first one the default).
+inline ModelEntry OwnMemberModel(const char* plcString, WORD defaultArea) {
+    ModelEntry m;
+    m.plcString = plcString;
+    m.baudRate = 7;
+    m.parity = 2;
+    m.minNode = 0;
+    m.maxNode = 255;
+    m.defaultArea = m.rdaArea = defaultArea;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    return m;
+}
+inline DriverDescription OwnMemberDescription(WORD protocol, std::span<const ModelEntry> models, WORD areaCount,
+                                              WORD formatCount) {
+    DriverDescription d;
+    d.protocol = protocol;
+    d.modelCount = static_cast<WORD>(models.size() - 1);
+    d.areaCount = areaCount;
+    d.formatCount = formatCount;
+    d.defaultModel = 1;
+    d.capability = {0x00001F20, 0, 0, 0, 0};
+    d.defaultPlcString = models[1].plcString;
+    d.models = models;
+    return d;
+}
+
 // The symbol fields of the address member.
 WORD NativeFormat(const uPLCADR& address);
 void SetNativeFormat(uPLCADR& address, WORD format);

@@ -29,6 +29,10 @@ std::optional<std::string> TypedAddressText(const char* text);
 // is one, then the others by id.
 std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount);
 
+// The first prefix the prefix table gives the area, in upper case; empty
+// when it gives none.
+std::string FirstAreaPrefix(WORD area);
+
 // A number of `radix` at `at` of an address text; `at` moves past it. Its
 // value is held at 0xFFFFFF, beyond every range. False without a digit.
 bool ReadAddressNumber(const std::string& text, std::size_t& at, unsigned radix, DWORD& value);
