@@ -134,22 +134,19 @@ DWORD NeutralBase(WORD area, BYTE network) {
 }
 
 BOOL ParseAsiAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::optional<std::string> work = TypedAddressText(text);
-    if (!work) return FALSE;
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    for (const WORD area : AreasCurrentFirst(AddressArea(*address), kAreaCount)) {
-        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
-        if (!parsed) continue;
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInArea(work, model, *address, area, width, blockForm != 0);
+    };
+    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
         SetAddressArea(*address, area);
-        SetAddressOffset(*address, parsed->offset);
-        SetAddressFormat(*address, parsed->format);
-        SetAddressBitField(*address, parsed->format == BIT ? parsed->bit : WORD{0});
+        SetAddressOffset(*address, parsed.offset);
+        SetAddressFormat(*address, parsed.format);
+        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
         SetAddressByteIndex(*address, 0);
-        address->bytes[kNetworkByte] = parsed->network;
-        return TRUE;
-    }
-    return FALSE;
+        address->bytes[kNetworkByte] = parsed.network;
+    });
 }
 
 BOOL FormatAsiAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,

@@ -73,21 +73,18 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
 }  // namespace
 
 BOOL ParseGalilAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::optional<std::string> work = TypedAddressText(text);
-    if (!work) return FALSE;
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    for (const WORD area : AreasCurrentFirst(AddressArea(*address), kAreaCount)) {
-        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
-        if (!parsed) continue;
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInArea(work, model, *address, area, width, blockForm != 0);
+    };
+    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
         SetAddressArea(*address, area);
-        SetAddressOffset(*address, parsed->offset);
-        SetAddressFormat(*address, parsed->format);
-        SetAddressBitField(*address, parsed->format == BIT ? parsed->bit : WORD{0});
-        address->bytes[kIndexByte] = parsed->index;
-        return TRUE;
-    }
-    return FALSE;
+        SetAddressOffset(*address, parsed.offset);
+        SetAddressFormat(*address, parsed.format);
+        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
+        address->bytes[kIndexByte] = parsed.index;
+    });
 }
 
 BOOL FormatGalilAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,

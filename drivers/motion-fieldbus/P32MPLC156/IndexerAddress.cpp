@@ -69,22 +69,19 @@ std::optional<Parsed> parseInRecord(std::string_view work, WORD model, const uPL
 }  // namespace
 
 BOOL ParseIndexerAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::optional<std::string> work = TypedAddressText(text);
-    if (!work) return FALSE;
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    for (const WORD id : AreasCurrentFirst(AddressArea(*address), kRecordCount)) {
-        const auto parsed = parseInRecord(*work, model, *address, id, width, blockForm != 0);
-        if (!parsed) continue;
-        SetAddressArea(*address, id);
-        SetAddressOffset(*address, parsed->offset);
-        SetAddressFormat(*address, parsed->format);
-        SetAddressBitField(*address, parsed->format == BIT ? parsed->bit : WORD{0});
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInRecord(work, model, *address, area, width, blockForm != 0);
+    };
+    return ParseInAreas(text, AddressArea(*address), kRecordCount, read, [&](const auto& parsed, WORD area) {
+        SetAddressArea(*address, area);
+        SetAddressOffset(*address, parsed.offset);
+        SetAddressFormat(*address, parsed.format);
+        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
         SetAddressByteIndex(*address, 0);
-        address->bytes[kIndexByte] = parsed->index;
-        return TRUE;
-    }
-    return FALSE;
+        address->bytes[kIndexByte] = parsed.index;
+    });
 }
 
 BOOL FormatIndexerAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,

@@ -124,22 +124,18 @@ BOOL FormatAegKsAddress(char* text, std::size_t size, const uPLCSETUP* setup, co
 }
 
 BOOL ParseAegKsAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::optional<std::string> work = TypedAddressText(text);
-    if (!work) return FALSE;
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    const WORD current = AddressArea(*address);
-    for (const WORD area : AreasCurrentFirst(current, kAreaCount)) {
-        const auto parsed = parseInArea(*work, model, *address, area, width, blockForm != 0);
-        if (!parsed) continue;
-        SetAddressArea(*address, parsed->area);
-        SetAddressFormat(*address, parsed->format);
-        SetAddressOffset(*address, parsed->offset);
-        SetAddressBitField(*address, parsed->bit);
-        SetAddressByteIndex(*address, parsed->byteIndex);
-        return TRUE;
-    }
-    return FALSE;
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInArea(work, model, *address, area, width, blockForm != 0);
+    };
+    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
+        SetAddressArea(*address, parsed.area);
+        SetAddressFormat(*address, parsed.format);
+        SetAddressOffset(*address, parsed.offset);
+        SetAddressBitField(*address, parsed.bit);
+        SetAddressByteIndex(*address, parsed.byteIndex);
+    });
 }
 
 }  // namespace plc::aegks

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/types.h"
@@ -32,6 +33,24 @@ std::vector<WORD> AreasCurrentFirst(WORD current, WORD areaCount);
 // The first prefix the prefix table gives the area, in upper case; empty
 // when it gives none.
 std::string FirstAreaPrefix(WORD area);
+
+// Reads a typed address text in the first area whose reader takes it, the
+// address's own area first: `read(work, area)` answers the parse or none,
+// `store(parsed, area)` writes a taken one into the address. FALSE, and the
+// address untouched, when no area takes it.
+template <class Read, class Store>
+BOOL ParseInAreas(const char* text, WORD current, WORD areaCount, Read read, Store store) {
+    if (text == nullptr) return FALSE;
+    const std::optional<std::string> work = TypedAddressText(text);
+    if (!work) return FALSE;
+    for (const WORD area : AreasCurrentFirst(current, areaCount)) {
+        const auto parsed = read(std::string_view(*work), area);
+        if (!parsed) continue;
+        store(*parsed, area);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 // A number of `radix` at `at` of an address text; `at` moves past it. Its
 // value is held at 0xFFFFFF, beyond every range. False without a digit.
