@@ -255,4 +255,76 @@ inline constexpr DWORD kFixed = 54;
 inline constexpr std::size_t kObjectName = 289;
 }  // namespace trendbuffer
 
+// Kind 9, the meter instrument (record type 10), on both kinds of panel,
+// and the trailer its extension carries.
+namespace meter {
+inline constexpr DWORD kType = 10;
+inline constexpr DWORD kBlockSize = 8;  // the size of the block at kBlock; 0: a record without a stored scale
+inline constexpr BYTE kWrittenBlockSize = 103;
+inline constexpr DWORD kBlockOffset = 9;  // in-page offset of record offset kBlock
+inline constexpr DWORD kColour = 22;      // object byte 35 on graphic panels, 295 on character-cell ones
+inline constexpr std::size_t kObjectCellColour = 295;
+inline constexpr Carried kStyleBytes{23, 300};  // three bytes
+inline constexpr Carried kLow{26, 303};         // u32
+inline constexpr Carried kHigh{30, 307};        // u32
+inline constexpr DWORD kStartAngle = 34;        // from the object's angle, direction and rotation
+inline constexpr std::size_t kObjectAngle = 311;
+inline constexpr std::size_t kObjectRotation = 839;  // u32: 1 to 3 turn the base by 90 degrees each
+inline constexpr Carried kSweep{36, 313};
+inline constexpr DWORD kPicture = 38;
+inline constexpr Carried kDirection{40, 315};  // the object's u32; 1 counts the angle the other way
+inline constexpr DWORD kColours = 41;          // seven bytes
+inline constexpr std::array<std::size_t, 7> kObjectColours = {483, 487, 489, 490, 491, 492, 493};
+inline constexpr std::size_t kObjectCapabilityColour = 491;
+inline constexpr DWORD kSource = 48;  // the variable number, else a sequence number
+inline constexpr std::size_t kObjectVariable = 834;  // the variable's name pointer
+inline constexpr Carried kStatus{50, 831};  // the record's status index, kept in the object
+inline constexpr std::size_t kObjectField = 696;
+inline constexpr DWORD kBlock = 52;
+inline constexpr Carried kFromVariable{52, 833};  // u16 of the object's byte
+inline constexpr Carried kScaleForm{54, 851};
+inline constexpr Carried kScaleValues{55, 852};  // three u32
+inline constexpr DWORD kScaleValueCount = 3;
+inline constexpr DWORD kMarkCount = 10;
+inline constexpr Carried kMarksA{67, 329};   // u32 each, object stride 4
+inline constexpr Carried kMarksB{107, 369};  // u32 each, object stride 4
+inline constexpr Carried kLowEnd{147, 843};
+inline constexpr Carried kHighEnd{151, 847};
+inline constexpr DWORD kFixed = 155;
+inline constexpr std::size_t kObjectDefault = 838;  // 5 until the extension gives its own byte 296
+static_assert(kBlock + kWrittenBlockSize == kFixed);
+static_assert(kScaleValues.record + 4 * kScaleValueCount == kMarksA.record);
+static_assert(kMarksA.record + 4 * kMarkCount == kMarksB.record);
+static_assert(kMarksB.record + 4 * kMarkCount == kLowEnd.record);
+static_assert(kHighEnd.record + 4 == kFixed);
+static_assert(kColours + kObjectColours.size() == kSource);
+
+// The trailer of its extension.
+inline constexpr std::array<std::size_t, 10> kTrailerBytes = {289, 290, 296, 319, 320, 321, 325, 326, 327, 328};
+inline constexpr std::size_t kObjectWideTrailerByte = 321;  // a u32 in the object
+inline constexpr DWORD kTrailerMarksA = 10, kTrailerMarksB = 30;  // u16 each, sign-extended into the marks
+inline constexpr Carried kTrailerMarkBytes{50, 409};
+inline constexpr Carried kTrailerNeedleBytes{60, 419};  // four bytes
+inline constexpr Carried kTrailerFont{64, 423};          // font number
+inline constexpr Carried kTrailerByte66{66, 494};
+inline constexpr DWORD kLabelCount = 3;
+inline constexpr Carried kTrailerLabelBytesA{67, 495};
+inline constexpr Carried kTrailerLabelBytesB{70, 498};
+inline constexpr Carried kTrailerLabelBytesC{73, 681};
+inline constexpr Carried kTrailerLabelFonts{76, 501};  // font numbers, object stride 60
+inline constexpr std::size_t kLabelFontStride = 60;
+inline constexpr DWORD kTrailerName = 82;  // 8 bytes, from the name at touchcell::kMeterName
+inline constexpr DWORD kTrailerTexts = 90;  // three texts with a length word
+inline constexpr std::array<std::size_t, 3> kObjectTexts = {684, 688, 692};
+inline constexpr DWORD kTrailerFixed = 90;
+static_assert(kTrailerBytes.size() == kTrailerMarksA);
+static_assert(kTrailerMarksA + 2 * kMarkCount == kTrailerMarksB);
+static_assert(kTrailerMarksB + 2 * kMarkCount == kTrailerMarkBytes.record);
+static_assert(kTrailerMarkBytes.record + kMarkCount == kTrailerNeedleBytes.record);
+static_assert(kTrailerNeedleBytes.record + 4 == kTrailerFont.record);
+static_assert(kTrailerLabelBytesC.record + kLabelCount == kTrailerLabelFonts.record);
+static_assert(kTrailerLabelFonts.record + 2 * kLabelCount == kTrailerName);
+static_assert(kTrailerName + 8 == kTrailerTexts);
+}  // namespace meter
+
 }  // namespace saveget::recordlayout

@@ -470,83 +470,93 @@ struct Decoder {
     }
     // The meter's values in the record that both kinds of panel share.
     static void meterValues(const Rec& rec, Obj& o) {
-        for (DWORD i = 0; i < 3; ++i) o.put8(300 + i, rec.u8(23 + i));
-        o.put32(303, rec.u32(26));
-        o.put32(307, rec.u32(30));
-        o.put16(313, rec.u16(36));
-        o.put32(315, rec.u8(40));
-        o.put32(483, rec.u8(41));
-        o.put16(487, rec.u8(42));
-        for (DWORD i = 0; i < 5; ++i) o.put8(489 + i, rec.u8(43 + i));
-        o.put16(831, rec.u16(50));
+        using namespace layout::meter;
+        for (DWORD i = 0; i < 3; ++i) o.put8(kStyleBytes.object + i, rec.u8(kStyleBytes.record + i));
+        o.put32(kLow.object, rec.u32(kLow.record));
+        o.put32(kHigh.object, rec.u32(kHigh.record));
+        o.put16(kSweep.object, rec.u16(kSweep.record));
+        o.put32(kDirection.object, rec.u8(kDirection.record));
+        o.put32(kObjectColours[0], rec.u8(kColours));
+        o.put16(kObjectColours[1], rec.u8(kColours + 1));
+        for (DWORD i = 2; i < kObjectColours.size(); ++i) o.put8(kObjectColours[i], rec.u8(kColours + i));
+        o.put16(kStatus.object, rec.u16(kStatus.record));
     }
     // The meter's value: a panel variable the record names, else its controller field.
     void meterSource(const Rec& rec, Obj& o) const {
-        if (rec.u8(8) != 0 && rec.u16(52) != 0) {
-            variable(o, 834, rec.u16(48));
-            o.put8(833, 1);
+        using namespace layout::meter;
+        if (rec.u8(kBlockSize) != 0 && rec.u16(kFromVariable.record) != 0) {
+            variable(o, kObjectVariable, rec.u16(kSource));
+            o.put8(kFromVariable.object, 1);
         } else {
-            ref(o, 696);
-            o.put8(833, 0);
+            ref(o, kObjectField);
+            o.put8(kFromVariable.object, 0);
         }
     }
     // The scale the record carries in full (block size byte 3 and up).
     static void meterStoredScale(const Rec& rec, Obj& o) {
-        o.put8(851, rec.u8(54));
-        for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
-        if (rec.u8(8) <= 15) return;
-        for (DWORD i = 0; i < 10; ++i) {
-            o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
-            o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
+        using namespace layout::meter;
+        o.put8(kScaleForm.object, rec.u8(kScaleForm.record));
+        for (DWORD i = 0; i < kScaleValueCount; ++i)
+            o.put32(kScaleValues.object + 4 * i, rec.u32(kScaleValues.record + 4 * i));
+        if (rec.u8(kBlockSize) <= 15) return;
+        for (DWORD i = 0; i < kMarkCount; ++i) {
+            o.put32(kMarksA.object + 4 * i, rec.u32(kMarksA.record + 4 * i));
+            o.put32(kMarksB.object + 4 * i, rec.u32(kMarksB.record + 4 * i));
         }
-        o.put32(843, rec.u32(147));
-        o.put32(847, rec.u32(151));
+        o.put32(kLowEnd.object, rec.u32(kLowEnd.record));
+        o.put32(kHighEnd.object, rec.u32(kHighEnd.record));
     }
     // The start angle relative to the meter's rotation.
     static void meterAngle(Obj& o, int16_t angle) {
-        const WORD rotation = o.u16(268);
+        using namespace layout::meter;
+        const WORD rotation = o.u16(layout::object::kFlagWord);
         const int d = rotation >= 1 && rotation <= 3 ? -90 * rotation : 0;
-        o.put16(311, static_cast<WORD>(o.u32(315) == 1 ? d - angle : angle - d));
+        o.put16(kObjectAngle, static_cast<WORD>(o.u32(kDirection.object) == 1 ? d - angle : angle - d));
+    }
+    // The trailer of a graphic panel's meter extension.
+    void meterTrailer(DWORD t, Obj& o) const {
+        using namespace layout::meter;
+        const Rec tr{image, t};
+        pictureName(project, image, t + kTrailerName, o, layout::touchcell::kMeterName);
+        for (DWORD i = 0; i < 5; ++i) o.put8(kTrailerBytes[i], tr.u8(i));
+        o.put32(kObjectWideTrailerByte, tr.u8(5));
+        for (DWORD i = 6; i < kTrailerBytes.size(); ++i) o.put8(kTrailerBytes[i], tr.u8(i));
+        for (DWORD i = 0; i < kMarkCount; ++i) {
+            o.put32(kMarksA.object + 4 * i,
+                    static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(kTrailerMarksA + 2 * i)))));
+            o.put32(kMarksB.object + 4 * i,
+                    static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(kTrailerMarksB + 2 * i)))));
+            o.put8(kTrailerMarkBytes.object + i, tr.u8(kTrailerMarkBytes.record + i));
+        }
+        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerNeedleBytes.object + i, tr.u8(kTrailerNeedleBytes.record + i));
+        font(o, kTrailerFont.object, tr.u16(kTrailerFont.record));
+        o.put8(kTrailerByte66.object, tr.u8(kTrailerByte66.record));
+        for (DWORD j = 0; j < kLabelCount; ++j) {
+            o.put8(kTrailerLabelBytesA.object + j, tr.u8(kTrailerLabelBytesA.record + j));
+            o.put8(kTrailerLabelBytesB.object + j, tr.u8(kTrailerLabelBytesB.record + j));
+            o.put8(kTrailerLabelBytesC.object + j, tr.u8(kTrailerLabelBytesC.record + j));
+            font(o, kTrailerLabelFonts.object + kLabelFontStride * j, tr.u16(kTrailerLabelFonts.record + 2 * j));
+        }
+        DWORD at = t + kTrailerTexts;
+        for (const std::size_t p : kObjectTexts) setText(o, p, lengthWordText(image, at));
     }
     void meter(const Rec& rec, Obj& o) const {
+        using namespace layout::meter;
         sharedHead(rec, o);
-        o.put8(35, rec.u8(22));
+        o.put8(layout::object::kColour, rec.u8(kColour));
         meterValues(rec, o);
-        const auto angle = static_cast<int16_t>(rec.u16(34));
+        const auto angle = static_cast<int16_t>(rec.u16(kStartAngle));
         meterSource(rec, o);
-        if (rec.u8(8) == 0) {
-            o.put32(843, o.u32(303));
-            o.put32(847, o.u32(307));
+        if (rec.u8(kBlockSize) == 0) {
+            o.put32(kLowEnd.object, o.u32(kLow.object));
+            o.put32(kHighEnd.object, o.u32(kHigh.object));
         } else {
             meterStoredScale(rec, o);
         }
-        o.put8(838, 5);
-        o.put8(296, 5);
-        if (const DWORD t = extension(rec, o)) {
-            const Rec tr{image, t};
-            pictureName(project, image, t + 82, o, layout::touchcell::kMeterName);
-            const std::size_t bytes[] = {289, 290, 296, 319, 320};
-            for (DWORD i = 0; i < 5; ++i) o.put8(bytes[i], tr.u8(i));
-            o.put32(321, tr.u8(5));
-            for (DWORD i = 0; i < 4; ++i) o.put8(325 + i, tr.u8(6 + i));
-            for (DWORD i = 0; i < 10; ++i) {
-                o.put32(329 + 4 * i, static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(10 + 2 * i)))));
-                o.put32(369 + 4 * i, static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(30 + 2 * i)))));
-                o.put8(409 + i, tr.u8(50 + i));
-            }
-            for (DWORD i = 0; i < 4; ++i) o.put8(419 + i, tr.u8(60 + i));
-            font(o, 423, tr.u16(64));
-            o.put8(494, tr.u8(66));
-            for (DWORD j = 0; j < 3; ++j) {
-                o.put8(495 + j, tr.u8(67 + j));
-                o.put8(498 + j, tr.u8(70 + j));
-                o.put8(681 + j, tr.u8(73 + j));
-                font(o, 501 + 60 * j, tr.u16(76 + 2 * j));
-            }
-            DWORD at = t + 90;
-            for (const std::size_t p : {684, 688, 692}) setText(o, p, lengthWordText(image, at));
-        }
-        o.put32(839, o.u16(268));
+        o.put8(kObjectDefault, 5);
+        o.put8(kTrailerBytes[2], 5);
+        if (const DWORD t = extension(rec, o)) meterTrailer(t, o);
+        o.put32(kObjectRotation, o.u16(layout::object::kFlagWord));
         meterAngle(o, angle);
     }
     void textBox(const Rec& rec, Obj& o) const {
@@ -793,7 +803,7 @@ struct ExtensionReader {
 
 // The record types whose extension pointer lies at bytes 11-13.
 constexpr BYTE kFirstBoxRecordType = 9;
-constexpr BYTE kMeterRecordType = 10, kTrendWindowRecordType = 11;
+constexpr BYTE kMeterRecordType = layout::meter::kType, kTrendWindowRecordType = 11;
 constexpr WORD kFixedFontLabel = 0x4000;
 
 // Object sizes of the character-cell kinds; every other kind below 13 is a key.
@@ -1052,48 +1062,52 @@ struct DecoderV3 {
         Decoder::windowTimes(o);
     }
     void meter(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        using namespace layout::meter;
         // As for graphic panels, the 5 is what a meter holds until its
         // extension gives its own byte 296.
-        o.put8(838, 5);
-        o.put32(296, 5);
-        for (const std::size_t at : {289, 290, 296, 319, 320, 321, 325, 326, 327, 328}) o.put8(at, t.u8());
-        for (DWORD i = 0; i < 10; ++i) o.put32(329 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
-        for (DWORD i = 0; i < 10; ++i) o.put32(369 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
-        for (DWORD i = 0; i < 10; ++i) o.put8(409 + i, t.u8());
-        for (const std::size_t at : {419, 420, 421, 422}) o.put8(at, t.u8());
-        font(o, 423, t.u16());
-        for (const std::size_t at : {494, 495, 496, 497, 498, 499, 500, 681, 682, 683}) o.put8(at, t.u8());
-        for (const std::size_t at : {501, 561, 621}) font(o, at, t.u16());
+        o.put8(kObjectDefault, 5);
+        o.put32(kTrailerBytes[2], 5);
+        for (const std::size_t at : kTrailerBytes) o.put8(at, t.u8());
+        for (DWORD i = 0; i < kMarkCount; ++i) o.put32(kMarksA.object + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
+        for (DWORD i = 0; i < kMarkCount; ++i) o.put32(kMarksB.object + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
+        for (DWORD i = 0; i < kMarkCount; ++i) o.put8(kTrailerMarkBytes.object + i, t.u8());
+        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerNeedleBytes.object + i, t.u8());
+        font(o, kTrailerFont.object, t.u16());
+        o.put8(kTrailerByte66.object, t.u8());
+        for (const layout::Carried bytes : {kTrailerLabelBytesA, kTrailerLabelBytesB, kTrailerLabelBytesC})
+            for (DWORD j = 0; j < kLabelCount; ++j) o.put8(bytes.object + j, t.u8());
+        for (DWORD j = 0; j < kLabelCount; ++j) font(o, kTrailerLabelFonts.object + kLabelFontStride * j, t.u16());
         if (!multiLanguage)
-            for (const std::size_t p : {684, 688, 692}) setText(o, p, t.text41());
-        if (t.need(8)) pictureName(project, image, t.at, o, 807);
+            for (const std::size_t p : kObjectTexts) setText(o, p, t.text41());
+        if (t.need(8)) pictureName(project, image, t.at, o, layout::touchcell::kMeterName);
 
-        pixelBox(rec, o, o.u8(289), o.u8(290));
-        o.put32(839, o.u16(268));
-        o.put8(295, rec.u8(22));
+        pixelBox(rec, o, o.u8(kTrailerBytes[0]), o.u8(kTrailerBytes[1]));
+        o.put32(kObjectRotation, o.u16(layout::object::kFlagWord));
+        o.put8(kObjectCellColour, rec.u8(kColour));
         Decoder::meterValues(rec, o);
-        const auto angle = static_cast<int16_t>(rec.u16(34));
+        const auto angle = static_cast<int16_t>(rec.u16(kStartAngle));
         Decoder::meterAngle(o, angle);
-        const BYTE e = rec.u8(8);
+        const BYTE e = rec.u8(kBlockSize);
         graphic().meterSource(rec, o);
         if (e == 0) {
-            o.put32(843, o.u32(303));
-            o.put32(847, o.u32(307));
+            o.put32(kLowEnd.object, o.u32(kLow.object));
+            o.put32(kHighEnd.object, o.u32(kHigh.object));
         } else {
-            o.put32(843, o.u16(272));
-            o.put32(847, o.u16(274));
+            o.put32(kLowEnd.object, o.u16(layout::object::kWord272));
+            o.put32(kHighEnd.object, o.u16(layout::object::kWord274));
         }
         if (e < 3) {
-            const auto a = static_cast<int16_t>(o.u16(311)), sweep = static_cast<int16_t>(o.u16(313));
-            const auto lower = static_cast<int32_t>(o.u32(843)), upper = static_cast<int32_t>(o.u32(847));
-            for (DWORD i = 0; i < 10; ++i)
-                for (const std::size_t at : {329 + 4 * i, 369 + 4 * i})
+            const auto a = static_cast<int16_t>(o.u16(kObjectAngle)), sweep = static_cast<int16_t>(o.u16(kSweep.object));
+            const auto lower = static_cast<int32_t>(o.u32(kLowEnd.object)), upper = static_cast<int32_t>(o.u32(kHighEnd.object));
+            for (DWORD i = 0; i < kMarkCount; ++i)
+                for (const std::size_t at : {kMarksA.object + 4 * i, kMarksB.object + 4 * i})
                     o.put32(at, static_cast<DWORD>(OlderMeterScaleValue(static_cast<int32_t>(o.u32(at)), a, sweep,
                                                                         lower, upper)));
-            o.put8(851, 0);
-            o.put32(852, 1);
-            o.put32(856, 1);
-            o.put32(860, 0);
+            // An older record's scale: form 0, values 1, 1 and 0.
+            o.put8(kScaleForm.object, 0);
+            o.put32(kScaleValues.object, 1);
+            o.put32(kScaleValues.object + 4, 1);
+            o.put32(kScaleValues.object + 8, 0);
         } else {
             Decoder::meterStoredScale(rec, o);
         }

@@ -646,70 +646,68 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
 
 void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
                 const CellRecordForm* cells = nullptr) {
-    constexpr DWORD kFixed = 155;
-    std::vector<BYTE> trailer(90, 0);
-    const std::size_t bytes[] = {289, 290, 296, 319, 320, 321, 325, 326, 327, 328};
-    for (DWORD i = 0; i < 10; ++i) {
-        trailer[i] = byteAt(object, bytes[i]);
-        writeField<WORD>(trailer.data(), 10 + 2 * i, wordAt(object, 329 + 4 * i));
-        writeField<WORD>(trailer.data(), 30 + 2 * i, wordAt(object, 369 + 4 * i));
-        trailer[50 + i] = byteAt(object, 409 + i);
+    using namespace recordlayout::meter;
+    std::vector<BYTE> trailer(kTrailerFixed, 0);
+    for (DWORD i = 0; i < kMarkCount; ++i) {
+        trailer[i] = byteAt(object, kTrailerBytes[i]);
+        writeField<WORD>(trailer.data(), kTrailerMarksA + 2 * i, wordAt(object, kMarksA.object + 4 * i));
+        writeField<WORD>(trailer.data(), kTrailerMarksB + 2 * i, wordAt(object, kMarksB.object + 4 * i));
+        trailer[kTrailerMarkBytes.record + i] = byteAt(object, kTrailerMarkBytes.object + i);
     }
-    for (DWORD i = 0; i < 4; ++i) trailer[60 + i] = byteAt(object, 419 + i);
-    writeField<WORD>(trailer.data(), 64, FontNumberAt(object, 423));
-    trailer[66] = byteAt(object, 494);
-    for (DWORD j = 0; j < 3; ++j) {
-        trailer[67 + j] = byteAt(object, 495 + j);
-        trailer[70 + j] = byteAt(object, 498 + j);
-        trailer[73 + j] = byteAt(object, 681 + j);
-        writeField<WORD>(trailer.data(), 76 + 2 * j, FontNumberAt(object, 501 + 60 * j));
+    for (DWORD i = 0; i < 4; ++i) trailer[kTrailerNeedleBytes.record + i] = byteAt(object, kTrailerNeedleBytes.object + i);
+    writeField<WORD>(trailer.data(), kTrailerFont.record, FontNumberAt(object, kTrailerFont.object));
+    trailer[kTrailerByte66.record] = byteAt(object, kTrailerByte66.object);
+    for (DWORD j = 0; j < kLabelCount; ++j) {
+        trailer[kTrailerLabelBytesA.record + j] = byteAt(object, kTrailerLabelBytesA.object + j);
+        trailer[kTrailerLabelBytesB.record + j] = byteAt(object, kTrailerLabelBytesB.object + j);
+        trailer[kTrailerLabelBytesC.record + j] = byteAt(object, kTrailerLabelBytesC.object + j);
+        writeField<WORD>(trailer.data(), kTrailerLabelFonts.record + 2 * j,
+                         FontNumberAt(object, kTrailerLabelFonts.object + kLabelFontStride * j));
     }
     const std::vector<BYTE> name = names(object, std::array{recordlayout::touchcell::kMeterName});
-    std::copy(name.begin(), name.end(), trailer.begin() + 82);
-    for (const std::size_t p : {684, 688, 692}) {
+    std::copy(name.begin(), name.end(), trailer.begin() + kTrailerName);
+    for (const std::size_t p : kObjectTexts) {
         const auto t = LengthWordText(ObjectPointerText(object, p));
         trailer.insert(trailer.end(), t.begin(), t.end());
     }
     std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object, trailer);
     // The extension's flag byte carries the meter's rotation; the project's
     // flag word keeps its fixed-font bit.
-    if (!cells && !extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, 839);
-    Record rec = placeRecord(image, start, end, object, 10, 0, kFixed, extension, 0, cells);
-    rec.put8(8, 103);
-    image.putPageOffset(start + 9, start + 52);
-    rec.put8(23, byteAt(object, 300));
-    rec.put8(24, byteAt(object, 301));
-    rec.put8(25, byteAt(object, 302));
-    rec.put32(26, dwordAt(object, 303));
-    rec.put32(30, dwordAt(object, 307));
-    const DWORD rotation = dwordAt(object, 839);
+    if (!cells && !extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, kObjectRotation);
+    Record rec = placeRecord(image, start, end, object, kType, 0, kFixed, extension, 0, cells);
+    rec.put8(kBlockSize, kWrittenBlockSize);
+    image.putPageOffset(start + kBlockOffset, start + kBlock);
+    for (DWORD i = 0; i < 3; ++i) rec.put8(kStyleBytes.record + i, byteAt(object, kStyleBytes.object + i));
+    rec.put32(kLow.record, dwordAt(object, kLow.object));
+    rec.put32(kHigh.record, dwordAt(object, kHigh.object));
+    const DWORD rotation = dwordAt(object, kObjectRotation);
     const int base = rotation >= 1 && rotation <= 3 ? -90 * static_cast<int>(rotation) : 0;
-    const int angle = wordAt(object, 311);
-    rec.put16(34, static_cast<WORD>(dwordAt(object, 315) == 1 ? base - angle : base + angle));
-    rec.put16(36, wordAt(object, 313));
-    rec.put16(38, picture(object, 0));
-    rec.put8(40, byteAt(object, 315));
-    const std::size_t colours[] = {483, 487, 489, 490, 491, 492, 493};
-    for (DWORD i = 0; i < 7; ++i) {
-        const BYTE value = byteAt(object, colours[i]);
-        rec.put8(41 + i, colours[i] == 491 ? CapabilityColour(value) : value);
+    const int angle = wordAt(object, kObjectAngle);
+    rec.put16(kStartAngle, static_cast<WORD>(dwordAt(object, kDirection.object) == 1 ? base - angle : base + angle));
+    rec.put16(kSweep.record, wordAt(object, kSweep.object));
+    rec.put16(kPicture, picture(object, 0));
+    rec.put8(kDirection.record, byteAt(object, kDirection.object));
+    for (DWORD i = 0; i < kObjectColours.size(); ++i) {
+        const BYTE value = byteAt(object, kObjectColours[i]);
+        rec.put8(kColours + i, kObjectColours[i] == kObjectCapabilityColour ? CapabilityColour(value) : value);
     }
-    const BYTE variable = byteAt(object, 833);
-    rec.put16(48, variable ? VariableNumber(project, object, 834) : NextSequence());
+    const BYTE variable = byteAt(object, kFromVariable.object);
+    rec.put16(kSource, variable ? VariableNumber(project, object, kObjectVariable) : NextSequence());
     AlignStatusIndexCounter();
-    rec.put16(50, status(project, object, 696));
+    rec.put16(kStatus.record, status(project, object, kObjectField));
     AlignStatusIndexCounter();
-    status(project, object, 696);
+    status(project, object, kObjectField);
     AlignStatusIndexCounter();
-    rec.put16(52, variable);
-    rec.put8(54, byteAt(object, 851));
-    for (DWORD i = 0; i < 3; ++i) rec.put32(55 + 4 * i, dwordAt(object, 852 + 4 * i));
-    for (DWORD i = 0; i < 10; ++i) {
-        rec.put32(67 + 4 * i, dwordAt(object, 329 + 4 * i));
-        rec.put32(107 + 4 * i, dwordAt(object, 369 + 4 * i));
+    rec.put16(kFromVariable.record, variable);
+    rec.put8(kScaleForm.record, byteAt(object, kScaleForm.object));
+    for (DWORD i = 0; i < kScaleValueCount; ++i)
+        rec.put32(kScaleValues.record + 4 * i, dwordAt(object, kScaleValues.object + 4 * i));
+    for (DWORD i = 0; i < kMarkCount; ++i) {
+        rec.put32(kMarksA.record + 4 * i, dwordAt(object, kMarksA.object + 4 * i));
+        rec.put32(kMarksB.record + 4 * i, dwordAt(object, kMarksB.object + 4 * i));
     }
-    rec.put32(147, dwordAt(object, 843));
-    rec.put32(151, dwordAt(object, 847));
+    rec.put32(kLowEnd.record, dwordAt(object, kLowEnd.object));
+    rec.put32(kHighEnd.record, dwordAt(object, kHighEnd.object));
 }
 
 // --- text boxes, time boxes and kind 13 --------------------------------------
