@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,27 +17,55 @@ std::string imagePath() {
     return win32::joinPath(win32::programFolder(), "ssfdc.img");
 }
 
+namespace {
+
+// The image file last opened, kept open between requests: a request costs one
+// stat of the path then, and a file replaced, removed or resized under the
+// same name is still seen (an inode held open cannot be reused, so the same
+// device and inode mean the same file).
+struct OpenImage {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::shared_ptr<const int> fd;
+};
+
+std::shared_ptr<const int> ownedDescriptor(int fd) {
+    return std::shared_ptr<const int>(new int(fd), [](const int* owned) {
+        ::close(*owned);
+        delete owned;
+    });
+}
+
+std::shared_ptr<const int> descriptorFor(const std::string& path, const struct stat& info) {
+    static std::mutex guard;
+    static OpenImage kept;
+    const std::lock_guard lock(guard);
+    if (kept.fd && kept.path == path && kept.device == info.st_dev && kept.inode == info.st_ino) return kept.fd;
+    kept = OpenImage{};
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+        ::close(fd);
+        return nullptr;
+    }
+    kept = OpenImage{path, info.st_dev, info.st_ino, ownedDescriptor(fd)};
+    return kept.fd;
+}
+
+}  // namespace
+
 std::optional<CardImage> CardImage::open() {
-    const int fd = ::open(imagePath().c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const std::string path = imagePath();
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const auto geometry = geometryForImageSize(static_cast<std::uint64_t>(info.st_size));
-    if (!geometry) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return CardImage(fd, *geometry);
+    if (!geometry) return std::nullopt;
+    auto fd = descriptorFor(path, info);
+    if (!fd) return std::nullopt;
+    return CardImage(std::move(fd), *geometry);
 }
-
-CardImage::~CardImage() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-CardImage::CardImage(CardImage&& other) noexcept : fd_(other.fd_), geometry_(other.geometry_) { other.fd_ = -1; }
 
 bool CardImage::inRange(unsigned page, unsigned offset, unsigned length) const {
     return page < geometry_.pages() && offset <= geometry_.pageBytes() && length <= geometry_.pageBytes() - offset;
@@ -47,12 +77,12 @@ static off_t fileOffset(const ImageGeometry& geometry, unsigned page, unsigned o
 
 bool CardImage::read(unsigned page, unsigned offset, BYTE* buffer, unsigned length) const {
     if (!inRange(page, offset, length)) return false;
-    return ::pread(fd_, buffer, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
+    return ::pread(*fd_, buffer, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
 }
 
 bool CardImage::write(unsigned page, unsigned offset, const BYTE* data, unsigned length) {
     if (!inRange(page, offset, length)) return false;
-    return ::pwrite(fd_, data, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
+    return ::pwrite(*fd_, data, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
 }
 
 bool CardImage::program(unsigned page, unsigned offset, const BYTE* data, unsigned length) {
@@ -67,7 +97,7 @@ bool CardImage::erase(unsigned block) {
     if (block >= geometry_.type->numberOfBlocks) return false;
     const std::vector<BYTE> erased(std::size_t(pagesPerBlock) * geometry_.pageBytes(), 0xFF);
     const off_t at = fileOffset(geometry_, block * pagesPerBlock, 0);
-    return ::pwrite(fd_, erased.data(), erased.size(), at) == static_cast<ssize_t>(erased.size());
+    return ::pwrite(*fd_, erased.data(), erased.size(), at) == static_cast<ssize_t>(erased.size());
 }
 
 }  // namespace ssfdc

@@ -1,7 +1,8 @@
-// The card image file of the simulated programmer: opened for each request,
-// so a test may replace or remove it at any time.
+// The card image file of the simulated programmer: looked up by its name for
+// each request, so a test may replace or remove it at any time.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,7 @@ public:
     // The image now named by the environment or the program folder; nullopt
     // when it is missing or its size fits no card.
     static std::optional<CardImage> open();
-    ~CardImage();
-    CardImage(CardImage&& other) noexcept;
+    CardImage(CardImage&& other) noexcept = default;
     CardImage& operator=(CardImage&&) = delete;
     CardImage(const CardImage&) = delete;
 
@@ -29,9 +29,9 @@ public:
     bool erase(unsigned block);
 
 private:
-    CardImage(int fd, ImageGeometry geometry) : fd_(fd), geometry_(geometry) {}
+    CardImage(std::shared_ptr<const int> fd, ImageGeometry geometry) : fd_(std::move(fd)), geometry_(geometry) {}
     bool inRange(unsigned page, unsigned offset, unsigned length) const;
-    int fd_;
+    std::shared_ptr<const int> fd_;
     ImageGeometry geometry_;
 };
 

@@ -183,4 +183,31 @@ TEST_F(SimulatedProgrammer, OwnBlockTestOnlyWhenAsked) {
     EXPECT_EQ(TestSSFDC(32 * 1024, 512, 32), SSFDC_TEST_NOT_TESTED);
 }
 
+// The programmer keeps the image file open between requests; a card swapped,
+// pulled or cut down under the same name must still be what it sees.
+TEST_F(SimulatedProgrammer, ImageReplacedOrRemovedUnderTheSameNameIsSeen) {
+    insertCard(1);
+    const std::vector<BYTE> zeros(264, 0x00);
+    ASSERT_TRUE(programmer_.writePage(3, zeros.data(), 264, false));
+    EXPECT_EQ(page(3, 264), zeros);
+
+    // Another card put in its place: a new file renamed over the old one.
+    const std::filesystem::path fresh = folder_.path() / "fresh.img";
+    setenv("PAVIMO_SSFDC_IMAGE", fresh.c_str(), 1);
+    ASSERT_TRUE(programmer_.setSimCardSize(1));
+    setenv("PAVIMO_SSFDC_IMAGE", image_.c_str(), 1);
+    std::filesystem::rename(fresh, image_);
+    EXPECT_EQ(page(3, 264), std::vector<BYTE>(264, 0xFF));
+
+    // Cut to a size of no card, then pulled out.
+    std::filesystem::resize_file(image_, 1000);
+    std::vector<BYTE> buffer(264);
+    EXPECT_FALSE(programmer_.readPage(3, buffer.data(), 264));
+    EXPECT_EQ(programmer_.m_errorState, CSSFDCInterface::errorNotReachable);
+    std::filesystem::remove(image_);
+    programmer_.m_errorState = CSSFDCInterface::errorNone;
+    EXPECT_FALSE(programmer_.readPage(3, buffer.data(), 264));
+    EXPECT_EQ(programmer_.m_errorState, CSSFDCInterface::errorNotReachable);
+}
+
 }  // namespace

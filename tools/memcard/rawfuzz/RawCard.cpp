@@ -22,10 +22,14 @@ Bytes readImage(const std::string& image) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// Overwritten in place, so that the card keeps its file between inputs.
 void writeImage(const std::string& image, const Bytes& bytes) {
-    std::ofstream out(image, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) std::abort();
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    const bool written = ::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+                         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    ::close(fd);
+    if (!written) std::abort();
 }
 
 std::string romFile(const std::string& folder) { return folder + "/in.rom"; }
