@@ -255,6 +255,84 @@ inline constexpr DWORD kFixed = 54;
 inline constexpr std::size_t kObjectName = 289;
 }  // namespace trendbuffer
 
+// Kind 8, the trend window (record type 11), on both kinds of panel: the
+// window record, one pointer and one 32-byte record per curve behind it, and
+// the block its extension's trailer carries.
+namespace trendwindow {
+inline constexpr DWORD kType = 11;
+inline constexpr DWORD kBlockSize = 8;  // 6 as written; older records: 0 or 3 (no cursor, or no cursor colours)
+inline constexpr BYTE kWrittenBlockSize = 6;
+inline constexpr DWORD kBlockOffset = 9;     // in-page offset of record offset kFixed
+inline constexpr DWORD kColour = 22;         // object byte 35 on graphic panels, 436 on character-cell ones
+inline constexpr DWORD kPlotArea = 23;       // four u16: x, y, width, height inside the border
+inline constexpr std::size_t kObjectShares = 437;  // four u32 percentages of the box
+inline constexpr std::size_t kObjectBorder = 453;
+inline constexpr Carried kMode{31, 363};     // bits 0-2; bit 0: the sources are controller fields
+inline constexpr std::size_t kObjectStart = 527;   // u32 seconds, shown as the date at kObjectDate
+inline constexpr DWORD kStart = 32;
+inline constexpr DWORD kSourceA = 36, kSourceB = 42;  // variable or sequence numbers
+inline constexpr std::size_t kObjectVariableA = 757, kObjectVariableB = 761;
+inline constexpr std::size_t kObjectFieldA = 535, kObjectFieldB = 646;
+inline constexpr std::size_t kObjectNoSources = 767;
+inline constexpr Carried kSpan{38, 531};     // u32 seconds, shown as the time at kObjectSpanTime
+inline constexpr Carried kRefresh{44, 765};  // u16 seconds, shown as the time at kObjectRefreshTime
+inline constexpr std::size_t kObjectDate = 772, kObjectSpanTime = 780, kObjectRefreshTime = 788;
+inline constexpr Carried kBackground{46, 194};
+inline constexpr DWORD kGridByte = 47;  // object byte 365 bits 0-4, object byte 368 bit 0 in bit 7
+inline constexpr std::size_t kObjectGrid = 365, kObjectGridFlag = 368;
+inline constexpr Carried kFrameColour{48, 455};
+inline constexpr DWORD kPicture = 49;
+inline constexpr Carried kCurveCount{51, 820};
+inline constexpr Carried kCursorVariable{52, 809};
+inline constexpr Carried kCursorColour{54, 808};
+inline constexpr Carried kCursorByte55{55, 817};
+inline constexpr Carried kCursorByte56{56, 819};  // with the object's u32 at kObjectCursorShown set
+inline constexpr Carried kCursorByte57{57, 818};
+inline constexpr std::size_t kObjectCursorShown = 813;
+inline constexpr DWORD kFixed = 58;
+inline constexpr DWORD kCurvePointer = 3, kCurveRecord = 32;  // per curve, pointers first
+inline constexpr std::size_t kObjectCurves = 821;             // pointer of the curve array
+inline constexpr std::size_t kCurveObjectSize = 400;
+static_assert(kCursorByte57.record + 1 == kFixed);
+static_assert(kPlotArea + 8 == kMode.record);
+
+// A curve's record and what it carries of its 400-byte object.
+inline constexpr Carried kCurveFlags{6, 4};  // bits 0-2; bit 0: the limits are controller fields
+inline constexpr Carried kCurveBuffer{9, 16};
+inline constexpr Carried kCurveColour{11, 18};
+inline constexpr Carried kCurveByte12{12, 19};
+inline constexpr Carried kCurveMarkColour{13, 24};
+inline constexpr Carried kCurveMarks{14, 26};  // with the object's u32 at kCurveMarksShown set
+inline constexpr std::size_t kCurveMarksShown = 20;
+inline constexpr Carried kCurveByte15{15, 27};
+inline constexpr Carried kCurveByte16{16, 25};
+inline constexpr Carried kCurveLow{17, 28};
+inline constexpr Carried kCurveHigh{23, 32};
+inline constexpr Carried kCurveLowVariable{21, 388};
+inline constexpr Carried kCurveHighVariable{27, 392};
+inline constexpr std::size_t kCurveLowField = 166, kCurveHighField = 277;
+inline constexpr DWORD kCurveFixedByte = 29;  // 2
+inline constexpr Carried kCurveVariable{30, 396};
+static_assert(kCurveVariable.record + 2 == kCurveRecord);
+
+// The extension's trailer: three texts, the curve count and the curves'
+// names, then the block.
+inline constexpr std::array<std::size_t, 3> kObjectTexts = {296, 517, 522};
+inline constexpr std::array<Carried, 16> kBlockBytes = {{{0, 289}, {1, 290}, {2, 300}, {3, 301}, {4, 302}, {7, 365},
+                                                         {8, 366}, {9, 367}, {10, 368}, {13, 436}, {30, 453},
+                                                         {31, 454}, {32, 455}, {33, 456}, {36, 521}, {37, 526}}};
+inline constexpr Carried kBlockFont{5, 303};
+inline constexpr Carried kBlockWord11{11, 369};
+inline constexpr DWORD kBlockShares = 14;  // four u32 from kObjectShares
+inline constexpr Carried kBlockLabelFont{34, 457};
+inline constexpr DWORD kBlockRefresh = 38;  // u16 seconds of the time at kObjectRefreshTime
+inline constexpr DWORD kBlockCurveCount = 40;
+inline constexpr DWORD kBlockCurves = 41, kBlockCurveSize = 18;  // per curve two u16 of its object, 14 bytes free
+inline constexpr Carried kBlockCurveFirst{0, 14}, kBlockCurveSecond{2, 16};
+static_assert(kBlockShares + 16 == kBlockBytes[10].record);
+static_assert(kBlockRefresh + 2 == kBlockCurveCount);
+}  // namespace trendwindow
+
 // Kind 9, the meter instrument (record type 10), on both kinds of panel,
 // and the trailer its extension carries.
 namespace meter {

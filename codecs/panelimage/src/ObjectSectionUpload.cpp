@@ -26,7 +26,7 @@ namespace {
 constexpr DWORD kObjectDirectorySize = 70;
 constexpr DWORD kListHeadSize = 10;
 constexpr DWORD kFontEntrySize = 50;
-constexpr DWORD kCurveSize = 400;
+constexpr DWORD kCurveSize = recordlayout::trendwindow::kCurveObjectSize;
 constexpr DWORD kVariableHeadSize = 12, kVariableNodeSize = 10;
 constexpr SHORT kPageMarker = 100;
 constexpr DWORD kLogFontSize = 60;
@@ -355,13 +355,14 @@ struct Decoder {
         for (const auto& value : kBytes) o.put8(value.object, rec.u8(value.record));
     }
     void trendWindow(const Rec& rec, Obj& o) const {
+        using namespace layout::trendwindow;
         sharedHead(rec, o);
-        o.put8(35, rec.u8(22));
+        o.put8(layout::object::kColour, rec.u8(kColour));
         const std::span<BYTE> curves = windowRecord(rec, o);
-        const BYTE c = rec.u8(51);
+        const BYTE c = rec.u8(kCurveCount.record);
         DWORD t = extension(rec, o);
         if (t) {
-            for (const std::size_t p : {296, 517, 522}) setText(o, p, lengthWordText(image, t));
+            for (const std::size_t p : kObjectTexts) setText(o, p, lengthWordText(image, t));
             t += 1;
             for (DWORD i = 0; i < c; ++i) {
                 const std::string name = lengthWordText(image, t);
@@ -371,101 +372,107 @@ struct Decoder {
                 }
             }
             const Rec w{image, t};
-            const std::size_t bytes[][2] = {{289, 0}, {290, 1}, {300, 2}, {301, 3}, {302, 4}, {365, 7}, {366, 8},
-                                            {367, 9}, {368, 10}, {436, 13}, {453, 30}, {454, 31}, {455, 32},
-                                            {456, 33}, {521, 36}, {526, 37}};
-            for (const auto& [to, from] : bytes) o.put8(to, w.u8(static_cast<DWORD>(from)));
-            font(o, 303, w.u16(5));
-            o.put16(369, w.u16(11));
-            for (DWORD k = 0; k < 4; ++k) o.put32(437 + 4 * k, w.u32(14 + 4 * k));
-            font(o, 457, w.u16(34));
-            o.put16(765, w.u16(38));
+            for (const auto& [from, to] : kBlockBytes) o.put8(to, w.u8(from));
+            font(o, kBlockFont.object, w.u16(kBlockFont.record));
+            o.put16(kBlockWord11.object, w.u16(kBlockWord11.record));
+            for (DWORD k = 0; k < 4; ++k) o.put32(kObjectShares + 4 * k, w.u32(kBlockShares + 4 * k));
+            font(o, kBlockLabelFont.object, w.u16(kBlockLabelFont.record));
+            o.put16(kRefresh.object, w.u16(kBlockRefresh));
             for (DWORD i = 0; i < c && !curves.empty(); ++i) {
                 Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
-                curve.put16(14, w.u16(41 + 18 * i));
-                curve.put16(16, w.u16(43 + 18 * i));
+                const DWORD at = kBlockCurves + kBlockCurveSize * i;
+                curve.put16(kBlockCurveFirst.object, w.u16(at + kBlockCurveFirst.record));
+                curve.put16(kBlockCurveSecond.object, w.u16(at + kBlockCurveSecond.record));
             }
         }
         windowTimes(o);
     }
+    // One curve's record into its object.
+    void windowCurve(const Rec& q, Obj& curve, bool withVariable) const {
+        using namespace layout::trendwindow;
+        curve.put16(kCurveFlags.object,
+                    static_cast<WORD>((curve.u16(kCurveFlags.object) & ~0x07) | (q.u8(kCurveFlags.record) & 0x07)));
+        curve.put8(kCurveColour.object, q.u8(kCurveColour.record));
+        curve.put8(kCurveByte12.object, q.u8(kCurveByte12.record));
+        curve.put8(kCurveMarkColour.object, q.u8(kCurveMarkColour.record));
+        curve.put8(kCurveMarks.object, q.u8(kCurveMarks.record));
+        if (q.u8(kCurveMarks.record)) curve.put32(kCurveMarksShown, 1);
+        curve.put8(kCurveByte15.object, q.u8(kCurveByte15.record));
+        curve.put8(kCurveByte16.object, q.u8(kCurveByte16.record));
+        curve.put32(kCurveLow.object, q.u32(kCurveLow.record));
+        curve.put32(kCurveHigh.object, q.u32(kCurveHigh.record));
+        if (curve.u16(kCurveFlags.object) & 1) {
+            ref(curve, kCurveLowField);
+            ref(curve, kCurveHighField);
+        } else {
+            variable(curve, kCurveLowVariable.object, q.u16(kCurveLowVariable.record));
+            variable(curve, kCurveHighVariable.object, q.u16(kCurveHighVariable.record));
+        }
+        if (withVariable) variable(curve, kCurveVariable.object, q.u16(kCurveVariable.record));
+    }
     // The window's record behind its head, with its curves; the curve array.
     std::span<BYTE> windowRecord(const Rec& rec, Obj& o) const {
-        o.put16(363, static_cast<WORD>((o.u16(363) & ~0x07) | (rec.u8(31) & 0x07)));
-        o.put32(527, rec.u32(32));
-        o.put32(531, rec.u32(38));
-        if (rec.u16(36) || rec.u16(42)) {
-            o.put8(767, 0);
-            if (o.u8(363) & 1) {
-                ref(o, 535);
-                ref(o, 646);
+        using namespace layout::trendwindow;
+        o.put16(kMode.object, static_cast<WORD>((o.u16(kMode.object) & ~0x07) | (rec.u8(kMode.record) & 0x07)));
+        o.put32(kObjectStart, rec.u32(kStart));
+        o.put32(kSpan.object, rec.u32(kSpan.record));
+        if (rec.u16(kSourceA) || rec.u16(kSourceB)) {
+            o.put8(kObjectNoSources, 0);
+            if (o.u8(kMode.object) & 1) {
+                ref(o, kObjectFieldA);
+                ref(o, kObjectFieldB);
             } else {
-                variable(o, 757, rec.u16(36));
-                variable(o, 761, rec.u16(42));
+                variable(o, kObjectVariableA, rec.u16(kSourceA));
+                variable(o, kObjectVariableB, rec.u16(kSourceB));
             }
         } else {
-            o.put8(767, 1);
+            o.put8(kObjectNoSources, 1);
         }
-        o.put16(765, rec.u16(44));
-        o.put16(194, rec.u8(46));
-        o.put8(368, rec.u8(47));
-        o.put8(455, rec.u8(48));
-        const BYTE c = rec.u8(51);
-        o.put8(820, c);
-        const BYTE e = rec.u8(8);
+        o.put16(kRefresh.object, rec.u16(kRefresh.record));
+        o.put16(kBackground.object, rec.u8(kBackground.record));
+        o.put8(kObjectGridFlag, rec.u8(kGridByte));
+        o.put8(kFrameColour.object, rec.u8(kFrameColour.record));
+        const BYTE c = rec.u8(kCurveCount.record);
+        o.put8(kCurveCount.object, c);
+        const BYTE e = rec.u8(kBlockSize);
         if (e) {
-            variable(o, 809, rec.u16(52));
-            o.put8(808, rec.u8(54));
+            variable(o, kCursorVariable.object, rec.u16(kCursorVariable.record));
+            o.put8(kCursorColour.object, rec.u8(kCursorColour.record));
         }
-        if (e == 6) {
-            o.put8(817, rec.u8(55));
-            o.put8(819, rec.u8(56));
-            o.put8(818, rec.u8(57));
-            if (rec.u8(56)) o.put32(813, 1);
+        if (e == kWrittenBlockSize) {
+            o.put8(kCursorByte55.object, rec.u8(kCursorByte55.record));
+            o.put8(kCursorByte56.object, rec.u8(kCursorByte56.record));
+            o.put8(kCursorByte57.object, rec.u8(kCursorByte57.record));
+            if (rec.u8(kCursorByte56.record)) o.put32(kObjectCursorShown, 1);
         }
-        const DWORD curvePointers = e == 6 ? 58 : e ? 55 : 52;
+        // The curve pointers follow the block, whatever its size.
+        const DWORD curvePointers = e == kWrittenBlockSize ? kFixed : e ? kCursorByte55.record : kCursorVariable.record;
         std::span<BYTE> curves;
         if (c) {
             const VADDR block = AllocateForProject(kCurveSize * c);
             curves = win32::resolve(block, kCurveSize * c);
-            if (!curves.empty()) o.put32(821, block);
+            if (!curves.empty()) o.put32(kObjectCurves, block);
         }
         for (DWORD i = 0; i < c && !curves.empty(); ++i) {
             Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
             DWORD at = 0;
-            if (!rec.far(curvePointers + 3 * i, at)) continue;
-            const Rec q{image, at};
-            curve.put16(4, static_cast<WORD>((curve.u16(4) & ~0x07) | (q.u8(6) & 0x07)));
-            curve.put8(18, q.u8(11));
-            curve.put8(19, q.u8(12));
-            curve.put8(24, q.u8(13));
-            curve.put8(26, q.u8(14));
-            if (q.u8(14)) curve.put32(20, 1);
-            curve.put8(27, q.u8(15));
-            curve.put8(25, q.u8(16));
-            curve.put32(28, q.u32(17));
-            curve.put32(32, q.u32(23));
-            if (curve.u16(4) & 1) {
-                ref(curve, 166);
-                ref(curve, 277);
-            } else {
-                variable(curve, 388, q.u16(21));
-                variable(curve, 392, q.u16(27));
-            }
-            if (e) variable(curve, 396, q.u16(30));
+            if (!rec.far(curvePointers + kCurvePointer * i, at)) continue;
+            windowCurve(Rec{image, at}, curve, e != 0);
         }
         return curves;
     }
     // The window's start, span and refresh time in the editor's forms.
     static void windowTimes(Obj& o) {
+        using namespace layout::trendwindow;
         PanelDateRecord date = {};
-        SecondsToDateTime(o.u32(527), date);
+        SecondsToDateTime(o.u32(kObjectStart), date);
         PanelTimeRecord span = {}, time = {};
-        SecondsToTime(o.u32(531), span);
-        SecondsToTime(o.u16(765), time);
-        for (DWORD i = 0; i < 7; ++i) o.put8(772 + i, date[i]);
+        SecondsToTime(o.u32(kSpan.object), span);
+        SecondsToTime(o.u16(kRefresh.object), time);
+        for (DWORD i = 0; i < 7; ++i) o.put8(kObjectDate + i, date[i]);
         for (DWORD i = 0; i < 3; ++i) {
-            o.put8(780 + i, span[i]);
-            o.put8(788 + i, time[i]);
+            o.put8(kObjectSpanTime + i, span[i]);
+            o.put8(kObjectRefreshTime + i, time[i]);
         }
     }
     // The meter's values in the record that both kinds of panel share.
@@ -1026,26 +1033,27 @@ struct DecoderV3 {
         putBox(o, box);
     }
     void trendWindow(const Rec& rec, ExtensionReader& t, Obj& o, const std::vector<std::string>& curveNames) const {
-        o.put8(436, rec.u8(22));
+        using namespace layout::trendwindow;
+        o.put8(kBlockBytes[9].object, rec.u8(kColour));
         const std::span<BYTE> curves = graphic().windowRecord(rec, o);
-        const BYTE c = rec.u8(51);
+        const BYTE c = rec.u8(kCurveCount.record);
         const auto curve = [&](DWORD i) { return Obj{curves.subspan(kCurveSize * i, kCurveSize)}; };
         o.put8(289, t.u8());
         o.put8(290, t.u8());
-        if (!multiLanguage) setText(o, 296, t.text41());
+        if (!multiLanguage) setText(o, kObjectTexts[0], t.text41());
         for (const std::size_t at : {300, 301, 302}) o.put8(at, t.u8());
-        font(o, 303, t.u16());
+        font(o, kBlockFont.object, t.u16());
         for (const std::size_t at : {365, 366, 367, 368}) o.put8(at, t.u8());
-        o.put16(369, t.u16());
+        o.put16(kBlockWord11.object, t.u16());
         o.put8(436, t.u8());
-        for (const std::size_t at : {437, 441, 445, 449}) o.put32(at, t.u16());
+        for (DWORD k = 0; k < 4; ++k) o.put32(kObjectShares + 4 * k, t.u16());
         for (const std::size_t at : {453, 454, 455, 456}) o.put8(at, t.u8());
-        font(o, 457, t.u16());
-        if (!multiLanguage) setText(o, 517, t.text41());
+        font(o, kBlockLabelFont.object, t.u16());
+        if (!multiLanguage) setText(o, kObjectTexts[1], t.text41());
         o.put8(521, t.u8());
-        if (!multiLanguage) setText(o, 522, t.text41());
+        if (!multiLanguage) setText(o, kObjectTexts[2], t.text41());
         o.put8(526, t.u8());
-        o.put16(765, t.u16());
+        o.put16(kRefresh.object, t.u16());
         const BYTE stored = t.u8();
         for (DWORD i = 0; i < stored && t.ok; ++i) {
             if (multiLanguage && curves.empty()) break;
@@ -1055,8 +1063,8 @@ struct DecoderV3 {
             if (i >= c || curves.empty() || !t.ok) continue;
             Obj q = curve(i);
             setText(q, 0, name);
-            q.put16(14, first);
-            q.put16(16, second);
+            q.put16(kBlockCurveFirst.object, first);
+            q.put16(kBlockCurveSecond.object, second);
         }
         pixelBox(rec, o, o.u8(289), o.u8(290));
         Decoder::windowTimes(o);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t kPanelInfoGraphicCells = 125;
 constexpr DWORD kTrailerNameSize = 8;
-constexpr std::size_t kCurveSize = 400;
+constexpr std::size_t kCurveSize = recordlayout::trendwindow::kCurveObjectSize;
 
 enum Variant : BYTE { kGraphic = 1, kPlain = 2, kPlainPaired = 3 };
 
@@ -535,39 +535,62 @@ WORD trendBufferNumber(sPROJECT& project, DWORD identifier) {
 }
 
 std::span<BYTE> curveArray(std::span<const BYTE> object, DWORD curves) {
+    using namespace recordlayout::trendwindow;
     if (curves == 0) return {};
-    return win32::resolve(dwordAt(object, 821), kCurveSize * curves);
+    return win32::resolve(dwordAt(object, kObjectCurves), kCurveSize * curves);
 }
 
 void writeCurve(sPROJECT& project, std::span<BYTE> q, Image& image, DWORD at) {
+    using namespace recordlayout::trendwindow;
     Record c{image, at};
-    const BYTE flags = byteAt(q, 4);
-    c.put8(6, flags & 0x07);
-    c.put16(9, trendBufferNumber(project, wordAt(q, 16)));
-    c.put8(11, CapabilityColour(byteAt(q, 18)));
-    c.put8(12, byteAt(q, 19));
-    c.put8(13, CapabilityColour(byteAt(q, 24)));
-    c.put8(14, dwordAt(q, 20) ? byteAt(q, 26) : 0);
-    c.put8(16, byteAt(q, 25));
-    c.put32(17, dwordAt(q, 28));
-    c.put32(23, dwordAt(q, 32));
+    const BYTE flags = byteAt(q, kCurveFlags.object);
+    c.put8(kCurveFlags.record, flags & 0x07);
+    c.put16(kCurveBuffer.record, trendBufferNumber(project, wordAt(q, kCurveBuffer.object)));
+    c.put8(kCurveColour.record, CapabilityColour(byteAt(q, kCurveColour.object)));
+    c.put8(kCurveByte12.record, byteAt(q, kCurveByte12.object));
+    c.put8(kCurveMarkColour.record, CapabilityColour(byteAt(q, kCurveMarkColour.object)));
+    c.put8(kCurveMarks.record, dwordAt(q, kCurveMarksShown) ? byteAt(q, kCurveMarks.object) : 0);
+    c.put8(kCurveByte16.record, byteAt(q, kCurveByte16.object));
+    c.put32(kCurveLow.record, dwordAt(q, kCurveLow.object));
+    c.put32(kCurveHigh.record, dwordAt(q, kCurveHigh.object));
     if (flags & 1) {
-        c.put16(21, NextSequence());
-        c.put16(27, NextSequence());
+        c.put16(kCurveLowVariable.record, NextSequence());
+        c.put16(kCurveHighVariable.record, NextSequence());
     } else {
-        c.put16(21, VariableNumber(project, q, 388));
-        c.put16(27, VariableNumber(project, q, 392));
+        c.put16(kCurveLowVariable.record, VariableNumber(project, q, kCurveLowVariable.object));
+        c.put16(kCurveHighVariable.record, VariableNumber(project, q, kCurveHighVariable.object));
     }
-    c.put8(29, 2);
-    c.put16(30, VariableNumber(project, q, 396));
+    c.put8(kCurveFixedByte, 2);
+    c.put16(kCurveVariable.record, VariableNumber(project, q, kCurveVariable.object));
+}
+
+// The block of the extension's trailer, behind the texts and curve names.
+std::vector<BYTE> windowBlock(std::span<BYTE> object, std::span<BYTE> curves, DWORD c) {
+    using namespace recordlayout::trendwindow;
+    std::vector<BYTE> block(kBlockCurves + kBlockCurveSize * c, 0);
+    for (const auto& [to, from] : kBlockBytes) block[to] = byteAt(object, from);
+    writeField<WORD>(block.data(), kBlockFont.record, FontNumberAt(object, kBlockFont.object));
+    writeField<WORD>(block.data(), kBlockWord11.record, wordAt(object, kBlockWord11.object));
+    for (DWORD k = 0; k < 4; ++k) writeField<DWORD>(block.data(), kBlockShares + 4 * k, dwordAt(object, kObjectShares + 4 * k));
+    writeField<WORD>(block.data(), kBlockLabelFont.record, FontNumberAt(object, kBlockLabelFont.object));
+    writeField<WORD>(block.data(), kBlockRefresh, static_cast<WORD>(SecondsOfTime(copied(object, kObjectRefreshTime).data())));
+    block[kBlockCurveCount] = static_cast<BYTE>(c);
+    if (!curves.empty())
+        for (DWORD i = 0; i < c; ++i) {
+            const DWORD at = kBlockCurves + kBlockCurveSize * i;
+            writeField<WORD>(block.data(), at + kBlockCurveFirst.record, wordAt(curves, kCurveSize * i + kBlockCurveFirst.object));
+            writeField<WORD>(block.data(), at + kBlockCurveSecond.record, wordAt(curves, kCurveSize * i + kBlockCurveSecond.object));
+        }
+    return block;
 }
 
 void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
                       const CellRecordForm* cells = nullptr) {
-    const DWORD c = byteAt(object, 820);
+    using namespace recordlayout::trendwindow;
+    const DWORD c = byteAt(object, kCurveCount.object);
     const std::span<BYTE> curves = curveArray(object, c);
     std::vector<BYTE> trailer;
-    for (const std::size_t p : {296, 517, 522}) {
+    for (const std::size_t p : kObjectTexts) {
         const auto t = LengthWordText(ObjectPointerText(object, p));
         trailer.insert(trailer.end(), t.begin(), t.end());
     }
@@ -577,67 +600,52 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
             const auto t = LengthWordText(ObjectPointerText(curves.subspan(kCurveSize * i, kCurveSize), 0));
             trailer.insert(trailer.end(), t.begin(), t.end());
         }
-    std::vector<BYTE> block(41 + 18 * c, 0);
-    const std::size_t blockBytes[][2] = {{0, 289}, {1, 290}, {2, 300}, {3, 301}, {4, 302}, {7, 365}, {8, 366},
-                                     {9, 367}, {10, 368}, {13, 436}, {30, 453}, {31, 454}, {32, 455},
-                                     {33, 456}, {36, 521}, {37, 526}};
-    for (const auto& [to, from] : blockBytes) block[to] = byteAt(object, from);
-    writeField<WORD>(block.data(), 5, FontNumberAt(object, 303));
-    writeField<WORD>(block.data(), 11, wordAt(object, 369));
-    for (DWORD k = 0; k < 4; ++k) writeField<DWORD>(block.data(), 14 + 4 * k, dwordAt(object, 437 + 4 * k));
-    writeField<WORD>(block.data(), 34, FontNumberAt(object, 457));
-    writeField<WORD>(block.data(), 38, static_cast<WORD>(SecondsOfTime(copied(object, 788).data())));
-    block[40] = static_cast<BYTE>(c);
-    if (!curves.empty())
-        for (DWORD i = 0; i < c; ++i) {
-            writeField<WORD>(block.data(), 41 + 18 * i, wordAt(curves, kCurveSize * i + 14));
-            writeField<WORD>(block.data(), 43 + 18 * i, wordAt(curves, kCurveSize * i + 16));
-        }
+    const std::vector<BYTE> block = windowBlock(object, curves, c);
     trailer.insert(trailer.end(), block.begin(), block.end());
     const std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object, trailer);
     // The extension starts behind the room of every counted curve, written or not.
-    const DWORD fixed = 58 + 35 * c;
-    Record rec = placeRecord(image, start, end, object, 11, 0, fixed, extension, 8, cells);
-    rec.put8(8, 6);
-    image.putPageOffset(start + 9, start + 58);
+    const DWORD fixed = kFixed + (kCurvePointer + kCurveRecord) * c;
+    Record rec = placeRecord(image, start, end, object, kType, 0, fixed, extension, 8, cells);
+    rec.put8(kBlockSize, kWrittenBlockSize);
+    image.putPageOffset(start + kBlockOffset, start + kFixed);
 
     const auto i32 = [&](std::size_t at) { return static_cast<int32_t>(dwordAt(object, at)); };
     int32_t x = i32(10), y = i32(14), w = i32(18), h = i32(22);
     if (cells) x = cells->box[0], y = cells->box[1], w = cells->box[2], h = cells->box[3];
-    const int32_t border = byteAt(object, 453);
+    const int32_t border = byteAt(object, kObjectBorder);
     const auto share = [](int32_t extent, DWORD percent) {
         return static_cast<int32_t>(std::trunc(extent * static_cast<double>(percent) * 0.01));
     };
-    rec.put16(23, static_cast<WORD>(x + border + share(w, dwordAt(object, 437))));
-    rec.put16(25, static_cast<WORD>(y + border + share(h, dwordAt(object, 441))));
-    rec.put16(27, static_cast<WORD>(share(w, dwordAt(object, 445)) - 2 * border));
-    rec.put16(29, static_cast<WORD>(share(h, dwordAt(object, 449)) - 2 * border));
-    rec.put8(31, byteAt(object, 363) & 0x07);
-    if (byteAt(object, 767) == 0) {
-        if (byteAt(object, 363) & 1) {
-            rec.put16(36, NextSequence());
-            rec.put16(42, NextSequence());
+    rec.put16(kPlotArea, static_cast<WORD>(x + border + share(w, dwordAt(object, kObjectShares))));
+    rec.put16(kPlotArea + 2, static_cast<WORD>(y + border + share(h, dwordAt(object, kObjectShares + 4))));
+    rec.put16(kPlotArea + 4, static_cast<WORD>(share(w, dwordAt(object, kObjectShares + 8)) - 2 * border));
+    rec.put16(kPlotArea + 6, static_cast<WORD>(share(h, dwordAt(object, kObjectShares + 12)) - 2 * border));
+    rec.put8(kMode.record, byteAt(object, kMode.object) & 0x07);
+    if (byteAt(object, kObjectNoSources) == 0) {
+        if (byteAt(object, kMode.object) & 1) {
+            rec.put16(kSourceA, NextSequence());
+            rec.put16(kSourceB, NextSequence());
         } else {
-            rec.put16(36, VariableNumber(project, object, 757));
-            rec.put16(42, VariableNumber(project, object, 761));
+            rec.put16(kSourceA, VariableNumber(project, object, kObjectVariableA));
+            rec.put16(kSourceB, VariableNumber(project, object, kObjectVariableB));
         }
     }
-    rec.put32(38, SecondsOfSpan(copied(object, 780).data()));
-    rec.put16(44, static_cast<WORD>(SecondsOfTime(copied(object, 788).data())));
-    rec.put8(46, CapabilityColour(byteAt(object, 194)));
-    rec.put8(47, static_cast<BYTE>((byteAt(object, 365) & 0x1F) | ((byteAt(object, 368) & 1) << 7)));
-    rec.put8(48, CapabilityColour(byteAt(object, 455)));
-    rec.put16(49, picture(object, 0));
-    rec.put8(51, static_cast<BYTE>(c));
-    rec.put16(52, VariableNumber(project, object, 809));
-    rec.put8(54, CapabilityColour(byteAt(object, 808)));
-    rec.put8(55, CapabilityColour(byteAt(object, 817)));
-    rec.put8(56, dwordAt(object, 813) ? byteAt(object, 819) : 0);
-    rec.put8(57, byteAt(object, 818));
+    rec.put32(kSpan.record, SecondsOfSpan(copied(object, kObjectSpanTime).data()));
+    rec.put16(kRefresh.record, static_cast<WORD>(SecondsOfTime(copied(object, kObjectRefreshTime).data())));
+    rec.put8(kBackground.record, CapabilityColour(byteAt(object, kBackground.object)));
+    rec.put8(kGridByte, static_cast<BYTE>((byteAt(object, kObjectGrid) & 0x1F) | ((byteAt(object, kObjectGridFlag) & 1) << 7)));
+    rec.put8(kFrameColour.record, CapabilityColour(byteAt(object, kFrameColour.object)));
+    rec.put16(kPicture, picture(object, 0));
+    rec.put8(kCurveCount.record, static_cast<BYTE>(c));
+    rec.put16(kCursorVariable.record, VariableNumber(project, object, kCursorVariable.object));
+    rec.put8(kCursorColour.record, CapabilityColour(byteAt(object, kCursorColour.object)));
+    rec.put8(kCursorByte55.record, CapabilityColour(byteAt(object, kCursorByte55.object)));
+    rec.put8(kCursorByte56.record, dwordAt(object, kObjectCursorShown) ? byteAt(object, kCursorByte56.object) : 0);
+    rec.put8(kCursorByte57.record, byteAt(object, kCursorByte57.object));
     if (curves.empty()) return;
     for (DWORD i = 0; i < c; ++i) {
-        const DWORD at = start + 58 + 3 * c + 32 * i;
-        image.putFarPtr(start + 58 + 3 * i, at);
+        const DWORD at = start + kFixed + kCurvePointer * c + kCurveRecord * i;
+        image.putFarPtr(start + kFixed + kCurvePointer * i, at);
         writeCurve(project, curves.subspan(kCurveSize * i, kCurveSize), image, at);
     }
 }
