@@ -62,27 +62,17 @@ constexpr AreaRow kAreas[] = {
 
 constexpr const char* kPlcStrings[] = {"", "PCD4.", "PCD6."};
 
-constexpr WORD kFloatForm = 128, kTimeDateForm = 129;
+constexpr WORD kTimeDateForm = 129;
 constexpr BYTE kScaling = 0x19;  // NUMERIC and the two bar graphs
 
+// The PCD formats, and the S-Bus's Float IEEE, inverted double word and Time & Date.
 Formats formats() {
     const BYTE fp = kBase2;
-    return {{
-        {},
-        MakeFormat(0, 0),                                          // BIT
-        MakeFormat(1, 1, false, false, fp, kScaling),              // BYTE(Bin)
-        MakeFormat(1, 1, true, false, fp, kScaling),               // BYTE(BCD)
-        MakeFormat(2, 2, false, true, fp, kScaling),               // WORD(Bin)
-        MakeFormat(2, 2, true, true, fp, kScaling),                // WORD(BCD)
-        MakeFormat(4, 3, false, true, fp, kScaling),               // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, true, fp, kScaling),                // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                          // ASCII
-        MakeFormat(4, 3, false, true, fp, 0, kFloatForm),          // FLOATING POINT
-        MakeFormat(4, 3, false, true, fp, kScaling, 0, true),      // Float IEEE
-        MakeFormat(4, 3, false, false, fp, kScaling),              // DBLE WORD INV(Bin)
-        MakeFormat(4, 3, false, false, 0, 0, kTimeDateForm),       // Time & Date
-        MakeFormat(0, 0), MakeFormat(0, 0),                        // SPC FORM 5, 6
-    }};
+    Formats f = PcdFormats();
+    f[10] = MakeFormat(4, 3, false, true, fp, kScaling, 0, true);  // Float IEEE
+    f[11] = MakeFormat(4, 3, false, false, fp, kScaling);          // DBLE WORD INV(Bin)
+    f[12] = MakeFormat(4, 3, false, false, 0, 0, kTimeDateForm);   // Time & Date
+    return f;
 }
 
 FormatAreas formatAreas() {
@@ -132,7 +122,7 @@ const DriverDescription& driverDescription() {
         .familyText = "S-BUS",
         .invertedFormat = kDwordInverted,
         .ieeeFormat = kIeeeFloat,
-        .floatForm = kFloatForm,
+        .floatForm = kPcdFloatForm,
         .numberForm = kTimeDateForm,
         .numberFormMax = 99,
         .tagRecordSize = 232,

@@ -52,25 +52,7 @@ constexpr AreaRow kAreas[] = {
 };
 
 constexpr const char* kPlcStrings[] = {"", "PCD4.", "PCD6.", "PCD3."};
-constexpr WORD kFloatForm = 128;
-constexpr BYTE kScaling = 0x19;  // NUMERIC and the two bar graphs
-
-Formats formats() {
-    const BYTE fp = kBase2;
-    return {{
-        {},
-        MakeFormat(0, 0),                                    // BIT
-        MakeFormat(1, 1, false, false, fp, kScaling),        // BYTE(Bin)
-        MakeFormat(1, 1, true, false, fp, kScaling),         // BYTE(BCD)
-        MakeFormat(2, 2, false, true, fp, kScaling),         // WORD(Bin)
-        MakeFormat(2, 2, true, true, fp, kScaling),          // WORD(BCD)
-        MakeFormat(4, 3, false, true, fp, kScaling),         // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, true, fp, kScaling),          // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                    // ASCII
-        MakeFormat(4, 3, false, true, fp, 0, kFloatForm),    // FLOATING POINT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2-6
-    }};
-}
+Formats formats() { return PcdFormats(); }
 
 FormatAreas formatAreas() {
     TableBuilder t{{}, 9};
@@ -105,7 +87,7 @@ const DriverDescription& driverDescription() {
         .familyText = "SAIA-Ethernet",
         .wordPositionText = false,
         .controllerStringLength = true,
-        .floatForm = kFloatForm,
+        .floatForm = kPcdFloatForm,
         .neutral = NeutralForm::Block,
         .tagRecordSize = 1437,
         .quotedColumns = true,

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "AegKs.h"
+#include "WordFormats.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PrefixTable.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kOtherTypes = 0x78;  // bars, graphics, touch graphics
 constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
-constexpr BYTE kScalingTypes = 0x19;
 constexpr BYTE kBlockLimit = 50;
 
 struct AreaRow {
@@ -65,22 +65,9 @@ auto makeFormatAreas() {
     return t.table;
 }
 
-FormatEntry format(BYTE size, BYTE formClass, bool bcd, bool fixedPoint) {
-    return FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0);
-}
-
+static_assert(kFormatCount == other::kWordFormatCount);
 std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    std::array<FormatEntry, kFormatCount + 1> f{};
-    f[kBit] = format(0, 0, false, false);
-    f[kByte] = format(1, 1, false, true);
-    f[kByteBcd] = format(1, 1, true, true);
-    f[kWord] = format(2, 2, false, true);
-    f[kWordBcd] = format(2, 2, true, true);
-    f[kDword] = format(4, 3, false, true);
-    f[kDwordBcd] = format(4, 3, true, true);
-    f[kAscii] = format(0, 4, false, false);
-    for (WORD id = 9; id <= kFormatCount; ++id) f[id] = format(0, 0, false, false);
-    return f;
+    return other::WordFormats({kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd});
 }
 
 AreaEntry areaEntry(WORD model, WORD area) {

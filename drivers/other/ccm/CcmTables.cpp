@@ -9,6 +9,7 @@
 #include "Ccm.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/FixedTables.h"
+#include "WordFormats.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PrefixTable.h"
 
@@ -20,7 +21,6 @@ constexpr WORD kModelCount = 6, kAreaCount = 12, kFormatCount = 14;
 constexpr WORD kRegisters = 10, kSeriesFive = 5;
 constexpr BYTE kNumeric = 0x01, kAllTypes = 0x7B, kAsciiField = 0x04;  // every field kind but ASCII
 constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
-constexpr BYTE kScalingTypes = 0x19;
 constexpr BYTE kBlockLimit = 58;
 constexpr WORD kRegisterCode = '1', kInputCode = '2', kOutputCode = '3';
 
@@ -81,22 +81,9 @@ auto makeFormatAreas() {
     return t.table;
 }
 
-FormatEntry format(BYTE size, BYTE formClass, bool bcd, bool fixedPoint) {
-    return FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0);
-}
-
+static_assert(kFormatCount == other::kWordFormatCount);
 std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    std::array<FormatEntry, kFormatCount + 1> f{};
-    f[kBit] = format(0, 0, false, false);
-    f[kByte] = format(1, 1, false, false);
-    f[kByteBcd] = format(1, 1, true, false);
-    f[kWord] = format(2, 2, false, true);
-    f[kWordBcd] = format(2, 2, true, true);
-    f[kDword] = format(4, 3, false, true);
-    f[kDwordBcd] = format(4, 3, true, true);
-    f[kAscii] = format(0, 4, false, false);
-    for (WORD id = 9; id <= kFormatCount; ++id) f[id] = format(0, 0, false, false);
-    return f;
+    return other::WordFormats({kWord, kWordBcd, kDword, kDwordBcd});
 }
 
 AreaEntry areaEntry(WORD model, WORD area) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Easy800Family.h"
+#include "WordFormats.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/PrefixTable.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
 constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
-constexpr BYTE kScalingTypes = 0x19;
 
 struct AreaRow {
     const char* prefix;
@@ -87,25 +87,10 @@ auto makeFormatAreas() {
     return t.table;
 }
 
-FormatEntry format(BYTE size, BYTE formClass, bool bcd, bool fixedPoint) {
-    return FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0);
-}
-
+constexpr WORD kSpecialFormOne = 9;
+static_assert(kFormatCount == other::kWordFormatCount);
 std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    return {{
-        {},
-        format(0, 0, false, false),  // BIT
-        format(1, 1, false, true),   // BYTE(Bin)
-        format(1, 1, true, false),   // BYTE(BCD)
-        format(2, 2, false, true),   // WORD(Bin)
-        format(2, 2, true, true),    // WORD(BCD)
-        format(4, 3, false, true),   // DBLE WORD(Bin)
-        format(4, 3, true, true),    // DBLE WORD(BCD)
-        format(0, 4, false, false),  // ASCII
-        format(0, 0, false, true),   // SPC FORM 1
-        format(0, 0, false, false), format(0, 0, false, false), format(0, 0, false, false),
-        format(0, 0, false, false), format(0, 0, false, false),
-    }};
+    return other::WordFormats({kByte, kWord, kWordBcd, kDword, kDwordBcd, kSpecialFormOne});
 }
 
 // Formats that join optimised reads, by area.

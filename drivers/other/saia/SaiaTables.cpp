@@ -76,6 +76,23 @@ const Member& ThisMember() {
     return g_member;
 }
 
+Formats PcdFormats() {
+    constexpr BYTE fp = kBase2, kScaling = 0x19;  // NUMERIC and the two bar graphs
+    return {{
+        {},
+        MakeFormat(0, 0),                                    // BIT
+        MakeFormat(1, 1, false, false, fp, kScaling),        // BYTE(Bin)
+        MakeFormat(1, 1, true, false, fp, kScaling),         // BYTE(BCD)
+        MakeFormat(2, 2, false, true, fp, kScaling),         // WORD(Bin)
+        MakeFormat(2, 2, true, true, fp, kScaling),          // WORD(BCD)
+        MakeFormat(4, 3, false, true, fp, kScaling),         // DBLE WORD(Bin)
+        MakeFormat(4, 3, true, true, fp, kScaling),          // DBLE WORD(BCD)
+        MakeFormat(0, 4),                                    // ASCII
+        MakeFormat(4, 3, false, true, fp, 0, kPcdFloatForm), // FLOATING POINT
+        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2-6
+    }};
+}
+
 const AreaRow* RowOf(WORD area) {
     const Member& member = ThisMember();
     return area >= 1 && area < member.areas.size() ? &member.areas[area] : nullptr;
