@@ -504,6 +504,7 @@ const CGXStyle* CGXGridWnd::GetColBaseStyle(ROWCOL col) const {
 
 void CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col) {
     if (m_editText && (row != m_nCurRow || col != m_nCurCol) && !StoreCurrentCell()) return;
+    if (row != m_nCurRow && m_nCurRow != 0 && !OnLeavingRow(m_nCurRow)) return;
     const bool moved = row != m_nCurRow || col != m_nCurCol;
     m_nCurRow = row;
     m_nCurCol = col;
@@ -570,7 +571,12 @@ BOOL CGXGridWnd::moveByKey(UINT key) {
     ROWCOL row = m_nCurRow, col = m_nCurCol;
     switch (key) {
         case VK_UP: row = row > m_nHeaderRows ? row - 1 : row; break;
-        case VK_DOWN: row = row < m_nRows ? row + 1 : row; break;
+        case VK_DOWN:
+            // Down from the last row (a record grid's append row) leaves it
+            // too: a row written there grows the grid by the next append row.
+            if (row == m_nRows && (!StoreCurrentCell() || !OnLeavingRow(row))) return TRUE;
+            row = row < m_nRows ? row + 1 : row;
+            break;
         case VK_LEFT: col = col > 1 ? col - 1 : col; break;
         case VK_RIGHT:
         case VK_TAB: col = col < m_nCols ? col + 1 : col; break;

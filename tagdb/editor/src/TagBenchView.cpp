@@ -330,7 +330,12 @@ void CTagBenchView::OnActivateView(BOOL activate, CView*, CView*) {
 }
 
 LRESULT CTagBenchView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
+    if (message == WM_DESTROY && m_grid.m_hWnd != nullptr) {
+        // Every tag edit is written at once: a tag still being typed when
+        // the group window or the program closes is written now, not lost.
+        m_grid.StoreCurrentCell();
+        if (m_grid.IsEditing()) m_grid.Update();
+    } else if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
         ::MoveWindow(m_grid.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     } else if (message == WM_HELP) {
         if (ShowHelpPopup()) return TRUE;

@@ -51,6 +51,9 @@ public:
     // the recordset refuses it.
     virtual BOOL Update();
     void CancelRecord() { m_edit = {}; }
+    // Leaving a row writes its pending change, a tag typed in the append row
+    // as well as an edited record.
+    BOOL OnLeavingRow(ROWCOL row) override { return m_edit.row != row || Update(); }
     // Before a new record is written: fields the columns do not fill.
     virtual void OnAddNewRecord(CDaoRecordset* recordset) {}
     virtual void OnAddedNewRecord() {}

@@ -194,6 +194,9 @@ public:
     void SetCurrentCell(ROWCOL row, ROWCOL col);
     // The current cell moved to another cell.
     virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col) {}
+    // The current cell is about to leave its row (its text already stored):
+    // a record grid writes the row there; FALSE keeps the cell in the row.
+    virtual BOOL OnLeavingRow(ROWCOL row) { return TRUE; }
     // Typing begins in the current cell.
     virtual void OnStartEditing(ROWCOL row, ROWCOL col) {}
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TagBenchWindows.h"
 #include "testsupport/RealInput.h"
 
 namespace {
@@ -13,26 +14,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kGridColors = "Software\\Quen\\TagBench\\Grid Colors";
-constexpr int kSplashWidth = 160;
-
-// The splash bears the main window's title and closes itself after a moment;
-// keys given while it shows go to it, so wait as a person does for the main
-// window alone.
-realinput::Window waitForMainWindow(realinput::Display& display) {
-    realinput::Window main = 0;
-    realinput::Display::waitUntil([&] {
-        const std::vector<realinput::Window> found = display.findWindows("^TagBench");
-        main = found.size() == 1 && display.geometry(found.front()).width > kSplashWidth ? found.front() : 0;
-        return main != 0;
-    });
-    if (main == 0) display.screenshot("no-main-window");
-    return main;
-}
 
 void startAndEnd(const std::vector<std::string>& keys) {
     realinput::Display display;
     realinput::Program bench = display.start("TagBnch");
-    const realinput::Window main = waitForMainWindow(display);
+    const realinput::Window main = tagbenchinput::waitForMainWindow(display);
     ASSERT_NE(main, 0u) << "the main window did not show alone";
     display.activate(main);
     display.sync();

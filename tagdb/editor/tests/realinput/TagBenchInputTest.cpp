@@ -1,0 +1,193 @@
+// TagBench's first day under real input: a tag database of a Modbus/TCP
+// dictionary, a group opened by a double click in the dictionary tree, a tag
+// name typed into the grid, its address given in the driver's field address
+// dialog with typed offsets, the program closed from the window manager and
+// what it saved read back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TagBenchWindows.h"
+#include "testsupport/RealInput.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kRows = R"sql(
+INSERT INTO DictionaryTable VALUES ('Line', 'Modbus/TCP', 'P32MPLC160.dll', 'Generic ModbusTCP', 1);
+INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (1, 'Line', 'Pumps');
+)sql";
+
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string text = message != nullptr ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(code, SQLITE_OK) << text;
+}
+
+// "name|address|format" of every tag, one line each.
+std::string savedTags(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string rows;
+    if (sqlite3_prepare_v2(db, "SELECT Tag, Logical_address, Data_Format FROM TagTable ORDER BY Tag", -1, &statement,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < 3; ++column) {
+                const auto* text = sqlite3_column_text(statement, column);
+                rows += text != nullptr ? reinterpret_cast<const char*>(text) : "";
+                rows += column < 2 ? "|" : "\n";
+            }
+        }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string makeDatabase(const std::filesystem::path& path) {
+    std::ifstream script(MDB_SCHEMA_SCRIPT);
+    std::stringstream text;
+    text << script.rdbuf();
+    runSql(path.string(), text.str() + kRows);
+    return path.string();
+}
+
+class TagBenchInputTest : public ::testing::Test {
+protected:
+    void startOn(const std::string& database) {
+        bench_ = display_.start("TagBnch", {database});
+        main_ = tagbenchinput::waitForMainWindow(display_);
+        ASSERT_NE(main_, 0u) << "the main window did not show alone";
+        display_.activate(main_);
+        display_.sync();
+    }
+    void closeFromWindowManager() {
+        display_.activate(main_);
+        display_.key("alt+F4");
+        const bool ended = bench_.waitForExit(30s);
+        if (!ended) display_.screenshot("still-running");
+        ASSERT_TRUE(ended) << "TagBench still runs";
+        EXPECT_EQ(bench_.exitCode(), 0);
+    }
+    // The tree shows the database closed: its root is selected by a click,
+    // Right opens it and the dictionary below, and the group is double
+    // clicked where it then lies.
+    void openGroupByDoubleClick() {
+        display_.click(main_, kRootX, kRootY);
+        display_.key("Right");
+        display_.key("Down");
+        display_.key("Right");
+        display_.sync();
+        display_.doubleClick(main_, kGroupX, kGroupY);
+        const bool opened = realinput::Display::waitUntil(
+            [&] { return display_.title(main_).find(": Line : Pumps") != std::string::npos; }, 30s);
+        if (!opened) display_.screenshot("group-not-opened");
+        ASSERT_TRUE(opened) << "the double click did not open the group; title: " << display_.title(main_);
+    }
+    void typeIntoCell(int x, int y, const std::string& text) {
+        display_.click(main_, x, y);
+        display_.type(text);
+        display_.sync();
+    }
+    // The driver's field address dialog of a row, opened by a click on its
+    // address cell (the cell is the button).
+    realinput::Window openAddressDialog(int row) {
+        display_.click(main_, kAddressX, rowY(row));
+        const realinput::Window sheet = display_.waitForWindow("^Data Field Properties$", 30s);
+        if (sheet != 0) display_.activate(sheet);
+        return sheet;
+    }
+    void replaceText(realinput::Window window, int x, int y, const std::string& text) {
+        display_.click(window, x, y);
+        display_.key("End shift+Home");
+        display_.type(text);
+        display_.key("Tab");
+        display_.sync();
+    }
+    static int rowY(int row) { return kFirstRowY + (row - 1) * kRowHeight; }
+
+    // Where things lie in the main window (1280 by 1024 screen, the program
+    // folder's fonts) and in the address dialog.
+    static constexpr int kRootX = 72;
+    static constexpr int kRootY = 84;
+    static constexpr int kGroupX = 106;
+    static constexpr int kGroupY = 121;
+    static constexpr int kTagX = 270;
+    static constexpr int kAddressX = 423;
+    static constexpr int kFirstRowY = 72;
+    static constexpr int kRowHeight = 18;
+    static constexpr int kOffsetEditX = 169;
+    static constexpr int kOffsetEditY = 155;
+    static constexpr int kAddressEditX = 205;
+    static constexpr int kAddressEditY = 184;
+
+    testsupport::TempFolder folder_;
+    realinput::Display display_;
+    realinput::Program bench_;
+    realinput::Window main_ = 0;
+};
+
+// The tag typed into the grid is in the database after the program closed,
+// and the reopened group takes another: both are kept.
+TEST_F(TagBenchInputTest, AGroupOpensByDoubleClickAndKeepsTagNamesTypedIntoTheGrid) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    display_.screenshot("typed");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1||\n");
+
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(2), "Valve2");
+    display_.key("Down");
+    display_.screenshot("reopened-typed");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1||\nValve2||\n");
+}
+
+// The Modbus/TCP field address dialog takes a typed offset (the address
+// follows) and a typed address; OK stores the address in the row.
+TEST_F(TagBenchInputTest, TheModbusTcpAddressDialogTakesTypedOffsetsAndAddresses) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    const realinput::Window sheet = openAddressDialog(1);
+    ASSERT_NE(sheet, 0u);
+    replaceText(sheet, kOffsetEditX, kOffsetEditY, "400012");
+    display_.screenshot("offset-typed");
+    display_.key("Return");
+    ASSERT_TRUE(display_.waitForNoWindow("^Data Field Properties$"));
+    display_.activate(main_);
+    display_.click(main_, kTagX, rowY(1));
+    display_.key("Down");  // writes the row; the next append row follows
+
+    typeIntoCell(kTagX, rowY(2), "Pump2");
+    const realinput::Window again = openAddressDialog(2);
+    ASSERT_NE(again, 0u);
+    replaceText(again, kAddressEditX, kAddressEditY, "HREG400020");
+    display_.screenshot("address-typed");
+    display_.key("Return");
+    ASSERT_TRUE(display_.waitForNoWindow("^Data Field Properties$"));
+    display_.activate(main_);
+    display_.key("Down");
+    display_.screenshot("addresses-given");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1|HREG400012|WORD(Bin)\nPump2|HREG400020|WORD(Bin)\n");
+}
+
+}  // namespace
