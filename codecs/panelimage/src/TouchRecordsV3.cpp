@@ -8,6 +8,7 @@
 #include "CodecSupport.h"
 #include "FontTable.h"
 #include "InternalVariables.h"
+#include "ObjectRecordLayout.h"
 #include "ObjectRecordsV4.h"
 #include "ObjectSection.h"
 #include "P32SAVEGET.h"
@@ -489,63 +490,69 @@ void extensionHead(ExtensionBytes& e, const sPROJECT& project, std::span<const B
     e.look(flag);
 }
 
-constexpr std::size_t kCurveSize = 400;
+constexpr std::size_t kCurveSize = recordlayout::trendwindow::kCurveObjectSize;
 
 std::vector<BYTE> trendWindowExtension(const sPROJECT& project, std::span<const BYTE> object) {
+    using namespace recordlayout::trendwindow;
     if (!ProjectUploadable(project)) return {};
-    const BYTE count = byteAt(object, 820);
-    const auto curves = count ? win32::resolve(dwordAt(object, 821), kCurveSize * count) : std::span<BYTE>{};
+    const BYTE count = byteAt(object, kCurveCount.object);
+    const auto curves = count ? win32::resolve(dwordAt(object, kObjectCurves), kCurveSize * count) : std::span<BYTE>{};
     const auto curve = [&](DWORD i) { return curves.subspan(kCurveSize * i, kCurveSize); };
     std::vector<std::string> curveNames;
     for (DWORD i = 0; i < count && !curves.empty(); ++i) curveNames.push_back(ObjectPointerText(curve(i), 0));
     const bool multi = MultiLanguageExtensions(project);
     ExtensionBytes e(object);
-    extensionHead(e, project, object, flagByte(object), {296, 517, 522}, curveNames, count);
+    extensionHead(e, project, object, flagByte(object), {kObjectTexts[0], kObjectTexts[1], kObjectTexts[2]},
+                  curveNames, count);
     e.bytes({289, 290});
-    if (!multi) e.pointerText41(296);
+    if (!multi) e.pointerText41(kObjectTexts[0]);
     e.bytes({300, 301, 302});
-    e.font(303);
-    e.bytes({365, 366, 367, 368});
-    e.words({369});
+    e.font(kBlockFont.object);
+    e.bytes({kObjectGrid, 366, 367, kObjectGridFlag});
+    e.words({kBlockWord11.object});
     e.bytes({436});
-    e.words({437, 441, 445, 449});  // the low halves of the window's shares
-    e.bytes({453, 454, 455, 456});
-    e.font(457);
-    if (!multi) e.pointerText41(517);
+    // the low halves of the window's shares
+    e.words({kObjectShares, kObjectShares + 4, kObjectShares + 8, kObjectShares + 12});
+    e.bytes({kObjectBorder, 454, kFrameColour.object, 456});
+    e.font(kBlockLabelFont.object);
+    if (!multi) e.pointerText41(kObjectTexts[1]);
     e.bytes({521});
-    if (!multi) e.pointerText41(522);
+    if (!multi) e.pointerText41(kObjectTexts[2]);
     e.bytes({526});
-    e.words({765});
+    e.words({kRefresh.object});
     e.u8(count);
     // Each curve's block ends in 14 bytes that nothing fills; the
     // single-language form keeps room for every counted curve.
-    constexpr int kCurveBlockSpare = 14;
+    constexpr DWORD kCurveBlockSpare = kBlockCurveSize - 4;
     for (DWORD i = 0; i < count; ++i) {
         if (curves.empty() && multi) break;
         if (!multi) e.text41(curves.empty() ? std::string() : curveNames[i]);
-        e.u16(curves.empty() ? 0 : wordAt(curve(i), 14));
-        e.u16(curves.empty() ? 0 : wordAt(curve(i), 16));
-        for (int k = 0; k < kCurveBlockSpare; ++k) e.u8(0);
+        e.u16(curves.empty() ? 0 : wordAt(curve(i), kBlockCurveFirst.object));
+        e.u16(curves.empty() ? 0 : wordAt(curve(i), kBlockCurveSecond.object));
+        for (DWORD k = 0; k < kCurveBlockSpare; ++k) e.u8(0);
     }
     return e.take();
 }
 
 std::vector<BYTE> meterExtension(const sPROJECT& project, std::span<const BYTE> object) {
+    using namespace recordlayout::meter;
     if (!ProjectUploadable(project)) return {};
     const bool multi = MultiLanguageExtensions(project);
     ExtensionBytes e(object);
-    extensionHead(e, project, object, byteAt(object, 839), {684, 688, 692});
-    e.bytes({289, 290, 296, 319, 320, 321, 325, 326, 327, 328});
-    for (std::size_t i = 0; i < 10; ++i) e.u16(wordAt(object, 329 + 4 * i));
-    for (std::size_t i = 0; i < 10; ++i) e.u16(wordAt(object, 369 + 4 * i));
-    for (std::size_t i = 0; i < 10; ++i) e.u8(byteAt(object, 409 + i));
-    e.bytes({419, 420, 421, 422});
-    e.font(423);
-    e.bytes({494, 495, 496, 497, 498, 499, 500, 681, 682, 683});
-    for (const std::size_t f : {501, 561, 621}) e.font(f);
+    extensionHead(e, project, object, byteAt(object, kObjectRotation), {kObjectTexts[0], kObjectTexts[1], kObjectTexts[2]});
+    for (const std::size_t at : kTrailerBytes) e.u8(byteAt(object, at));
+    for (std::size_t i = 0; i < kMarkCount; ++i) e.u16(wordAt(object, kMarksA.object + 4 * i));
+    for (std::size_t i = 0; i < kMarkCount; ++i) e.u16(wordAt(object, kMarksB.object + 4 * i));
+    for (std::size_t i = 0; i < kMarkCount; ++i) e.u8(byteAt(object, kTrailerMarkBytes.object + i));
+    for (std::size_t i = 0; i < 4; ++i) e.u8(byteAt(object, kTrailerNeedleBytes.object + i));
+    e.font(kTrailerFont.object);
+    e.u8(byteAt(object, kTrailerByte66.object));
+    for (const recordlayout::Carried bytes : {kTrailerLabelBytesA, kTrailerLabelBytesB, kTrailerLabelBytesC})
+        for (std::size_t j = 0; j < kLabelCount; ++j) e.u8(byteAt(object, bytes.object + j));
+    for (std::size_t j = 0; j < kLabelCount; ++j) e.font(kTrailerLabelFonts.object + kLabelFontStride * j);
     if (!multi)
-        for (const std::size_t p : {684, 688, 692}) e.pointerText41(p);
-    for (const BYTE b : objectv4::TrailerName(object, 807)) e.u8(b);
+        for (const std::size_t p : kObjectTexts) e.pointerText41(p);
+    for (const BYTE b : objectv4::TrailerName(object, recordlayout::touchcell::kMeterName)) e.u8(b);
     return e.take();
 }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "ObjectDirectory.h"
+#include "ObjectRecordLayout.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
 
 namespace saveget {
 namespace {
 
-constexpr std::size_t kCurveSize = 400;
+constexpr std::size_t kCurveSize = recordlayout::trendwindow::kCurveObjectSize;
 constexpr int kEighthSpecialList = 8;
 
 // The object list of `page`: the first with that page index and objects.
