@@ -13,6 +13,7 @@
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "TouchRecordsV3.h"
+#include "TouchReferences.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -157,6 +158,15 @@ WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::
 }
 
 WORD NextSequence() { return ObjectCounters().sequence++; }
+
+WORD PictureNumber(std::span<const BYTE> object, DWORD k) {
+    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
+}
+
+WORD StatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
+    if (offset + kReferenceSize > object.size()) return 0xFFFF;
+    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
+}
 
 }  // namespace objectv4
 

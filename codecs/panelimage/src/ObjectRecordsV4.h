@@ -64,6 +64,11 @@ std::vector<BYTE> LengthWordText(const std::string& text);
 // The internal variable number of the name an object pointer names.
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer);
 WORD NextSequence();
+// The image's number of the object's picture k (its u16 at 281 + 2k).
+WORD PictureNumber(std::span<const BYTE> object, DWORD k);
+// The status index of the field reference at `offset` of the object; 0xFFFF
+// when the object is too short to hold it.
+WORD StatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset);
 // The 8-byte picture name that the object pointer at `pointer` names, zero-padded.
 std::array<BYTE, 8> TrailerName(std::span<const BYTE> object, std::size_t pointer);
 // The font number of the 60-byte font description at `offset` of the object.

@@ -33,13 +33,9 @@ constexpr DWORD kSingleExtensionFixed = 66;
 constexpr DWORD kMultiExtensionFixed = 27;
 constexpr std::size_t kPanelInfoGraphicCells = 125;
 
-BYTE byteAt(std::span<const BYTE> object, std::size_t offset) { return offset < object.size() ? object[offset] : 0; }
-WORD wordAt(std::span<const BYTE> object, std::size_t offset) {
-    return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
-}
-DWORD dwordAt(std::span<const BYTE> object, std::size_t offset) {
-    return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
-}
+using objectv4::byteAt;
+using objectv4::dwordAt;
+using objectv4::wordAt;
 
 // Rows above the cell that a label in the panel's fixed font takes.
 BYTE labelRows(std::span<const BYTE> object, const BYTE* capability) {
@@ -71,16 +67,9 @@ bool graphicRecord(std::span<const BYTE> object) {
     return panelInfo && (panelInfo[kPanelInfoGraphicCells] & 0x02);
 }
 
-WORD picture(std::span<const BYTE> object, int k) {
-    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
-}
-
-WORD nextSequence() { return ObjectCounters().sequence++; }
-
-WORD statusIndex(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
-    if (offset + kReferenceSize > object.size()) return 0xFFFF;
-    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
-}
+using objectv4::NextSequence;
+using objectv4::PictureNumber;
+using objectv4::StatusIndexAt;
 
 BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 276) & 0x08) ? 1 : 0; }
 
@@ -133,20 +122,20 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
     const auto pictureOrColours = [&](DWORD at, int second) {
         // graphic: two pictures; plain: the colour pair and picture 0
         if (graphic) {
-            image.put16(at, picture(object, 0));
-            image.put16(at + 2, picture(object, second));
+            image.put16(at, PictureNumber(object, 0));
+            image.put16(at + 2, PictureNumber(object, second));
         } else {
             image.put8(at, released);
             image.put8(at + 1, pressed);
-            image.put16(at + 2, picture(object, 0));
+            image.put16(at + 2, PictureNumber(object, 0));
         }
     };
     // bytes 11-17 of push and illuminated buttons
     const auto buttonHead = [&](std::size_t reference) {
         image.put16(r + 11, 0xFFFF);
         image.put8(r + 13, byteAt(object, 289));
-        image.put16(r + 14, nextSequence());
-        image.put16(r + 16, statusIndex(project, object, reference));
+        image.put16(r + 14, NextSequence());
+        image.put16(r + 16, StatusIndexAt(project, object, reference));
     };
     image.put8(r + 10, AttributeByteV3(object));
     switch (byteAt(object, 0)) {
@@ -163,17 +152,17 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
         break;
     case 3:
         buttonHead(410);
-        image.put16(r + 18, nextSequence());
-        image.put16(r + 20, statusIndex(project, object, 299));
+        image.put16(r + 18, NextSequence());
+        image.put16(r + 20, StatusIndexAt(project, object, 299));
         if (graphic) {
-            for (int k = 0; k < 4; ++k) image.put16(r + 22 + 2 * k, picture(object, k));
+            for (int k = 0; k < 4; ++k) image.put16(r + 22 + 2 * k, PictureNumber(object, k));
             image.put8(r + 30, bit3(object));
         } else {
             image.put8(r + 22, released);
             image.put8(r + 23, released);
             image.put8(r + 24, pressed);
             image.put8(r + 25, pressed);
-            image.put16(r + 26, picture(object, 0));
+            image.put16(r + 26, PictureNumber(object, 0));
             image.put8(r + 28, bit3(object));
         }
         break;
@@ -182,11 +171,11 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
         const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
         image.put16(r + 11, code);
         const bool noPictures = byteAt(object, 173) == 8;
-        const auto graphicPicture = [&](int k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
+        const auto graphicPicture = [&](int k) { return noPictures ? WORD{0xFFFF} : PictureNumber(object, k); };
         if (layout.type == 2) {
-            image.put16(r + 13, nextSequence());
+            image.put16(r + 13, NextSequence());
             AlignStatusIndexCounter();
-            image.put16(r + 15, statusIndex(project, object, 305));
+            image.put16(r + 15, StatusIndexAt(project, object, 305));
             AlignStatusIndexCounter();
             image.put32(r + 21, 1);
             if (graphic) {
@@ -194,10 +183,10 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
             } else {
                 image.put8(r + 25, released);
                 image.put8(r + 26, pressed);
-                image.put16(r + 27, picture(object, 0));
+                image.put16(r + 27, PictureNumber(object, 0));
                 image.put8(r + 29, released);
                 image.put8(r + 30, pressed);
-                image.put16(r + 31, picture(object, 1));
+                image.put16(r + 31, PictureNumber(object, 1));
             }
         } else if (graphic) {
             image.put16(r + 13, graphicPicture(0));
@@ -209,35 +198,35 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
     }
     case 5:
         if (layout.type == 8) {
-            image.put16(r + 10, nextSequence());
-            image.put16(r + 12, statusIndex(project, object, 297));
+            image.put16(r + 10, NextSequence());
+            image.put16(r + 12, StatusIndexAt(project, object, 297));
             if (graphic) {
-                image.put16(r + 14, picture(object, 0));
-                image.put16(r + 16, picture(object, 1));
+                image.put16(r + 14, PictureNumber(object, 0));
+                image.put16(r + 16, PictureNumber(object, 1));
             } else {
                 image.put8(r + 14, lightColour(object, 0, mono));
                 image.put8(r + 15, lightColour(object, 1, mono));
-                image.put16(r + 16, picture(object, 0));
+                image.put16(r + 16, PictureNumber(object, 0));
             }
         } else {
             image.put8(r + 10, 0);
             image.put16(r + 11, 0x00FF);
-            image.put16(r + 13, nextSequence());
+            image.put16(r + 13, NextSequence());
             AlignStatusIndexCounter();
-            image.put16(r + 15, statusIndex(project, object, 305));
+            image.put16(r + 15, StatusIndexAt(project, object, 305));
             AlignStatusIndexCounter();
             image.put32(r + 21, dwordAt(object, 289) - 1);
             const DWORD states = lightStates(object);
             for (DWORD i = 0; i < states; ++i) {
                 const DWORD at = r + 25 + 4 * i;
                 if (graphic) {
-                    image.put16(at, picture(object, static_cast<int>(i)));
-                    image.put16(at + 2, picture(object, static_cast<int>(i)));
+                    image.put16(at, PictureNumber(object, static_cast<int>(i)));
+                    image.put16(at + 2, PictureNumber(object, static_cast<int>(i)));
                 } else {
                     const BYTE colour = lightColour(object, static_cast<int>(i), mono);
                     image.put8(at, colour);
                     image.put8(at + 1, colour);
-                    image.put16(at + 2, picture(object, 0));
+                    image.put16(at + 2, PictureNumber(object, 0));
                 }
             }
         }
@@ -301,7 +290,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     image.put8(start + 9, box.height);
     AlignStatusIndexCounter();
     for (DWORD i = 0; i < positions; ++i) {
-        const WORD index = statusIndex(project, object, 313 + 111 * i);
+        const WORD index = StatusIndexAt(project, object, 313 + 111 * i);
         if (i == 0) image.put16(start + 10, index);
     }
     AlignStatusIndexCounter();
@@ -319,15 +308,15 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
         image.put8(r + 5, width);
         image.put8(r + 6, box.height);
         image.put16(r + 7, 0xFFFF);
-        image.put16(r + 9, nextSequence());
+        image.put16(r + 9, NextSequence());
         const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && (byteAt(object, 276) & 0x08) ? 2 : 0;
         if (graphic) {
-            image.put16(r + 11, picture(object, static_cast<int>(i)));
+            image.put16(r + 11, PictureNumber(object, static_cast<int>(i)));
             image.put8(r + 13, code);
         } else {
             const BYTE cell = byteAt(object, 192), label = byteAt(object, 264);
             image.put8(r + 11, mono ? static_cast<BYTE>(label + 16 * cell) : static_cast<BYTE>(cell + 16 * label));
-            image.put16(r + 12, picture(object, static_cast<int>(i)));
+            image.put16(r + 12, PictureNumber(object, static_cast<int>(i)));
             image.put8(r + 14, code);
         }
         column = static_cast<BYTE>(column + width);
@@ -401,7 +390,7 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
         image.put8(r + 27, byteAt(object, 299));
         const BYTE mode = byteAt(object, 303);
         image.put16(r + 28, mode);
-        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableNumber(project, ObjectPointerText(object, 416)));
+        image.put16(r + 30, (mode & 0x80) ? NextSequence() : InternalVariableNumber(project, ObjectPointerText(object, 416)));
         // four aligned blocks of eight indexes, the first one's start stored
         AlignStatusIndexCounter();
         image.put16(r + 32, StatusIndexCounter());

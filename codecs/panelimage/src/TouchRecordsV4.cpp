@@ -50,15 +50,6 @@ BYTE colourByte(std::span<const BYTE> object, bool pressed) {
     return static_cast<BYTE>((byteAt(object, 37) & 0x0F) | (byteAt(object, pressed ? 41 : 40) << 4));
 }
 
-WORD picture(std::span<const BYTE> object, DWORD k) {
-    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
-}
-
-WORD status(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
-    if (offset + kReferenceSize > object.size()) return 0xFFFF;
-    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
-}
-
 BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x08) ? 1 : 0; }
 
 void appendName(std::vector<BYTE>& out, std::span<const BYTE> object, std::size_t pointer) {
@@ -134,12 +125,12 @@ void writeKey(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
     const WORD code = wordAt(object, kKeyCode.object);
     rec.put16(kKeyCode.record, byteAt(object, 0) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code);
     switch (v) {
-    case kGraphic: rec.put16(26, picture(object, 0)); rec.put16(28, picture(object, 1)); break;
-    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
+    case kGraphic: rec.put16(26, PictureNumber(object, 0)); rec.put16(28, PictureNumber(object, 1)); break;
+    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, PictureNumber(object, 0)); break;
     case kPlain:
         rec.put8(26, colourByte(object, false));
         rec.put8(27, colourByte(object, true));
-        rec.put16(28, picture(object, 0));
+        rec.put16(28, PictureNumber(object, 0));
         break;
     }
 }
@@ -154,22 +145,22 @@ void writePushButton(sPROJECT& project, std::span<BYTE> object, Image& image, DW
     rec.put16(24, 0xFFFF);
     rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
-    rec.put16(29, status(project, object, 295));
+    rec.put16(29, StatusIndexAt(project, object, 295));
     switch (v) {
     case kGraphic:
-        rec.put16(31, picture(object, 0));
-        rec.put16(33, picture(object, 1));
+        rec.put16(31, PictureNumber(object, 0));
+        rec.put16(33, PictureNumber(object, 1));
         rec.put8(kPushBit3, bit3(object));
         break;
     case kPlainPaired:
         pairedColours(rec, 31, object);
-        rec.put16(35, picture(object, 0));
+        rec.put16(35, PictureNumber(object, 0));
         rec.put8(kPushPairedBit3, bit3(object));
         break;
     case kPlain:
         rec.put8(31, colourByte(object, false));
         rec.put8(32, colourByte(object, true));
-        rec.put16(33, picture(object, 0));
+        rec.put16(33, PictureNumber(object, 0));
         rec.put8(kPushBit3, bit3(object));
         break;
     }
@@ -185,18 +176,18 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
     rec.put16(24, 0xFFFF);
     rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
-    rec.put16(29, status(project, object, 410));
+    rec.put16(29, StatusIndexAt(project, object, 410));
     rec.put16(31, NextSequence());
-    rec.put16(33, status(project, object, 299));
+    rec.put16(33, StatusIndexAt(project, object, 299));
     switch (v) {
     case kGraphic:
-        for (DWORD k = 0; k < 4; ++k) rec.put16(35 + 2 * k, picture(object, k));
+        for (DWORD k = 0; k < 4; ++k) rec.put16(35 + 2 * k, PictureNumber(object, k));
         rec.put8(kIlluminatedGraphicBit3, bit3(object));
         break;
     case kPlainPaired:
         pairedColours(rec, 35, object);
         for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? 37 : 41));
-        rec.put16(43, picture(object, 0));
+        rec.put16(43, PictureNumber(object, 0));
         rec.put8(kIlluminatedPairedBit3, bit3(object));
         break;
     case kPlain: {
@@ -206,7 +197,7 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
         rec.put8(36, mono ? released : pressed);
         rec.put8(37, pressed);
         rec.put8(38, pressed);
-        rec.put16(39, picture(object, 0));
+        rec.put16(39, PictureNumber(object, 0));
         rec.put8(kIlluminatedPlainBit3, bit3(object));
         break;
     }
@@ -248,7 +239,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     // Only the first position's index is stored; the others follow it.
     AlignStatusIndexCounter();
     for (DWORD i = 0; i < positions; ++i) {
-        const WORD index = status(project, object, kObjectPositionFields + 111 * i);
+        const WORD index = StatusIndexAt(project, object, kObjectPositionFields + 111 * i);
         if (i == 0) rec.put16(23, index);
     }
     AlignStatusIndexCounter();
@@ -271,12 +262,12 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
         const BYTE code = i == 0 ? byteAt(object, kObjectFirstCode) : i == 1 && bit3(object) ? 2 : 0;
         const BYTE cell = byteAt(object, 37), text = byteAt(object, 38);
         if (v == kGraphic) {
-            pos.put16(15, picture(object, i));
+            pos.put16(15, PictureNumber(object, i));
             pos.put8(kPositionGraphicCode, code);
         } else {
             pos.put8(15, v == kPlainPaired ? text
                                            : static_cast<BYTE>(mono ? cell * 16 + text : text * 16 + cell));
-            pos.put16(16, picture(object, i));
+            pos.put16(16, PictureNumber(object, i));
             pos.put8(kPositionPlainCode, code);
             pos.put8(19, v == kPlainPaired ? cell : 0);
         }
@@ -307,20 +298,20 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         const DWORD fixed = v == kPlainPaired ? 36 : 34;
         Record rec = placeRecord(image, start, end, object, kLightType, v, fixed, extension);
         rec.put16(23, NextSequence());
-        rec.put16(25, status(project, object, 297));
+        rec.put16(25, StatusIndexAt(project, object, 297));
         switch (v) {
-        case kGraphic: rec.put16(27, picture(object, 0)); rec.put16(29, picture(object, 1)); break;
+        case kGraphic: rec.put16(27, PictureNumber(object, 0)); rec.put16(29, PictureNumber(object, 1)); break;
         case kPlainPaired:
             rec.put8(27, byteAt(object, 37));
             rec.put8(28, byteAt(object, 472));
             rec.put8(29, byteAt(object, 37));
             rec.put8(30, byteAt(object, 474));
-            rec.put16(31, picture(object, 0));
+            rec.put16(31, PictureNumber(object, 0));
             break;
         case kPlain:
             rec.put8(27, lightColour(object, 0));
             rec.put8(28, lightColour(object, 1));
-            rec.put16(29, picture(object, 0));
+            rec.put16(29, PictureNumber(object, 0));
             break;
         }
         return;
@@ -332,24 +323,24 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     rec.put16(24, 0x00FF);
     rec.put16(26, NextSequence());
     AlignStatusIndexCounter();
-    rec.put16(28, status(project, object, 305));
+    rec.put16(28, StatusIndexAt(project, object, 305));
     AlignStatusIndexCounter();
     rec.put32(kLightStates, states - 1);
     for (DWORD i = 0; i < shown; ++i) {
         const DWORD at = 38 + stateSize * i;
         switch (v) {
-        case kGraphic: rec.put16(at, picture(object, i)); rec.put16(at + 2, picture(object, i)); break;
+        case kGraphic: rec.put16(at, PictureNumber(object, i)); rec.put16(at + 2, PictureNumber(object, i)); break;
         case kPlainPaired:
             rec.put8(at, byteAt(object, 37));
             rec.put8(at + 1, byteAt(object, 472 + 2 * i));
             rec.put8(at + 2, byteAt(object, 37));
             rec.put8(at + 3, byteAt(object, 472 + 2 * i));
-            rec.put16(at + 4, picture(object, 0));
+            rec.put16(at + 4, PictureNumber(object, 0));
             break;
         case kPlain:
             rec.put8(at, lightColour(object, i));
             rec.put8(at + 1, lightColour(object, i));
-            rec.put16(at + 2, picture(object, 0));
+            rec.put16(at + 2, PictureNumber(object, 0));
             break;
         }
     }
@@ -367,7 +358,7 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
     const std::vector<BYTE> trailer = pictures ? names(object, kCommandPictureNames) : names(object, kCommandNames);
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     const bool noPictures = style(object) == 8;
-    const auto graphicPicture = [&](DWORD k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
+    const auto graphicPicture = [&](DWORD k) { return noPictures ? WORD{0xFFFF} : PictureNumber(object, k); };
     if (withPicture) {
         const DWORD fixed = v == kPlainPaired ? 50 : 46;
         Record rec = placeRecord(image, start, end, object, kCommandPictureType, v, fixed, extension);
@@ -376,7 +367,7 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
         rec.put16(kCommandCode, code);
         rec.put16(26, NextSequence());
         AlignStatusIndexCounter();
-        rec.put16(28, status(project, object, 305));
+        rec.put16(28, StatusIndexAt(project, object, 305));
         AlignStatusIndexCounter();
         rec.put32(34, 1);
         switch (v) {
@@ -385,17 +376,17 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
             break;
         case kPlainPaired:
             pairedColours(rec, 38, object);
-            rec.put16(42, picture(object, 0));
+            rec.put16(42, PictureNumber(object, 0));
             pairedColours(rec, 44, object);
-            rec.put16(48, picture(object, 1));
+            rec.put16(48, PictureNumber(object, 1));
             break;
         case kPlain:
             rec.put8(38, colourByte(object, false));
             rec.put8(39, colourByte(object, true));
-            rec.put16(40, picture(object, 0));
+            rec.put16(40, PictureNumber(object, 0));
             rec.put8(42, colourByte(object, false));
             rec.put8(43, colourByte(object, true));
-            rec.put16(44, picture(object, 1));
+            rec.put16(44, PictureNumber(object, 1));
             break;
         }
         return;
@@ -406,11 +397,11 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
     rec.put16(kCommandCode, code);
     switch (v) {
     case kGraphic: rec.put16(26, graphicPicture(0)); rec.put16(28, graphicPicture(1)); break;
-    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
+    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, PictureNumber(object, 0)); break;
     case kPlain:
         rec.put8(26, colourByte(object, false));
         rec.put8(27, colourByte(object, true));
-        rec.put16(28, picture(object, 0));
+        rec.put16(28, PictureNumber(object, 0));
         break;
     }
 }
@@ -635,7 +626,7 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put8(kBackground.record, CapabilityColour(byteAt(object, kBackground.object)));
     rec.put8(kGridByte, static_cast<BYTE>((byteAt(object, kObjectGrid) & 0x1F) | ((byteAt(object, kObjectGridFlag) & 1) << 7)));
     rec.put8(kFrameColour.record, CapabilityColour(byteAt(object, kFrameColour.object)));
-    rec.put16(kPicture, picture(object, 0));
+    rec.put16(kPicture, PictureNumber(object, 0));
     rec.put8(kCurveCount.record, static_cast<BYTE>(c));
     rec.put16(kCursorVariable.record, VariableNumber(project, object, kCursorVariable.object));
     rec.put8(kCursorColour.record, CapabilityColour(byteAt(object, kCursorColour.object)));
@@ -693,7 +684,7 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     const int angle = wordAt(object, kObjectAngle);
     rec.put16(kStartAngle, static_cast<WORD>(dwordAt(object, kDirection.object) == 1 ? base - angle : base + angle));
     rec.put16(kSweep.record, wordAt(object, kSweep.object));
-    rec.put16(kPicture, picture(object, 0));
+    rec.put16(kPicture, PictureNumber(object, 0));
     rec.put8(kDirection.record, byteAt(object, kDirection.object));
     for (DWORD i = 0; i < kObjectColours.size(); ++i) {
         const BYTE value = byteAt(object, kObjectColours[i]);
@@ -702,9 +693,9 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     const BYTE variable = byteAt(object, kFromVariable.object);
     rec.put16(kSource, variable ? VariableNumber(project, object, kObjectVariable) : NextSequence());
     AlignStatusIndexCounter();
-    rec.put16(kStatus.record, status(project, object, kObjectField));
+    rec.put16(kStatus.record, StatusIndexAt(project, object, kObjectField));
     AlignStatusIndexCounter();
-    status(project, object, kObjectField);
+    StatusIndexAt(project, object, kObjectField);
     AlignStatusIndexCounter();
     rec.put16(kFromVariable.record, variable);
     rec.put8(kScaleForm.record, byteAt(object, kScaleForm.object));
