@@ -746,6 +746,7 @@ void ReleaseStringTable(sPROJECT* project) {
     if (table) GlobalFree(table);
     put<DWORD>(record, L::kStringTable, 0);
     put<WORD>(record, L::kStringCount, 0);
+    pavutil2mfc::dropFolderIndex(project);
 }
 
 }  // namespace mprj

@@ -24,4 +24,9 @@ void setFolderEntryCount(sPROJECT* host, WORD count);
 HGLOBAL folderTableHandle(const sPROJECT* host);
 void setFolderTableHandle(sPROJECT* host, HGLOBAL table);
 
+// Forgets the side index kept for the host's folder table. Code that frees
+// the table itself (not through the folder's own calls) says so here, so
+// that the index does not outlive it.
+void dropFolderIndex(const sPROJECT* host);
+
 }  // namespace pavutil2mfc

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "StringFolderEntry.h"
+#include "StringFolderHost.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -63,7 +64,5 @@ private:
 // time. Only the hosts used most recently keep theirs; a host whose index was
 // dropped gets a fresh one, rebuilt on its first use.
 std::shared_ptr<FolderIndex> folderIndexOf(const sPROJECT* host);
-// Forgets the host's index (its table is gone).
-void dropFolderIndex(const sPROJECT* host);
 
 }  // namespace pavutil2mfc
