@@ -1,10 +1,16 @@
 // The tag grid on a group of 20,000 tags: open, scroll to the last row,
 // delete 1,000 scattered rows as one undoable step; and the import of a CSV
-// file of 20,000 tags.
+// file of 10,000 and of 20,000 tags.
+//
+// The run ends with the target beside the figure and a line "met" or
+// "missed": 10,000 tags imported in under 0.5 s.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +32,10 @@ namespace {
 
 constexpr int kTags = 20000;
 constexpr int kDeleted = 1000;
+constexpr int kTargetImport = 10000;
+constexpr double kImportTargetSeconds = 0.5;
+// The fastest round of the import of kTargetImport tags; 0 until measured.
+double g_importSeconds = 0;
 
 std::filesystem::path g_folder;
 
@@ -108,13 +118,14 @@ void BM_DeleteScatteredRows(benchmark::State& state) {
     }
 }
 
-// A CSV file of 20,000 tags read and written into the dictionary's group
+// A CSV file of that many tags read and written into the dictionary's group
 // "New group" (emptied before each round), as the import run does it.
 void BM_ImportCsv(benchmark::State& state) {
-    const std::filesystem::path csv = g_folder / "import.csv";
+    const int tags = static_cast<int>(state.range(0));
+    const std::filesystem::path csv = g_folder / ("import" + std::to_string(tags) + ".csv");
     {
         std::ofstream out(csv, std::ios::binary);
-        for (int i = 0; i < kTags; ++i) out << "I" << i << ",DB10 DW" << (i % 256) << ",WORD(Bin),c" << i << "\r\n";
+        for (int i = 0; i < tags; ++i) out << "I" << i << ",DB10 DW" << (i % 256) << ",WORD(Bin),c" << i << "\r\n";
     }
     Session session(makeDatabase());
     g_pDicMgr->m_importColumns = EmptyColumnList();
@@ -122,11 +133,17 @@ void BM_ImportCsv(benchmark::State& state) {
     CGroupManager& groups = *g_pDicMgr->FindGroupManager("D1");
     std::int64_t rows = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::vector<MDCTagItem*> records;
         ReadTextFile("D1", records, csv.c_str(), 0, 1, 0, g_pDicMgr->m_importColumns);
-        rows += WriteImportedTags(groups, records, false).imported;
+        const int imported = WriteImportedTags(groups, records, false).imported;
+        rows += imported;
         FreeTagRecords(records);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        if (imported != tags) state.SkipWithError("not every tag was imported");
+        if (tags == kTargetImport && imported == tags)
+            g_importSeconds = g_importSeconds > 0 ? std::min(g_importSeconds, seconds) : seconds;
         sqlite3_exec(groups.GetDbMgr()->GetDatabase()->handle(),
                      "DELETE FROM TagTable WHERE GroupId IN (SELECT GroupId FROM GroupTable WHERE \"Group\" = 'New group')",
                      nullptr, nullptr, nullptr);
@@ -135,10 +152,22 @@ void BM_ImportCsv(benchmark::State& state) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
+// Prints the import figure beside its target; true when it is met.
+bool report() {
+    if (g_importSeconds <= 0) {
+        std::printf("the import of %d tags was not measured\n", kTargetImport);
+        return false;
+    }
+    const bool met = g_importSeconds < kImportTargetSeconds;
+    std::printf("import of %d tags: %.3f s (target < %.1f s) %s\n", kTargetImport, g_importSeconds,
+                kImportTargetSeconds, met ? "met" : "missed");
+    return met;
+}
+
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteScatteredRows)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportCsv)->Arg(kTargetImport)->Arg(kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -153,5 +182,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(g_folder);
+    std::printf("%s\n", report() ? "met" : "missed");
     return 0;
 }
