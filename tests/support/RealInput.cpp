@@ -1,5 +1,6 @@
 #include "testsupport/RealInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -275,6 +276,34 @@ std::vector<Window> Display::findWindows(const std::string& titlePattern) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) found.push_back(std::stoul(line));
     return found;
+}
+
+std::vector<Window> Display::windowsOf(const Program& program) {
+    std::vector<Window> found;
+    std::istringstream lines(xdotool({"search", "--onlyvisible", "--pid", std::to_string(program.pid())}, false));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) found.push_back(std::stoul(line));
+    return found;
+}
+
+Window Display::waitForOnlyWindow(const Program& program, const std::string& titlePattern,
+                                  std::chrono::milliseconds limit) {
+    Window window = 0;
+    waitUntil(
+        [&] {
+            const std::vector<Window> shown = windowsOf(program);
+            const std::vector<Window> titled = findWindows(titlePattern);
+            window = shown.size() == 1 && std::find(titled.begin(), titled.end(), shown.front()) != titled.end()
+                         ? shown.front()
+                         : 0;
+            return window != 0;
+        },
+        limit);
+    if (window == 0) {
+        screenshot("no-only-window");
+        ADD_FAILURE() << "the program did not show one window alone titled like \"" << titlePattern << "\"";
+    }
+    return window;
 }
 
 Window Display::waitForWindow(const std::string& titlePattern, std::chrono::milliseconds limit) {

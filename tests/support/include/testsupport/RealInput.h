@@ -117,6 +117,15 @@ public:
     // The first such window, waited for; fails the test (and returns 0) when
     // none shows within the limit.
     Window waitForWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 90s);
+    // The visible windows of a started program (by the process id the
+    // toolkit gives its windows), whatever their titles.
+    std::vector<Window> windowsOf(const Program& program);
+    // Waits until the program shows one window alone and its title matches:
+    // past a splash, which may bear the same title or none and takes the
+    // first keys given while it shows. Fails the test (and returns 0) at the
+    // limit.
+    Window waitForOnlyWindow(const Program& program, const std::string& titlePattern,
+                             std::chrono::milliseconds limit = 90s);
     // Waits until no visible window matches.
     bool waitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 30s);
     std::string title(Window window);
