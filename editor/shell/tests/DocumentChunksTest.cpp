@@ -14,7 +14,7 @@
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/PushTouchCellData.h"
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "TouchProjectFixture.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/TempFolder.h"
@@ -493,12 +493,12 @@ TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
 TEST_F(DocumentChunksTest, ThePanelFontBitmapIsThePanelFontsGlyphs) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
-    glyphs::testing::FonFileSpec layout;
+    glyphs::FonFileSpec layout;
     layout.fonts[0].first = 0;
     layout.fonts[0].last = 255;
     layout.fonts[0].faceName = "SWITCHFT";
     testsupport::TempFolder fonts;
-    const std::string file = fonts.write("SWITCHFT.FON", glyphs::testing::writeFon(layout).bytes).string();
+    const std::string file = fonts.write("SWITCHFT.FON", glyphs::writeFon(layout).bytes).string();
     ASSERT_GT(AddFontResource(file.c_str()), 0);
     sPANELWINDOW& panel = PanelWindow();
     std::strcpy(panel.fonts[0].faceName, "SWITCHFT");
@@ -511,7 +511,7 @@ TEST_F(DocumentChunksTest, ThePanelFontBitmapIsThePanelFontsGlyphs) {
     EXPECT_EQ(descriptor[FONTDESC_WIDTH_OFFSET], 8);
     EXPECT_EQ(descriptor[FONTDESC_HEIGHT_OFFSET], 8);
     for (int code : {0x20, 0x41, 0xFE})
-        EXPECT_EQ(descriptor[FONTDESC_GLYPHS_OFFSET + 8 * code + 1], BYTE(~glyphs::testing::patternByte(code, 0, 1, 8)));
+        EXPECT_EQ(descriptor[FONTDESC_GLYPHS_OFFSET + 8 * code + 1], BYTE(~glyphs::patternByte(code, 0, 1, 8)));
     EXPECT_EQ(GetPanelFontPages(*g_pProject), +g_pProject->pageCount);
 
     // Switched off, the bitmap goes; without an open project nothing builds it.

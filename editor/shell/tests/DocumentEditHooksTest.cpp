@@ -8,7 +8,7 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "text/PanelFontServices.h"
 #include "win32/ini.h"
 #include "model/FontData.h"
@@ -86,11 +86,11 @@ TEST_F(DocumentEditHooksTest, TouchObjectsTakeTheFontAndTheDataMustBeSaved) {
 class PanelFontFile {
 public:
     PanelFontFile(const testsupport::TempFolder& folder, const std::string& face) {
-        glyphs::testing::FonFileSpec layout;
+        glyphs::FonFileSpec layout;
         layout.fonts[0].first = 0;
         layout.fonts[0].last = 255;
         layout.fonts[0].faceName = face;
-        folder.write(face + ".FON", glyphs::testing::writeFon(layout).bytes);
+        folder.write(face + ".FON", glyphs::writeFon(layout).bytes);
         const char* path = std::getenv("PATH");
         saved_ = path != nullptr ? path : "";
         setenv("PATH", (folder.path().string() + ":" + saved_).c_str(), 1);
@@ -119,7 +119,7 @@ TEST_F(DocumentEditHooksTest, LoadingThePanelFontBuildsTheFontBlockAndKeepsTheTo
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(recordByte(project, 734)), 8), std::string("BLOCKFA\0", 8));
     for (std::size_t at = 742; at < 766; ++at) EXPECT_EQ(*recordByte(project, at), static_cast<BYTE>(at)) << at;
     // Dark text on light: the glyph bits of the font, inverted.
-    EXPECT_EQ(block[44 + 8 * 'A' + 3], BYTE(~glyphs::testing::patternByte('A', 0, 3, 8)));
+    EXPECT_EQ(block[44 + 8 * 'A' + 3], BYTE(~glyphs::patternByte('A', 0, 3, 8)));
 
     // The font editor saved the font: the block is made again, and panels
     // without graphic files keep theirs.
@@ -155,7 +155,7 @@ TEST_F(DocumentEditHooksTest, LoadingThePanelFontOfADownloadModelBuildsTheDownlo
     ASSERT_TRUE(font.LoadFromImage(*project));
     const bool lightOnDark =
         model::CurrentPanelPalette().InverseDisplay() || model::CurrentPanelDescription().HasColour();
-    const BYTE ink = glyphs::testing::patternByte('A', 0, 3, 8);
+    const BYTE ink = glyphs::patternByte('A', 0, 3, 8);
     ASSERT_EQ(font.GlyphOf('A').size(), 8u);
     EXPECT_EQ(font.GlyphOf('A')[3], lightOnDark ? ink : BYTE(~ink));
 }

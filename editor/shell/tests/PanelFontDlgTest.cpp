@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "model/StaticText.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/ObjectCmds.h"
@@ -55,17 +55,17 @@ protected:
     }
     // A font file of that face at the given cell heights (width = height).
     void font(const std::string& face, std::vector<int> heights = {8}) {
-        glyphs::testing::FonFileSpec layout;
+        glyphs::FonFileSpec layout;
         layout.fonts.clear();
         for (int height : heights) {
-            glyphs::testing::FonFontSpec size;
+            glyphs::FonFontSpec size;
             size.width = size.height = height;
             size.first = 0;
             size.last = 255;
             size.faceName = face;
             layout.fonts.push_back(size);
         }
-        folder.write("fonts/" + face + ".FON", glyphs::testing::writeFon(layout).bytes);
+        folder.write("fonts/" + face + ".FON", glyphs::writeFon(layout).bytes);
     }
     std::string displays() const { return (folder.path() / "DISPLAYS32.INI").string(); }
     std::string section() const { return PanelWindow().display.sectionName; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "text/NiceFont.h"
 #include "win32ui/application.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using glyphs::testing::patternByte;
+using glyphs::patternByte;
 
 DWORD u32(const std::vector<BYTE>& b, std::size_t at) {
     DWORD v;
@@ -27,11 +27,11 @@ class NiceFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32::ensureGuiApplication();
-        glyphs::testing::FonFileSpec layout;
+        glyphs::FonFileSpec layout;
         layout.fonts[0].first = 0;
         layout.fonts[0].last = 255;
         layout.fonts[0].faceName = "NICEF";
-        path = folder.write("NICEF.FON", glyphs::testing::writeFon(layout).bytes).string();
+        path = folder.write("NICEF.FON", glyphs::writeFon(layout).bytes).string();
         ASSERT_GT(AddFontResource(path.c_str()), 0);
     }
     void TearDown() override { RemoveFontResource(path.c_str()); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "model/PanelFile.h"
 #include "testsupport/TempFolder.h"
 #include "text/PanelFontBlock.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
-using glyphs::testing::patternByte;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
+using glyphs::patternByte;
 
 std::string fonFile(const std::string& face, std::vector<std::pair<int, int>> sizes) {
     FonFileSpec layout;
@@ -35,7 +35,7 @@ std::string fonFile(const std::string& face, std::vector<std::pair<int, int>> si
         font.faceName = face;
         layout.fonts.push_back(font);
     }
-    return glyphs::testing::writeFon(layout).bytes;
+    return glyphs::writeFon(layout).bytes;
 }
 
 WORD u16(const BYTE* p) {

@@ -8,15 +8,15 @@
 #include <fstream>
 #include <vector>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
 namespace {
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
-using glyphs::testing::patternByte;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
+using glyphs::patternByte;
 
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kPaper = RGB(255, 255, 255);
@@ -100,7 +100,7 @@ int collect(const LOGFONT*, const TEXTMETRIC* metrics, DWORD type, LPARAM data) 
 TEST_F(GdiRasterFontTest, EverySizeOfTheFileIsEnumeratedAsARasterFont) {
     FonFileSpec layout;
     layout.fonts = {sizeOf(6, 8, 0x0200), sizeOf(12, 16), sizeOf(24, 32)};
-    ASSERT_EQ(add(write("three.fon", glyphs::testing::writeFon(layout).bytes)), 3);
+    ASSERT_EQ(add(write("three.fon", glyphs::writeFon(layout).bytes)), 3);
     Reported reported;
     EnumFontFamilies(nullptr, "rastert", collect, reinterpret_cast<LPARAM>(&reported));
     EXPECT_EQ(reported.sizes, (std::vector<std::pair<int, int>>{{8, 6}, {16, 12}, {32, 24}}));
@@ -110,7 +110,7 @@ TEST_F(GdiRasterFontTest, EverySizeOfTheFileIsEnumeratedAsARasterFont) {
 TEST_F(GdiRasterFontTest, TextIsDrawnFromTheGlyphsAndAMissingSizeAtAWholeScale) {
     FonFileSpec layout;
     layout.fonts = {sizeOf(8, 8), sizeOf(10, 12)};
-    ASSERT_EQ(add(write("two.fon", glyphs::testing::writeFon(layout).bytes)), 2);
+    ASSERT_EQ(add(write("two.fon", glyphs::writeFon(layout).bytes)), 2);
     struct Case {
         int height, width, glyphW, glyphH, scale;
     } cases[] = {{8, 8, 8, 8, 1}, {12, 10, 10, 12, 1}, {16, 16, 8, 8, 2} /* no 16-pixel size: the 8 x 8 one doubled */,
@@ -139,7 +139,7 @@ TEST_F(GdiRasterFontTest, TextIsDrawnFromTheGlyphsAndAMissingSizeAtAWholeScale) 
 TEST_F(GdiRasterFontTest, TextGoesIntoAMonochromeBitmap) {
     FonFileSpec layout;
     layout.fonts = {sizeOf(8, 8)};
-    ASSERT_EQ(add(write("mono.fon", glyphs::testing::writeFon(layout).bytes)), 1);
+    ASSERT_EQ(add(write("mono.fon", glyphs::writeFon(layout).bytes)), 1);
     const HDC dc = CreateCompatibleDC(nullptr);
     const HBITMAP bitmap = CreateBitmap(16, 8, 1, 1, nullptr);
     const HGDIOBJ oldBitmap = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
@@ -166,7 +166,7 @@ TEST_F(GdiRasterFontTest, TextGoesIntoAMonochromeBitmap) {
 TEST_F(GdiRasterFontTest, DamagedFilesAddNoFont) {
     FonFileSpec layout;
     layout.fonts = {sizeOf(8, 8)};
-    const std::string good = glyphs::testing::writeFon(layout).bytes;
+    const std::string good = glyphs::writeFon(layout).bytes;
     const struct {
         const char* name;
         std::string bytes;

@@ -12,7 +12,7 @@
 #include "ProjectFixture.h"
 #include "TouchRecordReaderForm.h"
 #include "rpproject/CProject.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
@@ -161,10 +161,10 @@ int main(int argc, char** argv) {
     const std::string ini = (folder.path() / "Displays32.ini").string();
     std::ofstream(ini) << "[Panel Model]\nColor 80=DTYPE40\n[DTYPE40]\nColumns=80\nRows=32\nCharWidth=8\nCharHeight=16\n"
                           "Font=BENCH\n";
-    glyphs::testing::FonFontSpec font;
+    glyphs::FonFontSpec font;
     font.width = 8;
     font.height = 16;
-    std::ofstream(folder.path() / "BENCH.FON", std::ios::binary) << glyphs::testing::writeFon({{font}}).bytes;
+    std::ofstream(folder.path() / "BENCH.FON", std::ios::binary) << glyphs::writeFon({{font}}).bytes;
 
     rptest::BareProject image;
     image.setByte(kOptionByte7, 40);

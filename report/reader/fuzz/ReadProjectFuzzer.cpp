@@ -19,7 +19,7 @@
 #include "UtilityFrame.h"
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
@@ -43,12 +43,12 @@ std::string pictureFolder() {
         for (int type = 0; type < 32; ++type)
             ini << "[DTYPE" << type << "]\nColumns=" << 8 + type << "\nRows=" << 4 + type / 2
                 << "\nCharWidth=6\nCharHeight=8\nFont=FUZZ\n";
-        glyphs::testing::FonFontSpec font;
+        glyphs::FonFontSpec font;
         font.width = 6;
         font.height = 8;
         font.first = 0;
         font.last = 255;
-        std::ofstream(path / "FUZZ.FON", std::ios::binary) << glyphs::testing::writeFon({{font}}).bytes;
+        std::ofstream(path / "FUZZ.FON", std::ios::binary) << glyphs::writeFon({{font}}).bytes;
         static const std::filesystem::path removed = path;
         std::atexit([] { std::filesystem::remove_all(removed); });
         return path.string() + "/";

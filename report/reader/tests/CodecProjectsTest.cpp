@@ -19,7 +19,7 @@
 #include "win32/path.h"
 #include "DrawingCanvas.h"
 #include "testsupport/DialogPictures.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
 
@@ -144,10 +144,10 @@ TEST_F(QuietBoxes, EveryPageOfAModelProjectBecomesAPicture) {
                            << "]\nColumns=40\nRows=16\nCharWidth=8\nCharHeight=16\nFont=MODEL\n";
         std::string fontName = image.root().text(kPanelFontName, 8);
         if (fontName.empty()) fontName = "MODEL";
-        glyphs::testing::FonFontSpec font;
+        glyphs::FonFontSpec font;
         font.width = 8;
         font.height = 16;
-        folder.write(fontName + ".FON", glyphs::testing::writeFon({{font}}).bytes);
+        folder.write(fontName + ".FON", glyphs::writeFon({{font}}).bytes);
         CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
         project.GetDisplayInfo()->LoadModels();
         project.displayFontFolder = (folder.path().string() + "/").c_str();

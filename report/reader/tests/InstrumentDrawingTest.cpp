@@ -7,13 +7,13 @@
 
 #include "TouchScene.h"
 #include "rpproject/CRPFont.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 
 namespace {
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
-using glyphs::testing::patternByte;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
+using glyphs::patternByte;
 using rpproject::testing::DrawingCanvas;
 using rpproject::testing::rgbOf;
 using rpproject::testing::samePicture;
@@ -220,7 +220,7 @@ protected:
         spec.height = 16;
         spec.first = 32;
         spec.last = 127;
-        const auto path = folder.write("panel.fon", glyphs::testing::writeFon(FonFileSpec{{spec}}).bytes);
+        const auto path = folder.write("panel.fon", glyphs::writeFon(FonFileSpec{{spec}}).bytes);
         font = std::make_unique<CRPFont>(path.string().c_str());
         ASSERT_TRUE(font->IsFound());
     }

@@ -16,16 +16,16 @@
 #include "TouchScene.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 
 namespace {
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
-using glyphs::testing::patternByte;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
+using glyphs::patternByte;
 using rpproject::testing::samePicture;
 using rptest::Painter;
 using namespace projectrecord;
@@ -76,7 +76,7 @@ public:
         spec.height = H;
         spec.first = 32;
         spec.last = 127;
-        if (font) folder_.write("PANEL.FON", glyphs::testing::writeFon(FonFileSpec{{spec}}).bytes);
+        if (font) folder_.write("PANEL.FON", glyphs::writeFon(FonFileSpec{{spec}}).bytes);
         project.displayFontFolder = (folder_.path().string() + "/").c_str();
         image.setByte(kOptionByte7, model ? (coloured ? 30 : 31) : 99);
         image.setByte(kTransferOptions, 0x40);  // touch cells: the model's rows count
@@ -629,7 +629,7 @@ protected:
         FonFontSpec spec;
         spec.width = W;
         spec.height = H;
-        const auto path = folder.write("objects.fon", glyphs::testing::writeFon(FonFileSpec{{spec}}).bytes);
+        const auto path = folder.write("objects.fon", glyphs::writeFon(FonFileSpec{{spec}}).bytes);
         font = std::make_unique<CRPFont>(path.string().c_str());
         ASSERT_TRUE(font->IsFound());
     }

@@ -6,16 +6,16 @@
 
 #include "DrawingCanvas.h"
 #include "rpproject/CRPFont.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/FreeTypeReader.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
-using glyphs::testing::patternByte;
-using glyphs::testing::writeFon;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
+using glyphs::patternByte;
+using glyphs::writeFon;
 using rpproject::testing::DrawingCanvas;
 using rpproject::testing::rgbOf;
 using rpproject::testing::samePicture;

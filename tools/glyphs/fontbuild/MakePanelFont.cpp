@@ -16,7 +16,7 @@
 #include <string>
 
 #include "SourceFont.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "win32/codepage.h"
 
 namespace {
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         const SourceFont font = glyphs::fontbuild::ReadSourceFont(source);
         if (font.width > width || font.height > height)
             throw std::runtime_error(source + " is larger than the cell");
-        glyphs::testing::FonFontSpec spec;
+        glyphs::FonFontSpec spec;
         spec.version = 0x0300;
         spec.width = width;
         spec.height = height;
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
             if (font.glyphs.find(c) == font.glyphs.end())
                 throw std::runtime_error(source + " has no glyph for U+" + std::to_string(static_cast<unsigned>(c)));
         if (missing > 0) std::fprintf(stderr, "MakePanelFont: %s: %d codes without a glyph show '?'\n", face.c_str(), missing);
-        glyphs::testing::FonFileSpec file;
+        glyphs::FonFileSpec file;
         file.fonts = {spec};
-        const std::string bytes = glyphs::testing::writeFon(file).bytes;
+        const std::string bytes = glyphs::writeFon(file).bytes;
         std::ofstream out(output, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + output);

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 
-using glyphs::testing::FonFileSpec;
-using glyphs::testing::FonFontSpec;
+using glyphs::FonFileSpec;
+using glyphs::FonFontSpec;
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     int number = 0;
     auto store = [&](const FonFileSpec& spec) {
         std::ofstream(folder / ("font" + std::to_string(number++) + ".fon"), std::ios::binary)
-            << glyphs::testing::writeFon(spec).bytes;
+            << glyphs::writeFon(spec).bytes;
     };
     for (int version : {0x0200, 0x0300})
         for (int width : {6, 8, 12}) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/FreeTypeReader.h"
 #include "testsupport/TempFolder.h"
 #include "glyphs/PanelFontFile.h"
@@ -15,9 +15,6 @@
 namespace glyphs {
 namespace {
 
-using testing::FonFileSpec;
-using testing::FonFontSpec;
-using testing::writeFon;
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

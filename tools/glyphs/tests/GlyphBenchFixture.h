@@ -8,7 +8,7 @@
 #include <deque>
 #include <string>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "GlyphBenchApp.h"
 #include "afxui/CFileDialog.h"
 #include "testsupport/TempFolder.h"

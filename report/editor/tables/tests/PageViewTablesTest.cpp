@@ -13,7 +13,7 @@
 #include "reporttables/PageViewTables.h"
 #include "sOVLREC.h"
 #include "rpproject/CDisplaysInfo.h"
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/print.h"
 
@@ -59,10 +59,10 @@ protected:
         savedIni_ = CDisplaysInfo::GetDisplaysIniPath();
         CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
         project_.GetDisplayInfo()->LoadModels();
-        glyphs::testing::FonFontSpec font;
+        glyphs::FonFontSpec font;
         font.width = 8;
         font.height = 16;
-        panelFolder_.write("PANEL.FON", glyphs::testing::writeFon(glyphs::testing::FonFileSpec{{font}}).bytes);
+        panelFolder_.write("PANEL.FON", glyphs::writeFon(glyphs::FonFileSpec{{font}}).bytes);
         project_.displayFontFolder = (panelFolder_.path().string() + "/").c_str();
         std::memcpy(reinterpret_cast<BYTE*>(record) + kPanelFontName, "PANEL\0\0\0", 8);
         project_.setProjectHandle(record);

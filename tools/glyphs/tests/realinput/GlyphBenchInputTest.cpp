@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -28,7 +28,7 @@ int differingBits(const std::string& a, const std::string& b) {
 
 TEST(GlyphBenchRealInput, SpaceTogglesOnePixelThatSavingKeepsAndTheWindowManagerEndsTheProgram) {
     testsupport::TempFolder folder;
-    const std::string original = glyphs::testing::writeFon({}).bytes;
+    const std::string original = glyphs::writeFon({}).bytes;
     const auto font = folder.write("PANEL.FON", original);
     realinput::Display display;
     realinput::Program bench = display.start("GlyphBench", {"-f" + font.string()});

@@ -1,8 +1,8 @@
-#include "testsupport/FonWriter.h"
+#include "glyphs/FonWriter.h"
 
 #include <algorithm>
 
-namespace glyphs::testing {
+namespace glyphs {
 
 namespace {
 
@@ -167,4 +167,4 @@ FonFile writeFon(const FonFileSpec& spec) {
     return result;
 }
 
-}  // namespace glyphs::testing
+}  // namespace glyphs

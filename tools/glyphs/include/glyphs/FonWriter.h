@@ -10,7 +10,7 @@
 
 #include "win32/types.h"
 
-namespace glyphs::testing {
+namespace glyphs {
 
 struct FonFontSpec {
     int version = 0x0300;
@@ -55,4 +55,4 @@ FonFile writeFon(const FonFileSpec& spec);
 // (1 = ink), with the pixels past the width clear.
 BYTE patternByte(int code, int column, int row, int width);
 
-}  // namespace glyphs::testing
+}  // namespace glyphs
