@@ -201,8 +201,8 @@ std::string UpperCaseText(std::string text) {
 
 std::string BitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
 
-std::optional<std::string> TypedAddressText(const char* text) {
-    const std::string_view input(text, strnlen(text, kMaxAddressInputText));
+std::optional<std::string> TypedAddressText(const char* text, std::size_t longest) {
+    const std::string_view input(text, strnlen(text, longest));
     const std::size_t first = input.find_first_not_of(' ');
     if (first == std::string_view::npos) return std::nullopt;
     return UpperCaseText(std::string(input.substr(first)));

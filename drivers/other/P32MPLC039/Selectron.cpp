@@ -17,6 +17,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/ReferencePage.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::saia {
 namespace {
@@ -160,29 +161,20 @@ LONG SpinBaseArea(WORD model, LONG value, WORD area, int direction) {
 }
 
 BOOL ParseSelectronAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int special) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kMaxInputText));
-    const std::size_t first = input.find_first_not_of(' ');
-    if (first == std::string_view::npos) return FALSE;
-    std::string work(input.substr(first));
-    std::transform(work.begin(), work.end(), work.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    const WORD count = driverDescription().areaCount;
-    const WORD current = AddressArea(*address);
-    const WORD start = current >= 1 && current <= count ? current : WORD{1};
-    for (WORD step = 0; step <= count; ++step) {
-        const WORD area = step == 0 ? start : step;
-        const auto p = parseInArea(work, model, *address, area, width, special != 0);
-        if (!p) continue;
-        SetAddressFormat(*address, p->format);
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInArea(work, model, *address, area, width, special != 0);
+    };
+    const auto store = [&](const auto& p, WORD area) {
+        SetAddressFormat(*address, p.format);
         SetAddressArea(*address, area);
-        SetAddressOffset(*address, p->offset);
-        SetAddressBitField(*address, p->bit);
-        SetAddressByteIndex(*address, p->position);
-        SetAddressBlock(*address, p->base);
-        return TRUE;
-    }
-    return FALSE;
+        SetAddressOffset(*address, p.offset);
+        SetAddressBitField(*address, p.bit);
+        SetAddressByteIndex(*address, p.position);
+        SetAddressBlock(*address, p.base);
+    };
+    return ParseInAreas(text, AddressArea(*address), driverDescription().areaCount, read, store, kMaxInputText);
 }
 
 BOOL FormatSelectronAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,

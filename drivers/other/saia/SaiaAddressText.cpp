@@ -15,6 +15,7 @@
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc::saia {
 namespace {
@@ -152,30 +153,21 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
 }  // namespace
 
 BOOL ParseSaiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int special) {
-    if (text == nullptr || address == nullptr) return FALSE;
-    const std::string_view input(text, strnlen(text, kMaxInputText));
-    const std::size_t first = input.find_first_not_of(' ');
-    if (first == std::string_view::npos) return FALSE;
-    std::string work(input.substr(first));
-    std::transform(work.begin(), work.end(), work.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (address == nullptr) return FALSE;
     const WORD model = ModelOf(setup);
-    const WORD count = driverDescription().areaCount;
-    const WORD current = AddressArea(*address);
-    const WORD start = current >= 1 && current <= count ? current : WORD{1};
-    for (WORD step = 0; step <= count; ++step) {
-        const WORD area = step == 0 ? start : step;
-        const auto parsed = parseInArea(work, model, *address, area, width, special != 0);
-        if (!parsed) continue;
-        SetAddressFormat(*address, parsed->format);
-        SetAddressArea(*address, parsed->area);
-        SetAddressOffset(*address, parsed->offset);
-        SetAddressBitField(*address, parsed->bit);
-        SetAddressByteIndex(*address, parsed->position);
-        SetSecondElement(*address, parsed->block);
-        if (KeepsClockElements()) address->bytes[kClockElementByte] = parsed->clock;
-        return TRUE;
-    }
-    return FALSE;
+    const auto read = [&](std::string_view work, WORD area) {
+        return parseInArea(work, model, *address, area, width, special != 0);
+    };
+    const auto store = [&](const auto& parsed, WORD area) {
+        SetAddressFormat(*address, parsed.format);
+        SetAddressArea(*address, parsed.area);
+        SetAddressOffset(*address, parsed.offset);
+        SetAddressBitField(*address, parsed.bit);
+        SetAddressByteIndex(*address, parsed.position);
+        SetSecondElement(*address, parsed.block);
+        if (KeepsClockElements()) address->bytes[kClockElementByte] = parsed.clock;
+    };
+    return ParseInAreas(text, AddressArea(*address), driverDescription().areaCount, read, store, kMaxInputText);
 }
 
 BOOL FormatSaiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,

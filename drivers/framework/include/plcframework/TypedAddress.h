@@ -22,9 +22,10 @@ std::string UpperCaseText(std::string text);
 // The plug-in's text of a bit (or byte) number behind an address.
 std::string BitText(UINT bit);
 
-// A typed address text as the readers take it: without its leading blanks,
-// in upper case; none when it holds only blanks.
-std::optional<std::string> TypedAddressText(const char* text);
+// A typed address text as the readers take it (its first `longest`
+// characters): without its leading blanks, in upper case; none when it holds
+// only blanks.
+std::optional<std::string> TypedAddressText(const char* text, std::size_t longest = kMaxAddressInputText);
 
 // The areas a typed text is tried in: the address's own area first when it
 // is one, then the others by id.
@@ -39,9 +40,10 @@ std::string FirstAreaPrefix(WORD area);
 // `store(parsed, area)` writes a taken one into the address. FALSE, and the
 // address untouched, when no area takes it.
 template <class Read, class Store>
-BOOL ParseInAreas(const char* text, WORD current, WORD areaCount, Read read, Store store) {
+BOOL ParseInAreas(const char* text, WORD current, WORD areaCount, Read read, Store store,
+                  std::size_t longest = kMaxAddressInputText) {
     if (text == nullptr) return FALSE;
-    const std::optional<std::string> work = TypedAddressText(text);
+    const std::optional<std::string> work = TypedAddressText(text, longest);
     if (!work) return FALSE;
     for (const WORD area : AreasCurrentFirst(current, areaCount)) {
         const auto parsed = read(std::string_view(*work), area);
