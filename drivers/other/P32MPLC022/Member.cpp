@@ -17,8 +17,7 @@ namespace {
 
 using namespace suconet;
 
-constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
-constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
+constexpr BYTE kDecimal = 0x04;
 constexpr BYTE kScalingTypes = 0x19;   // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
 constexpr BYTE kNumericOnly = 0x01;    // a float scales in numeric fields alone
 constexpr WORD kFloatForm = 4;
@@ -45,18 +44,7 @@ std::array<FormatEntry, kFormatCount + 1> makeFormats() {
     }};
 }
 
-auto makeFormatAreas() {
-    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
-    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5, 6};
-    t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kNumeric);
-    t.types({kBit, kByte, kWord, kDword}, all, kMessage | kGraphics);
-    t.types({kAscii}, all, kAsciiField);
-    t.types({kBit, kByte, kWord, kDword, kFloat}, all, kBars);
-    t.types({kBit, kByte, kWord}, all, kAttributeFieldBit);
-    t.bases({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kDecimal);
-    t.bases({kByte, kWord, kDword}, all, kHexadecimal);
-    return t.table;
-}
+auto makeFormatAreas() { return SuconetFormatAreas(false); }
 
 // The model groups of the tables: PS306 and PS316 count words; PS4-201,
 // PS4-141 and PS4-151, the PS416 and the PS4-341 count bytes. Models 3 and 8

@@ -6,6 +6,7 @@
 set(SUCONET_SYNTAX_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/suconet/SuconetAddressText.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/suconet/SuconetConversions.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/suconet/SuconetFormatAreas.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/suconet/SuconetPage.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/AddressNumbers.cpp)
 set(SUCONET_FAMILY_SOURCES

@@ -19,6 +19,11 @@ enum Format : WORD {
 };
 enum Area : WORD { kInput = 1, kOutput, kMarkerLow, kMarker, kPage0, kPage1 };
 inline constexpr WORD kModelCount = 9, kAreaCount = 6, kFormatCount = 14;
+
+// The six areas take the formats alike, by field type, with hexadecimal
+// BYTE, WORD and DBLE WORD; the decimal base is every format's
+// (`everyFormatDecimal`) or the numeric formats' alone (the SUCOM A plug-in).
+std::array<FormatAreaEntry, (kFormatCount + 1) * (kAreaCount + 1)> SuconetFormatAreas(bool everyFormatDecimal);
 inline constexpr WORD kDefaultModel = 2;
 
 // Setup bytes of the family: the panel's station on the bus and the sizes of

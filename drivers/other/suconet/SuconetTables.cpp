@@ -10,9 +10,7 @@
 namespace plc::suconet {
 namespace {
 
-// Display types as bits of the format/area table.
-constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
-constexpr BYTE kDecimal = 0x04, kHexadecimal = 0x08;
+constexpr BYTE kDecimal = 0x04;
 constexpr BYTE kScalingTypes = 0x19;  // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
 constexpr WORD kFloatForm = 4;
 
@@ -39,19 +37,7 @@ std::array<FormatEntry, kFormatCount + 1> makeFormats() {
     }};
 }
 
-// The same formats in every area, by field type.
-auto makeFormatAreas() {
-    FormatAreaTable<(kFormatCount + 1) * (kAreaCount + 1)> t{{}, kAreaCount};
-    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5, 6};
-    t.types({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kNumeric);
-    t.types({kBit, kByte, kWord, kDword}, all, kMessage | kGraphics);
-    t.types({kAscii}, all, kAsciiField);
-    t.types({kBit, kByte, kWord, kDword, kFloat}, all, kBars);
-    t.types({kBit, kByte, kWord}, all, kAttributeFieldBit);
-    for (WORD f = 1; f <= kFormatCount; ++f) t.bases({f}, all, kDecimal);
-    t.bases({kByte, kWord, kDword}, all, kHexadecimal);
-    return t.table;
-}
+auto makeFormatAreas() { return SuconetFormatAreas(true); }
 
 struct ModelRow {
     const char* plcString;

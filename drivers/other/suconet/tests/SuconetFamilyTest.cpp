@@ -3,6 +3,7 @@
 // setup values, reserved data area, setup dialog and reference page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -437,6 +438,44 @@ TEST_F(Suconet, TheReferencePageOffersTheMarkersAndKeepsWordsAligned) {
         EXPECT_EQ(WORD{page.field->address.common.offset}, 0);
         page.spin(418, 1);
         EXPECT_EQ(WORD{page.field->address.common.offset}, 16383) << "below the first byte the spin wraps";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Suconet K member and the SUCOM A plug-in share where their formats may
+// be used; they differ in the formats a numeric field shows in decimal.
+class PsFormatAreas : public plctest::MemberFixture {};
+
+TEST_F(PsFormatAreas, EachPluginKeepsItsNumericBases) {
+    constexpr WORD kNumericField = 0, kOrdinary = 2, kDecimalBase = 2, kHexBase = 3;
+    const struct {
+        unsigned short plugin;
+        std::vector<WORD> decimal;
+    } plugins[] = {
+        {101, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {22, {1, 2, 3, 4, 5, 6, 7, 9}},
+    };
+    const std::vector<WORD> hexadecimal = {2, 4, 6};
+    for (const auto& p : plugins) {
+        load(p.plugin);
+        const auto base = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+        uPLCSETUP setup = setupOf(1);
+        for (WORD format = 1; format <= 14; ++format) {
+            uPLCADR address{};
+            std::memcpy(address.bytes + 1, &format, sizeof format);
+            const WORD area = 1;
+            std::memcpy(address.bytes + 3, &area, sizeof area);
+            const auto has = [](const std::vector<WORD>& list, WORD f) {
+                return std::find(list.begin(), list.end(), f) != list.end();
+            };
+            EXPECT_EQ(base(&setup, kNumericField, kDecimalBase, &address, kOrdinary) != FALSE, has(p.decimal, format))
+                << p.plugin << " format " << format;
+            EXPECT_EQ(base(&setup, kNumericField, kHexBase, &address, kOrdinary) != FALSE, has(hexadecimal, format))
+                << p.plugin << " format " << format;
+        }
     }
 }
 
