@@ -54,10 +54,19 @@ CTagStrings RowOfDriverRecord(const BYTE* record, std::size_t stride) {
     return row;
 }
 
-void AppendRecord(const CString& dictionary, const CTagStrings& row, std::vector<MDCTagItem*>& records,
+// The dictionary the rows of one file go into, found once for the file.
+struct ImportTarget {
+    explicit ImportTarget(const CString& dictionary)
+        : manager(g_pDicMgr != nullptr ? g_pDicMgr->FindGroupManager(dictionary) : nullptr),
+          model(manager != nullptr ? manager->GetModelId() : -1) {}
+    CGroupManager* manager;
+    int model;
+};
+
+void AppendRecord(const ImportTarget& target, const CTagStrings& row, std::vector<MDCTagItem*>& records,
                   TagConversionReport* report) {
-    if (g_pDicMgr == nullptr) return;
-    if (MDCTagItem* item = g_pDicMgr->MakeTagItem(dictionary, &row, kColumnSlots, report)) records.push_back(item);
+    if (target.manager == nullptr) return;
+    if (MDCTagItem* item = g_pDicMgr->MakeTagItem(*target.manager, target.model, row, report)) records.push_back(item);
 }
 
 CDicTreeCtrl* Tree() { return g_pWkspMgr != nullptr ? g_pWkspMgr->GetTree() : nullptr; }
@@ -100,6 +109,7 @@ int ReadTextFile(const CString& dictionary, std::vector<MDCTagItem*>& records, c
     file.SkipLines(startRow - 1);
     const CString defaultGroup = loadText(IDS_NEW_GROUP_NAME);
     CStringArray fields;
+    const ImportTarget target(dictionary);
     while (file.ReadRecord(fields) != 0) {
         CTagStrings row;
         const int count = std::min(static_cast<int>(fields.GetSize()), columns);
@@ -108,7 +118,7 @@ int ReadTextFile(const CString& dictionary, std::vector<MDCTagItem*>& records, c
             if (code >= kTagGroup && code < kTagSkip) row[code] = fields[n];
         }
         if (!groupColumn) row[kTagGroup] = defaultGroup;
-        AppendRecord(dictionary, row, records, report);
+        AppendRecord(target, row, records, report);
     }
     file.Close();
     return 1;
@@ -135,8 +145,9 @@ int ImportCustomTagFile(const CString& dictionary, std::vector<MDCTagItem*>& rec
                                                       &count);
     if (called && block != nullptr && count > 0 && HoldsSomeRecord(stride)) {
         const BYTE* records8 = static_cast<const BYTE*>(block);
+        const ImportTarget target(dictionary);
         for (LONG i = 0; i < count; ++i)
-            AppendRecord(dictionary, RowOfDriverRecord(records8 + stride * static_cast<std::size_t>(i), stride), records,
+            AppendRecord(target, RowOfDriverRecord(records8 + stride * static_cast<std::size_t>(i), stride), records,
                          report);
     }
     std::free(block);

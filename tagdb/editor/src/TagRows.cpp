@@ -11,13 +11,17 @@
 #include "win32/codepage.h"
 
 MDCTagItem* CDicMgr::MakeTagItem(const CString& dictionary, const CTagStrings* row, int, TagConversionReport* report) {
-    if (row == nullptr) return nullptr;
-    CTagStrings fields = *row;
-    if (fields[kTagName].IsEmpty()) return nullptr;
+    if (row == nullptr || (*row)[kTagName].IsEmpty()) return nullptr;
     CGroupManager* manager = FindGroupManager(dictionary);
     if (manager == nullptr) return nullptr;
-    const TagAddressText text =
-        ConvertTagAddress(manager->GetPlcMgr(), manager->GetModelId(), fields[kTagAddress], fields[kTagFormat]);
+    return MakeTagItem(*manager, manager->GetModelId(), *row, report);
+}
+
+MDCTagItem* CDicMgr::MakeTagItem(CGroupManager& manager, int model, const CTagStrings& row,
+                                 TagConversionReport* report) {
+    const CTagStrings& fields = row;
+    if (fields[kTagName].IsEmpty()) return nullptr;
+    const TagAddressText text = ConvertTagAddress(manager.GetPlcMgr(), model, fields[kTagAddress], fields[kTagFormat]);
     if (text.addressReplaced && report != nullptr) {
         if (report->replaced++ == 0) report->firstReplacedTag = fields[kTagName];
     }
@@ -26,6 +30,8 @@ MDCTagItem* CDicMgr::MakeTagItem(const CString& dictionary, const CTagStrings* r
 
 BOOL CDicMgr::CreateTagsFromRows(const CString& dictionary, const std::vector<CTagStrings>* rows,
                                  std::vector<MDCTagItem*>* items, int columns, TagConversionReport* report) {
+    CGroupManager* manager = FindGroupManager(dictionary);
+    const int model = manager != nullptr ? manager->GetModelId() : -1;
     CString prefix;
     UINT counter = 0;
     for (CTagStrings row : *rows) {
@@ -39,7 +45,8 @@ BOOL CDicMgr::CreateTagsFromRows(const CString& dictionary, const std::vector<CT
             row[kTagName].Format("%s%d", prefix.GetString(), counter);
             ++counter;
         }
-        if (MDCTagItem* item = MakeTagItem(dictionary, &row, columns, report)) items->push_back(item);
+        if (manager == nullptr) continue;
+        if (MDCTagItem* item = MakeTagItem(*manager, model, row, report)) items->push_back(item);
     }
     return TRUE;
 }

@@ -49,6 +49,10 @@ public:
     // address it refuses becomes its own text, counted in the report.
     MDCTagItem* MakeTagItem(const CString& dictionary, const CTagStrings* row, int columns,
                             TagConversionReport* report = nullptr);
+    // The same for rows of one run into a dictionary already found, with its
+    // model read once for the run (reading it costs a database query).
+    MDCTagItem* MakeTagItem(CGroupManager& manager, int model, const CTagStrings& row,
+                            TagConversionReport* report = nullptr);
     // Records of the rows; rows without a name are named after the Tag Name
     // Input dialog (asked once per call). FALSE when it was cancelled.
     BOOL CreateTagsFromRows(const CString& dictionary, const std::vector<CTagStrings>* rows,
