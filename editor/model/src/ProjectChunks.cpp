@@ -108,6 +108,7 @@ void ProjectChunks::Build(sPROJECT& project) {
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
         pages.BuildStaticTexts(project, LargeTextFont());
+        specialPages.BuildStaticTexts(project, LargeTextFont());
         pages.LoadObjectExtras(project);
     }
     // The per-page tables exist only between load and build.
@@ -183,6 +184,9 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
         // the glyphs of the one the image holds now.
         font.LoadFromImage(project);
         pages.StoreStaticTexts(project, LargeTextFont());
+        // A special page's cells live in its overlay record, which the
+        // special pages' store above made.
+        specialPages.StoreStaticTexts(project, LargeTextFont());
         if (!pages.StoreCharObjects(project) || !pages.StoreObjectExtras(project)) return false;
         FreeObjectLists(project);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);

@@ -357,6 +357,30 @@ TEST_F(ProjectRoundTrip, CharacterPagesKeepTheirTextsInTheirCells) {
     buffer.ReleaseCells();
 }
 
+// A special page's texts are written into its cells and read back from
+// them as a normal page's are.
+TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirTexts) {
+    env.panel.pixelAddressed = false;
+    first.Build(image.Project());
+    CSpecialPageData& alarm = *first.specialPages.FindScreen(8);
+    auto* text = new CTTFText();
+    text->SetLanguageCount(1);
+    text->SetText(0, "Alarm");
+    text->SetPositionInCells({3, 2});
+    text->SetSizeInCells({5, 1});
+    ASSERT_TRUE(alarm.AddObject(nullptr, text, false, false));
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+
+    second.Build(image.Project());
+    std::vector<std::pair<model::Point, std::string>> seen;
+    for (CObDataChunk* object : second.specialPages.FindScreen(8)->GetList(model::PageList::StaticTexts)) {
+        const auto* read = dynamic_cast<CStaticText*>(object);
+        ASSERT_NE(read, nullptr);
+        seen.emplace_back(read->GetPositionInCells(), read->GetText(0));
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<model::Point, std::string>>{{{3, 2}, "Alarm"}}));
+}
+
 }  // namespace
 
 namespace {
