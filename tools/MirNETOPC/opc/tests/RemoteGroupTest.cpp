@@ -55,6 +55,13 @@ protected:
         for (int i = 0; i < 2000 && CServerState::Get().m_nLiveObjects != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(CServerState::Get().m_nLiveObjects, 0);
+        // The groups' releases of the client's sinks travel back the same
+        // way; the sinks are the fixture's, so they must be let go of before
+        // the fixture goes.
+        for (int i = 0; i < 2000 && (sink.references != 1 || streamSink.references != 1); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(sink.references, 1);
+        EXPECT_EQ(streamSink.references, 1);
         CoRevokeClassObject(cookie);
         CoUninitialize();
         GroupTest::TearDown();
