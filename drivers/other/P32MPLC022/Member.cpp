@@ -17,32 +17,9 @@ namespace {
 
 using namespace suconet;
 
-constexpr BYTE kDecimal = 0x04;
-constexpr BYTE kScalingTypes = 0x19;   // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
 constexpr BYTE kNumericOnly = 0x01;    // a float scales in numeric fields alone
-constexpr WORD kFloatForm = 4;
 
-FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, BYTE scaling = 0, bool isFloat = false) {
-    FormatEntry f = FormatRow(size, formClass, bcd, scaling ? kDecimal : 0, scaling, isFloat ? kFloatForm : 0);
-    f.isFloat = isFloat ? 1 : 0;
-    return f;
-}
-
-std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    return {{
-        {},
-        format(0, 0),                             // 1 BIT
-        format(1, 1, false, kScalingTypes),       // 2 BYTE(Bin)
-        format(1, 1, true, kScalingTypes),        // 3 BYTE(BCD)
-        format(2, 2, false, kScalingTypes),       // 4 WORD(Bin)
-        format(2, 2, true, kScalingTypes),        // 5 WORD(BCD)
-        format(4, 3, false, kScalingTypes),       // 6 DBLE WORD(Bin)
-        format(4, 3, true, kScalingTypes),        // 7 DBLE WORD(BCD)
-        format(0, 4),                             // 8 ASCII
-        format(4, 3, false, kNumericOnly, true),  // 9 FLOAT
-        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // 10-14 SPC FORM 2-6
-    }};
-}
+std::array<FormatEntry, kFormatCount + 1> makeFormats() { return SuconetFormats(kNumericOnly); }
 
 auto makeFormatAreas() { return SuconetFormatAreas(false); }
 

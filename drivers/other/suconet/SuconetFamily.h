@@ -24,6 +24,11 @@ inline constexpr WORD kModelCount = 9, kAreaCount = 6, kFormatCount = 14;
 // BYTE, WORD and DBLE WORD; the decimal base is every format's
 // (`everyFormatDecimal`) or the numeric formats' alone (the SUCOM A plug-in).
 std::array<FormatAreaEntry, (kFormatCount + 1) * (kAreaCount + 1)> SuconetFormatAreas(bool everyFormatDecimal);
+
+// The formats of the PS controllers' plug-ins: the binary and BCD ones with
+// decimals and the scaling field types, FLOAT with decimals and scaling in
+// the field types `floatScaling` names.
+std::array<FormatEntry, kFormatCount + 1> SuconetFormats(BYTE floatScaling);
 inline constexpr WORD kDefaultModel = 2;
 
 // Setup bytes of the family: the panel's station on the bus and the sizes of

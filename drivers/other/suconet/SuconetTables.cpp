@@ -10,32 +10,9 @@
 namespace plc::suconet {
 namespace {
 
-constexpr BYTE kDecimal = 0x04;
 constexpr BYTE kScalingTypes = 0x19;  // NUMERIC, HORZ.BARGRAPH, VERT.BARGRAPH
-constexpr WORD kFloatForm = 4;
 
-FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool fixedPoint = false, bool isFloat = false) {
-    FormatEntry f = FormatRow(size, formClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0,
-                              isFloat ? kFloatForm : 0);
-    f.isFloat = isFloat ? 1 : 0;
-    return f;
-}
-
-std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    return {{
-        {},
-        format(0, 0),                     // 1 BIT
-        format(1, 1, false, true),        // 2 BYTE(Bin)
-        format(1, 1, true, true),         // 3 BYTE(BCD)
-        format(2, 2, false, true),        // 4 WORD(Bin)
-        format(2, 2, true, true),         // 5 WORD(BCD)
-        format(4, 3, false, true),        // 6 DBLE WORD(Bin)
-        format(4, 3, true, true),         // 7 DBLE WORD(BCD)
-        format(0, 4),                     // 8 ASCII
-        format(4, 3, false, true, true),  // 9 FLOAT
-        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // 10-14 SPC FORM 2-6
-    }};
-}
+std::array<FormatEntry, kFormatCount + 1> makeFormats() { return SuconetFormats(kScalingTypes); }
 
 auto makeFormatAreas() { return SuconetFormatAreas(true); }
 

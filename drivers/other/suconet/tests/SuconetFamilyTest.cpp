@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MemberFixture.h"
@@ -475,6 +476,26 @@ TEST_F(PsFormatAreas, EachPluginKeepsItsNumericBases) {
                 << p.plugin << " format " << format;
             EXPECT_EQ(base(&setup, kNumericField, kHexBase, &address, kOrdinary) != FALSE, has(hexadecimal, format))
                 << p.plugin << " format " << format;
+        }
+    }
+}
+
+// Both scale the binary and BCD formats in numeric fields and bar graphs; a
+// FLOAT scales in bar graphs in the Suconet K member alone.
+TEST_F(PsFormatAreas, FloatsScaleInBarGraphsOfTheSuconetMemberOnly) {
+    constexpr WORD kNumericField = 0, kBarGraph = 3, kOrdinary = 2, kFloat = 9;
+    for (const auto& [plugin, floatInBars] : {std::pair<unsigned short, bool>{101, true}, {22, false}}) {
+        load(plugin);
+        const auto scaling = exportOf<decltype(&ExpIsScalingSupported)>("ExpIsScalingSupported");
+        uPLCSETUP setup = setupOf(1);
+        for (WORD format = 1; format <= 14; ++format) {
+            uPLCADR address{};
+            std::memcpy(address.bytes + 1, &format, sizeof format);
+            const bool scaled = format >= 2 && format <= 7;
+            EXPECT_EQ(scaling(&setup, kNumericField, &address, kOrdinary) != FALSE, scaled || format == kFloat)
+                << plugin << " format " << format;
+            EXPECT_EQ(scaling(&setup, kBarGraph, &address, kOrdinary) != FALSE, scaled || (format == kFloat && floatInBars))
+                << plugin << " format " << format;
         }
     }
 }
