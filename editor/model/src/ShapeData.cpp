@@ -207,6 +207,15 @@ void CLineData::SetRect(const Rect& requested) {
     CCharShapeData::SetRect(r);
 }
 
+void CLineData::SetRectExact(const Rect& r) {
+    // A rectangle drawn or dragged over turns the line over: the start
+    // corner takes that over and the rectangle is kept normalised, since
+    // the project file stores no negative extent.
+    if (r.Width() < 0) startAtLeft = !startAtLeft;
+    if (r.Height() < 0) startAtTop = !startAtTop;
+    CCharShapeData::SetRectExact(r.Normalized());
+}
+
 void CLineData::GetRegion(model::Region& region) const {
     const int t = record_.head.gridCode;
     const double b = std::max(1, t / 2);

@@ -64,6 +64,7 @@ public:
 
     model::Rect GetRect(int withThickness = 0) const override;
     void SetRect(const model::Rect& r) override;
+    void SetRectExact(const model::Rect& r) override;
     void GetRegion(model::Region& region) const override;
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;

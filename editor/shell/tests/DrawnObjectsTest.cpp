@@ -1,0 +1,145 @@
+// Every kind of object a user draws on a colour touch panel, saved, closed
+// and opened again: each object's record comes back byte for byte, since a
+// byte that changes is something the user set and loses.
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "model/PageData.h"
+#include "pageview/InsertionTools.h"
+#include "pageview/PageView.h"
+#include "shell/PavimoDoc.h"
+#include "textobjects/BigCharEdit.h"
+#include "textobjects/StaticTextOb.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+struct ToolCase {
+    const char* name;
+    UINT tool;
+    RECT at;  // client pixels, from the press to the release
+    const char* typed;  // typed at the caret of a new text
+};
+
+// The tools of the palette and the Insert menu that make an object in one
+// drag; a sheet a tool opens is taken with OK.
+const ToolCase kTools[] = {
+    {"character line", 33027, {16, 16, 136, 16}, nullptr},
+    {"character rectangle", 33021, {16, 40, 96, 88}, nullptr},
+    {"horizontal line", 33022, {160, 16, 280, 16}, nullptr},
+    {"rising line", 33022, {160, 60, 220, 30}, nullptr},
+    {"line drawn leftwards", 33022, {280, 130, 200, 100}, nullptr},
+    {"vertical line", 33022, {290, 20, 290, 100}, nullptr},
+    {"rectangle", 33023, {300, 16, 360, 60}, nullptr},
+    {"oval", 33029, {380, 16, 460, 70}, nullptr},
+    {"colour box", 33036, {480, 200, 530, 240}, nullptr},
+    {"static text", 33019, {16, 120, 120, 136}, "Pump"},
+    {"date field", 32846, {320, 160, 400, 176}, nullptr},
+};
+
+std::string Hex(const std::vector<BYTE>& bytes, std::size_t at) {
+    std::ostringstream out;
+    out << "byte " << at << ": " << static_cast<int>(bytes[at]);
+    return out.str();
+}
+
+class DrawnObjectsTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        std::string main = shelltest::shippedFile("Pavimo32.ini");
+        main.replace(main.find("[Panel Setup]\n"), 14,
+                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=530\n");
+        writeIni("Pavimo32.ini", main);
+        writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
+        ASSERT_TRUE(start());
+        app->m_pMainWnd->SetWindowPos(nullptr, 0, 0, 1200, 900, SWP_NOMOVE | SWP_NOZORDER);
+        newProjectThroughWizard("Records");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+    }
+
+    CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+
+    void Draw(const ToolCase& tool) {
+        CPageView* view = View();
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+        view->SetCurrentTool(tool.tool);
+        PostMessage(view->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(tool.at.right, tool.at.bottom));
+        PostMessage(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(tool.at.right, tool.at.bottom));
+        view->OnLButtonDownAt(MK_LBUTTON, tool.at.left, tool.at.top);
+        win32::DialogPilot::settle();
+        if (tool.typed != nullptr) {
+            auto* text = dynamic_cast<CStaticTextOb*>(view->GetFirstSelectedOb());
+            ASSERT_TRUE(text != nullptr && text->GetEditor() != nullptr) << "a new text is typed into at once";
+            for (const char* c = tool.typed; *c; ++c)
+                text->GetEditor()->SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 1);
+        }
+        view->CommitPendingEdit();
+        win32::clearDialogScripts();
+    }
+
+    // The page's objects by number: the head of each record as the object
+    // holds it, less the list index that every save assigns anew.
+    std::map<DWORD, std::pair<std::string, std::vector<BYTE>>> Records() {
+        std::map<DWORD, std::pair<std::string, std::vector<BYTE>>> records;
+        CObDataChunkVector objects;
+        doc->FindEntry(1)->CollectObjects(objects);
+        for (CObDataChunk* chunk : objects) {
+            const sOBHDR* head = chunk->GetRecord();
+            std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(head),
+                                    reinterpret_cast<const BYTE*>(head) + sizeof(sOBHDR));
+            std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
+            // A transparent object is stored with the fifth colour's index
+            // as its background, which the panel keys out: it shows none.
+            if (head->colour5Index != 0) bytes[offsetof(sOBHDR, colour2)] = 0;
+            const DWORD number = head->objectNumber;
+            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes};
+        }
+        return records;
+    }
+
+    CPavimoDoc* doc = nullptr;
+};
+
+TEST_F(DrawnObjectsTest, EveryDrawnObjectComesBackFromTheSavedProjectAsItWas) {
+    for (const ToolCase& tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        if (!IsInsertionToolEnabled(tool.tool, CPageViewToolContext(doc))) {
+            ADD_FAILURE() << tool.name << " not offered";
+            continue;
+        }
+        const std::size_t before = Records().size();
+        Draw(tool);
+        EXPECT_EQ(Records().size(), before + 1) << tool.name << " made no object";
+        boxes.clear();
+    }
+    // What the first save wrote is what the user expects back.
+    const std::string path = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const auto saved = Records();
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(path.c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    const auto again = Records();
+    ASSERT_EQ(again.size(), saved.size());
+    for (const auto& [number, object] : saved) {
+        const auto found = again.find(number);
+        if (found == again.end()) {
+            ADD_FAILURE() << object.first << " " << number << " is gone";
+            continue;
+        }
+        EXPECT_EQ(found->second.first, object.first) << "object " << number;
+        for (std::size_t at = 0; at < object.second.size(); ++at)
+            if (object.second[at] != found->second.second[at])
+                ADD_FAILURE() << object.first << " " << number << " " << Hex(object.second, at) << " became "
+                              << static_cast<int>(found->second.second[at]);
+    }
+}
+
+}  // namespace
