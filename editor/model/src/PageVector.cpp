@@ -655,10 +655,12 @@ void CPageVector::StoreStaticTexts(const sPROJECT& project, const CFontData* fon
     }
 }
 
-bool CPageVector::StoreCharObjects(sPROJECT& project) const {
+bool CPageVector::StoreCharObjects(sPROJECT& project, const CPageVector* also) const {
     std::vector<std::pair<WORD, std::vector<BYTE>>> pagesWithItems;
     const int languages = model::LanguageCount(project);
-    for (CPageData* page : *this) {
+    std::vector<CPageData*> all(begin(), end());
+    if (also) all.insert(all.end(), also->begin(), also->end());
+    for (CPageData* page : all) {
         if (!page) continue;
         std::vector<BYTE> items;
         std::vector<const CColorBoxData*> boxes;

@@ -107,6 +107,7 @@ void ProjectChunks::Build(sPROJECT& project) {
         }
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
+        specialPages.BuildCharObjects(project);
         pages.BuildStaticTexts(project, LargeTextFont());
         specialPages.BuildStaticTexts(project, LargeTextFont());
         pages.LoadObjectExtras(project);
@@ -187,7 +188,7 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
         // A special page's cells live in its overlay record, which the
         // special pages' store above made.
         specialPages.StoreStaticTexts(project, LargeTextFont());
-        if (!pages.StoreCharObjects(project) || !pages.StoreObjectExtras(project)) return false;
+        if (!pages.StoreCharObjects(project, &specialPages) || !pages.StoreObjectExtras(project)) return false;
         FreeObjectLists(project);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);
         project.extension = 0;

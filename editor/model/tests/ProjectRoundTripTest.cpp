@@ -381,6 +381,34 @@ TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirTexts) {
     EXPECT_EQ(seen, (std::vector<std::pair<model::Point, std::string>>{{{3, 2}, "Alarm"}}));
 }
 
+// So are its character shapes, and a normal page's keep their place in the
+// same table.
+TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirShapes) {
+    env.panel.pixelAddressed = false;
+    first.Build(image.Project());
+    const auto shapesOf = [](CPageData& page) {
+        std::vector<model::Rect> rects;
+        for (CObDataChunk* object : page.GetList(model::PageList::SvgObjects))
+            if (auto* shape = dynamic_cast<CCharShapeData*>(object); shape && shape->IsCharacterMode())
+                rects.push_back(shape->GetRectInCells());
+        return rects;
+    };
+    const auto addBox = [](CPageData& page, model::Rect cells) {
+        auto* box = new CCharShapeData();
+        box->SetStyle(133);
+        box->SetRectInCells(cells);
+        box->SetDrawMode(CHARSHAPE_MODE_OUTLINE);
+        ASSERT_TRUE(page.AddObject(nullptr, box, false, false));
+    };
+    addBox(*first.specialPages.FindScreen(8), {2, 1, 8, 4});
+    addBox(*first.pages.FindPage(2), {0, 0, 5, 3});
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+
+    second.Build(image.Project());
+    EXPECT_EQ(shapesOf(*second.specialPages.FindScreen(8)), (std::vector<model::Rect>{{2, 1, 8, 4}}));
+    EXPECT_EQ(shapesOf(*second.pages.FindPage(2)), (std::vector<model::Rect>{{0, 0, 5, 3}}));
+}
+
 }  // namespace
 
 namespace {

@@ -148,7 +148,8 @@ public:
     // Every language's cells of every page that has them become blanks with
     // the default colours; the commit draws the objects back into them.
     void ClearLanguageBuffers(const sPROJECT& project);
-    bool StoreCharObjects(sPROJECT& project) const;
+    // The table holds the pages of `also` (the special pages) beside these.
+    bool StoreCharObjects(sPROJECT& project, const CPageVector* also = nullptr) const;
     // The static texts of character pages live in their cells. Building
     // turns the text runs of every language into text objects and takes
     // them out of the cells, so that between commits the cells hold no
