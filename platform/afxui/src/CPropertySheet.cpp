@@ -19,6 +19,9 @@ constexpr short kTabFrame = 4;
 constexpr short kButtonWidth = 50;
 constexpr short kButtonHeight = 14;
 constexpr short kButtonGap = 6;
+// The header band of a Wizard97 sheet: its title line, its subtitle line.
+constexpr short kHeaderHeight = 36;
+constexpr short kHeaderLine = 10;
 
 CString stringOfChain(UINT id) {
     char text[512] = {};
@@ -50,6 +53,10 @@ END_MESSAGE_MAP()
 CPropertyPage::CPropertyPage() = default;
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_nCaptionId(captionId) {}
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId, UINT headerTitleId, UINT headerSubTitleId)
+    : CDialog(templateId), m_strHeaderTitle(stringOfChain(headerTitleId)),
+      m_strHeaderSubTitle(stringOfChain(headerSubTitleId)), m_nCaptionId(captionId) {}
 
 BOOL CPropertyPage::OnSetActive() { return TRUE; }
 
@@ -235,6 +242,10 @@ BOOL CPropertySheet::SetActivePage(int index) {
     }
     if (next->m_hWnd == nullptr && !next->CreatePage(this)) return FALSE;
     placePage(next);
+    if (IsWizard97()) {
+        ::SetDlgItemText(m_hWnd, AFX_IDC_WIZARD_HEADER_TITLE, next->m_strHeaderTitle.GetString());
+        ::SetDlgItemText(m_hWnd, AFX_IDC_WIZARD_HEADER_SUBTITLE, next->m_strHeaderSubTitle.GetString());
+    }
     m_nActive = index;
     ::SendDlgItemMessage(m_hWnd, AFX_IDC_TAB_CONTROL, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     next->OnSetActive();
@@ -285,9 +296,21 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
 // when asked for) and Cancel.
 std::vector<BYTE> CPropertySheet::wizardTemplate(short pageCx, short pageCy) const {
     std::vector<afxui::TemplateItem> items;
-    items.push_back({WS_CHILD, kMargin, kMargin, pageCx, pageCy, AFX_IDC_WIZARD_PAGE_AREA, "Static", ""});
     const short cx = static_cast<short>(pageCx + 2 * kMargin);
-    const short lineY = static_cast<short>(kMargin + pageCy + kMargin);
+    // A Wizard97 sheet names the page's step in a white band above it.
+    short pageY = kMargin;
+    if (IsWizard97()) {
+        items.push_back({WS_CHILD | WS_VISIBLE | SS_WHITERECT, 0, 0, cx, kHeaderHeight, 0xFFFF, "Static", ""});
+        items.push_back({WS_CHILD | WS_VISIBLE | SS_LEFT, kMargin, kMargin, static_cast<short>(cx - 2 * kMargin),
+                         kHeaderLine, AFX_IDC_WIZARD_HEADER_TITLE, "Static", ""});
+        items.push_back({WS_CHILD | WS_VISIBLE | SS_LEFT, static_cast<short>(2 * kMargin),
+                         static_cast<short>(kMargin + kHeaderLine + 2), static_cast<short>(cx - 3 * kMargin),
+                         kHeaderLine, AFX_IDC_WIZARD_HEADER_SUBTITLE, "Static", ""});
+        items.push_back({WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, kHeaderHeight, cx, 1, 0xFFFF, "Static", ""});
+        pageY = static_cast<short>(kHeaderHeight + kMargin);
+    }
+    items.push_back({WS_CHILD, kMargin, pageY, pageCx, pageCy, AFX_IDC_WIZARD_PAGE_AREA, "Static", ""});
+    const short lineY = static_cast<short>(pageY + pageCy + kMargin);
     items.push_back({WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, lineY, cx, 1, 0xFFFF, "Static", ""});
     const short buttonsY = static_cast<short>(lineY + kMargin);
     const short cy = static_cast<short>(buttonsY + kButtonHeight + kMargin);

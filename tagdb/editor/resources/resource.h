@@ -227,3 +227,17 @@
 #define IDS_DICTIONARY_EXISTS 1181
 #define IDS_BAD_FILE_TYPE 1182
 #define IDS_FILE_MISSING 1183
+
+// The header band of the tag wizards' pages: the step and what it asks.
+#define IDS_EXP_STEP1 1005
+#define IDS_EXP_STEP1_TEXT 1008
+#define IDS_EXP_STEP2 1012
+#define IDS_EXP_STEP2_TEXT 1014
+#define IDS_EXP_STEP3 1018
+#define IDS_EXP_STEP3_TEXT 1022
+#define IDS_IMP_STEP1 1072
+#define IDS_IMP_STEP1_TEXT 1074
+#define IDS_IMP_STEP2 1078
+#define IDS_IMP_STEP2_TEXT 1079
+#define IDS_IMP_STEP3 1082
+#define IDS_IMP_STEP3_TEXT 1083

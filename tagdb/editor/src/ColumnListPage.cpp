@@ -30,8 +30,9 @@ int ColumnCodeOfName(const CString& name) {
     return kNoColumn;
 }
 
-CColumnListPage::CColumnListPage(UINT templateId, const ColumnPageIds& ids, bool withSkip)
-    : CPropertyPage(templateId), m_ids(ids), m_bWithSkip(withSkip) {}
+CColumnListPage::CColumnListPage(UINT templateId, const ColumnPageIds& ids, bool withSkip, UINT headerTitleId,
+                                 UINT headerSubTitleId)
+    : CPropertyPage(templateId, 0, headerTitleId, headerSubTitleId), m_ids(ids), m_bWithSkip(withSkip) {}
 
 BOOL CColumnListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();

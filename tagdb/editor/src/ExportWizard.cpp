@@ -44,7 +44,7 @@ CString ApplyFileTypeChoice(const CString& path, int filterIndex, bool excelList
 CExpWizColumnConfig::CExpWizColumnConfig()
     : CColumnListPage(IDD_EXPORT_COLUMNS, {IDC_WIZ_DB_COLUMNS, IDC_EXP_COLUMNS, IDC_EXP_ADD, IDC_EXP_UP, IDC_EXP_DOWN,
                                            IDC_EXP_DELETE},
-                      false) {}
+                      false, IDS_EXP_STEP1, IDS_EXP_STEP1_TEXT) {}
 
 BOOL CExpWizColumnConfig::OnSetActive() {
     if (g_pDicMgr != nullptr && ::SendDlgItemMessage(m_hWnd, IDC_EXP_COLUMNS, LB_GETCOUNT, 0, 0) == 0)
@@ -62,7 +62,8 @@ LRESULT CExpWizColumnConfig::OnWizardNext() {
 
 // ---------------------------------------------------------- page 2: dictionary and group
 
-CExpWizDictionarySelect::CExpWizDictionarySelect() : CPropertyPage(IDD_EXPORT_DICTIONARY) {}
+CExpWizDictionarySelect::CExpWizDictionarySelect()
+    : CPropertyPage(IDD_EXPORT_DICTIONARY, 0, IDS_EXP_STEP2, IDS_EXP_STEP2_TEXT) {}
 
 BOOL CExpWizDictionarySelect::OnInitDialog() {
     CPropertyPage::OnInitDialog();
@@ -170,7 +171,7 @@ LRESULT CExpWizDictionarySelect::OnWizardNext() {
 // ---------------------------------------------------------- page 3: target file
 
 CExpWizFileSelect::CExpWizFileSelect(CExpWizDictionarySelect& dictionaryPage)
-    : CPropertyPage(IDD_EXPORT_FILE), m_dictionaryPage(dictionaryPage) {}
+    : CPropertyPage(IDD_EXPORT_FILE, 0, IDS_EXP_STEP3, IDS_EXP_STEP3_TEXT), m_dictionaryPage(dictionaryPage) {}
 
 CString CExpWizFileSelect::baseName() const {
     CString name = m_dictionaryPage.m_strDictionary;
@@ -280,6 +281,7 @@ BOOL CExpWizInfo::OnSetActive() {
 CExportPropSheet::CExportPropSheet(CWnd* parent)
     : CPropertySheet("Tag Export", parent), m_file(m_dictionary), m_info(m_dictionary, m_file) {
     SetWizardMode();
+    m_psh.dwFlags |= PSH_WIZARD97;
     AddPage(&m_columns);
     AddPage(&m_dictionary);
     AddPage(&m_file);

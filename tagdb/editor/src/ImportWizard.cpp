@@ -82,7 +82,7 @@ INT_PTR CNativeImportFileDialog::DoModal() {
 
 CImpWizDictionarySelect::CImpWizDictionarySelect(MDCDicItem* record, CImportFormatMgr* formats,
                                                  const CString& presetDriver, int presetModel)
-    : CPropertyPage(IDD_IMPORT_DICTIONARY),
+    : CPropertyPage(IDD_IMPORT_DICTIONARY, 0, IDS_IMP_STEP1, IDS_IMP_STEP1_TEXT),
       m_choice(record, presetDriver, presetModel),
       m_pRecord(record),
       m_pFormats(formats) {}
@@ -136,7 +136,8 @@ LRESULT CImpWizDictionarySelect::OnWizardNext() {
 
 // ---------------------------------------------------------- page 2: the source file
 
-CImpWizFileSelect::CImpWizFileSelect(CImportFormatMgr* formats) : CPropertyPage(IDD_IMPORT_FILE), m_pFormats(formats) {}
+CImpWizFileSelect::CImpWizFileSelect(CImportFormatMgr* formats)
+    : CPropertyPage(IDD_IMPORT_FILE, 0, IDS_IMP_STEP2, IDS_IMP_STEP2_TEXT), m_pFormats(formats) {}
 
 BOOL CImpWizFileSelect::OnInitDialog() {
     CPropertyPage::OnInitDialog();
@@ -247,7 +248,7 @@ LRESULT CImpWizFileSelect::OnWizardNext() {
 CImpWizColumnConfig::CImpWizColumnConfig()
     : CColumnListPage(IDD_IMPORT_COLUMNS, {IDC_WIZ_DB_COLUMNS, IDC_IMP_COLUMNS, IDC_IMP_ADD, IDC_IMP_UP, IDC_IMP_DOWN,
                                            IDC_IMP_DELETE},
-                      true) {}
+                      true, IDS_IMP_STEP3, IDS_IMP_STEP3_TEXT) {}
 
 BOOL CImpWizColumnConfig::OnInitDialog() {
     CColumnListPage::OnInitDialog();
@@ -314,6 +315,7 @@ CImportPropSheet::CImportPropSheet(MDCDicItem* record, CImportFormatMgr* formats
       m_file(formats),
       m_info(m_dictionary, m_file, m_columns, formats) {
     SetWizardMode();
+    m_psh.dwFlags |= PSH_WIZARD97;
     AddPage(&m_dictionary);
     AddPage(&m_file);
     AddPage(&m_columns);

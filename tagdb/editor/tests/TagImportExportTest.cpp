@@ -286,6 +286,44 @@ TEST_F(TagImportExportTest, TheImportWizardMakesANewDictionaryFromACsvFile) {
     EXPECT_EQ(queryText(database, "SELECT DllName FROM DictionaryTable WHERE Dictionary = 'Imp'"), "P32MPLC014.dll");
 }
 
+// Each page of both wizards names its step and what it asks in the header
+// band above it (the import's file page: its edit and "..." under "Select a
+// file to import").
+TEST_F(TagImportExportTest, TheWizardPagesNameTheirStepInTheHeader) {
+    using Steps = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        bool import;
+        Steps steps;
+    } wizards[] = {
+        {true, {{"Step 1", "Select target dictionary"}, {"Step 2", "Select a file to import"},
+                          {"Step 3", "Column configuration"}}},
+        {false, {{"Step 1 ", "Column Configuration"}, {"Step 2 ", "Select dictionary and group "},
+                          {"Step 3 ", "Select target file name"}}},
+    };
+    for (const auto& w : wizards) {
+        Steps shown;
+        win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+            CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(wizard.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < static_cast<int>(w.steps.size()); ++i) {
+                ASSERT_TRUE(sheet->SetActivePage(i));
+                shown.emplace_back(wizard.text(AFX_IDC_WIZARD_HEADER_TITLE), wizard.text(AFX_IDC_WIZARD_HEADER_SUBTITLE));
+                EXPECT_TRUE(wizard.isVisible(AFX_IDC_WIZARD_HEADER_SUBTITLE));
+                RECT header{}, page{};
+                ::GetWindowRect(::GetDlgItem(wizard.dialog(), AFX_IDC_WIZARD_HEADER_SUBTITLE), &header);
+                ::GetWindowRect(sheet->GetActivePage()->m_hWnd, &page);
+                EXPECT_GE(page.top, header.bottom) << "the page lies under the header";
+            }
+            sheet->SetActivePage(1);
+            picture(wizard, w.import ? "tagbench-import-file-header.png" : "tagbench-export-dictionary-header.png");
+            wizard.press(IDCANCEL);
+        });
+        if (w.import) RunTagImport();
+        else RunTagExport("D2");
+        EXPECT_EQ(shown, w.steps);
+    }
+}
+
 TEST_F(TagImportExportTest, AnOverwriteThatIsCancelledLeavesTheDictionaryUnderItsName) {
     tree()->SelectItem(tree()->FindDictionaryItem("D2"));
     boxes.queueAnswer(IDYES);

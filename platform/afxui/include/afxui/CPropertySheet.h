@@ -22,6 +22,7 @@
 #define PSH_WIZARD 0x00000020      // Back, Next, Finish and Cancel instead of tabs
 #define PSH_NOAPPLYNOW 0x00000080  // no Apply button
 #define PSH_HASHELP 0x00000200     // a Help button after the others
+#define PSH_WIZARD97 0x01000000    // a wizard with a header band naming the page's step
 
 // The buttons a wizard page asks for.
 #define PSWIZB_BACK 0x00000001
@@ -30,6 +31,9 @@
 #define PSWIZB_DISABLEDFINISH 0x00000008
 // The area a wizard's pages are shown in.
 #define AFX_IDC_WIZARD_PAGE_AREA 0x3026
+// The header band of a Wizard97 sheet: the page's title and subtitle.
+#define AFX_IDC_WIZARD_HEADER_TITLE 0x3027
+#define AFX_IDC_WIZARD_HEADER_SUBTITLE 0x3028
 
 class CPropertySheet;
 
@@ -39,6 +43,8 @@ class CPropertyPage : public CDialog {
 public:
     CPropertyPage();
     explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+    // A page of a Wizard97 sheet, whose header band shows the two strings.
+    CPropertyPage(UINT templateId, UINT captionId, UINT headerTitleId, UINT headerSubTitleId);
 
     // Virtual operations of pages, in their order.
     virtual BOOL OnSetActive();
@@ -61,6 +67,10 @@ public:
     // Gives the tab a text of its own; set before the sheet shows the page.
     void SetTabTitle(LPCSTR title) { m_strTabTitle = title ? title : ""; }
     CPropertySheet* GetSheet() const { return m_pSheet; }
+
+    // The texts of a Wizard97 sheet's header band while the page shows.
+    CString m_strHeaderTitle;
+    CString m_strHeaderSubTitle;
 
 protected:
     friend class CPropertySheet;
@@ -103,6 +113,7 @@ public:
     // Finish ends the sheet with ID_WIZFINISH when the page's OnWizardFinish
     // agrees.
     void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
+    bool IsWizard97() const { return IsWizard() && (m_psh.dwFlags & PSH_WIZARD97) != 0; }
     bool IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
     void SetWizardButtons(DWORD flags);
 

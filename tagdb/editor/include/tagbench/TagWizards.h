@@ -19,7 +19,8 @@ struct ColumnPageIds {
 
 class CColumnListPage : public CPropertyPage {
 public:
-    CColumnListPage(UINT templateId, const ColumnPageIds& ids, bool withSkip);
+    CColumnListPage(UINT templateId, const ColumnPageIds& ids, bool withSkip, UINT headerTitleId,
+                    UINT headerSubTitleId);
     BOOL OnInitDialog() override;
 
     // The target list as a column list; false (after message 1176) when it
