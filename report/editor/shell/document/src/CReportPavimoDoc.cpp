@@ -239,13 +239,16 @@ void CReportPavimoDoc::makeProject() {
 int CReportPavimoDoc::NewReport() {
     m_strTemplatePath.Empty();
     releaseFilledTables();
-    delete m_pReport;
-    m_pReport = new CReport;
     if (m_pProject != nullptr) {
         m_strName = kUntitled;
         updateCaption();
     }
+    // Finding the controller libraries lets the window repaint, and the
+    // report tree names its items from the report until it is rebuilt: the
+    // old report goes only after that.
     makeProject();
+    delete m_pReport;
+    m_pReport = new CReport;
     delete m_pGraph;
     m_pGraph = new CReportGraph;
     m_pGraph->BuildDefaultReport(this, m_pReport);
