@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EditorFixture.h"
+#include "pageview/InsertionTools.h"
 #include "afxui/CPropertySheet.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kModelCombo = 1152;
 constexpr int kColoursCombo = 1229;
+constexpr int kProjectMemory = 1245;
+constexpr int kTrendMemoryEdit = 6183;
+constexpr UINT kPushButtonTool = 32829;
 
 class FirstDayTest : public shelltest::EditorFixture {
 protected:
@@ -103,6 +107,52 @@ TEST_F(FirstDayTest, ANewProjectRecordsItsModelsFirmwareVersion) {
     const sDISPLAYREC& again = *reopened->GetPanelModelChunk()->GetRecord();
     EXPECT_STREQ(again.modelName, "MC640");
     EXPECT_EQ(again.firmwareMajor * 100 + again.firmwareMinor, version);
+}
+
+// The shipped program folder as it is: the model page shows the model of
+// the new project's display, a colour touch model chosen there and taken with OK
+// brings its touch tools, and the Settings page shows its colours and
+// memories.
+TEST_F(FirstDayTest, TheModelChosenInPanelSetupIsTheProjectsModelEverywhere) {
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Day1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    std::string shown;
+    runPanelSetup(kModelCombo, [&](win32::DialogPilot& page) {
+        const int selected = page.selection(kModelCombo);
+        if (selected >= 0) shown = page.items(kModelCombo)[static_cast<std::size_t>(selected)];
+    });
+    // The new project is the first display type's panel, 4 x 40 characters.
+    EXPECT_EQ(doc->GetPanelModelChunk()->GetRecord()->columns, 40);
+    EXPECT_EQ(shown, "MK40") << "the model page shows the model of the project's display";
+
+    runPanelSetup(kModelCombo, [&](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MC640"); }, IDOK);
+    const sDISPLAYREC& chosen = *doc->GetPanelModelChunk()->GetRecord();
+    EXPECT_STREQ(chosen.modelName, "MC640");
+    EXPECT_NE(chosen.firmwareMajor * 100 + chosen.firmwareMinor, 0) << "the version the model page showed";
+    EXPECT_TRUE(IsInsertionToolEnabled(kPushButtonTool, CPageViewToolContext(doc))) << "a touch model takes touch buttons";
+    EXPECT_TRUE(shelltest::enabledInMenu(app->m_pMainWnd->GetSafeHwnd(), kPushButtonTool));
+
+    std::string colours, projectMemory, trendMemory;
+    std::vector<std::string> offered;
+    onSettingsPage([&](win32::DialogPilot& page) {
+        colours = page.text(kColoursCombo);
+        offered = page.items(kColoursCombo);
+        projectMemory = page.text(kProjectMemory);
+        trendMemory = page.text(kTrendMemoryEdit);
+    });
+    EXPECT_NE(std::find(offered.begin(), offered.end(), colours), offered.end()) << colours;
+    EXPECT_NE(projectMemory, "0K");
+    EXPECT_NE(projectMemory.rfind('-', 0), 0u) << projectMemory;
+    EXPECT_NE(trendMemory, "0 K") << "the model's memory for trends";
+
+    boxes.clear();
+    CPavimoDoc* reopened = saveCloseReopen(doc);
+    ASSERT_NE(reopened, nullptr);
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << box.text;
+    EXPECT_STREQ(reopened->GetPanelModelChunk()->GetRecord()->modelName, "MC640");
 }
 
 }  // namespace

@@ -105,9 +105,13 @@ BOOL CPanelModelPpg::OnInitDialog() {
                                    : static_cast<int>(::SendMessage(models, CB_FINDSTRING, static_cast<WPARAM>(-1),
                                                                     reinterpret_cast<LPARAM>(current.c_str())));
     if (selected < 0) {
-        selected = genericName_.empty() ? 0
-                                        : static_cast<int>(::SendMessage(models, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                                         reinterpret_cast<LPARAM>(genericName_.c_str())));
+        // A project without a model (a new one on no model named) shows the
+        // first model of its own display, not a panel of another kind.
+        const std::string fallback = genericName_.empty() ? FirstModelOfDisplay() : genericName_;
+        selected = fallback.empty() ? 0
+                                    : static_cast<int>(::SendMessage(models, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                     reinterpret_cast<LPARAM>(fallback.c_str())));
+        if (selected < 0) selected = 0;
         ::SendMessage(models, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
         if (SetupSheet() != nullptr && selected >= 0) SetupSheet()->ChangePanelModel(comboText(models, selected));
     }
@@ -116,6 +120,13 @@ BOOL CPanelModelPpg::OnInitDialog() {
     acceptedModel_ = selected;
     picture_.SubclassDlgItem(IDC_PANEL_IMAGE, this);
     return TRUE;
+}
+
+std::string CPanelModelPpg::FirstModelOfDisplay() const {
+    if (SetupSheet() == nullptr) return {};
+    for (const panelfiles::PanelMapEntry& entry : SetupSheet()->ModelList().Entries())
+        if (entry.displayCode == panelModel_->GetRecord()->displayType) return entry.modelName;
+    return {};
 }
 
 void CPanelModelPpg::FillModelList() {
@@ -222,7 +233,10 @@ void CPanelModelPpg::FillFirmwareList() {
             if (offered) addItem(firmware, versionText(version), version);
         }
         int selected = -1;
-        for (int i = 0; i < comboCount(firmware) && context.firmwareVersion >= 0; ++i)
+        // A model just chosen for a project that recorded no version takes
+        // the newest, not "All": a project must name its firmware.
+        const bool wantsVersion = modelChangedHere_ && context.firmwareVersion == 0;
+        for (int i = 0; i < comboCount(firmware) && context.firmwareVersion >= 0 && !wantsVersion; ++i)
             if (comboData(firmware, i) == context.firmwareVersion) selected = i;
         if (selected < 0 && comboCount(firmware) > 0) {
             selected = comboCount(firmware) - 1;
@@ -363,7 +377,11 @@ BOOL CPanelModelPpg::StorePage() {
     const HWND firmware = control(IDC_FIRMWARE_COMBO);
     const int selected = comboSelection(firmware);
     const LONG version = selected >= 0 ? comboData(firmware, selected) : -1;
-    if (version >= 0 && version != firmwareAtBuild_) {
+    // A model chosen here may not list the version the record held (none on
+    // a project without a model): the page then shows the newest, and the
+    // record takes what the page shows.
+    const LONG stored = record.firmwareMajor * 100 + record.firmwareMinor;
+    if (version >= 0 && (version != firmwareAtBuild_ || version != stored)) {
         record.firmwareMajor = static_cast<BYTE>(version / 100);
         record.firmwareMinor = static_cast<BYTE>(version % 100);
         if (SetupSheet() != nullptr) SetupSheet()->MarkPanelModelModified();

@@ -37,6 +37,8 @@ public:
 
 private:
     void FillModelList();
+    // The first model of the list whose display is the project's; empty when none.
+    std::string FirstModelOfDisplay() const;
     void FillDisplayTypes();
     void ShowGenericControls(bool generic);
     void ChooseMemoryEntry(int proposed);
