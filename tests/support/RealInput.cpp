@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <type_traits>
@@ -126,6 +129,29 @@ std::optional<std::uint32_t> classesRegistryNumber(const std::string& key, const
 
 std::optional<std::string> classesRegistryText(const std::string& key, const std::string& value) {
     return readRegistry<std::string>(HKEY_CLASSES_ROOT, key, value, REG_SZ);
+}
+
+std::optional<unsigned long> paintsOf(const Program& program) {
+    const char* folder = std::getenv("PAVIMO_WINDOWS_FOLDER");
+    if (folder == nullptr) return std::nullopt;
+    const std::string path = std::string(folder) + "/" + std::to_string(program.pid()) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) return std::nullopt;
+    const timeval limit{5, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string reply;
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::write(connection, "PAINTS\n", 7) == 7) {
+        char c = 0;
+        while (reply.size() < 32 && ::read(connection, &c, 1) == 1 && c != '\n') reply += c;
+    }
+    ::close(connection);
+    if (reply.empty() || reply.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoul(reply);
 }
 
 std::optional<std::string> userRegistryText(const std::string& key, const std::string& value) {

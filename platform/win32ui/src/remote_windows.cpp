@@ -5,7 +5,7 @@
 // Requests are one line each: "FIND class\tcaption" (an empty field matches
 // any; answer: the window's number or 0) and "POST window\tmessage\twParam\t
 // lParam", the message given as "#number" or by its registered name (answer 1
-// or 0).
+// or 0); "PAINTS" answers how many WM_PAINTs the process's windows were given.
 #include "remote_windows.h"
 
 #include <cerrno>
@@ -132,6 +132,7 @@ std::string answer(const std::string& request) {
     const std::string verb = request.substr(0, space);
     const auto parts = fields(space == std::string::npos ? std::string() : request.substr(space + 1));
     try {
+        if (request == "PAINTS") return std::to_string(paintsDelivered());
         if (verb == "FIND" && parts.size() == 2)
             return std::to_string(reinterpret_cast<std::uintptr_t>(findLocalWindow(parts[0].c_str(), parts[1].c_str())));
         if (verb == "POST" && parts.size() == 4) {

@@ -1,4 +1,6 @@
 // Creating and destroying windows.
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -198,9 +200,16 @@ Window* windowForKind(HWND handle, Kind kind) {
     return window;
 }
 
+namespace {
+std::atomic<unsigned long> paints{0};
+}  // namespace
+
+unsigned long paintsDelivered() { return paints.load(); }
+
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     const Window* window = peekWindow(handle);
     if (!window || !window->procedure) return 0;
+    if (message == WM_PAINT) ++paints;
     if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP)
         noteKeyMessage(message, wParam);
     return window->procedure(handle, message, wParam, lParam);

@@ -137,6 +137,9 @@ HWND windowOfWidgetPointer(const QWidget* widget);
 
 // Calls the window's procedure (for messages sent or dispatched on the GUI thread).
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// How many WM_PAINTs the process's window procedures were given: a program at
+// rest gives none, which the real-input tests ask through the windows socket.
+unsigned long paintsDelivered();
 
 // Tells the parent of a control about an event: WM_COMMAND with the control's
 // id and the code.

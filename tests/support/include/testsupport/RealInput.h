@@ -94,6 +94,10 @@ private:
     int status_ = 0;
 };
 
+// How many WM_PAINTs the program's windows were given so far, as its window
+// layer answers on its windows socket; empty when it does not answer.
+std::optional<unsigned long> paintsOf(const Program& program);
+
 class Display {
 public:
     // Starts Xvfb on a free display number with a screen of this size, and

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/RealInput.h"
@@ -46,5 +47,35 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
 TEST(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+f", "x"}); }
 
 TEST(ReportPavimoRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+F4"}); }
+
+// Left alone with its new template open, the program paints what it shows
+// once and then no more: no paint of its own makes it paint again.
+TEST(ReportPavimoRealInput, LeftAloneWithATemplateOpenItStopsPainting) {
+    realinput::Display display;
+    realinput::Program report = display.start("ReportPavimo");
+    const realinput::Window main = display.waitForOnlyWindow(report, "^Report Pavimo - ");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(realinput::paintsOf(report).has_value()) << "ReportPavimo does not tell its paints";
+    // Settled: no paint for a second.
+    std::optional<unsigned long> settled;
+    realinput::Display::waitUntil(
+        [&] {
+            const auto before = realinput::paintsOf(report);
+            std::this_thread::sleep_for(1s);
+            const auto after = realinput::paintsOf(report);
+            settled = after;
+            return before.has_value() && before == after;
+        },
+        60s);
+    ASSERT_TRUE(settled.has_value());
+    // Five seconds with no input.
+    std::this_thread::sleep_for(5s);
+    const auto later = realinput::paintsOf(report);
+    display.screenshot("left-alone");
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(*later, *settled) << "ReportPavimo painted " << *later - *settled << " times while left alone";
+    display.key("alt+F4");
+    EXPECT_TRUE(report.waitForExit(30s));
+}
 
 }  // namespace
