@@ -57,6 +57,25 @@ void LoadProjectPanelFont(CMirakWindow& display, sPROJECT& project) {
     text::RebuildPanelCharacters(project, bitmapFont);
 }
 
+// The project names its panel font (the bitmap font's on panels that show
+// one).
+bool NamesPanelFont(const sPROJECT& project) {
+    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+    const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
+    return strnlen(at, kFontNameBytes) != 0;
+}
+
+// A project that named no panel font (a new one) takes the display type's
+// default font once its panel model is settled, so that its character
+// shapes and texts are drawn in the panel's own glyphs, not a desktop face's.
+void LoadDefaultPanelFont(CMirakWindow& display, sPROJECT& project, const sDISPLAYREC& model) {
+    display.SelectDefaultFont(true);
+    const std::string name = display.GetFontName().GetString();
+    if (!display.FindsPanelFont(name.c_str())) return;
+    display.LoadPanelFont(name.c_str());
+    text::RebuildPanelCharacters(project, (model.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0);
+}
+
 // Panel model block: model number, firmware major and minor, and the count
 // that is 0 until the block was filled.
 constexpr std::size_t kModelNumberAt = 4;
@@ -169,6 +188,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     convertCompatAlarms(*project);
+    const bool namesFont = NamesPanelFont(*project);
     if (m_pMirakWindow) LoadProjectPanelFont(*m_pMirakWindow, *project);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
     // An image made for a panel may bring the marks of its large texts and
@@ -192,6 +212,8 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // The panel model of the project is settled: the program-wide display
     // properties follow it.
     SyncPanelDisplayProperties();
+    if (!namesFont && m_pMirakWindow && GetPanelModelChunk() != nullptr)
+        LoadDefaultPanelFont(*m_pMirakWindow, *project, *GetPanelModelChunk()->GetRecord());
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }

@@ -286,6 +286,13 @@ namespace {
 class TextPanelMarksTest : public MemoryUseCommandTest {
 protected:
     void SetUp() override {
+        // The display type names no panel font: with one, the encoding
+        // writes large texts as blocks of its glyphs, which carry no marks.
+        std::string displays = shelltest::shippedFile("DISPLAYS32.INI");
+        const std::string font = "Font=PF6X8\n";
+        ASSERT_NE(displays.find(font), std::string::npos);
+        displays.erase(displays.find(font), font.size());
+        writeIni("DISPLAYS32.INI", displays);
         MemoryUseCommandTest::SetUp();
         if (HasFatalFailure()) return;
         KeepAttributes();
