@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "PageDrawing.h"
 #include "model/PageData.h"
 #include "pageview/InsertionTools.h"
 #include "pageview/PageView.h"
@@ -63,15 +64,12 @@ protected:
         ASSERT_NE(doc, nullptr);
     }
 
-    CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+    CPageView* View() { return shelltest::pageViewOf(doc); }
 
     void Draw(const ToolCase& tool) {
         CPageView* view = View();
         win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
-        view->SetCurrentTool(tool.tool);
-        PostMessage(view->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(tool.at.right, tool.at.bottom));
-        PostMessage(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(tool.at.right, tool.at.bottom));
-        view->OnLButtonDownAt(MK_LBUTTON, tool.at.left, tool.at.top);
+        shelltest::dragWithTool(view, tool.tool, tool.at.left, tool.at.top, tool.at.right, tool.at.bottom);
         win32::DialogPilot::settle();
         if (tool.typed != nullptr) {
             auto* text = dynamic_cast<CStaticTextOb*>(view->GetFirstSelectedOb());

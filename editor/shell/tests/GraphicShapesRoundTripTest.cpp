@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "PageDrawing.h"
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/LineRectPpg.h"
@@ -56,24 +57,14 @@ protected:
         ASSERT_NE(doc, nullptr);
     }
 
-    CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+    CPageView* View() { return shelltest::pageViewOf(doc); }
 
     // The tools a user can pick on the project's panel.
     bool Offered(UINT tool) { return IsInsertionToolEnabled(tool, CPageViewToolContext(doc)); }
 
-    void Draw(UINT tool, int x1, int y1, int x2, int y2) {
-        CPageView* view = View();
-        view->SetCurrentTool(tool);
-        PostMessage(view->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x2, y2));
-        PostMessage(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
-        view->OnLButtonDownAt(MK_LBUTTON, x1, y1);
-    }
+    void Draw(UINT tool, int x1, int y1, int x2, int y2) { shelltest::dragWithTool(View(), tool, x1, y1, x2, y2); }
 
-    CPavOb* ObjectOfKind(UINT kind) {
-        for (CPavOb* object : View()->GetPageObjects().GetObjects())
-            if (object->GetKind() == kind) return object;
-        return nullptr;
-    }
+    CPavOb* ObjectOfKind(UINT kind) { return shelltest::objectOfKind(View(), kind); }
 
     std::vector<ShapeSeen> Shapes() {
         std::vector<ShapeSeen> seen;

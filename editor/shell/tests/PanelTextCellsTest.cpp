@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "PageDrawing.h"
 #include "afxui/Gdi.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
@@ -76,21 +77,11 @@ protected:
         EditorFixture::TearDown();
     }
 
-    CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+    CPageView* View() { return shelltest::pageViewOf(doc); }
 
-    void Draw(UINT tool, int x1, int y1, int x2, int y2) {
-        CPageView* view = View();
-        view->SetCurrentTool(tool);
-        PostMessage(view->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x2, y2));
-        PostMessage(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
-        view->OnLButtonDownAt(MK_LBUTTON, x1, y1);
-    }
+    void Draw(UINT tool, int x1, int y1, int x2, int y2) { shelltest::dragWithTool(View(), tool, x1, y1, x2, y2); }
 
-    CPavOb* ObjectOfKind(UINT kind) {
-        for (CPavOb* object : View()->GetPageObjects().GetObjects())
-            if (object->GetKind() == kind) return object;
-        return nullptr;
-    }
+    CPavOb* ObjectOfKind(UINT kind) { return shelltest::objectOfKind(View(), kind); }
 
     // The shipped font file of the project's display type, as FreeType reads it.
     glyphs::testing::FreeTypeFont ShippedPanelFont(std::string& file) {
