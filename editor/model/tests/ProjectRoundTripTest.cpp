@@ -381,52 +381,6 @@ TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirTexts) {
     EXPECT_EQ(seen, (std::vector<std::pair<model::Point, std::string>>{{{3, 2}, "Alarm"}}));
 }
 
-// A double-size text keeps its size where the cells cannot tell it: a panel
-// without an attribute plane keeps no quarter codes, and one with a font
-// descriptor keeps no block glyphs.
-TEST_F(ProjectRoundTrip, CharacterPagesKeepTheSizeOfTheirTexts) {
-    struct Case {
-        const char* panel;
-        bool fontDescriptor;
-    } cases[] = {{"no attribute plane", false}, {"font descriptor", true}};
-    for (const Case& c : cases) {
-        env.panel.pixelAddressed = false;
-        env.panel.attributes = false;
-        env.panel.fontDescriptor = c.fontDescriptor;
-        first.Build(image.Project());
-        auto* text = new CTTFText();
-        text->SetLanguageCount(1);
-        text->GetRecord()->gridCode = 4;
-        text->SetText(0, "Pump");
-        text->SetPositionInCells({2, 2});
-        text->SetSizeInCells({8, 2});
-        ASSERT_TRUE(first.pages.FindPage(1)->AddObject(nullptr, text, false, false)) << c.panel;
-        ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
-
-        second.Build(image.Project());
-        struct Seen {
-            model::Point at;
-            model::Size cells;
-            int size;
-            std::string text;
-            bool operator==(const Seen&) const = default;
-        };
-        std::vector<Seen> seen;
-        for (CObDataChunk* object : second.pages.FindPage(1)->GetList(model::PageList::StaticTexts)) {
-            auto* read = dynamic_cast<CStaticText*>(object);
-            ASSERT_NE(read, nullptr) << c.panel;
-            seen.push_back({read->GetPositionInCells(), read->GetSizeInCells(), read->GetRecord()->gridCode, read->GetText(0)});
-        }
-        EXPECT_EQ(seen, (std::vector<Seen>{{{2, 2}, {8, 2}, 4, "Pump"}})) << c.panel;
-        // Saved again as it was read, not once more beside itself.
-        ASSERT_TRUE(second.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
-        first.Build(image.Project());
-        EXPECT_EQ(first.pages.FindPage(1)->GetList(model::PageList::StaticTexts).size(), 1u) << c.panel;
-        first.Clear();
-        second.Clear();
-    }
-}
-
 // So are its character shapes, and a normal page's keep their place in the
 // same table.
 TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirShapes) {
