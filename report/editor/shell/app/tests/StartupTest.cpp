@@ -160,8 +160,8 @@ TEST_F(StartupTest, ADamagedProjectOrTemplateIsTheOneReportOfTheRun) {
         std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
         std::ofstream(damagedTemplate, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
-    // The good project of the test names a controller driver that is not
-    // installed, which the editor says of it when it opens.
+    // The good project of the test names controller driver 0, which a build
+    // without that plug-in reports when the project opens; not what is tested.
     const std::string noDriver =
         "Controller driver with index 0 cannot be found. Data field addresses would not be decoded properly.";
     const struct {
@@ -169,12 +169,14 @@ TEST_F(StartupTest, ADamagedProjectOrTemplateIsTheOneReportOfTheRun) {
         std::vector<std::string> reports;
     } cases[] = {{tpl, damagedProject, {"Could not load the project."}},
                  {damagedTemplate, project,
-                  {damagedTemplate + ": an attempt was made to read beyond the end of the file.", noDriver}}};
+                  {damagedTemplate + ": an attempt was made to read beyond the end of the file."}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reports.front());
         boxes.clear();
         ASSERT_TRUE(start({"/t", c.tpl, "/p", c.project, "/quit", "/nosplash"}));
-        EXPECT_EQ(shown(), c.reports);
+        std::vector<std::string> reports = shown();
+        std::erase(reports, noDriver);
+        EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(app->Run(), 1);
         app->m_pMainWnd = nullptr;
         app.reset();
