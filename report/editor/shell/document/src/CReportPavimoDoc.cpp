@@ -229,11 +229,25 @@ void CReportPavimoDoc::makeProject() {
         GetFieldContainer()->SetProject(nullptr);
     delete m_pProject;
     m_pProject = new CProject;
+    m_bMakingProject = true;
     m_pProject->GetPLCData().FindAllLibraries(m_strProgramFolder);
+    m_bMakingProject = false;
     m_pProject->GetPLCData().EnumDLLs();
     const bool unattended = m_pCommandLine != nullptr && m_pCommandLine->templateAndProject;
     m_pProject->displayFontFolder = unattended ? m_strProgramFolder : StoredText(&CStoredSetting::GetFontDirectory);
     if (GetFieldContainer() != nullptr) GetFieldContainer()->SetProject(m_pProject);
+    if (m_bCloseAsked) {
+        m_bCloseAsked = false;
+        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+    }
+}
+
+BOOL CReportPavimoDoc::SaveModified() {
+    if (m_bMakingProject) {
+        m_bCloseAsked = true;
+        return FALSE;
+    }
+    return CDocument::SaveModified();
 }
 
 int CReportPavimoDoc::NewReport() {

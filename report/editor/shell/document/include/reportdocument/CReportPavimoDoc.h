@@ -55,6 +55,8 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
     BOOL OnSaveDocument(LPCSTR path) override;
+    // Refused (and asked again afterwards) while the project is being made.
+    BOOL SaveModified() override;
     // The document's title never reaches the frame: the caption shows m_strName.
     void SetTitle(LPCSTR) override {}
     // Sets the flag, then the main window's caption follows.
@@ -100,6 +102,10 @@ public:
     std::vector<BYTE> m_fileBuffer;
     bool m_bCanSave = true;
     bool m_bViewReady = false;
+    // The controller libraries' scan hands window messages on; a close that
+    // comes meanwhile waits for the project to be whole.
+    bool m_bMakingProject = false;
+    bool m_bCloseAsked = false;
     CString m_strName;
     CString m_strProgramFolder;
     CString m_strTemplatePath;
