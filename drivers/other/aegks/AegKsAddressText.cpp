@@ -129,13 +129,8 @@ BOOL ParseAegKsAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addres
     const auto read = [&](std::string_view work, WORD area) {
         return parseInArea(work, model, *address, area, width, blockForm != 0);
     };
-    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
-        SetAddressArea(*address, parsed.area);
-        SetAddressFormat(*address, parsed.format);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressBitField(*address, parsed.bit);
-        SetAddressByteIndex(*address, parsed.byteIndex);
-    });
+    return ParseInAreas(text, AddressArea(*address), kAreaCount, read,
+                        [&](const auto& parsed, WORD) { StoreParsedAddress(*address, parsed); });
 }
 
 }  // namespace plc::aegks

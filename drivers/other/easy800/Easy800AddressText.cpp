@@ -114,11 +114,8 @@ BOOL ParseEasy800Address(const char* text, const uPLCSETUP* setup, uPLCADR* addr
     const auto read = [&](std::string_view work, WORD area) {
         return parseInArea(work, model, *address, area, width, blockForm != 0);
     };
-    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
-        SetAddressArea(*address, parsed.area);
-        SetAddressFormat(*address, parsed.format);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressBitField(*address, parsed.bit);
+    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD) {
+        StoreParsedAddress(*address, parsed);
         SetAddressBlock(*address, static_cast<WORD>(parsed.element));
     });
 }

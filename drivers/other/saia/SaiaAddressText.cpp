@@ -52,7 +52,7 @@ struct Parsed {
     WORD format = 0;
     DWORD offset = 0;
     WORD bit = 0;
-    BYTE position = 0;
+    BYTE byteIndex = 0;
     DWORD block = 0;
     BYTE clock = 0;
 };
@@ -73,10 +73,10 @@ bool formatTakenInArea(WORD model, WORD format, WORD area) {
 void readPosition(std::string_view rest, WORD model, const uPLCADR& address, Parsed& parsed) {
     const int elementSize = GetAreaElementSize(model, parsed.area);
     parsed.bit = parsed.format == kBit ? AddressBitField(address) : 0;
-    parsed.position = AddressByteIndex(address);
+    parsed.byteIndex = AddressByteIndex(address);
     if (elementSize == 0 || !IsAreaFormatSupported(model, kDisplayNumeric, kBit, parsed.area, kFieldClassOrdinary)) {
         parsed.bit = 0;
-        parsed.position = 0;
+        parsed.byteIndex = 0;
         return;
     }
     const std::size_t dot = rest.find('.');
@@ -85,28 +85,28 @@ void readPosition(std::string_view rest, WORD model, const uPLCADR& address, Par
     if (!number) {
         if (parsed.format == kBit) parsed.format = wholeElementFormat(elementSize);
         parsed.bit = 0;
-        parsed.position = 0;
+        parsed.byteIndex = 0;
         return;
     }
     const DWORD bits = 8u * static_cast<DWORD>(elementSize);
     if (parsed.format == kBit) {
         if (*number < bits) parsed.bit = static_cast<WORD>(*number + 1);
-        parsed.position = 0;
+        parsed.byteIndex = 0;
         return;
     }
     parsed.bit = 0;
     if (isByteFormat(parsed.format) && elementSize > 1) {
-        if (*number < static_cast<DWORD>(elementSize)) parsed.position = static_cast<BYTE>(*number);
+        if (*number < static_cast<DWORD>(elementSize)) parsed.byteIndex = static_cast<BYTE>(*number);
     } else if (isWordFormat(parsed.format) && elementSize > 2) {
         // The digit is read as the formatter of the member writes it: a word
         // number, or the byte position itself.
         if (!ThisMember().wordPositionText) {
-            if (*number < static_cast<DWORD>(elementSize)) parsed.position = static_cast<BYTE>(*number);
+            if (*number < static_cast<DWORD>(elementSize)) parsed.byteIndex = static_cast<BYTE>(*number);
         } else if (*number < static_cast<DWORD>(elementSize / 2)) {
-            parsed.position = static_cast<BYTE>(2 * *number);
+            parsed.byteIndex = static_cast<BYTE>(2 * *number);
         }
     } else {
-        parsed.position = 0;
+        parsed.byteIndex = 0;
     }
 }
 
@@ -158,12 +158,8 @@ BOOL ParseSaiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address
     const auto read = [&](std::string_view work, WORD area) {
         return parseInArea(work, model, *address, area, width, special != 0);
     };
-    const auto store = [&](const auto& parsed, WORD area) {
-        SetAddressFormat(*address, parsed.format);
-        SetAddressArea(*address, parsed.area);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressBitField(*address, parsed.bit);
-        SetAddressByteIndex(*address, parsed.position);
+    const auto store = [&](const auto& parsed, WORD) {
+        StoreParsedAddress(*address, parsed);
         SetSecondElement(*address, parsed.block);
         if (KeepsClockElements()) address->bytes[kClockElementByte] = parsed.clock;
     };

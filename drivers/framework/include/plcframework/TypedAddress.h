@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plcframework/AddressLayout.h"
+#include "uPLCADR.h"
 #include "win32/types.h"
 
 namespace plc {
@@ -52,6 +54,18 @@ BOOL ParseInAreas(const char* text, WORD current, WORD areaCount, Read read, Sto
         return TRUE;
     }
     return FALSE;
+}
+
+// Stores what an address reader took (the `store` of `ParseInAreas`): its
+// area, format, offset and bit field, and its byte index where the reader's
+// parse has one. A family that parses further fields stores them after it.
+template <class Parsed>
+void StoreParsedAddress(uPLCADR& address, const Parsed& parsed) {
+    SetAddressArea(address, parsed.area);
+    SetAddressFormat(address, parsed.format);
+    SetAddressOffset(address, parsed.offset);
+    SetAddressBitField(address, parsed.bit);
+    if constexpr (requires { parsed.byteIndex; }) SetAddressByteIndex(address, parsed.byteIndex);
 }
 
 // A number of `radix` at `at` of an address text; `at` moves past it. Its
