@@ -6,6 +6,7 @@
 
 #include "AsiaFamily.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FixedTables.h"
 #include "plcframework/FormatTests.h"
 
 namespace plc::asia {
@@ -164,40 +165,24 @@ const AreaRow* RowOf(WORD area) {
 DriverDescription AsiaDescription(const Member& member) {
     g_member = member;
     const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
-    // The tables below have room for the largest member; a larger table is a
-    // build fault, stopped before it overwrites them.
-    if (member.areas.empty() || areaCount > kMaxAreas || member.modelCount > kMaxModels ||
-        member.plcStrings.size() <= member.modelCount)
-        std::abort();
-    static std::array<ModelEntry, kMaxModels + 1> models{};
-    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
-    static std::array<BYTE, kMaxAreas + 1> access{};
-    static Formats formats{};
-    static FormatAreas formatAreas{};
-    for (WORD model = 1; model <= member.modelCount; ++model) {
-        models[model] = modelEntry(member, model);
-        for (WORD area = 1; area <= areaCount; ++area)
-            areas[model * (areaCount + 1) + area] = areaEntry(member, area, model);
-    }
-    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
-    formats = member.formats ? member.formats() : Formats{};
-    formatAreas = member.formatAreas ? member.formatAreas(areaCount) : FormatAreas{};
+    // A member without areas or without a PLC string per model is a build fault.
+    if (member.areas.empty() || member.plcStrings.size() <= member.modelCount) std::abort();
+    static MemberTables<kMaxModels, kMaxAreas, kFormatCount> tables;
+    tables.fill(
+        member.modelCount, areaCount, [&](WORD model) { return modelEntry(member, model); },
+        [&](WORD model, WORD area) { return areaEntry(member, area, model); },
+        [&](WORD area) { return member.areas[area].access; });
+    tables.formats = member.formats ? member.formats() : Formats{};
+    tables.formatAreas = member.formatAreas ? member.formatAreas(areaCount) : FormatAreas{};
 
     DriverDescription d;
+    tables.describe(d, member.modelCount, areaCount);
     d.protocol = member.protocol;
-    d.modelCount = member.modelCount;
-    d.areaCount = areaCount;
-    d.formatCount = kFormatCount;
     d.defaultModel = 1;
     d.capability = member.capability;
     d.defaultPlcString = member.plcStrings[1];
     d.familyText = member.familyText;
     d.variants.setup.controllerStringLength = member.controllerStringLength;
-    d.models = std::span<const ModelEntry>(models.data(), member.modelCount + 1u);
-    d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
-    d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
-    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (kFormatCount + 1u) * (areaCount + 1u));
-    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     d.prefixes = member.prefixes;
     if (member.member == AddressMember::Long12) {
         d.addressLayout = TwelveByteMember();

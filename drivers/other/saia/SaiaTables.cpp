@@ -6,6 +6,7 @@
 #include "SaiaFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/FixedTables.h"
 #include "tagFIELDREC.h"
 
 namespace plc::saia {
@@ -76,21 +77,26 @@ const Member& ThisMember() {
     return g_member;
 }
 
-Formats PcdFormats() {
+Formats PlainFormats() {
     constexpr BYTE fp = kBase2, kScaling = 0x19;  // NUMERIC and the two bar graphs
-    return {{
-        {},
-        MakeFormat(0, 0),                                    // BIT
-        MakeFormat(1, 1, false, false, fp, kScaling),        // BYTE(Bin)
-        MakeFormat(1, 1, true, false, fp, kScaling),         // BYTE(BCD)
-        MakeFormat(2, 2, false, true, fp, kScaling),         // WORD(Bin)
-        MakeFormat(2, 2, true, true, fp, kScaling),          // WORD(BCD)
-        MakeFormat(4, 3, false, true, fp, kScaling),         // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, true, fp, kScaling),          // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                    // ASCII
-        MakeFormat(4, 3, false, true, fp, 0, kPcdFloatForm), // FLOATING POINT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2-6
-    }};
+    Formats f{};
+    f[kBit] = MakeFormat(0, 0);
+    f[kByte] = MakeFormat(1, 1, false, false, fp, kScaling);
+    f[kByteBcd] = MakeFormat(1, 1, true, false, fp, kScaling);
+    f[kWord] = MakeFormat(2, 2, false, false, fp, kScaling);
+    f[kWordBcd] = MakeFormat(2, 2, true, false, fp, kScaling);
+    f[kDword] = MakeFormat(4, 3, false, false, fp, kScaling);
+    f[kDwordBcd] = MakeFormat(4, 3, true, false, fp, kScaling);
+    f[kAscii] = MakeFormat(0, 4);
+    for (WORD id = kFloat; id <= kFormatCount; ++id) f[id] = MakeFormat(0, 0);
+    return f;
+}
+
+Formats PcdFormats() {
+    Formats f = PlainFormats();
+    for (const WORD id : {kWord, kWordBcd, kDword, kDwordBcd}) f[id].swapped = 1;
+    f[kFloat] = MakeFormat(4, 3, false, true, kBase2, 0, kPcdFloatForm);  // FLOATING POINT
+    return f;
 }
 
 const AreaRow* RowOf(WORD area) {
@@ -135,45 +141,27 @@ bool UsesClockElement(WORD model, WORD area, WORD format) {
 DriverDescription SaiaDescription(const Member& member) {
     g_member = member;
     const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
-    // The tables below have room for the largest member; a larger one is a
-    // build fault, stopped before it overwrites them.
-    if (member.areas.empty() || areaCount > kMaxAreas || member.modelCount > kMaxModels ||
-        member.plcStrings.size() <= member.modelCount)
-        std::abort();
-    static std::array<ModelEntry, kMaxModels + 1> models{};
-    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
-    static std::array<BYTE, kMaxAreas + 1> access{};
-    static Formats formats{};
-    static FormatAreas formatAreas{};
-    for (WORD model = 1; model <= member.modelCount; ++model) {
-        models[model] = modelEntry(member, model);
-        for (WORD area = 1; area <= areaCount; ++area)
-            areas[model * (areaCount + 1) + area] = areaEntry(member, member.areas[area], model);
-    }
+    // A member without areas or without a PLC string per model is a build fault.
+    if (member.areas.empty() || member.plcStrings.size() <= member.modelCount) std::abort();
+    static MemberTables<kMaxModels, kMaxAreas, kFormatCount> tables;
+    tables.fill(
+        member.modelCount, areaCount, [&](WORD model) { return modelEntry(member, model); },
+        [&](WORD model, WORD area) { return areaEntry(member, member.areas[area], model); },
+        [&](WORD area) { return member.areas[area].access; });
     // The framework's prefix table: one general prefix per area.
     static std::array<AreaPrefix, kMaxAreas> prefixes{};
-    for (WORD area = 1; area <= areaCount; ++area) {
-        access[area] = member.areas[area].access;
-        prefixes[area - 1] = {member.areas[area].prefix, area, 0, 0};
-    }
-    formats = member.formats ? member.formats() : Formats{};
-    formatAreas = member.formatAreas ? member.formatAreas() : FormatAreas{};
+    for (WORD area = 1; area <= areaCount; ++area) prefixes[area - 1] = {member.areas[area].prefix, area, 0, 0};
+    tables.formats = member.formats ? member.formats() : Formats{};
+    tables.formatAreas = member.formatAreas ? member.formatAreas() : FormatAreas{};
 
     DriverDescription d;
+    tables.describe(d, member.modelCount, areaCount);
     d.protocol = member.protocol;
-    d.modelCount = member.modelCount;
-    d.areaCount = areaCount;
-    d.formatCount = kFormatCount;
     d.defaultModel = 1;
     d.capability = member.capability;
     d.defaultPlcString = member.plcStrings[1];
     d.familyText = member.familyText;
     d.variants.setup.controllerStringLength = member.controllerStringLength;
-    d.models = std::span<const ModelEntry>(models.data(), member.modelCount + 1u);
-    d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
-    d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
-    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (kFormatCount + 1u) * (areaCount + 1u));
-    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     d.prefixes = std::span<const AreaPrefix>(prefixes.data(), areaCount);
     // Byte 12 (the clock element) belongs to the member: a tag hands it on.
     d.addressLayout = TenByteMember();
