@@ -13,9 +13,9 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatAreaTable.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/IniModels.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/PlcExports.h"
-#include "win32/ini.h"
 
 namespace plc::hmi {
 namespace {
@@ -63,17 +63,11 @@ PlcType builtIn() {
 }
 
 std::string value(const char* path, const std::string& section, const char* key) {
-    char text[kValueSize] = {};
-    GetPrivateProfileString(section.c_str(), key, "", text, sizeof text, path);
-    return text;
+    return ReadIniValue(path, section, key, kValueSize);
 }
 
-// "1" after optional blanks, then the end or a blank.
-bool isFlag(const std::string& text, char flag) {
-    std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos || text[at] != flag) return false;
-    return at + 1 == text.size() || text[at + 1] == ' ';
-}
+// The flag after optional spaces, then the end or a space.
+bool isFlag(const std::string& text, char flag) { return IniFlag(text, flag, IniBlanks::Spaces); }
 
 std::vector<std::string> fields(const std::string& text) {
     std::vector<std::string> out;
@@ -256,19 +250,12 @@ int LoadPlcTypeIni() {
     g_defaultType = 1;
     char path[255] = {};
     const bool found = GetIniFileName(PluginModule(), path, sizeof path) != FALSE;
-    for (int n = 1; found && n <= kIniSections; ++n) {
-        const std::string section = "PLC" + std::to_string(n);
-        if (value(path, section, "Name").empty()) {
-            // A missing first section still takes model 2.
-            if (n == 1) {
-                g_types.emplace_back();
-                continue;
-            }
-            break;
-        }
+    const auto named = [&](int, const std::string& section, const std::string&) {
         g_types.push_back(typeOf(path, section));
         if (isFlag(value(path, section, "DefModel"), '1')) g_defaultType = static_cast<WORD>(g_types.size() - 1);
-    }
+    };
+    // A missing first section still takes model 2.
+    if (found) ReadModelSections(path, "PLC", kIniSections, kValueSize, named, [] { g_types.emplace_back(); });
     rebuild();
     return found ? 1 : 0;
 }

@@ -10,9 +10,9 @@
 
 #include "FileFind.h"
 #include "Sms.h"
+#include "plcframework/IniModels.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/PlcExports.h"
-#include "win32/ini.h"
 #include "win32/messagebox.h"
 
 namespace plc::sms {
@@ -24,21 +24,11 @@ constexpr std::size_t kCommandSize = 5;
 constexpr std::size_t kIndicationTailSize = 11;
 constexpr int kModemSections = 9;
 
-std::string readValue(const char* section, const char* key, const char* path) {
-    char value[kValueSize] = {};
-    GetPrivateProfileString(section, key, "", value, sizeof value, path);
-    return value;
+std::string readValue(const std::string& section, const char* key, const char* path) {
+    return ReadIniValue(path, section, key, kValueSize);
 }
 
 void initFailed() { MessageBox(nullptr, "Initialization failed!", "INI file", MB_OK); }
-
-// "1" alone after leading white space makes the modem the default one.
-bool marksDefault(const std::string& value) {
-    std::size_t at = 0;
-    while (at < value.size() && std::isspace(static_cast<unsigned char>(value[at]))) ++at;
-    if (at >= value.size() || value[at] != '1') return false;
-    return at + 1 == value.size() || std::isspace(static_cast<unsigned char>(value[at + 1]));
-}
 
 // A command of 1 to 5 characters; a longer one is ignored, not cut.
 void storeCommand(BYTE* record, std::size_t at, const std::string& value) {
@@ -64,12 +54,13 @@ void storeIndication(BYTE* record, const std::string& value) {
 void readModem(State& s, int k, const std::string& section, const char* path) {
     BYTE* record = s.modems[k].data();
     record[0] = static_cast<BYTE>(k);
-    if (marksDefault(readValue(section.c_str(), "DefModel", path))) s.defaultModel = s.modelCount;
+    // "1" alone, white space around it, makes the modem the default one.
+    if (IniFlag(readValue(section, "DefModel", path), '1', IniBlanks::WhiteSpace)) s.defaultModel = s.modelCount;
     static constexpr struct { const char* key; std::size_t at; } kCommands[] = {
         {"send", 1}, {"delete", 6}, {"service", 11}, {"list", 16}, {"MODE", 26}, {"ERROR", 31},
         {"NETREG", 47}, {"SIGNALQ", 52}};
-    for (const auto& command : kCommands) storeCommand(record, command.at, readValue(section.c_str(), command.key, path));
-    storeIndication(record, readValue(section.c_str(), "NEWSMSIND", path));
+    for (const auto& command : kCommands) storeCommand(record, command.at, readValue(section, command.key, path));
+    storeIndication(record, readValue(section, "NEWSMSIND", path));
 }
 
 void readModems(State& s, const char* path) {
@@ -77,20 +68,15 @@ void readModems(State& s, const char* path) {
     s.defaultModel = 1;
     s.names = {};
     std::strcpy(s.names[1].data(), "User Defined");
-    for (int k = 0; k < kModemSections; ++k) {
-        s.modems[k] = {};
-        const std::string section = "Modem" + std::to_string(k + 1);
-        const std::string name = readValue(section.c_str(), "Name", path);
-        if (!name.empty()) {
-            auto& slot = s.names[s.modelCount];
-            slot = {};
-            std::memcpy(slot.data(), name.data(), std::min(name.size(), kModelNameSize - 1));
-            readModem(s, k, section, path);
-        } else if (k > 0) {
-            break;
-        }
+    s.modems = {};
+    const auto named = [&](int n, const std::string& section, const std::string& name) {
+        auto& slot = s.names[s.modelCount];
+        slot = {};
+        std::memcpy(slot.data(), name.data(), std::min(name.size(), kModelNameSize - 1));
+        readModem(s, n - 1, section, path);
         ++s.modelCount;
-    }
+    };
+    ReadModelSections(path, "Modem", kModemSections, kValueSize, named, [&] { ++s.modelCount; });
 }
 
 bool readTexts(State& s, const char* path) {
