@@ -27,23 +27,12 @@ constexpr BYTE kDecimal = 0x04, kHex = 0x08, kAllTypes = 0x7F;
 using codesys3::MemberFormat;
 
 constexpr std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    std::array<FormatEntry, kFormatCount + 1> f = {{
-        {},
-        MemberFormat(0, 0),                      // 1 BIT
-        MemberFormat(1, 1),                      // 2 BYTE (Bin)
-        MemberFormat(1, 1, true),                // 3 BYTE (BCD)
-        MemberFormat(2, 2),                      // 4 WORD (Bin)
-        MemberFormat(2, 2, true),                // 5 WORD (BCD)
-        MemberFormat(4, 3),                      // 6 DWORD (Bin)
-        MemberFormat(4, 3, true),                // 7 DWORD (BCD)
-        MemberFormat(8, 4),                      // 8 ASCII
-        MemberFormat(4, 3, false, true),         // 9 REAL
-        MemberFormat(4, 0),                      // 10 LREAL
-        MemberFormat(2, 2, false, false, true),  // 11 WORD INV
-        MemberFormat(4, 3, false, false, true),  // 12 DWORD INV
-        MemberFormat(4, 3),                      // 13 DATE/DATETIME
-        MemberFormat(0, 0),                      // 14
-    }};
+    auto f = codesys3::MemberFormats<kFormatCount + 1>();
+    f[10] = MemberFormat(4, 0);                      // LREAL
+    f[11] = MemberFormat(2, 2, false, false, true);  // WORD INV
+    f[12] = MemberFormat(4, 3, false, false, true);  // DWORD INV
+    f[13] = MemberFormat(4, 3);                      // DATE/DATETIME
+    f[14] = MemberFormat(0, 0);
     for (WORD id : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12}) f[id].fixedPointBases = kDecimal;
     for (WORD id : {4, 5, 6, 7, 9}) f[id].scalingDisplayTypes = 0x19;  // NUMERIC and the bar graphs
     return f;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "CodesysV2Formats.h"
 #include "InternalMemory.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -16,34 +17,16 @@ namespace {
 constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x20,
                kTouchGraphics = 0x40;
 constexpr BYTE kDecimal = 0x04, kHex = 0x08;
-constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
 
-constexpr FormatEntry format(BYTE size, BYTE valueClass, bool fixedPoint, WORD decimalForm = 0, bool bcd = false,
-                             bool swapped = false, bool isFloat = false) {
-    FormatEntry f = FormatRow(size, valueClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0,
-                              decimalForm);
-    f.swapped = swapped;
-    f.isFloat = isFloat;
+// The family's formats, but the panel's memory keeps a swapped text where the
+// family keeps the swapped time, and a swapped word takes the decimal fixed
+// point alone.
+constexpr codesys2::V2Formats kFormats = [] {
+    codesys2::V2Formats f = codesys2::CodesysV2Formats();
+    f[kAsciiInv] = codesys2::V2Format(0, 4, false, 130);  // 12 ASCII INV
+    f[kWordInv].fixedPointBases = kDecimal;
     return f;
-}
-
-constexpr std::array<FormatEntry, kFormatCount + 1> kFormats = {{
-    {},
-    format(0, 0, false),                        // 1 BIT
-    format(1, 1, true),                         // 2 BYTE(Bin)
-    format(1, 1, false, 0, true),               // 3 BYTE(BCD)
-    format(2, 2, true),                         // 4 WORD(Bin)
-    format(2, 2, true, 0, true),                // 5 WORD(BCD)
-    format(4, 3, true),                         // 6 DWORD(Bin)
-    format(4, 3, true, 0, true),                // 7 DWORD(BCD)
-    format(0, 4, false),                        // 8 ASCII: the field's length
-    format(2, 2, true, 0, false, true),         // 9 WORD INV (Bin)
-    format(4, 3, true, 0, false, true),         // 10 DWORD INV (Bin)
-    format(4, 3, false, 129),                   // 11 TIME
-    format(0, 4, false, 130),                   // 12 ASCII INV
-    format(4, 3, true, 4, false, false, true),  // 13 FLOAT
-    format(4, 3, true, 4, false, true, true),   // 14 FLOAT INV
-}};
+}();
 
 using FormatAreas = std::array<FormatAreaEntry, (kFormatCount + 1) * 2>;
 constexpr FormatAreas makeFormatAreas() {

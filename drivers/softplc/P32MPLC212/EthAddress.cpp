@@ -162,20 +162,10 @@ BOOL FormatEthAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
 BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat) {
     if (text == nullptr || address == nullptr) return FALSE;
     const WORD model = modelOf(setup);
-    std::string upper(text + std::strspn(text, " "));
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    const WORD current = AddressArea(*address);
-    if (current > kAreaCount) return FALSE;
-    for (WORD i = 0; i <= kAreaCount; ++i) {
-        const WORD area = i == 0 ? current : i;
-        if (area == 0) continue;
-        uPLCADR trial = *address;
-        if (parseInArea(upper, model, area, trial, width, useDefaultFormat != 0)) {
-            *address = trial;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return codesys2::ParseInOwnAreaFirst(text, *address, kAreaCount,
+                                         [&](const std::string& upper, WORD area, uPLCADR& trial) {
+                                             return parseInArea(upper, model, area, trial, width, useDefaultFormat != 0);
+                                         });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "CodesysV2Family.h"
+#include "CodesysV2Formats.h"
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -19,39 +20,9 @@ constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x1
                kTouchGraphics = 0x40;
 constexpr BYTE kOthers = kMessage | kBars | kGraphics | kTouchGraphics;
 constexpr BYTE kDecimal = 0x04, kHex = 0x08;
-constexpr BYTE kScalingTypes = 0x19;
 constexpr BYTE kReadBlock = 60;
 
-constexpr FormatEntry format(BYTE size, BYTE valueClass, bool fixedPoint, WORD decimalForm = 0, bool bcd = false,
-                             bool swapped = false, bool isFloat = false) {
-    FormatEntry f = FormatRow(size, valueClass, bcd, fixedPoint ? kDecimal : 0, fixedPoint ? kScalingTypes : 0,
-                              decimalForm);
-    f.swapped = swapped;
-    f.isFloat = isFloat;
-    return f;
-}
-
-constexpr std::array<FormatEntry, kFormatCount + 1> kFormats = [] {
-    std::array<FormatEntry, kFormatCount + 1> f = {{
-        {},
-        format(0, 0, false),                        // 1 BIT
-        format(1, 1, true),                         // 2 BYTE(Bin)
-        format(1, 1, false, 0, true),               // 3 BYTE(BCD)
-        format(2, 2, true),                         // 4 WORD(Bin)
-        format(2, 2, true, 0, true),                // 5 WORD(BCD)
-        format(4, 3, true),                         // 6 DWORD(Bin)
-        format(4, 3, true, 0, true),                // 7 DWORD(BCD)
-        format(0, 4, false),                        // 8 ASCII
-        format(2, 2, true, 0, false, true),         // 9 WORD INV (Bin)
-        format(4, 3, true, 0, false, true),         // 10 DWORD INV (Bin)
-        format(4, 3, false, 129),                   // 11 TIME
-        format(4, 3, false, 130),                   // 12 TIME INV
-        format(4, 3, true, 4, false, false, true),  // 13 FLOAT
-        format(4, 3, true, 4, false, true, true),   // 14 FLOAT INV
-    }};
-    f[kWordInv].fixedPointBases |= 0x01;  // a swapped word also takes a binary fixed point
-    return f;
-}();
+constexpr codesys2::V2Formats kFormats = codesys2::CodesysV2Formats();
 
 struct AreaShape {
     const char* prefix;

@@ -20,23 +20,12 @@ constexpr BYTE kDecimal = 0x04, kHex = 0x08, kAllTypes = 0x7F, kNoText = 0x79;  
 using codesys3::MemberFormat;
 
 constexpr std::array<FormatEntry, kFormatCount + 1> makeFormats() {
-    std::array<FormatEntry, kFormatCount + 1> f = {{
-        {},
-        MemberFormat(0, 0),                     // 1 BIT
-        MemberFormat(1, 1),                     // 2 BYTE (Bin)
-        MemberFormat(1, 1, true),               // 3 BYTE (BCD)
-        MemberFormat(2, 2),                     // 4 WORD (Bin)
-        MemberFormat(2, 2, true),               // 5 WORD (BCD)
-        MemberFormat(4, 3),                     // 6 DWORD (Bin)
-        MemberFormat(4, 3, true),               // 7 DWORD (BCD)
-        MemberFormat(8, 4),                     // 8 ASCII
-        MemberFormat(4, 3, false, true),        // 9 REAL
-        MemberFormat(8, 3, false, true),        // 10 LREAL
-        MemberFormat(4, 3),                     // 11 TIME
-        MemberFormat(2, 2, false, false, true), // 12 WORD (Inv)
-        MemberFormat(4, 3, false, false, true), // 13 DWORD (Inv)
-        MemberFormat(4, 3, false, true, true),  // 14 REAL (Inv)
-    }};
+    auto f = codesys3::MemberFormats<kFormatCount + 1>();
+    f[10] = MemberFormat(8, 3, false, true);         // LREAL
+    f[11] = MemberFormat(4, 3);                      // TIME
+    f[12] = MemberFormat(2, 2, false, false, true);  // WORD (Inv)
+    f[13] = MemberFormat(4, 3, false, false, true);  // DWORD (Inv)
+    f[14] = MemberFormat(4, 3, false, true, true);   // REAL (Inv)
     // The unnamed companions: the same sizes, class 0, no flags.
     for (WORD id = 1; id <= proconos::kNamedFormats; ++id) {
         f[id + proconos::kNamedFormats] = MemberFormat(f[id].byteSize, 0);

@@ -164,22 +164,9 @@ BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* ad
                            int useDefaultFormat) {
     if (text == nullptr || address == nullptr) return FALSE;
     const WORD model = modelOf(setup);
-    std::string upper(text + std::strspn(text, " "));
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    const WORD current = AddressArea(*address);
-    if (current > kAreaCount) return FALSE;
-    // The field's own area first: two areas share "IB", and the one a field
-    // already lies in keeps it.
-    for (WORD i = 0; i <= kAreaCount; ++i) {
-        const WORD area = i == 0 ? current : i;
-        if (area == 0) continue;
-        uPLCADR trial = *address;
-        if (parseInArea(upper, model, area, trial, width, useDefaultFormat != 0)) {
-            *address = trial;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return ParseInOwnAreaFirst(text, *address, kAreaCount, [&](const std::string& upper, WORD area, uPLCADR& trial) {
+        return parseInArea(upper, model, area, trial, width, useDefaultFormat != 0);
+    });
 }
 
 }  // namespace plc::codesys2

@@ -5,12 +5,16 @@
 // offset, segment and flag.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverDescription.h"
 #include "win32/exports.h"
 
@@ -140,6 +144,29 @@ struct GlobalAddressRules {
 };
 // Supplied by each member.
 const GlobalAddressRules& GlobalRules();
+
+// Reads a typed address text (blanks before it dropped, in upper case) in
+// the address's own area first, since two areas share "IB" and the one a
+// field already lies in keeps it, then in every area by id:
+// `parseInArea(text, area, trial)` reads it into a copy of the address, which
+// replaces the address when it is taken. FALSE for an area beyond the count.
+template <class ParseInArea>
+BOOL ParseInOwnAreaFirst(const char* text, uPLCADR& address, WORD areaCount, ParseInArea parseInArea) {
+    std::string upper(text + std::strspn(text, " "));
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    const WORD current = AddressArea(address);
+    if (current > areaCount) return FALSE;
+    for (WORD i = 0; i <= areaCount; ++i) {
+        const WORD area = i == 0 ? current : i;
+        if (area == 0) continue;
+        uPLCADR trial = address;
+        if (parseInArea(upper, area, trial)) {
+            address = trial;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
 
 }  // namespace plc::codesys2
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "CodesysV2Family.h"
+#include "CodesysV2Formats.h"
 #include "plcframework/DriverTables.h"
 
 namespace plc::codesys2 {
@@ -12,46 +13,10 @@ namespace {
 
 // Display types as bits of the format/area table.
 constexpr BYTE kNumeric = 0x01, kAsciiField = 0x04, kOthers = 0x7A;  // MESSAGE, bar graphs, graphics
-constexpr BYTE kBinary = 0x01, kDecimal = 0x04, kHex = 0x08;
-constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
+constexpr BYTE kDecimal = 0x04, kHex = 0x08;
 constexpr BYTE kReadBlock = 60;
 
-constexpr FormatEntry format(BYTE size, BYTE formClass, bool fixedPoint, WORD decimalForm = 0, bool bcd = false,
-                             bool swapped = false, bool isFloat = false) {
-    FormatEntry f;
-    f.byteSize = size;
-    f.bcd = bcd;
-    f.swapped = swapped;
-    f.isFloat = isFloat;
-    f.projectCode = formClass;
-    f.fixedPointBases = fixedPoint ? kDecimal : 0;
-    f.scalingDisplayTypes = fixedPoint ? kScalingTypes : 0;
-    f.displayForms = CommonDisplayForms(decimalForm);
-    return f;
-}
-
-constexpr std::array<FormatEntry, kFormatCount + 1> kFormats = [] {
-    std::array<FormatEntry, kFormatCount + 1> f = {{
-        {},
-        format(0, 0, false),                            // 1 BIT
-        format(1, 1, true),                             // 2 BYTE(Bin)
-        format(1, 1, false, 0, true),                   // 3 BYTE(BCD)
-        format(2, 2, true),                             // 4 WORD(Bin)
-        format(2, 2, true, 0, true),                    // 5 WORD(BCD)
-        format(4, 3, true),                             // 6 DWORD(Bin)
-        format(4, 3, true, 0, true),                    // 7 DWORD(BCD)
-        format(0, 4, false),                            // 8 ASCII: the field's length
-        format(2, 2, true, 0, false, true),             // 9 WORD INV (Bin)
-        format(4, 3, true, 0, false, true),             // 10 DWORD INV (Bin)
-        format(4, 3, false, 129),                       // 11 TIME
-        format(4, 3, false, 130),                       // 12 TIME INV
-        format(4, 3, true, 4, false, false, true),      // 13 FLOAT
-        format(4, 3, true, 4, false, true, true),       // 14 FLOAT INV
-    }};
-    // A swapped word also takes a binary fixed point.
-    f[kWordInv].fixedPointBases |= kBinary;
-    return f;
-}();
+constexpr V2Formats kFormats = CodesysV2Formats();
 
 struct AreaShape {
     const char* prefix;

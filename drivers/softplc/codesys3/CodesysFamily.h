@@ -5,6 +5,8 @@
 // string or whole array and an array flag behind the 12-byte member.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -47,6 +49,24 @@ constexpr FormatEntry MemberFormat(BYTE size, BYTE formClass, bool bcd = false, 
     f.swapped = swapped;
     f.projectCode = formClass;
     f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
+    return f;
+}
+
+// The formats 1 to 9 those members share (BIT to DWORD, 8-byte ASCII, REAL);
+// each names the rest.
+template <std::size_t Size>
+constexpr std::array<FormatEntry, Size> MemberFormats() {
+    static_assert(Size > 9);
+    std::array<FormatEntry, Size> f{};
+    f[1] = MemberFormat(0, 0);               // BIT
+    f[2] = MemberFormat(1, 1);               // BYTE (Bin)
+    f[3] = MemberFormat(1, 1, true);         // BYTE (BCD)
+    f[4] = MemberFormat(2, 2);               // WORD (Bin)
+    f[5] = MemberFormat(2, 2, true);         // WORD (BCD)
+    f[6] = MemberFormat(4, 3);               // DWORD (Bin)
+    f[7] = MemberFormat(4, 3, true);         // DWORD (BCD)
+    f[8] = MemberFormat(8, 4);               // ASCII
+    f[9] = MemberFormat(4, 3, false, true);  // REAL
     return f;
 }
 
