@@ -42,23 +42,8 @@ constexpr AreaRow kAreas[] = {
 };
 
 constexpr const char* kPlcStrings[] = {"", "PMC-10.", "PMC-20.", "PMC-30."};
-constexpr BYTE kScaling = 0x19;  // NUMERIC and the two bar graphs
 
-Formats formats() {
-    const BYTE fp = kBase2;
-    return {{
-        {},
-        MakeFormat(0, 0),                                  // BIT
-        MakeFormat(1, 1, false, false, fp, kScaling),      // BYTE(Bin)
-        MakeFormat(1, 1, true, false, fp, kScaling),       // BYTE(BCD)
-        MakeFormat(2, 2, false, false, fp, kScaling),      // WORD(Bin)
-        MakeFormat(2, 2, true, false, fp, kScaling),       // WORD(BCD)
-        MakeFormat(4, 3, false, false, fp, kScaling),      // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, fp, kScaling),       // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                  // ASCII
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
-}
+Formats formats() { return PlainFormats(); }
 
 FormatAreas formatAreas() {
     TableBuilder t{{}, 7};

@@ -84,23 +84,11 @@ constexpr AreaRow kAreas[] = {
 };
 
 constexpr const char* kPlcStrings[] = {"", "Opto 22."};
-constexpr BYTE kScaling = 0x19;  // NUMERIC and the two bar graphs
 
 Formats formats() {
-    const BYTE fp = kBase2;
-    return {{
-        {},
-        MakeFormat(0, 0),                                  // BIT
-        MakeFormat(1, 1, false, false, fp, kScaling),      // BYTE(Bin)
-        MakeFormat(1, 1, true, false, fp, kScaling),       // BYTE(BCD)
-        MakeFormat(2, 2, false, false, fp, kScaling),      // WORD(Bin)
-        MakeFormat(2, 2, true, false, fp, kScaling),       // WORD(BCD)
-        MakeFormat(4, 3, false, false, fp, kScaling),      // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, fp, kScaling),       // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                  // ASCII
-        MakeFormat(4, 3, false, false, fp, 0x01, 0, true), // FLOAT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2-6
-    }};
+    Formats f = PlainFormats();
+    f[kFloat] = MakeFormat(4, 3, false, false, kBase2, 0x01, 0, true);  // FLOAT
+    return f;
 }
 
 FormatAreas formatAreas() {

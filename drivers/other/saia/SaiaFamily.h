@@ -141,6 +141,10 @@ using TableBuilder = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
 FormatEntry MakeFormat(BYTE size, BYTE projectClass, bool bcd = false, bool swapped = false, BYTE fixedPoint = 0,
                        BYTE scaling = 0, WORD decimalForm = 0, bool isFloat = false);
 
+// BIT to ASCII in the panel's byte order, every number scaled with the
+// base-2 fixed point, the rest unused; a member adds its own after them.
+Formats PlainFormats();
+
 // The formats of the PCD members up to FLOATING POINT (decimal form 128), the
 // rest unused; a member adds its own after them.
 inline constexpr WORD kPcdFloatForm = 128;
