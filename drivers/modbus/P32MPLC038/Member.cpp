@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Memobus.h"
+#include "YaskawaDescription.h"
 #include "plcframework/DriverDescription.h"
 
 namespace plc {
@@ -130,21 +131,7 @@ constexpr std::array<AreaPrefix, kAreas> kPrefixes = {{
 constexpr std::array<BYTE, kAreas + 1> kAreaAccess = {0, 0x03, 0x03, 0x00, 0x00, 0x07};
 
 DriverDescription makeDescription() {
-    DriverDescription d;
-    d.protocol = 56;
-    d.modelCount = kModels;
-    d.areaCount = kAreas;
-    d.formatCount = kFormats;
-    d.familyText = "Yaskawa";
-    d.models = kModelTable;
-    d.areas = kAreaTable;
-    d.formats = kFormatTable;
-    d.formatAreas = kFormatAreas;
-    d.areaAccess = kAreaAccess;
-    d.prefixes = kPrefixes;
-    d.addressLayout = TenByteMember();
-    d.variants.page.form = PageForm::AddressOnly;
-    return d;
+    return yaskawa::YaskawaDescription(56, {kModelTable, kAreaTable, kFormatTable, kFormatAreas, kAreaAccess, kPrefixes});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "YaskawaDescription.h"
 #include "YaskawaMp.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
@@ -175,23 +176,11 @@ BOOL formatAddress(char* text, std::size_t size, const uPLCSETUP* setup, const u
 }
 
 DriverDescription makeDescription() {
-    DriverDescription d;
-    d.protocol = 153;
-    d.modelCount = kModels;
-    d.areaCount = kAreas;
-    d.formatCount = kFormats;
-    d.familyText = "Yaskawa";
-    d.models = kModelTable;
-    d.areas = kAreaTable;
-    d.formats = kFormatTable;
-    d.formatAreas = kFormatAreas;
-    d.areaAccess = kAreaAccess;
-    d.prefixes = kPrefixes;
-    d.addressLayout = TenByteMember();
+    DriverDescription d =
+        yaskawa::YaskawaDescription(153, {kModelTable, kAreaTable, kFormatTable, kFormatAreas, kAreaAccess, kPrefixes});
     // The panel address record carries a 32-bit position; bit areas count bits.
     d.addressLayout.widePanelAddress = true;
     d.variants.address.bitDigitAfterOffset = true;
-    d.variants.page.form = PageForm::AddressOnly;
     d.hooks.formatAddress = formatAddress;
     return d;
 }
