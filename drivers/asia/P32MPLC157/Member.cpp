@@ -55,27 +55,18 @@ void formatAreas(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& t) {
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
-        Member m;
+        Member m = EhMember();
         m.protocol = 175;
         m.modelCount = kMicroEh;
         m.defaultModel = 1;
-        m.areaCount = 36;
         m.plcStrings = kModels;
-        m.areas = kEhAreas;
-        m.prefixes = kEhPrefixes;
+        // The Micro-EH model's areas, ranges and formats.
         m.available = available;
         m.availableSpecial = availableSpecial;
         m.maxOffset = maxOffset;
         m.partRange = partRange;
-        m.offsetRadix = EhOffsetRadix;
         m.format = format;
         m.formatAreas = formatAreas;
-        m.optimizableFormats = EhOptimizableFormats;
-        m.writeAccess = EhWriteAccess;
-        m.bitDigitAreas = kEhBitDigitAreas;
-        m.dottedBitAreas = kEhDottedBitAreas;
-        m.bitOfWordAreas = kEhBitOfWordAreas;
-        m.flippedBitAreas = kEhBitDigitAreas;
         m.offsetHighWord = false;
         m.floatSuffix = false;
         m.familyText = "Hitachi ETH";

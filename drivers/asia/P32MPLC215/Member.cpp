@@ -19,27 +19,11 @@ constexpr const char* kModels[] = {
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
-        Member m;
+        Member m = EhMember();
         m.protocol = 233;
         m.modelCount = 22;
         m.defaultModel = 21;
-        m.areaCount = 36;
         m.plcStrings = kModels;
-        m.areas = kEhAreas;
-        m.prefixes = kEhPrefixes;
-        m.available = EhAvailable;
-        m.availableSpecial = EhAvailableSpecial;
-        m.maxOffset = EhMaxOffset;
-        m.partRange = EhPartRange;
-        m.offsetRadix = EhOffsetRadix;
-        m.format = EhFormat;
-        m.formatAreas = EhFormatAreas;
-        m.optimizableFormats = EhOptimizableFormats;
-        m.writeAccess = EhWriteAccess;
-        m.bitDigitAreas = kEhBitDigitAreas;
-        m.dottedBitAreas = kEhDottedBitAreas;
-        m.bitOfWordAreas = kEhBitOfWordAreas;
-        m.flippedBitAreas = kEhBitDigitAreas;
         m.familyText = "Hitachi ETH EHV";
         DriverDescription d = HitachiDescription(m);
         d.variants.setup.listedModels = 1u << 21 | 1u << 22;

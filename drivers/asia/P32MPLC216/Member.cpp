@@ -67,26 +67,23 @@ DWORD optimizableFormats(WORD area) { return area <= 15 || area == 17 || area >=
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
-        Member m;
+        Member m = EhMember();
         m.protocol = 234;
         m.modelCount = kModelCount;
         m.defaultModel = kFirstEhv;
-        m.areaCount = 36;
         m.plcStrings = kModels;
-        m.areas = kEhAreas;
-        m.prefixes = kEhPrefixes;
+        // The older models with the serial H series rows.
         m.available = available;
         m.availableSpecial = availableSpecial;
         m.maxOffset = maxOffset;
         m.partRange = partRange;
-        m.offsetRadix = EhOffsetRadix;
         m.format = format;
         m.formatAreas = formatAreas;
         m.optimizableFormats = optimizableFormats;
-        m.writeAccess = EhWriteAccess;
         m.writeBlockSize = HWriteBlockSize;
-        m.bitDigitAreas = kEhBitDigitAreas;
-        m.dottedBitAreas = kEhDottedBitAreas;
+        // No bit area writes a bit of a word, and no BIT byte is mirrored.
+        m.bitOfWordAreas = {};
+        m.flippedBitAreas = {};
         m.highWordAt = 14;
         m.dotForms = false;
         m.mirrorsBytes = false;

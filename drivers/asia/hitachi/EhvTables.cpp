@@ -203,4 +203,25 @@ BYTE EhWriteAccess(WORD area) {
     return writable ? writers : 0;
 }
 
+Member EhMember() {
+    Member m;
+    m.areaCount = static_cast<WORD>(kEhAreaCount);
+    m.areas = kEhAreas;
+    m.prefixes = kEhPrefixes;
+    m.available = EhAvailable;
+    m.availableSpecial = EhAvailableSpecial;
+    m.maxOffset = EhMaxOffset;
+    m.partRange = EhPartRange;
+    m.offsetRadix = EhOffsetRadix;
+    m.format = EhFormat;
+    m.formatAreas = EhFormatAreas;
+    m.optimizableFormats = EhOptimizableFormats;
+    m.writeAccess = EhWriteAccess;
+    m.bitDigitAreas = kEhBitDigitAreas;
+    m.dottedBitAreas = kEhDottedBitAreas;
+    m.bitOfWordAreas = kEhBitOfWordAreas;
+    m.flippedBitAreas = kEhBitDigitAreas;
+    return m;
+}
+
 }  // namespace plc::hitachi

@@ -25,4 +25,9 @@ void EhFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& table)
 DWORD EhOptimizableFormats(WORD area);
 BYTE EhWriteAccess(WORD area);
 
+// A member over these tables as the Ethernet EHV member takes them: the 36
+// areas with their prefixes, ranges, formats and bit texts. A member names its
+// protocol, models and texts, and replaces what differs for its models.
+Member EhMember();
+
 }  // namespace plc::hitachi
