@@ -31,29 +31,7 @@ constexpr IoRange kIo[kModelCount + 1] = {{}, {8, 32}, {8, 8}, {64, 24}, {16, 8}
 
 AreaRow area(WORD model, WORD id) { return JetControlRow(id, kIo[model].maxOffset, kIo[model].maxSlot, 1); }
 
-constexpr BYTE kDecimal = 0x04, kEveryBase = 0x0F;
-constexpr BYTE kScaled = 0x19;  // numeric and the two bargraphs
-constexpr WORD kFloatForm = 4, kInt24Form = 129;
-
-constexpr FormatEntry kFormats[kFormatCount + 1] = {
-    {},
-    FormatRow(0, 0),
-    FormatRow(1, 1, false, kDecimal, kScaled),
-    FormatRow(1, 1, true, kDecimal, kScaled),
-    FormatRow(2, 2, false, kDecimal, kScaled),
-    FormatRow(2, 2, true, kDecimal, kScaled),
-    FormatRow(4, 3, false, kDecimal, kScaled),
-    // DBLE WORD(BCD) carries no BCD mark: stored projects read it so.
-    FormatRow(4, 3, false, kDecimal, kScaled),
-    FormatRow(0, 4),
-    [] {
-        FormatEntry e = FormatRow(4, 3, false, kEveryBase, kScaled, kFloatForm);
-        e.isFloat = 1;
-        return e;
-    }(),
-    FormatRow(4, 3, false, kDecimal, kScaled, kInt24Form),
-    FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0),
-};
+constexpr BYTE kDecimal = 0x04;
 
 void formatAreas(FormatAreas& t) {
     constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kText = 0x04, kBars = 0x18, kGraphics = 0x60;
@@ -103,7 +81,7 @@ const DriverDescription& driverDescription() {
         m.familyText = "Jetter ETH";
         m.models = kModels;
         m.area = area;
-        m.formats = kFormats;
+        m.formats = kEthernetFormats;
         m.formatAreas = formatAreas;
         m.refusesFieldFormat = refusedToNumeric;
         m.floatRange = floatRange;

@@ -1,7 +1,7 @@
-// The format tables of the extended Jetter members (the serial member and
-// the JetControl Ethernet member): the formats of the Jetter ETH member with
-// FLOAT in the other byte order, and where fields and tags may use them in
-// the seven Jetter areas.
+// The format tables of the Jetter ETH member and of the extended Jetter
+// members (the serial member and the JetControl Ethernet member): the ETH
+// member's formats with FLOAT in the other byte order, and where fields and
+// tags may use them in the seven Jetter areas.
 #include "JetterFamily.h"
 
 namespace plc::jetter {
@@ -13,7 +13,8 @@ constexpr BYTE kDecimal = 0x04, kEveryBase = 0x0F;
 constexpr BYTE kScaled = 0x19;
 constexpr WORD kFloatForm = 4, kInt24Form = 129;
 
-constexpr std::array<FormatEntry, kFormatCount + 1> kExtendedFormatRows = {{
+// The Jetter ETH member's formats.
+constexpr std::array<FormatEntry, kFormatCount + 1> kEthernetFormatRows = {{
     {},
     FormatRow(0, 0),
     FormatRow(1, 1, false, kDecimal, kScaled),
@@ -21,21 +22,28 @@ constexpr std::array<FormatEntry, kFormatCount + 1> kExtendedFormatRows = {{
     FormatRow(2, 2, false, kDecimal, kScaled),
     FormatRow(2, 2, true, kDecimal, kScaled),
     FormatRow(4, 3, false, kDecimal, kScaled),
+    // DBLE WORD(BCD) carries no BCD mark: stored projects read it so.
     FormatRow(4, 3, false, kDecimal, kScaled),
     FormatRow(0, 4),
-    // FLOAT comes in the other byte order.
     [] {
         FormatEntry e = FormatRow(4, 3, false, kEveryBase, kScaled, kFloatForm);
         e.isFloat = 1;
-        e.swapped = 1;
         return e;
     }(),
     FormatRow(4, 3, false, kDecimal, kScaled, kInt24Form),
     FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0), FormatRow(0, 0),
 }};
 
+// The extended members: FLOAT comes in the other byte order.
+constexpr std::array<FormatEntry, kFormatCount + 1> kExtendedFormatRows = [] {
+    std::array<FormatEntry, kFormatCount + 1> f = kEthernetFormatRows;
+    f[kFloat].swapped = 1;
+    return f;
+}();
+
 }  // namespace
 
+const std::array<FormatEntry, kFormatCount + 1> kEthernetFormats = kEthernetFormatRows;
 const std::array<FormatEntry, kFormatCount + 1> kExtendedFormats = kExtendedFormatRows;
 
 void ExtendedFormatAreas(FormatAreas& t) {

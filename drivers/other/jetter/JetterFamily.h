@@ -174,8 +174,10 @@ struct Member {
 // takes; 64-bit for the members whose offsets use all 32 bits.
 std::int64_t SpinOffset(WORD model, std::int64_t value, WORD format, WORD area, int width, int mask, int step);
 
-// The formats of the extended Jetter members: FLOAT in the other byte order,
-// SIGNED INT(24 Bit) nowhere, and their places in the seven Jetter areas.
+// The formats of the Jetter ETH member, and those of the extended Jetter
+// members: FLOAT in the other byte order, SIGNED INT(24 Bit) nowhere, and
+// their places in the seven Jetter areas.
+extern const std::array<FormatEntry, kFormatCount + 1> kEthernetFormats;
 extern const std::array<FormatEntry, kFormatCount + 1> kExtendedFormats;
 void ExtendedFormatAreas(FormatAreas& table);
 
