@@ -50,20 +50,8 @@ constexpr std::array<ModelRow, kModelCount + 1> kModels = {{
 constexpr WORD kListOrder[] = {2, 4, 5, 1, 7, 6, 9};
 constexpr DWORD kListedModels = 1u << 1 | 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9;
 
-ModelEntry modelEntry(const ModelRow& row) {
-    ModelEntry m;
-    m.plcString = row.plcString;
-    m.baudRate = 6;
-    m.parity = 0;
-    m.dataBits = 1;
-    m.stopBits = row.stopBits;
-    m.minNode = m.maxNode = m.defaultNode = 0;
-    m.defaultArea = m.rdaArea = kMarker;
-    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
-    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
-    m.bitSeparator = '.';
-    return m;
-}
+// The programming port's line: baud rate code 6.
+ModelEntry modelEntry(const ModelRow& row) { return SuconetModel(row.plcString, row.stopBits, 6); }
 
 struct Span {
     DWORD lowest, highest;

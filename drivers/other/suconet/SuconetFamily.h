@@ -29,6 +29,10 @@ std::array<FormatAreaEntry, (kFormatCount + 1) * (kAreaCount + 1)> SuconetFormat
 // decimals and the scaling field types, FLOAT with decimals and scaling in
 // the field types `floatScaling` names.
 std::array<FormatEntry, kFormatCount + 1> SuconetFormats(BYTE floatScaling);
+
+// A PS controller model on the plug-in's line: 8 data bits, no parity, the
+// markers as default and reserved area.
+ModelEntry SuconetModel(const char* plcString, BYTE stopBits, BYTE baudRate);
 inline constexpr WORD kDefaultModel = 2;
 
 // Setup bytes of the family: the panel's station on the bus and the sizes of

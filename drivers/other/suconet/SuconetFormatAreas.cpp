@@ -1,4 +1,5 @@
-// The formats of the PS controllers' plug-ins and where they may be used.
+// The formats of the PS controllers' plug-ins, where they may be used, and
+// the line and reserved data of their models.
 #include <initializer_list>
 
 #include "SuconetFamily.h"
@@ -52,6 +53,22 @@ std::array<FormatAreaEntry, (kFormatCount + 1) * (kAreaCount + 1)> SuconetFormat
         t.bases({kBit, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kFloat}, all, kDecimal);
     t.bases({kByte, kWord, kDword}, all, kHexadecimal);
     return t.table;
+}
+
+ModelEntry SuconetModel(const char* plcString, BYTE stopBits, BYTE baudRate) {
+    ModelEntry m;
+    m.plcString = plcString;
+    m.baudRate = baudRate;
+    m.parity = 0;
+    m.dataBits = 1;
+    m.stopBits = stopBits;
+    // The PLC ID is fixed at 0: the panel is a station of its own on the bus.
+    m.minNode = m.maxNode = m.defaultNode = 0;
+    m.defaultArea = m.rdaArea = kMarker;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.bitSeparator = '.';
+    return m;
 }
 
 }  // namespace plc::suconet

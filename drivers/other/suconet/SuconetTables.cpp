@@ -44,21 +44,7 @@ constexpr std::array<ModelRow, kModelCount + 1> kModels = {{
 // The order of the names in the sorted model list ("1) PS3" first).
 constexpr std::array<WORD, kModelCount> kListOrder = {2, 4, 5, 6, 7, 1, 8, 3, 9};
 
-ModelEntry modelEntry(const ModelRow& row) {
-    ModelEntry m;
-    m.plcString = row.plcString;
-    m.baudRate = 5;
-    m.parity = 0;
-    m.dataBits = 1;
-    m.stopBits = row.stopBits;
-    // The PLC ID is fixed at 0: the panel is a station of its own on the bus.
-    m.minNode = m.maxNode = m.defaultNode = 0;
-    m.defaultArea = m.rdaArea = kMarker;
-    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
-    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
-    m.bitSeparator = '.';
-    return m;
-}
+ModelEntry modelEntry(const ModelRow& row) { return SuconetModel(row.plcString, row.stopBits, 5); }
 
 struct AreaRow {
     WORD projectCode;
