@@ -55,17 +55,7 @@ constexpr DWORD kTextIndexes[] = {8772, 8773};
 // The formats of the family with the panel's other byte order for WORD(Bin)
 // and DBLE WORD(Bin).
 std::array<FormatEntry, kFormatCount + 1> formats() {
-    constexpr BYTE kDecimalBase = 0x04, kAllButAscii = 0x7B;
-    std::array<FormatEntry, kFormatCount + 1> f{};
-    f[kBit] = FormatRow(0, 0, false, 0, kAllButAscii);
-    f[kByte] = FormatRow(1, 1, false, kDecimalBase, kAllButAscii);
-    f[kByteBcd] = FormatRow(1, 1, true, kDecimalBase, kAllButAscii);
-    f[kWord] = FormatRow(2, 2, false, kDecimalBase, kAllButAscii);
-    f[kWordBcd] = FormatRow(2, 2, true, kDecimalBase, kAllButAscii);
-    f[kDword] = FormatRow(4, 3, false, kDecimalBase, kAllButAscii);
-    f[kDwordBcd] = FormatRow(4, 3, true, kDecimalBase, kAllButAscii);
-    f[kAscii] = FormatRow(0, 4, false, 0, kAllButAscii);
-    for (WORD id = kAscii + 1; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, kAllButAscii);
+    std::array<FormatEntry, kFormatCount + 1> f = FamilyFormats();
     f[kWord].swapped = f[kDword].swapped = 1;
     return f;
 }

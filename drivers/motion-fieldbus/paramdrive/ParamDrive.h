@@ -124,6 +124,10 @@ struct Member {
     void (*formatAreas)(FormatAreas& table, WORD areaCount) = nullptr;
 };
 
+// The family's formats: BIT to ASCII, the numbers with the decimal fixed
+// point, every field type but ASCII scaled.
+std::array<FormatEntry, kFormatCount + 1> FamilyFormats();
+
 // The description of the member whose tables are given; called once by the
 // member's driverDescription().
 DriverDescription ParamDriveDescription(const Member& member);

@@ -36,19 +36,6 @@ AreaEntry areaEntry(const AreaRow& row, WORD model, WORD area) {
     return a;
 }
 
-std::array<FormatEntry, kFormatCount + 1> formatRows() {
-    std::array<FormatEntry, kFormatCount + 1> f{};
-    f[kBit] = FormatRow(0, 0, false, 0, kAllButAscii);
-    f[kByte] = FormatRow(1, 1, false, kDecimalBase, kAllButAscii);
-    f[kByteBcd] = FormatRow(1, 1, true, kDecimalBase, kAllButAscii);
-    f[kWord] = FormatRow(2, 2, false, kDecimalBase, kAllButAscii);
-    f[kWordBcd] = FormatRow(2, 2, true, kDecimalBase, kAllButAscii);
-    f[kDword] = FormatRow(4, 3, false, kDecimalBase, kAllButAscii);
-    f[kDwordBcd] = FormatRow(4, 3, true, kDecimalBase, kAllButAscii);
-    f[kAscii] = FormatRow(0, 4, false, 0, kAllButAscii);
-    for (WORD id = kAscii + 1; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, kAllButAscii);
-    return f;
-}
 
 void commonFormatAreas(FormatAreas& t, WORD areaCount) {
     for (WORD area = 1; area <= areaCount; ++area) {
@@ -85,6 +72,20 @@ bool commandAreaAccepted(WORD, WORD area, int mask) {
 bool validArea(WORD area) { return area >= 1 && area <= g_member.areaCount; }
 
 }  // namespace
+
+std::array<FormatEntry, kFormatCount + 1> FamilyFormats() {
+    std::array<FormatEntry, kFormatCount + 1> f{};
+    f[kBit] = FormatRow(0, 0, false, 0, kAllButAscii);
+    f[kByte] = FormatRow(1, 1, false, kDecimalBase, kAllButAscii);
+    f[kByteBcd] = FormatRow(1, 1, true, kDecimalBase, kAllButAscii);
+    f[kWord] = FormatRow(2, 2, false, kDecimalBase, kAllButAscii);
+    f[kWordBcd] = FormatRow(2, 2, true, kDecimalBase, kAllButAscii);
+    f[kDword] = FormatRow(4, 3, false, kDecimalBase, kAllButAscii);
+    f[kDwordBcd] = FormatRow(4, 3, true, kDecimalBase, kAllButAscii);
+    f[kAscii] = FormatRow(0, 4, false, 0, kAllButAscii);
+    for (WORD id = kAscii + 1; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, kAllButAscii);
+    return f;
+}
 
 const Member& ThisMember() {
     driverDescription();
@@ -163,7 +164,7 @@ DriverDescription ParamDriveDescription(const Member& member) {
     for (WORD model = 1; model <= member.modelCount; ++model)
         for (WORD area = 1; area <= areaCount; ++area)
             areas[model * (areaCount + 1) + area] = areaEntry(member.areas[area], model, area);
-    formats = member.formats ? member.formats() : formatRows();
+    formats = member.formats ? member.formats() : FamilyFormats();
     (member.formatAreas ? member.formatAreas : commonFormatAreas)(formatAreas, areaCount);
     // Which parameters a field may write the read/write export tells from the tables.
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
