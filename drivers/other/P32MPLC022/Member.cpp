@@ -139,11 +139,8 @@ const DriverDescription& driverDescription() {
                 areas[model * (kAreaCount + 1) + area] = sucom::areaEntry(model, area);
         }
         DriverDescription d;
+        DescribeSuconetSyntax(d);
         d.protocol = 40;
-        d.modelCount = kModelCount;
-        d.areaCount = kAreaCount;
-        d.formatCount = kFormatCount;
-        d.defaultModel = kDefaultModel;
         d.familyText = "K-M SUCOS PS";
         d.defaultPlcString = sucom::kModels[kDefaultModel].plcString;
         d.models = models;
@@ -151,15 +148,8 @@ const DriverDescription& driverDescription() {
         d.formats = formats;
         d.formatAreas = formatAreas;
         d.areaAccess = access;
-        d.prefixes = SuconetPrefixes();
-        d.addressLayout = TenByteMember();
-        d.addressLayout.set(AddressField::Block, 0, 0);
-        d.addressLayout.size = kAddressMemberSize;
-        d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
         d.variants.setup.modelOrder = sucom::kListOrder;
         d.variants.setup.listedModels = sucom::kListedModels;
-        d.hooks.parseAddress = ParseSuconetAddress;
-        d.hooks.formatAddress = FormatSuconetAddress;
         d.hooks.packProtocolParams = sucom::PackProtocolParams;
         d.hooks.unpackProtocolParams = sucom::UnpackProtocolParams;
         d.setupDialog.show = sucom::ShowSetupValues;

@@ -147,4 +147,18 @@ BOOL FormatSuconetAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
     return formatted.empty() ? FALSE : TRUE;
 }
 
+void DescribeSuconetSyntax(DriverDescription& d) {
+    d.modelCount = kModelCount;
+    d.areaCount = kAreaCount;
+    d.formatCount = kFormatCount;
+    d.defaultModel = kDefaultModel;
+    d.prefixes = SuconetPrefixes();
+    d.addressLayout = TenByteMember();
+    d.addressLayout.set(AddressField::Block, 0, 0);
+    d.addressLayout.size = kAddressMemberSize;
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.hooks.parseAddress = ParseSuconetAddress;
+    d.hooks.formatAddress = FormatSuconetAddress;
+}
+
 }  // namespace plc::suconet

@@ -73,6 +73,11 @@ const ModelValues& ModelValuesOf(WORD model);
 // The area prefixes by data format (bit, byte, word and longer), then the
 // one prefix of each area.
 std::span<const AreaPrefix> SuconetPrefixes();
+// What every plug-in over the PS address syntax describes alike: the counts
+// and the default model, the prefixes, the address member (the ten-byte one
+// without a block word, three element bytes behind it), the format ids and
+// the address text routines.
+void DescribeSuconetSyntax(DriverDescription& d);
 
 // What a member's tables add to the family's syntax and conversions.
 struct SyntaxRules {

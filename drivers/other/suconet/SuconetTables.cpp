@@ -123,11 +123,8 @@ DriverDescription SuconetDescription(const Member& member) {
     }
 
     DriverDescription d;
+    DescribeSuconetSyntax(d);
     d.protocol = member.protocol;
-    d.modelCount = kModelCount;
-    d.areaCount = kAreaCount;
-    d.formatCount = kFormatCount;
-    d.defaultModel = kDefaultModel;
     d.capability = {member.capability, 0, 0, 0, 0};
     d.familyText = member.familyText;
     d.defaultPlcString = kModels[kDefaultModel].plcString;
@@ -136,14 +133,7 @@ DriverDescription SuconetDescription(const Member& member) {
     d.formats = formats;
     d.formatAreas = formatAreas;
     d.areaAccess = access;
-    d.prefixes = SuconetPrefixes();
-    d.addressLayout = TenByteMember();
-    d.addressLayout.set(AddressField::Block, 0, 0);
-    d.addressLayout.size = kAddressMemberSize;
-    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.setup.modelOrder = kListOrder;
-    d.hooks.parseAddress = ParseSuconetAddress;
-    d.hooks.formatAddress = FormatSuconetAddress;
     d.hooks.modelDefaults = ApplyModelDefaults;
     d.hooks.modelChosen = PullIntoModelRanges;
     d.hooks.packProtocolParams = PackProtocolParams;
