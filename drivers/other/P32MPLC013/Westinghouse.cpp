@@ -127,9 +127,8 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
     WORD current = AddressArea(*address);
     if (current == 0 || current > kAreaCount) current = 1;
     DWORD offset = 0;
-    WORD found = parseInArea(upper, model, current, width, blockForm, offset) ? current : 0;
-    for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
-        if (parseInArea(upper, model, area, width, blockForm, offset)) found = area;
+    const WORD found = serialtext::AreaTakingText(
+        current, kAreaCount, [&](WORD area) { return parseInArea(upper, model, area, width, blockForm, offset); });
     if (found == 0) return FALSE;
     if (!serialtext::AllowedForValues(found, AddressFormat(*address))) SetAddressFormat(*address, GetAreaDefaultFormat(model, found));
     SetAddressArea(*address, found);

@@ -144,9 +144,9 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
     const std::string upper = Normalised(text);
     const WORD model = ModelOf(setup), current = AddressArea(*address), format = AddressFormat(*address);
     uPLCADR parsed = *address;
-    bool found = current >= 1 && current <= kAreaCount && parseInArea(upper, model, current, format, width, blockForm, parsed);
-    for (WORD area = 1; area <= kAreaCount && !found; ++area)
-        found = parseInArea(upper, model, area, format, width, blockForm, parsed);
+    const bool found = AreaTakingText(current, kAreaCount, [&](WORD area) {
+        return parseInArea(upper, model, area, format, width, blockForm, parsed);
+    }) != 0;
     if (found) *address = parsed;
     return found ? TRUE : FALSE;
 }

@@ -94,11 +94,9 @@ BOOL ParseAltusAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addres
     const WORD model = ModelOf(setup), current = AddressArea(*address);
     const WORD format = AddressFormat(*address);
     Parsed parsed;
-    WORD found = 0;
-    if (current >= 1 && current <= kAreaCount && parseInArea(upper, model, current, format, width, blockForm, parsed))
-        found = current;
-    for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
-        if (parseInArea(upper, model, area, format, width, blockForm, parsed)) found = area;
+    const WORD found = AreaTakingText(current, kAreaCount, [&](WORD area) {
+        return parseInArea(upper, model, area, format, width, blockForm, parsed);
+    });
     if (found == 0) return FALSE;
     SetAddressArea(*address, found);
     SetAddressFormat(*address, parsed.format);

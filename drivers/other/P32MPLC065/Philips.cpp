@@ -216,11 +216,9 @@ BOOL parseAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, in
     const std::string upper = Normalised(text);
     const WORD model = ModelOf(setup), current = AddressArea(*address), format = AddressFormat(*address);
     Parsed parsed;
-    WORD found = 0;
-    if (current >= 1 && current <= kAreaCount && parseInArea(upper, model, current, format, width, blockForm, parsed))
-        found = current;
-    for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
-        if (parseInArea(upper, model, area, format, width, blockForm, parsed)) found = area;
+    const WORD found = AreaTakingText(current, kAreaCount, [&](WORD area) {
+        return parseInArea(upper, model, area, format, width, blockForm, parsed);
+    });
     if (found == 0) return FALSE;
     SetAddressArea(*address, found);
     SetAddressFormat(*address, parsed.format);

@@ -42,6 +42,16 @@ WORD ElementFormat(WORD model, WORD area);
 // takes the whole element's format. False when the suffix names no bit.
 bool ReadBitSuffix(const std::string& text, std::size_t at, WORD model, WORD area, int bits, WORD& format, WORD& bit);
 
+// The area whose reader takes a typed text: the address's own area first
+// when it is one, then every area by id; 0 when none does.
+template <class TryArea>
+WORD AreaTakingText(WORD current, WORD areaCount, TryArea tryArea) {
+    if (current >= 1 && current <= areaCount && tryArea(current)) return current;
+    for (WORD area = 1; area <= areaCount; ++area)
+        if (tryArea(area)) return area;
+    return 0;
+}
+
 // The parsed address: area, format, offset and bit, no byte position.
 void StoreAddress(uPLCADR& address, WORD area, WORD format, DWORD offset, WORD bit);
 
