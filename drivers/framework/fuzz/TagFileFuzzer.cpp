@@ -1,6 +1,7 @@
-// Fuzz entry for the tag file readers of the SAIA family's members: any
-// bytes are handed to the plug-in's ExpParseCustomTagFileExt as a host hands
-// a file. TAG_PLUGIN names the plug-in, TAG_OPTION the count's option.
+// Fuzz entry for a plug-in's tag file reader (the SAIA family's members, the
+// EtherNet/IP CIP plug-in): any bytes are handed to the plug-in's
+// ExpParseCustomTagFileExt as a host hands a file. TAG_PLUGIN names the
+// plug-in, TAG_OPTION the count's option.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
