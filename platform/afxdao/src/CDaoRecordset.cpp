@@ -453,17 +453,36 @@ void CDaoRecordset::Update() {
     fillMembers();
 }
 
-// A new table row is read back (the engine may have filled columns) and
-// joins the rows at the end; a stored query's new row joins as it was given.
+// A new row is read back, since the engine may have filled columns (a
+// default, a stored query's trigger turning a missing value into an empty
+// text); it joins the rows at the end. The row is found again by what was
+// given: later edits and deletes find it in the file by its values, and a
+// value the file does not hold would match nothing. A stored query's row
+// that is not found once keeps what was given.
 void CDaoRecordset::afterInsert() {
     Row row;
     row.values = buffer_;
+    sqlite3* db = m_pDatabase->handle();
     if (isTable_) {
-        row.rowId = sqlite3_last_insert_rowid(m_pDatabase->handle());
-        SqliteStatement statement(m_pDatabase->handle(), "SELECT * FROM " + quoteIdentifier(object_) + " WHERE rowid = ?1");
+        row.rowId = sqlite3_last_insert_rowid(db);
+        SqliteStatement statement(db, "SELECT * FROM " + quoteIdentifier(object_) + " WHERE rowid = ?1");
         statement.bindInt64(1, row.rowId);
         if (statement.step())
             for (std::size_t i = 0; i < columns_.size(); ++i) row.values[i] = statement.column(static_cast<int>(i));
+    } else {
+        std::string sql = "SELECT * FROM " + quoteIdentifier(object_);
+        std::vector<int> given;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            if (dirty_[i]) given.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < given.size(); ++i)
+            sql += (i == 0 ? " WHERE " : " AND ") + quoteIdentifier(columns_[given[i]]) + " IS ?" + std::to_string(i + 1);
+        SqliteStatement statement(db, sql + " LIMIT 2");
+        for (std::size_t i = 0; i < given.size(); ++i) statement.bind(static_cast<int>(i + 1), buffer_[given[i]]);
+        if (statement.step()) {
+            std::vector<COleVariant> found;
+            for (std::size_t i = 0; i < columns_.size(); ++i) found.push_back(statement.column(static_cast<int>(i)));
+            if (!statement.step()) row.values = std::move(found);
+        }
     }
     rows_.push_back(std::move(row));
 }

@@ -273,6 +273,49 @@ TEST_F(DaoTest, StoredQuerySelectsByParameterAndChangesThroughItsTriggers) {
     EXPECT_TRUE(parts.IsEOF());
 }
 
+// A stored query whose trigger fills what a new row leaves out: the row
+// added is edited and deleted before any requery, and both reach the file.
+TEST_F(DaoTest, ARowAddedThroughAStoredQueryIsEditedAndDeletedAsTheFileHoldsIt) {
+    runSql(path_, R"sql(
+CREATE VIEW ItemsFilled AS SELECT Name, Amount, Note FROM Items;
+CREATE TRIGGER ItemsFilledInsert INSTEAD OF INSERT ON ItemsFilled
+  BEGIN INSERT INTO Items VALUES (NEW.Name, coalesce(NEW.Amount, 0), coalesce(NEW.Note, '')); END;
+CREATE TRIGGER ItemsFilledUpdate INSTEAD OF UPDATE ON ItemsFilled
+  BEGIN UPDATE Items SET Amount = NEW.Amount, Note = NEW.Note WHERE Name = OLD.Name; END;
+CREATE TRIGGER ItemsFilledDelete INSTEAD OF DELETE ON ItemsFilled
+  BEGIN DELETE FROM Items WHERE Name = OLD.Name; END;
+)sql");
+    class FilledSet : public ItemSet {
+    public:
+        using ItemSet::ItemSet;
+        CString GetDefaultSQL() override { return "[ItemsFilled]"; }
+    };
+    const auto stored = [&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database_.handle(), "SELECT Amount || '/' || Note FROM Items WHERE Name = 'gamma'",
+                           -1, &statement, nullptr);
+        std::string text;
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return text;
+    };
+    FilledSet set(&database_);
+    set.Open();
+    set.AddNew();
+    set.SetFieldValue("Name", COleVariant("gamma"));
+    set.Update();
+    set.SetAbsolutePosition(2);
+    EXPECT_EQ(set.m_amount, 0) << "the row reads as the file holds it";
+    set.Edit();
+    set.SetFieldValue("Note", COleVariant("third"));
+    set.Update();
+    EXPECT_EQ(stored(), "0/third");
+    set.SetAbsolutePosition(2);
+    set.Delete();
+    EXPECT_EQ(stored(), "") << "the row was not deleted";
+}
+
 TEST_F(DaoTest, ParametersGivenByNameBeforeOpenAndMissingOnes) {
     PartSet parts(&database_);
     parts.SetParamValue("[ITEM NAME]", COleVariant("beta"));
