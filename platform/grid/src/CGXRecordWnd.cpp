@@ -4,6 +4,7 @@
 #include <string>
 
 #include "afxui/CDocument.h"
+#include "afxui/SharedScrollBars.h"
 #include "win32ui/gdi.h"
 
 IMPLEMENT_DYNCREATE(CGXRecordInfoBeam, CWnd)
@@ -125,7 +126,13 @@ BOOL CGXRecordWnd::Create(DWORD style, const RECT& rect, CFrameWnd* parent, UINT
     if (parent == nullptr || m_hWnd != nullptr) return FALSE;
     registerRecordClass();
     m_pFrame = parent;
-    if (!CreateEx(0, kRecordClass, nullptr, style | WS_CHILD, rect, parent, id)) return FALSE;
+    // The window's own bar would lie below the beam, a second bar under the
+    // view's: the scroll bar is a control in the beam's row instead.
+    if (!CreateEx(0, kRecordClass, nullptr, (style | WS_CHILD) & ~WS_HSCROLL, rect, parent, id)) return FALSE;
+    if (style & WS_HSCROLL)
+        m_hScrollBar = ::CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 0, 0, m_hWnd,
+                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_HSCROLL_FIRST)), nullptr,
+                                        nullptr);
     CObject* beam = beamClass != nullptr ? beamClass->CreateObject() : nullptr;
     m_pBeam = dynamic_cast<CGXRecordInfoBeam*>(beam);
     if (m_pBeam == nullptr) delete beam;
@@ -151,17 +158,30 @@ void CGXRecordWnd::RecalcLayout() {
     const int beamHeight = std::min(::GetSystemMetrics(SM_CYHSCROLL) + 2, static_cast<int>(client.Height()));
     if (m_pView != nullptr && m_pView->m_hWnd != nullptr)
         m_pView->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height() - beamHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int beamWidth = std::min(CGXRecordInfoBeam::GetBeamWidth(), static_cast<int>(client.Width()));
     if (m_pBeam != nullptr && m_pBeam->m_hWnd != nullptr)
-        m_pBeam->SetWindowPos(nullptr, 0, client.Height() - beamHeight,
-                              std::min(CGXRecordInfoBeam::GetBeamWidth(), static_cast<int>(client.Width())), beamHeight,
+        m_pBeam->SetWindowPos(nullptr, 0, client.Height() - beamHeight, beamWidth, beamHeight,
                               SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_hScrollBar != nullptr)
+        ::MoveWindow(m_hScrollBar, beamWidth, client.Height() - beamHeight, std::max(0, client.Width() - beamWidth),
+                     beamHeight, TRUE);
 }
 
+// The keys go on to the view after the click (to the pane inside it, a
+// view's grid, when it has one): the beam takes none.
 void CGXRecordWnd::OnBeamCommand(UINT command) {
-    if (m_pView != nullptr && m_pView->m_hWnd != nullptr) m_pView->SendMessage(WM_COMMAND, command, 0);
+    if (m_pView == nullptr || m_pView->m_hWnd == nullptr) return;
+    const HWND pane = ::GetWindow(m_pView->m_hWnd, GW_CHILD);
+    ::SetFocus(pane != nullptr ? pane : m_pView->m_hWnd);
+    m_pView->SendMessage(WM_COMMAND, command, 0);
 }
 
 LRESULT CGXRecordWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The bar beside the beam is the view's: its scrolling goes there.
+    if (message == WM_HSCROLL && m_hScrollBar != nullptr && reinterpret_cast<HWND>(lParam) == m_hScrollBar) {
+        if (m_pView != nullptr && m_pView->m_hWnd != nullptr) m_pView->SendMessage(message, wParam, lParam);
+        return 0;
+    }
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE) RecalcLayout();
     return result;
@@ -169,6 +189,7 @@ LRESULT CGXRecordWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The view and the beam go with the window.
 void CGXRecordWnd::PostNcDestroy() {
+    m_hScrollBar = nullptr;
     if (m_pFrame != nullptr && m_pFrame->GetActiveView() == m_pView) m_pFrame->SetActiveView(nullptr);
     delete m_pView;
     m_pView = nullptr;

@@ -207,6 +207,20 @@ BOOL CTagGrid::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT) {
     return TRUE;
 }
 
+BOOL CTagGrid::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags) {
+    if (row >= m_nHeaderRows && row <= GetRowCount() && col == 0) {
+        const bool extend = (flags & MK_SHIFT) != 0 && m_nAnchorRow != 0;
+        const ROWCOL from = extend ? std::min(m_nAnchorRow, row) : row;
+        const ROWCOL to = extend ? std::max(m_nAnchorRow, row) : row;
+        if (!extend) m_nAnchorRow = row;
+        SelectRange(CGXRange(from, 1, to, GetColCount()), (flags & MK_CONTROL) != 0);
+    } else if (row >= m_nHeaderRows) {
+        ClearSelection();
+        m_nAnchorRow = 0;
+    }
+    return CGXDaoGrid::OnLButtonHitRowCol(row, col, flags);
+}
+
 BOOL CTagGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT) {
     if (col == kColAddress) {
         m_pView->EditReference(row);
@@ -224,7 +238,9 @@ BEGIN_MESSAGE_MAP(CTagBenchView, CView)
     ON_COMMAND(ID_EDIT_CUT, OnEditCut)
     ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCopyCut)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopyCut)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_COMMAND(ID_FILE_PRINT_CMD, OnFilePrint)
@@ -337,6 +353,12 @@ LRESULT CTagBenchView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_grid.IsEditing()) m_grid.Update();
     } else if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
         ::MoveWindow(m_grid.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    } else if (message == WM_SETFOCUS && m_grid.m_hWnd != nullptr) {
+        ::SetFocus(m_grid.m_hWnd);  // the keys are the grid's
+        return 0;
+    } else if (message == WM_HSCROLL && m_grid.m_hWnd != nullptr) {
+        // The record window's bar beside the beam scrolls the grid.
+        return ::SendMessage(m_grid.m_hWnd, message, wParam, lParam);
     } else if (message == WM_HELP) {
         if (ShowHelpPopup()) return TRUE;
     }

@@ -2,7 +2,9 @@
 // frame's creation context with the first pane's id, above a record beam, the
 // strip at its bottom left that shows the current record between four arrows
 // (first, previous, next, last record). An arrow sends its record command to
-// the view; the view tells the window where it stands.
+// the view; the view tells the window where it stands. Made with a horizontal
+// scroll bar, the window keeps it beside the beam, in the beam's row, and the
+// view scrolls through it: the view has no horizontal bar of its own.
 #pragma once
 
 #include "afxui/CFrameWnd.h"
@@ -53,7 +55,10 @@ public:
                 CRuntimeClass* beamClass = RUNTIME_CLASS(CGXRecordInfoBeam));
     CView* GetView() const { return m_pView; }
     CGXRecordInfoBeam* GetBeam() const { return m_pBeam; }
-    // The view above, the beam along the bottom at the left.
+    // The horizontal scroll bar beside the beam; null when made without one.
+    HWND GetScrollBar() const { return m_hScrollBar; }
+    // The view above, the beam along the bottom at the left, the scroll bar
+    // to its right.
     void RecalcLayout();
     // An arrow of the beam: the view takes the command.
     void OnBeamCommand(UINT command);
@@ -65,4 +70,5 @@ protected:
     CView* m_pView = nullptr;
     CGXRecordInfoBeam* m_pBeam = nullptr;
     CFrameWnd* m_pFrame = nullptr;
+    HWND m_hScrollBar = nullptr;
 };

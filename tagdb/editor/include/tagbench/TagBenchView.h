@@ -47,9 +47,14 @@ protected:
     BOOL OnPushButton(ROWCOL row, ROWCOL col) override;
     BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
+    // A row header's click selects the row (Shift: the rows from the last
+    // one clicked, Ctrl: one more), so that rows can be copied, cut and
+    // deleted; a click on a cell drops the selection.
+    BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
 
 private:
     CTagBenchView* m_pView;
+    ROWCOL m_nAnchorRow = 0;
 };
 
 class CTagBenchView : public CView {
@@ -102,10 +107,12 @@ public:
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditUndo() { m_grid.Undo(); }
     void OnEditRedo() { m_grid.Redo(); }
-    void OnRecordFirst() { m_grid.FirstRecord(); }
-    void OnRecordPrev() { m_grid.PrevRecord(); }
-    void OnRecordNext() { m_grid.NextRecord(); }
-    void OnRecordLast() { m_grid.LastRecord(); }
+    // The beam shows the record reached, also when the current cell stayed
+    // while records came and went.
+    void OnRecordFirst() { m_grid.FirstRecord(), UpdateRecordBeam(); }
+    void OnRecordPrev() { m_grid.PrevRecord(), UpdateRecordBeam(); }
+    void OnRecordNext() { m_grid.NextRecord(), UpdateRecordBeam(); }
+    void OnRecordLast() { m_grid.LastRecord(), UpdateRecordBeam(); }
     // The record window's beam shows where the grid's current cell stands.
     void UpdateRecordBeam();
     BOOL PrintToFile(const CString& pdfFile);

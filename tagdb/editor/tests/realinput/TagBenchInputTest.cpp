@@ -35,25 +35,32 @@ void runSql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(code, SQLITE_OK) << text;
 }
 
-// "name|address|format" of every tag, one line each.
-std::string savedTags(const std::string& path) {
+// The columns of every tag, "|" between them, one line each, by name.
+std::string savedColumns(const std::string& path, const std::string& columns, int count) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     std::string rows;
-    if (sqlite3_prepare_v2(db, "SELECT Tag, Logical_address, Data_Format FROM TagTable ORDER BY Tag", -1, &statement,
-                           nullptr) == SQLITE_OK)
+    const std::string query = "SELECT " + columns + " FROM TagTable ORDER BY Tag";
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < 3; ++column) {
+            for (int column = 0; column < count; ++column) {
                 const auto* text = sqlite3_column_text(statement, column);
                 rows += text != nullptr ? reinterpret_cast<const char*>(text) : "";
-                rows += column < 2 ? "|" : "\n";
+                rows += column < count - 1 ? "|" : "\n";
             }
         }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
 }
+
+// "name|address|format" of every tag.
+std::string savedTags(const std::string& path) { return savedColumns(path, "Tag, Logical_address, Data_Format", 3); }
+// "name|comment" of every tag.
+std::string savedComments(const std::string& path) { return savedColumns(path, "Tag, Comment", 2); }
+// The tag names, one a line.
+std::string savedNames(const std::string& path) { return savedColumns(path, "Tag", 1); }
 
 std::string makeDatabase(const std::filesystem::path& path) {
     std::ifstream script(MDB_SCHEMA_SCRIPT);
@@ -116,6 +123,22 @@ protected:
         display_.sync();
     }
     static int rowY(int row) { return kFirstRowY + (row - 1) * kRowHeight; }
+    // The row along the group window's bottom: the record beam's arrows at
+    // its left, the horizontal scroll bar beside them to the right edge.
+    int bottomRowY() { return display_.geometry(main_).height - kBottomRowAbove; }
+    void clickScrollRight() { display_.click(main_, display_.geometry(main_).width - kArrowInset, bottomRowY()); }
+    // The beam's arrows: first, previous, the record's number, next, last.
+    void clickBeamFirst() { display_.click(main_, kBeamX + 8, bottomRowY()); }
+    void clickBeamLast() { display_.click(main_, kBeamX + 112, bottomRowY()); }
+    // Each edit is written to the database at once: wait until it shows.
+    bool waitForSaved(const std::string& database, const std::string& names) {
+        const bool shown = realinput::Display::waitUntil([&] { return savedNames(database) == names; }, 20s);
+        if (!shown) {
+            display_.screenshot("not-saved");
+            ADD_FAILURE() << "the database holds:\n" << savedNames(database);
+        }
+        return shown;
+    }
 
     // Where things lie in the main window (1280 by 1024 screen, the program
     // folder's fonts) and in the address dialog.
@@ -131,6 +154,11 @@ protected:
     static constexpr int kOffsetEditY = 155;
     static constexpr int kAddressEditX = 205;
     static constexpr int kAddressEditY = 184;
+    static constexpr int kRowHeaderX = 186;
+    static constexpr int kColumnWidth = 147;  // a third of the grid's width
+    static constexpr int kBottomRowAbove = 31;  // the status bar and half the row
+    static constexpr int kArrowInset = 7;
+    static constexpr int kBeamX = 179;
 
     testsupport::TempFolder folder_;
     realinput::Display display_;
@@ -188,6 +216,83 @@ TEST_F(TagBenchInputTest, TheModbusTcpAddressDialogTakesTypedOffsetsAndAddresses
     display_.screenshot("addresses-given");
     closeFromWindowManager();
     EXPECT_EQ(savedTags(database), "Pump1|HREG400012|WORD(Bin)\nPump2|HREG400020|WORD(Bin)\n");
+}
+
+// The group window has one horizontal scroll bar, beside the record beam;
+// it brings the Comment column, which lies beyond the window's right edge
+// (each column is a third of the window wide), into view, and a comment
+// typed there is kept.
+TEST_F(TagBenchInputTest, TheCommentColumnIsReachedThroughTheScrollBarBesideTheRecordBeam) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\n"));
+    display_.screenshot("opened");
+    // Once across, Comment is the third column shown (a second click is the
+    // bar's end already).
+    clickScrollRight();
+    clickScrollRight();
+    display_.sync();
+    display_.screenshot("scrolled");
+    typeIntoCell(kTagX + 2 * kColumnWidth, rowY(1), "Main pump");
+    display_.key("Down");
+    closeFromWindowManager();
+    EXPECT_EQ(savedComments(database), "Pump1|Main pump\n");
+}
+
+// Tags typed into the grid with real keys: undone and redone with Ctrl+Z
+// and Ctrl+Y, a row reached from the record beam and renamed, rows chosen
+// by their headers copied with Ctrl+C, deleted with Delete and pasted back
+// with Ctrl+V. Every step is in the database at once; the last state is
+// there after the program closed.
+TEST_F(TagBenchInputTest, TypedTagsAreUndoneRedoneReachedFromTheRecordBeamCopiedAndPasted) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    const char* names[] = {"Pump1", "Pump2", "Pump3"};
+    for (int row = 1; row <= 3; ++row) {
+        typeIntoCell(kTagX, rowY(row), names[row - 1]);
+        display_.key("Down");
+    }
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\nPump3\n"));
+
+    display_.key("ctrl+z");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\n")) << "Ctrl+Z did not take the last tag back";
+    display_.key("ctrl+z");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\n"));
+    display_.key("ctrl+y");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\n")) << "Ctrl+Y did not bring the tag back";
+
+    // The beam's last arrow makes the last record current; typing renames it.
+    // Down leaves the row, which writes it.
+    clickBeamLast();
+    display_.type("Valve2");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nValve2\n")) << "the beam's last arrow did not reach the last tag";
+    clickBeamFirst();
+    display_.type("Valve1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Valve1\nValve2\n")) << "the beam's first arrow did not reach the first tag";
+
+    // The first row chosen by its header, copied, deleted and pasted back.
+    display_.click(main_, kRowHeaderX, rowY(1));
+    display_.key("ctrl+c");
+    display_.key("Delete");
+    ASSERT_TRUE(waitForSaved(database, "Valve2\n")) << "Delete on a chosen row did not delete its tag";
+    display_.screenshot("deleted");
+    display_.click(main_, kTagX, rowY(1));
+    display_.key("ctrl+v");
+    ASSERT_TRUE(waitForSaved(database, "Valve1\nValve2\n")) << "Ctrl+V did not paste the copied row";
+    // The row had no address: the note that the driver's own was given is
+    // answered.
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 2; }));
+    display_.screenshot("pasted");
+    display_.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
+    closeFromWindowManager();
+    EXPECT_EQ(savedNames(database), "Valve1\nValve2\n");
 }
 
 }  // namespace
