@@ -7,6 +7,7 @@
 
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/TypedAddress.h"
 
 namespace plc {
 namespace {
@@ -269,4 +270,18 @@ TEST_F(AddressLayoutTest, TheKeyedMemberSharesItsFlagsByte) {
     EXPECT_EQ(AddressFieldValue(read, AddressField::LowerBound), 0x1110u);
     EXPECT_EQ(AddressFieldValue(read, AddressField::UpperBound), 0x1312u);
     EXPECT_EQ(AddressMemberSize(), 19u);
+}
+
+TEST_F(AddressLayoutTest, AReadAddressIsStoredWithItsByteIndexOnlyWhereTheReaderHasOne) {
+    use(TenByteMember());
+    struct WithByteIndex { WORD area, format, bit; DWORD offset; BYTE byteIndex; };
+    struct WithoutByteIndex { WORD area, format, bit; DWORD offset; };
+    uPLCADR a = numbered();
+    StoreParsedAddress(a, WithByteIndex{3, kWordFormat, 0, 0x1234, 1});
+    EXPECT_EQ(fieldsOf(a), (Fields{0x01, kWordFormat, 3, 0x1234, 0, 1, 0x0C0B, 0, 0, 0, 0, 10}));
+
+    a = numbered();
+    StoreParsedAddress(a, WithoutByteIndex{2, kBitFormat, 5, 40});
+    // The byte index (and the block word) keep what the address held.
+    EXPECT_EQ(fieldsOf(a), (Fields{0x01, kBitFormat, 2, 40, 5, 0x0A, 0x0C0B, 0, 0, 0, 0, 10}));
 }

@@ -250,12 +250,16 @@ int LoadPlcTypeIni() {
     g_defaultType = 1;
     char path[255] = {};
     const bool found = GetIniFileName(PluginModule(), path, sizeof path) != FALSE;
-    const auto named = [&](int, const std::string& section, const std::string&) {
+    const auto read = [&](int, const std::string& section, const std::string& name) {
+        // A missing first section still takes model 2.
+        if (name.empty()) {
+            g_types.emplace_back();
+            return;
+        }
         g_types.push_back(typeOf(path, section));
         if (isFlag(value(path, section, "DefModel"), '1')) g_defaultType = static_cast<WORD>(g_types.size() - 1);
     };
-    // A missing first section still takes model 2.
-    if (found) ReadModelSections(path, "PLC", kIniSections, kValueSize, named, [] { g_types.emplace_back(); });
+    if (found) ReadModelSections(path, "PLC", "Name", kIniSections, kValueSize, read);
     rebuild();
     return found ? 1 : 0;
 }

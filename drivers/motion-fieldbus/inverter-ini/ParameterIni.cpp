@@ -11,6 +11,7 @@
 
 #include "IniRangeNumbers.h"
 #include "InverterFamily.h"
+#include "plcframework/IniModels.h"
 #include "win32/ini.h"
 
 namespace plc::inverter {
@@ -181,14 +182,10 @@ bool ReadParameterFile(const char* path, const Member& member, const std::string
                        const std::string& keyInformationName, Tables& tables) {
     tables = Tables{};
     tables.models.resize(1);
-    for (int n = 1; n <= kMaxModels; ++n) {
-        std::array<char, kModelStringSize> name{};
-        const std::string parameters = sectionName("ProtocolParameters", n);
-        GetPrivateProfileString(parameters.c_str(), "ModelString", "", name.data(), name.size(), path);
-        if (name[0] == '\0' && n > 1) break;
+    const auto read = [&](int n, const std::string& parameters, const std::string& name) {
         ModelTable model;
-        model.named = name[0] != '\0';
-        model.name = name.data();
+        model.named = !name.empty();
+        model.name = name;
         model.parameterBase = static_cast<WORD>(
             GetPrivateProfileInt(parameters.c_str(), "ParameterBase", kDefaultParameterBase, path));
         model.entries.resize(member.maxEntries);
@@ -198,7 +195,8 @@ bool ReadParameterFile(const char* path, const Member& member, const std::string
         readParameters(sectionName("ParameterInfo", n), path, member, model, tables);
         model.entries.resize(tables.entryCount);
         tables.models.push_back(std::move(model));
-    }
+    };
+    ReadModelSections(path, "ProtocolParameters", "ModelString", kMaxModels, kModelStringSize, read);
     for (ModelTable& model : tables.models) model.entries.resize(tables.entryCount);
     tables.loaded = true;
     return true;

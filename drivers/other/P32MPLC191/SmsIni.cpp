@@ -69,14 +69,16 @@ void readModems(State& s, const char* path) {
     s.names = {};
     std::strcpy(s.names[1].data(), "User Defined");
     s.modems = {};
-    const auto named = [&](int n, const std::string& section, const std::string& name) {
-        auto& slot = s.names[s.modelCount];
-        slot = {};
-        std::memcpy(slot.data(), name.data(), std::min(name.size(), kModelNameSize - 1));
-        readModem(s, n - 1, section, path);
+    const auto read = [&](int n, const std::string& section, const std::string& name) {
+        if (!name.empty()) {
+            auto& slot = s.names[s.modelCount];
+            slot = {};
+            std::memcpy(slot.data(), name.data(), std::min(name.size(), kModelNameSize - 1));
+            readModem(s, n - 1, section, path);
+        }
         ++s.modelCount;
     };
-    ReadModelSections(path, "Modem", kModemSections, kValueSize, named, [&] { ++s.modelCount; });
+    ReadModelSections(path, "Modem", "Name", kModemSections, kValueSize, read);
 }
 
 bool readTexts(State& s, const char* path) {

@@ -1,6 +1,6 @@
 // The model list a plug-in reads from its INI file at run time (the SMS
-// modems, the Profibus HMI PLC types): numbered sections that each name one
-// model, their values and their flags.
+// modems, the Profibus HMI PLC types, the INI inverters' models): numbered
+// sections that each name one model, their values and their flags.
 #pragma once
 
 #include <cctype>
@@ -38,22 +38,17 @@ inline bool IniFlag(const std::string& value, char flag, IniBlanks blanks) {
 }
 
 // The model sections `<word>1` .. `<word><most>`, each naming its model by
-// its "Name" key (read through `valueSize` bytes): `named(n, section, name)`
-// for one that names a model. A first section without a name still takes its
-// model number (`firstNameless()`); a later one ends the list.
-template <class Named, class FirstNameless>
-void ReadModelSections(const char* path, const char* word, int most, std::size_t valueSize, Named named,
-                       FirstNameless firstNameless) {
+// the value of `key` (read through `valueSize` bytes): `read(n, section,
+// name)` for each. A first section without a name still takes its model
+// number (read with an empty name); a later one ends the list.
+template <class Read>
+void ReadModelSections(const char* path, const char* word, const char* key, int most, std::size_t valueSize,
+                       Read read) {
     for (int n = 1; n <= most; ++n) {
         const std::string section = word + std::to_string(n);
-        const std::string name = ReadIniValue(path, section, "Name", valueSize);
-        if (!name.empty()) {
-            named(n, section, name);
-        } else if (n == 1) {
-            firstNameless();
-        } else {
-            return;
-        }
+        const std::string name = ReadIniValue(path, section, key, valueSize);
+        if (name.empty() && n > 1) return;
+        read(n, section, name);
     }
 }
 
