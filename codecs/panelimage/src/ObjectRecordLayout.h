@@ -1,7 +1,8 @@
 // Where the page-object records of graphic panels (object section version 4)
-// keep what they carry, and where it lives in the project's packed object
-// record: the one table that the record writers and the upload both read, so
-// that a byte written at one place is read back from the same place.
+// and of character-cell panels (version 3) keep what they carry, and where it
+// lives in the project's packed object record: the one table that the record
+// writers and the uploads both read, so that a byte written at one place is
+// read back from the same place.
 #pragma once
 
 #include <array>
@@ -111,6 +112,8 @@ inline constexpr Carried kKeyCode{24, 293};
 // attribute bit 3, by variant.
 inline constexpr DWORD kPushType = 4, kIlluminatedType = 5;
 inline constexpr Carried kStates{26, 289};
+inline constexpr std::size_t kObjectPushField = 295;
+inline constexpr std::array<std::size_t, 2> kObjectIlluminatedFields = {410, 299};  // in status index order
 inline constexpr DWORD kPushBit3 = 35, kPushPairedBit3 = 37;
 inline constexpr DWORD kIlluminatedGraphicBit3 = 43, kIlluminatedPairedBit3 = 45, kIlluminatedPlainBit3 = 41;
 // Switch buttons (kind 4, record type 7): up to four positions, each a
@@ -129,6 +132,7 @@ inline constexpr std::size_t kObjectPositionFields = 313;  // 111-byte field per
 // more states, whose count less one is at 34.
 inline constexpr DWORD kLightType = 8;
 inline constexpr std::size_t kObjectLightStates = 289;  // u32
+inline constexpr std::size_t kObjectLightField = 297, kObjectLightsField = 305;  // two states, more states
 inline constexpr DWORD kLightStates = 34;
 inline constexpr std::size_t kObjectLightColours = 472;  // four u16, also the trailer's last 8 bytes
 inline constexpr DWORD kLightColoursInTrailer = 32;
@@ -136,6 +140,7 @@ inline constexpr DWORD kLightColoursInTrailer = 32;
 inline constexpr DWORD kCommandType = 1, kCommandPictureType = 2;
 inline constexpr DWORD kCommandCode = 24;  // u16: the key code, + 0x100 or 0x200 by the mode
 inline constexpr std::size_t kObjectCommandMode = 297, kObjectCommandKey = 299, kObjectCommandPictures = 301;
+inline constexpr std::size_t kObjectCommandField = 305;  // with pictures
 // Text boxes (kind 10, record type 9): one text block per language.
 inline constexpr DWORD kTextBoxType = 9;
 inline constexpr DWORD kTextBlocks = 28;  // far pointer per language
@@ -253,6 +258,9 @@ inline constexpr Carried kWord48{48, 1007};
 inline constexpr DWORD kOwnInterval = 50;  // u32: the project's own interval
 inline constexpr DWORD kFixed = 54;
 inline constexpr std::size_t kObjectName = 289;
+// Not 0: a buffer that the other pages' trend windows do not find; the
+// upload gives it the object's u16 at 272.
+inline constexpr std::size_t kObjectOwnPage = 1011;
 }  // namespace trendbuffer
 
 // Kind 8, the trend window (record type 11), on both kinds of panel: the
@@ -268,6 +276,7 @@ inline constexpr DWORD kPlotArea = 23;       // four u16: x, y, width, height in
 inline constexpr std::size_t kObjectShares = 437;  // four u32 percentages of the box
 inline constexpr std::size_t kObjectBorder = 453;
 inline constexpr Carried kMode{31, 363};     // bits 0-2; bit 0: the sources are controller fields
+inline constexpr std::size_t kObjectCellColour = 436;  // byte 22 on character-cell panels
 inline constexpr std::size_t kObjectStart = 527;   // u32 seconds, shown as the date at kObjectDate
 inline constexpr DWORD kStart = 32;
 inline constexpr DWORD kSourceA = 36, kSourceB = 42;  // variable or sequence numbers
@@ -330,6 +339,7 @@ inline constexpr DWORD kBlockCurveCount = 40;
 inline constexpr DWORD kBlockCurves = 41, kBlockCurveSize = 18;  // per curve two u16 of its object, 14 bytes free
 inline constexpr Carried kBlockCurveFirst{0, 14}, kBlockCurveSecond{2, 16};
 static_assert(kBlockShares + 16 == kBlockBytes[10].record);
+static_assert(kBlockBytes[9].object == kObjectCellColour);
 static_assert(kBlockRefresh + 2 == kBlockCurveCount);
 }  // namespace trendwindow
 
@@ -404,5 +414,161 @@ static_assert(kTrailerLabelBytesC.record + kLabelCount == kTrailerLabelFonts.rec
 static_assert(kTrailerLabelFonts.record + 2 * kLabelCount == kTrailerName);
 static_assert(kTrailerName + 8 == kTrailerTexts);
 }  // namespace meter
+
+// --- character-cell panels (object section version 3) -----------------------
+
+// The touch record's own fields that the character-cell records carry where
+// graphic panels take the object header's (the fields from 289 on, the
+// label, font and flag word are the same on both kinds of panel).
+namespace cellobject {
+inline constexpr std::size_t kStyle = 173;
+inline constexpr std::size_t kRevision = 174;  // 3 and up: the switch values and light colours are the object's own
+inline constexpr std::size_t kBox = 176;       // four i32: column, row, width, height in cells
+inline constexpr std::size_t kCellColour = 192;
+inline constexpr std::size_t kPressedColour = 194, kReleasedColour = 196;
+inline constexpr std::size_t kTextColour = 264, kTextBackground = 266;
+inline constexpr std::size_t kTextByte = 270;
+inline constexpr std::size_t kTransparency = object::kWord274;  // 2: a transparent box
+inline constexpr WORD kTransparent = 2;
+inline constexpr std::size_t kAttribute = 276;  // bits 0-2 the attribute, bit 3 the second state's flag
+// Trend windows and meters keep the panel's character cell in pixels.
+inline constexpr std::size_t kCellWidth = 289, kCellHeight = 290;
+static_assert(meter::kTrailerBytes[0] == kCellWidth && meter::kTrailerBytes[1] == kCellHeight);
+static_assert(trendwindow::kBlockBytes[0].object == kCellWidth && trendwindow::kBlockBytes[1].object == kCellHeight);
+// The u16 the extension carries in order behind the flag byte.
+inline constexpr std::array<std::size_t, 6> kColourWords = {kCellColour, kPressedColour, kReleasedColour, 198,
+                                                            object::kWord272, object::kWord274};
+// The character-cell writer takes each trailer name from the object pointer
+// this far above the one the graphic panels' writer and both uploads use.
+inline constexpr std::size_t kKeyNamesAbove = 8, kButtonNamesAbove = 16;
+template <std::size_t N>
+constexpr std::array<std::size_t, N> above(const std::array<std::size_t, N>& names, std::size_t by) {
+    std::array<std::size_t, N> shifted{};
+    for (std::size_t i = 0; i < N; ++i) shifted[i] = names[i] + by;
+    return shifted;
+}
+static_assert(kCellColour == kBox + 16);
+}  // namespace cellobject
+
+// `TouchExtensionV3`, the extension block of every character-cell record, in
+// its single-language form (a 41-byte label) and its multi-language form
+// (the label with a length word, the kind's texts in front of the kind).
+namespace cellextension {
+inline constexpr Carried kRevision{0, cellobject::kRevision};
+inline constexpr DWORD kLabelField = 41;  // zero-padded, at most 41 characters
+// Single-language form.
+inline constexpr DWORD kKind = 1;  // u16
+inline constexpr Carried kStyle{3, cellobject::kStyle};
+inline constexpr Carried kByte3{4, object::kByte3};
+inline constexpr DWORD kLabel = 5;
+inline constexpr DWORD kSingleLook = kLabel + kLabelField;
+// Multi-language form: the label's length word at 1, the label, the kind's
+// texts, then the kind, the style and byte 3.
+inline constexpr DWORD kLabelLength = 1;
+inline constexpr DWORD kKindStyleByte3 = 4;
+// Both forms then carry the look: the font number, the text colours, the
+// flag byte (255: the fixed-font label 0x4000), the text byte and the colour words.
+inline constexpr DWORD kLookFont = 0, kLookTextColours = 2, kLookFlag = 6, kLookTextByte = 7, kLookColourWords = 8;
+inline constexpr DWORD kLook = kLookColourWords + 2 * cellobject::kColourWords.size();
+inline constexpr DWORD kSingleFixed = kSingleLook + kLook;
+inline constexpr DWORD kMultiFixed = 1 + 2 + kKindStyleByte3 + kLook;  // and the label
+inline constexpr DWORD kTrailerName = 8;
+static_assert(kSingleFixed == 66 && kMultiFixed == 27);
+static_assert(kByte3.record + 1 == kLabel);
+}  // namespace cellextension
+
+// The touch-cell records of character-cell panels: a head of 10 bytes with
+// the cell box for keys, buttons, lights and switches, the pixel box of the
+// graphic panels' head for text and time boxes and the kind 12 object.
+namespace cellrecord {
+inline constexpr DWORD kType = 0, kVariant = 1;
+inline constexpr BYTE kGraphicVariant = 1, kPlainVariant = 2;
+inline constexpr DWORD kExtension = 3;  // far pointer; the next record when there is no extension
+inline constexpr DWORD kCells = 6;      // column, row, width, height
+inline constexpr DWORD kAttribute = 10;
+inline constexpr DWORD kHeadSize = 11;
+inline constexpr WORD kNoValue = 0xFFFF;
+// Record types from which the extension's pointer lies in the pixel head.
+inline constexpr BYTE kFirstPixelHeadType = 9;
+// Keys (kinds 0 and 1): the key code, then the pictures or the colours.
+inline constexpr DWORD kKeyType = 1, kKeyFixed = 20;
+inline constexpr Carried kKeyCode{11, touchcell::kKeyCode.object};
+inline constexpr DWORD kKeyLook = 13;
+inline constexpr auto kKeyNames = cellobject::above(touchcell::kKeyNames, cellobject::kKeyNamesAbove);
+// Push buttons (kind 2).
+inline constexpr DWORD kPushType = touchcell::kPushType, kPushFixed = 25;
+inline constexpr DWORD kButtonValue = 11;  // kNoValue
+inline constexpr Carried kStates{13, touchcell::kStates.object};
+inline constexpr DWORD kButtonSequence = 14, kButtonStatus = 16;
+inline constexpr DWORD kPushLook = 18, kPushBit3 = 22;
+inline constexpr auto kPushNames = cellobject::above(touchcell::kPushNames, cellobject::kKeyNamesAbove);
+// Illuminated buttons (kind 3): the second state's sequence and status index.
+inline constexpr DWORD kIlluminatedType = touchcell::kIlluminatedType;
+inline constexpr DWORD kIlluminatedSequence = 18, kIlluminatedStatus = 20, kIlluminatedLook = 22;
+inline constexpr DWORD kIlluminatedGraphicBit3 = 30, kIlluminatedPlainBit3 = 28;
+inline constexpr DWORD kIlluminatedGraphicFixed = 33, kIlluminatedPlainFixed = 31;
+inline constexpr auto kIlluminatedNames =
+    cellobject::above(touchcell::kIlluminatedNames, cellobject::kButtonNamesAbove);
+// Switch buttons (kind 4): the first position's status index, the count and
+// a far pointer per position; each position's record behind the extension.
+inline constexpr DWORD kSwitchType = touchcell::kSwitchType;
+inline constexpr DWORD kSwitchStatus = 10;
+inline constexpr Carried kPositionCount{12, touchcell::kPositionCount.object};
+inline constexpr DWORD kPositions = 13;
+inline constexpr auto kSwitchNames = cellobject::above(touchcell::kSwitchNames, cellobject::kButtonNamesAbove);
+// A position record: its label block's far pointer, its cells, the
+// sequence number, then the picture (graphic) or the colour and the picture.
+inline constexpr DWORD kPositionLabel = 0, kPositionCells = 3, kPositionValue = 7, kPositionSequence = 9;
+inline constexpr DWORD kPositionLook = 11;
+inline constexpr DWORD kPositionGraphicCode = 13, kPositionPlainCode = 14;
+inline constexpr DWORD kPositionGraphicFixed = 16, kPositionPlainFixed = 17;
+inline constexpr DWORD kSingleLabelBlock = cellextension::kLabelField + 2;  // the label, the u16 value
+// Button lights (kind 5): the two-state form (type 8) and the form of more
+// states (type 2), whose first and last state numbers are at 17 and 21.
+inline constexpr DWORD kLightType = touchcell::kLightType, kLightStatesType = 2;
+inline constexpr DWORD kLightSequence = 10, kLightStatus = 12, kLightLook = 14, kLightFixed = 21;
+inline constexpr DWORD kLightsValue = 11, kLightsSequence = 13, kLightsStatus = 15;
+inline constexpr DWORD kLightsFirstState = 17, kLightsLastState = 21, kLightsStates = 25, kLightsStateSize = 4;
+inline constexpr auto kLightNames = cellobject::above(touchcell::kLightNames, cellobject::kButtonNamesAbove);
+inline constexpr DWORD kLightColourBytes = 8;  // the object's bytes at touchcell::kObjectLightColours, behind the names
+// Generic command buttons (kind 6): type 1 without pictures, 2 with.
+inline constexpr DWORD kCommandType = touchcell::kCommandType, kCommandPictureType = touchcell::kCommandPictureType;
+inline constexpr DWORD kCommandCode = 11;
+inline constexpr DWORD kCommandLook = 13, kCommandFixed = 20;
+inline constexpr DWORD kCommandSequence = 13, kCommandStatus = 15, kCommandPictureCount = 21, kCommandPictures = 25;
+inline constexpr DWORD kCommandPictureFixed = 33;
+inline constexpr auto kCommandNames = cellobject::above(touchcell::kCommandPictureNames, cellobject::kButtonNamesAbove);
+// Text boxes (kind 10), time boxes (kind 11) and the kind 12 object: the
+// graphic panels' head with these bytes of the object.
+inline constexpr Carried kBoxByte2{head::kStyle.record, 289};
+inline constexpr Carried kBoxWord3{head::kNumber.record, 291};  // u32
+inline constexpr Carried kBoxByte7{head::kByte3.record, 295};
+inline constexpr DWORD kBoxPixels = head::kBox.record;
+inline constexpr DWORD kBoxBackground = head::kColour.record;
+inline constexpr Carried kBoxAttribute{23, cellobject::kAttribute};
+inline constexpr DWORD kBoxTextColours = 24;  // swapped by the display settings' flag
+inline constexpr Carried kBoxCellColour{26, cellobject::kCellColour};
+inline constexpr DWORD kBoxFixed = 28;
+inline constexpr DWORD kTextBoxType = touchcell::kTextBoxType;
+inline constexpr DWORD kTextByte = 27;  // the object's text byte less one
+inline constexpr DWORD kTextBlocks = touchcell::kTextBlocks;  // far pointer per language
+inline constexpr DWORD kTimeBoxType = touchcell::kTimeBoxType;
+inline constexpr Carried kTimeItems{27, touchcell::kTimeItems.object};
+inline constexpr Carried kTimeMode{28, touchcell::kTimeMode.object};
+inline constexpr DWORD kTimeSource = 30, kTimeStatus = 32, kTimeBoxFixed = 34;
+inline constexpr DWORD kKind12Type = 13;
+inline constexpr Carried kKind12Picture{26, 299};  // the picture by the name at the object pointer
+// Byte 22 of the kind 12 object; the upload takes every box's byte 22 back there.
+inline constexpr Carried kBoxColour{head::kColour.record, 297};
+static_assert(kTextBlocks == kBoxFixed && kTimeSource + 2 == kTimeStatus && kTimeStatus + 2 == kTimeBoxFixed);
+static_assert(kPushBit3 + 3 == kPushFixed && kIlluminatedPlainBit3 + 3 == kIlluminatedPlainFixed);
+static_assert(kIlluminatedLook + 8 == kIlluminatedGraphicBit3);
+static_assert(kCommandPictures + 8 == kCommandPictureFixed && kCommandLook + 7 == kCommandFixed);
+static_assert(kKeyLook + 7 == kKeyFixed && kLightLook + 7 == kLightFixed);
+static_assert(kPositionGraphicCode + 3 == kPositionGraphicFixed && kPositionPlainCode + 3 == kPositionPlainFixed);
+static_assert(kKeyNames[0] == 311 && kPushNames[0] == 422 && kIlluminatedNames[0] == 553);
+static_assert(kSwitchNames[0] == 773 && kLightNames[0] == 440 && kCommandNames[0] == 448);
+static_assert(kBoxCellColour.record + 2 == kBoxFixed && kBoxTextColours + 2 == kBoxCellColour.record);
+}  // namespace cellrecord
 
 }  // namespace saveget::recordlayout

@@ -79,10 +79,35 @@ void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool w
     if (withByte22) image.put8(r + kColour.record, byteAt(object, kColour.object));
 }
 
+BYTE AttributeBits(BYTE b) { return static_cast<BYTE>(((b >> 1) & 0x01) | ((b >> 1) & 0x02) | ((b & 0x01) << 2)); }
+
 BYTE AttributeByte(std::span<const BYTE> object, bool bit4, bool bit5) {
-    const BYTE b = byteAt(object, 33);
-    return static_cast<BYTE>(((b >> 1) & 0x01) | ((b >> 1) & 0x02) | ((b & 0x01) << 2) | (bit4 ? 0x10 : 0) |
+    return static_cast<BYTE>(AttributeBits(byteAt(object, layout::object::kAttribute)) | (bit4 ? 0x10 : 0) |
                              (bit5 ? 0x20 : 0));
+}
+
+BYTE CellColourByte(std::span<const BYTE> object, bool pressed, bool monochrome, const ColourSource& source) {
+    using layout::cellobject::kPressedColour, layout::cellobject::kReleasedColour;
+    if (monochrome) return !pressed || wordAt(object, kPressedColour) == wordAt(object, kReleasedColour) ? 0x10 : 0x01;
+    return static_cast<BYTE>((byteAt(object, source.cell) & 0x0F) |
+                             (byteAt(object, pressed ? source.pressed : source.released) << 4));
+}
+
+BYTE LightColourByte(std::span<const BYTE> object, DWORD state, bool monochrome, std::size_t cellColour) {
+    const std::size_t at = layout::touchcell::kObjectLightColours + 2 * std::size_t{state};
+    const BYTE low = monochrome ? (wordAt(object, at) == 0 ? 1 : 0) : byteAt(object, cellColour);
+    return static_cast<BYTE>(low + 16 * byteAt(object, at));
+}
+
+WORD KeyCode(std::span<const BYTE> object) {
+    const WORD code = wordAt(object, layout::touchcell::kKeyCode.object);
+    return byteAt(object, layout::object::kKind) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code;
+}
+
+WORD CommandCode(std::span<const BYTE> object) {
+    using namespace layout::touchcell;
+    const WORD mode = wordAt(object, kObjectCommandMode);
+    return static_cast<WORD>((wordAt(object, kObjectCommandKey) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
 }
 
 bool ColourOrderSwapped(const sPROJECT& project) {
@@ -166,6 +191,40 @@ WORD PictureNumber(std::span<const BYTE> object, DWORD k) {
 WORD StatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
     if (offset + kReferenceSize > object.size()) return 0xFFFF;
     return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
+}
+
+WORD AlignedStatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
+    AlignStatusIndexCounter();
+    const WORD index = StatusIndexAt(project, object, offset);
+    AlignStatusIndexCounter();
+    return index;
+}
+
+WORD FirstPositionStatusIndex(sPROJECT& project, std::span<BYTE> object, DWORD positions) {
+    using namespace layout::touchcell;
+    WORD first = 0;
+    AlignStatusIndexCounter();
+    for (DWORD i = 0; i < positions; ++i) {
+        const WORD index = StatusIndexAt(project, object, kObjectPositionFields + kReferenceSize * i);
+        if (i == 0) first = index;
+    }
+    AlignStatusIndexCounter();
+    return first;
+}
+
+BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3) {
+    return i == 0 ? byteAt(object, layout::touchcell::kObjectFirstCode) : i == 1 && bit3 ? 2 : 0;
+}
+
+WORD TimeBoxStatusIndex() {
+    constexpr int kBlocks = 4;
+    AlignStatusIndexCounter();
+    const WORD first = StatusIndexCounter();
+    for (int block = 0; block < kBlocks; ++block) {
+        NextStatusIndex();
+        AlignStatusIndexCounter();
+    }
+    return first;
 }
 
 }  // namespace objectv4

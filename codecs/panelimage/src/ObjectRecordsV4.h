@@ -47,7 +47,25 @@ void Place(Image& image, DWORD& start, DWORD& end, DWORD size);
 // box; the extension pointer is left to the writer).
 void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool withByte22 = true);
 
+// The record's attribute bits 0-2 from the object's: bit 0 from bit 1, bit 1
+// from bit 2, bit 2 from bit 0.
+BYTE AttributeBits(BYTE object);
 BYTE AttributeByte(std::span<const BYTE> object, bool bit4, bool bit5 = false);
+// Where a plain record's colour byte comes from: the low nibble, and the
+// high nibble of the pressed and of the released state.
+struct ColourSource {
+    std::size_t cell, pressed, released;
+};
+// The colour byte of the released or pressed state; a monochrome panel
+// shows the pressed state inverted unless both states have one colour.
+BYTE CellColourByte(std::span<const BYTE> object, bool pressed, bool monochrome, const ColourSource& source);
+// A light state's colour byte: the cell colour (monochrome: 1 for a state
+// colour of 0) with the state's colour in the high nibble.
+BYTE LightColourByte(std::span<const BYTE> object, DWORD state, bool monochrome, std::size_t cellColour);
+// The key code of a key (kind 1: its character + 0x100) and of a command
+// button (+ 0x100 or 0x200 by its mode).
+WORD KeyCode(std::span<const BYTE> object);
+WORD CommandCode(std::span<const BYTE> object);
 inline bool Bit4OfFlags(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x10) != 0; }
 bool ColourOrderSwapped(const sPROJECT& project);
 // Colour value 1 reads as 15 on panels without the colour-1 capability.
@@ -69,6 +87,22 @@ WORD PictureNumber(std::span<const BYTE> object, DWORD k);
 // The status index of the field reference at `offset` of the object; 0xFFFF
 // when the object is too short to hold it.
 WORD StatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset);
+// The status index of the field at `offset`, taken between two aligns.
+WORD AlignedStatusIndexAt(sPROJECT& project, std::span<BYTE> object, std::size_t offset);
+// A switch takes one status index per position between two aligns and
+// stores the first one's (0 without positions).
+WORD FirstPositionStatusIndex(sPROJECT& project, std::span<BYTE> object, DWORD positions);
+// A switch position's share of the switch's width: the first width mod
+// positions ones are one wider.
+inline DWORD PositionWidth(DWORD width, DWORD positions, DWORD i) {
+    return width / positions + (i < width % positions ? 1 : 0);
+}
+// Position 0 carries the object's first code, position 1 a 2 when the
+// object's bit 3 is set.
+BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3);
+// A time box takes four aligned blocks of eight status indexes and stores
+// the first one's start.
+WORD TimeBoxStatusIndex();
 // The 8-byte picture name that the object pointer at `pointer` names, zero-padded.
 std::array<BYTE, 8> TrailerName(std::span<const BYTE> object, std::size_t pointer);
 // The font number of the 60-byte font description at `offset` of the object.

@@ -124,6 +124,16 @@ BYTE attributeBits(BYTE stored) {
                              (stored & 0x10));
 }
 
+// A command button's mode from its key code: 1 for a code of 0x100-0x1FF, 3
+// for 0x200-0x2FF, else 2.
+WORD commandMode(WORD code) {
+    switch (code & 0xFF00) {
+    case 0x100: return 1;
+    case 0x200: return 3;
+    default: return 2;
+    }
+}
+
 // The buffer's interval: record byte 50 keeps the project's own value, whose
 // 0 (the panel's default) the word at 18 shows as 10.
 DWORD bufferInterval(const Rec& rec) {
@@ -230,7 +240,7 @@ struct Decoder {
         if (rec.u8(rec.u8(layout::head::kVariant) == kPairedVariant ? kPushPairedBit3 : kPushBit3) & 1)
             o.put8(layout::object::kAttribute, o.u8(layout::object::kAttribute) | 0x08);
         o.put16(kStates.object, rec.u8(kStates.record));
-        ref(o, 295);
+        ref(o, kObjectPushField);
         names(extension(rec, o), o, layout::touchcell::kPushNames);
     }
     void illuminatedButton(const Rec& rec, Obj& o) const {
@@ -243,8 +253,7 @@ struct Decoder {
                                                        : kIlluminatedPlainBit3;
         if (rec.u8(bit3) & 1) o.put8(layout::object::kAttribute, o.u8(layout::object::kAttribute) | 0x08);
         o.put16(kStates.object, rec.u8(kStates.record));
-        ref(o, 410);
-        ref(o, 299);
+        for (const std::size_t field : kObjectIlluminatedFields) ref(o, field);
         names(extension(rec, o), o, layout::touchcell::kIlluminatedNames);
     }
     void switchButton(const Rec& rec, Obj& o) const {
@@ -274,7 +283,7 @@ struct Decoder {
         using namespace layout::touchcell;
         const bool twoStates = !rec.far(layout::head::kDescriptor, e) || e - rec.r < 38;
         o.put32(kObjectLightStates, twoStates ? 2 : rec.u32(kLightStates) - rec.u32(30) + 1);
-        ref(o, 297);
+        ref(o, kObjectLightField);
         const DWORD trailer = extension(rec, o);
         names(trailer, o, kLightNames);
         if (trailer)
@@ -287,17 +296,17 @@ struct Decoder {
         using namespace layout::touchcell;
         const bool withPicture = rec.u8(layout::head::kType) == kCommandPictureType;
         o.put32(kObjectCommandPictures, withPicture ? 1 : 0);
-        if (withPicture) ref(o, 305);
+        if (withPicture) ref(o, kObjectCommandField);
         const WORD k = rec.u16(kCommandCode);
-        o.put16(kObjectCommandMode, k >= 256 && k < 512 ? 1 : k >= 512 && k < 768 ? 3 : 2);
+        o.put16(kObjectCommandMode, commandMode(k));
         o.put16(kObjectCommandKey, k & 0xFF);
         const DWORD trailer = extension(rec, o);
         if (withPicture) names(trailer, o, layout::touchcell::kCommandPictureNames);
         else names(trailer, o, layout::touchcell::kCommandNames);
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
-        o.put8(2, rec.u8(2));
-        o.put8(3, rec.u8(7));
+        o.put8(layout::head::kStyle.object, rec.u8(layout::head::kStyle.record));
+        o.put8(layout::head::kByte3.object, rec.u8(layout::head::kByte3.record));
         o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
         o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
         o.put16(layout::trendbuffer::kFlags.object, bufferStates(rec, o));
@@ -311,8 +320,8 @@ struct Decoder {
             setText(o, 289, name);
         }
         extension(rec, o);
-        o.put32(1011, o.u16(272));
-        o.put32(1007, o.u8(32));
+        o.put32(layout::trendbuffer::kObjectOwnPage, o.u16(layout::object::kWord272));
+        o.put32(layout::trendbuffer::kWord48.object, o.u8(layout::object::kDescriptorBytes + 2));
     }
     // The buffer's fields and variables by its flags; the flags to keep.
     WORD bufferStates(const Rec& rec, Obj& o) const {
@@ -798,6 +807,18 @@ struct ExtensionReader {
         at += kLabelField;
         return t;
     }
+    void trailerNames(sPROJECT& project, Obj& o, std::span<const std::size_t> pointers, std::size_t alternative) {
+        // Each 8-byte name goes to the picture name the upload reads and to
+        // the alternative name the character-cell writer takes, so that a
+        // round trip keeps it.
+        for (const std::size_t p : pointers) {
+            if (need(layout::cellextension::kTrailerName)) {
+                pictureName(project, image, at, o, p);
+                pictureName(project, image, at, o, p + alternative);
+            }
+            at += layout::cellextension::kTrailerName;
+        }
+    }
     std::string lengthWord() {
         const WORD length = u16();
         if (!need(length)) return {};
@@ -805,12 +826,9 @@ struct ExtensionReader {
         at += length;
         return t;
     }
-    static constexpr DWORD kLabelField = 41;
+    static constexpr DWORD kLabelField = layout::cellextension::kLabelField;
 };
 
-// The record types whose extension pointer lies at bytes 11-13.
-constexpr BYTE kFirstBoxRecordType = 9;
-constexpr BYTE kMeterRecordType = layout::meter::kType, kTrendWindowRecordType = 11;
 constexpr WORD kFixedFontLabel = 0x4000;
 
 // Object sizes of the character-cell kinds; every other kind below 13 is a key.
@@ -821,20 +839,29 @@ DWORD CellObjectSize(WORD kind) {
     return ObjectRecordSize(0);
 }
 
+namespace cellobject = layout::cellobject;
+namespace cellrecord = layout::cellrecord;
+
 // The cell box a record stores in bytes 6-9.
-CellBoxV3 storedBox(const Rec& rec) { return {rec.u8(6), rec.u8(7), rec.u8(8), rec.u8(9)}; }
+CellBoxV3 storedBox(const Rec& rec) {
+    using cellrecord::kCells;
+    return {rec.u8(kCells), rec.u8(kCells + 1), rec.u8(kCells + 2), rec.u8(kCells + 3)};
+}
 
 void putBox(Obj& o, const CellBoxV3& box) {
-    o.put32(176, box.column);
-    o.put32(180, box.row);
-    o.put32(184, box.width);
-    o.put32(188, box.height);
+    o.put32(cellobject::kBox, box.column);
+    o.put32(cellobject::kBox + 4, box.row);
+    o.put32(cellobject::kBox + 8, box.width);
+    o.put32(cellobject::kBox + 12, box.height);
+}
+
+CellBoxV3 objectBox(const Obj& o) {
+    return {static_cast<BYTE>(o.u32(cellobject::kBox)), static_cast<BYTE>(o.u32(cellobject::kBox + 4)),
+            static_cast<BYTE>(o.u32(cellobject::kBox + 8)), static_cast<BYTE>(o.u32(cellobject::kBox + 12))};
 }
 
 // The object's attribute bits from the record's byte.
-BYTE attributeV3(BYTE stored) {
-    return static_cast<BYTE>(((stored & 0x01) << 1) | ((stored & 0x02) << 1) | ((stored & 0x04) >> 2));
-}
+BYTE attributeV3(BYTE stored) { return attributeBits(stored & 0x07); }
 
 struct DecoderV3 {
     sPROJECT& project;
@@ -845,78 +872,74 @@ struct DecoderV3 {
 
     void ref(Obj& o, std::size_t at) const { reference(o, at, references); }
     void variable(Obj& o, std::size_t pointer, WORD number) const { variableName(project, o, pointer, number); }
-    // Each 8-byte name goes to the picture name the upload reads and to the
-    // alternative name the character-cell writer takes, so that a round trip
-    // keeps it.
-    template <std::size_t N>
-    void names(ExtensionReader& t, Obj& o, const std::array<std::size_t, N>& pointers, std::size_t alternative) const {
-        for (const std::size_t p : pointers) {
-            if (t.need(8)) {
-                pictureName(project, image, t.at, o, p);
-                pictureName(project, image, t.at, o, p + alternative);
-            }
-            t.at += 8;
-        }
+    void names(ExtensionReader& t, Obj& o, std::span<const std::size_t> pointers, std::size_t alternative) const {
+        t.trailerNames(project, o, pointers, alternative);
     }
     Decoder graphic() const { return Decoder{project, image, references}; }
 
     // Steps of the extension block up to the kind's trailer; the record type
     // tells the multi-language texts in front of the fixed part.
     bool extension(ExtensionReader& e, Obj& o, BYTE recordType, std::vector<std::string>& curveNames) const {
-        o.put16(174, e.u8());
+        namespace ext = layout::cellextension;
+        o.put16(ext::kRevision.object, e.u8());
         std::string label;
+        const auto kindStyleByte3 = [&] {
+            e.skip(2);  // the kind, read before the object was made
+            o.put8(ext::kStyle.object, e.u8());
+            o.put8(ext::kByte3.object, e.u8());
+        };
         if (multiLanguage) {
             label = e.lengthWord();
-            if (recordType == kMeterRecordType) {
-                for (const std::size_t p : {684, 688, 692}) setText(o, p, e.lengthWord());
-            } else if (recordType == kTrendWindowRecordType) {
-                for (const std::size_t p : {296, 517, 522}) setText(o, p, e.lengthWord());
+            if (recordType == layout::meter::kType) {
+                for (const std::size_t p : layout::meter::kObjectTexts) setText(o, p, e.lengthWord());
+            } else if (recordType == layout::trendwindow::kType) {
+                for (const std::size_t p : layout::trendwindow::kObjectTexts) setText(o, p, e.lengthWord());
                 const BYTE count = e.u8();
                 for (DWORD i = 0; i < count && e.ok; ++i) curveNames.push_back(e.lengthWord());
             }
-            e.skip(2);  // the kind, read before the object was made
-            o.put8(173, e.u8());
-            o.put8(3, e.u8());
+            kindStyleByte3();
         } else {
-            e.skip(2);
-            o.put8(173, e.u8());
-            o.put8(3, e.u8());
+            kindStyleByte3();
             label = e.text41();
         }
-        font(o, 200, e.u16());
-        o.put16(264, e.u16());
-        o.put16(266, e.u16());
+        font(o, layout::object::kFont, e.u16());
+        o.put16(cellobject::kTextColour, e.u16());
+        o.put16(cellobject::kTextBackground, e.u16());
         const BYTE flag = e.u8();
-        o.put16(268, flag == 255 ? kFixedFontLabel : flag);
-        o.put16(270, e.u8());
-        for (const std::size_t at : {192, 194, 196, 198, 272, 274}) o.put16(at, e.u16());
-        setText(o, 260, label);
+        o.put16(layout::object::kFlagWord, flag == 255 ? kFixedFontLabel : flag);
+        o.put16(cellobject::kTextByte, e.u8());
+        for (const std::size_t at : cellobject::kColourWords) o.put16(at, e.u16());
+        setText(o, layout::object::kLabel, label);
         return e.ok;
     }
 
     void decode(const Rec& rec, ExtensionReader& t, Obj& o, BYTE kind, const std::vector<std::string>& curveNames) const {
-        const bool graphicVariant = rec.u8(1) == 1;
+        using namespace layout::touchcell;
+        using cellobject::kAttribute, cellobject::kKeyNamesAbove, cellobject::kButtonNamesAbove;
+        const bool graphicVariant = rec.u8(cellrecord::kVariant) == cellrecord::kGraphicVariant;
+        const BYTE attribute = attributeV3(rec.u8(cellrecord::kAttribute));
+        const auto bit3 = [&](DWORD at) { return static_cast<BYTE>((rec.u8(at) & 1) << 3); };
         switch (kind) {
         case 0: case 1:
-            names(t, o, layout::touchcell::kKeyNames, 8);
+            names(t, o, kKeyNames, kKeyNamesAbove);
             putBox(o, storedBox(rec));
-            o.put8(276, attributeV3(rec.u8(10)));
-            o.put16(293, rec.u16(11));
+            o.put8(kAttribute, attribute);
+            o.put16(cellrecord::kKeyCode.object, rec.u16(cellrecord::kKeyCode.record));
             break;
         case 2:
-            names(t, o, layout::touchcell::kPushNames, 8);
+            names(t, o, kPushNames, kKeyNamesAbove);
             putBox(o, storedBox(rec));
-            o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(22) & 1) << 3)));
-            o.put16(289, rec.u8(13));
-            ref(o, 295);
+            o.put8(kAttribute, static_cast<BYTE>(attribute | bit3(cellrecord::kPushBit3)));
+            o.put16(cellrecord::kStates.object, rec.u8(cellrecord::kStates.record));
+            ref(o, kObjectPushField);
             break;
         case 3:
-            names(t, o, layout::touchcell::kIlluminatedNames, 16);
+            names(t, o, kIlluminatedNames, kButtonNamesAbove);
             putBox(o, storedBox(rec));
-            o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(graphicVariant ? 30 : 28) & 1) << 3)));
-            o.put16(289, rec.u8(13));
-            ref(o, 410);
-            ref(o, 299);
+            o.put8(kAttribute, static_cast<BYTE>(attribute | bit3(graphicVariant ? cellrecord::kIlluminatedGraphicBit3
+                                                                                 : cellrecord::kIlluminatedPlainBit3)));
+            o.put16(cellrecord::kStates.object, rec.u8(cellrecord::kStates.record));
+            for (const std::size_t field : kObjectIlluminatedFields) ref(o, field);
             break;
         case 4: switchButton(rec, t, o, graphicVariant); break;
         case 5: light(rec, t, o); break;
@@ -927,79 +950,83 @@ struct DecoderV3 {
         default: box(rec, o, kind); break;
         }
         // A label in the panel's fixed font took rows from the cell.
-        if (kind != 10 && kind != 11) {
-            const CellBoxV3 stored{static_cast<BYTE>(o.u32(176)), static_cast<BYTE>(o.u32(180)),
-                                   static_cast<BYTE>(o.u32(184)), static_cast<BYTE>(o.u32(188))};
-            putBox(o, StoredCellBoxV3(stored, o.o, CurrentPass().panelCapability));
-        }
+        if (kind != 10 && kind != 11) putBox(o, StoredCellBoxV3(objectBox(o), o.o, CurrentPass().panelCapability));
     }
 
-    // Switch positions are bounded by the four the object holds.
-    static constexpr DWORD kMaxPositions = 4;
+    // The switch values and light colours of an object of an older revision
+    // are its released colour.
+    static bool ownValues(const Obj& o) { return o.u8(cellobject::kRevision) >= 3; }
 
     void switchButton(const Rec& rec, ExtensionReader& t, Obj& o, bool graphicVariant) const {
-        names(t, o, layout::touchcell::kSwitchNames, 16);
+        using namespace layout::touchcell;
+        names(t, o, kSwitchNames, cellobject::kButtonNamesAbove);
         putBox(o, storedBox(rec));
-        const BYTE p = rec.u8(12);
-        o.put16(289, p);
+        const BYTE p = rec.u8(cellrecord::kPositionCount.record);
+        o.put16(kPositionCount.object, p);
         BYTE attribute = 0;
+        // Switch positions are bounded by the four the object holds.
         for (DWORD i = 0; i < std::min<DWORD>(p, kMaxPositions); ++i) {
             DWORD position = 0;
-            if (!rec.far(13 + 3 * i, position)) continue;
-            const BYTE code = image.u8(position + (graphicVariant ? 13 : 14));
-            if (i == 0) o.put16(311, code);
+            if (!rec.far(cellrecord::kPositions + 3 * i, position)) continue;
+            const BYTE code = image.u8(position + (graphicVariant ? cellrecord::kPositionGraphicCode
+                                                                  : cellrecord::kPositionPlainCode));
+            if (i == 0) o.put16(kObjectFirstCode, code);
             if (i == 1 && (code & 0x02)) attribute = 0x08;
-            ref(o, 313 + kReferenceSize * i);
+            ref(o, kObjectPositionFields + kReferenceSize * i);
             DWORD label = 0;
-            if (!image.farPtr(position, label)) continue;
+            if (!image.farPtr(position + cellrecord::kPositionLabel, label)) continue;
             ExtensionReader block{image, label};
             const std::string text = multiLanguage ? block.lengthWord() : block.text41();
             const WORD value = block.u16();
             if (!block.ok) continue;
-            setText(o, 291 + 4 * i, text);
-            o.put16(805 + 2 * i, o.u8(174) >= 3 ? value : o.u16(196));
+            setText(o, kObjectPositionLabels + 4 * i, text);
+            o.put16(kObjectPositionValues + 2 * i, ownValues(o) ? value : o.u16(cellobject::kReleasedColour));
         }
-        o.put8(276, attribute);
+        o.put8(cellobject::kAttribute, attribute);
     }
     void light(const Rec& rec, ExtensionReader& t, Obj& o) const {
-        names(t, o, std::array{layout::touchcell::kLightNames[0], layout::touchcell::kLightNames[1]}, 16);
-        if (o.u8(174) >= 3) {
-            names(t, o, std::array{layout::touchcell::kLightNames[2], layout::touchcell::kLightNames[3]}, 16);
-            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, t.u16());
+        using namespace layout::touchcell;
+        names(t, o, std::span(kLightNames).first(2), cellobject::kButtonNamesAbove);
+        if (ownValues(o)) {
+            names(t, o, std::span(kLightNames).subspan(2), cellobject::kButtonNamesAbove);
+            for (DWORD i = 0; i < 4; ++i) o.put16(kObjectLightColours + 2 * i, t.u16());
         } else {
-            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, o.u16(196));
-            o.put16(474, o.u16(194));
+            for (DWORD i = 0; i < 4; ++i) o.put16(kObjectLightColours + 2 * i, o.u16(cellobject::kReleasedColour));
+            o.put16(kObjectLightColours + 2, o.u16(cellobject::kPressedColour));
         }
         putBox(o, storedBox(rec));
-        ref(o, 297);
-        const auto first = static_cast<int16_t>(rec.u16(17)), last = static_cast<int16_t>(rec.u16(21));
-        o.put32(289, rec.u8(0) == 8 ? 2u : static_cast<DWORD>(last - first + 1));
+        ref(o, kObjectLightField);
+        const auto first = static_cast<int16_t>(rec.u16(cellrecord::kLightsFirstState));
+        const auto last = static_cast<int16_t>(rec.u16(cellrecord::kLightsLastState));
+        o.put32(kObjectLightStates,
+                rec.u8(cellrecord::kType) == cellrecord::kLightType ? 2u : static_cast<DWORD>(last - first + 1));
     }
     void commandButton(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        using namespace layout::touchcell;
         putBox(o, storedBox(rec));
-        o.put8(276, attributeV3(rec.u8(10)));
-        const WORD k = rec.u16(11);
-        const bool withPicture = rec.u8(0) == 2;
-        o.put32(301, withPicture ? 1 : 0);
-        if (withPicture) ref(o, 305);
-        o.put16(297, (k & 0xFF00) == 0x100 ? 1 : (k & 0xFF00) == 0x200 ? 3 : 2);
-        o.put16(299, k & 0xFF);
-        if (withPicture) names(t, o, layout::touchcell::kCommandPictureNames, 16);
-        else names(t, o, layout::touchcell::kCommandNames, 16);
+        o.put8(cellobject::kAttribute, attributeV3(rec.u8(cellrecord::kAttribute)));
+        const WORD k = rec.u16(cellrecord::kCommandCode);
+        const bool withPicture = rec.u8(cellrecord::kType) == cellrecord::kCommandPictureType;
+        o.put32(kObjectCommandPictures, withPicture ? 1 : 0);
+        if (withPicture) ref(o, kObjectCommandField);
+        o.put16(kObjectCommandMode, commandMode(k));
+        o.put16(kObjectCommandKey, k & 0xFF);
+        names(t, o, std::span(kCommandPictureNames).first(withPicture ? 4 : 2), cellobject::kButtonNamesAbove);
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
+        using namespace layout::trendbuffer;
         putBox(o, {1, 1, 1, 1});
         // The record's name table holds the buffer's name in every language;
         // the label of the extension stands in only when it has none.
         if (const std::string name = bufferName(rec); !name.empty()) {
-            setText(o, 289, name);
-        } else if (const DWORD label = o.u32(260)) {
+            setText(o, kObjectName, name);
+        } else if (const DWORD label = o.u32(layout::object::kLabel)) {
             const auto text = win32::resolve(label);
-            setText(o, 289, std::string(reinterpret_cast<const char*>(text.data()),
-                                        strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
+            setText(o, kObjectName, std::string(reinterpret_cast<const char*>(text.data()),
+                                                strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
         }
-        o.put32(1011, o.u16(272));
-        o.put32(1007, o.u16(274));
+        o.put32(kObjectOwnPage, o.u16(layout::object::kWord272));
+        o.put32(kWord48.object, o.u16(layout::object::kWord274));
         o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
         o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
         const Decoder d = graphic();
@@ -1029,23 +1056,25 @@ struct DecoderV3 {
     }
     // Trend windows and meters keep their cell size in the extension.
     void pixelBox(const Rec& rec, Obj& o, BYTE cellWidth, BYTE cellHeight) const {
-        const CellBoxV3 box = CellBoxFromPixels(rec.u16(14), rec.u16(16), rec.u16(18), rec.u16(20), cellWidth, cellHeight);
+        using cellrecord::kBoxPixels;
+        const CellBoxV3 box = CellBoxFromPixels(rec.u16(kBoxPixels), rec.u16(kBoxPixels + 2), rec.u16(kBoxPixels + 4),
+                                                rec.u16(kBoxPixels + 6), cellWidth, cellHeight);
         putBox(o, box);
     }
     void trendWindow(const Rec& rec, ExtensionReader& t, Obj& o, const std::vector<std::string>& curveNames) const {
         using namespace layout::trendwindow;
-        o.put8(kBlockBytes[9].object, rec.u8(kColour));
+        o.put8(kObjectCellColour, rec.u8(kColour));
         const std::span<BYTE> curves = graphic().windowRecord(rec, o);
         const BYTE c = rec.u8(kCurveCount.record);
         const auto curve = [&](DWORD i) { return Obj{curves.subspan(kCurveSize * i, kCurveSize)}; };
-        o.put8(289, t.u8());
-        o.put8(290, t.u8());
+        o.put8(cellobject::kCellWidth, t.u8());
+        o.put8(cellobject::kCellHeight, t.u8());
         if (!multiLanguage) setText(o, kObjectTexts[0], t.text41());
         for (const std::size_t at : {300, 301, 302}) o.put8(at, t.u8());
         font(o, kBlockFont.object, t.u16());
         for (const std::size_t at : {365, 366, 367, 368}) o.put8(at, t.u8());
         o.put16(kBlockWord11.object, t.u16());
-        o.put8(436, t.u8());
+        o.put8(kObjectCellColour, t.u8());
         for (DWORD k = 0; k < 4; ++k) o.put32(kObjectShares + 4 * k, t.u16());
         for (const std::size_t at : {453, 454, 455, 456}) o.put8(at, t.u8());
         font(o, kBlockLabelFont.object, t.u16());
@@ -1066,7 +1095,7 @@ struct DecoderV3 {
             q.put16(kBlockCurveFirst.object, first);
             q.put16(kBlockCurveSecond.object, second);
         }
-        pixelBox(rec, o, o.u8(289), o.u8(290));
+        pixelBox(rec, o, o.u8(cellobject::kCellWidth), o.u8(cellobject::kCellHeight));
         Decoder::windowTimes(o);
     }
     void meter(const Rec& rec, ExtensionReader& t, Obj& o) const {
@@ -1123,12 +1152,13 @@ struct DecoderV3 {
     // Text boxes, time boxes and the kind 12 object: the box in pixels of the panel's character cell.
     void box(const Rec& rec, Obj& o, BYTE kind) const {
         pixelBox(rec, o, textCellWidth, textCellHeight);
-        o.put16(297, rec.u8(22));
+        using namespace cellrecord;
+        o.put16(kBoxColour.object, rec.u8(kBoxColour.record));
         if (kind == 11) {
-            o.put32(299, rec.u8(27));
-            o.put8(303, rec.u8(28));
-            if (rec.u8(28) & 0x80) ref(o, 305);
-            else variable(o, 416, rec.u16(30));
+            o.put32(kTimeItems.object, rec.u8(kTimeItems.record));
+            o.put8(kTimeMode.object, rec.u8(kTimeMode.record));
+            if (rec.u8(kTimeMode.record) & 0x80) ref(o, layout::touchcell::kObjectTimeField);
+            else variable(o, layout::touchcell::kObjectTimeVariable, rec.u16(kTimeSource));
         }
         if (kind == 10) graphic().boxTexts(rec, o);
     }
@@ -1415,7 +1445,8 @@ VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, Fi
     const Rec rec{image, record};
     const BYTE type = rec.u8(0);
     DWORD e = 0;
-    if (!rec.far(type < kFirstBoxRecordType ? 3 : 11, e)) return 0;
+    const DWORD pointer = type < cellrecord::kFirstPixelHeadType ? cellrecord::kExtension : layout::head::kDescriptor;
+    if (!rec.far(pointer, e)) return 0;
     // The kind leads the fixed part: behind the label and the kind's texts
     // in the multi-language form, so those are measured first.
     ExtensionReader probe{image, e};
@@ -1423,9 +1454,9 @@ VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, Fi
     if (form.multiLanguage) {
         probe.skip(1);
         probe.lengthWord();
-        const int texts = type == kMeterRecordType || type == kTrendWindowRecordType ? 3 : 0;
+        const int texts = type == layout::meter::kType || type == layout::trendwindow::kType ? 3 : 0;
         for (int i = 0; i < texts; ++i) probe.lengthWord();
-        if (type == kTrendWindowRecordType)
+        if (type == layout::trendwindow::kType)
             for (BYTE count = probe.u8(), i = 0; i < count && probe.ok; ++i) probe.lengthWord();
         kind = probe.u16();
     } else {

@@ -20,17 +20,17 @@
 namespace saveget {
 namespace {
 
-constexpr std::size_t kColumn = 176, kRow = 180, kWidth = 184, kHeight = 188;
+namespace cell = recordlayout::cellobject;
+namespace ext = recordlayout::cellextension;
+namespace rec = recordlayout::cellrecord;
+namespace touch = recordlayout::touchcell;
+using recordlayout::object::kFlagWord;
+using recordlayout::object::kFont;
+using recordlayout::object::kLabel;
+
 constexpr std::size_t kCapabilityFontByte = 176;
 constexpr BYTE kCapabilityFixedLabels = 0x80;
-constexpr std::size_t kFlagWord = 268;
 constexpr WORD kFixedFontLabel = 0x4000;
-constexpr std::size_t kSwitchPositions = 289;
-constexpr std::size_t kLabel = 260, kFont = 200;
-constexpr std::size_t kTrailerNameSize = 8;
-constexpr DWORD kSingleLabelSize = 41;
-constexpr DWORD kSingleExtensionFixed = 66;
-constexpr DWORD kMultiExtensionFixed = 27;
 constexpr std::size_t kPanelInfoGraphicCells = 125;
 
 using objectv4::byteAt;
@@ -44,8 +44,8 @@ BYTE labelRows(std::span<const BYTE> object, const BYTE* capability) {
     switch (byteAt(object, 0)) {
     case 10: case 11: return 0;
     case 4: {
-        const BYTE style = byteAt(object, 173);
-        return wordAt(object, kSwitchPositions) > 2 && (style == 0 || style == 1) ? 2 : 1;
+        const BYTE style = byteAt(object, cell::kStyle);
+        return wordAt(object, touch::kPositionCount.object) > 2 && (style == 0 || style == 1) ? 2 : 1;
     }
     default: return 1;
     }
@@ -56,10 +56,8 @@ BYTE flagByte(std::span<const BYTE> object) {
     return wordAt(object, kFlagWord) == kFixedFontLabel ? 0xFF : byteAt(object, kFlagWord);
 }
 
-WORD fontNumber(std::span<const BYTE> object) { return objectv4::FontNumberAt(object, kFont); }
-
 bool graphicRecord(std::span<const BYTE> object) {
-    switch (byteAt(object, 173)) {
+    switch (byteAt(object, cell::kStyle)) {
     case 1: case 2: case 4: case 5: case 6: case 7: case 8: return true;
     default: break;
     }
@@ -71,18 +69,17 @@ using objectv4::NextSequence;
 using objectv4::PictureNumber;
 using objectv4::StatusIndexAt;
 
-BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 276) & 0x08) ? 1 : 0; }
+BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, cell::kAttribute) & 0x08) ? 1 : 0; }
 
 // A button light shows one picture or colour per state, and the object holds
 // four of each; more states would read unrelated bytes of the object.
 constexpr DWORD kMaxLightStates = 4;
-DWORD lightStates(std::span<const BYTE> object) { return std::min(dwordAt(object, 289), kMaxLightStates); }
+DWORD lightStates(std::span<const BYTE> object) {
+    return std::min(dwordAt(object, touch::kObjectLightStates), kMaxLightStates);
+}
 
-// A light state's colour byte: the cell colour with the state's colour.
 BYTE lightColour(std::span<const BYTE> object, int state, bool mono) {
-    const std::size_t at = 472 + 2 * static_cast<std::size_t>(state);
-    if (mono) return static_cast<BYTE>((wordAt(object, at) == 0 ? 1 : 0) + 16 * byteAt(object, at));
-    return static_cast<BYTE>(byteAt(object, 192) + 16 * byteAt(object, at));
+    return objectv4::LightColourByte(object, static_cast<DWORD>(state), mono, cell::kCellColour);
 }
 
 // One record: its fixed part, then the extension block with its trailer.
@@ -92,23 +89,32 @@ struct RecordLayout {
     std::vector<std::size_t> trailer;
 };
 
+template <std::size_t N>
+std::vector<std::size_t> trailerOf(const std::array<std::size_t, N>& names, std::size_t count = N) {
+    return std::vector<std::size_t>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 RecordLayout layoutOf(std::span<const BYTE> object, bool graphic) {
     switch (byteAt(object, 0)) {
-    case 0: case 1: return {1, 20, {311, 315}};
-    case 2: return {4, 25, {422, 426}};
-    case 3: return {5, graphic ? 33u : 31u, {553, 557, 561, 565}};
+    case 0: case 1: return {rec::kKeyType, rec::kKeyFixed, trailerOf(rec::kKeyNames)};
+    case 2: return {rec::kPushType, rec::kPushFixed, trailerOf(rec::kPushNames)};
+    case 3:
+        return {rec::kIlluminatedType, graphic ? rec::kIlluminatedGraphicFixed : rec::kIlluminatedPlainFixed,
+                trailerOf(rec::kIlluminatedNames)};
     case 6: {
-        const bool pictures = dwordAt(object, 301) != 0;
-        std::vector<std::size_t> trailer{448, 452};
-        if (pictures) trailer.insert(trailer.end(), {456, 460});
-        const BYTE style = byteAt(object, 173);
+        const bool pictures = dwordAt(object, touch::kObjectCommandPictures) != 0;
+        const BYTE style = byteAt(object, cell::kStyle);
         const bool withPicture = pictures && (style == 2 || style == 5 || style == 6 || style == 7);
-        return {BYTE(withPicture ? 2 : 1), withPicture ? 33u : 20u, trailer};
+        return {BYTE(withPicture ? rec::kCommandPictureType : rec::kCommandType),
+                withPicture ? rec::kCommandPictureFixed : rec::kCommandFixed,
+                trailerOf(rec::kCommandNames, pictures ? 4 : 2)};
     }
     case 5: {
         const DWORD states = lightStates(object);
-        if (dwordAt(object, 289) == 2) return {8, 21, {440, 444, 448, 452}};
-        return {2, 25 + 4 * states, {440, 444, 448, 452}};
+        if (dwordAt(object, touch::kObjectLightStates) == 2)
+            return {rec::kLightType, rec::kLightFixed, trailerOf(rec::kLightNames)};
+        return {rec::kLightStatesType, rec::kLightsStates + rec::kLightsStateSize * states,
+                trailerOf(rec::kLightNames)};
     }
     default: return {0, 0, {}};
     }
@@ -132,93 +138,91 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
     };
     // bytes 11-17 of push and illuminated buttons
     const auto buttonHead = [&](std::size_t reference) {
-        image.put16(r + 11, 0xFFFF);
-        image.put8(r + 13, byteAt(object, 289));
-        image.put16(r + 14, NextSequence());
-        image.put16(r + 16, StatusIndexAt(project, object, reference));
+        image.put16(r + rec::kButtonValue, rec::kNoValue);
+        image.put8(r + rec::kStates.record, byteAt(object, rec::kStates.object));
+        image.put16(r + rec::kButtonSequence, NextSequence());
+        image.put16(r + rec::kButtonStatus, StatusIndexAt(project, object, reference));
     };
-    image.put8(r + 10, AttributeByteV3(object));
+    image.put8(r + rec::kAttribute, AttributeByteV3(object));
     switch (byteAt(object, 0)) {
-    case 0: case 1: {
-        const WORD code = wordAt(object, 293);
-        image.put16(r + 11, byteAt(object, 0) == 1 ? WORD((code & 0xFF) + 0x100) : code);
-        pictureOrColours(r + 13, 1);
+    case 0: case 1:
+        image.put16(r + rec::kKeyCode.record, objectv4::KeyCode(object));
+        pictureOrColours(r + rec::kKeyLook, 1);
         break;
-    }
     case 2:
-        buttonHead(295);
-        pictureOrColours(r + 18, 1);
-        image.put8(r + 22, bit3(object));
+        buttonHead(touch::kObjectPushField);
+        pictureOrColours(r + rec::kPushLook, 1);
+        image.put8(r + rec::kPushBit3, bit3(object));
         break;
-    case 3:
-        buttonHead(410);
-        image.put16(r + 18, NextSequence());
-        image.put16(r + 20, StatusIndexAt(project, object, 299));
+    case 3: {
+        buttonHead(touch::kObjectIlluminatedFields[0]);
+        image.put16(r + rec::kIlluminatedSequence, NextSequence());
+        image.put16(r + rec::kIlluminatedStatus, StatusIndexAt(project, object, touch::kObjectIlluminatedFields[1]));
+        const DWORD look = r + rec::kIlluminatedLook;
         if (graphic) {
-            for (int k = 0; k < 4; ++k) image.put16(r + 22 + 2 * k, PictureNumber(object, k));
-            image.put8(r + 30, bit3(object));
+            for (int k = 0; k < 4; ++k) image.put16(look + 2 * k, PictureNumber(object, k));
+            image.put8(r + rec::kIlluminatedGraphicBit3, bit3(object));
         } else {
-            image.put8(r + 22, released);
-            image.put8(r + 23, released);
-            image.put8(r + 24, pressed);
-            image.put8(r + 25, pressed);
-            image.put16(r + 26, PictureNumber(object, 0));
-            image.put8(r + 28, bit3(object));
+            image.put8(look, released);
+            image.put8(look + 1, released);
+            image.put8(look + 2, pressed);
+            image.put8(look + 3, pressed);
+            image.put16(look + 4, PictureNumber(object, 0));
+            image.put8(r + rec::kIlluminatedPlainBit3, bit3(object));
         }
         break;
+    }
     case 6: {
-        const WORD mode = wordAt(object, 297);
-        const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
-        image.put16(r + 11, code);
-        const bool noPictures = byteAt(object, 173) == 8;
-        const auto graphicPicture = [&](int k) { return noPictures ? WORD{0xFFFF} : PictureNumber(object, k); };
-        if (layout.type == 2) {
-            image.put16(r + 13, NextSequence());
-            AlignStatusIndexCounter();
-            image.put16(r + 15, StatusIndexAt(project, object, 305));
-            AlignStatusIndexCounter();
-            image.put32(r + 21, 1);
+        image.put16(r + rec::kCommandCode, objectv4::CommandCode(object));
+        const bool noPictures = byteAt(object, cell::kStyle) == 8;
+        const auto graphicPicture = [&](int k) { return noPictures ? rec::kNoValue : PictureNumber(object, k); };
+        if (layout.type == rec::kCommandPictureType) {
+            image.put16(r + rec::kCommandSequence, NextSequence());
+            image.put16(r + rec::kCommandStatus,
+                        objectv4::AlignedStatusIndexAt(project, object, touch::kObjectCommandField));
+            image.put32(r + rec::kCommandPictureCount, 1);
+            const DWORD look = r + rec::kCommandPictures;
             if (graphic) {
-                for (int k = 0; k < 4; ++k) image.put16(r + 25 + 2 * k, graphicPicture(k));
+                for (int k = 0; k < 4; ++k) image.put16(look + 2 * k, graphicPicture(k));
             } else {
-                image.put8(r + 25, released);
-                image.put8(r + 26, pressed);
-                image.put16(r + 27, PictureNumber(object, 0));
-                image.put8(r + 29, released);
-                image.put8(r + 30, pressed);
-                image.put16(r + 31, PictureNumber(object, 1));
+                image.put8(look, released);
+                image.put8(look + 1, pressed);
+                image.put16(look + 2, PictureNumber(object, 0));
+                image.put8(look + 4, released);
+                image.put8(look + 5, pressed);
+                image.put16(look + 6, PictureNumber(object, 1));
             }
         } else if (graphic) {
-            image.put16(r + 13, graphicPicture(0));
-            image.put16(r + 15, graphicPicture(1));
+            image.put16(r + rec::kCommandLook, graphicPicture(0));
+            image.put16(r + rec::kCommandLook + 2, graphicPicture(1));
         } else {
-            pictureOrColours(r + 13, 1);
+            pictureOrColours(r + rec::kCommandLook, 1);
         }
         break;
     }
     case 5:
-        if (layout.type == 8) {
-            image.put16(r + 10, NextSequence());
-            image.put16(r + 12, StatusIndexAt(project, object, 297));
+        if (layout.type == rec::kLightType) {
+            image.put16(r + rec::kLightSequence, NextSequence());
+            image.put16(r + rec::kLightStatus, StatusIndexAt(project, object, touch::kObjectLightField));
+            const DWORD look = r + rec::kLightLook;
             if (graphic) {
-                image.put16(r + 14, PictureNumber(object, 0));
-                image.put16(r + 16, PictureNumber(object, 1));
+                image.put16(look, PictureNumber(object, 0));
+                image.put16(look + 2, PictureNumber(object, 1));
             } else {
-                image.put8(r + 14, lightColour(object, 0, mono));
-                image.put8(r + 15, lightColour(object, 1, mono));
-                image.put16(r + 16, PictureNumber(object, 0));
+                image.put8(look, lightColour(object, 0, mono));
+                image.put8(look + 1, lightColour(object, 1, mono));
+                image.put16(look + 2, PictureNumber(object, 0));
             }
         } else {
-            image.put8(r + 10, 0);
-            image.put16(r + 11, 0x00FF);
-            image.put16(r + 13, NextSequence());
-            AlignStatusIndexCounter();
-            image.put16(r + 15, StatusIndexAt(project, object, 305));
-            AlignStatusIndexCounter();
-            image.put32(r + 21, dwordAt(object, 289) - 1);
+            image.put8(r + rec::kAttribute, 0);
+            image.put16(r + rec::kLightsValue, 0x00FF);
+            image.put16(r + rec::kLightsSequence, NextSequence());
+            image.put16(r + rec::kLightsStatus,
+                        objectv4::AlignedStatusIndexAt(project, object, touch::kObjectLightsField));
+            image.put32(r + rec::kLightsLastState, dwordAt(object, touch::kObjectLightStates) - 1);
             const DWORD states = lightStates(object);
             for (DWORD i = 0; i < states; ++i) {
-                const DWORD at = r + 25 + 4 * i;
+                const DWORD at = r + rec::kLightsStates + rec::kLightsStateSize * i;
                 if (graphic) {
                     image.put16(at, PictureNumber(object, static_cast<int>(i)));
                     image.put16(at + 2, PictureNumber(object, static_cast<int>(i)));
@@ -235,89 +239,79 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
     }
 }
 
-constexpr std::size_t kLightColours = 472;
-constexpr DWORD kLightColourBytes = 8;
-constexpr DWORD kMaxSwitchPositions = 4;
-constexpr DWORD kSwitchRecordFixed = 13;
-constexpr DWORD kSingleLabelBlock = 43;
-const std::vector<std::size_t> kSwitchTrailer{773, 777, 781, 785};
+constexpr DWORD kMaxSwitchPositions = touch::kMaxPositions;
+const std::vector<std::size_t> kSwitchTrailer = trailerOf(rec::kSwitchNames);
 
 DWORD switchLabelSize(const sPROJECT& project, std::span<const BYTE> object, DWORD i) {
     if (!ProjectUploadable(project)) return 0;
-    if (!MultiLanguageExtensions(project)) return kSingleLabelBlock;
-    const std::string label = ObjectPointerText(object, 291 + 4 * i);
+    if (!MultiLanguageExtensions(project)) return rec::kSingleLabelBlock;
+    const std::string label = ObjectPointerText(object, touch::kObjectPositionLabels + 4 * i);
     return 4 + (label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1));
 }
 
 DWORD writeSwitchLabel(sPROJECT& project, std::span<const BYTE> object, DWORD i, Image& image, DWORD at) {
     const DWORD size = switchLabelSize(project, object, i);
     if (!size) return at;
-    const std::string label = ObjectPointerText(object, 291 + 4 * i);
-    const WORD value = wordAt(object, 805 + 2 * i);
+    const std::string label = ObjectPointerText(object, touch::kObjectPositionLabels + 4 * i);
+    const WORD value = wordAt(object, touch::kObjectPositionValues + 2 * i);
     if (MultiLanguageExtensions(project)) {
         const DWORD length = size - 4;
         image.put16(at, static_cast<WORD>(length));
         if (length) image.putBytes(at + 2, label.data(), length - 1);
         image.put16(at + 2 + length, value);
     } else {
-        image.putBytes(at, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), kSingleLabelSize)));
-        image.put16(at + kSingleLabelSize, value);
+        image.putBytes(at, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), ext::kLabelField)));
+        image.put16(at + ext::kLabelField, value);
     }
     return at + size;
+}
+
+void putCells(Image& image, DWORD at, BYTE column, BYTE row, BYTE width, BYTE height) {
+    image.put8(at, column);
+    image.put8(at + 1, row);
+    image.put8(at + 2, width);
+    image.put8(at + 3, height);
 }
 
 // The switch button: its positions split the cell's width, each with its own
 // record and label block behind the extension.
 void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end, bool graphic,
                  const CellBoxV3& box) {
-    const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
-    const DWORD positionFixed = graphic ? 16 : 17;
+    const DWORD positions = std::min<DWORD>(byteAt(object, touch::kPositionCount.object), kMaxSwitchPositions);
+    const DWORD positionFixed = graphic ? rec::kPositionGraphicFixed : rec::kPositionPlainFixed;
     const DWORD extension = TouchExtensionV3Size(project, object, kSwitchTrailer);
-    DWORD size = kSwitchRecordFixed + 3 * positions + extension;
+    const DWORD fixed = rec::kPositions + 3 * positions;
+    DWORD size = fixed + extension;
     for (DWORD i = 0; i < positions; ++i) size += positionFixed + switchLabelSize(project, object, i);
-    end = start + size;
-    image.at(start, size);
-    image.KeepInPage(start, end);
-    std::memset(image.at(start, size), 0, size);
+    objectv4::Place(image, start, end, size);
     const bool mono = ObjectCounters().monochrome;
 
-    image.put8(start, 7);
-    image.put8(start + 1, graphic ? 1 : 2);
-    image.putFarPtr(start + 3, start + kSwitchRecordFixed + 3 * positions);
-    image.put8(start + 6, box.column);
-    image.put8(start + 7, box.row);
-    image.put8(start + 8, box.width);
-    image.put8(start + 9, box.height);
-    AlignStatusIndexCounter();
-    for (DWORD i = 0; i < positions; ++i) {
-        const WORD index = StatusIndexAt(project, object, 313 + 111 * i);
-        if (i == 0) image.put16(start + 10, index);
-    }
-    AlignStatusIndexCounter();
-    image.put8(start + 12, static_cast<BYTE>(positions));
-    DWORD cursor = WriteTouchExtensionV3(project, object, kSwitchTrailer, image,
-                                         start + kSwitchRecordFixed + 3 * positions);
+    image.put8(start + rec::kType, rec::kSwitchType);
+    image.put8(start + rec::kVariant, graphic ? rec::kGraphicVariant : rec::kPlainVariant);
+    image.putFarPtr(start + rec::kExtension, start + fixed);
+    putCells(image, start + rec::kCells, box.column, box.row, box.width, box.height);
+    image.put16(start + rec::kSwitchStatus, objectv4::FirstPositionStatusIndex(project, object, positions));
+    image.put8(start + rec::kPositionCount.record, static_cast<BYTE>(positions));
+    DWORD cursor = WriteTouchExtensionV3(project, object, kSwitchTrailer, image, start + fixed);
     BYTE column = box.column;
     for (DWORD i = 0; i < positions; ++i) {
-        const BYTE width = static_cast<BYTE>(box.width / positions + (i < box.width % positions ? 1 : 0));
+        const auto width = static_cast<BYTE>(objectv4::PositionWidth(box.width, positions, i));
         const DWORD r = cursor;
-        image.putFarPtr(start + kSwitchRecordFixed + 3 * i, r);
-        image.putFarPtr(r, r + positionFixed);
-        image.put8(r + 3, column);
-        image.put8(r + 4, box.row);
-        image.put8(r + 5, width);
-        image.put8(r + 6, box.height);
-        image.put16(r + 7, 0xFFFF);
-        image.put16(r + 9, NextSequence());
-        const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && (byteAt(object, 276) & 0x08) ? 2 : 0;
+        image.putFarPtr(start + rec::kPositions + 3 * i, r);
+        image.putFarPtr(r + rec::kPositionLabel, r + positionFixed);
+        putCells(image, r + rec::kPositionCells, column, box.row, width, box.height);
+        image.put16(r + rec::kPositionValue, rec::kNoValue);
+        image.put16(r + rec::kPositionSequence, NextSequence());
+        const BYTE code = objectv4::PositionCode(object, i, bit3(object) != 0);
         if (graphic) {
-            image.put16(r + 11, PictureNumber(object, static_cast<int>(i)));
-            image.put8(r + 13, code);
+            image.put16(r + rec::kPositionLook, PictureNumber(object, static_cast<int>(i)));
+            image.put8(r + rec::kPositionGraphicCode, code);
         } else {
-            const BYTE cell = byteAt(object, 192), label = byteAt(object, 264);
-            image.put8(r + 11, mono ? static_cast<BYTE>(label + 16 * cell) : static_cast<BYTE>(cell + 16 * label));
-            image.put16(r + 12, PictureNumber(object, static_cast<int>(i)));
-            image.put8(r + 14, code);
+            const BYTE cellColour = byteAt(object, cell::kCellColour), label = byteAt(object, cell::kTextColour);
+            image.put8(r + rec::kPositionLook,
+                       mono ? static_cast<BYTE>(label + 16 * cellColour) : static_cast<BYTE>(cellColour + 16 * label));
+            image.put16(r + rec::kPositionLook + 1, PictureNumber(object, static_cast<int>(i)));
+            image.put8(r + rec::kPositionPlainCode, code);
         }
         column = static_cast<BYTE>(column + width);
         cursor = writeSwitchLabel(project, object, i, image, r + positionFixed);
@@ -338,33 +332,34 @@ DisplayCell displayCell(const sPROJECT& project) {
     return {record[kDisplayCellWidth], record[kDisplayCellHeight], (record[kDisplayFlags] & 0x80) != 0};
 }
 
+// A transparent box takes a colour that none of its own colours uses.
+BYTE boxBackground(std::span<const BYTE> object) {
+    if (wordAt(object, cell::kTransparency) != cell::kTransparent) return byteAt(object, cell::kCellColour);
+    for (unsigned v = 0; v <= 255; ++v)
+        if (v != wordAt(object, cell::kTextColour) && v != wordAt(object, cell::kTextBackground) &&
+            v != wordAt(object, cell::kCellColour))
+            return static_cast<BYTE>(v);
+    return 0;
+}
+
 // Bytes 0-27 that text, time and kind 12 boxes share; `extension` is where
 // the extension block goes.
 void writeBoxHead(std::span<const BYTE> object, Image& image, DWORD r, DWORD extension, const CellBoxV3& box,
                   const DisplayCell& cell) {
-    image.put8(r + 2, byteAt(object, 289));
-    image.put32(r + 3, dwordAt(object, 291));
-    image.put8(r + 7, byteAt(object, 295));
-    image.putFarPtr(r + 11, extension);
-    image.put16(r + 14, static_cast<WORD>((box.column - 1) * cell.width));
-    image.put16(r + 16, static_cast<WORD>((box.row - 1) * cell.height));
-    image.put16(r + 18, static_cast<WORD>(box.width * cell.width));
-    image.put16(r + 20, static_cast<WORD>(box.height * cell.height));
-    BYTE background = byteAt(object, 192);
-    if (wordAt(object, 274) == 2) {
-        // a transparent box takes a colour that none of its own colours uses
-        background = 0;
-        for (unsigned v = 0; v <= 255; ++v)
-            if (v != wordAt(object, 264) && v != wordAt(object, 266) && v != wordAt(object, 192)) {
-                background = static_cast<BYTE>(v);
-                break;
-            }
-    }
-    image.put8(r + 22, background);
-    image.put8(r + 23, byteAt(object, 276));
-    image.put8(r + cell.swappedColours + 24, byteAt(object, 264));
-    image.put8(r + 25 - cell.swappedColours, byteAt(object, 266));
-    image.put8(r + 26, byteAt(object, 192));
+    image.put8(r + rec::kBoxByte2.record, byteAt(object, rec::kBoxByte2.object));
+    image.put32(r + rec::kBoxWord3.record, dwordAt(object, rec::kBoxWord3.object));
+    image.put8(r + rec::kBoxByte7.record, byteAt(object, rec::kBoxByte7.object));
+    image.putFarPtr(r + recordlayout::head::kDescriptor, extension);
+    const std::array<WORD, 4> pixels = {static_cast<WORD>((box.column - 1) * cell.width),
+                                        static_cast<WORD>((box.row - 1) * cell.height),
+                                        static_cast<WORD>(box.width * cell.width),
+                                        static_cast<WORD>(box.height * cell.height)};
+    for (DWORD k = 0; k < 4; ++k) image.put16(r + rec::kBoxPixels + 2 * k, pixels[k]);
+    image.put8(r + rec::kBoxBackground, boxBackground(object));
+    image.put8(r + rec::kBoxAttribute.record, byteAt(object, rec::kBoxAttribute.object));
+    image.put8(r + rec::kBoxTextColours + cell.swappedColours, byteAt(object, cell::kTextColour));
+    image.put8(r + rec::kBoxTextColours + 1 - cell.swappedColours, byteAt(object, cell::kTextBackground));
+    image.put8(r + rec::kBoxCellColour.record, byteAt(object, rec::kBoxCellColour.object));
 }
 
 void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
@@ -372,44 +367,39 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
     const BYTE kind = byteAt(object, 0);
     const DisplayCell cell = displayCell(project);
     const DWORD languages = kind == 10 ? languageCount(project) : 0;
-    const DWORD fixed = kind == 10 ? 28 + 3 * languages : kind == 11 ? 34 : 28;
+    const DWORD fixed = kind == 10   ? rec::kTextBlocks + 3 * languages
+                        : kind == 11 ? rec::kTimeBoxFixed
+                                     : rec::kBoxFixed;
     const DWORD extension = TouchExtensionV3Size(project, object, {});
-    end = start + fixed + extension;
-    image.at(start, end - start);
-    image.KeepInPage(start, end);
-    std::memset(image.at(start, end - start), 0, end - start);
+    objectv4::Place(image, start, end, fixed + extension);
     const DWORD r = start;
-    image.put8(r, kind == 10 ? 9 : kind == 11 ? 14 : 13);
-    image.put8(r + 1, byteAt(object, 173));
+    image.put8(r + rec::kType, kind == 10 ? rec::kTextBoxType : kind == 11 ? rec::kTimeBoxType : rec::kKind12Type);
+    image.put8(r + rec::kVariant, byteAt(object, cell::kStyle));
     writeBoxHead(object, image, r, r + fixed, box, cell);
     switch (kind) {
     case 10:
-        image.put8(r + 27, static_cast<BYTE>(byteAt(object, 270) - 1));
+        image.put8(r + rec::kTextByte, static_cast<BYTE>(byteAt(object, cell::kTextByte) - 1));
         break;
     case 11: {
-        image.put8(r + 27, byteAt(object, 299));
-        const BYTE mode = byteAt(object, 303);
-        image.put16(r + 28, mode);
-        image.put16(r + 30, (mode & 0x80) ? NextSequence() : InternalVariableNumber(project, ObjectPointerText(object, 416)));
-        // four aligned blocks of eight indexes, the first one's start stored
-        AlignStatusIndexCounter();
-        image.put16(r + 32, StatusIndexCounter());
-        for (int block = 0; block < 4; ++block) {
-            NextStatusIndex();
-            AlignStatusIndexCounter();
-        }
+        image.put8(r + rec::kTimeItems.record, byteAt(object, rec::kTimeItems.object));
+        const BYTE mode = byteAt(object, rec::kTimeMode.object);
+        image.put16(r + rec::kTimeMode.record, mode);
+        const bool fromField = (mode & 0x80) != 0;
+        image.put16(r + rec::kTimeSource,
+                    fromField ? NextSequence() : objectv4::VariableNumber(project, object, touch::kObjectTimeVariable));
+        image.put16(r + rec::kTimeStatus, objectv4::TimeBoxStatusIndex());
         break;
     }
     default: {
-        image.put8(r + 22, byteAt(object, 297));
-        const DWORD address = dwordAt(object, 299);
-        const std::string name = ObjectPointerText(object, 299);
-        image.put16(r + 26, PictureNumberByName(project, address ? name.c_str() : nullptr));
+        image.put8(r + rec::kBoxColour.record, byteAt(object, rec::kBoxColour.object));
+        const DWORD address = dwordAt(object, rec::kKind12Picture.object);
+        const std::string name = ObjectPointerText(object, rec::kKind12Picture.object);
+        image.put16(r + rec::kKind12Picture.record, PictureNumberByName(project, address ? name.c_str() : nullptr));
         break;
     }
     }
     WriteTouchExtensionV3(project, object, {}, image, r + fixed);
-    if (kind == 10) objectv4::WriteLanguageLines(project, object, image, r + 28, end);
+    if (kind == 10) objectv4::WriteLanguageLines(project, object, image, r + rec::kTextBlocks, end);
 }
 
 // --- trend buffers, trend windows and meters --------------------------------
@@ -430,8 +420,8 @@ public:
     // The single-language form's fixed 41-byte text field.
     void text41(const std::string& text) {
         const std::size_t at = out_.size();
-        out_.resize(at + kSingleLabelSize, 0);
-        std::memcpy(out_.data() + at, text.data(), std::min<std::size_t>(text.size(), kSingleLabelSize));
+        out_.resize(at + ext::kLabelField, 0);
+        std::memcpy(out_.data() + at, text.data(), std::min<std::size_t>(text.size(), ext::kLabelField));
     }
     void pointerText41(std::size_t pointer) { text41(ObjectPointerText(object_, pointer)); }
     void lengthWord(const std::string& text) {
@@ -443,15 +433,19 @@ public:
     // before it in the single-language one.
     void kindStyleFlags() {
         u16(byteAt(object_, 0));
-        bytes({173, 3});
+        bytes({ext::kStyle.object, ext::kByte3.object});
     }
-    // Font, label colours, the flag byte and the cell colours.
+    // Font, text colours, the flag byte, the text byte and the colour words.
     void look(BYTE flag) {
         font(kFont);
-        words({264, 266});
+        words({cell::kTextColour, cell::kTextBackground});
         u8(flag);
-        bytes({270});
-        words({192, 194, 196, 198, 272, 274});
+        bytes({cell::kTextByte});
+        for (const std::size_t at : cell::kColourWords) u16(wordAt(object_, at));
+    }
+    void trailerNames(std::span<const std::size_t> pointers) {
+        for (const std::size_t p : pointers)
+            for (const BYTE b : objectv4::TrailerName(object_, p)) u8(b);
     }
     std::vector<BYTE> take() { return std::move(out_); }
     DWORD size() const { return static_cast<DWORD>(out_.size()); }
@@ -465,7 +459,7 @@ private:
 void extensionHead(ExtensionBytes& e, const sPROJECT& project, std::span<const BYTE> object, BYTE flag,
                    std::initializer_list<std::size_t> multiLanguageTexts, const std::vector<std::string>& more = {},
                    int countBeforeMore = -1) {
-    e.u8(byteAt(object, 174));
+    e.u8(byteAt(object, ext::kRevision.object));
     if (MultiLanguageExtensions(project)) {
         e.pointerLengthWord(kLabel);
         for (const std::size_t p : multiLanguageTexts) e.pointerLengthWord(p);
@@ -541,17 +535,18 @@ std::vector<BYTE> meterExtension(const sPROJECT& project, std::span<const BYTE> 
     for (std::size_t j = 0; j < kLabelCount; ++j) e.font(kTrailerLabelFonts.object + kLabelFontStride * j);
     if (!multi)
         for (const std::size_t p : kObjectTexts) e.pointerText41(p);
-    for (const BYTE b : objectv4::TrailerName(object, recordlayout::touchcell::kMeterName)) e.u8(b);
+    e.trailerNames(std::array{touch::kMeterName});
     return e.take();
 }
 
-std::vector<BYTE> plainExtension(sPROJECT& project, std::span<const BYTE> object) {
-    const DWORD size = TouchExtensionV3Size(project, object, {});
-    std::vector<BYTE> bytes(size, 0);
-    if (size == 0) return bytes;
-    Image scratch(bytes, size);
-    WriteTouchExtensionV3(project, object, {}, scratch, 0);
-    return bytes;
+// The extension block of every kind but trend windows and meters.
+std::vector<BYTE> touchExtension(const sPROJECT& project, std::span<const BYTE> object,
+                                 std::span<const std::size_t> trailerNames) {
+    if (!ProjectUploadable(project)) return {};
+    ExtensionBytes e(object);
+    extensionHead(e, project, object, flagByte(object), {});
+    e.trailerNames(trailerNames);
+    return e.take();
 }
 
 // Trend windows and meters keep their cell size in the object.
@@ -559,13 +554,14 @@ objectv4::CellRecordForm cellForm(sPROJECT& project, std::span<const BYTE> objec
     objectv4::CellRecordForm form;
     const BYTE kind = byteAt(object, 0);
     if (kind == 7) {
-        form.extension = plainExtension(project, object);
+        form.extension = touchExtension(project, object, {});
         return form;
     }
-    const BYTE cw = byteAt(object, 289), ch = byteAt(object, 290);
+    const BYTE cw = byteAt(object, cell::kCellWidth), ch = byteAt(object, cell::kCellHeight);
     form.box = {static_cast<WORD>((box.column - 1) * cw), static_cast<WORD>((box.row - 1) * ch),
                 static_cast<WORD>(box.width * cw), static_cast<WORD>(box.height * ch)};
-    form.byte22 = byteAt(object, kind == 8 ? 436 : 295);
+    form.byte22 = byteAt(object, kind == 8 ? recordlayout::trendwindow::kObjectCellColour
+                                           : recordlayout::meter::kObjectCellColour);
     form.extension = kind == 8 ? trendWindowExtension(project, object) : meterExtension(project, object);
     return form;
 }
@@ -596,28 +592,24 @@ bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image,
     if (layout.type == 0) return false;
     DWORD extension = TouchExtensionV3Size(project, object, layout.trailer);
     const bool lightColours = byteAt(object, 0) == 5 && extension != 0;
-    if (lightColours) extension += kLightColourBytes;
-    end = start + layout.fixed + extension;
-    image.at(start, end - start);
-    image.KeepInPage(start, end);
-    std::memset(image.at(start, end - start), 0, end - start);
+    if (lightColours) extension += rec::kLightColourBytes;
+    objectv4::Place(image, start, end, layout.fixed + extension);
     if (box.wrongData) CurrentPass().wrongData = true;
-    image.put8(start, layout.type);
-    image.put8(start + 1, graphic ? 1 : 2);
-    image.putFarPtr(start + 3, start + layout.fixed);  // the next record when there is no extension
-    image.put8(start + 6, box.column);
-    image.put8(start + 7, box.row);
-    image.put8(start + 8, box.width);
-    image.put8(start + 9, box.height);
+    image.put8(start + rec::kType, layout.type);
+    image.put8(start + rec::kVariant, graphic ? rec::kGraphicVariant : rec::kPlainVariant);
+    image.putFarPtr(start + rec::kExtension, start + layout.fixed);
+    putCells(image, start + rec::kCells, box.column, box.row, box.width, box.height);
     writeBody(project, object, image, start, layout, graphic);
     const DWORD after = WriteTouchExtensionV3(project, object, layout.trailer, image, start + layout.fixed);
     if (lightColours)
-        for (DWORD i = 0; i < kLightColourBytes; ++i) image.put8(after + i, byteAt(object, kLightColours + i));
+        for (DWORD i = 0; i < rec::kLightColourBytes; ++i)
+            image.put8(after + i, byteAt(object, touch::kObjectLightColours + i));
     return true;
 }
 
 CellBoxV3 TouchCellBoxV3(std::span<const BYTE> object, const BYTE* panelCapability) {
-    CellBoxV3 box{byteAt(object, kColumn), byteAt(object, kRow), byteAt(object, kWidth), byteAt(object, kHeight)};
+    CellBoxV3 box{byteAt(object, cell::kBox), byteAt(object, cell::kBox + 4), byteAt(object, cell::kBox + 8),
+                  byteAt(object, cell::kBox + 12)};
     const bool zeroBefore = !box.column || !box.row || !box.width || !box.height;
     const BYTE rows = labelRows(object, panelCapability);
     box.row = static_cast<BYTE>(box.row + rows);
@@ -650,13 +642,12 @@ int32_t OlderMeterScaleValue(int32_t value, int16_t angle, int16_t sweep, int32_
 }
 
 BYTE AttributeByteV3(std::span<const BYTE> object) {
-    const BYTE b = byteAt(object, 276);
-    return static_cast<BYTE>(((b >> 1) & 0x01) | ((b >> 1) & 0x02) | ((b & 0x01) << 2));
+    return objectv4::AttributeBits(byteAt(object, cell::kAttribute));
 }
 
 BYTE ColourByteV3(std::span<const BYTE> object, bool pressed, bool monochrome) {
-    if (monochrome) return !pressed || wordAt(object, 194) == wordAt(object, 196) ? 0x10 : 0x01;
-    return static_cast<BYTE>((byteAt(object, 192) & 0x0F) | (byteAt(object, pressed ? 194 : 196) << 4));
+    return objectv4::CellColourByte(object, pressed, monochrome,
+                                    {cell::kCellColour, cell::kPressedColour, cell::kReleasedColour});
 }
 
 WORD PictureNumberByName(sPROJECT& project, const char* name) {
@@ -677,53 +668,19 @@ bool MultiLanguageExtensions(const sPROJECT& project) { return projectByte(proje
 DWORD TouchExtensionV3Size(const sPROJECT& project, std::span<const BYTE> object,
                            std::span<const std::size_t> trailerNames) {
     if (!ProjectUploadable(project)) return 0;
-    const DWORD trailer = static_cast<DWORD>(trailerNames.size() * kTrailerNameSize);
-    if (!MultiLanguageExtensions(project)) return kSingleExtensionFixed + trailer;
+    const DWORD trailer = static_cast<DWORD>(trailerNames.size() * ext::kTrailerName);
+    if (!MultiLanguageExtensions(project)) return ext::kSingleFixed + trailer;
     const std::string label = ObjectPointerText(object, kLabel);
     const DWORD length = label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1);
-    return kMultiExtensionFixed + length + trailer;
+    return ext::kMultiFixed + length + trailer;
 }
 
 DWORD WriteTouchExtensionV3(sPROJECT& project, std::span<const BYTE> object, std::span<const std::size_t> trailerNames,
                             Image& image, DWORD position) {
     if (!ProjectUploadable(project)) return position;
-    const DWORD size = TouchExtensionV3Size(project, object, trailerNames);
-    std::memset(image.at(position, size), 0, size);
-    DWORD p = position;
-    image.put8(p++, byteAt(object, 174));
-    const std::string label = ObjectPointerText(object, kLabel);
-    if (MultiLanguageExtensions(project)) {
-        const DWORD length = label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1);
-        image.put16(p, static_cast<WORD>(length));
-        if (length) image.putBytes(p + 2, label.data(), length - 1);  // the terminator is already 0
-        p += 2 + length;
-        image.put16(p, byteAt(object, 0));
-        image.put8(p + 2, byteAt(object, 173));
-        image.put8(p + 3, byteAt(object, 3));
-        p += 4;
-    } else {
-        image.put16(p, byteAt(object, 0));
-        image.put8(p + 2, byteAt(object, 173));
-        image.put8(p + 3, byteAt(object, 3));
-        image.putBytes(p + 4, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), kSingleLabelSize)));
-        p += 4 + kSingleLabelSize;
-    }
-    image.put16(p, fontNumber(object));
-    image.put16(p + 2, wordAt(object, 264));
-    image.put16(p + 4, wordAt(object, 266));
-    image.put8(p + 6, flagByte(object));
-    image.put8(p + 7, byteAt(object, 270));
-    p += 8;
-    for (const std::size_t offset : {192, 194, 196, 198, 272, 274}) {
-        image.put16(p, wordAt(object, offset));
-        p += 2;
-    }
-    for (const std::size_t offset : trailerNames) {
-        const auto name = objectv4::TrailerName(object, offset);
-        image.putBytes(p, name.data(), kTrailerNameSize);
-        p += kTrailerNameSize;
-    }
-    return p;
+    const std::vector<BYTE> bytes = touchExtension(project, object, trailerNames);
+    image.putBytes(position, bytes.data(), static_cast<DWORD>(bytes.size()));
+    return position + static_cast<DWORD>(bytes.size());
 }
 
 }  // namespace saveget

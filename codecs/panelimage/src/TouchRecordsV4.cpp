@@ -43,14 +43,15 @@ Variant variantOf(std::span<const BYTE> object) {
     return byteAt(object, 34) == 2 ? kPlainPaired : kPlain;
 }
 
+// The object's cell colour and its state colours.
+constexpr std::size_t kCellColour = 37, kPressedColour = 41, kReleasedColour = 40;
+
 // The plain record's colour byte of the released or pressed state.
 BYTE colourByte(std::span<const BYTE> object, bool pressed) {
-    if (ObjectCounters().monochrome)
-        return !pressed || wordAt(object, 194) == wordAt(object, 196) ? BYTE{0x10} : BYTE{0x01};
-    return static_cast<BYTE>((byteAt(object, 37) & 0x0F) | (byteAt(object, pressed ? 41 : 40) << 4));
+    return CellColourByte(object, pressed, ObjectCounters().monochrome, {kCellColour, kPressedColour, kReleasedColour});
 }
 
-BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x08) ? 1 : 0; }
+BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, recordlayout::object::kAttribute) & 0x08) ? 1 : 0; }
 
 void appendName(std::vector<BYTE>& out, std::span<const BYTE> object, std::size_t pointer) {
     const auto name = TrailerName(object, pointer);
@@ -108,10 +109,10 @@ Record placeRecord(Image& image, DWORD& start, DWORD& end, std::span<const BYTE>
 
 // Object bytes 37, 40, 37, 41: the paired plain form's released and pressed colours.
 void pairedColours(Record& rec, DWORD at, std::span<const BYTE> object) {
-    rec.put8(at, byteAt(object, 37));
-    rec.put8(at + 1, byteAt(object, 40));
-    rec.put8(at + 2, byteAt(object, 37));
-    rec.put8(at + 3, byteAt(object, 41));
+    rec.put8(at, byteAt(object, kCellColour));
+    rec.put8(at + 1, byteAt(object, kReleasedColour));
+    rec.put8(at + 2, byteAt(object, kCellColour));
+    rec.put8(at + 3, byteAt(object, kPressedColour));
 }
 
 // Keys: function key (kind 0) and ASCII key (kind 1).
@@ -122,8 +123,7 @@ void writeKey(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
     Record rec = placeRecord(image, start, end, object, kKeyType, v, fixed,
                              TouchExtension(project, object, names(object, kKeyNames)));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
-    const WORD code = wordAt(object, kKeyCode.object);
-    rec.put16(kKeyCode.record, byteAt(object, 0) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code);
+    rec.put16(kKeyCode.record, KeyCode(object));
     switch (v) {
     case kGraphic: rec.put16(26, PictureNumber(object, 0)); rec.put16(28, PictureNumber(object, 1)); break;
     case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, PictureNumber(object, 0)); break;
@@ -145,7 +145,7 @@ void writePushButton(sPROJECT& project, std::span<BYTE> object, Image& image, DW
     rec.put16(24, 0xFFFF);
     rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
-    rec.put16(29, StatusIndexAt(project, object, 295));
+    rec.put16(29, StatusIndexAt(project, object, kObjectPushField));
     switch (v) {
     case kGraphic:
         rec.put16(31, PictureNumber(object, 0));
@@ -176,9 +176,9 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
     rec.put16(24, 0xFFFF);
     rec.put8(kStates.record, byteAt(object, kStates.object));
     rec.put16(27, NextSequence());
-    rec.put16(29, StatusIndexAt(project, object, 410));
+    rec.put16(29, StatusIndexAt(project, object, kObjectIlluminatedFields[0]));
     rec.put16(31, NextSequence());
-    rec.put16(33, StatusIndexAt(project, object, 299));
+    rec.put16(33, StatusIndexAt(project, object, kObjectIlluminatedFields[1]));
     switch (v) {
     case kGraphic:
         for (DWORD k = 0; k < 4; ++k) rec.put16(35 + 2 * k, PictureNumber(object, k));
@@ -186,7 +186,7 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
         break;
     case kPlainPaired:
         pairedColours(rec, 35, object);
-        for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? 37 : 41));
+        for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? kCellColour : kPressedColour));
         rec.put16(43, PictureNumber(object, 0));
         rec.put8(kIlluminatedPairedBit3, bit3(object));
         break;
@@ -237,19 +237,14 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     image.putFarPtr(start + recordlayout::head::kDescriptor, start + fixed);
     rec.bytes(fixed, extension);
     // Only the first position's index is stored; the others follow it.
-    AlignStatusIndexCounter();
-    for (DWORD i = 0; i < positions; ++i) {
-        const WORD index = StatusIndexAt(project, object, kObjectPositionFields + 111 * i);
-        if (i == 0) rec.put16(23, index);
-    }
-    AlignStatusIndexCounter();
+    rec.put16(23, FirstPositionStatusIndex(project, object, positions));
     rec.put8(kPositionCount.record, static_cast<BYTE>(positions));
     const WORD width = wordAt(object, 18);
     WORD x = wordAt(object, 10);
     DWORD at = start + fixed + static_cast<DWORD>(extension.size());
     const bool mono = ObjectCounters().monochrome;
     for (DWORD i = 0; i < positions; ++i) {
-        const WORD part = static_cast<WORD>(width / positions + (i < width % positions ? 1 : 0));
+        const auto part = static_cast<WORD>(PositionWidth(width, positions, i));
         Record pos{image, at};
         image.putFarPtr(start + kPositions + 3 * i, at);
         image.putFarPtr(at, at + positionFixed);
@@ -259,8 +254,8 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
         pos.put16(9, wordAt(object, 22));
         pos.put16(11, 0xFFFF);
         pos.put16(13, NextSequence());
-        const BYTE code = i == 0 ? byteAt(object, kObjectFirstCode) : i == 1 && bit3(object) ? 2 : 0;
-        const BYTE cell = byteAt(object, 37), text = byteAt(object, 38);
+        const BYTE code = PositionCode(object, i, bit3(object) != 0);
+        const BYTE cell = byteAt(object, kCellColour), text = byteAt(object, 38);
         if (v == kGraphic) {
             pos.put16(15, PictureNumber(object, i));
             pos.put8(kPositionGraphicCode, code);
@@ -282,9 +277,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 constexpr DWORD kMaxLightStates = 4;
 
 BYTE lightColour(std::span<const BYTE> object, DWORD state) {
-    const std::size_t at = 472 + 2 * state;
-    const BYTE low = ObjectCounters().monochrome ? (wordAt(object, at) == 0 ? 1 : 0) : byteAt(object, 37);
-    return static_cast<BYTE>(low + 16 * byteAt(object, at));
+    return LightColourByte(object, state, ObjectCounters().monochrome, kCellColour);
 }
 
 void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -298,14 +291,14 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         const DWORD fixed = v == kPlainPaired ? 36 : 34;
         Record rec = placeRecord(image, start, end, object, kLightType, v, fixed, extension);
         rec.put16(23, NextSequence());
-        rec.put16(25, StatusIndexAt(project, object, 297));
+        rec.put16(25, StatusIndexAt(project, object, kObjectLightField));
         switch (v) {
         case kGraphic: rec.put16(27, PictureNumber(object, 0)); rec.put16(29, PictureNumber(object, 1)); break;
         case kPlainPaired:
-            rec.put8(27, byteAt(object, 37));
-            rec.put8(28, byteAt(object, 472));
-            rec.put8(29, byteAt(object, 37));
-            rec.put8(30, byteAt(object, 474));
+            rec.put8(27, byteAt(object, kCellColour));
+            rec.put8(28, byteAt(object, kObjectLightColours));
+            rec.put8(29, byteAt(object, kCellColour));
+            rec.put8(30, byteAt(object, kObjectLightColours + 2));
             rec.put16(31, PictureNumber(object, 0));
             break;
         case kPlain:
@@ -322,19 +315,17 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     rec.put8(23, Bit4OfFlags(object) ? 0x10 : 0);
     rec.put16(24, 0x00FF);
     rec.put16(26, NextSequence());
-    AlignStatusIndexCounter();
-    rec.put16(28, StatusIndexAt(project, object, 305));
-    AlignStatusIndexCounter();
+    rec.put16(28, AlignedStatusIndexAt(project, object, kObjectLightsField));
     rec.put32(kLightStates, states - 1);
     for (DWORD i = 0; i < shown; ++i) {
         const DWORD at = 38 + stateSize * i;
         switch (v) {
         case kGraphic: rec.put16(at, PictureNumber(object, i)); rec.put16(at + 2, PictureNumber(object, i)); break;
         case kPlainPaired:
-            rec.put8(at, byteAt(object, 37));
-            rec.put8(at + 1, byteAt(object, 472 + 2 * i));
-            rec.put8(at + 2, byteAt(object, 37));
-            rec.put8(at + 3, byteAt(object, 472 + 2 * i));
+            rec.put8(at, byteAt(object, kCellColour));
+            rec.put8(at + 1, byteAt(object, kObjectLightColours + 2 * i));
+            rec.put8(at + 2, byteAt(object, kCellColour));
+            rec.put8(at + 3, byteAt(object, kObjectLightColours + 2 * i));
             rec.put16(at + 4, PictureNumber(object, 0));
             break;
         case kPlain:
@@ -352,9 +343,7 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
     const bool pictures = dwordAt(object, kObjectCommandPictures) != 0;
     const BYTE look = byteAt(object, 173);
     const bool withPicture = pictures && (look == 2 || look == 5 || look == 6 || look == 7);
-    const WORD mode = wordAt(object, kObjectCommandMode);
-    const WORD code =
-        static_cast<WORD>((wordAt(object, kObjectCommandKey) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
+    const WORD code = CommandCode(object);
     const std::vector<BYTE> trailer = pictures ? names(object, kCommandPictureNames) : names(object, kCommandNames);
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     const bool noPictures = style(object) == 8;
@@ -366,9 +355,7 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
         rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
         rec.put16(kCommandCode, code);
         rec.put16(26, NextSequence());
-        AlignStatusIndexCounter();
-        rec.put16(28, StatusIndexAt(project, object, 305));
-        AlignStatusIndexCounter();
+        rec.put16(28, AlignedStatusIndexAt(project, object, kObjectCommandField));
         rec.put32(34, 1);
         switch (v) {
         case kGraphic:
@@ -516,7 +503,8 @@ WORD trendBufferNumber(sPROJECT& project, DWORD identifier) {
             if (!isBuffer(object)) continue;
             matched = true;
             const bool otherPage = writing == 0 || list.page + 1 != writing;
-            number = otherPage && dwordAt(object, 1011) != 0 ? WORD{0} : wordAt(object, 1005);
+            const bool ownPage = dwordAt(object, recordlayout::trendbuffer::kObjectOwnPage) != 0;
+            number = otherPage && ownPage ? WORD{0} : wordAt(object, 1005);
         }
         if (matched || !extra) continue;
         for (const auto object : ListObjects(*extra))
@@ -727,7 +715,7 @@ void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
                              TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
     colourPair(project, rec, 24, object);
-    rec.put8(26, byteAt(object, 37));
+    rec.put8(26, byteAt(object, kCellColour));
     rec.put8(27, static_cast<BYTE>(byteAt(object, 31) - 1));
     WriteLanguageLines(project, object, image, start + recordlayout::touchcell::kTextBlocks, end);
 }
@@ -738,18 +726,12 @@ void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
                              TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     colourPair(project, rec, 24, object);
-    rec.put8(26, byteAt(object, 37));
+    rec.put8(26, byteAt(object, kCellColour));
     rec.put8(kTimeItems.record, byteAt(object, kTimeItems.object));
     const BYTE mode = byteAt(object, kTimeMode.object);
     rec.put16(kTimeMode.record, mode);
     rec.put16(kTimeSource, (mode & 0x80) ? NextSequence() : VariableNumber(project, object, kObjectTimeVariable));
-    // four aligned blocks of eight indexes, the first one's start stored
-    AlignStatusIndexCounter();
-    rec.put16(kTimeStatus, StatusIndexCounter());
-    for (int block = 0; block < 4; ++block) {
-        NextStatusIndex();
-        AlignStatusIndexCounter();
-    }
+    rec.put16(kTimeStatus, TimeBoxStatusIndex());
 }
 
 void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -765,7 +747,7 @@ void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     const bool swapped = ColourOrderSwapped(project);
     rec.put8(24, byteAt(object, swapped ? 37 : 36));
-    rec.put8(25, swapped ? byteAt(object, 36) : byteAt(object, 35) ? byteAt(object, 35) : byteAt(object, 37));
+    rec.put8(25, swapped ? byteAt(object, 36) : byteAt(object, 35) ? byteAt(object, 35) : byteAt(object, kCellColour));
     rec.put16(26, static_cast<WORD>(wordAt(object, 44) + 1));
 }
 
