@@ -176,40 +176,42 @@ void graphicsFile(Record& rec, DWORD at, DWORD& end) {
 }
 
 BYTE trueTypeFlags(std::span<const BYTE> object, std::size_t flagByte) {
-    return static_cast<BYTE>((byteAt(object, 32) == 1 ? 1 : 0) | (byteAt(object, flagByte) & 0x02));
+    return static_cast<BYTE>((byteAt(object, recordlayout::truetypetext::kObjectFlagBit0) == 1 ? 1 : 0) |
+                             (byteAt(object, flagByte) & 0x02));
 }
 
 void writeTrueTypeText(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    constexpr std::size_t kFont = 515, kFontSize = 60;
+    using namespace recordlayout::truetypetext;
     const DWORD languages = languageCount(project);
-    const DWORD fixed = 103 + 3 * languages;
+    const DWORD fixed = kFixed + 3 * languages;
+    const DWORD font = kTexts.record + 3 * languages;
     const std::vector<BYTE> extension = TouchExtension(project, object);
     Place(image, start, end, fixed + static_cast<DWORD>(extension.size()));
     Record rec{image, start};
-    rec.put8(0, 37);
+    rec.put8(recordlayout::head::kType, kType);
     WriteRecordHead(image, start, object, false);
-    image.putFarPtr(start + 11, start + fixed);
+    image.putFarPtr(start + recordlayout::head::kDescriptor, start + fixed);
     if (!extension.empty()) image.putBytes(start + fixed, extension.data(), static_cast<DWORD>(extension.size()));
-    rec.put8(22, trueTypeFlags(object, 295));
-    rec.put8(23, static_cast<BYTE>(byteAt(object, 31) - 1));
-    rec.put8(24, AttributeByte(object, byteAt(object, 34) == 2));
-    rec.put32(25, panelColour(object, 575));
-    rec.put32(29, panelColour(object, 579));
-    rec.far(36, start + 43 + 3 * languages);
-    rec.put32(39, wordAt(object, 281));
-    for (std::size_t i = 0; i < kFontSize; ++i) rec.put8(43 + 3 * languages + static_cast<DWORD>(i), byteAt(object, kFont + i));
+    rec.put8(kFlags.record, trueTypeFlags(object, kFlags.object));
+    rec.put8(kCellWidth, static_cast<BYTE>(byteAt(object, fo::kObjectCellWidth) - 1));
+    rec.put8(kAttribute, AttributeByte(object, byteAt(object, 34) == 2));
+    rec.put32(kColourA.record, panelColour(object, kColourA.object));
+    rec.put32(kColourB.record, panelColour(object, kColourB.object));
+    rec.far(kFont.record, start + font);
+    rec.put32(kPicture.record, wordAt(object, kPicture.object));
+    for (DWORD i = 0; i < kFontSize; ++i) rec.put8(font + i, byteAt(object, kFont.object + i));
     for (DWORD i = 0; i < languages; ++i) {
-        std::string text = ObjectPointerText(object, 583 + 4 * i);
+        std::string text = ObjectPointerText(object, kTexts.object + 4 * i);
         if (text.size() > 0xFFFF) text.resize(0xFFFF);
         DWORD textStart = end, textEnd = end + 2 + static_cast<DWORD>(text.size());
         image.at(textStart, textEnd - textStart);
         image.KeepInPage(textStart, textEnd);
         image.put16(textStart, static_cast<WORD>(text.size()));
         if (!text.empty()) image.putBytes(textStart + 2, text.data(), static_cast<DWORD>(text.size()));
-        rec.far(43 + 3 * i, textStart);
+        rec.far(kTexts.record + 3 * i, textStart);
         end = textEnd;
     }
-    graphicsFile(rec, 33, end);
+    graphicsFile(rec, kGraphicsFile, end);
 }
 
 // The u32 entries of a global block, as many as it holds of `count`.

@@ -113,7 +113,7 @@ inline constexpr Carried kKeyCode{24, 293};
 inline constexpr DWORD kPushType = 4, kIlluminatedType = 5;
 inline constexpr Carried kStates{26, 289};
 inline constexpr std::size_t kObjectPushField = 295;
-inline constexpr std::array<std::size_t, 2> kObjectIlluminatedFields = {410, 299};  // in status index order
+inline constexpr std::array<std::size_t, 2> kObjectIlluminatedFields = {410, 299};  // in the reference table's order
 inline constexpr DWORD kPushBit3 = 35, kPushPairedBit3 = 37;
 inline constexpr DWORD kIlluminatedGraphicBit3 = 43, kIlluminatedPairedBit3 = 45, kIlluminatedPlainBit3 = 41;
 // Switch buttons (kind 4, record type 7): up to four positions, each a
@@ -237,6 +237,24 @@ inline constexpr DWORD kLists = 46;
 inline constexpr DWORD kListDescriptor = 10;  // {u32 count, u32 global block} at the object's pointer
 }  // namespace message
 
+// Kind 37, the TrueType text of graphic panels: the fixed part, a far
+// pointer per language to its text (u16 length, the characters), then the
+// 60-byte font that kFont points to.
+namespace truetypetext {
+inline constexpr BYTE kType = 37;
+inline constexpr Carried kFlags{22, 295};  // bit 0 from object byte 32, bit 1 from the object's
+inline constexpr std::size_t kObjectFlagBit0 = 32;
+inline constexpr DWORD kCellWidth = 23, kAttribute = 24;
+inline constexpr Carried kColourA{25, 575}, kColourB{29, 579};
+inline constexpr DWORD kGraphicsFile = 33;
+inline constexpr Carried kFont{36, 515};
+inline constexpr Carried kPicture{39, 281};  // the object's u16 into the record's u32
+inline constexpr Carried kTexts{43, 583};    // far pointer per language; object pointer per language
+inline constexpr DWORD kFontSize = 60;
+inline constexpr DWORD kFixed = kTexts.record + kFontSize;  // and 3 per language
+static_assert(kColourB.record + 4 == kGraphicsFile && kPicture.record + 4 == kTexts.record);
+}  // namespace truetypetext
+
 // Kind 7, the trend buffer (record type 12), on both kinds of panel.
 namespace trendbuffer {
 inline constexpr DWORD kType = 12;
@@ -246,6 +264,16 @@ inline constexpr DWORD kNameTableOffset = 9;  // in-page offset of the name tabl
 inline constexpr Carried kFlags{14, 297};
 inline constexpr DWORD kValue16 = 16;   // a sequence number, a variable number or the object u16 at 299
 inline constexpr std::size_t kObjectValue = 299;
+// The fields and panel variables behind the values at 16, 20, 22 and 24, by
+// the flags: the buffer's field with bit 1 or 11 (twice in the reference
+// table with both), the variable at 20 unless bit 11; with bit 0 the value
+// at 16, with bit 2 the one at 22, with bits 4 and 5 the one at 24, each a
+// field by bit 12, 8 or 9, else a variable.
+inline constexpr std::size_t kObjectField = 319;
+inline constexpr std::size_t kObjectVariable20 = 1019;
+inline constexpr std::size_t kObjectField16 = 775, kObjectVariable16 = 1023;
+inline constexpr std::size_t kObjectField22 = 652, kObjectVariable22 = 771;
+inline constexpr std::size_t kObjectField24 = 541, kObjectVariable24 = 767;
 inline constexpr DWORD kInterval = 18;  // the interval shown, 10 for the project's 0
 inline constexpr std::size_t kObjectInterval = 301;
 inline constexpr DWORD kVariable20 = 20;

@@ -317,7 +317,7 @@ struct Decoder {
             const DWORD text = ImagePageStart(table) + image.u16(table);
             std::string name = imageText(image, text + 1, image.u8(text));
             if (name.size() > 180) name.resize(180);
-            setText(o, 289, name);
+            setText(o, layout::trendbuffer::kObjectName, name);
         }
         extension(rec, o);
         o.put32(layout::trendbuffer::kObjectOwnPage, o.u16(layout::object::kWord272));
@@ -325,35 +325,36 @@ struct Decoder {
     }
     // The buffer's fields and variables by its flags; the flags to keep.
     WORD bufferStates(const Rec& rec, Obj& o) const {
-        WORD f = rec.u16(layout::trendbuffer::kFlags.record) | 0x2000;
+        using namespace layout::trendbuffer;
+        WORD f = rec.u16(kFlags.record) | 0x2000;
         const auto bit = [&](int b) { return ((f >> b) & 1) != 0; };
         // The table holds the buffer's field whenever bit 1 or 11 is set, and
         // a second copy of it when both are.
         if (bit(1) || bit(11)) {
-            ref(o, 319);
+            ref(o, kObjectField);
             if (bit(1) && bit(11)) {
                 tagFIELDREC copy{};
                 references.Read(copy);
             }
         }
-        if (!bit(11)) variable(o, 1019, rec.u16(20));
+        if (!bit(11)) variable(o, kObjectVariable20, rec.u16(kVariable20));
         if (bit(0)) {
-            if (bit(12)) ref(o, 775);
-            else variable(o, 1023, rec.u16(16));
+            if (bit(12)) ref(o, kObjectField16);
+            else variable(o, kObjectVariable16, rec.u16(kValue16));
         } else if (!bit(1)) {
-            o.put16(299, rec.u16(16));
+            o.put16(kObjectValue, rec.u16(kValue16));
         }
-        if (rec.u16(22) != 0 && rec.u16(22) == rec.u16(26) && bit(7)) {
+        if (rec.u16(kValue22) != 0 && rec.u16(kValue22) == rec.u16(kValue26) && bit(7)) {
             f &= static_cast<WORD>(~0x0080);
             if (bit(0)) f = static_cast<WORD>((f | 0x0100) ^ 0x0400);
         }
         if (bit(2)) {
-            if (bit(8)) ref(o, 652);
-            else variable(o, 771, rec.u16(22));
+            if (bit(8)) ref(o, kObjectField22);
+            else variable(o, kObjectVariable22, rec.u16(kValue22));
         }
         if (bit(4) && bit(5)) {
-            if (bit(9)) ref(o, 541);
-            else variable(o, 767, rec.u16(24));
+            if (bit(9)) ref(o, kObjectField24);
+            else variable(o, kObjectVariable24, rec.u16(kValue24));
         }
         return f;
     }
@@ -679,7 +680,7 @@ struct Decoder {
             using namespace layout::message;
             o.put32(kColourA.object, paletteColour(rec, kColourA.record));
             o.put32(kColourB.object, paletteColour(rec, kColourB.record));
-            o.put8(32, rec.u8(kFlags) & 1);
+            o.put8(layout::truetypetext::kObjectFlagBit0, rec.u8(kFlags) & 1);
             o.put32(kObjectFlags, (o.u32(kObjectFlags) & ~0x02u) | (rec.u8(kFlags) & 0x02u));
             DWORD values = 0;
             if (rec.far(kValues, values)) o.putBytes(kObjectValues, image.at(values, 4 * kValueCount), 4 * kValueCount);
@@ -733,25 +734,26 @@ struct Decoder {
         return block;
     }
     void trueTypeText(const Rec& rec, Obj& o) const {
+        using namespace layout::truetypetext;
         sharedHead(rec, o);
-        o.put32(575, paletteColour(rec, 25));
-        o.put32(579, paletteColour(rec, 29));
-        o.put8(32, rec.u8(22) & 1);
-        o.put16(295, static_cast<WORD>((o.u16(295) & ~0x02) | (rec.u8(22) & 0x02)));
+        o.put32(kColourA.object, paletteColour(rec, kColourA.record));
+        o.put32(kColourB.object, paletteColour(rec, kColourB.record));
+        o.put8(kObjectFlagBit0, rec.u8(kFlags.record) & 1);
+        o.put16(kFlags.object, static_cast<WORD>((o.u16(kFlags.object) & ~0x02) | (rec.u8(kFlags.record) & 0x02)));
         const unsigned languages = languageCount(project);
-        for (unsigned i = 0; i < languages && 583 + 4 * i + 4 <= o.o.size(); ++i) {
+        for (unsigned i = 0; i < languages && kTexts.object + 4 * i + 4 <= o.o.size(); ++i) {
             DWORD text = 0;
-            if (!rec.far(43 + 3 * i, text)) continue;
+            if (!rec.far(kTexts.record + 3 * i, text)) continue;
             const WORD length = image.u16(text);
             const BYTE* chars = image.at(text + 2, length);
             if (!chars) continue;
             const VADDR block = AllocateForProject(DWORD{length} + 1);
             if (!block) continue;
             std::memcpy(win32::resolve(block, DWORD{length} + 1).data(), chars, length);
-            o.put32(583 + 4 * i, block);
+            o.put32(kTexts.object + 4 * i, block);
         }
         DWORD fontAt = 0;
-        if (rec.far(36, fontAt)) o.putBytes(515, image.at(fontAt, kLogFontSize), kLogFontSize);
+        if (rec.far(kFont.record, fontAt)) o.putBytes(kFont.object, image.at(fontAt, kFontSize), kFontSize);
         extension(rec, o);
     }
 

@@ -398,11 +398,12 @@ void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image,
 constexpr WORD kBufferFlagAlways = 0x2000;
 
 WORD bufferFlags(sPROJECT& project, std::span<BYTE> object) {
-    WORD flags = wordAt(object, 297) | kBufferFlagAlways;
-    if (319 + kReferenceSize <= object.size()) {
+    using namespace recordlayout::trendbuffer;
+    WORD flags = wordAt(object, kFlags.object) | kBufferFlagAlways;
+    if (kObjectField + kReferenceSize <= object.size()) {
         BYTE type0 = 0, type1 = 0, generic[16] = {};
         tagFIELDREC field;
-        std::memcpy(&field, object.data() + 319, sizeof field);
+        std::memcpy(&field, object.data() + kObjectField, sizeof field);
         if (ConvertFieldAddressProject2PLC(project, type0, type1, field, generic)) {
             if (type0 == 3 && type1 == 3) flags |= 0x8000;
             if (type1 == 0) flags |= 0x4000;
@@ -416,7 +417,7 @@ WORD bufferFlags(sPROJECT& project, std::span<BYTE> object) {
 // that does not fit their 180-byte buffer empty.
 std::vector<std::string> bufferNames(const sPROJECT& project, std::span<const BYTE> object, bool cells) {
     const DWORD languages = languageCount(project);
-    std::string name = ObjectPointerText(object, 289);
+    std::string name = ObjectPointerText(object, recordlayout::trendbuffer::kObjectName);
     if (!cells) {
         if (name.size() > 255) name.resize(255);
         return std::vector<std::string>(languages, name);
@@ -442,7 +443,7 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     const std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object);
     Place(image, start, end, kFixed + nameTable + static_cast<DWORD>(extension.size()));
     Record rec{image, start};
-    rec.put8(0, kType);
+    rec.put8(recordlayout::head::kType, kType);
     rec.put32(kIdentifier.record, dwordAt(object, kIdentifier.object));
     if (!cells) {
         rec.put8(recordlayout::head::kStyle.record, byteAt(object, recordlayout::head::kStyle.object));
@@ -450,7 +451,7 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     }
     rec.put8(kBlockSize, 9);
     image.putPageOffset(start + kNameTableOffset, start + kNameTableAt);
-    image.putFarPtr(start + 11, start + kFixed + nameTable);
+    image.putFarPtr(start + recordlayout::head::kDescriptor, start + kFixed + nameTable);
     rec.bytes(kFixed + nameTable, extension);
 
     const WORD given = wordAt(object, kFlags.object);
@@ -459,15 +460,16 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     const DWORD interval = dwordAt(object, kObjectInterval);
     rec.put16(kInterval, interval ? static_cast<WORD>(interval) : WORD{10});
     if (bit(1)) rec.put16(kValue16, NextSequence());
-    rec.put16(kVariable20, bit(11) ? NextSequence() : VariableNumber(project, object, 1019));
-    if (bit(0)) rec.put16(kValue16, bit(12) ? NextSequence() : VariableNumber(project, object, 1023));
+    rec.put16(kVariable20, bit(11) ? NextSequence() : VariableNumber(project, object, kObjectVariable20));
+    if (bit(0)) rec.put16(kValue16, bit(12) ? NextSequence() : VariableNumber(project, object, kObjectVariable16));
     else if (!bit(1)) rec.put16(kValue16, wordAt(object, kObjectValue));
     if (bit(2)) {
-        const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, 771);
+        const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, kObjectVariable22);
         rec.put16(kValue22, value);
         if (bit(8)) rec.put16(kValue26, value);
     }
-    if (bit(4) && bit(5)) rec.put16(kValue24, bit(9) ? NextSequence() : VariableNumber(project, object, 767));
+    if (bit(4) && bit(5))
+        rec.put16(kValue24, bit(9) ? NextSequence() : VariableNumber(project, object, kObjectVariable24));
     rec.put16(kWord28.record, wordAt(object, kWord28.object));
     for (const auto& value : kDwords) rec.put32(value.record, dwordAt(object, value.object));
     for (const auto& value : kBytes) rec.put8(value.record, byteAt(object, value.object));

@@ -54,55 +54,62 @@ std::vector<TouchReference> TouchRecordReferences(std::span<BYTE> object, Refere
     const auto dword = [&](std::size_t offset) -> DWORD {
         return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
     };
+    namespace touch = recordlayout::touchcell;
+    namespace buffer = recordlayout::trendbuffer;
     switch (byte(0)) {
-    case 2: at(295); break;
-    case 3:
-        at(table ? 410 : 299);
-        at(table ? 299 : 410);
+    case 2: at(touch::kObjectPushField); break;
+    case 3: {
+        const auto [first, second] = touch::kObjectIlluminatedFields;
+        at(table ? first : second);
+        at(table ? second : first);
         break;
+    }
     case 4:
-        for (std::size_t i = 0, positions = word(289); i < positions; ++i) at(313 + kReferenceSize * i);
+        for (std::size_t i = 0, positions = word(touch::kPositionCount.object); i < positions; ++i)
+            at(touch::kObjectPositionFields + kReferenceSize * i);
         break;
-    case 5: at(297); break;
+    case 5: at(touch::kObjectLightField); break;
     case 6: {
-        const BYTE style = byte(173);
-        if ((style == 2 || (style >= 5 && style <= 7)) && dword(301) != 0) at(305);
+        const BYTE style = byte(recordlayout::cellobject::kStyle);
+        if ((style == 2 || (style >= 5 && style <= 7)) && dword(touch::kObjectCommandPictures) != 0)
+            at(touch::kObjectCommandField);
         break;
     }
     case 7: {
-        const WORD flags = word(297);
+        const WORD flags = word(buffer::kFlags.object);
         if (table && (flags & 1u << 1)) {
-            at(319);
-            if (flags & 1u << 11) at(319, true);
+            at(buffer::kObjectField);
+            if (flags & 1u << 11) at(buffer::kObjectField, true);
         } else if (flags & 1u << 11) {
-            at(319);
+            at(buffer::kObjectField);
         }
-        if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
-        if (allBits(flags, 1u << 2 | 1u << 8)) at(table ? 652 : 430);
-        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
+        if (allBits(flags, 1u << 0 | 1u << 12)) at(buffer::kObjectField16);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(table ? buffer::kObjectField22 : 430);
+        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(buffer::kObjectField24);
         break;
     }
     case 8: {
-        if (byte(767) == 0 && (byte(363) & 1)) {
-            at(535);
-            at(646);
+        using namespace recordlayout::trendwindow;
+        if (byte(kObjectNoSources) == 0 && (byte(kMode.object) & 1)) {
+            at(kObjectFieldA);
+            at(kObjectFieldB);
         }
-        const auto curves = win32::resolve(dword(821));
-        const std::size_t count = std::min<std::size_t>(byte(820), curves.size() / kCurveSize);
+        const auto curves = win32::resolve(dword(kObjectCurves));
+        const std::size_t count = std::min<std::size_t>(byte(kCurveCount.object), curves.size() / kCurveSize);
         for (std::size_t c = 0; c < count; ++c) {
             BYTE* curve = curves.data() + c * kCurveSize;
-            if (curve[4] & 1) {
-                references.push_back({curve + 166});
-                references.push_back({curve + 277});
+            if (curve[kCurveFlags.object] & 1) {
+                references.push_back({curve + kCurveLowField});
+                references.push_back({curve + kCurveHighField});
             }
         }
         break;
     }
     case 9:
-        if (byte(833) == 0) at(696);
+        if (byte(recordlayout::meter::kFromVariable.object) == 0) at(recordlayout::meter::kObjectField);
         break;
     case 11:
-        if (byte(303) & 0x80) at(305);
+        if (byte(touch::kTimeMode.object) & 0x80) at(touch::kObjectTimeField);
         break;
     default: break;
     }
