@@ -139,19 +139,28 @@ BOOL CGXDaoGrid::MoveRows(ROWCOL from, ROWCOL count, ROWCOL to) {
     return TRUE;
 }
 
+// The column a record command lands in: the current one, or with none (or
+// a hidden one) the first shown, so that typing goes to a cell one sees.
+ROWCOL CGXDaoGrid::navigationCol() const {
+    if (m_nCurCol >= 1 && !IsColHidden(m_nCurCol)) return m_nCurCol;
+    for (ROWCOL col = 1; col <= m_nCols; ++col)
+        if (!IsColHidden(col)) return col;
+    return 1;
+}
+
 void CGXDaoGrid::FirstRecord() {
-    if (GetLastRecordRow() >= m_nHeaderRows) SetCurrentCell(m_nHeaderRows, std::max<ROWCOL>(m_nCurCol, 1));
+    if (GetLastRecordRow() >= m_nHeaderRows) SetCurrentCell(m_nHeaderRows, navigationCol());
 }
 
 void CGXDaoGrid::PrevRecord() {
-    if (m_nCurRow > m_nHeaderRows) SetCurrentCell(m_nCurRow - 1, std::max<ROWCOL>(m_nCurCol, 1));
+    if (m_nCurRow > m_nHeaderRows) SetCurrentCell(m_nCurRow - 1, navigationCol());
 }
 
 void CGXDaoGrid::NextRecord() {
-    if (m_nCurRow < m_nRows) SetCurrentCell(std::max(m_nCurRow + 1, m_nHeaderRows), std::max<ROWCOL>(m_nCurCol, 1));
+    if (m_nCurRow < m_nRows) SetCurrentCell(std::max(m_nCurRow + 1, m_nHeaderRows), navigationCol());
 }
 
 void CGXDaoGrid::LastRecord() {
-    if (GetLastRecordRow() >= m_nHeaderRows) SetCurrentCell(GetLastRecordRow(), std::max<ROWCOL>(m_nCurCol, 1));
+    if (GetLastRecordRow() >= m_nHeaderRows) SetCurrentCell(GetLastRecordRow(), navigationCol());
     ScrollCellInView(m_nCurRow, m_nCurCol);
 }

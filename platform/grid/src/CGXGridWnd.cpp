@@ -526,6 +526,7 @@ void CGXGridWnd::ResetCurrentCell() {
 
 BOOL CGXGridWnd::SetCurrentCellText(const CString& text) {
     if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0 || m_nCurRow > m_nRows || m_nCurCol > m_nCols) return FALSE;
+    if (IsColHidden(m_nCurCol)) return FALSE;  // a cell nobody sees takes no typing
     CGXStyle style;
     GetStyleRowCol(m_nCurRow, m_nCurCol, style);
     if (style.readOnly || !style.enabled) return FALSE;

@@ -126,6 +126,28 @@ TEST_F(DaoGridTest, ReadOnlyCellsAndRefusedTextsStayUnchanged) {
     EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:c:n3");
 }
 
+// A record command with no current cell lands in the first shown column,
+// not the hidden one; a hidden cell takes no typing either.
+TEST_F(DaoGridTest, RecordCommandsLandInAShownColumnAndHiddenCellsTakeNoTyping) {
+    struct Case {
+        void (CGXDaoGrid::*command)();
+        ROWCOL row;
+    } cases[] = {{&CGXDaoGrid::LastRecord, 3}, {&CGXDaoGrid::FirstRecord, 1}};
+    for (const Case& c : cases) {
+        grid_.ResetCurrentCell();
+        (grid_.*c.command)();
+        ROWCOL row = 0, col = 0;
+        grid_.GetCurrentCell(row, col);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(col, 2u);
+    }
+    grid_.SetCurrentCell(1, 1);
+    EXPECT_FALSE(grid_.SetCurrentCellText("9"));
+    grid_.SendMessage(WM_CHAR, '9', 0);
+    grid_.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:c:n3");
+}
+
 TEST_F(DaoGridTest, UndoAndRedoOfACellChangeReachTheFile) {
     grid_.SetCurrentCell(2, 2);
     ASSERT_TRUE(grid_.SetCurrentCellText("B"));

@@ -72,6 +72,7 @@ public:
     void LastRecord();
 
 private:
+    ROWCOL navigationCol() const;
     CString recordValue(ROWCOL row, ROWCOL col);
 
     CDaoRecordset* m_pRecordset = nullptr;

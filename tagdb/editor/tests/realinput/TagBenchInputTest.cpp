@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TagBenchWindows.h"
 #include "testsupport/RealInput.h"
@@ -35,13 +36,12 @@ void runSql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(code, SQLITE_OK) << text;
 }
 
-// The columns of every tag, "|" between them, one line each, by name.
-std::string savedColumns(const std::string& path, const std::string& columns, int count) {
+// The rows a query gives, "|" between their columns, one a line.
+std::string queryRows(const std::string& path, const std::string& query, int count) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     std::string rows;
-    const std::string query = "SELECT " + columns + " FROM TagTable ORDER BY Tag";
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < count; ++column) {
@@ -55,10 +55,25 @@ std::string savedColumns(const std::string& path, const std::string& columns, in
     return rows;
 }
 
+std::string savedColumns(const std::string& path, const std::string& columns, int count) {
+    return queryRows(path, "SELECT " + columns + " FROM TagTable ORDER BY Tag", count);
+}
+
 // "name|address|format" of every tag.
 std::string savedTags(const std::string& path) { return savedColumns(path, "Tag, Logical_address, Data_Format", 3); }
 // "name|comment" of every tag.
 std::string savedComments(const std::string& path) { return savedColumns(path, "Tag, Comment", 2); }
+// "dictionary|group|tag" of every tag, by group and tag.
+std::string savedGroups(const std::string& path) {
+    return queryRows(path,
+                     "SELECT g.Dictionary, g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
+                     "ORDER BY g.\"Group\", t.Tag",
+                     3);
+}
+// "name|driver|file|model" of every dictionary.
+std::string savedDictionaries(const std::string& path) {
+    return queryRows(path, "SELECT Dictionary, Driver, DllName, Model FROM DictionaryTable", 4);
+}
 // The tag names, one a line.
 std::string savedNames(const std::string& path) { return savedColumns(path, "Tag", 1); }
 
@@ -72,8 +87,9 @@ std::string makeDatabase(const std::filesystem::path& path) {
 
 class TagBenchInputTest : public ::testing::Test {
 protected:
-    void startOn(const std::string& database) {
-        bench_ = display_.start("TagBnch", {database});
+    void startOn(const std::string& database) { startWith({database}); }
+    void startWith(const std::vector<std::string>& arguments) {
+        bench_ = display_.start("TagBnch", arguments);
         main_ = tagbenchinput::waitForMainWindow(display_);
         ASSERT_NE(main_, 0u) << "the main window did not show alone";
         display_.activate(main_);
@@ -90,15 +106,18 @@ protected:
     // The tree shows the database closed: its root is selected by a click,
     // Right opens it and the dictionary below, and the group is double
     // clicked where it then lies.
-    void openGroupByDoubleClick() {
+    void openGroupByDoubleClick(const std::string& group = "Pumps") {
         display_.click(main_, kRootX, kRootY);
         display_.key("Right");
         display_.key("Down");
         display_.key("Right");
         display_.sync();
-        display_.doubleClick(main_, kGroupX, kGroupY);
+        waitForGroupByDoubleClick(kGroupY, group);
+    }
+    void waitForGroupByDoubleClick(int y, const std::string& group) {
+        display_.doubleClick(main_, kGroupX, y);
         const bool opened = realinput::Display::waitUntil(
-            [&] { return display_.title(main_).find(": Line : Pumps") != std::string::npos; }, 30s);
+            [&] { return display_.title(main_).find(": Line : " + group) != std::string::npos; }, 30s);
         if (!opened) display_.screenshot("group-not-opened");
         ASSERT_TRUE(opened) << "the double click did not open the group; title: " << display_.title(main_);
     }
@@ -146,6 +165,9 @@ protected:
     static constexpr int kRootY = 84;
     static constexpr int kGroupX = 106;
     static constexpr int kGroupY = 121;
+    static constexpr int kDictionaryX = 90;
+    static constexpr int kDictionaryY = 102;
+    static constexpr int kTreeRowHeight = 18;
     static constexpr int kTagX = 270;
     static constexpr int kAddressX = 423;
     static constexpr int kFirstRowY = 72;
@@ -293,6 +315,72 @@ TEST_F(TagBenchInputTest, TypedTagsAreUndoneRedoneReachedFromTheRecordBeamCopied
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
     closeFromWindowManager();
     EXPECT_EQ(savedNames(database), "Valve1\nValve2\n");
+}
+
+// The first day: a new tag database made in the New Tag Database dialog, a
+// Modbus/TCP dictionary in the New Tag Dictionary dialog (its first group
+// opens), three tags typed into that group, a second group named in the
+// tree and given a tag; closed, reopened, and the reopened group's last tag
+// renamed from the record beam.
+TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreThereAfterReopening) {
+    const std::string database = (folder_.path() / "plant.mdb").string();
+    startWith({"/P", "P32MPLC160.dll"});
+    display_.key("alt+f");  // New has no shortcut of its own
+    display_.key("n");
+    const realinput::Window newDatabase = display_.waitForWindow("^New Tag Database$", 30s);
+    ASSERT_NE(newDatabase, 0u);
+    display_.activate(newDatabase);
+    display_.type("plant");
+    display_.key("Tab End shift+Home");
+    display_.type(folder_.path().string());
+    display_.screenshot("new-database");
+    display_.key("Return");
+    ASSERT_TRUE(display_.waitForNoWindow("^New Tag Database$"));
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return std::filesystem::exists(database); }));
+
+    display_.activate(main_);
+    display_.key("ctrl+d");
+    const realinput::Window newDictionary = display_.waitForWindow("^New Tag Dictionary$", 30s);
+    ASSERT_NE(newDictionary, 0u);
+    display_.activate(newDictionary);
+    display_.type("Line");
+    display_.screenshot("new-dictionary");
+    display_.key("Return");
+    ASSERT_TRUE(display_.waitForNoWindow("^New Tag Dictionary$"));
+    const bool opened = realinput::Display::waitUntil(
+        [&] { return display_.title(main_).find("plant.mdb : Line : ") != std::string::npos; }, 30s);
+    ASSERT_TRUE(opened) << "the dictionary's first group did not open; title: " << display_.title(main_);
+    const char* pumps[] = {"Pump1", "Pump2", "Pump3"};
+    for (int row = 1; row <= 3; ++row) {
+        typeIntoCell(kTagX, rowY(row), pumps[row - 1]);
+        display_.key("Down");
+    }
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\nPump3\n"));
+
+    // A second group: made on the dictionary with Ctrl+G, named in the tree.
+    display_.click(main_, kDictionaryX, kDictionaryY);
+    display_.key("ctrl+g");
+    display_.sync();
+    display_.type("Valves");
+    display_.key("Return");
+    display_.screenshot("second-group");
+    waitForGroupByDoubleClick(kGroupY + kTreeRowHeight, "Valves");
+    typeIntoCell(kTagX, rowY(1), "Valve1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\nPump3\nValve1\n"));
+    closeFromWindowManager();
+    EXPECT_EQ(savedGroups(database), "Line|New group|Pump1\nLine|New group|Pump2\nLine|New group|Pump3\nLine|Valves|Valve1\n");
+    EXPECT_EQ(savedDictionaries(database), "Line|Modbus/TCP|P32MPLC160.dll|Generic ModbusTCP\n");
+
+    // Reopened: the first group shows its tags; the beam's last one is renamed.
+    startOn(database);
+    openGroupByDoubleClick("New group");
+    clickBeamLast();
+    display_.type("Pump9");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\nPump9\nValve1\n"));
+    closeFromWindowManager();
+    EXPECT_EQ(savedGroups(database), "Line|New group|Pump1\nLine|New group|Pump2\nLine|New group|Pump9\nLine|Valves|Valve1\n");
 }
 
 }  // namespace
