@@ -4,13 +4,6 @@
 
 #include "plcframework/FixedTables.h"
 
-namespace plc {
-namespace {
-DriverDescription g_description;
-}
-const DriverDescription& driverDescription() { return g_description; }
-}  // namespace plc
-
 using namespace plc;
 
 namespace {
