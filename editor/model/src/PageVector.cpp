@@ -585,6 +585,24 @@ std::vector<int> LanguagesWithText(const CEditBuffer& buffer, int languages) {
     return found;
 }
 
+// The static texts' run entries that the last commit listed for the page:
+// they keep what the cells cannot, such as the size of a text on a panel
+// without an attribute plane or with a font descriptor.
+std::vector<BYTE> TextRunEntries(const sPROJECT& project, const CPageData& page) {
+    constexpr BYTE kRunEntryText = 0;
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
+    const sPAGEITEMENTRY* entry = table ? page.FindPageEntry(*table) : nullptr;
+    if (!entry) return {};
+    const auto bytes = win32::resolve(entry->items);
+    const std::size_t items = std::min<std::size_t>(entry->itemCount, bytes.size() / model::kCharObjectItemSize);
+    std::vector<BYTE> texts;
+    for (std::size_t i = 0; i < items; ++i) {
+        const BYTE* item = bytes.data() + i * model::kCharObjectItemSize;
+        if (item[0] == kRunEntryText) texts.insert(texts.end(), item, item + model::kCharObjectItemSize);
+    }
+    return texts;
+}
+
 }  // namespace
 
 void CPageVector::BuildStaticTexts(const sPROJECT& project, const CFontData* font) {
@@ -610,7 +628,7 @@ void CPageVector::BuildStaticTexts(const sPROJECT& project, const CFontData* fon
             }
             if (font) buffer.CompressLargeCharacters(*font);
             if (first) {
-                texts.BuildFromCells(language, buffer, {}, true);
+                texts.BuildFromCells(language, buffer, TextRunEntries(project, *page), true);
                 texts.SetLanguageCountAll(languages);
                 // Texts found first in a later language are empty in the
                 // languages before it.
@@ -680,9 +698,16 @@ bool CPageVector::StoreCharObjects(sPROJECT& project, const CPageVector* also) c
         for (const CCharShapeData* shape : shapes) append(*shape);
         for (CObDataChunk* object : page->GetList(model::PageList::SvgObjects))
             if (auto* group = dynamic_cast<CGroupData*>(object)) append(*group);
+        const bool hadCellObjects = !items.empty();
+        if (StoresTextsInCells())
+            for (CObDataChunk* object : page->GetList(model::PageList::StaticTexts))
+                if (auto* text = dynamic_cast<CStaticText*>(object)) {
+                    items.resize(items.size() + model::kCharObjectItemSize, 0);
+                    text->StoreRunEntry(items.data() + items.size() - model::kCharObjectItemSize);
+                }
         if (items.empty()) continue;
         CEditBuffer& buffer = page->GetEditBuffer();
-        for (int language = 0; language < languages; ++language) {
+        for (int language = 0; hadCellObjects && language < languages; ++language) {
             buffer.LoadLanguage(language);
             for (const CColorBoxData* box : boxes) box->ColourBuffer(buffer);
             for (const CCharShapeData* shape : shapes) shape->DrawIntoBuffer(buffer, language);

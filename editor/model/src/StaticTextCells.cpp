@@ -215,11 +215,22 @@ BYTE CStaticText::StoreRunEntry(BYTE* entry) {
     entry[4] = ClampByte(size.cy);
     entry[5] = ClampByte(size.cx);
     entry[6] = static_cast<BYTE>((head.alignment & 0x0F) | (head.gridCode << 4));
-    entry[7] = SixteenColourIndex(head.colour3, head.paletteKind);
-    if (!model::CurrentPanelDescription().IsPixelAddressed() && IsTransparent())
-        head.colour2 = static_cast<BYTE>(model::CurrentPanelTextHost().DefaultBackgroundColourIndex());
-    entry[7] |= static_cast<BYTE>(SixteenColourIndex(head.colour2, head.paletteKind) << 4);
     entry[8] = head.emptyLanguages;
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    if (!panel.HasColour()) {
+        // A monochrome display shows every text opaque in its default
+        // colours, and a text read back takes those whatever the entry says:
+        // the entry says so too, so a project saves the same after a reopen.
+        entry[7] = static_cast<BYTE>((host.DefaultTextColourIndex() & 0x0F) |
+                                     (host.DefaultBackgroundColourIndex() & 0x0F) << 4);
+        entry[9] = 1;
+        return head.drawMode;
+    }
+    entry[7] = SixteenColourIndex(head.colour3, head.paletteKind);
+    if (!panel.IsPixelAddressed() && IsTransparent())
+        head.colour2 = static_cast<BYTE>(host.DefaultBackgroundColourIndex());
+    entry[7] |= static_cast<BYTE>(SixteenColourIndex(head.colour2, head.paletteKind) << 4);
     entry[9] = IsTransparent() ? 0 : 1;
     return head.drawMode;
 }

@@ -10,6 +10,8 @@
 #include "model/CharShapeData.h"
 #include "model/fields/DynGraphicField.h"
 #include "sBITMAPENTRY.h"
+#include "sPAGEITEMTABLE.h"
+#include "sPAGEREC.h"
 #include "model/GroupData.h"
 #include "model/PageLayers.h"
 #include "model/ProjectChunks.h"
@@ -379,6 +381,87 @@ TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirTexts) {
         seen.emplace_back(read->GetPositionInCells(), read->GetText(0));
     }
     EXPECT_EQ(seen, (std::vector<std::pair<model::Point, std::string>>{{{3, 2}, "Alarm"}}));
+}
+
+// What a commit wrote of a page of one language: its cell layers and its
+// entries in the page item table.
+std::vector<std::vector<BYTE>> CommittedCells(const sPROJECT& project, const CPageData& page) {
+    std::vector<std::vector<BYTE>> parts;
+    const sPAGEREC* record = model::GetPageRecord(const_cast<sPROJECT&>(project), page.GetPageNumber());
+    for (VADDR layer : {record->charLayer, record->attributeLayer, record->colourLayer}) {
+        const auto bytes = win32::resolve(layer);
+        parts.emplace_back(bytes.begin(), bytes.end());
+    }
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
+    const sPAGEITEMENTRY* entry = table ? page.FindPageEntry(*table) : nullptr;
+    const auto items = entry ? win32::resolve(entry->items, entry->itemCount * model::kCharObjectItemSize)
+                             : std::span<BYTE>();
+    parts.emplace_back(items.begin(), items.end());
+    return parts;
+}
+
+// A double-size text keeps its size where the cells cannot tell it: a panel
+// without an attribute plane keeps no quarter codes, and one with a font
+// descriptor keeps no block glyphs. Saved again as it was read, the page is
+// the same to the byte.
+TEST_F(ProjectRoundTrip, CharacterPagesKeepTheSizeOfTheirTexts) {
+    struct Case {
+        const char* panel;
+        bool fontDescriptor;
+        bool colour;
+        BYTE drawMode;
+        BYTE size;
+    } cases[] = {
+        {"no attribute plane, monochrome", false, false, STATIC_TEXT_OPAQUE, 4},
+        {"font descriptor, monochrome", true, false, STATIC_TEXT_OPAQUE, 4},
+        {"no attribute plane, colour, transparent", false, true, STATIC_TEXT_TRANSPARENT, 4},
+        {"font descriptor, colour, opaque", true, true, STATIC_TEXT_OPAQUE, 4},
+        {"font descriptor, large", true, false, STATIC_TEXT_OPAQUE, 2},
+        {"font descriptor, extra large", true, false, STATIC_TEXT_OPAQUE, 3},
+    };
+    for (const Case& c : cases) {
+        env.panel.pixelAddressed = false;
+        env.panel.attributes = false;
+        env.panel.fontDescriptor = c.fontDescriptor;
+        env.panel.colour = c.colour;
+        env.panel.colourBits = c.colour ? 4 : 1;
+        first.Build(image.Project());
+        // The case before left its text in the image.
+        const CObDataChunkVector left = first.pages.FindPage(1)->GetList(model::PageList::StaticTexts);
+        first.pages.FindPage(1)->RemoveObjects(nullptr, left, true);
+        auto* text = new CTTFText();
+        text->SetLanguageCount(1);
+        text->GetRecord()->gridCode = c.size;
+        text->GetRecord()->drawMode = c.drawMode;
+        text->SetText(0, "Pump");
+        text->SetPositionInCells({2, 2});
+        const model::Size character = CObDataChunk::GetCharCellSize(c.size);
+        const model::Size cells{4 * character.cx, character.cy};
+        text->SetSizeInCells(cells);
+        ASSERT_TRUE(first.pages.FindPage(1)->AddObject(nullptr, text, false, false)) << c.panel;
+        ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
+        const auto saved = CommittedCells(image.Project(), *first.pages.FindPage(1));
+
+        second.Build(image.Project());
+        struct Seen {
+            model::Point at;
+            model::Size cells;
+            int size;
+            std::string text;
+            bool operator==(const Seen&) const = default;
+        };
+        std::vector<Seen> seen;
+        for (CObDataChunk* object : second.pages.FindPage(1)->GetList(model::PageList::StaticTexts)) {
+            auto* read = dynamic_cast<CStaticText*>(object);
+            ASSERT_NE(read, nullptr) << c.panel;
+            seen.push_back({read->GetPositionInCells(), read->GetSizeInCells(), read->GetRecord()->gridCode, read->GetText(0)});
+        }
+        EXPECT_EQ(seen, (std::vector<Seen>{{{2, 2}, cells, c.size, "Pump"}})) << c.panel;
+        ASSERT_TRUE(second.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
+        EXPECT_EQ(CommittedCells(image.Project(), *second.pages.FindPage(1)), saved) << c.panel;
+        first.Clear();
+        second.Clear();
+    }
 }
 
 // So are its character shapes, and a normal page's keep their place in the

@@ -24,10 +24,12 @@
 #include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
+#include "model/StaticText.h"
 #include "pageview/InsertionTools.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PageProps.h"
 #include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
 #include "pageview/PanelCapabilities.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
@@ -426,6 +428,55 @@ TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnACharacterPanel
 
 TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnAGraphicPanel) {
     placeSaveCloseOpenAndCompare(true);
+}
+
+// A text typed at double size on this panel, which has no attribute plane to
+// keep the quarters of its characters, comes back double-size; reopened and
+// saved, the project is the same to the byte.
+TEST_F(EveryToolTest, ADoubleSizeTextKeepsItsSizeThroughSaveCloseAndOpen) {
+    newProjectThroughWizard("Double");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    // The size the font dialog's "Double" leaves for the next typed text.
+    WORD& options = PanelWindow().editOptions;
+    const WORD before = options;
+    options = static_cast<WORD>((options & ~EDIT_TEXT_SIZE_MASK) | (3 << 1));
+    const model::Size cell = view->GetCellSize();
+    view->GetPageObjects().DeselectAll();
+    view->SetCaret(static_cast<int>(2 * cell.cx), static_cast<int>(2 * cell.cy));
+    view->ShowTextCaret();
+    view->OnCharAt('D');
+    options = before;
+    struct Text {
+        int size;
+        model::Point at;
+        model::Size cells;
+        std::string text;
+        bool operator==(const Text&) const = default;
+    };
+    const auto textsOf = [](CPavimoDoc& document) {
+        std::vector<Text> texts;
+        for (CObDataChunk* object : document.GetPageVector()->FindPage(1)->GetList(model::PageList::StaticTexts))
+            if (auto* text = dynamic_cast<CStaticText*>(object))
+                texts.push_back({text->GetRecord()->gridCode, text->GetPositionInCells(), text->GetSizeInCells(),
+                                 text->GetText(0)});
+        return texts;
+    };
+    const std::vector<Text> typed = textsOf(*doc);
+    ASSERT_EQ(typed, (std::vector<Text>{{4, {2, 2}, {2, 2}, "D"}}));
+    command(ID_FILE_SAVE);
+    static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(app->GetCurrentDoc(), nullptr);
+
+    withFileAnswer(at("Double.ppr"), ID_FILE_OPEN);
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(textsOf(*doc), typed);
+    withFileAnswer(at("Copy.ppr"), ID_FILE_SAVE_AS);
+    const std::string saved = readFile(at("Double.mpr"));
+    EXPECT_EQ(firstDifference(readFile(at("Copy.mpr")), saved), saved.size());
 }
 
 }  // namespace
