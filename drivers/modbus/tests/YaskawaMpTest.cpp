@@ -1,6 +1,7 @@
 // The Yaskawa MP/CP plug-in through the driver manager: identity, the
 // register texts with their width letters and bit digit, the panel address
 // record and the tag-file import into a project's tag table.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,10 @@
 #include "FolderTestSupport.h"
 #include "TagFolder.h"
 #include "TenByteFixture.h"
+#include "testsupport/LoadedLibraries.h"
 #include "sELEMENTREQUEST.h"
 #include "sPROJECT.h"
+#include "sPROJECTREF.h"
 #include "sTARGSETUP.h"
 
 using engine_test::EngineMember;
@@ -259,6 +262,85 @@ TEST_F(YaskawaMpTags, AnEmptyLineOrTheEndOfTheBlockEndsTheImport) {
     ASSERT_EQ(tags().size(), 2u);
     EXPECT_EQ(tags()[0].name, "Long");
     EXPECT_EQ(tags()[1].name, "Rest");
+}
+
+// The project codec's tag table element: how a project's tag table is saved
+// and read into a project again.
+class TagTableFile {
+public:
+    TagTableFile() : module_(testsupport::loadWithApplicationAllocator("P32MPRJ200.dll")) {}
+    ~TagTableFile() {
+        if (module_) FreeLibrary(module_);
+    }
+    // The tags of `from` saved, then read into `to`; false when either fails.
+    bool copy(sPROJECT* from, sPROJECT* to) {
+        using Save = DWORD (*)(sPROJECTREF, HGLOBAL*, WORD, void*);
+        using Get = BOOL (*)(sPROJECTREF, WORD, void*);
+        const auto save = reinterpret_cast<Save>(GetProcAddress(module_, "SaveProjectElement"));
+        const auto get = reinterpret_cast<Get>(GetProcAddress(module_, "GetProjectElement"));
+        if (!save || !get) return false;
+        struct Element {
+            BYTE* head;
+            sPROJECT* project;
+        } source{reinterpret_cast<BYTE*>(&from->tagFolder), from}, destination{reinterpret_cast<BYTE*>(&to->tagFolder), to};
+        HGLOBAL body = 0;
+        if (save({win32::addressOf(from), 1, 0}, &body, kTagElement, &source) == 0) return false;
+        const BOOL read = get({static_cast<DWORD>(body), 0, 0}, kTagElement, &destination);
+        GlobalFree(body);
+        return read != FALSE;
+    }
+
+private:
+    static constexpr WORD kTagElement = 2;
+    HMODULE module_;
+};
+
+// The tag table keeps each imported tag's plain address, as the utility
+// library keeps every tag: "taken from a tag" marks the address of a field
+// that refers to one. A field given an imported tag's name is bound to it and
+// stays bound once the tags are saved and read into a project again; in a
+// project without the tag it keeps the register and loses the binding.
+TEST_F(YaskawaMpTags, AFieldNamingAnImportedTagStaysBoundThroughSaveAndReopen) {
+    importText("7,Speed,MW00120,x,y,1,z\r\n3,Level,MW00130,x,y,1,z\r\n");
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    const auto validate = exportOf<decltype(&ExpValidatePLCAddress)>("ExpValidatePLCAddress");
+    uPLCSETUP setup = setupOf(1);
+    // A top-level tag is named alone; one in a group by the group's name, a
+    // tab and its own.
+    const struct { const char* text; WORD position; WORD offset; } cases[] = {
+        {"Speed", 5, 120},
+        {"Table\tLevel", 6, 130},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(tags().size(), 2u) << c.text;
+        const uPLCADR tag = tags()[c.position - 5].address;
+        EXPECT_EQ(tag.record.linkFlags & kPlcAdrFromTag, 0) << c.text;
+        EXPECT_EQ(tag.record.tagIndex, 0) << c.text;
+        DWORD folder = 0;
+        const WORD id =
+            GetBasedTagElement(&project()->tagFolder, project(), c.position, nullptr, nullptr, &folder, nullptr, 0, nullptr);
+        ASSERT_NE(id, 0) << c.text;
+
+        uPLCADR field = addressOf(kM, 7, kWord);
+        std::string text = c.text;
+        ASSERT_TRUE(decode(text.data(), project(), &setup, &field, 2, 0, 0)) << c.text;
+        EXPECT_NE(field.record.linkFlags & kPlcAdrFromTag, 0) << c.text;
+        EXPECT_EQ(field.record.tagIndex, id) << c.text;
+        EXPECT_EQ(offsetOf(field), c.offset) << c.text;
+
+        pavutil1test::HostProject reopened;
+        ASSERT_TRUE(TagTableFile().copy(project(), reopened.get())) << c.text;
+        uPLCADR read = field;
+        ASSERT_TRUE(validate(&read, &setup, reopened.get(), 0)) << c.text;
+        EXPECT_EQ(std::memcmp(&read, &field, sizeof field), 0) << c.text;
+
+        ASSERT_TRUE(DeleteTagElement(&reopened.get()->tagFolder, reopened.get(), id)) << c.text;
+        ASSERT_TRUE(validate(&read, &setup, reopened.get(), 0)) << c.text;
+        EXPECT_EQ(read.record.linkFlags & kPlcAdrFromTag, 0) << c.text;
+        EXPECT_EQ(read.record.tagIndex, 0) << c.text;
+        EXPECT_EQ(offsetOf(read), c.offset) << c.text;
+        DeleteTagFolder(&reopened.get()->tagFolder, reopened.get());
+    }
 }
 
 TEST_F(YaskawaMpTags, OnlyTheTagElementImports) {
