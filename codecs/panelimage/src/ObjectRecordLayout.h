@@ -368,6 +368,39 @@ inline constexpr DWORD kBlockCurves = 41, kBlockCurveSize = 18;  // per curve tw
 inline constexpr Carried kBlockCurveFirst{0, 14}, kBlockCurveSecond{2, 16};
 static_assert(kBlockShares + 16 == kBlockBytes[10].record);
 static_assert(kBlockBytes[9].object == kObjectCellColour);
+
+// What the character-cell extension carries of the block behind its head,
+// in this order: the block's bytes and words, its fonts by number, the low
+// halves of the shares, and the three texts in 41-byte fields where the
+// single-language form carries them; then the curves.
+enum class CellItem : BYTE { Byte, Word, Font, Share, Text };
+struct CellStep {
+    CellItem item;
+    std::size_t object;
+};
+inline constexpr std::array<CellStep, 27> kCellExtension = {{
+    {CellItem::Byte, 289},  {CellItem::Byte, 290},  {CellItem::Text, kObjectTexts[0]},
+    {CellItem::Byte, 300},  {CellItem::Byte, 301},  {CellItem::Byte, 302},
+    {CellItem::Font, kBlockFont.object},
+    {CellItem::Byte, kObjectGrid}, {CellItem::Byte, 366}, {CellItem::Byte, 367}, {CellItem::Byte, kObjectGridFlag},
+    {CellItem::Word, kBlockWord11.object}, {CellItem::Byte, kObjectCellColour},
+    {CellItem::Share, kObjectShares}, {CellItem::Share, kObjectShares + 4}, {CellItem::Share, kObjectShares + 8},
+    {CellItem::Share, kObjectShares + 12},
+    {CellItem::Byte, kObjectBorder}, {CellItem::Byte, 454}, {CellItem::Byte, kFrameColour.object},
+    {CellItem::Byte, 456},
+    {CellItem::Font, kBlockLabelFont.object}, {CellItem::Text, kObjectTexts[1]}, {CellItem::Byte, 521},
+    {CellItem::Text, kObjectTexts[2]}, {CellItem::Byte, 526}, {CellItem::Word, kRefresh.object}}};
+// Its bytes are the block's, in the block's order.
+constexpr bool cellBytesFollowTheBlock() {
+    std::size_t next = 0;
+    for (const CellStep& step : kCellExtension) {
+        if (step.item != CellItem::Byte) continue;
+        if (next == kBlockBytes.size() || kBlockBytes[next].object != step.object) return false;
+        ++next;
+    }
+    return next == kBlockBytes.size();
+}
+static_assert(cellBytesFollowTheBlock());
 static_assert(kBlockRefresh + 2 == kBlockCurveCount);
 }  // namespace trendwindow
 

@@ -216,6 +216,12 @@ BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3) {
     return i == 0 ? byteAt(object, layout::touchcell::kObjectFirstCode) : i == 1 && bit3 ? 2 : 0;
 }
 
+WORD TimeBoxSource(const sPROJECT& project, std::span<const BYTE> object) {
+    using namespace layout::touchcell;
+    if (byteAt(object, kTimeMode.object) & 0x80) return NextSequence();
+    return VariableNumber(project, object, kObjectTimeVariable);
+}
+
 WORD TimeBoxStatusIndex() {
     constexpr int kBlocks = 4;
     AlignStatusIndexCounter();

@@ -103,6 +103,9 @@ BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3);
 // A time box takes four aligned blocks of eight status indexes and stores
 // the first one's start.
 WORD TimeBoxStatusIndex();
+// A time box's time: a sequence number when it comes from a controller
+// field, else the number of its panel variable.
+WORD TimeBoxSource(const sPROJECT& project, std::span<const BYTE> object);
 // The 8-byte picture name that the object pointer at `pointer` names, zero-padded.
 std::array<BYTE, 8> TrailerName(std::span<const BYTE> object, std::size_t pointer);
 // The font number of the 60-byte font description at `offset` of the object.

@@ -307,10 +307,7 @@ struct Decoder {
     void trendBuffer(const Rec& rec, Obj& o) const {
         o.put8(layout::head::kStyle.object, rec.u8(layout::head::kStyle.record));
         o.put8(layout::head::kByte3.object, rec.u8(layout::head::kByte3.record));
-        o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
-        o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
-        o.put16(layout::trendbuffer::kFlags.object, bufferStates(rec, o));
-        bufferValues(rec, o);
+        bufferRecord(rec, o);
         DWORD table = 0;
         if (rec.far(layout::trendbuffer::kNameTable, table)) {
             // every language carries the same name: language 0's
@@ -322,6 +319,14 @@ struct Decoder {
         extension(rec, o);
         o.put32(layout::trendbuffer::kObjectOwnPage, o.u16(layout::object::kWord272));
         o.put32(layout::trendbuffer::kWord48.object, o.u8(layout::object::kDescriptorBytes + 2));
+    }
+    // The buffer record that both kinds of panel write alike.
+    void bufferRecord(const Rec& rec, Obj& o) const {
+        using namespace layout::trendbuffer;
+        o.put32(kIdentifier.object, rec.u32(kIdentifier.record));
+        o.put32(kObjectInterval, bufferInterval(rec));
+        o.put16(kFlags.object, bufferStates(rec, o));
+        bufferValues(rec, o);
     }
     // The buffer's fields and variables by its flags; the flags to keep.
     WORD bufferStates(const Rec& rec, Obj& o) const {
@@ -1029,11 +1034,7 @@ struct DecoderV3 {
         }
         o.put32(kObjectOwnPage, o.u16(layout::object::kWord272));
         o.put32(kWord48.object, o.u16(layout::object::kWord274));
-        o.put32(layout::trendbuffer::kIdentifier.object, rec.u32(layout::trendbuffer::kIdentifier.record));
-        o.put32(layout::trendbuffer::kObjectInterval, bufferInterval(rec));
-        const Decoder d = graphic();
-        o.put16(layout::trendbuffer::kFlags.object, d.bufferStates(rec, o));
-        d.bufferValues(rec, o);
+        graphic().bufferRecord(rec, o);
     }
     // The names of the name table (far pointer at 45: one in-page offset per
     // language, then length-prefixed texts), languages in order, each
@@ -1069,22 +1070,15 @@ struct DecoderV3 {
         const std::span<BYTE> curves = graphic().windowRecord(rec, o);
         const BYTE c = rec.u8(kCurveCount.record);
         const auto curve = [&](DWORD i) { return Obj{curves.subspan(kCurveSize * i, kCurveSize)}; };
-        o.put8(cellobject::kCellWidth, t.u8());
-        o.put8(cellobject::kCellHeight, t.u8());
-        if (!multiLanguage) setText(o, kObjectTexts[0], t.text41());
-        for (const std::size_t at : {300, 301, 302}) o.put8(at, t.u8());
-        font(o, kBlockFont.object, t.u16());
-        for (const std::size_t at : {365, 366, 367, 368}) o.put8(at, t.u8());
-        o.put16(kBlockWord11.object, t.u16());
-        o.put8(kObjectCellColour, t.u8());
-        for (DWORD k = 0; k < 4; ++k) o.put32(kObjectShares + 4 * k, t.u16());
-        for (const std::size_t at : {453, 454, 455, 456}) o.put8(at, t.u8());
-        font(o, kBlockLabelFont.object, t.u16());
-        if (!multiLanguage) setText(o, kObjectTexts[1], t.text41());
-        o.put8(521, t.u8());
-        if (!multiLanguage) setText(o, kObjectTexts[2], t.text41());
-        o.put8(526, t.u8());
-        o.put16(kRefresh.object, t.u16());
+        for (const CellStep& step : kCellExtension) {
+            switch (step.item) {
+            case CellItem::Byte: o.put8(step.object, t.u8()); break;
+            case CellItem::Word: o.put16(step.object, t.u16()); break;
+            case CellItem::Share: o.put32(step.object, t.u16()); break;
+            case CellItem::Font: font(o, step.object, t.u16()); break;
+            case CellItem::Text: if (!multiLanguage) setText(o, step.object, t.text41()); break;
+            }
+        }
         const BYTE stored = t.u8();
         for (DWORD i = 0; i < stored && t.ok; ++i) {
             if (multiLanguage && curves.empty()) break;

@@ -384,9 +384,7 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
         image.put8(r + rec::kTimeItems.record, byteAt(object, rec::kTimeItems.object));
         const BYTE mode = byteAt(object, rec::kTimeMode.object);
         image.put16(r + rec::kTimeMode.record, mode);
-        const bool fromField = (mode & 0x80) != 0;
-        image.put16(r + rec::kTimeSource,
-                    fromField ? NextSequence() : objectv4::VariableNumber(project, object, touch::kObjectTimeVariable));
+        image.put16(r + rec::kTimeSource, objectv4::TimeBoxSource(project, object));
         image.put16(r + rec::kTimeStatus, objectv4::TimeBoxStatusIndex());
         break;
     }
@@ -487,22 +485,14 @@ std::vector<BYTE> trendWindowExtension(const sPROJECT& project, std::span<const 
     ExtensionBytes e(object);
     extensionHead(e, project, object, flagByte(object), {kObjectTexts[0], kObjectTexts[1], kObjectTexts[2]},
                   curveNames, count);
-    e.bytes({289, 290});
-    if (!multi) e.pointerText41(kObjectTexts[0]);
-    e.bytes({300, 301, 302});
-    e.font(kBlockFont.object);
-    e.bytes({kObjectGrid, 366, 367, kObjectGridFlag});
-    e.words({kBlockWord11.object});
-    e.bytes({436});
-    // the low halves of the window's shares
-    e.words({kObjectShares, kObjectShares + 4, kObjectShares + 8, kObjectShares + 12});
-    e.bytes({kObjectBorder, 454, kFrameColour.object, 456});
-    e.font(kBlockLabelFont.object);
-    if (!multi) e.pointerText41(kObjectTexts[1]);
-    e.bytes({521});
-    if (!multi) e.pointerText41(kObjectTexts[2]);
-    e.bytes({526});
-    e.words({kRefresh.object});
+    for (const CellStep& step : kCellExtension) {
+        switch (step.item) {
+        case CellItem::Byte: e.u8(byteAt(object, step.object)); break;
+        case CellItem::Word: case CellItem::Share: e.u16(wordAt(object, step.object)); break;
+        case CellItem::Font: e.font(step.object); break;
+        case CellItem::Text: if (!multi) e.pointerText41(step.object); break;
+        }
+    }
     e.u8(count);
     // Each curve's block ends in 14 bytes that nothing fills; the
     // single-language form keeps room for every counted curve.

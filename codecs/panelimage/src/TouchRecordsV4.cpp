@@ -732,7 +732,7 @@ void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
     rec.put8(kTimeItems.record, byteAt(object, kTimeItems.object));
     const BYTE mode = byteAt(object, kTimeMode.object);
     rec.put16(kTimeMode.record, mode);
-    rec.put16(kTimeSource, (mode & 0x80) ? NextSequence() : VariableNumber(project, object, kObjectTimeVariable));
+    rec.put16(kTimeSource, TimeBoxSource(project, object));
     rec.put16(kTimeStatus, TimeBoxStatusIndex());
 }
 
