@@ -101,7 +101,13 @@ void CStaticTextVector::AddLanguageFromCells(int language, int count, CEditBuffe
         const model::Point at = text->GetPositionInCells();
         BYTE& empty = text->GetRecord()->emptyLanguages;
         const model::EditCell* start = buffer.CellAt(at.y, at.x);
-        if (!start || (start->kind & CELL_KIND_MASK) != text->GetRecord()->gridCode) {
+        // A text that its run entry described has its size in every language:
+        // where the cells tell none (a panel without an attribute plane keeps
+        // no quarters of a large character), its area is still its own, and
+        // its translation would otherwise become a text of its own.
+        const int code = start ? start->kind & CELL_KIND_MASK : 0;
+        const bool sized = code == text->GetRecord()->gridCode || (!text->IsCreatedFromCells() && code == CELL_ORDINARY);
+        if (!start || !sized) {
             empty |= mask;
             continue;
         }

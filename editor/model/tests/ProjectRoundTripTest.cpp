@@ -10,6 +10,7 @@
 #include "model/CharShapeData.h"
 #include "model/fields/DynGraphicField.h"
 #include "sBITMAPENTRY.h"
+#include "sLANGREC.h"
 #include "sPAGEITEMTABLE.h"
 #include "sPAGEREC.h"
 #include "model/GroupData.h"
@@ -383,12 +384,22 @@ TEST_F(ProjectRoundTrip, SpecialPagesOfCharacterPanelsKeepTheirTexts) {
     EXPECT_EQ(seen, (std::vector<std::pair<model::Point, std::string>>{{{3, 2}, "Alarm"}}));
 }
 
-// What a commit wrote of a page of one language: its cell layers and its
+// What a commit wrote of a page: its cell layers in every language and its
 // entries in the page item table.
 std::vector<std::vector<BYTE>> CommittedCells(const sPROJECT& project, const CPageData& page) {
+    auto& image = const_cast<sPROJECT&>(project);
+    const sPAGEREC* record = model::GetPageRecord(image, page.GetPageNumber());
+    std::vector<VADDR> layers{record->charLayer, record->attributeLayer, record->colourLayer};
+    for (int language = 0; language < model::LanguageCount(project); ++language) {
+        const sLANGREC* entries = model::GetLanguageRecord(image, language);
+        const auto* cells = entries ? win32::resolveAs<sLANGTEXTENTRY>(
+                                          entries->pageEntries +
+                                          static_cast<VADDR>((page.GetPageNumber() - 1) * sizeof(sLANGTEXTENTRY)))
+                                    : nullptr;
+        if (cells) layers.insert(layers.end(), {cells->charLayer, cells->attributeLayer});
+    }
     std::vector<std::vector<BYTE>> parts;
-    const sPAGEREC* record = model::GetPageRecord(const_cast<sPROJECT&>(project), page.GetPageNumber());
-    for (VADDR layer : {record->charLayer, record->attributeLayer, record->colourLayer}) {
+    for (VADDR layer : layers) {
         const auto bytes = win32::resolve(layer);
         parts.emplace_back(bytes.begin(), bytes.end());
     }
@@ -402,8 +413,8 @@ std::vector<std::vector<BYTE>> CommittedCells(const sPROJECT& project, const CPa
 
 // A double-size text keeps its size where the cells cannot tell it: a panel
 // without an attribute plane keeps no quarter codes, and one with a font
-// descriptor keeps no block glyphs. Saved again as it was read, the page is
-// the same to the byte.
+// descriptor keeps no block glyphs. Its translation stays its own, and saved
+// again as it was read, the page is the same to the byte.
 TEST_F(ProjectRoundTrip, CharacterPagesKeepTheSizeOfTheirTexts) {
     struct Case {
         const char* panel;
@@ -426,17 +437,23 @@ TEST_F(ProjectRoundTrip, CharacterPagesKeepTheSizeOfTheirTexts) {
         env.panel.colour = c.colour;
         env.panel.colourBits = c.colour ? 4 : 1;
         first.Build(image.Project());
+        if (first.languages.GetLanguageCount() < 2) {
+            ASSERT_TRUE(first.languages.EnableLanguages());
+            ASSERT_TRUE(first.languages.InsertLanguage(-1, "Deutsch", 0));
+        }
         // The case before left its text in the image.
         const CObDataChunkVector left = first.pages.FindPage(1)->GetList(model::PageList::StaticTexts);
         first.pages.FindPage(1)->RemoveObjects(nullptr, left, true);
         auto* text = new CTTFText();
-        text->SetLanguageCount(1);
+        text->SetLanguageCount(2);
         text->GetRecord()->gridCode = c.size;
         text->GetRecord()->drawMode = c.drawMode;
         text->SetText(0, "Pump");
-        text->SetPositionInCells({2, 2});
+        text->SetText(1, "Pumpe");
+        // The extra large text takes the whole width of the page.
+        text->SetPositionInCells({0, 2});
         const model::Size character = CObDataChunk::GetCharCellSize(c.size);
-        const model::Size cells{4 * character.cx, character.cy};
+        const model::Size cells{5 * character.cx, character.cy};
         text->SetSizeInCells(cells);
         ASSERT_TRUE(first.pages.FindPage(1)->AddObject(nullptr, text, false, false)) << c.panel;
         ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
@@ -447,16 +464,17 @@ TEST_F(ProjectRoundTrip, CharacterPagesKeepTheSizeOfTheirTexts) {
             model::Point at;
             model::Size cells;
             int size;
-            std::string text;
+            std::string texts[2];
             bool operator==(const Seen&) const = default;
         };
         std::vector<Seen> seen;
         for (CObDataChunk* object : second.pages.FindPage(1)->GetList(model::PageList::StaticTexts)) {
             auto* read = dynamic_cast<CStaticText*>(object);
             ASSERT_NE(read, nullptr) << c.panel;
-            seen.push_back({read->GetPositionInCells(), read->GetSizeInCells(), read->GetRecord()->gridCode, read->GetText(0)});
+            seen.push_back({read->GetPositionInCells(), read->GetSizeInCells(), read->GetRecord()->gridCode,
+                            {read->GetText(0), read->GetText(1)}});
         }
-        EXPECT_EQ(seen, (std::vector<Seen>{{{2, 2}, cells, c.size, "Pump"}})) << c.panel;
+        EXPECT_EQ(seen, (std::vector<Seen>{{{0, 2}, cells, c.size, {"Pump", "Pumpe"}}})) << c.panel;
         ASSERT_TRUE(second.Commit(image.Project(), model::kCommitPerKind)) << c.panel;
         EXPECT_EQ(CommittedCells(image.Project(), *second.pages.FindPage(1)), saved) << c.panel;
         first.Clear();
