@@ -134,6 +134,7 @@ inline constexpr DWORD kLightType = 8;
 inline constexpr std::size_t kObjectLightStates = 289;  // u32
 inline constexpr std::size_t kObjectLightField = 297, kObjectLightsField = 305;  // two states, more states
 inline constexpr DWORD kLightStates = 34;
+inline constexpr DWORD kLightFirstState = 30;  // the states counted from it to kLightStates
 inline constexpr std::size_t kObjectLightColours = 472;  // four u16, also the trailer's last 8 bytes
 inline constexpr DWORD kLightColoursInTrailer = 32;
 // Generic command buttons (kind 6): record type 1 without pictures, 2 with.
@@ -144,7 +145,10 @@ inline constexpr std::size_t kObjectCommandField = 305;  // with pictures
 // Text boxes (kind 10, record type 9): one text block per language.
 inline constexpr DWORD kTextBoxType = 9;
 inline constexpr DWORD kTextBlocks = 28;  // far pointer per language
-inline constexpr std::size_t kObjectLines = 299;  // 54 line pointers
+inline constexpr std::size_t kObjectLines = 299;  // kLineCount line pointers
+inline constexpr int kLineCount = 54;
+// Text and time boxes: the record's byte 22 comes back into the object's u16 at 297.
+inline constexpr Carried kBoxColour{head::kColour.record, 297};
 // Time boxes (kind 11, record type 14).
 inline constexpr DWORD kTimeBoxType = 14;
 inline constexpr Carried kTimeItems{27, 299};
@@ -620,7 +624,7 @@ inline constexpr DWORD kTimeSource = 30, kTimeStatus = 32, kTimeBoxFixed = 34;
 inline constexpr DWORD kKind12Type = 13;
 inline constexpr Carried kKind12Picture{26, 299};  // the picture by the name at the object pointer
 // Byte 22 of the kind 12 object; the upload takes every box's byte 22 back there.
-inline constexpr Carried kBoxColour{head::kColour.record, 297};
+inline constexpr Carried kBoxColour = touchcell::kBoxColour;
 static_assert(kTextBlocks == kBoxFixed && kTimeSource + 2 == kTimeStatus && kTimeStatus + 2 == kTimeBoxFixed);
 static_assert(kPushBit3 + 3 == kPushFixed && kIlluminatedPlainBit3 + 3 == kIlluminatedPlainFixed);
 static_assert(kIlluminatedLook + 8 == kIlluminatedGraphicBit3);

@@ -209,7 +209,7 @@ struct Decoder {
 
     DWORD extension(const Rec& rec, Obj& o) const {
         DWORD e = 0;
-        return rec.far(11, e) ? readExtension(image, e, o) : 0;
+        return rec.far(layout::head::kDescriptor, e) ? readExtension(image, e, o) : 0;
     }
     template <std::size_t N>
     void names(DWORD trailer, Obj& o, const std::array<std::size_t, N>& pointers) const {
@@ -224,7 +224,7 @@ struct Decoder {
     void variable(Obj& o, std::size_t pointer, WORD number) const { variableName(project, o, pointer, number); }
     void descriptor(const Rec& rec, Obj& o) const {
         DWORD d = 0;
-        if (rec.far(11, d)) readDescriptor(image, d, o);
+        if (rec.far(layout::head::kDescriptor, d)) readDescriptor(image, d, o);
     }
 
     void key(const Rec& rec, Obj& o) const {
@@ -282,7 +282,7 @@ struct Decoder {
         DWORD e = 0;
         using namespace layout::touchcell;
         const bool twoStates = !rec.far(layout::head::kDescriptor, e) || e - rec.r < 38;
-        o.put32(kObjectLightStates, twoStates ? 2 : rec.u32(kLightStates) - rec.u32(30) + 1);
+        o.put32(kObjectLightStates, twoStates ? 2 : rec.u32(kLightStates) - rec.u32(kLightFirstState) + 1);
         ref(o, kObjectLightField);
         const DWORD trailer = extension(rec, o);
         names(trailer, o, kLightNames);
@@ -583,13 +583,13 @@ struct Decoder {
     }
     void textBox(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
-        o.put8(35, rec.u8(22));
+        o.put8(layout::head::kColour.object, rec.u8(layout::head::kColour.record));
         boxTexts(rec, o);
         extension(rec, o);
     }
     // The lines of each language's text block, merged per line.
     void boxTexts(const Rec& rec, Obj& o) const {
-        constexpr int kSlots = 54;
+        constexpr int kSlots = layout::touchcell::kLineCount;
         const unsigned languages = languageCount(project);
         std::vector<std::vector<std::string>> slots(kSlots, std::vector<std::string>(languages));
         for (unsigned i = 0; i < languages; ++i) {
@@ -617,9 +617,9 @@ struct Decoder {
     void timeBox(const Rec& rec, Obj& o) const {
         using namespace layout::touchcell;
         sharedHead(rec, o);
-        o.put16(297, rec.u8(layout::head::kColour.record));
+        o.put16(kBoxColour.object, rec.u8(kBoxColour.record));
         o.put32(kTimeItems.object, rec.u8(kTimeItems.record));
-        o.put8(173, rec.u8(layout::head::kVariant));
+        o.put8(layout::cellobject::kStyle, rec.u8(layout::head::kVariant));
         o.put8(kTimeMode.object, rec.u8(kTimeMode.record));
         if (rec.u8(kTimeMode.record) & 0x80) ref(o, kObjectTimeField);
         else variable(o, kObjectTimeVariable, rec.u16(kTimeSource));

@@ -701,7 +701,6 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
 
 // --- text boxes, time boxes and kind 13 --------------------------------------
 
-constexpr int kTextBoxLines = 54;
 constexpr std::size_t kLongestLine = 180;
 
 void colourPair(const sPROJECT& project, Record& rec, DWORD at, std::span<const BYTE> object) {
@@ -724,8 +723,9 @@ void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
 
 void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     using namespace recordlayout::touchcell;
-    Record rec = placeRecord(image, start, end, object, kTimeBoxType, byteAt(object, 173), kTimeBoxFixed,
-                             TouchExtension(project, object));
+    const BYTE style = byteAt(object, recordlayout::cellobject::kStyle);
+    Record rec =
+        placeRecord(image, start, end, object, kTimeBoxType, style, kTimeBoxFixed, TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     colourPair(project, rec, 24, object);
     rec.put8(26, byteAt(object, kCellColour));
@@ -773,8 +773,9 @@ WORD FontNumberAt(std::span<const BYTE> object, std::size_t offset) {
 std::vector<BYTE> LanguageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
     std::vector<std::string> lines;
     int highest = 0;
-    for (int k = 0; k < kTextBoxLines; ++k) {
-        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
+    using recordlayout::touchcell::kLineCount, recordlayout::touchcell::kObjectLines;
+    for (int k = 0; k < kLineCount; ++k) {
+        const std::string text = ObjectPointerText(object, kObjectLines + 4 * static_cast<std::size_t>(k));
         std::string line;
         if (!text.empty()) {
             std::vector<char> buffer(text.size() + 2, '\0');
