@@ -1,0 +1,150 @@
+// ReportPavimo prints a project from its menus under real input: a template
+// and a project opened through the File menu's dialogs, Print answered in the
+// program's print dialog and in the system's print dialog, and the document
+// the printer (a print server of the test's own) received read back and
+// compared with the same report printed by an unattended run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "PdfPages.h"
+#include "PrintedReport.h"
+#include "testsupport/PrivateCups.h"
+#include "testsupport/RealInput.h"
+
+namespace reportapptest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The template and the expected report are made in this process, off the
+// screen; the program under test runs on the test's display.
+class ReportPrintMenuTest : public AppFixture {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        win32::setPrintDialogPresenter({});
+        AppFixture::TearDown();
+    }
+    std::string writeReport(const std::string& name) {
+        EXPECT_TRUE(start());
+        printedreport::buildTwoTableSets(*document()->m_pReport);
+        EXPECT_TRUE(document()->SaveTemplateAs(path(name).c_str()));
+        close();
+        return path(name);
+    }
+    // The same template and project printed by an unattended run into a file.
+    std::string printUnattended(const std::string& tpl, const std::string& project) {
+        const std::string pdf = path("expected.pdf");
+        win32::setPrintDialogPresenter(
+            [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
+        win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
+        sendViewCommands = true;
+        EXPECT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
+        app->Run();
+        app->m_pMainWnd = nullptr;
+        app.reset();
+        return pdf;
+    }
+    // Types a path into the file dialog that comes up over the main window.
+    void answerFileDialog(realinput::Window main, const fs::path& file) {
+        const bool shown = realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s);
+        if (!shown) display.screenshot("no-file-dialog");
+        ASSERT_TRUE(shown) << "no file dialog";
+        display.key("ctrl+a");
+        display.type(file.string());
+        display.key("Return");
+        // A project's note about a controller driver the build lacks is answered.
+        const bool back = realinput::Display::waitUntil(
+            [&] {
+                if (display.title(display.activeWindow()) == "Error") display.key("Return");
+                return display.activeWindow() == main;
+            },
+            30s);
+        if (!back) display.screenshot("dialog-stays");
+        ASSERT_TRUE(back) << "the file dialog stays: " << display.title(display.activeWindow());
+    }
+
+    // Before anything asks for a printer: the program finds this server.
+    testsupport::PrivateCups cups;
+    realinput::Display display;
+};
+
+TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplateGives) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string tpl = writeReport("menu.tpl");
+    const std::string project = writeProject("menu.mpr", 3);
+    const std::string expected = printUnattended(tpl, project);
+    ASSERT_GT(pdfpages::pageCount(expected), 2);
+
+    // The program starts on a fresh profile, on the system's default printer.
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+f");
+    display.key("o");  // Open template...
+    answerFileDialog(main, tpl);
+    display.key("alt+f");
+    display.key("p");  // Open project..., the first of two items with that letter
+    display.key("Return");
+    answerFileDialog(main, project);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main).find("menu.mpr") != std::string::npos; },
+                                              60s))
+        << "the project did not open; title: " << display.title(main);
+    display.screenshot("opened");
+
+    // The menu names Ctrl+P, but the program has no shortcuts: the menu's
+    // second item with that letter.
+    display.key("alt+f");
+    display.key("p");
+    display.key("p");
+    display.key("Return");
+    const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(setup, 0u);
+    display.activate(setup);
+    display.screenshot("print-setup");
+    display.key("alt+p");  // &Print
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != setup; }, 30s));
+    // The system's print dialog, on the print server's only printer.
+    const bool asked = realinput::Display::waitUntil([&] { return !display.findWindows("^Print$").empty(); }, 30s);
+    display.screenshot("printer-dialog");
+    ASSERT_TRUE(asked) << "no printer dialog";
+    display.activate(display.findWindows("^Print$").front());
+    display.key("Return");
+
+    const auto documents = cups.documents(1, std::chrono::seconds(120));
+    ASSERT_EQ(documents.size(), 1u) << "the printer received nothing";
+    const std::string printed = documents.front().string();
+    EXPECT_EQ(pdfpages::pageCount(printed), pdfpages::pageCount(expected));
+    const std::vector<std::string> texts = pdfpages::pageTexts(printed), wanted = pdfpages::pageTexts(expected);
+    ASSERT_EQ(texts.size(), wanted.size());
+    for (std::size_t page = 0; page < texts.size(); ++page)
+        EXPECT_EQ(printedreport::squeezed(texts[page]), printedreport::squeezed(wanted[page])) << "page " << page + 1;
+
+    // Printing marks the template changed: closing asks to save it; No.
+    display.activate(main);
+    display.key("alt+F4");
+    const realinput::Window question = display.waitForWindow("^Report$", 30s);
+    ASSERT_NE(question, 0u);
+    display.activate(question);
+    display.key("n");
+    const bool ended = report.waitForExit(30s);
+    if (!ended) display.screenshot("still-running");
+    ASSERT_TRUE(ended) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace reportapptest
