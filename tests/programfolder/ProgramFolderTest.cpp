@@ -17,7 +17,7 @@
 #include "images/RomOptions.h"
 #include "keypad/KeyCodes.h"
 #include "keypad/ModelSheet.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "panelfiles/PanelMap.h"
 #include "rpproject/CDisplaysInfo.h"
 #include "testsupport/FreeTypeReader.h"

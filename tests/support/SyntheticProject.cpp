@@ -8,7 +8,7 @@
 
 #include "MultiLangDefaults.h"
 #include "StringFolder.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "sFOLDER.h"
 #include "testsupport/DataFields.h"
 #include "testsupport/ProjectBlocks.h"

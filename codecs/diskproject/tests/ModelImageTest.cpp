@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TestProject.h"
-#include "model/BitmapData.h"
-#include "model/PanelDisplayData.h"
-#include "model/ProjectChunks.h"
-#include "model/ProjectImage.h"
+#include "model/pages/BitmapData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/chunks/ProjectChunks.h"
+#include "model/chunks/ProjectImage.h"
 #include "sBITMAPENTRY.h"
 #include "sDISPLAYREC.h"
 #include "sPROJECT.h"

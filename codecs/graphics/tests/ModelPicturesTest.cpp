@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GraphicsTestProject.h"
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "sBITMAPENTRY.h"
 
 namespace {

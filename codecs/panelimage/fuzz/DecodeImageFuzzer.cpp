@@ -13,7 +13,7 @@
 #include "CodecSupport.h"
 #include "DecodingPass.h"
 #include "P32SAVEGET.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"

@@ -10,7 +10,7 @@
 
 #include "CodecSupport.h"
 #include "CodecTestSupport.h"
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "sBITMAPENTRY.h"
 #include "testsupport/TestDibs.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/PanelData.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "panelfiles/DisplayTables.h"
 #include "testsupport/TempFolder.h"
 #include "win32/messagebox.h"

@@ -10,7 +10,7 @@
 
 #include "encoding/ImagePreparation.h"
 #include "encoding/MirTTFMLStr.h"
-#include "model/StaticText.h"
+#include "model/text/StaticText.h"
 #include "model/touch/PushTouchCellData.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

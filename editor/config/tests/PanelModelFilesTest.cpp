@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

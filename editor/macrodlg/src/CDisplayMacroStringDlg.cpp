@@ -3,7 +3,7 @@
 #include "MacroEditorIds.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "macrodlg/ProjectLanguages.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/services/EditorState.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelDescription.h"

@@ -8,7 +8,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
 #include "macrodlg/CMacroParamDlgBase.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/macros/MacroEditorRules.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"

@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgAttribute.h"
 
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/macros/AttributePrimitive.h"
 #include "model/services/PanelDescription.h"
 #include "resource.h"

@@ -4,7 +4,7 @@
 #include "afxui/CPropertySheet.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/macros/KeyConfiguration.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "win32/module.h"

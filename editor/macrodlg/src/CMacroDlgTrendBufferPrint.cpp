@@ -1,7 +1,7 @@
 #include "macrodlg/CMacroDlgTrendBufferPrint.h"
 
 #include "MacroEditorIds.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/services/TrendCommandHost.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "MacroEditorIds.h"
 #include "afxui/CWinApp.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/macros/TrendPrimitives.h"
 #include "model/services/LanguageHost.h"
 #include "win32ui/styles.h"

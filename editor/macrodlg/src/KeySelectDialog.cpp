@@ -4,7 +4,7 @@
 
 #include "MacroEditorIds.h"
 #include "macrodlg/KeySelect.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/services/PanelDisplayProperties.h"
 #include "win32/module.h"
 #include "win32ui/dialog.h"

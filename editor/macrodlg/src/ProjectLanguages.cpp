@@ -1,6 +1,6 @@
 #include "macrodlg/ProjectLanguages.h"
 
-#include "model/MLImp.h"
+#include "model/project/MLImp.h"
 #include "model/services/PavimoDoc.h"
 
 namespace macrodlg {

@@ -12,7 +12,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
 #include "macrodlg/MacroParamDialogSet.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/services/MacroCommandHost.h"

@@ -9,7 +9,7 @@
 
 #include "macrodlg/CMacroDlgAddMacro.h"
 #include "macrodlg/MacroParamDialogSet.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveKinds.h"

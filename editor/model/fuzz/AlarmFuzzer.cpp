@@ -10,8 +10,8 @@
 #include "ModelTestSupport.h"
 #include "ProjectRecordOffsets.h"
 #include "StringFolder.h"
-#include "model/PanelDisplayData.h"
-#include "model/ProjectImageRelease.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/chunks/ProjectImageRelease.h"
 #include "model/alarms/AlarmData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

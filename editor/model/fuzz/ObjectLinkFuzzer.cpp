@@ -8,8 +8,8 @@
 
 #include "ModelTestSupport.h"
 #include "ProjectBlockInputs.h"
-#include "model/ObjectLinks.h"
-#include "model/ShapeData.h"
+#include "model/chunks/ObjectLinks.h"
+#include "model/pages/ShapeData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -9,7 +9,7 @@
 
 #include "ModelTestSupport.h"
 #include "ProjectBlockInputs.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/ProtocolHost.h"

@@ -11,8 +11,8 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
-#include "model/EditBuffer.h"
-#include "model/StaticTextVector.h"
+#include "model/project/EditBuffer.h"
+#include "model/text/StaticTextVector.h"
 #include "model/services/PanelDescription.h"
 #include "win32/memory.h"
 

@@ -11,7 +11,7 @@
 #include "ModelTestSupport.h"
 #include "ProjectRecordOffsets.h"
 #include "StringFolder.h"
-#include "model/ProjectImageRelease.h"
+#include "model/chunks/ProjectImageRelease.h"
 #include "model/alarms/AlarmData.h"
 
 using projectrecord::readField;

@@ -7,7 +7,7 @@
 
 #include "CorpusFiles.h"
 #include "ProjectBlockInputs.h"
-#include "model/ObjectLinks.h"
+#include "model/chunks/ObjectLinks.h"
 
 namespace {
 

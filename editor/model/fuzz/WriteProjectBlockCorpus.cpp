@@ -8,7 +8,7 @@
 
 #include "CorpusFiles.h"
 #include "ProjectBlockInputs.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/network/NetNodeImp.h"
 
 namespace {

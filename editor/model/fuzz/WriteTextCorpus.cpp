@@ -11,8 +11,8 @@
 #include "TextInputs.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
-#include "model/EditBuffer.h"
-#include "model/StaticText.h"
+#include "model/project/EditBuffer.h"
+#include "model/text/StaticText.h"
 
 namespace {
 

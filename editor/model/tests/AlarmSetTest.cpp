@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "AlarmTestSupport.h"
-#include "model/ProjectImageRelease.h"
+#include "model/chunks/ProjectImageRelease.h"
 #include "model/alarms/AlarmData.h"
 #include "model/alarms/AlarmGroupData.h"
 

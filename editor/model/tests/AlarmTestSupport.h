@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "ModelTestSupport.h"
 #include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmRecords.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ModelTestSupport.h"
-#include "model/BitmapData.h"
-#include "model/DibLayout.h"
-#include "model/StaticText.h"
+#include "model/pages/BitmapData.h"
+#include "model/pages/DibLayout.h"
+#include "model/text/StaticText.h"
 #include "model/services/PictureServices.h"
 #include "win32/memory.h"
 

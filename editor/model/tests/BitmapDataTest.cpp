@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "ModelTestSupport.h"
-#include "model/BitmapData.h"
-#include "model/PageVector.h"
-#include "model/ProjectImage.h"
+#include "model/pages/BitmapData.h"
+#include "model/pages/PageVector.h"
+#include "model/chunks/ProjectImage.h"
 #include "afx/Exceptions.h"
 #include "win32/memory.h"
 

@@ -5,9 +5,9 @@
 
 #include "CLightMLStringBasic.h"
 #include "ModelTestSupport.h"
-#include "model/CharShapeData.h"
-#include "model/ShapeData.h"
-#include "model/StaticTextRecord.h"
+#include "model/pages/CharShapeData.h"
+#include "model/pages/ShapeData.h"
+#include "model/text/StaticTextRecord.h"
 #include "model/services/PanelDisplayProperties.h"
 #include "model/services/PanelTextHost.h"
 #include "win32/memory.h"

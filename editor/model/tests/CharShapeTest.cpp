@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
-#include "model/CharShapeData.h"
+#include "model/pages/CharShapeData.h"
 
 namespace {
 

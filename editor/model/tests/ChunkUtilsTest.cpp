@@ -7,7 +7,7 @@
 #include "ModelTestSupport.h"
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
-#include "model/ChunkUtils.h"
+#include "model/chunks/ChunkUtils.h"
 #include "win32/memory.h"
 
 namespace {

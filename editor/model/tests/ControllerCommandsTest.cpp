@@ -15,7 +15,7 @@
 #include "StringFolder.h"
 #include "StringFolderEntry.h"
 #include "StringFolderHost.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/RefField.h"
 #include "model/macros/KeyMacroTables.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "testsupport/TempFolder.h"
-#include "model/Crc32Dynamic.h"
+#include "model/chunks/Crc32Dynamic.h"
 #include "win32/memory.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
-#include "model/ChunkNumbering.h"
-#include "model/DataChunk.h"
-#include "model/TypeTags.h"
+#include "model/chunks/ChunkNumbering.h"
+#include "model/chunks/DataChunk.h"
+#include "model/project/TypeTags.h"
 
 namespace {
 

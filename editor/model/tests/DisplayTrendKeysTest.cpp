@@ -13,7 +13,7 @@
 #include "StringFolder.h"
 #include "StringFolderEntry.h"
 #include "StringFolderHost.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/macros/KeyConfiguration.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/MacroEditorRules.h"

@@ -5,12 +5,12 @@
 #include <random>
 
 #include "ModelTestSupport.h"
-#include "model/CellLayerCodec.h"
-#include "model/EditBuffer.h"
-#include "model/FontData.h"
+#include "model/pages/CellLayerCodec.h"
+#include "model/project/EditBuffer.h"
+#include "model/text/FontData.h"
 #include "sBITMAPENTRY.h"
-#include "model/PageLayers.h"
-#include "model/ProjectImage.h"
+#include "model/pages/PageLayers.h"
+#include "model/chunks/ProjectImage.h"
 #include "win32/memory.h"
 
 namespace {

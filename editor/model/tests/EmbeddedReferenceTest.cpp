@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
-#include "model/ShapeData.h"
+#include "model/pages/ShapeData.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
-#include "model/ChunkUtils.h"
-#include "model/CharShapeData.h"
+#include "model/chunks/ChunkUtils.h"
+#include "model/pages/CharShapeData.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/FieldRecVector.h"
 #include "model/fields/FieldRecord.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ModelTestSupport.h"
-#include "model/FontData.h"
-#include "model/TTFData.h"
+#include "model/text/FontData.h"
+#include "model/text/TTFData.h"
 #include "win32/memory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
-#include "model/GroupData.h"
+#include "model/project/GroupData.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
-#include "model/LanguagePageTables.h"
-#include "model/PageLayers.h"
-#include "model/ProjectImage.h"
+#include "model/text/LanguagePageTables.h"
+#include "model/pages/PageLayers.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/services/LanguageHost.h"
 #include "win32/memory.h"
 

@@ -4,10 +4,10 @@
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
-#include "model/MLImp.h"
-#include "model/SVGDataChunk.h"
-#include "model/PageLayers.h"
-#include "model/ProjectImage.h"
+#include "model/project/MLImp.h"
+#include "model/chunks/SVGDataChunk.h"
+#include "model/pages/PageLayers.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/services/LanguageHost.h"
 #include "win32/memory.h"
 

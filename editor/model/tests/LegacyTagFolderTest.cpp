@@ -10,7 +10,7 @@
 #include "StringFolderEntry.h"
 #include "StringFolderHost.h"
 #include "TagFolder.h"
-#include "model/OldTagFolder.h"
+#include "model/project/OldTagFolder.h"
 #include "model/services/TagServices.h"
 #include "sPROJECT.h"
 #include "sTAGREC.h"

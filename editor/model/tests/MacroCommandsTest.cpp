@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/PageData.h"
-#include "model/PanelDisplayData.h"
+#include "model/pages/PageData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/PrimitiveDataVector.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/ObDataChunkVector.h"
+#include "model/chunks/ObDataChunkVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/ObjectGroup.h"
 #include "model/services/ControllerMgr.h"

@@ -9,9 +9,9 @@
 
 #include "ModelTestSupport.h"
 #include "NetworkFolder.h"
-#include "model/ForthTransferData.h"
-#include "model/PanelDisplayData.h"
-#include "model/SecProtocolData.h"
+#include "model/project/ForthTransferData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/ProtocolHost.h"
 #include "model/services/TagServices.h"

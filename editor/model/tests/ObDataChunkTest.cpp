@@ -5,8 +5,8 @@
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
-#include "model/ChunkNumbering.h"
-#include "model/ModelStrings.h"
+#include "model/chunks/ChunkNumbering.h"
+#include "model/project/ModelStrings.h"
 #include "win32/messagebox.h"
 #include "model/services/DisplayRecordPanel.h"
 #include "model/touch/TouchCellData.h"

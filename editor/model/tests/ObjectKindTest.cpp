@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/BitmapData.h"
-#include "model/GroupData.h"
-#include "model/ShapeData.h"
-#include "model/StaticText.h"
+#include "model/pages/BitmapData.h"
+#include "model/project/GroupData.h"
+#include "model/pages/ShapeData.h"
+#include "model/text/StaticText.h"
 #include "model/fields/FieldKinds.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
-#include "model/PageData.h"
-#include "model/ProjectImage.h"
+#include "model/pages/PageData.h"
+#include "model/chunks/ProjectImage.h"
 #include "testsupport/Mutations.h"
 #include "win32/memory.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/PageVector.h"
-#include "model/ShapeData.h"
+#include "model/pages/PageVector.h"
+#include "model/pages/ShapeData.h"
 #include "model/fields/NumericFields.h"
 #include "model/touch/TextBoxData.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
-#include "model/BitmapData.h"
-#include "model/PageData.h"
-#include "model/ShapeData.h"
-#include "model/StaticText.h"
+#include "model/pages/BitmapData.h"
+#include "model/pages/PageData.h"
+#include "model/pages/ShapeData.h"
+#include "model/text/StaticText.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/NumericFields.h"
 #include "win32/memory.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "ModelTestSupport.h"
-#include "model/PanelDisplayData.h"
-#include "model/PanelFile.h"
-#include "model/ProjectChunks.h"
-#include "model/ProjectImage.h"
-#include "model/TargetSetupData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/PanelFile.h"
+#include "model/chunks/ProjectChunks.h"
+#include "model/chunks/ProjectImage.h"
+#include "model/project/TargetSetupData.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 

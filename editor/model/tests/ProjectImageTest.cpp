@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
-#include "model/PageData.h"
-#include "model/ProjectImage.h"
+#include "model/pages/PageData.h"
+#include "model/chunks/ProjectImage.h"
 #include "win32/memory.h"
 
 namespace {

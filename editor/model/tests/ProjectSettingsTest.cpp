@@ -11,9 +11,9 @@
 #include "ReservedPassword.h"
 #include "StringFolder.h"
 #include "StringFolderEntry.h"
-#include "model/PanelDisplayData.h"
-#include "model/PanelRPTData.h"
-#include "model/PasswordData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/PanelRPTData.h"
+#include "model/project/PasswordData.h"
 #include "win32/memory.h"
 
 namespace {

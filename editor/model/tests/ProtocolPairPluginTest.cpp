@@ -9,8 +9,8 @@
 
 #include "ModelTestSupport.h"
 #include "mec/MECPlcDriver.h"
-#include "model/PanelDisplayData.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/services/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 

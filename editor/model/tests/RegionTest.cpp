@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
-#include "model/Region.h"
+#include "model/project/Region.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <map>
 
 #include "ModelTestSupport.h"
-#include "model/DriverPairRules.h"
-#include "model/PanelDisplayData.h"
-#include "model/PanelFile.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/DriverPairRules.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/PanelFile.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/services/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 #include "win32/ini.h"

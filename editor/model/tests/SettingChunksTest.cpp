@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ModelTestSupport.h"
-#include "model/AlarmOptions.h"
-#include "model/ForthTransferData.h"
+#include "model/alarms/AlarmOptions.h"
+#include "model/project/ForthTransferData.h"
 #include "win32/memory.h"
 
 namespace {

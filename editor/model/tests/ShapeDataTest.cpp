@@ -3,9 +3,9 @@
 #include <array>
 
 #include "ModelTestSupport.h"
-#include "model/EditBuffer.h"
-#include "model/PageVector.h"
-#include "model/ShapeData.h"
+#include "model/project/EditBuffer.h"
+#include "model/pages/PageVector.h"
+#include "model/pages/ShapeData.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "TextTestSupport.h"
-#include "model/EditBuffer.h"
-#include "model/StaticText.h"
-#include "model/StaticTextVector.h"
+#include "model/project/EditBuffer.h"
+#include "model/text/StaticText.h"
+#include "model/text/StaticTextVector.h"
 
 namespace {
 

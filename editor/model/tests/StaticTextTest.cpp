@@ -5,10 +5,10 @@
 
 #include "CLightMLStringBasic.h"
 #include "TextTestSupport.h"
-#include "model/SVGDataChunk.h"
-#include "model/StaticText.h"
-#include "model/StaticTextVector.h"
-#include "model/TouchCellVector.h"
+#include "model/chunks/SVGDataChunk.h"
+#include "model/text/StaticText.h"
+#include "model/text/StaticTextVector.h"
+#include "model/touch/TouchCellVector.h"
 #include "model/touch/TextBoxData.h"
 #include "win32/memory.h"
 

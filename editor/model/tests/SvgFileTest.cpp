@@ -10,8 +10,8 @@
 #include "SVGNumber.h"
 #include "XMLBuffer.h"
 #include "testsupport/TempFolder.h"
-#include "model/SVGDataChunkVector.h"
-#include "model/ShapeData.h"
+#include "model/chunks/SVGDataChunkVector.h"
+#include "model/pages/ShapeData.h"
 #include "win32/memory.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "GdiTextDevice.h"
-#include "model/StaticText.h"
-#include "model/TextOutUtil.h"
+#include "model/text/StaticText.h"
+#include "model/text/TextOutUtil.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "model/TextLayout.h"
-#include "model/TextOutUtil.h"
+#include "model/text/TextLayout.h"
+#include "model/text/TextOutUtil.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "CLightMLStringBasic.h"
 #include "sTOUCHARCHIVE.h"
 #include "ModelTestSupport.h"
-#include "model/SVGDataChunk.h"
+#include "model/chunks/SVGDataChunk.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"

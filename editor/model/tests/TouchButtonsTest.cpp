@@ -11,7 +11,7 @@
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
-#include "model/ObDataChunkVector.h"
+#include "model/chunks/ObDataChunkVector.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/services/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"

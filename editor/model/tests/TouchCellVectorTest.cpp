@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
-#include "model/TouchCellVector.h"
+#include "model/touch/TouchCellVector.h"
 
 namespace {
 

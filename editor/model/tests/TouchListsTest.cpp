@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ModelTestSupport.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/InternalVarList.h"

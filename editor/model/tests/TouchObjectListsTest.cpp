@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/InternalVarList.h"

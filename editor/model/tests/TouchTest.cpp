@@ -5,7 +5,7 @@
 #include "ModelTestSupport.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchKinds.h"
 #include "sTIMEBOXREC.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ProjectRecordOffsets.h"
-#include "model/TransferPlcData.h"
+#include "model/project/TransferPlcData.h"
 #include "model/services/TransferJobHost.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

@@ -6,7 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/services/TagServices.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchFolderData.h"

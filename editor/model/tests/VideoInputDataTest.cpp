@@ -9,9 +9,9 @@
 
 #include "ModelTestSupport.h"
 #include "afx/CArchive.h"
-#include "model/PageData.h"
-#include "model/PageVector.h"
-#include "model/VideoInputData.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/project/VideoInputData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "win32/memory.h"

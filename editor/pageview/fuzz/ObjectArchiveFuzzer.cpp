@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ChunkArchiveContent content;

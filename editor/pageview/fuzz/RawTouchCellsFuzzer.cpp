@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pageview/RawTouchPaste.h"
+#include "pageview/clipboard/RawTouchPaste.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& touch : ReadRawTouchCells(std::span<const BYTE>(data, size), 2)) (void)touch->GetRect();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/StaticText.h"
+#include "model/text/StaticText.h"
 #include "model/fields/DynGraphicField.h"
 #include "model/touch/TimeBoxData.h"
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 
 namespace {
 

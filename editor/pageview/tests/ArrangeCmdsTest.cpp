@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PageEditFixture.h"
-#include "pageview/ArrangeCmds.h"
+#include "pageview/commands/ArrangeCmds.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ TEST_F(ArrangeCmdsTest, UngroupingAndUndoGiveEachGroupItsOwnMembers) {
 
 }  // namespace
 
-#include "model/ShapeData.h"
-#include "model/StaticText.h"
+#include "model/pages/ShapeData.h"
+#include "model/text/StaticText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "PageEditFixture.h"
-#include "pageview/ContextMenus.h"
-#include "pageview/ObjectKindTable.h"
-#include "pageview/PageEditStrings.h"
+#include "pageview/views/ContextMenus.h"
+#include "pageview/objects/ObjectKindTable.h"
+#include "pageview/commands/PageEditStrings.h"
 #include "win32ui/testing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "NetworkFolder.h"
-#include "pageview/ControllerSetupCmds.h"
+#include "pageview/commands/ControllerSetupCmds.h"
 #include "win32/memory.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "PageCmdTestHost.h"
 #include "model/alarms/AlarmBlock.h"
-#include "pageview/JobBlockCmds.h"
+#include "pageview/commands/JobBlockCmds.h"
 
 using pagecmdtest::FakePageHost;
 

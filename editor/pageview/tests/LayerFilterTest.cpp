@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
-#include "pageview/LayerFilter.h"
+#include "pageview/objects/LayerFilter.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "PageEditFixture.h"
-#include "pageview/LayerCmds.h"
-#include "pageview/LayersDlg.h"
-#include "pageview/NotificationCmds.h"
-#include "pageview/PageEditStrings.h"
+#include "pageview/commands/LayerCmds.h"
+#include "pageview/dialogs/LayersDlg.h"
+#include "pageview/commands/NotificationCmds.h"
+#include "pageview/commands/PageEditStrings.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
 #include "win32/messagebox.h"

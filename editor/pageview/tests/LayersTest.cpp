@@ -2,7 +2,7 @@
 
 #include "PageEditFixture.h"
 #include "afx/CString.h"
-#include "pageview/LayerCmds.h"
+#include "pageview/commands/LayerCmds.h"
 
 namespace {
 

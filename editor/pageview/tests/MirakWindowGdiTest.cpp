@@ -7,11 +7,11 @@
 #include <string>
 
 #include "draw/PanelColours.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "PanelSettingsFolder.h"
-#include "model/PanelFile.h"
-#include "pageview/MirakWindow.h"
-#include "pageview/PanelDisplayGdi.h"
+#include "model/panel/PanelFile.h"
+#include "pageview/views/MirakWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 

@@ -11,14 +11,14 @@
 #include <set>
 #include <string>
 
-#include "model/FontData.h"
-#include "model/PanelDisplayData.h"
+#include "model/text/FontData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "ModelTestSupport.h"
 #include "PanelSettingsFolder.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "model/services/PavimoDoc.h"
-#include "pageview/MirakWindow.h"
-#include "pageview/PanelDisplayGdi.h"
+#include "pageview/views/MirakWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
 #include "win32/registry.h"

@@ -7,9 +7,9 @@
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
 #include "afxui/afxwin.h"
-#include "pageview/KeyBlockSelector.h"
-#include "pageview/ObTrackers.h"
-#include "pageview/PageViewFrameLink.h"
+#include "pageview/trackers/KeyBlockSelector.h"
+#include "pageview/trackers/ObTrackers.h"
+#include "pageview/views/PageViewFrameLink.h"
 #include "win32ui/messages.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "ModelTestSupport.h"
 #include "afxui/COleDataSource.h"
-#include "model/GroupData.h"
-#include "model/StaticText.h"
+#include "model/project/GroupData.h"
+#include "model/text/StaticText.h"
 #include "model/fields/FieldKinds.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TouchKinds.h"
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 
 namespace {
 

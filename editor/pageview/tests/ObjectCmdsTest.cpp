@@ -2,13 +2,13 @@
 
 #include "PageEditFixture.h"
 #include "afx/CString.h"
-#include "model/StaticText.h"
+#include "model/text/StaticText.h"
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/NumericFields.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/services/FieldKindHost.h"
-#include "pageview/ObjectCmds.h"
+#include "pageview/commands/ObjectCmds.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "PageEditFixture.h"
 #include "model/fields/NumericFields.h"
-#include "pageview/ObjectInsertion.h"
-#include "model/StaticText.h"
-#include "pageview/ObjectCmds.h"
-#include "pageview/ObjectKindTable.h"
+#include "pageview/commands/ObjectInsertion.h"
+#include "model/text/StaticText.h"
+#include "pageview/commands/ObjectCmds.h"
+#include "pageview/objects/ObjectKindTable.h"
 #include "win32ui/testing.h"
 #include "win32/messagebox.h"
 

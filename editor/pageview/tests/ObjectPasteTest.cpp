@@ -8,8 +8,8 @@
 #include "model/macros/PrimitiveDataVector.h"
 
 #include "PageEditFixture.h"
-#include "pageview/ObjectCmds.h"
-#include "pageview/ObjectPaste.h"
+#include "pageview/commands/ObjectCmds.h"
+#include "pageview/clipboard/ObjectPaste.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/PageVector.h"
-#include "model/TransferPlcData.h"
+#include "model/pages/PageVector.h"
+#include "model/project/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "pageview/PageCmdHost.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/commands/PageCmdHost.h"
+#include "pageview/views/PanelWindow.h"
 
 namespace pagecmdtest {
 

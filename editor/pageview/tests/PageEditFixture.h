@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/ChunkNumbering.h"
-#include "model/DEntryData.h"
-#include "model/GroupData.h"
-#include "model/PageData.h"
-#include "pageview/PageCmdHost.h"
+#include "model/chunks/ChunkNumbering.h"
+#include "model/project/DEntryData.h"
+#include "model/project/GroupData.h"
+#include "model/pages/PageData.h"
+#include "pageview/commands/PageCmdHost.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "pageview/PageEditHost.h"
-#include "pageview/NotificationCmds.h"
+#include "pageview/commands/PageEditHost.h"
+#include "pageview/commands/NotificationCmds.h"
 
 class FakePageHost;
 

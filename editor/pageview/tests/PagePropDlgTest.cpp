@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "PageCmdTestHost.h"
-#include "pageview/PagePropDlg.h"
-#include "pageview/PagePropIds.h"
+#include "pageview/dialogs/PagePropDlg.h"
+#include "pageview/dialogs/PagePropIds.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/droptarget.h"

@@ -8,21 +8,21 @@
 #include <memory>
 
 #include "PageViewPanelFixture.h"
-#include "model/ShapeData.h"
+#include "model/pages/ShapeData.h"
 #include "model/fields/NumericFields.h"
-#include "pageview/ArrangeCmds.h"
-#include "pageview/LayerCmds.h"
-#include "pageview/ObjectCmds.h"
-#include "pageview/PageCmds.h"
-#include "pageview/PageEditStrings.h"
+#include "pageview/commands/ArrangeCmds.h"
+#include "pageview/commands/LayerCmds.h"
+#include "pageview/commands/ObjectCmds.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/commands/PageEditStrings.h"
 #include "controls/SpecialCharacterPicker.h"
-#include "pageview/PageView.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PageView.h"
+#include "pageview/views/PanelWindow.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"
 #include "win32/memory.h"
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 #include <cstring>
 
 class PageViewCommandsTest : public PageViewPanelTest {

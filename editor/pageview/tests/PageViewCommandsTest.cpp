@@ -1,11 +1,11 @@
 // The page view's menu commands, routed as the frame routes them: their
 // enabling, and the object commands they give the document.
 #include "PageViewCommandsFixture.h"
-#include "model/SpecialPages.h"
-#include "model/BitmapData.h"
-#include "model/StaticText.h"
-#include "pageview/PageDropTarget.h"
-#include "pageview/RawTouchPaste.h"
+#include "model/pages/SpecialPages.h"
+#include "model/pages/BitmapData.h"
+#include "model/text/StaticText.h"
+#include "pageview/clipboard/PageDropTarget.h"
+#include "pageview/clipboard/RawTouchPaste.h"
 #include "model/touch/TouchKinds.h"
 #include "../fuzz/RawTouchRecords.h"
 

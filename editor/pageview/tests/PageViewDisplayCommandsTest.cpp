@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "PageViewCommandsFixture.h"
-#include "model/PanelFile.h"
-#include "pageview/PageCmdHost.h"
-#include "pageview/PageCmds.h"
-#include "pageview/ViewCommandIds.h"
-#include "pageview/ViewPlacement.h"
+#include "model/panel/PanelFile.h"
+#include "pageview/commands/PageCmdHost.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/views/ViewCommandIds.h"
+#include "pageview/views/ViewPlacement.h"
 #include "win32/ini.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/fontdialog.h"

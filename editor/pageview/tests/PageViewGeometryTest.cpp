@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PageEditFixture.h"
-#include "pageview/ArrangeSelection.h"
-#include "pageview/PageViewGeometry.h"
+#include "pageview/trackers/ArrangeSelection.h"
+#include "pageview/views/PageViewGeometry.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // text alignment, the objects' own commands) and on one selected object
 // (its edit, conversion to text, its key macro).
 #include "PageViewCommandsFixture.h"
-#include "model/StaticText.h"
+#include "model/text/StaticText.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/touch/OldTouchCellData.h"
-#include "pageview/ColourButtons.h"
-#include "pageview/ViewCommandIds.h"
+#include "pageview/views/ColourButtons.h"
+#include "pageview/views/ViewCommandIds.h"
 #include "sOLDTOUCHREC.h"
 
 namespace {

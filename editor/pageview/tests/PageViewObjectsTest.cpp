@@ -2,9 +2,9 @@
 
 #include "PageEditFixture.h"
 #include "model/fields/NumericFields.h"
-#include "pageview/LayerCmds.h"
-#include "pageview/ObjectCmds.h"
-#include "pageview/PageViewObjects.h"
+#include "pageview/commands/LayerCmds.h"
+#include "pageview/commands/ObjectCmds.h"
+#include "pageview/views/PageViewObjects.h"
 
 namespace {
 

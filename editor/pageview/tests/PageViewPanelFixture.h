@@ -9,9 +9,9 @@
 
 #include "PageEditFixture.h"
 #include "afxui/afxwin.h"
-#include "pageview/PageView.h"
-#include "pageview/LayerCmds.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PageView.h"
+#include "pageview/commands/LayerCmds.h"
+#include "pageview/views/PanelWindow.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "testsupport/TempFolder.h"
 
 class PanelSettingsFolder {

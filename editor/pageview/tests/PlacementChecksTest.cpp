@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
-#include "pageview/PlacementChecks.h"
-#include "pageview/TextOverBitmap.h"
+#include "pageview/trackers/PlacementChecks.h"
+#include "pageview/views/TextOverBitmap.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "NetworkFolder.h"
-#include "pageview/SetupCmds.h"
+#include "pageview/commands/SetupCmds.h"
 
 namespace {
 

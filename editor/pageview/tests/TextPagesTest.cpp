@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "StringFolder.h"
-#include "model/CellLayerCodec.h"
-#include "model/PageLayers.h"
-#include "model/ProjectImage.h"
-#include "pageview/TextPages.h"
+#include "model/pages/CellLayerCodec.h"
+#include "model/pages/PageLayers.h"
+#include "model/chunks/ProjectImage.h"
+#include "pageview/views/TextPages.h"
 #include "sPASSWORDREC.h"
 #include "win32/memory.h"
 
@@ -251,10 +251,10 @@ TEST(CellMarksTest, TouchAreasGetACheckerboard) {
 
 }  // namespace
 
-#include "model/PageData.h"
-#include "model/PageVector.h"
-#include "model/SpecialPages.h"
-#include "model/StaticText.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/pages/SpecialPages.h"
+#include "model/text/StaticText.h"
 #include "model/touch/PushTouchCellData.h"
 #include "tagFIELDREC.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/PageVector.h"
+#include "model/pages/PageVector.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
-#include "pageview/TrendBufferSetupCmd.h"
+#include "pageview/commands/TrendBufferSetupCmd.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // The editor program.
-#include "shell/PavimoMain.h"
+#include "shell/app/PavimoMain.h"
 
 int main(int argc, char** argv) { return PavimoMain(argc, argv); }

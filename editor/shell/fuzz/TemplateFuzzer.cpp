@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/TemplateContainer.h"
+#include "shell/app/TemplateContainer.h"
 
 namespace {
 

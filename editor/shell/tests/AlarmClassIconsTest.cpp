@@ -10,9 +10,9 @@
 #include "EditorFixture.h"
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmData.h"
-#include "shell/ProjectWkspWnd.h"
+#include "shell/frame/ProjectWkspWnd.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 

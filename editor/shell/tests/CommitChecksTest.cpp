@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "sPAGEITEMTABLE.h"
-#include "shell/CommitChecks.h"
+#include "shell/document/CommitChecks.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"

@@ -10,8 +10,8 @@
 
 #include "TouchProjectFixture.h"
 #include "controllers/KeptProtocolModule.h"
-#include "shell/Managers.h"
-#include "shell/ShellCommands.h"
+#include "shell/app/Managers.h"
+#include "shell/document/ShellCommands.h"
 #include "win32/module.h"
 #include "win32ui/testing.h"
 

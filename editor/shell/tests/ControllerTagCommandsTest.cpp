@@ -9,7 +9,7 @@
 #include "TouchProjectFixture.h"
 #include "mdb/MDCNetNodePage.h"
 #include "mec/MECPlcDriver.h"
-#include "model/TransferPlcData.h"
+#include "model/project/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
 #include "model/macros/MacroKeyData.h"
@@ -20,10 +20,10 @@
 #include "model/touch/TrendBufferVector.h"
 #include "sTRENDBUFREC.h"
 #include "model/services/TagServices.h"
-#include "shell/DocumentChunks.h"
-#include "shell/Managers.h"
-#include "shell/ShellCommands.h"
-#include "shell/TagValMgr.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/app/Managers.h"
+#include "shell/document/ShellCommands.h"
+#include "shell/project/TagValMgr.h"
 #include "win32ui/testing.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/menus.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/ChunkNumbering.h"
-#include "model/ProjectImage.h"
-#include "model/ShapeData.h"
-#include "model/StaticText.h"
-#include "shell/DocumentLoad.h"
+#include "model/chunks/ChunkNumbering.h"
+#include "model/chunks/ProjectImage.h"
+#include "model/pages/ShapeData.h"
+#include "model/text/StaticText.h"
+#include "shell/document/DocumentLoad.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 

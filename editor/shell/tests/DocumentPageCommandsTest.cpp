@@ -13,13 +13,13 @@
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "sACTION.h"
-#include "pageview/PageCmds.h"
-#include "pageview/PageView.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/views/PageView.h"
 #include "text/SpecialCharacters.h"
-#include "shell/DocumentChunks.h"
-#include "shell/Managers.h"
-#include "shell/PageMgr.h"
-#include "shell/PavimoDoc.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PageMgr.h"
+#include "shell/document/PavimoDoc.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 
 #include "EditorFixture.h"
 #include "graphics/SVGOb.h"
-#include "model/PageData.h"
-#include "model/ProjectChunks.h"
-#include "model/ShapeData.h"
-#include "pageview/ObjectCmds.h"
-#include "pageview/ObjectKindTable.h"
-#include "pageview/PageView.h"
-#include "pageview/ViewPlacement.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "model/pages/PageData.h"
+#include "model/chunks/ProjectChunks.h"
+#include "model/pages/ShapeData.h"
+#include "pageview/commands/ObjectCmds.h"
+#include "pageview/objects/ObjectKindTable.h"
+#include "pageview/views/PageView.h"
+#include "pageview/views/ViewPlacement.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 
 namespace {
 

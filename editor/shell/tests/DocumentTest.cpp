@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/macros/PrimitiveDataVector.h"
-#include "pageview/NotificationCmds.h"
-#include "pageview/PageCmds.h"
-#include "shell/MainFrame.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
-#include "shell/Views.h"
+#include "pageview/commands/NotificationCmds.h"
+#include "pageview/commands/PageCmds.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
+#include "shell/frame/Views.h"
 #include "win32/ini.h"
 #include "win32/path.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "mec/CPlcInfoList.h"
 #include "sDISPLAYREC.h"
-#include "shell/DocumentChunks.h"
-#include "shell/Managers.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ProjectData.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/project/ProjectData.h"
+#include "shell/document/ShellCommands.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
 

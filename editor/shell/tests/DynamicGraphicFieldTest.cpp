@@ -18,12 +18,12 @@
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "mec/CFileListTree.h"
-#include "model/BitmapData.h"
-#include "model/PageData.h"
+#include "model/pages/BitmapData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/DynGraphicField.h"
-#include "pageview/PageView.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "pageview/views/PageView.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "afxui/CFileDialog.h"
 #include "testsupport/FileDialogAnswer.h"
 #include "testsupport/TempFolder.h"
-#include "shell/MainFrame.h"
-#include "shell/PavimoApp.h"
-#include "shell/PavimoDoc.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/app/PavimoApp.h"
+#include "shell/document/PavimoDoc.h"
 #include "win32/path.h"
 #include "win32ui/testing.h"
 

@@ -5,16 +5,16 @@
 
 #include "controllers/KeptProtocolModule.h"
 #include "model/macros/FieldCommandRecord.h"
-#include "shell/EditorControllerCommandHost.h"
+#include "shell/controllers/EditorControllerCommandHost.h"
 
 #include <cstring>
 
-#include "FieldKindGdiHost.h"
+#include "shell/controllers/FieldKindGdiHost.h"
 #include "model/fields/FieldKinds.h"
 #include "model/fields/PlcAddress.h"
 #include "model/fields/RefField.h"
 #include "model/fields/TrueTypeSize.h"
-#include "shell/ProjectData.h"
+#include "shell/project/ProjectData.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "afxui/afxwin.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TouchProjectFixture.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

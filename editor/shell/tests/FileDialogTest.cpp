@@ -7,12 +7,12 @@
 
 #include "EditorFixture.h"
 #include "model/alarms/AlarmData.h"
-#include "shell/Managers.h"
-#include "shell/PavDocManager.h"
-#include "shell/PavDocTemplate.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
-#include "shell/SidePrograms.h"
+#include "shell/app/Managers.h"
+#include "shell/app/PavDocManager.h"
+#include "shell/app/PavDocTemplate.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
+#include "shell/app/SidePrograms.h"
 
 namespace {
 

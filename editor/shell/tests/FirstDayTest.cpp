@@ -9,11 +9,11 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "pageview/InsertionTools.h"
+#include "pageview/commands/InsertionTools.h"
 #include "afxui/CPropertySheet.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/ProjectHeaderFile.h"
+#include "shell/project/ProjectHeaderFile.h"
 #include "testsupport/Mutations.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"

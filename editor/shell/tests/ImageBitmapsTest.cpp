@@ -8,7 +8,7 @@
 
 #include "draw/PanelColours.h"
 #include "sBITMAPENTRY.h"
-#include "shell/ImageBitmaps.h"
+#include "shell/project/ImageBitmaps.h"
 
 #include "model/services/PictureServices.h"
 #include "win32/memory.h"

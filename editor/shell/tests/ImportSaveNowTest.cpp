@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/PavimoDoc.h"
+#include "shell/document/PavimoDoc.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 

@@ -8,7 +8,7 @@
 
 #include "TouchProjectFixture.h"
 #include "controllers/KeptProtocolModule.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/ShellCommands.h"
 #include "win32/module.h"
 #include "win32ui/testing.h"
 

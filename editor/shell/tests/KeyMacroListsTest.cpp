@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/macros/AttributePrimitive.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/TrendPrimitives.h"
 #include "sKEYMACRO.h"
-#include "shell/KeyMacroLists.h"
-#include "shell/MacroTexts.h"
+#include "shell/project/KeyMacroLists.h"
+#include "shell/project/MacroTexts.h"
 #include "win32/memory.h"
 
 namespace {

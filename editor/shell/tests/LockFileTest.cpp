@@ -7,7 +7,7 @@
 #include <string>
 
 #include "afx/CFile.h"
-#include "shell/LockFile.h"
+#include "shell/app/LockFile.h"
 #include "testsupport/TempFolder.h"
 #include "win32/file.h"
 #include "win32/sharelock.h"

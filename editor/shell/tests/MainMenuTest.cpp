@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "shell/AddressValidation.h"
-#include "shell/MainFrame.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/controllers/AddressValidation.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
-#include "shell/PavToolBar.h"
-#include "shell/PavToolBarMgr.h"
-#include "pageview/PageViewFrameLink.h"
+#include "shell/bars/PavToolBar.h"
+#include "shell/bars/PavToolBarMgr.h"
+#include "pageview/views/PageViewFrameLink.h"
 
 namespace {
 

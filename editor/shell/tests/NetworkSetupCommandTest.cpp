@@ -8,8 +8,8 @@
 #include "EditorFixture.h"
 #include "network/NetworkNodes.h"
 #include "sNETCONFIG.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 

@@ -5,11 +5,11 @@
 
 #include "EditorFixture.h"
 #include "resource.h"
-#include "shell/Managers.h"
-#include "shell/NewPage.h"
-#include "shell/NewPropertySheet.h"
-#include "shell/PavDocManager.h"
-#include "shell/PavimoDoc.h"
+#include "shell/app/Managers.h"
+#include "shell/document/NewPage.h"
+#include "shell/document/NewPropertySheet.h"
+#include "shell/app/PavDocManager.h"
+#include "shell/document/PavimoDoc.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {

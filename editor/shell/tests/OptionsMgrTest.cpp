@@ -11,9 +11,9 @@
 
 #include "EditorFixture.h"
 #include "panellink/EthPanLink.h"
-#include "shell/Managers.h"
-#include "shell/OptionsMgr.h"
-#include "shell/OptionsPages.h"
+#include "shell/app/Managers.h"
+#include "shell/options/OptionsMgr.h"
+#include "shell/options/OptionsPages.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/registry.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "pageview/PanelWindow.h"
-#include "shell/MainFrame.h"
-#include "shell/OptionsPages.h"
-#include "shell/Managers.h"
-#include "shell/PavimoDoc.h"
+#include "pageview/views/PanelWindow.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/options/OptionsPages.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PavimoDoc.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/registry.h"
 #include "win32ui/htmlhelp.h"

@@ -2,8 +2,8 @@
 // tracker takes it.
 #pragma once
 
-#include "pageview/PageView.h"
-#include "shell/PavimoDoc.h"
+#include "pageview/views/PageView.h"
+#include "shell/document/PavimoDoc.h"
 
 namespace shelltest {
 

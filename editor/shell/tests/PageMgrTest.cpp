@@ -5,11 +5,11 @@
 
 #include "EditorFixture.h"
 #include "PageCmdTestHost.h"
-#include "pageview/PageCmds.h"
-#include "pageview/PageScrollTable.h"
-#include "pageview/PanelWindow.h"
-#include "shell/MainFrame.h"
-#include "shell/PageMgr.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/views/PageScrollTable.h"
+#include "pageview/views/PanelWindow.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/document/PageMgr.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {

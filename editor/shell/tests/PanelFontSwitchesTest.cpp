@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "model/ProjectImage.h"
-#include "shell/PanelFontSwitches.h"
-#include "shell/TouchFolder.h"
+#include "model/chunks/ProjectImage.h"
+#include "shell/panel/PanelFontSwitches.h"
+#include "shell/project/TouchFolder.h"
 #include "win32/memory.h"
 
 namespace {

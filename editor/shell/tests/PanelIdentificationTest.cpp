@@ -8,7 +8,7 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
-#include "shell/PanelIdentification.h"
+#include "shell/panel/PanelIdentification.h"
 #include "simpanel/SimPanel.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "sMAILBOX.h"
 #include "sPANELIO.h"
 #include "model/network/NetNodeImp.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
 

@@ -7,7 +7,7 @@
 #include "reports/ReportDialogIds.h"
 #include "reports/ReportImage.h"
 #include "reports/ReportTreeDlg.h"
-#include "shell/PavimoDoc.h"
+#include "shell/document/PavimoDoc.h"
 #include "win32/memory.h"
 
 namespace {

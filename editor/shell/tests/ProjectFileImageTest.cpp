@@ -11,12 +11,12 @@
 
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
-#include "model/BitmapData.h"
-#include "model/PanelDisplayData.h"
-#include "model/ProjectChunks.h"
+#include "model/pages/BitmapData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/chunks/ProjectChunks.h"
 #include "sDISPLAYREC.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 

@@ -7,9 +7,9 @@
 
 #include "EditorFixture.h"
 #include "projectdlg/NewPasswordDlg.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 
 namespace {
 

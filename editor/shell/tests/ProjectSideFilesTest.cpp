@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/ProjectSideFiles.h"
+#include "shell/project/ProjectSideFiles.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

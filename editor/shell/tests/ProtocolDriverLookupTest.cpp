@@ -7,7 +7,7 @@
 
 #include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
-#include "shell/RomFileDecoder.h"
+#include "shell/transfer/RomFileDecoder.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "shell/MainFrame.h"
-#include "shell/Managers.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 
 namespace {
 

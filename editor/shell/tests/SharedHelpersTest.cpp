@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-#include "pageview/PanelWindow.h"
-#include "shell/SharedHelpers.h"
+#include "pageview/views/PanelWindow.h"
+#include "shell/app/SharedHelpers.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "model/CellLayerCodec.h"
-#include "model/ProjectImage.h"
-#include "shell/SpecialPageCells.h"
-#include "shell/SpecialPageTable.h"
+#include "model/pages/CellLayerCodec.h"
+#include "model/chunks/ProjectImage.h"
+#include "shell/document/SpecialPageCells.h"
+#include "shell/document/SpecialPageTable.h"
 #include "win32/memory.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // the edited special page, and the fit zoom.
 #include <gtest/gtest.h>
 
-#include "model/CellLayerCodec.h"
-#include "model/ProjectImage.h"
-#include "pageview/PanelWindow.h"
-#include "shell/SpecialPageTable.h"
+#include "model/pages/CellLayerCodec.h"
+#include "model/chunks/ProjectImage.h"
+#include "pageview/views/PanelWindow.h"
+#include "shell/document/SpecialPageTable.h"
 #include "win32/memory.h"
 
 namespace {

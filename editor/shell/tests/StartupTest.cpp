@@ -5,13 +5,13 @@
 
 #include "testsupport/DialogPictures.h"
 #include "EditorFixture.h"
-#include "shell/MainFrame.h"
-#include "shell/Managers.h"
-#include "shell/PavDocManager.h"
-#include "shell/PavDocTemplate.h"
-#include "shell/PavimoDoc.h"
-#include "shell/PavimoMain.h"
-#include "shell/ShellCommands.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/app/Managers.h"
+#include "shell/app/PavDocManager.h"
+#include "shell/app/PavDocTemplate.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/app/PavimoMain.h"
+#include "shell/document/ShellCommands.h"
 #include "win32/registry.h"
 
 namespace {

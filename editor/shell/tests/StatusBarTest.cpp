@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "EditorFixture.h"
-#include "pageview/PageView.h"
-#include "pageview/PageViewFrameLink.h"
-#include "pageview/PanelWindow.h"
-#include "pageview/PavOb.h"
-#include "shell/StatusPanes.h"
+#include "pageview/views/PageView.h"
+#include "pageview/views/PageViewFrameLink.h"
+#include "pageview/views/PanelWindow.h"
+#include "pageview/objects/PavOb.h"
+#include "shell/bars/StatusPanes.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 

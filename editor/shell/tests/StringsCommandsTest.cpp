@@ -8,14 +8,14 @@
 
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
-#include "model/PageData.h"
-#include "model/StaticText.h"
+#include "model/pages/PageData.h"
+#include "model/text/StaticText.h"
 #include "model/macros/DisplayTextPrimitive.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/MacroChangeWalks.h"
-#include "shell/MainFrame.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

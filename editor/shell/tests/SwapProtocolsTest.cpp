@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "TouchProjectFixture.h"
-#include "model/TransferPlcData.h"
+#include "model/project/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
-#include "shell/DocumentChunks.h"
-#include "shell/Managers.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/app/Managers.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

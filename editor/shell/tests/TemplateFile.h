@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/TemplateContainer.h"
+#include "shell/app/TemplateContainer.h"
 
 namespace shelltest {
 

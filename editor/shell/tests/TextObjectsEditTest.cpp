@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "model/PageData.h"
-#include "model/StaticText.h"
-#include "pageview/PageView.h"
-#include "pageview/PanelWindow.h"
-#include "shell/PavimoDoc.h"
+#include "model/pages/PageData.h"
+#include "model/text/StaticText.h"
+#include "pageview/views/PageView.h"
+#include "pageview/views/PanelWindow.h"
+#include "shell/document/PavimoDoc.h"
 #include "draw/PanelText.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"

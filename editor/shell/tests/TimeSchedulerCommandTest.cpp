@@ -10,8 +10,8 @@
 
 #include "EditorFixture.h"
 #include "projectdlg/TimeSchedulerTrigger.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ShellCommands.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32ui/testing.h"
 
 namespace {

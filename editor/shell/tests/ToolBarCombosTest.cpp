@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "pageview/LayerCmds.h"
-#include "pageview/LayerData.h"
-#include "pageview/PageCmds.h"
-#include "pageview/PanelWindow.h"
-#include "model/MLImp.h"
-#include "shell/StatusPanes.h"
-#include "shell/ToolBarCombos.h"
+#include "pageview/commands/LayerCmds.h"
+#include "pageview/objects/LayerData.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/views/PanelWindow.h"
+#include "model/project/MLImp.h"
+#include "shell/bars/StatusPanes.h"
+#include "shell/bars/ToolBarCombos.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <QtGui/QPainter>
 
 #include "EditorFixture.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 #include "draw/PanelColours.h"
-#include "pageview/PageView.h"
-#include "pageview/PageViewFrameLink.h"
-#include "shell/PavToolBar.h"
+#include "pageview/views/PageView.h"
+#include "pageview/views/PageViewFrameLink.h"
+#include "shell/bars/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/htmlhelp.h"
-#include "shell/PavimoStatusBar.h"
+#include "shell/bars/PavimoStatusBar.h"
 
 namespace {
 
@@ -773,7 +773,7 @@ TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
 
 #include <thread>
 
-#include "shell/ThreadDialog.h"
+#include "shell/app/ThreadDialog.h"
 
 namespace {
 
@@ -828,8 +828,8 @@ TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
 
 #include "afxui/SECWorkspaceManager.h"
 #include "grid/CBrowseDirEdit.h"
-#include "shell/Managers.h"
-#include "shell/PavimoDoc.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PavimoDoc.h"
 
 namespace {
 

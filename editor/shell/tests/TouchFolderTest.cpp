@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "StringFolder.h"
-#include "model/ProjectImage.h"
-#include "shell/TouchFolder.h"
+#include "model/chunks/ProjectImage.h"
+#include "shell/project/TouchFolder.h"
 #include "win32/memory.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <span>
 
 #include "EditorFixture.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "sDISPLAYREC.h"
-#include "shell/PavimoDoc.h"
+#include "shell/document/PavimoDoc.h"
 #include "sPROJECT.h"
-#include "shell/ProjectData.h"
+#include "shell/project/ProjectData.h"
 #include "win32/memory.h"
 
 namespace shelltest {

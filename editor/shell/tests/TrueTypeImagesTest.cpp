@@ -3,14 +3,14 @@
 // number 1; the encoder's free step takes them away again.
 #include "TouchProjectFixture.h"
 #include "encoding/ImagePreparation.h"
-#include "model/PageData.h"
-#include "model/PageVector.h"
-#include "model/StaticText.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/text/StaticText.h"
 #include "sDISPLAYREC.h"
-#include "shell/DocumentChunks.h"
-#include "shell/PavimoDoc.h"
-#include "shell/ProjectData.h"
-#include "shell/TrueTypeImages.h"
+#include "shell/document/DocumentChunks.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/project/ProjectData.h"
+#include "shell/project/TrueTypeImages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "model/PanelDisplayData.h"
-#include "shell/Managers.h"
-#include "shell/UploadedImage.h"
+#include "model/panel/PanelDisplayData.h"
+#include "shell/app/Managers.h"
+#include "shell/transfer/UploadedImage.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 

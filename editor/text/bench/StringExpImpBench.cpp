@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "PageCmdTestHost.h"
-#include "model/MLImp.h"
-#include "model/StaticText.h"
+#include "model/project/MLImp.h"
+#include "model/text/StaticText.h"
 #include "text/StringExpImp.h"
 
 namespace {

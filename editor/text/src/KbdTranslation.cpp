@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelWindow.h"
 #include "text/LightMLString.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "IniRangeNumbers.h"
-#include "pageview/PanelCellRenderer.h"
-#include "model/PanelFile.h"
+#include "pageview/views/PanelCellRenderer.h"
+#include "model/panel/PanelFile.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelWindow.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

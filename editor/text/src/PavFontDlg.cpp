@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FileFind.h"
-#include "model/PanelFile.h"
-#include "pageview/PageCmds.h"
-#include "pageview/PanelWindow.h"
+#include "model/panel/PanelFile.h"
+#include "pageview/commands/PageCmds.h"
+#include "pageview/views/PanelWindow.h"
 #include "resource.h"
 #include "text/NiceFont.h"
 #include "text/PanelFontBlock.h"

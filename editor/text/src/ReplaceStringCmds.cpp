@@ -1,13 +1,13 @@
 #include "text/ReplaceStringCmds.h"
 
-#include "model/PageData.h"
-#include "model/StaticText.h"
+#include "model/pages/PageData.h"
+#include "model/text/StaticText.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/MsgTextField.h"
 #include "model/touch/SwitchTouchCellData.h"
-#include "pageview/PageCmdHost.h"
-#include "pageview/PageEditHost.h"
-#include "model/PageVector.h"
+#include "pageview/commands/PageCmdHost.h"
+#include "pageview/commands/PageEditHost.h"
+#include "model/pages/PageVector.h"
 
 namespace {
 

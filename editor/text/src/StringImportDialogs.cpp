@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/MLImp.h"
+#include "model/project/MLImp.h"
 #include "resource.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

@@ -8,8 +8,8 @@
 
 #include "PageCmdTestHost.h"
 #include "afxui/Controls.h"
-#include "model/MLImp.h"
-#include "model/ProjectImage.h"
+#include "model/project/MLImp.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/services/LanguageHost.h"
 #include "StringFolder.h"
 #include "resource.h"

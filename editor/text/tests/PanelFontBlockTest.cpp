@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "glyphs/FonWriter.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "testsupport/TempFolder.h"
 #include "text/PanelFontBlock.h"
 #include "text/PanelFontServices.h"

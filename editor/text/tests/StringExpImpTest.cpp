@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "PageCmdTestHost.h"
-#include "model/MLImp.h"
-#include "model/PanelDisplayData.h"
-#include "model/StaticText.h"
+#include "model/project/MLImp.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/text/StaticText.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/fields/MsgTextField.h"
 #include "model/macros/DisplayTextPrimitive.h"

@@ -4,7 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "afxui/COleDataSource.h"
-#include "model/MLImp.h"
+#include "model/project/MLImp.h"
 #include "text/StringImportDialogs.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

@@ -12,7 +12,7 @@
 #include "draw/ModelPictureServices.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/services/AlarmHost.h"
 #include "model/services/PanelDescription.h"

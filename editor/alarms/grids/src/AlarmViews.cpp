@@ -13,7 +13,7 @@
 #include "model/alarms/AlarmData.h"
 #include "model/services/ObjectFont.h"
 #include "model/services/PanelTextHost.h"
-#include "pageview/PavCmd.h"
+#include "pageview/commands/PavCmd.h"
 #include "resource.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/menus.h"

@@ -4,7 +4,7 @@
 
 #include "GridText.h"
 #include "alarmgrids/GridEditorHost.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/RecipeData.h"
 #include "resource.h"

@@ -2,7 +2,7 @@
 
 #include "afxui/CCmdUI.h"
 #include "alarmgrids/GridEditorHost.h"
-#include "pageview/PavCmd.h"
+#include "pageview/commands/PavCmd.h"
 
 IMPLEMENT_DYNAMIC(CPavGridDoc, CDocument)
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "alarmgrids/GridEditorHost.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/RecipeData.h"
 
 IMPLEMENT_DYNCREATE(CRecipeGridDoc, CPavGridDoc)

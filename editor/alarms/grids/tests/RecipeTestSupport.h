@@ -8,7 +8,7 @@
 
 #include "ModelTestSupport.h"
 #include "ValueFolder.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RecipeData.h"

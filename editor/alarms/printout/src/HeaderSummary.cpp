@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "Printout.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "resource.h"
 #include "sMAILBOX.h"
 #include "sPROJECT.h"

@@ -2,7 +2,7 @@
 #include <span>
 
 #include "Printout.h"
-#include "model/ModelStrings.h"
+#include "model/project/ModelStrings.h"
 #include "model/alarms/AlarmRecords.h"
 #include "resource.h"
 #include "sPASSWORDREC.h"

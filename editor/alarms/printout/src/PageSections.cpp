@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Printout.h"
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/fields/FieldRecord.h"
 #include "resource.h"
 #include "sFOLDER.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "model/ProjectImage.h"
+#include "model/chunks/ProjectImage.h"
 #include "model/alarms/AlarmRecords.h"
 #include "printout/ProjectPrintout.h"
 #include "sFOLDER.h"

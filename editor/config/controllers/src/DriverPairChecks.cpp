@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "model/DriverPairRules.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/DriverPairRules.h"
+#include "model/panel/SecProtocolData.h"
 #include "model/services/FieldHost.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/ProtocolHost.h"

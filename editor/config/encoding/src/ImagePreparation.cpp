@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "encoding/MirTTFMLStr.h"
-#include "model/ObDataChunk.h"
-#include "model/ProjectImageRelease.h"
-#include "model/StaticText.h"
+#include "model/chunks/ObDataChunk.h"
+#include "model/chunks/ProjectImageRelease.h"
+#include "model/text/StaticText.h"
 #include "model/fields/MsgTextField.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "model/StaticText.h"
+#include "model/text/StaticText.h"
 #include "model/fields/MsgTextField.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "interface/DataTfrDlg.h"
 #include "interface/InterfaceHost.h"
-#include "model/TransferPlcData.h"
-#include "pageview/JobBlockCmds.h"
-#include "pageview/PageCmdHost.h"
+#include "model/project/TransferPlcData.h"
+#include "pageview/commands/JobBlockCmds.h"
+#include "pageview/commands/PageCmdHost.h"
 
 namespace panelif {
 

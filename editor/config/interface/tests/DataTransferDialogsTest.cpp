@@ -7,8 +7,8 @@
 #include "../resources/resource.h"
 #include "interface/DataTfrDlg.h"
 #include "interface/TransferJobFlows.h"
-#include "model/TransferPlcData.h"
-#include "pageview/PageCmdHost.h"
+#include "model/project/TransferPlcData.h"
+#include "pageview/commands/PageCmdHost.h"
 
 namespace interfacetest {
 namespace {

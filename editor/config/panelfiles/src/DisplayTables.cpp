@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
 

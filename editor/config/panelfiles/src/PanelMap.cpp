@@ -9,7 +9,7 @@
 #include <functional>
 #include <strings.h>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "win32/ini.h"
 #include "win32/path.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/PanelFile.h"
-#include "model/ProjectChunks.h"
+#include "model/panel/PanelFile.h"
+#include "model/chunks/ProjectChunks.h"
 #include "panelfiles/PanelCapabilities.h"
 #include "win32/messagebox.h"
 

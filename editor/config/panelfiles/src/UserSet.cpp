@@ -1,7 +1,7 @@
 #include "panelfiles/UserSet.h"
 
 #include "IniRangeNumbers.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "panelfiles/PanelMap.h"
 #include "win32/ini.h"
 #include "win32/path.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/PanelDisplayData.h"
-#include "model/PasswordData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/project/PasswordData.h"
 #include "model/services/EditorState.h"
 #include "projectdlg/NewPasswordDlg.h"
 #include "testsupport/DialogPictures.h"

@@ -5,7 +5,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "mec/SubClassControls.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "afxui/ResourceChain.h"
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupStrings.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"

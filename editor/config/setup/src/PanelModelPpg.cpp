@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "panelfiles/PanelCapabilities.h"
 #include "panelfiles/PanelMap.h"
 #include "resource.h"

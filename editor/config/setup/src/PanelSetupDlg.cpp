@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "panelfiles/PanelMap.h"
 #include "setup/PanelDisplayPpg.h"
 #include "setup/PanelExtDevicesPpg.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "setup/PanelSetupContext.h"
 
 namespace setup {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "setup/PanelSetupContext.h"
 
 namespace setuptest {

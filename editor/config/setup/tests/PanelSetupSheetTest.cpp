@@ -2,7 +2,7 @@
 // the snapshots, the memory figures and the refusals that keep the model.
 #include "PanelSetupFixture.h"
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "setup/PanelSetupContext.h"
 #include "win32ui/testing.h"
 

@@ -1,7 +1,7 @@
 #include "catalogues/CStockObjCatMgr.h"
 
 #include "catalogues/CStockObjCatWnd.h"
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 #include "win32/clipformat.h"
 
 namespace {

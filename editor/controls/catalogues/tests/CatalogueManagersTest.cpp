@@ -8,7 +8,7 @@
 #include "catalogues/CGraphLibCatWnd.h"
 #include "catalogues/CStockObjCatMgr.h"
 #include "catalogues/CStockObjCatWnd.h"
-#include "pageview/ObjectClipboard.h"
+#include "pageview/clipboard/ObjectClipboard.h"
 #include "testsupport/FileDialogAnswer.h"
 #include "testsupport/TempFolder.h"
 #include "win32/clipformat.h"

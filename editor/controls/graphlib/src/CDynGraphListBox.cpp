@@ -8,7 +8,7 @@
 #include "controls/ImageFileLoading.h"
 #include "draw/PanelColours.h"
 #include "mec/PavDibInfo.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PictureServices.h"
 #include "resource.h"

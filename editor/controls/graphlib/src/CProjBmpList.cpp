@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -17,7 +17,7 @@
 #include "imaging/ImageFile.h"
 #include "mec/CFileListTree.h"
 #include "mec/PavDibInfo.h"
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "sBITMAPENTRY.h"
 #include "model/services/PanelDescription.h"
 #include "testsupport/DialogPictures.h"

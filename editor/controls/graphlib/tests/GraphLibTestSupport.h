@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "model/services/PavimoDoc.h"
 #include "afxui/ResourceChain.h"
 #include "afxui/afxwin.h"

@@ -3,7 +3,7 @@
 #include "DibFunctions.h"
 #include "draw/DibConversion.h"
 #include "draw/PanelColours.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PictureServices.h"
 #include "win32/memory.h"

@@ -3,7 +3,7 @@
 #include "controls/CDIBFileOpenDialog.h"
 #include "controls/ImageFileLoading.h"
 #include "graphics/BitmapEditing.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "replace/PanelImageAdaptation.h"

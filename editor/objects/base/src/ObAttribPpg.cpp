@@ -1,7 +1,7 @@
 #include "objbase/ObAttribPpg.h"
 
 #include "_tagDEFIELD.h"
-#include "model/ObDataChunk.h"
+#include "model/chunks/ObDataChunk.h"
 #include "model/fields/PlcAddress.h"
 #include "model/macros/FieldCommandRecord.h"
 #include "model/services/ControllerCommandHost.h"
@@ -9,9 +9,9 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "objbase/ObPps.h"
-#include "pageview/LayerData.h"
-#include "pageview/PageEditHost.h"
-#include "pageview/PageViewBase.h"
+#include "pageview/objects/LayerData.h"
+#include "pageview/commands/PageEditHost.h"
+#include "pageview/views/PageViewBase.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PavOb.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/objects/PavOb.h"
 #include "resource.h"
 #include "win32ui/sysparams.h"
 

@@ -1,10 +1,10 @@
 #include "objbase/TextFontSize.h"
 
 #include "afxui/afxwin.h"
-#include "model/ObDataChunk.h"
+#include "model/chunks/ObDataChunk.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelWindow.h"
 #include "resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"

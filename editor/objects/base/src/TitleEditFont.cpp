@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/DataChunk.h"
-#include "model/MLImp.h"
+#include "model/chunks/DataChunk.h"
+#include "model/project/MLImp.h"
 #include "model/services/LanguageFont.h"
 #include "win32/codepage.h"
 

@@ -12,8 +12,8 @@
 #include "imaging/Dib.h"
 #include "imaging/Filters.h"
 #include <QPainter>
-#include "model/ChunkUtils.h"
-#include "model/DibLayout.h"
+#include "model/chunks/ChunkUtils.h"
+#include "model/pages/DibLayout.h"
 #include "win32/memory.h"
 
 namespace draw {

@@ -9,7 +9,7 @@
 #include "DibFunctions.h"
 #include "MemoryBitmap.h"
 #include "draw/PanelColours.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "win32/memory.h"
 
 namespace draw {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "draw/PanelColours.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 
 namespace draw {
 namespace {

@@ -6,7 +6,7 @@
 #include "MemoryBitmap.h"
 #include "draw/PanelText.h"
 #include "model/services/PanelDescription.h"
-#include "model/TextLayout.h"
+#include "model/text/TextLayout.h"
 
 namespace draw {
 namespace {

@@ -7,7 +7,7 @@
 #include "DibFunctions.h"
 #include "draw/DibDrawing.h"
 #include "draw/PanelColours.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 

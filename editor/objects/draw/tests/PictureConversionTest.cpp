@@ -8,7 +8,7 @@
 #include "draw/ModelPictureServices.h"
 #include "draw/PanelColours.h"
 #include "imaging/Dib.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"

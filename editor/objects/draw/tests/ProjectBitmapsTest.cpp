@@ -9,7 +9,7 @@
 #include "draw/PanelColours.h"
 #include "draw/ProjectBitmaps.h"
 #include "imaging/Dib.h"
-#include "model/DibLayout.h"
+#include "model/pages/DibLayout.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 

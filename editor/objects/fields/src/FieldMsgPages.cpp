@@ -9,7 +9,7 @@
 #include "FieldsModule.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldMsgText.h"
-#include "model/MLImp.h"
+#include "model/project/MLImp.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"

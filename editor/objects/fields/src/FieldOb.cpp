@@ -13,9 +13,9 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"
 #include "model/fields/ValueTextFolder.h"
-#include "pageview/PageViewBase.h"
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PageViewBase.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/views/PanelWindow.h"
 #include "resource.h"
 #include "sPROJECT.h"
 

@@ -1,7 +1,7 @@
 #include "fields/FieldPanel.h"
 
 #include "draw/PanelColours.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/ValueTextFolder.h"
 #include "model/services/PanelDescription.h"

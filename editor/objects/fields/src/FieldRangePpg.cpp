@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "FieldsModule.h"
-#include "model/ChunkUtils.h"
+#include "model/chunks/ChunkUtils.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/fields/FieldRecord.h"

@@ -8,14 +8,14 @@
 
 #include "fields/FieldPanel.h"
 #include "FieldsModule.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/RecipeData.h"
 #include "model/fields/RecipeMenuField.h"
 #include "model/services/EditorState.h"
 #include "model/services/FieldKindHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelWindow.h"
 #include "resource.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "graphlib/CDynGraphDlg.h"
 #include "fields/FieldDynGraph.h"
 #include "imaging/Dib.h"
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "objbase/ObAttribPpg.h"
 #include "testsupport/DialogPictures.h"
 

@@ -16,7 +16,7 @@
 #include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
 #include "objbase/ObAttribPpg.h"
-#include "model/ChunkUtils.h"
+#include "model/chunks/ChunkUtils.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"

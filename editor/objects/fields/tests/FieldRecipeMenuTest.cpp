@@ -11,7 +11,7 @@
 #include "fields/FieldPps.h"
 #include "objbase/ObAttribPpg.h"
 #include "fields/FieldRecipeMenu.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"

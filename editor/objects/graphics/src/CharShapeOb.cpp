@@ -12,7 +12,7 @@
 #include "draw/PanelColours.h"
 #include "draw/PanelTextDrawing.h"
 #include "graphics/LineRectPpg.h"
-#include "model/ShapeData.h"
+#include "model/pages/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelTextHost.h"
 #include "objbase/ObPps.h"

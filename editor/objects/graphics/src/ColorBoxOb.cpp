@@ -6,10 +6,10 @@
 #include "ObjectSheet.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
-#include "model/CharShapeData.h"
+#include "model/pages/CharShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
-#include "pageview/PanelDisplayGdi.h"
+#include "pageview/views/PanelDisplayGdi.h"
 #include "resource.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "GraphicsModule.h"
 #include "afxui/Gdi.h"
-#include "model/DEntryData.h"
-#include "model/SpecialPages.h"
+#include "model/project/DEntryData.h"
+#include "model/pages/SpecialPages.h"
 #include "model/fields/ValueTextFolder.h"
 #include "resource.h"
 

@@ -2,10 +2,10 @@
 
 #include "GraphicsModule.h"
 #include "graphics/SVGOb.h"
-#include "model/GroupData.h"
+#include "model/project/GroupData.h"
 #include "model/services/PanelDescription.h"
-#include "pageview/ObjectKindTable.h"
-#include "pageview/PavObList.h"
+#include "pageview/objects/ObjectKindTable.h"
+#include "pageview/objects/PavObList.h"
 #include "resource.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/LineRectPpg.h"
 
-#include "model/ShapeData.h"
+#include "model/pages/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
 

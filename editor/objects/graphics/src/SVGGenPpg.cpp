@@ -7,7 +7,7 @@
 
 #include "controls/ListFromCombo.h"
 #include "draw/PanelColours.h"
-#include "model/ShapeData.h"
+#include "model/pages/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
 

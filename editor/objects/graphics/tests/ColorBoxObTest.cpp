@@ -9,10 +9,10 @@
 #include "draw/PanelColours.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
-#include "model/CharShapeData.h"
+#include "model/pages/CharShapeData.h"
 #include "objbase/ObPps.h"
-#include "pageview/ObjectKindTable.h"
-#include "pageview/PageView.h"
+#include "pageview/objects/ObjectKindTable.h"
+#include "pageview/views/PageView.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 

@@ -9,8 +9,8 @@
 #include "PageViewPanelFixture.h"
 #include "graphics/DEOb.h"
 #include "graphics/SVGOb.h"
-#include "model/DEntryData.h"
-#include "pageview/ObjectKindTable.h"
+#include "model/project/DEntryData.h"
+#include "pageview/objects/ObjectKindTable.h"
 #include "sPROJECT.h"
 
 namespace {

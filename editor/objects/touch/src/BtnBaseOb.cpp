@@ -9,7 +9,7 @@
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
-#include "model/SVGDataChunk.h"
+#include "model/chunks/SVGDataChunk.h"
 #include "model/services/LanguageFont.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchCellData.h"

@@ -1,10 +1,10 @@
 #include "LookPaint.h"
 
 #include "draw/PanelColours.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/services/PanelPalette.h"
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/views/PanelWindow.h"
 
 namespace touch {
 

@@ -17,9 +17,9 @@
 #include "draw/DibDrawing.h"
 #include "draw/PanelColours.h"
 #include "model/services/LanguageFont.h"
-#include "model/PageData.h"
-#include "pageview/PageEditHost.h"
-#include "pageview/PageViewBase.h"
+#include "model/pages/PageData.h"
+#include "pageview/commands/PageEditHost.h"
+#include "pageview/views/PageViewBase.h"
 #include "resource.h"
 #include "touch/TCGenPages.h"
 

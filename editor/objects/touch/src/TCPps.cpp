@@ -15,8 +15,8 @@
 #include "model/services/PanelPalette.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
-#include "pageview/PageViewBase.h"
-#include "pageview/PavOb.h"
+#include "pageview/views/PageViewBase.h"
+#include "pageview/objects/PavOb.h"
 #include "touch/ButtonLooks.h"
 
 using namespace touch;

@@ -13,8 +13,8 @@
 #include "draw/PanelTextDrawing.h"
 #include "fields/FieldPanel.h"
 #include "model/fields/NumericFields.h"
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/views/PanelWindow.h"
 #include "resource.h"
 
 namespace touch {

@@ -10,8 +10,8 @@
 #include "draw/PanelColours.h"
 #include "model/services/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/views/PanelWindow.h"
 #include "touch/BtnBaseOb.h"
 #include "win32/memory.h"
 

@@ -8,7 +8,7 @@
 #include "DibFunctions.h"
 #include "draw/DibDrawing.h"
 #include "LookFixture.h"
-#include "model/PanelDisplayData.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"

@@ -12,8 +12,8 @@
 #include "ModelTestSupport.h"
 #include "draw/PanelColours.h"
 #include "model/touch/TouchCellData.h"
-#include "pageview/PanelDisplayGdi.h"
-#include "pageview/PanelWindow.h"
+#include "pageview/views/PanelDisplayGdi.h"
+#include "pageview/views/PanelWindow.h"
 #include "touch/BtnBaseOb.h"
 #include "win32ui/application.h"
 

@@ -11,7 +11,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "TrendsModule.h"
-#include "model/PageVector.h"
+#include "model/pages/PageVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/TouchHost.h"
 #include "trends/TrendBufferRules.h"

@@ -11,7 +11,7 @@
 
 #include "TrendsModule.h"
 #include "fields/FieldPps.h"
-#include "model/PageVector.h"
+#include "model/pages/PageVector.h"
 #include "model/touch/FieldDataFormat.h"
 #include "model/touch/InternalVarList.h"
 #include "touch/TCGenPages.h"

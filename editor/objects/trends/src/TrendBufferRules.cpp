@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <map>
 
-#include "model/PageVector.h"
-#include "model/PanelDisplayData.h"
+#include "model/pages/PageVector.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/touch/PanelTrendLimits.h"
 
 namespace trends {

@@ -13,7 +13,7 @@
 
 #include "TrendsModule.h"
 #include "draw/PanelColours.h"
-#include "model/PageData.h"
+#include "model/pages/PageData.h"
 #include "model/services/EditorState.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/FieldDataFormat.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ModelTestSupport.h"
-#include "model/PageData.h"
-#include "model/PageVector.h"
-#include "model/PanelDisplayData.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/panel/PanelDisplayData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"

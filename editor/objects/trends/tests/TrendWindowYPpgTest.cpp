@@ -17,7 +17,7 @@
 #include "win32/memory.h"
 #include "afxui/CMaskEdit.h"
 #include "afxui/CPropertySheet.h"
-#include "model/PageVector.h"
+#include "model/pages/PageVector.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "testsupport/DialogPictures.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../EditorFixture.h"
-#include "model/ObDataChunk.h"
-#include "model/PageData.h"
-#include "model/PageVector.h"
+#include "model/chunks/ObDataChunk.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 

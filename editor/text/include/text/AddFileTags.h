@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "model/LegacyTags.h"
+#include "model/project/LegacyTags.h"
 
 class CAddFileTags : public CLegacyTags {
 public:

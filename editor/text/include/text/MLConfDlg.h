@@ -14,7 +14,7 @@
 #include "afxui/CDialog.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "grid/CGXGridWnd.h"
-#include "pageview/LanguageCmds.h"
+#include "pageview/commands/LanguageCmds.h"
 
 class CComboBox;
 class PageCmdHost;

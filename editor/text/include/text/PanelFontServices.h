@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "model/FontData.h"
-#include "pageview/MirakWindow.h"
-#include "pageview/PanelCellRenderer.h"
+#include "model/text/FontData.h"
+#include "pageview/views/MirakWindow.h"
+#include "pageview/views/PanelCellRenderer.h"
 #include "text/PanelFontBlock.h"
 #include "win32/types.h"
 

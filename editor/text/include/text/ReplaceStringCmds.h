@@ -8,7 +8,7 @@
 #include <string>
 
 #include "afx/CString.h"
-#include "pageview/PavCmd.h"
+#include "pageview/commands/PavCmd.h"
 
 class CObDataChunk;
 class PageCmdHost;

@@ -5,7 +5,7 @@
 
 #include "ReportDialogStrings.h"
 #include "afxui/CWinApp.h"
-#include "model/ProjectImageRelease.h"
+#include "model/chunks/ProjectImageRelease.h"
 #include "reports/PrinterDialogs.h"
 #include "reports/ReportImage.h"
 #include "reports/ReportTreeDlg.h"

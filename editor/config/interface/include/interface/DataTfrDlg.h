@@ -6,7 +6,7 @@
 
 #include "mec/CDialogEx.h"
 #include "mec/MECTimerMgr.h"
-#include "model/TransferPlcData.h"
+#include "model/project/TransferPlcData.h"
 #include "uPLCADR.h"
 
 namespace panelif {

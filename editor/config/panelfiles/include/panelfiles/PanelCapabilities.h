@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "win32/types.h"
 
 namespace panelfiles {

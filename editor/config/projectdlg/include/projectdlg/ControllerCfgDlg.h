@@ -9,7 +9,7 @@
 #include <string>
 
 #include "afxui/afxwin.h"
-#include "model/SecProtocolData.h"
+#include "model/panel/SecProtocolData.h"
 #include "projectdlg/SelectControllerDlg.h"
 #include "sTARGSETUP.h"
 

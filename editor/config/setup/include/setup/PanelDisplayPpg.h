@@ -9,8 +9,8 @@
 
 #include "afxui/afxwin.h"
 #include "mec/MECTrendMemoryMgr.h"
-#include "model/PanelDisplayData.h"
-#include "model/TargetSetupData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/project/TargetSetupData.h"
 #include "setup/PanelSetupPpg.h"
 
 namespace setup {

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "afxui/afxwin.h"
-#include "model/PanelDisplayData.h"
-#include "model/TargetSetupData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/project/TargetSetupData.h"
 #include "setup/PanelSetupDlg.h"
 #include "setup/PanelSetupPpg.h"
 

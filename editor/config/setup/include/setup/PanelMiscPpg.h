@@ -7,7 +7,7 @@
 #include <string>
 
 #include "mec/MECTimerMgr.h"
-#include "model/TargetSetupData.h"
+#include "model/project/TargetSetupData.h"
 #include "setup/PanelSetupPpg.h"
 
 namespace setup {

@@ -4,7 +4,7 @@
 // and typed as "^M").
 #pragma once
 
-#include "model/PanelRPTData.h"
+#include "model/panel/PanelRPTData.h"
 #include "setup/PanelSetupPpg.h"
 
 namespace setup {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "mec/CPropertySheetExt.h"
-#include "model/PanelDisplayData.h"
-#include "model/PanelRPTData.h"
-#include "model/TargetSetupData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/panel/PanelRPTData.h"
+#include "model/project/TargetSetupData.h"
 
 namespace model {
 class CPanelFile;

@@ -10,8 +10,8 @@
 
 #include "afxui/afxwin.h"
 #include "controls/CCustomImageListBox.h"
-#include "model/BitmapData.h"
-#include "pageview/ProjectSettingsCmds.h"
+#include "model/pages/BitmapData.h"
+#include "pageview/commands/ProjectSettingsCmds.h"
 
 class CLeadViewerWnd;
 class CViewerPps;

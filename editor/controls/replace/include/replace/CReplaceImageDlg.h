@@ -9,8 +9,8 @@
 
 #include "afxui/afxwin.h"
 #include "controls/CDlgToolBar.h"
-#include "model/BitmapData.h"
-#include "pageview/ProjectSettingsCmds.h"
+#include "model/pages/BitmapData.h"
+#include "pageview/commands/ProjectSettingsCmds.h"
 #include "replace/CReplaceImageListBox.h"
 
 class CReplaceImageDlg : public CDialog {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "grid/CGXData.h"
-#include "model/AlarmOptions.h"
+#include "model/alarms/AlarmOptions.h"
 #include "model/alarms/AlarmRecords.h"
 #include "model/services/TagServices.h"
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "model/AlarmOptions.h"
-#include "model/BitmapData.h"
-#include "model/DataChunk.h"
-#include "model/Geometry.h"
+#include "model/alarms/AlarmOptions.h"
+#include "model/pages/BitmapData.h"
+#include "model/chunks/DataChunk.h"
+#include "model/project/Geometry.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmSetView.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "model/ChunkVector.h"
-#include "model/DataChunk.h"
+#include "model/chunks/ChunkVector.h"
+#include "model/chunks/DataChunk.h"
 #include "model/alarms/AlarmRecords.h"
 #include "sDISPLAYREC.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "model/fields/SizedField.h"
 
 #define DYN_GRAPHIC_KIND 25

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ObDataChunk.h"
+#include "model/chunks/ObDataChunk.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
 #include "tagFIELDREC.h"

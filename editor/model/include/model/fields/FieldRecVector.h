@@ -4,7 +4,7 @@
 // right). It holds pointers and deletes nothing; the page owns the fields.
 #pragma once
 
-#include "model/ChunkVector.h"
+#include "model/chunks/ChunkVector.h"
 #include "model/fields/FieldRec.h"
 #include "sPAGEREC.h"
 

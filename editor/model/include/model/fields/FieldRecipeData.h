@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "win32/types.h"
 
 class CFieldRec;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "win32/types.h"
 
 #pragma pack(push, 1)

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "sKEYMACRO.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "afx/CArchive.h"
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "sACTION.h"
 #include "sDISPLAYREC.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mdb/MDCNetNodeItem.h"
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "mvc/MvcCommand.h"
 #include "sNETNODEREC.h"
 #include "sTAGFOLDER.h"

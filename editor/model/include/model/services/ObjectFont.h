@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "model/TTFData.h"
+#include "model/text/TTFData.h"
 
 namespace model {
 

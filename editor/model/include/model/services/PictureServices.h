@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "model/Geometry.h"
+#include "model/project/Geometry.h"
 #include "win32/types.h"
 
 namespace model {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/Geometry.h"
+#include "model/project/Geometry.h"
 #include "tagFIELDREC.h"
 
 class CTagVector;

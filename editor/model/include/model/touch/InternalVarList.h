@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "sINTVARBLOCK.h"
 
 namespace model {

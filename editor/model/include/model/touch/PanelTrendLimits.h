@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/PanelFile.h"
+#include "model/panel/PanelFile.h"
 #include "win32/types.h"
 
 namespace model {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "model/BitmapData.h"
-#include "model/EditCell.h"
-#include "model/ObDataChunk.h"
+#include "model/pages/BitmapData.h"
+#include "model/project/EditCell.h"
+#include "model/chunks/ObDataChunk.h"
 #include "model/touch/TouchKinds.h"
 #include "sBITMAPTABLE.h"
 #include "sTOUCHREC.h"

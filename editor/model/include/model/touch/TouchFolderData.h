@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "model/DataChunk.h"
-#include "model/TouchCellVector.h"
+#include "model/chunks/DataChunk.h"
+#include "model/touch/TouchCellVector.h"
 #include "sDISPLAYREC.h"
 #include "sPROJECT.h"
 #include "sOBLISTREC.h"

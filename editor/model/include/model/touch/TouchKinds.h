@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Geometry.h"
+#include "model/project/Geometry.h"
 #include "sTOUCHREC.h"
 
 class CArchive;

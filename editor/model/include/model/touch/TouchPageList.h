@@ -3,7 +3,7 @@
 // the drawing order of the panel, and stored back into a page entry.
 #pragma once
 
-#include "model/TouchCellVector.h"
+#include "model/touch/TouchCellVector.h"
 #include "model/touch/TouchCellData.h"
 #include "sOBLISTREC.h"
 #include "sPROJECT.h"

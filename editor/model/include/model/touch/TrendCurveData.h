@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/DataChunk.h"
+#include "model/chunks/DataChunk.h"
 #include "model/fields/RefField.h"
 #include "model/touch/TrendCurveDraw.h"
 #include "sTRENDWNDREC.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afxui/afxwin.h"
-#include "model/Geometry.h"
+#include "model/project/Geometry.h"
 
 class CPavOb;
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "model/BitmapData.h"
+#include "model/pages/BitmapData.h"
 #include "win32/memory.h"
 
 namespace draw {

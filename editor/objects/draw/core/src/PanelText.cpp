@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CLightMLStringBasic.h"
-#include "model/TextLayout.h"
+#include "model/text/TextLayout.h"
 #include "model/services/PanelTextHost.h"
 
 namespace draw {

@@ -2,8 +2,8 @@
 // and the capabilities that decide about TrueType fields and leading zeros.
 #pragma once
 
-#include "model/ObDataChunk.h"
-#include "pageview/PanelWindow.h"
+#include "model/chunks/ObDataChunk.h"
+#include "pageview/views/PanelWindow.h"
 #include "win32ui/gdi.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "mec/CPropertySheetExt.h"
 #include "objbase/ObPps.h"
-#include "pageview/PavOb.h"
+#include "pageview/objects/PavOb.h"
 
 class CBitmapData;
 

@@ -2,7 +2,7 @@
 // moves to set where the panel writes the value; it cannot be deleted.
 #pragma once
 
-#include "pageview/PavOb.h"
+#include "pageview/objects/PavOb.h"
 
 class CDEntryData;
 

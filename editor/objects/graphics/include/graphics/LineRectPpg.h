@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/SVGGenPpg.h"
-#include "model/Geometry.h"
+#include "model/project/Geometry.h"
 
 class CLineData;
 class CRectData;

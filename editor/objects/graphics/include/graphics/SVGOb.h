@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pageview/PavOb.h"
+#include "pageview/objects/PavOb.h"
 
 class CSVGDataChunk;
 class COvalData;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "pageview/PavOb.h"
+#include "pageview/objects/PavOb.h"
 
 class CBigCharEdit;
 

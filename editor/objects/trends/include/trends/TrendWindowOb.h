@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CLightMLStringBasic.h"
-#include "model/Geometry.h"
-#include "pageview/PavOb.h"
+#include "model/project/Geometry.h"
+#include "pageview/objects/PavOb.h"
 #include "sTRENDWNDREC.h"
 #include "win32ui/gdi.h"
 

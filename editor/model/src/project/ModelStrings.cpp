@@ -1,0 +1,23 @@
+#include "model/project/ModelStrings.h"
+
+#include <vector>
+
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace model {
+namespace {
+
+const char kModuleAnchor = 0;
+constexpr int kLongestString = 1024;
+
+}  // namespace
+
+std::string LoadModelString(UINT id) {
+    std::vector<char> text(kLongestString, '\0');
+    const int copied = LoadString(win32::moduleOfAddress(&kModuleAnchor), id, text.data(),
+                                  static_cast<int>(text.size()));
+    return copied > 0 ? std::string(text.data(), static_cast<std::size_t>(copied)) : std::string();
+}
+
+}  // namespace model

@@ -1,0 +1,12 @@
+// Where the page view stands in its frame: as large as the zoomed page,
+// limited to the frame's client area and centred in it. A limited width
+// leaves room for the horizontal scroll bar below, a limited height for the
+// vertical one beside.
+#pragma once
+
+#include "model/project/Geometry.h"
+
+inline constexpr int kScrollBarWidth = 16;
+inline constexpr int kScrollBarHeight = 16;
+
+model::Rect CalcViewPlacement(model::Size zoomedPage, model::Size frameClient, model::Size scrollBars);

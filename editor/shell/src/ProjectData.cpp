@@ -1,4 +1,0 @@
-#include "shell/ProjectData.h"
-
-HGLOBAL g_hProject = 0;
-sPROJECT* g_pProject = nullptr;

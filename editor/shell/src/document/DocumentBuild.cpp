@@ -1,0 +1,402 @@
+// The project document's side of building its chunks from the project image
+// and committing them back.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "controllers/KeptProtocolModule.h"
+#include "model/panel/PanelDisplayData.h"
+#include "model/chunks/ProjectChunks.h"
+#include "model/chunks/ProjectImageRelease.h"
+#include "model/services/PanelDescription.h"
+#include "model/touch/TouchKinds.h"
+#include "model/pages/BitmapData.h"
+#include "model/fields/FieldRec.h"
+#include "mec/MECPlcDriver.h"
+#include "shell/document/CommitChecks.h"
+#include "shell/project/TrueTypeImages.h"
+#include "shell/document/DocumentLoad.h"
+#include "shell/project/ImageBitmaps.h"
+#include "shell/project/KeyMacroLists.h"
+#include "shell/panel/PanelDisplaySync.h"
+#include "shell/project/ProjectData.h"
+#include "shell/project/ProjectSideFiles.h"
+#include "shell/app/PavimoApp.h"
+#include "shell/document/DocumentMacroHosts.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/SpecialPageTable.h"
+#include "win32/messagebox.h"
+#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelFile.h"
+#include "win32/path.h"
+#include "pageview/views/TextPages.h"
+#include "pageview/views/MirakWindow.h"
+#include "pageview/views/PanelWindow.h"
+#include "text/PanelFontBlock.h"
+
+namespace {
+
+constexpr std::size_t kTextPanelFontNameAt = 494;
+constexpr std::size_t kBitmapFontNameAt = 734;
+constexpr std::size_t kFontNameBytes = 8;
+
+// The panel font the project names (the bitmap font's name on panels that
+// show one), loaded before the pages are built: the large texts in their
+// cells are blocks of its glyphs, recognised only with its glyphs. A
+// project without a name, or whose font file is not here, keeps the font
+// the editor has.
+void LoadProjectPanelFont(CMirakWindow& display, sPROJECT& project) {
+    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+    const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
+    // Copied: the rebuild below writes the name again.
+    const std::string name(at, strnlen(at, kFontNameBytes));
+    if (!display.FindsPanelFont(name.c_str())) return;
+    display.LoadPanelFont(name.c_str());
+    // The display model rebuilds the characters of the current document's
+    // project only; this one becomes it after its chunks are built.
+    text::RebuildPanelCharacters(project, bitmapFont);
+}
+
+// The project names its panel font (the bitmap font's on panels that show
+// one).
+bool NamesPanelFont(const sPROJECT& project) {
+    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+    const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
+    return strnlen(at, kFontNameBytes) != 0;
+}
+
+// A project that named no panel font (a new one) takes the display type's
+// default font once its panel model is settled, so that its character
+// shapes and texts are drawn in the panel's own glyphs, not a desktop face's.
+void LoadDefaultPanelFont(CMirakWindow& display, sPROJECT& project, const sDISPLAYREC& model) {
+    display.SelectDefaultFont(true);
+    const std::string name = display.GetFontName().GetString();
+    if (!display.FindsPanelFont(name.c_str())) return;
+    display.LoadPanelFont(name.c_str());
+    text::RebuildPanelCharacters(project, (model.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0);
+}
+
+// Panel model block: model number, firmware major and minor, and the count
+// that is 0 until the block was filled.
+constexpr std::size_t kModelNumberAt = 4;
+constexpr std::size_t kFirmwareMajorAt = 6;
+constexpr std::size_t kFirmwareMinorAt = 7;
+constexpr std::size_t kFilledCountAt = 102;
+// Macros of opcode 173 take the firmware's form above this version.
+constexpr int kMacroAdaptionVersion = 530;
+
+WORD ReadWord(const BYTE* bytes, std::size_t at) {
+    WORD value = 0;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+std::string ProgramFolder() {
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    return std::filesystem::path(ini.GetString()).parent_path().string();
+}
+
+// The project's firmware version against the versions its panel model file
+// lists; the version stays as it is when no file describes the panel.
+FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
+    const BYTE* block = model::GetPanelModelBlock(project);
+    const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
+    const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
+    const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
+    const std::string file = panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(ProgramFolder(), "Panels"));
+    if (file.empty()) return {version, 0, {}};
+    // The version list always starts with 0, which stands for "Attributes".
+    const std::vector<WORD> versions = model::CPanelFile(file).Versions();
+    return ReconcileFirmwareVersion(version, std::vector<int>(versions.begin() + 1, versions.end()), quiet);
+}
+
+void StoreFirmwareVersion(sPROJECT& project, int version) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    display.firmwareMajor = static_cast<BYTE>(version / 100);
+    display.firmwareMinor = static_cast<BYTE>(version % 100);
+    if (BYTE* block = model::GetPanelModelBlock(project)) {
+        block[kFirmwareMajorAt] = display.firmwareMajor;
+        block[kFirmwareMinorAt] = display.firmwareMinor;
+    }
+}
+
+// Pictures of an old project on a panel with 256-colour objects of the
+// 8-colour display kind are fitted to the panel firmware.
+constexpr WORD kDisplay256Colours = 0x0200;
+constexpr WORD kConvertedDisplayKind = 8;
+
+bool ImportedPicturesNeedConversion() {
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    return (display.displayFlags & kDisplay256Colours) != 0 && display.colourCode == kConvertedDisplayKind;
+}
+
+void ConvertImportedPictures(CDocumentChunks& chunks, int version) {
+    for (CPageVector* list : {&chunks.chunks.pages, static_cast<CPageVector*>(&chunks.chunks.specialPages)})
+        for (CPageData* page : *list)
+            for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps)) {
+                auto* bitmap = static_cast<CBitmapData*>(object);
+                const HGLOBAL converted = ConvertImageBitmap(bitmap->GetDibHandle(), version);
+                if (converted != bitmap->GetDibHandle()) bitmap->SetDibHandle(converted);
+            }
+}
+
+// Panels that route between networks (bit 3 of byte 117 of the display
+// record) need a subnet mask and, with a gateway address, its use flag.
+constexpr WORD kDisplayRoutesNetworks = 0x0800;
+constexpr std::size_t kGatewayAt = 942;
+constexpr std::size_t kGatewayUsedAt = 947;
+constexpr std::size_t kSubnetMaskAt = 952;
+constexpr BYTE kDefaultSubnetMask[4] = {255, 255, 255, 0};
+
+void ApplyNetworkDefaults(sPROJECT& project) {
+    if (!(model::CurrentDisplayRecord().capabilities & kDisplayRoutesNetworks)) return;
+    BYTE* bytes = reinterpret_cast<BYTE*>(&project);
+    if (std::all_of(bytes + kSubnetMaskAt, bytes + kSubnetMaskAt + 4, [](BYTE b) { return b == 0; }))
+        std::memcpy(bytes + kSubnetMaskAt, kDefaultSubnetMask, sizeof kDefaultSubnetMask);
+    if (bytes[kGatewayAt] != 0) bytes[kGatewayUsedAt] = 1;
+}
+
+// The controller area's LEDs (in eights): 32 unless the plug-in drives 64.
+constexpr BYTE kLedEightsWithout64 = 4;
+
+void ApplyControllerLimits(sPROJECT& project, const CPanelDisplayData& panel) {
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr) return;
+    MECPlcDriver driver(kept);
+    if (!driver.Is64LEDUsed() && project.targetSetup.controllerAreaLeds > kLedEightsWithout64)
+        project.targetSetup.controllerAreaLeds = kLedEightsWithout64;
+    sMPIFEATURESET features{};
+    panel.GetMPIFeatureSet(features);
+    driver.SetMPIFeatureSet(features);
+}
+
+}  // namespace
+
+BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
+    if (project == nullptr) return TRUE;
+    if (!m_pChunks) {
+        m_pChunks = std::make_unique<CDocumentChunks>();
+        m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); },
+                                                    [this] { return m_nCurrentPage; });
+        m_pMacroHosts = std::make_unique<CDocumentMacroHosts>(*this);
+        m_pHosts->SetLanguageCommands(this, [this](CPavCmd* command) { return DoCommand(command); });
+    }
+    const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
+    // The key macros are read by the chunks: their table is cleaned and
+    // fitted to the firmware first.
+    CleanKeyMacroTable(*project);
+    if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
+    convertCompatAlarms(*project);
+    const bool namesFont = NamesPanelFont(*project);
+    if (m_pMirakWindow) LoadProjectPanelFont(*m_pMirakWindow, *project);
+    m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // An image made for a panel may bring the marks of its large texts and
+    // touch areas; the edited pages keep none.
+    m_bTextMarks = TRUE;
+    UpdateTextModeCells(FALSE);
+    // The tags of an older project's tag folder move into the tag list.
+    importLegacyTags(*project);
+    // The project loads without the controllers whose plug-ins are missing;
+    // the user learns which they are.
+    if (m_pChunks->netNodes->HasNetworkNodes()) {
+        const std::string missing = m_pChunks->netNodes->GetMissingDriversMessage();
+        if (!missing.empty()) MessageBox(nullptr, missing.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    }
+    // The pictures are converted where the chunks hold them; the next commit
+    // writes them into the bitmap table.
+    if (m_bImporting && ImportedPicturesNeedConversion()) ConvertImportedPictures(*m_pChunks, firmware.version);
+    if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
+    ApplyNetworkDefaults(*project);
+    ApplyControllerLimits(*project, m_pChunks->chunks.panelModel);
+    // The panel model of the project is settled: the program-wide display
+    // properties follow it.
+    SyncPanelDisplayProperties();
+    if (!namesFont && m_pMirakWindow && GetPanelModelChunk() != nullptr)
+        LoadDefaultPanelFont(*m_pMirakWindow, *project, *GetPanelModelChunk()->GetRecord());
+    if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+int CPavimoDoc::GetCommitTarget() const {
+    return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
+}
+
+namespace {
+
+PageFieldRecords FieldRecordsOf(const CPageVector& pages) {
+    PageFieldRecords records;
+    for (const CPageData* page : pages) {
+        std::vector<const tagFIELDREC*>& fields = records.emplace_back();
+        if (!page) continue;
+        for (const CObDataChunk* object : page->GetList(model::PageList::Fields))
+            if (const auto* field = dynamic_cast<const CFieldRec*>(object); field && field->GetFieldRecord())
+                fields.push_back(field->GetFieldRecord());
+    }
+    return records;
+}
+
+std::vector<TransferJobAddresses> TransferAddressesOf(const CTransferPlcData& transfers) {
+    const auto address = [](const CPlc2PlcDest& end) {
+        TransferAddress bytes{};
+        std::copy_n(end.address.begin(), std::min(bytes.size(), end.address.size()), bytes.begin());
+        return bytes;
+    };
+    std::vector<TransferJobAddresses> jobs;
+    for (int position = 1; position <= transfers.GetJobCount(); ++position) {
+        const CPlc2PlcJob* job = transfers.GetJob(position);
+        if (!job) continue;
+        TransferJobAddresses& entry = jobs.emplace_back();
+        entry.address = address(job->source);
+        for (const CPlc2PlcDest& destination : job->destinations) entry.items.push_back(address(destination));
+    }
+    return jobs;
+}
+
+// A panel that draws TrueType texts from pictures shows its alarm texts as
+// pictures too: they follow the TrueType texts' images in the image's
+// picture table (a table an earlier export left behind is replaced).
+void PrepareAlarmPictures(sPROJECT& project, CAlarmData& alarms, bool afterTrueTypeImages) {
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return;
+    const VADDR existing = afterTrueTypeImages ? model::PanelPictureTable(project) : 0;
+    const VADDR table = existing != 0 ? existing : model::NewPanelPictureTable(project);
+    if (table) alarms.PrepareAlarmImages(project.languageCount, table, CAlarmData::FindExtension(project));
+}
+
+}  // namespace
+
+BOOL CPavimoDoc::CommitToImage(int target) {
+    if (!m_pChunks || m_pProject == nullptr) return FALSE;
+    // A project the panel cannot run (a recipe without its name, a transfer
+    // without an address) leaves the editor as no image; the message says
+    // what to fix. The project file still takes such a project: a recipe
+    // or transfer under construction must not cost the user the save.
+    if (m_bImageExport && (!CheckRecipeNames(FieldRecordsOf(m_pChunks->chunks.pages)) ||
+                           !CheckTransferAddresses(TransferAddressesOf(m_pChunks->transferJobs))))
+        return FALSE;
+    // An image that leaves the editor for the panel carries the tag folder
+    // the panel-side drivers read and the internal controller's protocol
+    // number; the project file keeps the project as it was edited.
+    if (m_bImageExport && !PrepareControllerTags()) return FALSE;
+    AssignBitmapNames();
+    prepareSvgPages(target);
+    // The numbers of the TrueType images go into the text records the
+    // commit stores.
+    const bool trueTypeImages = m_bImageExport && PrepareTrueTypeImages(*m_pProject, *m_pChunks) > 0;
+    // A second commit of one export starts from planes without marks.
+    UpdateTextModeCells(FALSE);
+    const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    // The panel reads its large texts and touch areas from marks in the cells.
+    if (m_bImageExport && stored) UpdateTextModeCells(TRUE);
+    settleCompatAlarms(*m_pProject);
+    if (m_bImageExport) StoreObjectLinks(target);
+    if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms, trueTypeImages);
+    return stored ? TRUE : FALSE;
+}
+
+// The panel draws the shapes of a graphic page from the page's SVG file: an
+// image that leaves the editor takes the files beside it (the old ones of
+// the project go first, and a list names the new ones unless the export
+// wants none). A project save writes no SVG file.
+void CPavimoDoc::prepareSvgPages(int target) {
+    model::ProjectChunks& chunks = m_pChunks->chunks;
+    if (target != kCommitGraphicPanel || !m_bImageExport) {
+        chunks.AssignSvgPaths({});
+        return;
+    }
+    std::vector<SvgPage> pages;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&chunks.pages),
+                                    static_cast<const CPageVector*>(&chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page) pages.push_back({page->GetPageNumber(), page->HasSvgShapes()});
+    const std::string document = GetPathName().GetString();
+    const std::string folder = FolderOfPath(m_strExportPath.IsEmpty() ? document : m_strExportPath.GetString());
+    WriteSvgPageList(folder, document, pages, {true, m_bNoSvgList != FALSE});
+    chunks.AssignSvgPaths(folder + BaseNameOfPath(document));
+}
+
+BOOL CPavimoDoc::AreAllPagesValid() {
+    if (m_bPagesValid || !m_pChunks) return TRUE;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&m_pChunks->chunks.pages),
+                                    static_cast<const CPageVector*>(&m_pChunks->chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page && !page->IsValid()) return FALSE;
+    m_bPagesValid = TRUE;
+    return TRUE;
+}
+
+void CPavimoDoc::RemoveCommitTouchCells() {
+    if (!m_pChunks) return;
+    for (CPageVector* list : {static_cast<CPageVector*>(&m_pChunks->chunks.pages),
+                              static_cast<CPageVector*>(&m_pChunks->chunks.specialPages)}) {
+        if (GetCommitTarget() != kCommitGraphicPanel) list->RemoveTouchObjectsOfKind(model::kTouchTextBox);
+        list->RemoveTouchObjectsOfKind(model::kTouchBitmap);
+    }
+}
+
+void CPavimoDoc::UpdateTextModeCells(BOOL flag) {
+    if (!m_pChunks || m_pProject == nullptr || (flag != FALSE) == (m_bTextMarks != FALSE)) return;
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    TextPanelShape shape;
+    shape.columns = panel.TextColumns();
+    shape.rows = shape.pageRows = panel.TextRows();
+    shape.keepsAttributes = panel.HasCharAttributes();
+    shape.colour = panel.HasColour();
+    ::UpdateTextModeCells(flag != FALSE, *m_pProject, panel.IsPixelAddressed(), shape, m_pChunks->chunks.pages,
+                          &m_pChunks->chunks.specialPages);
+    m_bTextMarks = flag;
+}
+
+void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
+    // The end of an export: the planes go back to the editor's form, and
+    // the image's tag folder and the TrueType pictures its commit drew go.
+    if (m_bImageExport && !on) {
+        UpdateTextModeCells(FALSE);
+        ReleaseControllerTags();
+        if (m_pProject != nullptr && m_pChunks) FreeTrueTypeImages(*m_pProject, *m_pChunks);
+    }
+    m_bImageExport = on;
+    m_bNoSvgList = on && noList;
+    m_strExportPath = on && exportPath != nullptr ? exportPath : "";
+}
+
+BOOL CPavimoDoc::BuildFromRomImage() {
+    if (m_pProject == nullptr) m_pProject = g_pProject;
+    BuildFromImage(g_pProject, FALSE);
+    LoadObjectLinks();
+    if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
+    return TRUE;
+}
+
+BOOL CPavimoDoc::PrepareControllerTags() {
+    if (!importControllerOldTags()) return FALSE;
+    if (m_pProject != nullptr) SwapInternalControllerProtocol(*m_pProject);
+    return TRUE;
+}
+
+void CPavimoDoc::LinkAttributeFields() {
+    if (!m_pChunks) return;
+    m_pChunks->chunks.pages.UpdateAllAttributeCoverage();
+    m_pChunks->chunks.specialPages.UpdateAllAttributeCoverage();
+}
+
+// The chunks go before the image they were built from.
+void CPavimoDoc::releaseChunks() {
+    m_pMacroHosts.reset();
+    m_pHosts.reset();
+    m_pChunks.reset();
+}
+
+int CPavimoDoc::GetFitZoom() const {
+    constexpr int kLeastZoom = 50;
+    const std::vector<CView*>& views = GetViews();
+    CFrameWnd* frame = views.empty() ? nullptr : views.front()->GetParentFrame();
+    if (frame == nullptr) return kLeastZoom;
+    CRect client;
+    frame->GetClientRect(&client);
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const int columns = m_pMirakWindow ? m_pMirakWindow->GetPageColumnCount() : display.columns;
+    const int rows = m_pMirakWindow ? m_pMirakWindow->GetPageRowCount() : display.rows;
+    return FitZoom(client.Width(), client.Height(), columns * display.charWidth, rows * display.charHeight);
+}
