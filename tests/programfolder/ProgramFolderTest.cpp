@@ -18,7 +18,7 @@
 #include "keypad/KeyCodes.h"
 #include "keypad/ModelSheet.h"
 #include "model/panel/PanelFile.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "rpproject/CDisplaysInfo.h"
 #include "testsupport/FreeTypeReader.h"
 #include "transfer/CodecCalls.h"

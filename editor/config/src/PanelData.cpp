@@ -1,7 +1,7 @@
 #include "config/PanelData.h"
 
 #include "UtilityFrame.h"
-#include "panelfiles/DisplayTables.h"
+#include "model/panel/DisplayTables.h"
 #include "win32/memory.h"
 
 int InitPanelData(HINSTANCE, LPCSTR displaysIniPath) {

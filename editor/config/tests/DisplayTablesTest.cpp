@@ -6,7 +6,7 @@
 
 #include "config/PanelData.h"
 #include "model/panel/PanelFile.h"
-#include "panelfiles/DisplayTables.h"
+#include "model/panel/DisplayTables.h"
 #include "testsupport/TempFolder.h"
 #include "win32/messagebox.h"
 

@@ -90,7 +90,7 @@ TEST(FirmwareVersionText, FormatAndParse) {
 
 }  // namespace
 
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 
 namespace {
 
@@ -194,8 +194,8 @@ TEST_F(ModelList, FindsTheModelFileOfAPanel) {
 
 }  // namespace
 
-#include "panelfiles/PanelCapabilities.h"
-#include "panelfiles/UserSet.h"
+#include "model/panel/PanelCapabilities.h"
+#include "model/panel/UserSet.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ TEST_F(ModelList, UserSettingsOfADisplayType) {
 
 }  // namespace
 
-#include "panelfiles/ProjectPanelModel.h"
+#include "model/panel/ProjectPanelModel.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

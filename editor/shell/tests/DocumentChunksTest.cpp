@@ -35,7 +35,7 @@
 #include "shell/document/DocumentChunks.h"
 #include "shell/panel/PanelFontSwitches.h"
 #include "model/panel/PanelFile.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "shell/panel/PanelDisplaySync.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/SpecialPageTable.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/panel/PanelFile.h"
-#include "panelfiles/PanelCapabilities.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelCapabilities.h"
+#include "model/panel/PanelMap.h"
 #include "resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"

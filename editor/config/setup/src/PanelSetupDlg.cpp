@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/panel/PanelFile.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "setup/PanelDisplayPpg.h"
 #include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelMiscPpg.h"

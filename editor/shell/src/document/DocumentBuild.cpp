@@ -26,7 +26,7 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/SpecialPageTable.h"
 #include "win32/messagebox.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "model/panel/PanelFile.h"
 #include "win32/path.h"
 #include "pageview/views/TextPages.h"

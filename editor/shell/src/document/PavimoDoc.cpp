@@ -32,7 +32,7 @@
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 
 IMPLEMENT_DYNCREATE(CPavimoDoc, CDocument)
 

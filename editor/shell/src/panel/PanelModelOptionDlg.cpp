@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "PanelModelOptionResource.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "shell/app/PavimoApp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectChunks.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "win32/path.h"
 
 namespace {

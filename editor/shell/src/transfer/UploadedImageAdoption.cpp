@@ -17,7 +17,7 @@
 #include "shell/transfer/RomFileDecoder.h"
 #include "shell/transfer/UploadedImage.h"
 #include "win32/memory.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "win32/path.h"
 
 namespace {

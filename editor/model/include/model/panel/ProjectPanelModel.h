@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "sPROJECT.h"
 
 namespace model {

@@ -1,4 +1,4 @@
-#include "panelfiles/PanelCapabilities.h"
+#include "model/panel/PanelCapabilities.h"
 
 #include <algorithm>
 #include <cstdlib>

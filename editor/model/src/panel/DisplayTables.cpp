@@ -1,4 +1,4 @@
-#include "panelfiles/DisplayTables.h"
+#include "model/panel/DisplayTables.h"
 
 #include <array>
 #include <cstring>

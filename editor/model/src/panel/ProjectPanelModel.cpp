@@ -1,11 +1,11 @@
-#include "panelfiles/ProjectPanelModel.h"
+#include "model/panel/ProjectPanelModel.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectChunks.h"
-#include "panelfiles/PanelCapabilities.h"
+#include "model/panel/PanelCapabilities.h"
 #include "win32/messagebox.h"
 
 namespace panelfiles {

@@ -1,4 +1,4 @@
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "panelfiles/UserSet.h"
+#include "model/panel/UserSet.h"
 
 #include "IniRangeNumbers.h"
 #include "model/panel/PanelFile.h"
-#include "panelfiles/PanelMap.h"
+#include "model/panel/PanelMap.h"
 #include "win32/ini.h"
 #include "win32/path.h"
 
