@@ -587,7 +587,6 @@ inline constexpr DWORD kPositionLabel = 0, kPositionCells = 3, kPositionValue = 
 inline constexpr DWORD kPositionLook = 11;
 inline constexpr DWORD kPositionGraphicCode = 13, kPositionPlainCode = 14;
 inline constexpr DWORD kPositionGraphicFixed = 16, kPositionPlainFixed = 17;
-inline constexpr DWORD kSingleLabelBlock = cellextension::kLabelField + 2;  // the label, the u16 value
 // Button lights (kind 5): the two-state form (type 8) and the form of more
 // states (type 2), whose first and last state numbers are at 17 and 21.
 inline constexpr DWORD kLightType = touchcell::kLightType, kLightStatesType = 2;

@@ -212,6 +212,20 @@ WORD FirstPositionStatusIndex(sPROJECT& project, std::span<BYTE> object, DWORD p
     return first;
 }
 
+std::vector<BYTE> SwitchLabelBlock(std::span<const BYTE> object, DWORD i, bool fixedField) {
+    using namespace layout::touchcell;
+    const std::string label = ObjectPointerText(object, kObjectPositionLabels + 4 * i);
+    std::vector<BYTE> block;
+    if (fixedField) {
+        block.assign(layout::cellextension::kLabelField, 0);
+        std::copy_n(label.begin(), std::min<std::size_t>(label.size(), block.size()), block.begin());
+    } else {
+        block = LengthWordText(label);
+    }
+    put16(block, wordAt(object, kObjectPositionValues + 2 * i));
+    return block;
+}
+
 BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3) {
     return i == 0 ? byteAt(object, layout::touchcell::kObjectFirstCode) : i == 1 && bit3 ? 2 : 0;
 }

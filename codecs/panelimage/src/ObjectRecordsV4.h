@@ -97,6 +97,9 @@ WORD FirstPositionStatusIndex(sPROJECT& project, std::span<BYTE> object, DWORD p
 inline DWORD PositionWidth(DWORD width, DWORD positions, DWORD i) {
     return width / positions + (i < width % positions ? 1 : 0);
 }
+// A switch position's label block: its label with a length word, or in the
+// single-language form of character-cell panels a 41-byte field; then its value.
+std::vector<BYTE> SwitchLabelBlock(std::span<const BYTE> object, DWORD i, bool fixedField);
 // Position 0 carries the object's first code, position 1 a 2 when the
 // object's bit 3 is set.
 BYTE PositionCode(std::span<const BYTE> object, DWORD i, bool bit3);

@@ -242,28 +242,10 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
 constexpr DWORD kMaxSwitchPositions = touch::kMaxPositions;
 const std::vector<std::size_t> kSwitchTrailer = trailerOf(rec::kSwitchNames);
 
-DWORD switchLabelSize(const sPROJECT& project, std::span<const BYTE> object, DWORD i) {
-    if (!ProjectUploadable(project)) return 0;
-    if (!MultiLanguageExtensions(project)) return rec::kSingleLabelBlock;
-    const std::string label = ObjectPointerText(object, touch::kObjectPositionLabels + 4 * i);
-    return 4 + (label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1));
-}
-
-DWORD writeSwitchLabel(sPROJECT& project, std::span<const BYTE> object, DWORD i, Image& image, DWORD at) {
-    const DWORD size = switchLabelSize(project, object, i);
-    if (!size) return at;
-    const std::string label = ObjectPointerText(object, touch::kObjectPositionLabels + 4 * i);
-    const WORD value = wordAt(object, touch::kObjectPositionValues + 2 * i);
-    if (MultiLanguageExtensions(project)) {
-        const DWORD length = size - 4;
-        image.put16(at, static_cast<WORD>(length));
-        if (length) image.putBytes(at + 2, label.data(), length - 1);
-        image.put16(at + 2 + length, value);
-    } else {
-        image.putBytes(at, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), ext::kLabelField)));
-        image.put16(at + ext::kLabelField, value);
-    }
-    return at + size;
+// Without the extension (a project not uploadable) the block is empty.
+std::vector<BYTE> switchLabelBlock(const sPROJECT& project, std::span<const BYTE> object, DWORD i) {
+    if (!ProjectUploadable(project)) return {};
+    return objectv4::SwitchLabelBlock(object, i, !MultiLanguageExtensions(project));
 }
 
 void putCells(Image& image, DWORD at, BYTE column, BYTE row, BYTE width, BYTE height) {
@@ -282,7 +264,11 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     const DWORD extension = TouchExtensionV3Size(project, object, kSwitchTrailer);
     const DWORD fixed = rec::kPositions + 3 * positions;
     DWORD size = fixed + extension;
-    for (DWORD i = 0; i < positions; ++i) size += positionFixed + switchLabelSize(project, object, i);
+    std::vector<std::vector<BYTE>> labels;
+    for (DWORD i = 0; i < positions; ++i) {
+        labels.push_back(switchLabelBlock(project, object, i));
+        size += positionFixed + static_cast<DWORD>(labels.back().size());
+    }
     objectv4::Place(image, start, end, size);
     const bool mono = ObjectCounters().monochrome;
 
@@ -314,7 +300,9 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
             image.put8(r + rec::kPositionPlainCode, code);
         }
         column = static_cast<BYTE>(column + width);
-        cursor = writeSwitchLabel(project, object, i, image, r + positionFixed);
+        if (!labels[i].empty())
+            image.putBytes(r + positionFixed, labels[i].data(), static_cast<DWORD>(labels[i].size()));
+        cursor = r + positionFixed + static_cast<DWORD>(labels[i].size());
     }
 }
 

@@ -65,11 +65,6 @@ std::vector<BYTE> names(std::span<const BYTE> object, const std::array<std::size
     return out;
 }
 
-void put16(std::vector<BYTE>& out, WORD value) {
-    out.push_back(static_cast<BYTE>(value));
-    out.push_back(static_cast<BYTE>(value >> 8));
-}
-
 // Four bytes of the object, 0 past its end.
 std::array<BYTE, 4> copied(std::span<const BYTE> object, std::size_t at) {
     return {byteAt(object, at), byteAt(object, at + 1), byteAt(object, at + 2), byteAt(object, at + 3)};
@@ -210,10 +205,7 @@ constexpr DWORD kMaxSwitchPositions = recordlayout::touchcell::kMaxPositions;
 
 std::vector<BYTE> switchLabelBlock(std::span<const BYTE> object, DWORD i) {
     if (!Uploadable()) return {};
-    using namespace recordlayout::touchcell;
-    std::vector<BYTE> block = LengthWordText(ObjectPointerText(object, kObjectPositionLabels + 4 * i));
-    put16(block, wordAt(object, kObjectPositionValues + 2 * i));
-    return block;
+    return SwitchLabelBlock(object, i, false);
 }
 
 void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
