@@ -640,7 +640,7 @@ std::string ObjectPointerText(std::span<const BYTE> object, std::size_t offset) 
     return std::string(block.begin(), end);
 }
 
-bool ProjectUploadable(const sPROJECT&) { return !(CurrentPass().optionFlagsB & kOptionNotUploadable); }
+bool ProjectUploadable(const sPROJECT&) { return objectv4::Uploadable(); }
 bool MultiLanguageExtensions(const sPROJECT& project) { return projectByte(project, project::kLanguageCount) > 1; }
 
 DWORD TouchExtensionV3Size(const sPROJECT& project, std::span<const BYTE> object,
