@@ -5,6 +5,8 @@
 #include <QImage>
 
 #include "win32ui/application.h"
+#include "win32ui/dwmapi.h"
+#include "win32ui/testing.h"
 #include "win32ui/menus.h"
 #include "win32ui/windows.h"
 
@@ -158,6 +160,42 @@ TEST(SizeGrip, TheSystemBitmapIsAvailable) {
     EXPECT_EQ(info.bmWidth, 16);
     EXPECT_EQ(info.bmHeight, 16);
     DeleteObject(reinterpret_cast<HGDIOBJ>(grip));
+}
+
+
+// The desktop's frame lies around a captioned window's rectangle; a window
+// without a caption has none, and a window placed at the screen's corner is
+// moved by the desktop until its frame fits, which the frame bounds foretell.
+TEST_F(PlacementTest, TheFrameBoundsAreTheWindowAndTheDesktopsFrameAroundIt) {
+    const HWND framed = CreateWindowEx(0, "PlacementTestWindow", "framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                       200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(framed, nullptr);
+    ShowWindow(top, SW_SHOW);
+    win32::DialogPilot::settle();
+    RECT frame{}, bare{};
+    ASSERT_EQ(DwmGetWindowAttribute(framed, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame), 0);
+    ASSERT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS, &bare, sizeof bare), 0);
+    const RECT window = rectOf(framed);
+    EXPECT_LE(frame.left, window.left);
+    EXPECT_LE(frame.top, window.top);
+    EXPECT_GE(frame.right, window.right);
+    EXPECT_GE(frame.bottom, window.bottom);
+    const RECT plain = rectOf(top);
+    EXPECT_TRUE(bare.left == plain.left && bare.top == plain.top && bare.right == plain.right &&
+                bare.bottom == plain.bottom)
+        << "a window without a caption has no frame";
+
+    // Placed with its frame just on the screen, it stays where it was put.
+    SetWindowPos(framed, nullptr, window.left - frame.left, window.top - frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    win32::DialogPilot::settle();
+    const RECT placed = rectOf(framed);
+    EXPECT_EQ(placed.left, window.left - frame.left);
+    EXPECT_EQ(placed.top, window.top - frame.top);
+
+    EXPECT_NE(DwmGetWindowAttribute(framed, 1, &frame, sizeof frame), 0) << "another attribute";
+    EXPECT_NE(DwmGetWindowAttribute(framed, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, 4), 0) << "a wrong size";
+    EXPECT_NE(DwmGetWindowAttribute(nullptr, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame), 0) << "no window";
+    DestroyWindow(framed);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ BOOL CObPps::OnInitDialog() {
             CRect sheet;
             GetWindowRect(&sheet);
             if (IsMessageTextField(m_pData)) m_pPreview->PlaceBesideSheet(sheet);
-            else m_pPreview->PlaceLeft(sheet);
+            else m_pPreview->PlaceLeftOnScreen(sheet);
             m_pObject->AttachPreview(m_pPreview.get());
         }
     }

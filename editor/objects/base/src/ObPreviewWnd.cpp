@@ -5,6 +5,7 @@
 #include "pageview/views/PanelDisplayGdi.h"
 #include "pageview/objects/PavOb.h"
 #include "resource.h"
+#include "win32ui/dwmapi.h"
 #include "win32ui/sysparams.h"
 
 namespace {
@@ -42,6 +43,29 @@ BOOL CObPreviewWnd::PlaceBesideSheet(const CRect& sheet) {
     CRect moved = sheet;
     moved.OffsetRect(screenRight - sheet.right, 0);
     if (owner) ::SetWindowPos(owner, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return PlaceLeft(moved);
+}
+
+BOOL CObPreviewWnd::PlaceLeftOnScreen(const CRect& sheet) {
+    const BOOL shown = PlaceLeft(sheet);
+    // A sheet opens at its owner's client origin, which leaves no room at
+    // the left of a frame that fills the screen: the sheet moves right until
+    // the preview and the frame the desktop draws around it are on the
+    // screen, and up or down to keep itself on it.
+    CRect preview, sheetFrame;
+    if (DwmGetWindowAttribute(m_hWnd, DWMWA_EXTENDED_FRAME_BOUNDS, &preview, sizeof(RECT)) != 0) return shown;
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (!owner || DwmGetWindowAttribute(owner, DWMWA_EXTENDED_FRAME_BOUNDS, &sheetFrame, sizeof(RECT)) != 0)
+        sheetFrame = sheet;
+    const int screenRight = GetSystemMetrics(SM_CXSCREEN), screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    int dx = std::max(0, -static_cast<int>(preview.left));
+    dx += std::min(0, screenRight - static_cast<int>(sheetFrame.right + dx));
+    int dy = std::min(0, screenBottom - static_cast<int>(std::max(sheetFrame.bottom, preview.bottom)));
+    dy += std::max(0, -static_cast<int>(std::min(sheetFrame.top, preview.top) + dy));
+    if ((dx == 0 && dy == 0) || !owner) return shown;
+    CRect moved = sheet;
+    moved.OffsetRect(dx, dy);
+    ::SetWindowPos(owner, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return PlaceLeft(moved);
 }
 

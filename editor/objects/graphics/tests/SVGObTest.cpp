@@ -36,6 +36,7 @@
 #include "pageview/objects/PavObList.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PanelWindow.h"
+#include "win32ui/dwmapi.h"
 #include "testsupport/DialogPictures.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TCBitmapOb.h"
@@ -198,7 +199,7 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
         bool apply = true;
         std::vector<std::string> weights;
         int styles = 0;
-        CRect sheet, preview, target, client;
+        CRect sheet, preview, target, client, sheetFrame, previewFrame;
     } seen;
     const auto script = [&](int closeWith) {
         return [&seen, closeWith](win32::DialogPilot& pilot) {
@@ -212,6 +213,9 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
                 sheet->GetPreview()->GetWindowRect(&seen.preview);
                 seen.target = sheet->GetPreview()->GetPaintTarget();
                 sheet->GetPreview()->GetClientRect(&seen.client);
+                DwmGetWindowAttribute(sheet->GetSafeHwnd(), DWMWA_EXTENDED_FRAME_BOUNDS, &seen.sheetFrame, sizeof(RECT));
+                DwmGetWindowAttribute(sheet->GetPreview()->GetSafeHwnd(), DWMWA_EXTENDED_FRAME_BOUNDS,
+                                      &seen.previewFrame, sizeof(RECT));
             }
             HWND general = ::GetParent(::GetDlgItem(pilot.dialog(), IDOK));
             for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -241,6 +245,11 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
     EXPECT_EQ(seen.styles, 1) << "Solid Line only";
     EXPECT_EQ(seen.preview.right, seen.sheet.left - 1) << "the preview ends 1 pixel left of the sheet";
     EXPECT_EQ(seen.preview.top, seen.sheet.top);
+    // The sheet opened at the page view's origin and moved so that both are
+    // seen whole, with the frames the desktop draws around them.
+    EXPECT_GE(seen.previewFrame.left, 0) << "the preview lies off the screen";
+    EXPECT_GE(seen.previewFrame.top, 0);
+    EXPECT_LE(seen.sheetFrame.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(seen.target.Width(), 20) << "a 20 x 20 oval at its own size";
     EXPECT_EQ(seen.target.Height(), 20);
     EXPECT_GE(seen.client.Width(), 50) << "at least a 50 x 50 object area";

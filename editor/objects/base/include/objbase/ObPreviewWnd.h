@@ -22,6 +22,9 @@ public:
     BOOL PlaceAtScreenLeft(const CRect& sheet);
     // The first of the three that fits.
     BOOL PlaceBesideSheet(const CRect& sheet);
+    // Left of the sheet; when that is off the screen the sheet (the
+    // window's owner) moves so that both are on it.
+    BOOL PlaceLeftOnScreen(const CRect& sheet);
     // The object at least 50 x 50 plus the frame, kept at the edges the
     // placement chose.
     void FitToObject();
