@@ -8,6 +8,7 @@
 #include <cstring>
 #include <tuple>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -199,6 +200,51 @@ bool Program::running() {
 
 bool Program::waitForExit(std::chrono::milliseconds limit) {
     return Display::waitUntil([this] { return !running(); }, limit);
+}
+
+namespace {
+
+// The processor time (user and system) a process has used, in clock ticks;
+// empty when its /proc entry is gone or unreadable.
+std::optional<long long> cpuTicksOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The name in parentheses may hold spaces and parentheses of its own.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    long long user = -1, system = -1;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        const bool number = field.find_first_not_of("0123456789") == std::string::npos;
+        if ((i == 14 || i == 15) && !number) return std::nullopt;
+        if (i == 14) user = std::stoll(field);
+        if (i == 15) system = std::stoll(field);
+    }
+    if (user < 0 || system < 0) return std::nullopt;
+    return user + system;
+}
+
+}  // namespace
+
+bool Program::waitUntilResting(std::chrono::milliseconds limit) {
+    // Three readings in a row without a tick (of 100 a second): a program at
+    // work gains some in every reading.
+    constexpr int kStillReadings = 3;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::optional<long long> last;
+    int still = 0;
+    while (running()) {
+        const std::optional<long long> now = cpuTicksOf(pid_);
+        if (!now) return false;
+        still = now == last ? still + 1 : 0;
+        if (still >= kStillReadings) return true;
+        last = now;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(250ms);
+    }
+    return false;
 }
 
 void Program::kill() {

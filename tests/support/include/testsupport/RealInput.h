@@ -85,6 +85,11 @@ public:
     bool waitForExit(std::chrono::milliseconds limit = 30s);
     // The exit code once ended; -signal when a signal ended it.
     int exitCode() const { return status_; }
+    // Waits until the process's processor time (from /proc) stands still:
+    // past a long scan or load that shows nothing on the screen, so that the
+    // next input reaches a program that takes it. False at the limit, or when
+    // the process ended.
+    bool waitUntilResting(std::chrono::milliseconds limit = 180s);
     void kill();
 
 private:

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 #include <string>
 
 #include "testsupport/RealInput.h"
@@ -16,37 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The processor time a process has used, in clock ticks.
-long long cpuTicksOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long user = 0, system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) user = std::stoll(field);
-        if (i == 15) system = std::stoll(field);
-    }
-    return user + system;
-}
-
-// New template finds the controller libraries, a long scan in a build with
-// every plug-in; the next command waits until the program rests.
-bool waitUntilResting(const realinput::Program& program) {
-    long long last = -1;
-    int still = 0;
-    return realinput::Display::waitUntil(
-        [&] {
-            const long long now = cpuTicksOf(program.pid());
-            still = now == last ? still + 1 : 0;
-            last = now;
-            std::this_thread::sleep_for(200ms);
-            return still >= 3;
-        },
-        180s);
-}
 
 // Types a path into the file dialog that comes up over the main window.
 void answerFileDialog(realinput::Display& display, realinput::Window main, const fs::path& file) {
@@ -83,7 +49,9 @@ TEST(ReportTemplateMenu, ATemplateIsSavedOpenedAndSavedFromTheFileMenu) {
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
     display.key("Return");
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
-    ASSERT_TRUE(waitUntilResting(report)) << "the new template is not made";
+    // New template finds the controller libraries, a long scan in a build
+    // with every plug-in; the next command waits until the program rests.
+    ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
 
     display.key("alt+f");
     display.key("o");  // Open template...
