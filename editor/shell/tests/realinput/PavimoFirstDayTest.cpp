@@ -1,0 +1,355 @@
+// A new user's first day in the started editor, all of it through the X
+// server: a new project, the colour touch model chosen in Panel Setup, an
+// object of each drawing, touch and field tool drawn on the page with the
+// mouse, their controller addresses given in the address dialog their sheets
+// open, an object moved and the move undone and redone, the project saved
+// and the program ended;
+// then the editor started on the saved project, which it opens without a
+// question and saves again. What the user would lose is read from the two
+// saves: every object's class and the head of its record (place, size,
+// colours, transparency, alignment, controller reference), byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../EditorFixture.h"
+#include "PavimoSession.h"
+#include "model/chunks/ObDataChunk.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "sDISPLAYREC.h"
+#include "shell/document/DocumentChunks.h"
+#include "testsupport/RealInput.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where things lie in the editor's window on a 1280 by 1024 screen with the
+// program folder's fonts: the drawing palette is the bar at the right.
+constexpr int kPaletteX = 1265;
+constexpr int kPointerToolY = 57;
+
+// Panel Setup's model page: the model list's arrow, the first model (MC640)
+// in the open list, OK.
+constexpr int kModelArrowX = 303, kModelArrowY = 61;
+constexpr int kFirstModelX = 145, kFirstModelY = 79;
+constexpr int kSetupOkX = 268, kSetupOkY = 382;
+
+// What a tool's sheet is given before OK.
+enum class Sheet {
+    None,       // the tool opens none
+    Taken,      // taken as it opens, with Return
+    Numeric,    // the address given in the address dialog its "..." opens
+    Reference,  // so too for the reference of a button or a light
+    Switch,     // and for each of a switch's two positions
+    Meter,      // the highest value typed, and the reference
+};
+
+struct Tool {
+    const char* name;
+    int paletteY;
+    int fromX, fromY, toX, toY;  // the drag on the page, in window coordinates
+    Sheet sheet;
+    const char* typed = nullptr;  // the offset of its controller address
+};
+
+// One object of each kind a user draws on a colour touch panel, each in a
+// place of its own below the area the sheets cover.
+const Tool kTools[] = {
+    {"SVG line", 131, 300, 640, 420, 640, Sheet::None},
+    {"line", 153, 300, 690, 420, 690, Sheet::None},
+    {"SVG rectangle", 175, 460, 560, 540, 610, Sheet::None},
+    {"rectangle", 197, 580, 560, 660, 610, Sheet::None},
+    {"oval", 219, 700, 560, 780, 620, Sheet::None},
+    {"colour box", 263, 820, 560, 880, 610, Sheet::None},
+    {"Push Button", 337, 920, 560, 980, 610, Sheet::Reference, "400014"},
+    {"Selector Switch", 403, 1020, 560, 1080, 610, Sheet::Switch, "5"},
+    {"Indicator Light", 433, 460, 660, 520, 700, Sheet::Reference, "400020"},
+    {"meter", 455, 560, 660, 660, 760, Sheet::Meter, "400030"},
+    {"numeric field", 525, 700, 700, 800, 716, Sheet::Numeric, "400012"},
+    {"date field", 657, 850, 700, 950, 716, Sheet::Taken},
+};
+
+// A page object as the saved project holds it: its class, the head of its
+// record less the list index that every save assigns anew, its rectangle.
+struct Record {
+    std::string className;
+    std::vector<BYTE> bytes;
+    model::Rect rect;
+};
+
+class PavimoFirstDay : public shelltest::EditorFixture {
+protected:
+    // The program folder of the editor that reads the saves: the INI files
+    // and panel models the started one had.
+    void shipProgramFolder() {
+        shipIniFiles();
+        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
+        for (const auto& entry : std::filesystem::directory_iterator(panels)) {
+            const std::string name = "Panels/" + entry.path().filename().string();
+            writeIni(name, shelltest::shippedFile(name));
+        }
+    }
+
+    // A sheet's window once it shows and stays where it is (an object's
+    // sheet moves aside for its preview), activated; or 0.
+    realinput::Window sheetOf(realinput::Display& display, const std::string& title) {
+        const realinput::Window sheet = display.waitForWindow("^" + title + "$", 30s);
+        if (sheet == 0) return 0;
+        realinput::Geometry last{-1, -1, 0, 0};
+        realinput::Display::waitUntil([&] {
+            display.sync();
+            const realinput::Geometry now = display.geometry(sheet);
+            const bool settled = now.x == last.x && now.y == last.y;
+            last = now;
+            return settled;
+        });
+        display.activate(sheet);
+        return sheet;
+    }
+
+    // Select the text of the edit at (x, y) and type over it.
+    void replaceText(realinput::Display& display, realinput::Window window, int x, int y, const std::string& text) {
+        display.click(window, x, y);
+        display.key("End shift+Home");
+        display.type(text);
+        display.key("Tab");
+        display.sync();
+    }
+
+    // The address dialog opened by the sheet's "..." at (x, y), the offset
+    // typed (the address follows), OK.
+    void giveAddress(realinput::Display& display, realinput::Window sheet, int x, int y, const char* offset) {
+        display.click(sheet, x, y);
+        const realinput::Window address = sheetOf(display, "Data Field Properties");
+        ASSERT_NE(address, 0u) << "the address dialog did not open";
+        replaceText(display, address, 163, 92, offset);
+        display.screenshot(std::string("address-") + offset);
+        display.click(address, 304, 387);  // OK
+        ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$"));
+        display.activate(sheet);
+    }
+
+    void chooseTouchModel(realinput::Display& display, realinput::Window project) {
+        display.activate(project);
+        display.key("alt+n");
+        display.key("s");  // Panel Setup
+        const realinput::Window setup = sheetOf(display, "Panel Setup");
+        ASSERT_NE(setup, 0u) << "Panel Setup did not open";
+        display.click(setup, kModelArrowX, kModelArrowY);
+        display.click(setup, kFirstModelX, kFirstModelY);
+        display.screenshot("model-chosen");
+        display.click(setup, kSetupOkX, kSetupOkY);
+        ASSERT_TRUE(display.waitForNoWindow("^Panel Setup$", 60s)) << "Panel Setup stays open";
+        display.activate(project);
+    }
+
+    // The tool chosen on the palette, the drag made, and what its sheet asks given.
+    void draw(realinput::Display& display, realinput::Window project, const Tool& tool) {
+        display.click(project, kPaletteX, tool.paletteY);
+        display.drag(project, tool.fromX, tool.fromY, tool.toX, tool.toY);
+        switch (tool.sheet) {
+        case Sheet::None: break;
+        case Sheet::Taken: {
+            const realinput::Window sheet = display.waitForWindow("Properties$", 30s);
+            ASSERT_NE(sheet, 0u) << tool.name << ": no sheet";
+            display.activate(sheet);
+            display.key("Return");
+            break;
+        }
+        case Sheet::Numeric: {
+            const realinput::Window sheet = sheetOf(display, "Numeric Field Properties");
+            ASSERT_NE(sheet, 0u);
+            giveAddress(display, sheet, 416, 94, tool.typed);
+            display.click(sheet, 216, 322);  // OK
+            break;
+        }
+        case Sheet::Reference: {
+            const realinput::Window sheet = sheetOf(display, std::string(tool.name) + " Properties");
+            ASSERT_NE(sheet, 0u);
+            giveAddress(display, sheet, 409, 214, tool.typed);
+            display.click(sheet, 216, 322);  // OK
+            break;
+        }
+        case Sheet::Switch: {
+            const realinput::Window sheet = sheetOf(display, std::string(tool.name) + " Properties");
+            ASSERT_NE(sheet, 0u);
+            giveAddress(display, sheet, 409, 214, tool.typed);
+            display.click(sheet, 243, 96);  // the second position's tab
+            giveAddress(display, sheet, 409, 214, "6");
+            display.click(sheet, 216, 322);  // OK
+            break;
+        }
+        case Sheet::Meter: {
+            const realinput::Window sheet = sheetOf(display, "Meter Instrument Properties");
+            ASSERT_NE(sheet, 0u);
+            replaceText(display, sheet, 302, 99, "200");  // Max
+            giveAddress(display, sheet, 409, 231, tool.typed);
+            display.screenshot("meter-given");
+            display.click(sheet, 216, 407);  // OK
+            break;
+        }
+        }
+        ASSERT_TRUE(display.waitForNoWindow("Properties$", 30s)) << tool.name << ": its sheet stays open";
+        display.activate(project);
+        display.sync();
+    }
+
+    // Ctrl+S, waited for until the data file changed; then the project's
+    // files are kept in a folder of their own: the kept project.
+    std::filesystem::path saveAndKeep(realinput::Display& display, realinput::Window project,
+                                      const std::filesystem::path& from, const std::string& step) {
+        const auto data = from / "Demo.mpr";
+        const auto before = std::filesystem::exists(data) ? std::filesystem::last_write_time(data)
+                                                          : std::filesystem::file_time_type{};
+        display.activate(project);
+        display.key("ctrl+s");
+        const bool saved = realinput::Display::waitUntil(
+            [&] {
+                return std::filesystem::exists(data) && std::filesystem::last_write_time(data) != before &&
+                       display.title(project).find('*') == std::string::npos;
+            },
+            60s);
+        EXPECT_TRUE(saved) << step << ": not saved; the title says " << display.title(project);
+        const auto kept = folder.path() / step;
+        std::filesystem::create_directories(kept);
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        return kept / "Demo.ppr";
+    }
+
+    // The first page's objects of a kept project by number, and its model.
+    std::map<DWORD, Record> recordsOf(const std::filesystem::path& project, std::string& model) {
+        std::map<DWORD, Record> records;
+        boxes.clear();
+        app->OpenDocumentFile(project.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetPageVector()->FindPage(1) == nullptr) {
+            ADD_FAILURE() << project << " did not open";
+            return records;
+        }
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << project.parent_path().filename() << ": " << box.text;
+        model = doc->GetPanelModelChunk()->GetRecord()->modelName;
+        CObDataChunkVector chunks;
+        doc->GetPageVector()->FindPage(1)->CollectObjects(chunks);
+        for (CObDataChunk* chunk : chunks) {
+            const sOBHDR* head = chunk->GetRecord();
+            const auto* first = reinterpret_cast<const BYTE*>(head);
+            std::vector<BYTE> bytes(first, first + sizeof(sOBHDR));
+            std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
+            const DWORD number = head->objectNumber;
+            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes, chunk->GetRect()};
+        }
+        doc->OnCloseDocument();
+        return records;
+    }
+};
+
+TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAsTheyWere) {
+    testsupport::TempFolder projects;
+    std::filesystem::path drawn, reopened;
+    {
+        realinput::Display display;
+        realinput::Program pavimo = display.start("Pavimo");
+        const realinput::Window project = pavimoinput::newProject(display, projects.path());
+        ASSERT_NE(project, 0u) << "the new project did not open";
+        chooseTouchModel(display, project);
+        display.screenshot("touch-model");
+        for (const Tool& tool : kTools) {
+            SCOPED_TRACE(tool.name);
+            draw(display, project, tool);
+            if (HasFatalFailure()) {
+                display.screenshot(std::string("failed-") + tool.name);
+                return;
+            }
+        }
+        // A static text typed at the caret of the text tool's click.
+        display.click(project, kPaletteX, 108);
+        display.drag(project, 300, 760, 420, 776);
+        display.type("Pump");
+        display.click(project, kPaletteX, kPointerToolY);
+        display.screenshot("drawn");
+        // The SVG rectangle moved by a drag inside it, as the page shows it
+        // now; the move undone and done again.
+        display.click(project, 600, 480);
+        display.drag(project, 500, 585, 540, 625);
+        display.key("ctrl+z");
+        display.key("ctrl+y");
+        display.screenshot("moved");
+        drawn = saveAndKeep(display, project, projects.path(), "drawn");
+        display.key("alt+F4");
+        ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+        EXPECT_EQ(pavimo.exitCode(), 0);
+    }
+    {
+        // Started on the saved project as a double click on it starts it;
+        // it opens without asking anything and is saved again as it came.
+        realinput::Display display;
+        realinput::Program pavimo = display.start("Pavimo", {(projects.path() / "Demo.ppr").string()});
+        const realinput::Window project = display.waitForWindow("^Pavimo - Demo", 60s);
+        ASSERT_NE(project, 0u) << "the saved project did not open";
+        display.sync();
+        display.screenshot("reopened");
+        EXPECT_TRUE(display.findWindows("^Pavimo$").empty()) << "opening the saved project asked something";
+        // Save writes a changed project only: everything moved a grid step
+        // right and back, with the page view focused by a click on empty page.
+        display.click(project, 730, 400);
+        display.key("ctrl+a");
+        display.key("Right");
+        display.key("Left");
+        reopened = saveAndKeep(display, project, projects.path(), "reopened");
+        display.key("alt+F4");
+        ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+        EXPECT_EQ(pavimo.exitCode(), 0);
+    }
+
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    std::string drawnModel, reopenedModel;
+    const auto before = recordsOf(drawn, drawnModel);
+    const auto after = recordsOf(reopened, reopenedModel);
+    EXPECT_EQ(drawnModel, "MC640") << "the model chosen in Panel Setup";
+    EXPECT_EQ(reopenedModel, "MC640");
+    std::multiset<std::string> classes;
+    std::map<std::string, model::Rect> placed;
+    for (const auto& [number, record] : before) {
+        classes.insert(record.className);
+        placed[record.className] = record.rect;
+    }
+    std::ostringstream list;
+    for (const std::string& name : classes) list << name << "\n";
+    EXPECT_EQ(before.size(), std::size(kTools) + 1) << "an object of every tool and the text:\n" << list.str();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [number, record] : before) {
+        const auto found = after.find(number);
+        if (found == after.end()) {
+            ADD_FAILURE() << record.className << " " << number << " is gone";
+            continue;
+        }
+        EXPECT_EQ(found->second.className, record.className) << "object " << number;
+        ASSERT_EQ(found->second.bytes.size(), record.bytes.size()) << record.className;
+        for (std::size_t at = 0; at < record.bytes.size(); ++at)
+            if (record.bytes[at] != found->second.bytes[at])
+                ADD_FAILURE() << record.className << " " << number << " byte " << at << ": "
+                              << static_cast<int>(record.bytes[at]) << " became "
+                              << static_cast<int>(found->second.bytes[at]);
+    }
+    // The SVG rectangle was drawn on the row of the rectangle and moved
+    // down by the drag that was undone and done again.
+    ASSERT_TRUE(placed.count("CRectData") && placed.count("CCharRectData"));
+    EXPECT_GT(placed["CRectData"].top, placed["CCharRectData"].top) << "the move was not done again";
+    EXPECT_EQ(placed["CRectData"].Height(), placed["CCharRectData"].Height());
+}
+
+}  // namespace
