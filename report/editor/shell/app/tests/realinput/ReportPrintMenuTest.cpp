@@ -5,6 +5,7 @@
 // compared with the same report printed by an unattended run.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,14 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// Dark pixels of the rectangle (left, top, right, bottom, screen pixels).
+int ink(const QImage& shot, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += qGray(shot.pixel(x, y)) < 100;
+    return n;
+}
 
 // The template and the expected report are made in this process, off the
 // screen; the program under test runs on the test's display.
@@ -55,6 +64,20 @@ protected:
         app.reset();
         return pdf;
     }
+    // Opens the template and the project through the File menu's dialogs.
+    void openFromMenus(realinput::Window main, const std::string& tpl, const std::string& project,
+                       const std::string& projectName) {
+        display.key("alt+f");
+        display.key("o");  // Open template...
+        answerFileDialog(main, tpl);
+        display.key("alt+f");
+        display.key("p");  // Open project..., the first of two items with that letter
+        display.key("Return");
+        answerFileDialog(main, project);
+        ASSERT_TRUE(realinput::Display::waitUntil(
+            [&] { return display.title(main).find(projectName) != std::string::npos; }, 60s))
+            << "the project did not open; title: " << display.title(main);
+    }
     // Types a path into the file dialog that comes up over the main window.
     void answerFileDialog(realinput::Window main, const fs::path& file) {
         const bool shown = realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s);
@@ -74,6 +97,9 @@ protected:
         ASSERT_TRUE(back) << "the file dialog stays: " << display.title(display.activeWindow());
     }
 
+    // The tree's "Displays" section in the maximised main window.
+    static constexpr int kTreeX = 90;
+    static constexpr int kDisplaysY = 110;
     // Before anything asks for a printer: the program finds this server.
     testsupport::PrivateCups cups;
     realinput::Display display;
@@ -93,16 +119,7 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
     ASSERT_NE(main, 0u);
     display.activate(main);
-    display.key("alt+f");
-    display.key("o");  // Open template...
-    answerFileDialog(main, tpl);
-    display.key("alt+f");
-    display.key("p");  // Open project..., the first of two items with that letter
-    display.key("Return");
-    answerFileDialog(main, project);
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main).find("menu.mpr") != std::string::npos; },
-                                              60s))
-        << "the project did not open; title: " << display.title(main);
+    openFromMenus(main, tpl, project, "menu.mpr");
     display.screenshot("opened");
 
     // The menu names Ctrl+P, but the program has no shortcuts: the menu's
@@ -144,6 +161,42 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     if (!ended) display.screenshot("still-running");
     ASSERT_TRUE(ended) << "ReportPavimo still runs";
     EXPECT_EQ(report.exitCode(), 0);
+}
+
+// A project saved by the project editor (a colour touch panel, MC640, with a
+// rectangle, an oval and the static text "Pump" on its page, written by the
+// editor's save path) opened from the menus: the report's Displays section
+// draws the page's picture in the draft page view with the shipped panel
+// model and fonts.
+TEST_F(ReportPrintMenuTest, AProjectSavedByTheEditorDrawsItsPageInThePageView) {
+    const std::string tpl = writeReport("view.tpl");
+    const fs::path project = folder.path() / "Records.mpr";
+    fs::copy_file(fs::path(PAV_REPORT_TEST_DATA) / "drawn-mc640.mpr", project);
+
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    openFromMenus(main, tpl, project.string(), "Records.mpr");
+    display.click(main, kTreeX, kDisplaysY);
+    display.sync();
+    const fs::path shot = display.screenshot("displays");
+    ASSERT_FALSE(shot.empty());
+    const QImage screen(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(screen.isNull());
+    // Where the first page's picture lies on the 1280 by 1024 screen at the
+    // view's 100 %: the panel's frame with its rulers, the rectangle and the
+    // oval near its top right, nothing else in its lower two thirds.
+    constexpr int kLeft = 416, kRight = 903, kBottom = 610;
+    EXPECT_GT(ink(screen, QRect(kLeft, 300, 1, 300)), 250) << "the picture's left edge";
+    EXPECT_GT(ink(screen, QRect(kRight, 300, 1, 300)), 250) << "the picture's right edge";
+    EXPECT_GT(ink(screen, QRect(420, kBottom, 460, 1)), 400) << "the picture's bottom edge";
+    EXPECT_GT(ink(screen, QRect(710, 228, 70, 60)), 100) << "no rectangle";
+    EXPECT_GT(ink(screen, QRect(795, 228, 85, 70)), 60) << "no oval";
+    EXPECT_EQ(ink(screen, QRect(420, 330, 480, 270)), 0) << "more than the page holds";
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
 }
 
 }  // namespace
