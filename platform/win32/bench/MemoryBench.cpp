@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "testsupport/BenchVerdict.h"
 #include "win32/memory.h"
 
 namespace {
@@ -176,28 +177,21 @@ namespace {
 constexpr double kRatioTarget = 1.5;
 constexpr double kFlatTarget = 0.15;
 
-// Prints every figure beside its target; true when all are met.
-bool report() {
+// Every figure beside its target.
+void report(testsupport::BenchVerdict& verdict) {
     const auto& measured = ratios();
-    if (measured.size() < 2) {
-        std::printf("not every number of live blocks was measured\n");
-        return false;
-    }
-    bool met = true;
+    if (measured.size() < 2) return verdict.unmeasured("not every number of live blocks was measured");
     double low = measured.begin()->second.ratio, high = low;
     for (const auto& [live, f] : measured) {
-        const bool ok = f.ratio <= kRatioTarget;
-        met = met && ok;
         low = std::min(low, f.ratio);
         high = std::max(high, f.ratio);
-        std::printf("%8zu live blocks: layer %8.1f ns, malloc %8.1f ns per step, ratio %.2f x (target <= %.1f x) %s\n",
-                    live, f.layerNs, f.mallocNs, f.ratio, kRatioTarget, ok ? "met" : "missed");
+        verdict.figure(f.ratio <= kRatioTarget,
+                       "%8zu live blocks: layer %8.1f ns, malloc %8.1f ns per step, ratio %.2f x (target <= %.1f x)",
+                       live, f.layerNs, f.mallocNs, f.ratio, kRatioTarget);
     }
     const double spread = high / low - 1;
-    const bool flat = spread <= kFlatTarget;
-    std::printf("ratio spread over the live-block counts: %.0f %% (target <= %.0f %%) %s\n", spread * 100,
-                kFlatTarget * 100, flat ? "met" : "missed");
-    return met && flat;
+    verdict.figure(spread <= kFlatTarget, "ratio spread over the live-block counts: %.0f %% (target <= %.0f %%)",
+                   spread * 100, kFlatTarget * 100);
 }
 
 }  // namespace
@@ -207,6 +201,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("%s\n", report() ? "met" : "missed");
+    testsupport::BenchVerdict verdict;
+    report(verdict);
+    verdict.printOutcome();
     return 0;
 }

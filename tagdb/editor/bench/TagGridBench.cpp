@@ -26,6 +26,7 @@
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagImport.h"
 #include "mdb/MDCDbMgr.h"
+#include "testsupport/BenchVerdict.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -152,16 +153,11 @@ void BM_ImportCsv(benchmark::State& state) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
-// Prints the import figure beside its target; true when it is met.
-bool report() {
-    if (g_importSeconds <= 0) {
-        std::printf("the import of %d tags was not measured\n", kTargetImport);
-        return false;
-    }
-    const bool met = g_importSeconds < kImportTargetSeconds;
-    std::printf("import of %d tags: %.3f s (target < %.1f s) %s\n", kTargetImport, g_importSeconds,
-                kImportTargetSeconds, met ? "met" : "missed");
-    return met;
+// The import figure beside its target.
+void report(testsupport::BenchVerdict& verdict) {
+    if (g_importSeconds <= 0) return verdict.unmeasured("the import of %d tags was not measured", kTargetImport);
+    verdict.figure(g_importSeconds < kImportTargetSeconds, "import of %d tags: %.3f s (target < %.1f s)", kTargetImport,
+                   g_importSeconds, kImportTargetSeconds);
 }
 
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -182,6 +178,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(g_folder);
-    std::printf("%s\n", report() ? "met" : "missed");
+    testsupport::BenchVerdict verdict;
+    report(verdict);
+    verdict.printOutcome();
     return 0;
 }
