@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -81,6 +82,13 @@ const Tool kTools[] = {
 
 // A page object as the saved project holds it: its class, the head of its
 // record less the list index that every save assigns anew, its rectangle.
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 struct Record {
     std::string className;
     std::vector<BYTE> bytes;
@@ -89,6 +97,15 @@ struct Record {
 
 class PavimoFirstDay : public shelltest::EditorFixture {
 protected:
+    // Panel Setup keeps the model chosen as the program folder's default for
+    // new projects: the folder is left as the build made it for the tests
+    // that follow.
+    void SetUp() override { shippedSettings = readFile(realinput::programFolder() / "Pavimo32.ini"); }
+    void TearDown() override {
+        std::ofstream(realinput::programFolder() / "Pavimo32.ini", std::ios::binary | std::ios::trunc) << shippedSettings;
+        EditorFixture::TearDown();
+    }
+
     // The program folder of the editor that reads the saves: the INI files
     // and panel models the started one had.
     void shipProgramFolder() {
@@ -254,6 +271,8 @@ protected:
         doc->OnCloseDocument();
         return records;
     }
+
+    std::string shippedSettings;
 };
 
 TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAsTheyWere) {
