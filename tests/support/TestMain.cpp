@@ -3,12 +3,7 @@
 // reads or writes the real user's settings.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "testsupport/TempFolder.h"
 
@@ -23,48 +18,7 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #include "SanitizerDefaults.inc"
 
-namespace {
-
-// The settings files that the editor writes into its program folder when a
-// project closes (the page view's zoom, grid and snap, the last panel model,
-// the user's panel fonts). Tests, and the programs real-input tests start,
-// share that folder, so each test program puts them back as it found them:
-// otherwise a later test copies the last run's settings as the shipped ones.
-class ProgramFolderSettings {
-public:
-    ProgramFolderSettings() {
-        const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        for (const char* name : {"Pavimo32.ini", "Panels/userset.dat"}) {
-            std::ifstream in(folder / name, std::ios::binary);
-            if (in) kept_.push_back({folder / name, std::string(std::istreambuf_iterator<char>(in), {})});
-        }
-    }
-    ~ProgramFolderSettings() {
-        for (const Kept& file : kept_) {
-            if (contentOf(file.path) == file.bytes) continue;
-            std::ofstream(file.path, std::ios::binary | std::ios::trunc) << file.bytes;
-        }
-    }
-    ProgramFolderSettings(const ProgramFolderSettings&) = delete;
-    ProgramFolderSettings& operator=(const ProgramFolderSettings&) = delete;
-
-private:
-    struct Kept {
-        std::filesystem::path path;
-        std::string bytes;
-    };
-    static std::optional<std::string> contentOf(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<Kept> kept_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const ProgramFolderSettings settings;
     namespace fs = std::filesystem;
     const fs::path& root = testsupport::processTempRoot();
     fs::create_directories(root / "registry-user");
