@@ -7,7 +7,7 @@
 #include "model/pages/BitmapData.h"
 #include "model/pages/DibLayout.h"
 #include "model/text/StaticText.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "win32/memory.h"
 
 namespace {

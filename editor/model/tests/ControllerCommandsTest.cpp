@@ -23,7 +23,7 @@
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/services/ControllerCommandHost.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

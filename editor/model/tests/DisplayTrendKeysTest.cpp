@@ -24,7 +24,7 @@
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/services/LanguageHost.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/TextTrendDialogs.h"
 #include "model/services/TrendCommandHost.h"
 #include "win32/memory.h"

@@ -13,7 +13,7 @@
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/touch/TouchCellVector.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

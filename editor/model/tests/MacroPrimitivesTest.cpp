@@ -10,10 +10,10 @@
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
 #include "afx/TypedArrays.h"
+#include "model/macros/MacroHost.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/MacroHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/chunks/ChunkNumbering.h"
 #include "model/project/ModelStrings.h"
 #include "win32/messagebox.h"
-#include "model/services/DisplayRecordPanel.h"
+#include "model/panel/DisplayRecordPanel.h"
 #include "model/touch/TouchCellData.h"
 
 namespace {

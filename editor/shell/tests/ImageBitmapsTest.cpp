@@ -10,7 +10,7 @@
 #include "sBITMAPENTRY.h"
 #include "shell/project/ImageBitmaps.h"
 
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
 

@@ -16,7 +16,7 @@
 #include "model/alarms/AlarmData.h"
 #include "model/services/AlarmHost.h"
 #include "model/services/PanelDescription.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"

@@ -4,8 +4,8 @@
 #include "draw/DibConversion.h"
 #include "draw/PanelColours.h"
 #include "model/pages/DibLayout.h"
+#include "model/pages/PictureServices.h"
 #include "model/services/PanelDescription.h"
-#include "model/services/PictureServices.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
 

@@ -4,6 +4,7 @@
 
 #include "afx/CArchive.h"
 #include "model/chunks/ChunkNumbering.h"
+#include "model/chunks/LanguageFont.h"
 
 IMPLEMENT_SERIAL(CDataChunk, CObject, 0)
 
@@ -40,4 +41,11 @@ bool CDataChunk::IsBlankAttributedText(std::span<const BYTE> text) {
         }
     }
     return true;
+}
+
+void CDataChunk::CreateObjectFont(model::ChunkFont& font, const model::LogFontBytes& logFont, int language) const {
+    font.DeleteObject();
+    model::FontFactory* factory = model::CurrentFontFactory();
+    if (!factory) return;
+    font.Attach(factory->CreateFontIndirect(model::LanguageLogFont(logFont, fontKind_, language)));
 }

@@ -10,7 +10,7 @@
 #include "afx/CString.h"
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageData.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/PavimoDoc.h"
 #include "win32/memory.h"
 

@@ -10,7 +10,7 @@
 #include "model/touch/TouchCellVector.h"
 #include "model/fields/FieldRecVector.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/PavimoDoc.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"

@@ -8,7 +8,7 @@
 #include "afx/CString.h"
 #include "model/project/ModelStrings.h"
 #include "model/macros/KeyMacroTables.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/PavimoDoc.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "afx/TypedArrays.h"
+#include "model/macros/MacroHost.h"
 #include "model/macros/PrimitiveFactory.h"
-#include "model/services/MacroHost.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
 #include "model/macros/ControllerWritePrimitives.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/ControllerCommandHost.h"
-#include "model/services/MacroHost.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveToggleRelay, CPrimitiveFieldCommand)
 IMPLEMENT_DYNCREATE(CPrimitiveGenericToggleRelay, CPrimitiveFieldCommand)

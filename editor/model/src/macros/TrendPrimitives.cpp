@@ -5,7 +5,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/TextTrendDialogs.h"
 #include "model/services/TrendCommandHost.h"
 

@@ -13,7 +13,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "model/text/StaticText.h"
 #include "resource.h"
 #include "DibFunctions.h"

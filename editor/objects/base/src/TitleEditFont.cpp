@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "model/chunks/DataChunk.h"
+#include "model/chunks/LanguageFont.h"
 #include "model/project/MLImp.h"
-#include "model/services/LanguageFont.h"
 #include "win32/codepage.h"
 
 namespace objbase {

@@ -13,7 +13,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
-#include "model/services/LanguageFont.h"
+#include "model/chunks/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelTextHost.h"
 #include "model/services/PavimoDoc.h"

@@ -13,7 +13,7 @@
 #include "objbase/ObAttribPpg.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
-#include "model/services/LanguageFont.h"
+#include "model/chunks/LanguageFont.h"
 #include "resource.h"
 #include "win32/memory.h"
 

@@ -9,8 +9,8 @@
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
+#include "model/chunks/LanguageFont.h"
 #include "model/chunks/SVGDataChunk.h"
-#include "model/services/LanguageFont.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchCellData.h"
 

@@ -3,7 +3,7 @@
 // the shape is drawn.
 #pragma once
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32ui/gdi.h"
 
 namespace touch {

@@ -16,7 +16,7 @@
 #include "TouchModule.h"
 #include "draw/DibDrawing.h"
 #include "draw/PanelColours.h"
-#include "model/services/LanguageFont.h"
+#include "model/chunks/LanguageFont.h"
 #include "model/pages/PageData.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"

@@ -17,7 +17,7 @@
 #include "pageview/views/PageView.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldPps.h"
-#include "model/services/LanguageFont.h"
+#include "model/chunks/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"

@@ -5,7 +5,7 @@
 
 #include "trends/TrendWindowOb.h"
 
-#include "model/services/LanguageFont.h"
+#include "model/chunks/LanguageFont.h"
 
 #include <algorithm>
 #include <cstring>

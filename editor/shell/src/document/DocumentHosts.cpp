@@ -1,6 +1,6 @@
 #include "shell/document/DocumentHosts.h"
 
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 
 #include <cstring>
 

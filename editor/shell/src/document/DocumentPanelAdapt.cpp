@@ -11,7 +11,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectChunks.h"
 #include "model/fields/FieldDefaults.h"
-#include "model/services/DisplayRecordPanel.h"
+#include "model/panel/DisplayRecordPanel.h"
 #include "pageview/views/PanelWindow.h"
 #include "shell/document/CommitChecks.h"
 #include "shell/project/KeyMacroLists.h"

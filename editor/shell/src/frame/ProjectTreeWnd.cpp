@@ -14,7 +14,7 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "model/services/DisplayRecordPanel.h"
+#include "model/panel/DisplayRecordPanel.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/commands/JobBlockCmds.h"
 #include "pageview/commands/MacroCmds.h"

@@ -5,7 +5,7 @@
 #include "draw/DibConversion.h"
 #include "draw/PanelColours.h"
 #include "model/pages/DibLayout.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 

@@ -11,7 +11,7 @@
 
 #include "afxui/afxwin.h"
 #include "controls/CDlgToolBar.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 #include "mvc/MvcCommand.h"
 
 class SECMenuImages;

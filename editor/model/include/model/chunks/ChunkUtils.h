@@ -7,7 +7,7 @@
 #pragma once
 
 #include "afx/CArchive.h"
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32/types.h"
 
 namespace model {

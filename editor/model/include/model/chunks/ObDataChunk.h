@@ -10,8 +10,8 @@
 #include <string>
 
 #include "model/chunks/DataChunk.h"
-#include "model/project/Geometry.h"
 #include "model/project/Region.h"
+#include "model/services/Geometry.h"
 #include "model/services/RefField.h"
 #include "model/text/TTFData.h"
 #include "sOBHDR.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 
 namespace model {
 

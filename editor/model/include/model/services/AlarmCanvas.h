@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "model/services/ObjectFont.h"
 #include "win32/types.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32/types.h"
 
 class CPageData;

@@ -7,11 +7,12 @@
 #include <cstddef>
 #include <memory>
 
-#include "model/text/TTFData.h"
+#include "sTTFREC.h"
+#include "win32/types.h"
 
 namespace model {
 
-using LogFontBytes = std::array<BYTE, TTF_LOGFONT_SIZE>;
+using LogFontBytes = std::array<BYTE, TTFREC_LOGFONT_SIZE>;
 
 // Where a logical font keeps its character set and its face name.
 inline constexpr std::size_t kLogFontCharSetOffset = 23;

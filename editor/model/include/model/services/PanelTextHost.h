@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "model/services/ObjectFont.h"
 #include "win32/types.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "tagFIELDREC.h"
 
 class CTagVector;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "model/services/ObjectFont.h"
 
 namespace model {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "model/chunks/DataChunk.h"
-#include "model/project/Geometry.h"
 #include "model/project/TypeTags.h"
+#include "model/services/Geometry.h"
 #include "sPROJECT.h"
 
 #define FONT_FIRST_BLOCK_CODE 127

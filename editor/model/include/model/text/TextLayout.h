@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 
 namespace model {
 

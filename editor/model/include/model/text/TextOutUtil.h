@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "model/services/ObjectFont.h"
 #include "model/services/TextDevice.h"
 

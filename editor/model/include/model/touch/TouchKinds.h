@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "sTOUCHREC.h"
 
 class CArchive;

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32/types.h"
 
 namespace model {

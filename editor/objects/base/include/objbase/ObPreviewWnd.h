@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afxui/afxwin.h"
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 
 class CPavOb;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mdutil/CCoolControls.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 
 class CWnd;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "draw/PanelColours.h"
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32/types.h"
 
 namespace draw {

@@ -3,7 +3,7 @@
 // objects convert, scale and test their pictures through this library.
 #pragma once
 
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 
 namespace draw {
 

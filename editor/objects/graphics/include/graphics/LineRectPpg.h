@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/SVGGenPpg.h"
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 
 class CLineData;
 class CRectData;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mec/CPropertySheetExt.h"
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 
 class CFileListTree;
 class CMainViewerWnd;

@@ -5,7 +5,7 @@
 // refused.
 #pragma once
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 
 class CObDataChunk;
 

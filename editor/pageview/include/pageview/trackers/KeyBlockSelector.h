@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "win32/types.h"
 
 class CKeyBlockSelector {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "pageview/commands/ObjectCmds.h"
 
 inline constexpr int kMinZoom = 50;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/project/Geometry.h"
+#include "model/services/Geometry.h"
 #include "pageview/objects/PavOb.h"
 
 // The background mode of a text whose background is not painted.

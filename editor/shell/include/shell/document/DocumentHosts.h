@@ -18,7 +18,7 @@
 
 #include "model/services/AlarmHost.h"
 #include "model/services/EditorState.h"
-#include "model/services/DisplayRecordPanel.h"
+#include "model/panel/DisplayRecordPanel.h"
 #include "model/services/FieldHost.h"
 #include "model/services/TransferJobHost.h"
 #include "model/services/LanguageHost.h"

@@ -8,7 +8,7 @@
 #include "model/services/MacroCommandHost.h"
 #include "shell/document/ObjectChoiceDialogs.h"
 #include "model/services/MacroEditorHost.h"
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 #include "model/services/TrendCommandHost.h"
 
 class CPavimoDoc;

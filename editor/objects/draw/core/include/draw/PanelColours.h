@@ -12,8 +12,8 @@
 #include <array>
 #include <span>
 
+#include "model/pages/PictureServices.h"
 #include "model/services/PanelPalette.h"
-#include "model/services/PictureServices.h"
 #include "win32/types.h"
 
 namespace draw {

@@ -1,4 +1,4 @@
-#include "model/services/MacroHost.h"
+#include "model/macros/MacroHost.h"
 
 #include "model/pages/PageData.h"
 #include "model/touch/TouchCellData.h"

@@ -1,4 +1,4 @@
-#include "model/services/PictureServices.h"
+#include "model/pages/PictureServices.h"
 
 #include "model/chunks/ChunkUtils.h"
 #include "model/pages/DibLayout.h"

@@ -1,4 +1,4 @@
-#include "model/services/DisplayRecordPanel.h"
+#include "model/panel/DisplayRecordPanel.h"
 
 #include "model/panel/PanelDisplayData.h"
 

@@ -1,9 +1,9 @@
-// The screen font of a chunk, made through the window layer's factory.
+#include "model/chunks/LanguageFont.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "model/chunks/DataChunk.h"
-#include "model/services/LanguageFont.h"
 #include "model/services/PavimoDoc.h"
 
 namespace {
@@ -27,11 +27,4 @@ model::LogFontBytes model::LanguageLogFont(const LogFontBytes& logFont, SHORT fo
     const std::optional<model::PavimoDocServices::LanguageFace> face =
         document ? document->GetLanguageFace(language) : std::nullopt;
     return face && !face->faceName.empty() ? WithLanguageFace(logFont, *face) : logFont;
-}
-
-void CDataChunk::CreateObjectFont(model::ChunkFont& font, const model::LogFontBytes& logFont, int language) const {
-    font.DeleteObject();
-    model::FontFactory* factory = model::CurrentFontFactory();
-    if (!factory) return;
-    font.Attach(factory->CreateFontIndirect(model::LanguageLogFont(logFont, fontKind_, language)));
 }
