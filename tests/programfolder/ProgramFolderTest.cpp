@@ -112,6 +112,10 @@ TEST_F(ProgramFolder, EveryShippedModelIsAValidModelOfADescribedDisplayType) {
         // The editor's start-up reads the display type; the model list of the
         // new-project wizard offers only models whose display type is described.
         ASSERT_TRUE(file.Displays().HasSection());
+        // Panel Setup shows the description as it is, less the quotes around it.
+        const std::string description = file.GetString("Description", model::CPanelFile::kModel).value_or("");
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(description.front() == '"', description.back() == '"') << description;
         EXPECT_TRUE(file.Displays().GetInt("Rows").has_value());
         const std::vector<WORD> offered = file.ShowOnlyVersions();
         ASSERT_GT(offered.size(), 1u) << "0 and at least one firmware version";

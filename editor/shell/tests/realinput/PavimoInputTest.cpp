@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../EditorFixture.h"
+#include "PavimoSession.h"
 #include "model/chunks/ObDataChunk.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
@@ -26,6 +27,7 @@ using pavimoinput::newProject;
 
 TEST(PavimoRealInput, ANewProjectGetsARectangleIsSavedOnCloseAndTheProgramEnds) {
     testsupport::TempFolder folder;
+    const pavimoinput::KeptEditorSettings settings;
     realinput::Display display;
     realinput::Program pavimo = display.start("Pavimo");
     const realinput::Window project = newProject(display, folder.path());
@@ -100,6 +102,7 @@ TEST_F(PavimoPageDrags, AnObjectIsMovedResizedAndBandSelectedWithTheMouse) {
     testsupport::TempFolder projects;
     std::vector<std::filesystem::path> kept;
     {
+        const pavimoinput::KeptEditorSettings settings;
         realinput::Display display;
         realinput::Program pavimo = display.start("Pavimo");
         const realinput::Window project = newProject(display, projects.path());

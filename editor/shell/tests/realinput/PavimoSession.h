@@ -1,14 +1,40 @@
 // The started editor's first steps under real input, shared by its
-// real-input tests.
+// real-input tests: a new project named and placed by typing, a panel model
+// chosen in Panel Setup, the Insert menu read from the screen as it shows
+// it, and the program folder's settings kept as they were.
 #pragma once
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
+#include "win32/path.h"
 
 namespace pavimoinput {
 
 using namespace std::chrono_literals;
+
+// The editor keeps its last panel setup and view options in the program
+// folder's settings files when it ends. A test that starts it puts them back
+// as they were once it ended (hold one before the display), so that the
+// tests after it find the folder as the build left it.
+class KeptEditorSettings {
+    static std::string current(const std::string& name) {
+        std::ifstream in(std::filesystem::path(win32::programFolder()) / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    testsupport::ProgramFolderFile main_{"Pavimo32.ini", current("Pavimo32.ini")};
+    testsupport::ProgramFolderFile user_{"Panels/userset.dat", current("Panels/userset.dat")};
+};
 
 // Ctrl+N, the project named "Demo" and placed by typing in the new-project
 // dialog, what the editor asks on the way confirmed: the project's window,
@@ -40,6 +66,69 @@ inline realinput::Window newProject(realinput::Display& display, const std::file
         60s);
     if (project != 0) display.activate(project);
     return project;
+}
+
+// Clicks at a point of the screen, given in the window's client coordinates.
+inline void clickOnScreen(realinput::Display& display, realinput::Window window, int x, int y) {
+    const realinput::Geometry client = display.geometry(window);
+    display.click(window, x - client.x, y - client.y);
+}
+
+// Panel > Panel Setup, the model picked from the model list with the mouse
+// (the list is sorted by name; `position` counts from its top), then OK:
+// false when the sheet did not show or did not close.
+inline bool choosePanelModel(realinput::Display& display, realinput::Window project, int position) {
+    display.activate(project);
+    display.key("alt+n");
+    display.key("s");
+    const realinput::Window sheet = display.waitForWindow("^Panel Setup$");
+    if (sheet == 0) return false;
+    display.activate(sheet);
+    // The model combo's arrow, then the entry of the list it drops.
+    clickOnScreen(display, sheet, 683, 370);
+    display.sync();
+    clickOnScreen(display, sheet, 523, 388 + 13 * position);
+    display.screenshot("model-chosen");
+    display.key("Return");
+    return display.waitForNoWindow("^Panel Setup$", 30s);
+}
+
+// The items of a menu pop-up as the screen shows them: true for an item
+// drawn in the enabled text colour, false for a greyed one; separators are
+// left out. Empty when no pop-up shows below the point.
+inline std::vector<bool> shownMenuItems(const std::filesystem::path& screenshot, int titleX, int titleY) {
+    QImage screen(QString::fromStdString(screenshot.string()));
+    if (screen.isNull()) return {};
+    screen = screen.convertToFormat(QImage::Format_RGB32);
+    const auto rgb = [&](int x, int y) { return screen.pixel(x, y) & 0xFFFFFF; };
+    const QRgb paper = 0xFFFFFF;
+    // Down from the opened title to the pop-up's first row of paper, then
+    // out to its frame on either side and down its left frame.
+    int top = titleY;
+    while (top < screen.height() - 1 && rgb(titleX, top) != paper) ++top;
+    if (top - titleY > 20) return {};
+    int left = titleX, right = titleX;
+    while (left > 0 && rgb(left - 1, top) == paper) --left;
+    while (right < screen.width() - 1 && rgb(right + 1, top) == paper) ++right;
+    const QRgb frame = rgb(left - 1, top);
+    int bottom = top;
+    while (bottom < screen.height() - 1 && rgb(left - 1, bottom + 1) == frame) ++bottom;
+    // Rows with ink are items' texts (tall) or separators (a line or two).
+    std::vector<bool> items;
+    int bandStart = -1, darkest = 255;
+    for (int y = top; y <= bottom + 1; ++y) {
+        int rowDarkest = 256;
+        for (int x = left; y <= bottom && x <= right; ++x)
+            if (rgb(x, y) != paper) rowDarkest = std::min(rowDarkest, qGray(screen.pixel(x, y)));
+        if (rowDarkest <= 255) {
+            if (bandStart < 0) bandStart = y, darkest = 255;
+            darkest = std::min(darkest, rowDarkest);
+            continue;
+        }
+        if (bandStart >= 0 && y - bandStart > 3) items.push_back(darkest < 100);
+        bandStart = -1;
+    }
+    return items;
 }
 
 }  // namespace pavimoinput
