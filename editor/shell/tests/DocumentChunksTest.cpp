@@ -256,6 +256,9 @@ protected:
         display.firmwareMajor = static_cast<BYTE>(version / 100);
         display.firmwareMinor = static_cast<BYTE>(version % 100);
         doc->CommitToImage(doc->GetCommitTarget());
+        // This program folder has no panel font file, so the new project's
+        // image names none; an opened project that names none says so.
+        for (std::size_t at : {494, 734}) std::memcpy(reinterpret_cast<char*>(g_pProject) + at, "PF6X8", 6);
         boxes.clear();
         doc->BuildFromImage(g_pProject, FALSE);
         kept = display.firmwareMajor * 100 + display.firmwareMinor;

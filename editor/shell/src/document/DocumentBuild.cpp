@@ -33,6 +33,7 @@
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelWindow.h"
 #include "text/PanelFontBlock.h"
+#include "resource.h"
 
 namespace {
 
@@ -40,40 +41,42 @@ constexpr std::size_t kTextPanelFontNameAt = 494;
 constexpr std::size_t kBitmapFontNameAt = 734;
 constexpr std::size_t kFontNameBytes = 8;
 
-// The panel font the project names (the bitmap font's name on panels that
-// show one), loaded before the pages are built: the large texts in their
-// cells are blocks of its glyphs, recognised only with its glyphs. A
-// project without a name, or whose font file is not here, keeps the font
-// the editor has.
-void LoadProjectPanelFont(CMirakWindow& display, sPROJECT& project) {
-    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+// The image keeps its panel font's name in one of two places: the bitmap
+// font's on panels that show one, the download characters' on the others.
+// Which one is its display type's: while an opened project is built, the
+// editor's display state may still be another project's.
+bool ShowsBitmapFont(const sPROJECT& project) {
+    CPanelDisplayData display;
+    display.ReadDisplayType(project.targetSetup.displayType);
+    return (display.GetRecord()->displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+}
+
+// Copied: a rebuild of the panel characters writes the name again.
+std::string ProjectFontName(const sPROJECT& project, bool bitmapFont) {
     const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
-    // Copied: the rebuild below writes the name again.
-    const std::string name(at, strnlen(at, kFontNameBytes));
-    if (!display.FindsPanelFont(name.c_str())) return;
+    return std::string(at, strnlen(at, kFontNameBytes));
+}
+
+// The panel font of this name, when its file is here, with the project's
+// characters rebuilt from it. The display model rebuilds the characters of
+// the current document's project only; this one becomes it after its
+// chunks are built.
+bool LoadNamedPanelFont(CMirakWindow& display, sPROJECT& project, const std::string& name, bool bitmapFont) {
+    if (!display.FindsPanelFont(name.c_str())) return false;
     display.LoadPanelFont(name.c_str());
-    // The display model rebuilds the characters of the current document's
-    // project only; this one becomes it after its chunks are built.
     text::RebuildPanelCharacters(project, bitmapFont);
+    return true;
 }
 
-// The project names its panel font (the bitmap font's on panels that show
-// one).
-bool NamesPanelFont(const sPROJECT& project) {
-    const bool bitmapFont = (PanelWindow().display.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
-    const auto* at = reinterpret_cast<const char*>(&project) + (bitmapFont ? kBitmapFontNameAt : kTextPanelFontNameAt);
-    return strnlen(at, kFontNameBytes) != 0;
-}
-
-// A project that named no panel font (a new one) takes the display type's
-// default font once its panel model is settled, so that its character
-// shapes and texts are drawn in the panel's own glyphs, not a desktop face's.
-void LoadDefaultPanelFont(CMirakWindow& display, sPROJECT& project, const sDISPLAYREC& model) {
+// Once the panel model is settled: the font the project names, or, when it
+// names none or its file is not here, the display type's default font, so
+// that character shapes and texts are drawn in the panel's own glyphs, not
+// a desktop face's.
+void LoadSettledPanelFont(CMirakWindow& display, sPROJECT& project, const std::string& name, const sDISPLAYREC& model) {
+    const bool bitmapFont = (model.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0;
+    if (LoadNamedPanelFont(display, project, name, bitmapFont)) return;
     display.SelectDefaultFont(true);
-    const std::string name = display.GetFontName().GetString();
-    if (!display.FindsPanelFont(name.c_str())) return;
-    display.LoadPanelFont(name.c_str());
-    text::RebuildPanelCharacters(project, (model.displayFlags & SETUP_BITMAP_FONT_DISPLAY) != 0);
+    LoadNamedPanelFont(display, project, display.GetFontName().GetString(), bitmapFont);
 }
 
 // Panel model block: model number, firmware major and minor, and the count
@@ -188,8 +191,20 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     convertCompatAlarms(*project);
-    const bool namesFont = NamesPanelFont(*project);
-    if (m_pMirakWindow) LoadProjectPanelFont(*m_pMirakWindow, *project);
+    const bool bitmapFont = ShowsBitmapFont(*project);
+    const std::string fontName = ProjectFontName(*project, bitmapFont);
+    // An opened project that names no panel font is drawn in the font last
+    // chosen for its display type (or the type's own): the user is told so,
+    // since its texts may look otherwise than on the panel it was made for.
+    if (fontName.empty() && !quiet) {
+        CString text;
+        text.LoadString(IDS_NO_FONT_INFORMATION);
+        MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    }
+    // The large texts in a character panel's cells are blocks of its font's
+    // glyphs, recognised only with its glyphs: that font is loaded before
+    // the pages are built.
+    const bool fontLoaded = !bitmapFont && m_pMirakWindow && LoadNamedPanelFont(*m_pMirakWindow, *project, fontName, false);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
     // An image made for a panel may bring the marks of its large texts and
     // touch areas; the edited pages keep none.
@@ -212,8 +227,8 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // The panel model of the project is settled: the program-wide display
     // properties follow it.
     SyncPanelDisplayProperties();
-    if (!namesFont && m_pMirakWindow && GetPanelModelChunk() != nullptr)
-        LoadDefaultPanelFont(*m_pMirakWindow, *project, *GetPanelModelChunk()->GetRecord());
+    if (!fontLoaded && m_pMirakWindow && GetPanelModelChunk() != nullptr)
+        LoadSettledPanelFont(*m_pMirakWindow, *project, fontName, *GetPanelModelChunk()->GetRecord());
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
