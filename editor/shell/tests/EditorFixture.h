@@ -62,8 +62,16 @@ inline bool enabledInMenu(HWND window, UINT command) {
     return entry != nullptr && entry->enabled;
 }
 
+// A file of the program folder as the build puts it there. The settings
+// files the editor writes back when it ends are read from the sources: an
+// editor that a real-input test started may have changed the program
+// folder's copies for that test's time.
 inline std::string shippedFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(win32::programFolder()) / name, std::ios::binary);
+    std::filesystem::path folder = win32::programFolder();
+#ifdef PAV_EDITOR_CONFIG_DIR
+    if (name == "Pavimo32.ini" || name == "Panels/userset.dat") folder = PAV_EDITOR_CONFIG_DIR;
+#endif
+    std::ifstream in(folder / name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
