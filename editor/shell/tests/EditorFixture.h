@@ -89,6 +89,16 @@ protected:
             writeIni("DISPLAYS32.INI", shippedFile("DISPLAYS32.INI"));
     }
 
+    // The INI files and every panel model of the program folder.
+    void shipProgramFolder() {
+        shipIniFiles();
+        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
+        for (const auto& entry : std::filesystem::directory_iterator(panels)) {
+            const std::string name = "Panels/" + entry.path().filename().string();
+            writeIni(name, shippedFile(name));
+        }
+    }
+
     // File New through the wizard: a project of this name in the folder's
     // "projects" folder, which is made first.
     void newProjectThroughWizard(const std::string& name = "Untitled") {

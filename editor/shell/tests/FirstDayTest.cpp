@@ -26,15 +26,6 @@ constexpr UINT kPushButtonTool = 32829;
 
 class FirstDayTest : public shelltest::EditorFixture {
 protected:
-    // The INI files and every panel model of the program folder.
-    void shipProgramFolder() {
-        shipIniFiles();
-        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
-        for (const auto& entry : std::filesystem::directory_iterator(panels)) {
-            const std::string name = "Panels/" + entry.path().filename().string();
-            writeIni(name, shelltest::shippedFile(name));
-        }
-    }
     // Runs Panel Setup, giving each page that holds the control to the
     // script, then presses the button.
     void runPanelSetup(int control, const std::function<void(win32::DialogPilot&)>& onPage, int button = IDCANCEL) {

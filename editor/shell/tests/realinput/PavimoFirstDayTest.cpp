@@ -82,13 +82,6 @@ const Tool kTools[] = {
 
 // A page object as the saved project holds it: its class, the head of its
 // record less the list index that every save assigns anew, its rectangle.
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 struct Record {
     std::string className;
     std::vector<BYTE> bytes;
@@ -100,22 +93,7 @@ protected:
     // Panel Setup keeps the model chosen as the program folder's default for
     // new projects: the folder is left as the build made it for the tests
     // that follow.
-    void SetUp() override { shippedSettings = readFile(realinput::programFolder() / "Pavimo32.ini"); }
-    void TearDown() override {
-        std::ofstream(realinput::programFolder() / "Pavimo32.ini", std::ios::binary | std::ios::trunc) << shippedSettings;
-        EditorFixture::TearDown();
-    }
-
-    // The program folder of the editor that reads the saves: the INI files
-    // and panel models the started one had.
-    void shipProgramFolder() {
-        shipIniFiles();
-        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
-        for (const auto& entry : std::filesystem::directory_iterator(panels)) {
-            const std::string name = "Panels/" + entry.path().filename().string();
-            writeIni(name, shelltest::shippedFile(name));
-        }
-    }
+    const pavimoinput::KeptEditorSettings settings;
 
     // A sheet's window once it shows and stays where it is (an object's
     // sheet moves aside for its preview), activated; or 0.
@@ -271,8 +249,6 @@ protected:
         doc->OnCloseDocument();
         return records;
     }
-
-    std::string shippedSettings;
 };
 
 TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAsTheyWere) {
