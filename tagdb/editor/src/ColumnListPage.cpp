@@ -103,6 +103,15 @@ void CColumnListPage::removeSelected() {
     if (count > 0) ::SendMessage(target, LB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
 }
 
+BOOL CColumnListPage::PreTranslateMessage(MSG* message) {
+    const bool deleteKey = message->message == WM_KEYDOWN && message->wParam == VK_DELETE;
+    if (deleteKey && message->hwnd == ::GetDlgItem(m_hWnd, static_cast<int>(m_ids.target))) {
+        removeSelected();
+        return TRUE;
+    }
+    return CPropertyPage::PreTranslateMessage(message);
+}
+
 BOOL CColumnListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);

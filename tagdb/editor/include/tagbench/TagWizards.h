@@ -30,6 +30,10 @@ public:
     std::vector<CString> TargetNames() const;
     void FillTarget(const ColumnList& columns);
 
+    // The Delete key in the file's column list removes its chosen entry, as
+    // the Delete button does.
+    BOOL PreTranslateMessage(MSG* message) override;
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void addSelected();
