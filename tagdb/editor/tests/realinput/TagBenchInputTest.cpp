@@ -25,6 +25,13 @@ INSERT INTO DictionaryTable VALUES ('Line', 'Modbus/TCP', 'P32MPLC160.dll', 'Gen
 INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (1, 'Line', 'Pumps');
 )sql";
 
+// A tag file of three tags in two groups: group, tag, address, format and
+// comment, comma-separated, one line a tag.
+constexpr const char* kPlantTags =
+    "Motors,Motor1,DB10 DW1,WORD(Bin),Main motor\r\n"
+    "Motors,Motor2,DB10 DW2,WORD(BCD),Spare\r\n"
+    "Fans,Fan1,DB11 DW0,WORD(Bin),Roof fan\r\n";
+
 void runSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -74,6 +81,24 @@ std::string savedGroups(const std::string& path) {
 std::string savedDictionaries(const std::string& path) {
     return queryRows(path, "SELECT Dictionary, Driver, DllName, Model FROM DictionaryTable", 4);
 }
+// The Plant dictionary's tags in the tag file's layout, by group and tag
+// as they were made.
+std::string savedPlant(const std::string& path) {
+    std::string rows = queryRows(path,
+                                 "SELECT g.\"Group\", t.Tag, t.Logical_address, t.Data_Format, t.Comment FROM TagTable t "
+                                 "JOIN GroupTable g ON g.GroupId = t.GroupId WHERE g.Dictionary = 'Plant' "
+                                 "ORDER BY g.GroupId, t.rowid",
+                                 5);
+    std::string lines;
+    for (char c : rows) lines += c == '|' ? std::string(",") : c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return lines;
+}
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 // The tag names, one a line.
 std::string savedNames(const std::string& path) { return savedColumns(path, "Tag", 1); }
 
@@ -114,10 +139,10 @@ protected:
         display_.sync();
         waitForGroupByDoubleClick(kGroupY, group);
     }
-    void waitForGroupByDoubleClick(int y, const std::string& group) {
+    void waitForGroupByDoubleClick(int y, const std::string& group, const std::string& dictionary = "Line") {
         display_.doubleClick(main_, kGroupX, y);
         const bool opened = realinput::Display::waitUntil(
-            [&] { return display_.title(main_).find(": Line : " + group) != std::string::npos; }, 30s);
+            [&] { return display_.title(main_).find(": " + dictionary + " : " + group) != std::string::npos; }, 30s);
         if (!opened) display_.screenshot("group-not-opened");
         ASSERT_TRUE(opened) << "the double click did not open the group; title: " << display_.title(main_);
     }
@@ -140,6 +165,43 @@ protected:
         display_.type(text);
         display_.key("Tab");
         display_.sync();
+    }
+    // A File menu command, reached with the keyboard (the tag commands have
+    // no shortcut): so many Downs from New.
+    void fileMenu(int downs) {
+        display_.activate(main_);
+        display_.key("alt+f");
+        for (int i = 0; i < downs; ++i) display_.key("Down");
+        display_.key("Return");
+    }
+    realinput::Window waitForWizard(const std::string& caption) {
+        const realinput::Window wizard = display_.waitForWindow("^" + caption + "$", 30s);
+        if (wizard != 0) display_.activate(wizard);
+        return wizard;
+    }
+    // Next and Finish share their place at the bottom of a wizard.
+    void clickNext(realinput::Window wizard) {
+        display_.click(wizard, kWizardNextX, kWizardNextY);
+        display_.sync();
+    }
+    // A column page: the file's column list emptied with the Delete key and
+    // the first five database columns (group, tag, address, format,
+    // comment) chosen from the first with Shift+Down and added in order.
+    void chooseAllColumns(realinput::Window wizard) {
+        display_.click(wizard, kFileColumnsX, kFirstColumnY);
+        display_.key("Delete Delete Delete Delete Delete Delete");
+        display_.click(wizard, kDatabaseColumnsX, kFirstColumnY);
+        display_.key("shift+Down shift+Down shift+Down shift+Down");
+        display_.key("alt+a");
+        display_.sync();
+    }
+    // Waits for the one message box the program shows and answers it.
+    void answerMessage(const std::string& name) {
+        const bool shown = realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 2; });
+        display_.screenshot(name);
+        ASSERT_TRUE(shown) << "no message box";
+        display_.key("Return");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
     }
     static int rowY(int row) { return kFirstRowY + (row - 1) * kRowHeight; }
     // The row along the group window's bottom: the record beam's arrows at
@@ -181,6 +243,20 @@ protected:
     static constexpr int kBottomRowAbove = 31;  // the status bar and half the row
     static constexpr int kArrowInset = 7;
     static constexpr int kBeamX = 179;
+    // In the tag wizards.
+    static constexpr int kWizardNextX = 395;
+    static constexpr int kWizardNextY = 364;
+    static constexpr int kImportNameX = 310;
+    static constexpr int kImportNameY = 91;
+    static constexpr int kSecondDriverX = 70;  // the driver list's second row: Siemens 3964R
+    static constexpr int kSecondDriverY = 173;
+    static constexpr int kImportFileX = 200;
+    static constexpr int kImportFileY = 114;
+    static constexpr int kDatabaseColumnsX = 80;
+    static constexpr int kFileColumnsX = 400;
+    static constexpr int kFirstColumnY = 106;
+    static constexpr int kExportFileX = 200;
+    static constexpr int kExportFileY = 96;
 
     testsupport::TempFolder folder_;
     realinput::Display display_;
@@ -379,8 +455,91 @@ TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreTh
     display_.type("Pump9");
     display_.key("Down");
     ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\nPump9\nValve1\n"));
+
+    // A tag file in the layout the export writes (group, tag, address,
+    // format, comment) imported into a new 3964R dictionary through the
+    // wizard's pages; its groups come from the file.
+    const std::string source = (folder_.path() / "plant.csv").string();
+    std::ofstream(source, std::ios::binary) << kPlantTags;
+    fileMenu(3);  // Import Tags
+    const realinput::Window import = waitForWizard("Tag Import");
+    ASSERT_NE(import, 0u);
+    replaceText(import, kImportNameX, kImportNameY, "Plant");
+    display_.click(import, kSecondDriverX, kSecondDriverY);
+    display_.screenshot("import-dictionary");
+    clickNext(import);
+    display_.click(import, kImportFileX, kImportFileY);
+    display_.type(source);
+    display_.screenshot("import-file");
+    clickNext(import);
+    chooseAllColumns(import);
+    display_.screenshot("import-columns");
+    clickNext(import);
+    display_.screenshot("import-summary");
+    clickNext(import);  // Finish
+    answerMessage("imported");  // "3' tags have been imported into the Dictionary Plant"
+    EXPECT_EQ(savedDictionaries(database),
+              "Line|Modbus/TCP|P32MPLC160.dll|Generic ModbusTCP\nPlant|Siemens 3964R|P32MPLC014.dll|AG90/100/115/135\n");
+    EXPECT_EQ(savedPlant(database), kPlantTags);
+
+    // The imported group opens from the tree, below the first dictionary's
+    // two groups; its last record is the file's second motor, renamed from
+    // the record beam.
+    display_.activate(main_);
+    display_.click(main_, kDictionaryX, kDictionaryY + 3 * kTreeRowHeight);
+    display_.key("Right");
+    display_.sync();
+    waitForGroupByDoubleClick(kGroupY + 3 * kTreeRowHeight, "Motors", "Plant");
+    display_.screenshot("imported-group");
+    clickBeamLast();
+    display_.type("Motor9");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Fan1\nMotor1\nMotor9\nPump1\nPump2\nPump9\nValve1\n"))
+        << "the imported group's window does not hold its two tags";
+
+    // Exported from the tree's current dictionary, all its groups, to a
+    // comma-separated file: one line a tag, no header, CR LF, the columns
+    // in the order chosen, groups in their list order.
+    const std::string target = (folder_.path() / "plant-out.csv").string();
+    display_.click(main_, kDictionaryX, kDictionaryY + 3 * kTreeRowHeight);
+    fileMenu(4);  // Export Tags
+    const realinput::Window exporter = waitForWizard("Tag Export");
+    ASSERT_NE(exporter, 0u);
+    chooseAllColumns(exporter);
+    display_.screenshot("export-columns");
+    clickNext(exporter);
+    display_.screenshot("export-dictionary");
+    clickNext(exporter);
+    replaceText(exporter, kExportFileX, kExportFileY, target);
+    display_.screenshot("export-file");
+    clickNext(exporter);
+    display_.screenshot("export-summary");
+    clickNext(exporter);  // Finish
+    ASSERT_TRUE(display_.waitForNoWindow("^Tag Export$"));
+    std::string exported = kPlantTags;
+    exported.replace(exported.find("Motor2"), 6, "Motor9");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fileText(target) == exported; }))
+        << "the export wrote:\n" << fileText(target);
+    EXPECT_EQ(fileText(target), savedPlant(database)) << "the file and the database differ";
     closeFromWindowManager();
-    EXPECT_EQ(savedGroups(database), "Line|New group|Pump1\nLine|New group|Pump2\nLine|New group|Pump9\nLine|Valves|Valve1\n");
+    EXPECT_EQ(savedGroups(database), "Plant|Fans|Fan1\nPlant|Motors|Motor1\nPlant|Motors|Motor9\nLine|New group|Pump1\nLine|New group|Pump2\n"
+              "Line|New group|Pump9\nLine|Valves|Valve1\n");
+
+    // Reopened: the imported dictionary's group opens with its tags.
+    startOn(database);
+    display_.click(main_, kRootX, kRootY);
+    display_.key("Right");
+    display_.key("Down Down");
+    display_.key("Right");
+    display_.sync();
+    waitForGroupByDoubleClick(kGroupY + kTreeRowHeight, "Motors", "Plant");
+    display_.screenshot("reopened-imported-group");
+    clickBeamLast();
+    display_.type("Motor2");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Fan1\nMotor1\nMotor2\nPump1\nPump2\nPump9\nValve1\n"));
+    closeFromWindowManager();
+    EXPECT_EQ(savedPlant(database), kPlantTags);
 }
 
 }  // namespace
