@@ -7,6 +7,7 @@
 #include "afxui/COleDataSource.h"
 #include "afxui/CWaitCursor.h"
 #include "afxui/ResourceChain.h"
+#include "afxui/SECMDIFrameWnd.h"
 #include "mdb/MDCDbMgr.h"
 #include "resource.h"
 #include "tagbench/DicMgr.h"
@@ -394,6 +395,23 @@ BOOL CDicTreeCtrl::handleNotify(NMHDR* header, LRESULT* result) {
         const DicTreeNode* node = NodeOf(item);
         if (node != nullptr && (hit.flags & TVHT_ONITEM) != 0 && node->kind == DicTreeNode::Group)
             node->groupManager->OpenGroup(node->groupItem);
+        return TRUE;
+    }
+    case NM_RCLICK: {
+        // The item under the pointer becomes the current one, whose commands
+        // the workspace window's menu then offers, as a right click on the
+        // window's frame does.
+        TVHITTESTINFO hit{};
+        ::GetCursorPos(&hit.pt);
+        const CPoint screen = hit.pt;
+        ScreenToClient(&hit.pt);
+        const HTREEITEM item = HitTest(&hit);
+        if (item != nullptr && (hit.flags & TVHT_ONITEM) != 0) SelectItem(item);
+        if (CMainFrame* frame = TagBenchMainFrame()) {
+            CDicWkspWnd& bar = frame->GetWorkspace();
+            if (auto* host = dynamic_cast<SECDockHost*>(bar.m_pDockSite)) host->ShowBarContextMenu(&bar, screen);
+        }
+        *result = 1;
         return TRUE;
     }
     case TVN_BEGINDRAG: {

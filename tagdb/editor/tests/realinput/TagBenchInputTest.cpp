@@ -243,6 +243,8 @@ protected:
     static constexpr int kBottomRowAbove = 31;  // the status bar and half the row
     static constexpr int kArrowInset = 7;
     static constexpr int kBeamX = 179;
+    static constexpr int kMenuItemX = 60;
+    static constexpr int kOpenGroupBelow = 57;
     // In the tag wizards.
     static constexpr int kWizardNextX = 395;
     static constexpr int kWizardNextY = 364;
@@ -283,6 +285,32 @@ TEST_F(TagBenchInputTest, AGroupOpensByDoubleClickAndKeepsTagNamesTypedIntoTheGr
     display_.screenshot("reopened-typed");
     closeFromWindowManager();
     EXPECT_EQ(savedTags(database), "Pump1||\nValve2||\n");
+}
+
+// The tree's context menu opens a group as the double click does: a right
+// click on the group and its Open Group.
+TEST_F(TagBenchInputTest, AGroupOpensFromTheTreesContextMenu) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    display_.click(main_, kRootX, kRootY);
+    display_.key("Right");
+    display_.key("Down");
+    display_.key("Right");
+    display_.sync();
+    display_.click(main_, kGroupX, kGroupY, 3);
+    display_.sync();
+    display_.screenshot("context-menu");
+    // The menu opens at the pointer: the window's Allow Docking and Hide,
+    // then the group's Open Group.
+    display_.click(main_, kGroupX + kMenuItemX, kGroupY + kOpenGroupBelow);
+    const bool opened = realinput::Display::waitUntil(
+        [&] { return display_.title(main_).find(": Line : Pumps") != std::string::npos; }, 30s);
+    if (!opened) display_.screenshot("group-not-opened");
+    ASSERT_TRUE(opened) << "Open Group did not open the group; title: " << display_.title(main_);
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1||\n");
 }
 
 // The Modbus/TCP field address dialog takes a typed offset (the address
