@@ -134,6 +134,12 @@ void CPanelExtDevicesPpg::LoadPage() {
     }
     const EthernetBlock& block = *ethernet_;
     CheckBoxFromKey(version, IDC_EXT_ETHERNET, "TcpIpSupport", block[kEthernetInUse]);
+    // A board the model builds in shows ticked and cannot be unticked, so
+    // no click ever records it: the project has it from here, or a
+    // controller on Ethernet could never be downloaded to the panel.
+    if (block[kEthernetInUse] == 0 && isChecked(control(IDC_EXT_ETHERNET)) &&
+        !::IsWindowEnabled(control(IDC_EXT_ETHERNET)))
+        OnEthernetClicked();
     const bool checked = isChecked(control(IDC_EXT_ETHERNET));
     EnableDlgItem(IDC_EXT_ETHERNET_BUTTON, checked);
     if (NetworkCase()) {

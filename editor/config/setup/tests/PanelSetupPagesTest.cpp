@@ -324,6 +324,29 @@ TEST_F(PagesTest, WithoutTcpIpSupportTheEthernetBoxIsDisabledAndShowsTheBlock) {
     EXPECT_TRUE(checked);
 }
 
+// A model with the board built in: the box shows it ticked and fixed, and
+// the project has the board (with the model's gateway) once the page was
+// shown and the sheet taken, as the download of an Ethernet controller
+// asks.
+TEST_F(PagesTest, ABoardTheModelBuildsInIsTheProjectsOnceThePageShowed) {
+    writeModel("Delta.dat", "[Model]\nModelName=Delta\nMfgCode=12\nDisplayOrder=4\n[Display]\nDisplayCode=9\n"
+                            "[Attributes]\nVersions=450\nTcpIpSupport=1\nGatewaySupport=1\n"
+                            "PanelMemory=128 KB;127:0\nInternalProjectMemory=22\n");
+    panelModel.GetRecord()->mfgCode = 12;
+    panelModel.GetRecord()->displayType = 9;
+    ethernet[setup::kEthernetInUse] = 0;
+    auto sheet = makeSheet();
+    bool enabled = true, checked = false;
+    runOnPage(*sheet, pageIndexOf(*sheet, RUNTIME_CLASS(CPanelExtDevicesPpg)), [&](win32::DialogPilot& page) {
+        enabled = page.isEnabled(IDC_EXT_ETHERNET);
+        checked = page.isChecked(IDC_EXT_ETHERNET);
+    });
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ethernet[setup::kEthernetInUse], 1);
+    EXPECT_EQ(ethernet[setup::kEthernetUseGateway], 1);
+}
+
 TEST_F(PagesTest, InTheNetworkCaseTheBoardDoesNotCountAsInUse) {
     panelModel.GetRecord()->mfgCode = 11;  // Beta: TCP/IP and gateway
     panelModel.GetRecord()->columns = 20;
