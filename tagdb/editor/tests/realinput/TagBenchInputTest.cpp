@@ -179,8 +179,11 @@ protected:
         if (wizard != 0) display_.activate(wizard);
         return wizard;
     }
-    // Next and Finish share their place at the bottom of a wizard.
+    // Next and Finish share their place at the bottom of a wizard. The
+    // pointer leaves it first: a move onto where it already is waits for a
+    // motion that never comes.
     void clickNext(realinput::Window wizard) {
+        display_.moveTo(wizard, kWizardNextX, kWizardNextY - kRowHeight);
         display_.click(wizard, kWizardNextX, kWizardNextY);
         display_.sync();
     }
