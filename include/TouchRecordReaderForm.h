@@ -15,6 +15,9 @@ namespace touchreader {
 // Record lengths by touch kind 0 to 11; page objects (kinds 13, 23-31, 33) are 167 bytes.
 inline constexpr std::size_t kRecordLengths[] = {205, 205, 316, 463, 691, 358, 358, 909, 703, 742, 369, 342};
 inline constexpr std::size_t kPageObjectLength = 167;
+// Record lengths by touch kind 0 to 11 in the editor's form, as the project
+// editor and its file codec keep each record in a block of its own.
+inline constexpr std::size_t kEditorRecordLengths[] = {327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464};
 inline constexpr std::size_t kLogFontSize = 60;
 
 // From byte 172 of the editor's form on, a field of the reader's copy lies

@@ -141,12 +141,29 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
     return true;
 }
 
-// A picture shrunk the way BLACKONWHITE and WHITEONBLACK stretching shrinks
-// it: every target pixel combines the source pixels it covers, ANDed (dark
-// pixels survive) or ORed (light pixels survive). Enlarged axes repeat
-// pixels. Null for the other modes, which take the nearest pixel.
+// The average colour of a block of source pixels, each channel rounded.
+QRgb averageOf(const QImage& source, qint64 left, qint64 top, qint64 right, qint64 bottom) {
+    qint64 red = 0, green = 0, blue = 0;
+    for (qint64 sy = top; sy < bottom; ++sy) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(static_cast<int>(sy)));
+        for (qint64 sx = left; sx < right; ++sx) {
+            red += qRed(row[sx]);
+            green += qGreen(row[sx]);
+            blue += qBlue(row[sx]);
+        }
+    }
+    const qint64 n = (right - left) * (bottom - top);
+    return qRgb(static_cast<int>((red + n / 2) / n), static_cast<int>((green + n / 2) / n),
+                static_cast<int>((blue + n / 2) / n));
+}
+
+// A picture shrunk the way BLACKONWHITE, WHITEONBLACK and HALFTONE stretching
+// shrinks it: every target pixel combines the source pixels it covers, ANDed
+// (dark pixels survive), ORed (light pixels survive) or averaged (a thin line
+// stays as a lighter one). Enlarged axes repeat pixels. Null for the other
+// modes, which take the nearest pixel.
 QImage combineShrunk(const QImage& picture, QSize size, int mode) {
-    if (mode != BLACKONWHITE && mode != WHITEONBLACK) return {};
+    if (mode != BLACKONWHITE && mode != WHITEONBLACK && mode != HALFTONE) return {};
     if (size.width() >= picture.width() && size.height() >= picture.height()) return {};
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     QImage out(size, QImage::Format_RGB32);
@@ -157,6 +174,10 @@ QImage combineShrunk(const QImage& picture, QSize size, int mode) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < dw; ++x) {
             const qint64 left = x * sw / dw, right = std::max(left + 1, (x + 1) * sw / dw);
+            if (mode == HALFTONE) {
+                line[x] = averageOf(source, left, top, right, bottom);
+                continue;
+            }
             QRgb combined = mode == BLACKONWHITE ? 0xFFFFFFFFu : 0xFF000000u;
             for (qint64 sy = top; sy < bottom; ++sy) {
                 const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(static_cast<int>(sy)));

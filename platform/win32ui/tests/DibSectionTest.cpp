@@ -241,7 +241,7 @@ TEST_F(DibSectionTest, ShrinkingFollowsTheStretchMode) {
     const BYTE rows[8] = {0x7F, 0, 0, 0, 0x5F, 0, 0, 0};  // stored bottom row first
     const HBITMAP target = CreateCompatibleBitmap(dc, 2, 2);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(target));
-    constexpr COLORREF B = RGB(0, 0, 0), W = RGB(255, 255, 255);
+    constexpr COLORREF B = RGB(0, 0, 0), W = RGB(255, 255, 255), G = RGB(128, 128, 128);
     struct Case {
         int mode;
         COLORREF pixels[4];  // top left, top right, bottom left, bottom right
@@ -250,6 +250,7 @@ TEST_F(DibSectionTest, ShrinkingFollowsTheStretchMode) {
         {BLACKONWHITE, {B, B, B, W}},  // dark pixels survive
         {WHITEONBLACK, {W, W, W, W}},  // light pixels survive
         {COLORONCOLOR, {B, B, B, W}},  // the first pixel of each pair
+        {HALFTONE, {G, G, G, W}},      // each pair's average
     };
     for (const Case& c : cases) {
         SetStretchBltMode(dc, c.mode);

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ProjectRecordOffsets.h"
+#include "TouchRecordReaderForm.h"
+#include "sOBHDR.h"
+#include "sTEXTBOXREC.h"
 #include "rpproject/CProject.h"
 
 using rpproject::BlockView;
@@ -62,6 +66,32 @@ CBitmap* pictureWrapper(DWORD handle) {
 
 void copyRecord(CTouchDesc& desc, const BlockView& record, std::size_t size) {
     desc.SetRecord(record.data(), std::min(size, record.size()), size);
+}
+
+// The project editor and its file codec keep each touch record in a block of
+// its own, of the editor's form: the kind part follows the whole object
+// header (172 bytes). The drawers read the kind part right after the first
+// 50 bytes of that header, as the reader's form lays it out. A record whose
+// block has the editor's length for its kind is cut to the reader's form, so
+// the texts, colours and cells of an editor-saved project are read where they
+// are; any other record is taken as it is.
+constexpr std::size_t kSharedHead = sizeof(sOBHDR) - touchreader::kEditorFormShift;
+static_assert(kSharedHead == 50);
+static_assert(touchreader::kEditorRecordLengths[10] == sizeof(sTEXTBOXREC));
+
+void copyTouchRecord(CTouchDesc& desc, const BlockView& record, std::size_t size) {
+    const BYTE kind = record.byte(0);
+    const bool editorForm = kind < std::size(touchreader::kEditorRecordLengths) &&
+                            record.size() == touchreader::kEditorRecordLengths[kind] &&
+                            record.size() >= size + touchreader::kEditorFormShift && size > kSharedHead;
+    if (!editorForm) {
+        copyRecord(desc, record, size);
+        return;
+    }
+    std::vector<BYTE> readerForm(record.data(), record.data() + kSharedHead);
+    readerForm.insert(readerForm.end(), record.data() + sizeof(sOBHDR),
+                      record.data() + sizeof(sOBHDR) + (size - kSharedHead));
+    desc.SetRecord(readerForm.data(), readerForm.size(), size);
 }
 
 }  // namespace
@@ -242,7 +272,8 @@ std::unique_ptr<CTouchDesc> CProject::pageObjectOf(const BlockView& record) {
         case 4: desc = std::make_unique<CObjectShape>(); break;
         default: return nullptr;
     }
-    copyRecord(*desc, record, kind <= 11 ? touchRecordSize(kind) : kPageObjectSize);
+    if (kind <= 11) copyTouchRecord(*desc, record, touchRecordSize(kind));
+    else copyRecord(*desc, record, kPageObjectSize);
     // The drawing class goes into the copy; the image keeps its header intact.
     desc->Record()[2] = klass.code;
     desc->pixelPlacement = 1;
@@ -274,7 +305,7 @@ int CProject::PreparePageTouchesListEx(int page, bool common) {
             const BYTE kind = record.byte(0);
             if (kind == 7 || touchRecordSize(kind) == 0) continue;
             auto desc = std::make_unique<CTouchDesc>();
-            copyRecord(*desc, record, touchRecordSize(kind));
+            copyTouchRecord(*desc, record, touchRecordSize(kind));
             setConversionRules(*desc);
             list.push_back(std::move(desc));
         } else {
@@ -339,7 +370,7 @@ void CProject::ProcessPageTrendBufferList(int page) {
         const BlockView record = objects.follow(4u * i);
         if (record.byte(0) != 7 || record.empty()) continue;
         auto desc = std::make_unique<CTouchDesc>();
-        copyRecord(*desc, record, touchRecordSize(7));
+        copyTouchRecord(*desc, record, touchRecordSize(7));
         setConversionRules(*desc);
         commonObjects_.push_back(std::move(desc));
     }

@@ -181,10 +181,15 @@ void CImageImpl::DrawAt(HDC dc, int x, int y, int width, int height, int sx, int
 void CImageImpl::DrawStretched(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh) const {
     if (!m_pBits) return;
     RealizePalette(dc);
-    SetStretchBltMode(dc, COLORONCOLOR);
+    const int targetWidth = width == -1 ? m_nWidth : width, targetHeight = height == -1 ? m_nHeight : height;
+    const int sourceWidth = sw == -1 ? m_nWidth - sx : sw, sourceHeight = sh == -1 ? m_nHeight - sy : sh;
+    // Colour-on-colour shrinking drops whole pixel rows and columns, and with
+    // them the one-pixel lines of a panel page's picture (a shape's edge, the
+    // frame, the ruler's ticks); a shrunk picture is averaged instead.
+    const bool shrunk = targetWidth < sourceWidth || targetHeight < sourceHeight;
+    SetStretchBltMode(dc, shrunk ? HALFTONE : COLORONCOLOR);
     const std::vector<BYTE> info = drawingInfo();
-    StretchDIBits(dc, x, y, width == -1 ? m_nWidth : width, height == -1 ? m_nHeight : height, sx, sy,
-                  sw == -1 ? m_nWidth - sx : sw, sh == -1 ? m_nHeight - sy : sh, m_pBits,
+    StretchDIBits(dc, x, y, targetWidth, targetHeight, sx, sy, sourceWidth, sourceHeight, m_pBits,
                   reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
 }
 
