@@ -2,7 +2,8 @@
 // and a project opened through the File menu's dialogs, Print answered in the
 // program's print dialog and in the system's print dialog, and the document
 // the printer (a print server of the test's own) received read back and
-// compared with the same report printed by an unattended run.
+// compared with the same report printed by an unattended run; the template
+// saved from the menu and the program closed from the window manager.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -23,11 +24,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Dark pixels of the rectangle (left, top, right, bottom, screen pixels).
-int ink(const QImage& shot, const QRect& area) {
+// Pixels of the screen area that are not near white.
+int drawn(const QImage& shot, const QRect& area) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += qGray(shot.pixel(x, y)) < 100;
+        for (int x = area.left(); x <= area.right(); ++x) n += qGray(shot.pixel(x, y)) < 200;
     return n;
 }
 
@@ -52,8 +53,9 @@ protected:
         return path(name);
     }
     // The same template and project printed by an unattended run into a file.
-    std::string printUnattended(const std::string& tpl, const std::string& project) {
-        const std::string pdf = path("expected.pdf");
+    std::string printUnattended(const std::string& tpl, const std::string& project,
+                                const std::string& name = "expected.pdf") {
+        const std::string pdf = path(name);
         win32::setPrintDialogPresenter(
             [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
         win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
@@ -150,17 +152,24 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     for (std::size_t page = 0; page < texts.size(); ++page)
         EXPECT_EQ(printedreport::squeezed(texts[page]), printedreport::squeezed(wanted[page])) << "page " << page + 1;
 
-    // Printing marks the template changed: closing asks to save it; No.
+    // Printing marks the template changed: File > Save template writes it
+    // where it was opened from, and the window manager's close then asks
+    // nothing.
+    fs::remove(tpl);
     display.activate(main);
+    display.key("alt+f");
+    display.key("s");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(tpl) && fs::file_size(tpl) > 0; }, 30s))
+        << "Save template did not write the template";
     display.key("alt+F4");
-    const realinput::Window question = display.waitForWindow("^Report$", 30s);
-    ASSERT_NE(question, 0u);
-    display.activate(question);
-    display.key("n");
     const bool ended = report.waitForExit(30s);
     if (!ended) display.screenshot("still-running");
-    ASSERT_TRUE(ended) << "ReportPavimo still runs";
+    ASSERT_TRUE(ended) << "ReportPavimo still runs; the active window: " << display.title(display.activeWindow());
     EXPECT_EQ(report.exitCode(), 0);
+
+    // The saved template prints the same report.
+    const std::string resaved = printUnattended(tpl, project, "resaved.pdf");
+    EXPECT_EQ(pdfpages::pageTexts(resaved), wanted) << "the saved template lost what it held";
 }
 
 // A project saved by the project editor (a colour touch panel, MC640, with a
@@ -186,17 +195,27 @@ TEST_F(ReportPrintMenuTest, AProjectSavedByTheEditorDrawsItsPageInThePageView) {
     const QImage screen(QString::fromStdString(shot.string()));
     ASSERT_FALSE(screen.isNull());
     // Where the first page's picture lies on the 1280 by 1024 screen at the
-    // view's 100 %: the panel's frame with its rulers, the rectangle and the
-    // oval near its top right, nothing else in its lower two thirds.
+    // view's 100 %, shrunk to about three quarters: the panel's frame with its
+    // rulers, the rectangle near its top right with all four edges, the oval
+    // beside it, "Pump" in the panel font below the first row's cells, and
+    // nothing else in its lower half. A shrunk one-pixel line is grey, not
+    // black: "drawn" counts every pixel that is not near white.
     constexpr int kLeft = 416, kRight = 903, kBottom = 610;
-    EXPECT_GT(ink(screen, QRect(kLeft, 300, 1, 300)), 250) << "the picture's left edge";
-    EXPECT_GT(ink(screen, QRect(kRight, 300, 1, 300)), 250) << "the picture's right edge";
-    EXPECT_GT(ink(screen, QRect(420, kBottom, 460, 1)), 400) << "the picture's bottom edge";
-    EXPECT_GT(ink(screen, QRect(710, 228, 70, 60)), 100) << "no rectangle";
-    EXPECT_GT(ink(screen, QRect(795, 228, 85, 70)), 60) << "no oval";
-    EXPECT_EQ(ink(screen, QRect(420, 330, 480, 270)), 0) << "more than the page holds";
+    EXPECT_GT(drawn(screen, QRect(kLeft, 300, 1, 300)), 290) << "the picture's left edge";
+    EXPECT_GT(drawn(screen, QRect(kRight, 300, 1, 300)), 290) << "the picture's right edge";
+    EXPECT_GT(drawn(screen, QRect(420, kBottom, 460, 1)), 450) << "the picture's bottom edge";
+    const QRect rectangle(714, 234, 61, 48);
+    EXPECT_GE(drawn(screen, QRect(rectangle.left(), rectangle.top(), 1, rectangle.height())), 45) << "left edge";
+    EXPECT_GE(drawn(screen, QRect(rectangle.right(), rectangle.top(), 1, rectangle.height())), 45) << "right edge";
+    EXPECT_GE(drawn(screen, QRect(rectangle.left(), rectangle.top(), rectangle.width(), 1)), 58) << "top edge";
+    EXPECT_GE(drawn(screen, QRect(rectangle.left(), rectangle.bottom(), rectangle.width(), 1)), 58) << "bottom edge";
+    EXPECT_EQ(drawn(screen, rectangle.adjusted(3, 3, -3, -3)), 0) << "the rectangle's white inside";
+    EXPECT_GT(drawn(screen, QRect(795, 228, 85, 70)), 100) << "no oval";
+    EXPECT_GT(drawn(screen, QRect(430, 340, 40, 20)), 40) << "no text";
+    EXPECT_EQ(drawn(screen, QRect(420, 362, 480, 240)), 0) << "more than the page holds";
     display.key("alt+F4");
     ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
 }
 
 }  // namespace
