@@ -1,15 +1,20 @@
 // KeypadPavimo's first day under real input: a key placed from the Edit
 // menu, copied, pasted twice, the copies moved with the mouse, one deleted,
 // the keypad saved, written as a ROM image, closed from the window manager,
-// and opened again with its keys where they were left.
+// and opened again with its keys where they were left: the reopened keypad
+// writes the same image.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "keypad/MirKeyDoc.h"
+#include "keypad/MirKeyModel.h"
 #include "keypad/MirSymbol.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
@@ -48,6 +53,32 @@ void answerFileDialog(realinput::Display& display, realinput::Window owner, cons
     display.key("Return");
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == owner; }, 30s))
         << "the file dialog stays";
+}
+
+// File > Export to ROM file, the sixth item, into the file.
+void exportImage(realinput::Display& display, realinput::Window main, const fs::path& file) {
+    display.key("alt+f");
+    for (int i = 0; i < 5; ++i) display.key("Down");
+    display.key("Return");
+    answerFileDialog(display, main, file);
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Two keypad images alike but for the time they were written (header bytes
+// 5 to 11: seconds, minutes, hours, day, month, 16-bit year) and the byte sum
+// at the end, which covers that time.
+bool sameImage(const fs::path& a, const fs::path& b) {
+    std::string first = bytesOf(a), second = bytesOf(b);
+    if (first.size() != second.size() || first.size() < 16) return false;
+    for (std::string* bytes : {&first, &second}) {
+        std::fill(bytes->begin() + 5, bytes->begin() + 12, '\0');
+        bytes->resize(bytes->size() - 4);
+    }
+    return first == second;
 }
 
 // Drags the key whose top-left corner is at the panel point to another.
@@ -91,11 +122,7 @@ TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
             [&] { return display.title(main).find("day.kbd") != std::string::npos; }, 30s))
             << display.title(main);
 
-        // File > Export to ROM file, the sixth item.
-        display.key("alt+f");
-        for (int i = 0; i < 5; ++i) display.key("Down");
-        display.key("Return");
-        answerFileDialog(display, main, image);
+        exportImage(display, main, image);
         EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(image) && fs::file_size(image) > 0; }, 30s))
             << "no keypad image written";
 
@@ -118,6 +145,122 @@ TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
         [&] { return display.title(main).find("day.kbd") != std::string::npos; }, 30s))
         << display.title(main);
     display.screenshot("reopened");
+    // The reopened keypad writes the keypad image the saved one wrote.
+    const fs::path again = folder.path() / "again.rom";
+    exportImage(display, main, again);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(again) && fs::file_size(again) > 0; }, 30s))
+        << "no keypad image written after reopening";
+    EXPECT_TRUE(sameImage(again, image)) << "the reopened keypad writes another image";
+    display.key("alt+F4");
+    ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
+    EXPECT_EQ(keypad.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a saved keypad holds: its grid and its keys' rectangles.
+struct Layout {
+    int gridWidth = 0, gridHeight = 0;
+    std::vector<diagram::ODRect> keys;
+};
+
+Layout layoutOf(const fs::path& file) {
+    win32::ensureGuiApplication();
+    keypad::CMirKeyDoc doc;
+    Layout layout;
+    if (!doc.OnOpenDocument(file.string().c_str())) return layout;
+    layout.gridWidth = doc.GetModel().GetIntProperty(keypad::CMirKeyModel::GridWidth);
+    layout.gridHeight = doc.GetModel().GetIntProperty(keypad::CMirKeyModel::GridHeight);
+    for (diagram::CODComponent* part : doc.GetModel().AllComponents())
+        if (dynamic_cast<keypad::CODMirSymbol*>(part) != nullptr) layout.keys.push_back(part->GetBounds());
+    return layout;
+}
+
+// Edit > Keyboard (the menu's last item but one), its Panel page, a grid
+// typed into its width and height, OK.
+void setGridInTheSheet(realinput::Display& display, realinput::Window main, const std::string& width,
+                       const std::string& height) {
+    display.activate(main);
+    display.key("alt+e");
+    display.key("Up Up Return");
+    const realinput::Window sheet = display.waitForWindow("^Model prop", 30s);
+    ASSERT_NE(sheet, 0u);
+    display.activate(sheet);
+    display.key("ctrl+Tab ctrl+Tab");
+    display.sync();
+    // The grid's width and height edits of the Panel page.
+    for (const auto& [y, text] : {std::pair{112, width}, std::pair{142, height}}) {
+        display.click(sheet, 154, y);
+        display.key("End BackSpace BackSpace BackSpace BackSpace");
+        display.type(text);
+    }
+    display.screenshot("grid-" + width + "x" + height);
+    display.key("Return");
+}
+
+// The keyboard sheet answered with the mouse and keys on a 640 x 400 panel:
+// a grid five times as coarse would put the key off the panel and is refused
+// with "Keyboard too big", changing nothing; a grid half as coarse halves
+// the key, and one Ctrl+Z gives the grid and the key's size back at once.
+TEST(KeypadDay, TheKeyboardSheetRefusesAGridThatPushesKeysOffAndItsOkIsOneUndoStep) {
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "grid.kbd";
+    realinput::Display display;
+    realinput::Program keypad = display.start("KeypadPavimo");
+    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+e");
+    display.key("Return");  // Button
+    display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+    display.sync();
+    const diagram::ODRect placed{104, 48, 104 + kKeyWidth, 48 + kKeyHeight};
+    const auto saveAndRead = [&] {
+        display.activate(main);
+        const bool first = !fs::exists(saved);
+        const auto before = first ? fs::file_time_type{} : fs::last_write_time(saved);
+        display.key("ctrl+s");
+        if (first) answerFileDialog(display, main, saved);
+        EXPECT_TRUE(realinput::Display::waitUntil(
+            [&] { return fs::exists(saved) && fs::last_write_time(saved) != before; }, 30s))
+            << "not saved";
+        return layoutOf(saved);
+    };
+
+    setGridInTheSheet(display, main, "40", "80");
+    const realinput::Window refusal = display.waitForWindow("^Error$", 30s);
+    ASSERT_NE(refusal, 0u) << "the grid was taken";
+    display.screenshot("refused");
+    display.activate(refusal);
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Error$", 10s));
+    // The sheet may stay for another answer: it is left with Cancel.
+    if (!display.findWindows("^Model prop").empty()) {
+        display.activate(display.findWindows("^Model prop").front());
+        display.key("Escape");
+        ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s));
+    }
+    Layout layout = saveAndRead();
+    EXPECT_EQ(layout.gridWidth, 8);
+    EXPECT_EQ(layout.gridHeight, 16);
+    EXPECT_EQ(layout.keys, std::vector<diagram::ODRect>{placed});
+
+    setGridInTheSheet(display, main, "4", "8");
+    ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s));
+    layout = saveAndRead();
+    EXPECT_EQ(layout.gridWidth, 4);
+    EXPECT_EQ(layout.keys, (std::vector<diagram::ODRect>{{52, 24, 76, 40}}));
+
+    display.key("ctrl+z");
+    layout = saveAndRead();
+    EXPECT_EQ(layout.gridWidth, 8);
+    EXPECT_EQ(layout.gridHeight, 16);
+    ASSERT_EQ(layout.keys.size(), 1u) << "one Ctrl+Z took more than the sheet's OK";
+    EXPECT_EQ(layout.keys[0].right - layout.keys[0].left, kKeyWidth);
+    EXPECT_EQ(layout.keys[0].bottom - layout.keys[0].top, kKeyHeight);
+
     display.key("alt+F4");
     ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
     EXPECT_EQ(keypad.exitCode(), 0);
