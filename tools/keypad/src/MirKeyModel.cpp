@@ -197,9 +197,10 @@ void CMirKeyModel::RestoreSymbolGeometry(const diagram::CODViewport& viewport) c
 void CMirKeyModel::RescaleSymbols(const diagram::CODViewport& viewport, int oldGridWidth, int newGridWidth,
                                   int oldGridHeight, int newGridHeight) {
     if (oldGridWidth < 1 || newGridWidth < 1 || oldGridHeight < 1 || newGridHeight < 1) return;
-    const std::vector<CODMirSymbol*> symbols = GetSymbols();
-    for (CODMirSymbol* symbol : symbols) symbol->StorePanelGeometry(viewport);
-    for (CODMirSymbol* symbol : symbols) {
+    // The geometry is the one stored before the grid changed: read again now,
+    // it would be snapped to the new grid (a key at 52 on a grid of 4 reads as
+    // 56 on a grid of 8) and the key would come back a cell off.
+    for (CODMirSymbol* symbol : GetSymbols()) {
         const PanelRect stored = symbol->GetGeometryCache();
         const int32_t dx = RoundHalfAway(double(newGridWidth - oldGridWidth) * stored.left / oldGridWidth);
         const int32_t dy = RoundHalfAway(double(newGridHeight - oldGridHeight) * stored.top / oldGridHeight);

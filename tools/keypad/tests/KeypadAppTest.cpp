@@ -69,14 +69,15 @@ protected:
     }
 
     // A keypad file of one key.
-    static bool saveKeypadWithAKey(const std::filesystem::path& path) {
+    static bool saveKeypadWithAKeyAt(const std::filesystem::path& path, int x, int y) {
         CMirKeyDoc source;
         auto key = std::make_unique<CMirButton>();
         key->InitSymbol(48, 32);
-        key->SetBounds({16, 32, 64, 64});
+        key->SetBounds({x, y, x + 48, y + 32});
         source.GetModel().AppendChild(std::move(key));
         return source.OnSaveDocument(path.string().c_str()) != FALSE;
     }
+    static bool saveKeypadWithAKey(const std::filesystem::path& path) { return saveKeypadWithAKeyAt(path, 16, 32); }
 
     std::filesystem::path folder;
     std::vector<std::string> args;
@@ -329,41 +330,52 @@ TEST_F(KeypadAppTest, saveAsRenamesTheWindowsADragShowsItsPlaceAndPageSetupIsOff
 }
 
 // The grid changed in the keyboard sheet opened from the Edit menu halves
-// every key; undo gives keys and grid back.
+// every key; undo gives keys and grid back, also to a key whose halved place
+// (52, 24) is off the grid of 8 x 16 it came from.
 TEST_F(KeypadAppTest, theKeyboardSheetOfTheEditMenuRescalesTheKeysAndUndoRestoresThem) {
-    const auto path = folder / "pad.kbd";
-    ASSERT_TRUE(saveKeypadWithAKey(path));  // a key at 16, 32 of 48 x 32
-    ASSERT_TRUE(start({path.string()}));
-    HWND main = app->m_pMainWnd->GetSafeHwnd();
-    auto* doc = dynamic_cast<CMirKeyDoc*>(documents().at(0));
-    const diagram::CODComponent* key = doc->GetModel().GetChild(0);
-    win32::scriptNextDialog([](win32::DialogPilot& sheet) {
-        // The Panel tab clicked as a user does.
-        const HWND tab = sheet.control(AFX_IDC_TAB_CONTROL);
-        ASSERT_NE(tab, nullptr);
-        RECT rect{};
-        SendMessage(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
-        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessage(tab, WM_LBUTTONUP, 0, at);
-        win32::DialogPilot::settle();
-        HWND page = nullptr;
-        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (GetDlgItem(child, 1003) != nullptr) page = child;
-        ASSERT_NE(page, nullptr);
-        win32::DialogPilot panel(page);
-        panel.setText(1003, "4");
-        panel.setText(1004, "8");
-        sheet.press(IDOK);
-    });
-    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_KEYBOARD_PROPERTIES));
-    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
-    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{8, 16, 32, 32}));
-    ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the sheet's OK, grid width and height at once
-    EXPECT_EQ(key->GetBounds(), (diagram::ODRect{16, 32, 64, 64}));
-    EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
-    EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
-    EXPECT_TRUE(boxes.shown().empty());
+    const struct {
+        int x, y;
+        diagram::ODRect halved;
+    } cases[] = {{16, 32, {8, 16, 32, 32}}, {104, 48, {52, 24, 76, 40}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "a key at " << c.x << ", " << c.y);
+        const auto path = folder / "pad.kbd";
+        ASSERT_TRUE(saveKeypadWithAKeyAt(path, c.x, c.y));  // 48 x 32
+        ASSERT_TRUE(start({path.string()}));
+        HWND main = app->m_pMainWnd->GetSafeHwnd();
+        auto* doc = dynamic_cast<CMirKeyDoc*>(documents().at(0));
+        const diagram::CODComponent* key = doc->GetModel().GetChild(0);
+        win32::scriptNextDialog([](win32::DialogPilot& sheet) {
+            // The Panel tab clicked as a user does.
+            const HWND tab = sheet.control(AFX_IDC_TAB_CONTROL);
+            ASSERT_NE(tab, nullptr);
+            RECT rect{};
+            SendMessage(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+            const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessage(tab, WM_LBUTTONUP, 0, at);
+            win32::DialogPilot::settle();
+            HWND page = nullptr;
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (GetDlgItem(child, 1003) != nullptr) page = child;
+            ASSERT_NE(page, nullptr);
+            win32::DialogPilot panel(page);
+            panel.setText(1003, "4");
+            panel.setText(1004, "8");
+            sheet.press(IDOK);
+        });
+        ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_KEYBOARD_PROPERTIES));
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+        EXPECT_EQ(key->GetBounds(), c.halved);
+        ASSERT_TRUE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));  // the sheet's OK, grid width and height at once
+        EXPECT_EQ(key->GetBounds(), (diagram::ODRect{c.x, c.y, c.x + 48, c.y + 32}));
+        EXPECT_FALSE(win32::chooseMenuBarItem(main, ID_EDIT_UNDO));
+        EXPECT_EQ(doc->GetModel().GetIntProperty(CMirKeyModel::GridWidth), 8);
+        EXPECT_TRUE(boxes.shown().empty());
+        app->m_pMainWnd->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 // The shell: the status bar follows the mouse and the selection, every help

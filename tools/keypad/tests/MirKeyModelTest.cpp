@@ -120,11 +120,14 @@ TEST(MirKeyModel, GridChangeKeepsSymbolsInGridCellsAndUndoRestoresThem) {
                                                              CMirKeyModel::GridWidth, int32_t{16}));
     grid->Add(std::make_unique<diagram::CODPropertyCommand>(std::vector<diagram::CODComponent*>{&model},
                                                              CMirKeyModel::GridHeight, int32_t{32}));
+    // The geometry is taken on the grid it was placed on, before the change.
+    model.StoreSymbolGeometry(kViewport);
     ASSERT_TRUE(model.Do(std::move(grid)));
     model.RescaleSymbols(kViewport, 8, 16, 16, 32);
     EXPECT_EQ(a->GetBounds(), (ODRect{32, 64, 128, 128}));
     EXPECT_EQ(b->GetBounds(), (ODRect{160, 192, 256, 256}));
 
+    model.StoreSymbolGeometry(kViewport);
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(model.GetIntProperty(CMirKeyModel::GridWidth), 8);
     model.RescaleSymbols(kViewport, 16, 8, 32, 16);

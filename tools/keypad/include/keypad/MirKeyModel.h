@@ -87,7 +87,8 @@ public:
     void StoreSymbolGeometry(const diagram::CODViewport& viewport) const;
     void RestoreSymbolGeometry(const diagram::CODViewport& viewport) const;
     // Keeps every symbol's position and size counted in grid cells when the
-    // grid changes from old to new. Grid sizes below 1 change nothing.
+    // grid changes from old to new, from the geometry StoreSymbolGeometry
+    // took on the old grid. Grid sizes below 1 change nothing.
     void RescaleSymbols(const diagram::CODViewport& viewport, int oldGridWidth, int newGridWidth,
                         int oldGridHeight, int newGridHeight);
 

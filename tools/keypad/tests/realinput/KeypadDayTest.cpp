@@ -203,7 +203,7 @@ void setGridInTheSheet(realinput::Display& display, realinput::Window main, cons
 // The keyboard sheet answered with the mouse and keys on a 640 x 400 panel:
 // a grid five times as coarse would put the key off the panel and is refused
 // with "Keyboard too big", changing nothing; a grid half as coarse halves
-// the key, and one Ctrl+Z gives the grid and the key's size back at once.
+// the key, and one Ctrl+Z gives key and grid back at once.
 TEST(KeypadDay, TheKeyboardSheetRefusesAGridThatPushesKeysOffAndItsOkIsOneUndoStep) {
     testsupport::TempFolder folder;
     const fs::path saved = folder.path() / "grid.kbd";
@@ -257,9 +257,7 @@ TEST(KeypadDay, TheKeyboardSheetRefusesAGridThatPushesKeysOffAndItsOkIsOneUndoSt
     layout = saveAndRead();
     EXPECT_EQ(layout.gridWidth, 8);
     EXPECT_EQ(layout.gridHeight, 16);
-    ASSERT_EQ(layout.keys.size(), 1u) << "one Ctrl+Z took more than the sheet's OK";
-    EXPECT_EQ(layout.keys[0].right - layout.keys[0].left, kKeyWidth);
-    EXPECT_EQ(layout.keys[0].bottom - layout.keys[0].top, kKeyHeight);
+    EXPECT_EQ(layout.keys, std::vector<diagram::ODRect>{placed}) << "one Ctrl+Z, the whole sheet's OK";
 
     display.key("alt+F4");
     ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
