@@ -22,9 +22,13 @@
 
 #include "../EditorFixture.h"
 #include "PavimoSession.h"
+#include "afx/CArchive.h"
+#include "afx/CMemFile.h"
 #include "model/chunks/ObDataChunk.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
+#include "model/text/StaticText.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "sDISPLAYREC.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/RealInput.h"
@@ -61,6 +65,7 @@ struct Tool {
     int fromX, fromY, toX, toY;  // the drag on the page, in window coordinates
     Sheet sheet;
     const char* typed = nullptr;  // the offset of its controller address
+    const char* title = nullptr;  // of a field's sheet other than the numeric field's
 };
 
 // One object of each kind a user draws on a colour touch panel, each in a
@@ -78,15 +83,42 @@ const Tool kTools[] = {
     {"meter", 455, 560, 660, 660, 760, Sheet::Meter, "400030"},
     {"numeric field", 525, 700, 700, 800, 716, Sheet::Numeric, "400012"},
     {"date field", 657, 850, 700, 950, 716, Sheet::Taken},
+    {"bar graph", 547, 300, 800, 340, 900, Sheet::Numeric, "400040", "Bargraph Field Properties"},
+    {"message field", 569, 400, 800, 500, 816, Sheet::Numeric, "400042", "Text Message Properties"},
 };
 
 // A page object as the saved project holds it: its class, the head of its
-// record less the list index that every save assigns anew, its rectangle.
+// record less the list index that every save assigns anew, the whole object
+// as the clipboard carries it (record body and extension, texts, pictures),
+// its rectangle.
 struct Record {
     std::string className;
     std::vector<BYTE> bytes;
+    std::vector<BYTE> whole;
     model::Rect rect;
+    std::string typed;  // what a sheet was given: a text and its font kind, a meter's top
 };
+
+std::vector<BYTE> archived(CObDataChunk& chunk) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        chunk.Serialize(ar);
+        ar.Close();
+    }
+    const DWORD length = file.GetLength();
+    BYTE* buffer = file.Detach();
+    std::vector<BYTE> bytes(buffer, buffer + length);
+    std::free(buffer);
+    return bytes;
+}
+
+// The first byte at which two byte strings differ, or their common length.
+std::size_t firstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return at;
+}
 
 class PavimoFirstDay : public shelltest::EditorFixture {
 protected:
@@ -148,6 +180,40 @@ protected:
         display.activate(project);
     }
 
+    // Panel > Configure Controller, the Modbus/TCP plug-in picked from the
+    // list that Select protocol opens, its setup and both dialogs confirmed.
+    void chooseController(realinput::Display& display, realinput::Window project) {
+        display.activate(project);
+        display.key("ctrl+alt+p");
+        const realinput::Window controllers = sheetOf(display, "Configure Controllers");
+        ASSERT_NE(controllers, 0u) << "Configure Controller did not open";
+        display.click(controllers, 460, 149);  // Select protocol
+        const realinput::Window list = sheetOf(display, "Select Controller");
+        ASSERT_NE(list, 0u) << "the controller list did not open";
+        display.click(list, 49, 37);  // Modbus/TCP
+        display.screenshot("controller-chosen");
+        display.click(list, 504, 22);  // OK
+        // The plug-in's own setup follows, taken as it opens.
+        const realinput::Window setup = sheetOf(display, "Modbus/TCP - PLC Setup");
+        ASSERT_NE(setup, 0u) << "the plug-in's setup did not open";
+        display.screenshot("controller-setup");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Select Controller$")) << "the controller list stays open";
+        display.activate(controllers);
+        display.screenshot("controller-set");
+        display.click(controllers, 468, 22);  // OK
+        ASSERT_TRUE(display.waitForNoWindow("^Configure Controllers$")) << "Configure Controller stays open";
+        // The editor tells that an Ethernet controller wants the panel's
+        // Ethernet board set up: taken note of.
+        const realinput::Window note = display.waitForWindow("^Pavimo$", 30s);
+        ASSERT_NE(note, 0u) << "no word on the Ethernet board";
+        display.activate(note);
+        display.screenshot("controller-note");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Pavimo$"));
+        display.activate(project);
+    }
+
     // The tool chosen on the palette, the drag made, and what its sheet asks given.
     void draw(realinput::Display& display, realinput::Window project, const Tool& tool) {
         display.click(project, kPaletteX, tool.paletteY);
@@ -162,7 +228,7 @@ protected:
             break;
         }
         case Sheet::Numeric: {
-            const realinput::Window sheet = sheetOf(display, "Numeric Field Properties");
+            const realinput::Window sheet = sheetOf(display, tool.title ? tool.title : "Numeric Field Properties");
             ASSERT_NE(sheet, 0u);
             giveAddress(display, sheet, 416, 94, tool.typed);
             display.click(sheet, 216, 322);  // OK
@@ -199,6 +265,35 @@ protected:
         display.sync();
     }
 
+    // A text typed at the caret of the text tool's drag.
+    void typeText(realinput::Display& display, realinput::Window project, int x, int y, const char* text) {
+        display.click(project, kPaletteX, 108);
+        display.drag(project, x, y, x + 120, y + 16);
+        display.type(text);
+        display.sync();
+    }
+
+    // The object's sheet opened by a right click on it and Properties.
+    realinput::Window propertiesOf(realinput::Display& display, realinput::Window project, int x, int y,
+                                   const std::string& title) {
+        display.activate(project);
+        display.click(project, 600, 480);  // empty page: a text still typed into is done
+        display.sync();
+        display.click(project, x, y, 3);
+        display.sync();
+        display.screenshot("context-" + std::to_string(x) + "-" + std::to_string(y));
+        display.key("r");  // Properties
+        const realinput::Window sheet = sheetOf(display, title);
+        EXPECT_NE(sheet, 0u) << "no " << title << " from the context menu at " << x << "," << y;
+        return sheet;
+    }
+
+    void closed(realinput::Display& display, realinput::Window project, const std::string& title) {
+        EXPECT_TRUE(display.waitForNoWindow("^" + title + "$", 30s)) << title << " stays open";
+        display.activate(project);
+        display.sync();
+    }
+
     // Ctrl+S, waited for until the data file changed; then the project's
     // files are kept in a folder of their own: the kept project.
     std::filesystem::path saveAndKeep(realinput::Display& display, realinput::Window project,
@@ -224,6 +319,14 @@ protected:
         return kept / "Demo.ppr";
     }
 
+    static std::string typedInto(CObDataChunk& chunk) {
+        if (const auto* text = dynamic_cast<const CTTFText*>(&chunk))
+            return text->GetText(0) + (text->GetFontKind() == CHUNK_FONT_TRUETYPE ? " (TrueType)" : " (panel font)");
+        if (const auto* meter = dynamic_cast<const CMeterInstrumentData*>(&chunk))
+            return "top " + std::to_string(meter->GetMeterRecord().scaledMax);
+        return {};
+    }
+
     // The first page's objects of a kept project by number, and its model.
     std::map<DWORD, Record> recordsOf(const std::filesystem::path& project, std::string& model) {
         std::map<DWORD, Record> records;
@@ -243,8 +346,10 @@ protected:
             const auto* first = reinterpret_cast<const BYTE*>(head);
             std::vector<BYTE> bytes(first, first + sizeof(sOBHDR));
             std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
+            chunk->GetRecord()->link = 0;
             const DWORD number = head->objectNumber;
-            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes, chunk->GetRect()};
+            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes, archived(*chunk), chunk->GetRect(),
+                               typedInto(*chunk)};
         }
         doc->OnCloseDocument();
         return records;
@@ -261,6 +366,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         ASSERT_NE(project, 0u) << "the new project did not open";
         chooseTouchModel(display, project);
         display.screenshot("touch-model");
+        chooseController(display, project);
         for (const Tool& tool : kTools) {
             SCOPED_TRACE(tool.name);
             draw(display, project, tool);
@@ -270,11 +376,46 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
             }
         }
         // A static text typed at the caret of the text tool's click.
-        display.click(project, kPaletteX, 108);
-        display.drag(project, 300, 760, 420, 776);
-        display.type("Pump");
+        typeText(display, project, 300, 760, "Pump");
         display.click(project, kPaletteX, kPointerToolY);
         display.screenshot("drawn");
+        // Sheets opened from the object's context menu: the text's words and
+        // the meter's top changed.
+        {
+            const realinput::Window sheet = propertiesOf(display, project, 330, 768, "Text Properties");
+            ASSERT_NE(sheet, 0u);
+            display.click(sheet, 225, 129);
+            display.key("ctrl+End");
+            display.type("s");
+            display.screenshot("text-changed");
+            display.click(sheet, 233, 339);  // OK
+            closed(display, project, "Text Properties");
+        }
+        {
+            const realinput::Window sheet = propertiesOf(display, project, 610, 745, "Meter Instrument Properties");
+            ASSERT_NE(sheet, 0u);
+            replaceText(display, sheet, 302, 99, "250");  // Max
+            display.screenshot("meter-changed");
+            display.click(sheet, 216, 407);  // OK
+            closed(display, project, "Meter Instrument Properties");
+        }
+        // The oval and the colour box caught by a band dragged on empty
+        // page and grouped from the Edit menu; the group undone and done again.
+        display.drag(project, 690, 548, 892, 634);
+        display.screenshot("band-selected");
+        display.key("alt+e");
+        display.key("g");
+        display.sync();
+        display.key("ctrl+z");
+        display.key("ctrl+y");
+        display.screenshot("grouped");
+        // The rectangle made larger by its lower right handle.
+        display.click(project, 600, 480);
+        display.click(project, 620, 585);
+        display.moveTo(project, 666, 615);
+        display.sync();
+        display.drag(project, 666, 615, 706, 655);
+        display.screenshot("resized");
         // The SVG rectangle moved by a drag inside it, as the page shows it
         // now; the move undone and done again.
         display.click(project, 600, 480);
@@ -324,7 +465,8 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     }
     std::ostringstream list;
     for (const std::string& name : classes) list << name << "\n";
-    EXPECT_EQ(before.size(), std::size(kTools) + 1) << "an object of every tool and the text:\n" << list.str();
+    EXPECT_EQ(before.size(), std::size(kTools) + 2) << "an object of every tool, the text and a group:\n"
+                                                    << list.str();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [number, record] : before) {
         const auto found = after.find(number);
@@ -339,12 +481,26 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
                 ADD_FAILURE() << record.className << " " << number << " byte " << at << ": "
                               << static_cast<int>(record.bytes[at]) << " became "
                               << static_cast<int>(found->second.bytes[at]);
+        const auto& whole = found->second.whole;
+        const std::size_t at = firstDifference(record.whole, whole);
+        EXPECT_TRUE(at == whole.size() && at == record.whole.size())
+            << record.className << " " << number << ": the whole object (" << record.whole.size() << " bytes) became "
+            << whole.size() << " bytes, first unlike at " << at;
+        EXPECT_EQ(found->second.typed, record.typed) << record.className << " " << number;
     }
     // The SVG rectangle was drawn on the row of the rectangle and moved
     // down by the drag that was undone and done again.
     ASSERT_TRUE(placed.count("CRectData") && placed.count("CCharRectData"));
     EXPECT_GT(placed["CRectData"].top, placed["CCharRectData"].top) << "the move was not done again";
-    EXPECT_EQ(placed["CRectData"].Height(), placed["CCharRectData"].Height());
+    // Both were drawn the same size; the rectangle was made larger by its handle.
+    EXPECT_GT(placed["CCharRectData"].Width(), placed["CRectData"].Width()) << "the resize was lost";
+    EXPECT_GT(placed["CCharRectData"].Height(), placed["CRectData"].Height()) << "the resize was lost";
+    // What the sheets were given, in the saved objects.
+    std::multiset<std::string> typed;
+    for (const auto& [number, record] : before)
+        if (!record.typed.empty()) typed.insert(record.typed);
+    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250"}));
+    EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
 }
 
 }  // namespace
