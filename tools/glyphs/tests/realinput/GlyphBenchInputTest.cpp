@@ -1,7 +1,10 @@
 // GlyphBench under real input: open a font from the command line, toggle one
-// pixel with the keyboard, save from the menu, close from the window manager.
+// pixel with the keyboard, save from the menu, close from the window manager;
+// the Width menu stays disabled after modal dialogs.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -55,6 +58,59 @@ TEST(GlyphBenchRealInput, SpaceTogglesOnePixelThatSavingKeepsAndTheWindowManager
     EXPECT_EQ(differingBits(readFile(font), original), 1);
     display.screenshot("saved");
     display.activate(main);
+    display.key("alt+F4");
+    EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
+    EXPECT_EQ(bench.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The darkest grey of a screen area: a menu bar title drawn enabled is
+// black, one drawn disabled is grey.
+int darkest(const QImage& screen, const QRect& area) {
+    int least = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) least = std::min(least, qGray(screen.pixel(x, y)));
+    return least;
+}
+
+// Whether the Width title of the menu bar shows disabled and the Column
+// title beside it enabled, read from the screen.
+void expectOnlyWidthDisabled(realinput::Display& display, realinput::Window main, const std::string& when) {
+    display.sync();
+    const QImage screen(QString::fromStdString(display.screenshot(when).string()));
+    ASSERT_FALSE(screen.isNull());
+    const realinput::Geometry at = display.geometry(main);
+    // The titles' places in the menu bar, counted from the window's corner.
+    const QRect column(at.x + 192, at.y + 3, 46, 14), width(at.x + 253, at.y + 3, 34, 14);
+    EXPECT_LT(darkest(screen, column), 80) << "Column " << when;
+    const int widthInk = darkest(screen, width);
+    EXPECT_GT(widthInk, 100) << "Width " << when;
+    EXPECT_LT(widthInk, 220) << "no title where Width should be " << when;
+}
+
+// With a font open the Width menu stays disabled, also after the modal
+// dialogs of Font > Header and File > Save As are left with Escape.
+TEST(GlyphBenchRealInput, TheWidthMenuStaysDisabledAfterTheHeaderAndSaveAsDialogs) {
+    testsupport::TempFolder folder;
+    const auto font = folder.write("PANEL.FON", glyphs::writeFon({}).bytes);
+    realinput::Display display;
+    realinput::Program bench = display.start("GlyphBench", {"-f" + font.string()});
+    const realinput::Window main = display.waitForWindow("^GlyphBench - ");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    expectOnlyWidthDisabled(display, main, "opened");
+    for (const char* dialog : {"alt+o h", "alt+f a"}) {
+        display.key(dialog);
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 20s))
+            << dialog << ": no dialog";
+        display.key("Escape");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 20s))
+            << dialog << ": the dialog stays";
+        expectOnlyWidthDisabled(display, main, std::string("after ") + dialog);
+    }
     display.key("alt+F4");
     EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
     EXPECT_EQ(bench.exitCode(), 0);
