@@ -1,6 +1,7 @@
 // GlyphBench under real input: open a font from the command line, toggle one
 // pixel with the keyboard, save from the menu, close from the window manager;
-// the Width menu stays disabled after modal dialogs.
+// the Width menu stays disabled after modal dialogs; the Rectangles dialog
+// offers its styles from its own menu bar.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -111,6 +112,115 @@ TEST(GlyphBenchRealInput, TheWidthMenuStaysDisabledAfterTheHeaderAndSaveAsDialog
             << dialog << ": the dialog stays";
         expectOnlyWidthDisabled(display, main, std::string("after ") + dialog);
     }
+    display.key("alt+F4");
+    EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
+    EXPECT_EQ(bench.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame characters the shipped model description names for PF6X8:
+// single lines for the first style, double lines for the second.
+constexpr int kFirstStyle[] = {218, 191, 192, 217, 196, 179};
+constexpr int kSecondStyle[] = {201, 187, 200, 188, 205, 186};
+
+// A PF6X8 font whose first-style frame characters are solid ink, whose
+// second-style ones are inked on their left half only, and whose other
+// characters are blank: each style's picture has an ink of its own.
+std::string frameFont() {
+    glyphs::FonFontSpec spec;
+    spec.faceName = "PF6X8";
+    spec.width = 6;
+    spec.height = 8;
+    spec.first = 0;
+    spec.last = 255;
+    for (int code = spec.first; code <= spec.last; ++code) {
+        BYTE row = 0;
+        if (std::find(std::begin(kFirstStyle), std::end(kFirstStyle), code) != std::end(kFirstStyle)) row = 0xFC;
+        if (std::find(std::begin(kSecondStyle), std::end(kSecondStyle), code) != std::end(kSecondStyle)) row = 0xE0;
+        spec.glyphs.emplace_back(static_cast<std::size_t>(spec.height), row);
+    }
+    return glyphs::writeFon({.fonts = {spec}}).bytes;
+}
+
+// Dark pixels of a window's client area on the screen.
+int inkOf(realinput::Display& display, realinput::Window window, const std::string& when) {
+    display.sync();
+    const QImage screen(QString::fromStdString(display.screenshot(when).string()));
+    EXPECT_FALSE(screen.isNull());
+    const realinput::Geometry at = display.geometry(window);
+    int ink = 0;
+    for (int y = at.y; y < at.y + at.height; ++y)
+        for (int x = at.x; x < at.x + at.width; ++x) ink += qGray(screen.pixel(x, y)) < 64 ? 1 : 0;
+    return ink;
+}
+
+// The darkest grey of an area given in a window's client coordinates.
+int darkestIn(realinput::Display& display, realinput::Window window, const QRect& area, const std::string& when) {
+    display.sync();
+    const QImage screen(QString::fromStdString(display.screenshot(when).string()));
+    EXPECT_FALSE(screen.isNull());
+    if (screen.isNull()) return 0;
+    const realinput::Geometry at = display.geometry(window);
+    return darkest(screen, area.translated(at.x, at.y));
+}
+
+// Places in the Rectangle Characters dialog, counted from its client corner:
+// the Style title of its menu bar, the check boxes and the second item of
+// the opened Style menu, and the Delete All button.
+const QRect kStyleTitle(5, 2, 38, 14);
+const QRect kFirstCheck(13, 23, 14, 14);
+const QRect kSecondCheck(13, 45, 14, 14);
+const QPoint kStyleTitleAt(20, 8);
+const QPoint kSecondStyleAt(60, 51);
+const QPoint kDeleteAllAt(61, 188);
+
+// Options > Rectangles opens the dialog with its own menu bar; the second
+// style, chosen from that bar with the mouse, moves the check mark and shows
+// its own characters in the picture (half the first style's ink), and
+// Delete All empties the picture.
+TEST(GlyphBenchRealInput, TheRectanglesDialogOffersTheSecondStyleFromItsMenuBar) {
+    testsupport::TempFolder folder;
+    // The file name the shipped model description lists: the font counts as
+    // installed, which the Rectangles item asks for.
+    const auto font = folder.write("PF6X8.FON", frameFont());
+    realinput::Display display;
+    realinput::Program bench = display.start("GlyphBench", {"-f" + font.string()});
+    const realinput::Window main = display.waitForWindow("^GlyphBench - ");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+p");
+    display.key("r");
+    const realinput::Window dialog = display.waitForWindow("^Rectangle Characters$", 20s);
+    ASSERT_NE(dialog, 0u) << "Options > Rectangles opened no dialog";
+    display.activate(dialog);
+    EXPECT_LT(darkestIn(display, dialog, kStyleTitle, "opened"), 80) << "no Style title in the dialog's menu bar";
+    const int firstInk = inkOf(display, dialog, "first-style");
+
+    display.click(dialog, kStyleTitleAt.x(), kStyleTitleAt.y());
+    EXPECT_LT(darkestIn(display, dialog, kFirstCheck, "style-menu"), 80) << "the first style is not checked";
+    EXPECT_GT(darkestIn(display, dialog, kSecondCheck, "style-menu"), 150) << "the second style is checked";
+    display.click(dialog, kSecondStyleAt.x(), kSecondStyleAt.y());
+    const int secondInk = inkOf(display, dialog, "second-style");
+    display.click(dialog, kStyleTitleAt.x(), kStyleTitleAt.y());
+    EXPECT_GT(darkestIn(display, dialog, kFirstCheck, "style-menu-again"), 150) << "the first style stays checked";
+    EXPECT_LT(darkestIn(display, dialog, kSecondCheck, "style-menu-again"), 80) << "the second style is not checked";
+    display.key("Escape");
+
+    display.click(dialog, kDeleteAllAt.x(), kDeleteAllAt.y());
+    const int emptyInk = inkOf(display, dialog, "deleted");
+    // The first style's frame is solid ink, the second's half ink: what the
+    // pictures add to the empty dialog halves with the second style.
+    const int firstFrame = firstInk - emptyInk;
+    const int secondFrame = secondInk - emptyInk;
+    EXPECT_GT(firstFrame, 2000) << "the first style's frame is not in the picture";
+    EXPECT_NEAR(2 * secondFrame, firstFrame, firstFrame / 6) << "the picture does not show the second style";
+
+    display.key("Escape");
+    EXPECT_TRUE(display.waitForNoWindow("^Rectangle Characters$", 10s)) << "Cancel left the dialog open";
+    display.activate(main);
     display.key("alt+F4");
     EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
     EXPECT_EQ(bench.exitCode(), 0);
