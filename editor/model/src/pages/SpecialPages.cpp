@@ -19,11 +19,6 @@ constexpr int kDataEntryScreen = 1;
 constexpr int kSystemScreen = 3;
 constexpr int kEventPage = 9;
 
-sPROJECT* DocumentProject() {
-    model::PavimoDocServices* document = model::GetCurrentDoc();
-    return document ? document->GetProject() : nullptr;
-}
-
 int SpecialIndexOf(int pageNumber) { return model::SpecialPageCodeFromCommand(pageNumber) - 1; }
 
 int DefaultFirstRow(const sPROJECT& project, int typeCode) {
