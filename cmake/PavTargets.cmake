@@ -13,8 +13,9 @@ function(pav_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
 endfunction()
 
-# A program of the suite: in a sanitizer build it carries the tests' leak
-# suppressions for third-party libraries, so its exit status can be trusted.
+# A program of the suite or a benchmark: in a sanitizer build it carries the
+# tests' leak suppressions for third-party libraries, so its exit status can
+# be trusted. (Benchmarks that run on the tests' main have them from there.)
 function(pav_program name)
   add_executable(${name} ${ARGN})
   if(PAV_SANITIZE)
