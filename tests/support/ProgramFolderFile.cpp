@@ -8,10 +8,12 @@
 
 namespace testsupport {
 
-ProgramFolderFile::ProgramFolderFile(const std::string& name) : path_(win32::programFolder() + "/" + name) {
+ProgramFolderFile::ProgramFolderFile(const std::string& name, AsItIs) : path_(win32::programFolder() + "/" + name) {
     std::ifstream in(path_, std::ios::binary);
     if (in) shipped_ = std::string(std::istreambuf_iterator<char>(in), {});
-    in.close();
+}
+
+ProgramFolderFile::ProgramFolderFile(const std::string& name) : ProgramFolderFile(name, AsItIs{}) {
     std::remove(path_.c_str());
 }
 

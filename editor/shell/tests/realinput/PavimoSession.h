@@ -8,14 +8,11 @@
 
 #include <QImage>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
-#include "win32/path.h"
 
 namespace pavimoinput {
 
@@ -26,14 +23,8 @@ using namespace std::chrono_literals;
 // as they were once it ended (hold one before the display), so that the
 // tests after it find the folder as the build left it.
 class KeptEditorSettings {
-    static std::string current(const std::string& name) {
-        std::ifstream in(std::filesystem::path(win32::programFolder()) / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    testsupport::ProgramFolderFile main_{"Pavimo32.ini", current("Pavimo32.ini")};
-    testsupport::ProgramFolderFile user_{"Panels/userset.dat", current("Panels/userset.dat")};
+    testsupport::ProgramFolderFile main_{"Pavimo32.ini", testsupport::ProgramFolderFile::AsItIs{}};
+    testsupport::ProgramFolderFile user_{"Panels/userset.dat", testsupport::ProgramFolderFile::AsItIs{}};
 };
 
 // Ctrl+N, the project named "Demo" and placed by typing in the new-project

@@ -1,7 +1,7 @@
-// A settings file of the program folder that a test replaces for its own
-// time: the shipped file is put back (or the test's removed, when none was
-// shipped) when the object goes. Tests that hold one take a RESOURCE_LOCK
-// named after the file, so no two overlap.
+// A settings file of the program folder that a test replaces, or lets the
+// program it runs change, for its own time: the file as it was is put back
+// (or the test's removed, when there was none) when the object goes. Tests
+// that hold one take a RESOURCE_LOCK named after the file, so no two overlap.
 #pragma once
 
 #include <optional>
@@ -11,10 +11,15 @@ namespace testsupport {
 
 class ProgramFolderFile {
 public:
+    struct AsItIs {};
+
     // Writes `text` as the file `name` of the program folder.
     ProgramFolderFile(const std::string& name, const std::string& text);
     // Takes the file away for the test's time.
     explicit ProgramFolderFile(const std::string& name);
+    // Leaves the file as it is for the test's time (a program the test starts
+    // may write it).
+    ProgramFolderFile(const std::string& name, AsItIs);
     ~ProgramFolderFile();
     ProgramFolderFile(const ProgramFolderFile&) = delete;
     ProgramFolderFile& operator=(const ProgramFolderFile&) = delete;

@@ -1,0 +1,48 @@
+// A program folder file kept as it is: a program the test runs may change it,
+// and the test leaves the folder as it found it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "testsupport/ProgramFolderFile.h"
+#include "win32/path.h"
+
+namespace {
+
+// A name no other test writes, so that no lock is needed.
+const std::string kName = "ProgramFolderFileTest.ini";
+
+std::filesystem::path inFolder() { return std::filesystem::path(win32::programFolder()) / kName; }
+
+std::optional<std::string> contents() {
+    std::ifstream in(inFolder(), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::string& text) { std::ofstream(inFolder(), std::ios::binary | std::ios::trunc) << text; }
+
+TEST(ProgramFolderFileTest, AFileKeptAsItIsComesBackAsItWas) {
+    const struct {
+        const char* what;
+        std::optional<std::string> before;
+    } cases[] = {{"there", std::string("[Pavimo]\r\nZoomSize=2\r\n")}, {"absent", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(inFolder());
+        if (c.before) put(*c.before);
+        {
+            testsupport::ProgramFolderFile kept(kName, testsupport::ProgramFolderFile::AsItIs{});
+            EXPECT_EQ(contents(), c.before);  // untouched while kept
+            put("[Pavimo]\r\nZoomSize=4\r\n");
+        }
+        EXPECT_EQ(contents(), c.before);
+    }
+    std::filesystem::remove(inFolder());
+}
+
+}  // namespace
