@@ -190,7 +190,11 @@ protected:
         display.click(controllers, 460, 149);  // Select protocol
         const realinput::Window list = sheetOf(display, "Select Controller");
         ASSERT_NE(list, 0u) << "the controller list did not open";
-        display.click(list, 49, 37);  // Modbus/TCP
+        // The list opens scrolled to the current driver, wherever the
+        // plug-ins of the build put it: the row is found by typing its name.
+        display.click(list, 49, 37);
+        display.key("Home");
+        display.type("Modbus/TCP");
         display.screenshot("controller-chosen");
         display.click(list, 504, 22);  // OK
         // The plug-in's own setup follows, taken as it opens.
