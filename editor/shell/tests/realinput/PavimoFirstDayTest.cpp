@@ -29,6 +29,7 @@
 #include "model/pages/PageVector.h"
 #include "model/text/StaticText.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TrendBufferData.h"
 #include "sDISPLAYREC.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/RealInput.h"
@@ -269,6 +270,25 @@ protected:
         display.sync();
     }
 
+    // Project > Trend Buffers: one buffer added, its samples and sampled
+    // address given; it is compared whole with the page's objects.
+    void defineTrendBuffer(realinput::Display& display, realinput::Window project) {
+        display.activate(project);
+        display.key("alt+r");
+        display.key("b");
+        const realinput::Window buffers = sheetOf(display, "Configure Trend Buffers");
+        ASSERT_NE(buffers, 0u) << "the trend buffer dialog did not open";
+        display.click(buffers, 27, 19);  // +
+        display.sync();
+        replaceText(display, buffers, 392, 132, "120");  // Samples
+        giveAddress(display, buffers, 645, 204, "400050");
+        display.screenshot("trend-buffer-given");
+        display.click(buffers, 467, 356);  // OK
+        ASSERT_TRUE(display.waitForNoWindow("^Configure Trend Buffers$")) << "the trend buffer dialog stays open";
+        display.activate(project);
+        display.sync();
+    }
+
     // A text typed at the caret of the text tool's drag.
     void typeText(realinput::Display& display, realinput::Window project, int x, int y, const char* text) {
         display.click(project, kPaletteX, 108);
@@ -355,6 +375,10 @@ protected:
             records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes, archived(*chunk), chunk->GetRect(),
                                typedInto(*chunk)};
         }
+        for (CTrendBufferData* buffer : doc->GetChunks()->trendBuffers.Buffers()) {
+            const DWORD number = 0x80000000u | static_cast<DWORD>(buffer->GetBufferRecord().id);
+            records[number] = {"trend buffer", {}, archived(*buffer), {}, {}};
+        }
         doc->OnCloseDocument();
         return records;
     }
@@ -371,6 +395,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         chooseTouchModel(display, project);
         display.screenshot("touch-model");
         chooseController(display, project);
+
         for (const Tool& tool : kTools) {
             SCOPED_TRACE(tool.name);
             draw(display, project, tool);
@@ -378,6 +403,11 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
                 display.screenshot(std::string("failed-") + tool.name);
                 return;
             }
+        }
+        defineTrendBuffer(display, project);
+        if (HasFatalFailure()) {
+            display.screenshot("failed-trend buffer");
+            return;
         }
         // A static text typed at the caret of the text tool's click.
         typeText(display, project, 300, 760, "Pump");
@@ -469,8 +499,9 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     }
     std::ostringstream list;
     for (const std::string& name : classes) list << name << "\n";
-    EXPECT_EQ(before.size(), std::size(kTools) + 2) << "an object of every tool, the text and a group:\n"
-                                                    << list.str();
+    EXPECT_EQ(before.size(), std::size(kTools) + 3)
+        << "an object of every tool, the text, a group and the trend buffer:\n"
+        << list.str();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [number, record] : before) {
         const auto found = after.find(number);
