@@ -99,6 +99,15 @@ protected:
         }
     }
 
+    // A saved project opened by an editor of this process on the program
+    // folder as it ships.
+    CPavimoDoc* openOnShippedFolder(const std::filesystem::path& project) {
+        shipProgramFolder();
+        if (!start()) return nullptr;
+        app->OpenDocumentFile(project.string().c_str());
+        return app->GetCurrentDoc();
+    }
+
     // File New through the wizard: a project of this name in the folder's
     // "projects" folder, which is made first.
     void newProjectThroughWizard(const std::string& name = "Untitled") {

@@ -34,27 +34,9 @@ constexpr int kCharRectToolY = 216;
 // The drag on the page, in screen coordinates.
 constexpr int kDragLeft = 520, kDragTop = 330, kDragRight = 720, kDragBottom = 450;
 
-struct GraphicModel {
-    const char* name;
-    int listPosition;  // in Panel Setup's model list, sorted by name
-};
-
-void PrintTo(const GraphicModel& model, std::ostream* out) { *out << model.name; }
+using pavimoinput::GraphicModel;
 
 class PanelFrameScreenTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<GraphicModel> {
-protected:
-    // The saved project opened by an editor of this process with the
-    // shipped INI files and panel models: where the rectangle lies.
-    CPavimoDoc* reopen(const std::filesystem::path& project) {
-        shipIniFiles();
-        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
-        for (const auto& entry : std::filesystem::directory_iterator(panels))
-            writeIni("Panels/" + entry.path().filename().string(),
-                     shelltest::shippedFile("Panels/" + entry.path().filename().string()));
-        if (!start()) return nullptr;
-        app->OpenDocumentFile(project.string().c_str());
-        return app->GetCurrentDoc();
-    }
 };
 
 // The glyph of a code as FreeType reads it: ink at (x, y).
@@ -196,7 +178,7 @@ TEST_P(PanelFrameScreenTest, TheScreenShowsTheFrameInThePanelFontsGlyphs) {
     }
     ASSERT_FALSE(shot.empty()) << "no screenshot";
     // Where the frame lies in panel pixels, and the display type's font.
-    CPavimoDoc* doc = reopen(projects.path() / "Demo.ppr");
+    CPavimoDoc* doc = openOnShippedFolder(projects.path() / "Demo.ppr");
     ASSERT_NE(doc, nullptr);
     CPavOb* rect = shelltest::objectOfKind(shelltest::pageViewOf(doc), kCharRectTool);
     ASSERT_NE(rect, nullptr) << "no character rectangle on the page";

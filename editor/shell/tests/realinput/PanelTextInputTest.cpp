@@ -24,27 +24,9 @@ using namespace std::chrono_literals;
 constexpr UINT kTextTool = 33019;
 constexpr char kTyped[] = "Pump 7";
 
-struct GraphicModel {
-    const char* name;
-    int listPosition;  // in Panel Setup's model list, sorted by name
-};
-
-void PrintTo(const GraphicModel& model, std::ostream* out) { *out << model.name; }
+using pavimoinput::GraphicModel;
 
 class PanelTextInputTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<GraphicModel> {
-protected:
-    // The saved project opened by an editor of this process with the
-    // shipped INI files and panel models.
-    CPavimoDoc* reopen(const std::filesystem::path& project) {
-        shipIniFiles();
-        const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
-        for (const auto& entry : std::filesystem::directory_iterator(panels))
-            writeIni("Panels/" + entry.path().filename().string(),
-                     shelltest::shippedFile("Panels/" + entry.path().filename().string()));
-        if (!start()) return nullptr;
-        app->OpenDocumentFile(project.string().c_str());
-        return app->GetCurrentDoc();
-    }
 };
 
 TEST_P(PanelTextInputTest, TypedTextIsDrawnInThePanelFontsCells) {
@@ -74,7 +56,7 @@ TEST_P(PanelTextInputTest, TypedTextIsDrawnInThePanelFontsCells) {
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
         EXPECT_EQ(pavimo.exitCode(), 0);
     }
-    CPavimoDoc* doc = reopen(projects.path() / "Demo.ppr");
+    CPavimoDoc* doc = openOnShippedFolder(projects.path() / "Demo.ppr");
     ASSERT_NE(doc, nullptr);
     CPageView* view = shelltest::pageViewOf(doc);
     CPavOb* text = shelltest::objectOfKind(view, kTextTool);

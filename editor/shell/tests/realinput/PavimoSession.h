@@ -65,6 +65,15 @@ inline void clickOnScreen(realinput::Display& display, realinput::Window window,
     display.click(window, x - client.x, y - client.y);
 }
 
+// A shipped graphic panel model and its place in Panel Setup's model list,
+// which is sorted by name.
+struct GraphicModel {
+    const char* name;
+    int listPosition;
+};
+
+inline void PrintTo(const GraphicModel& model, std::ostream* out) { *out << model.name; }
+
 // Panel > Panel Setup, the model picked from the model list with the mouse
 // (the list is sorted by name; `position` counts from its top), then OK:
 // false when the sheet did not show or did not close.
