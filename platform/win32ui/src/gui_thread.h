@@ -31,4 +31,8 @@ void wakeGuiThread();
 // Installs the Qt message-box presenter (the application exists).
 void installQtMessageBoxPresenter();
 
+// Gives the shared tool tip window the title of the text it shows (the
+// application exists).
+void titleToolTipWindows();
+
 }  // namespace win32::ui
