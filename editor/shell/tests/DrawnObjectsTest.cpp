@@ -2,6 +2,7 @@
 // and opened again: each object's record comes back byte for byte, since a
 // byte that changes is something the user set and loses.
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -9,7 +10,11 @@
 
 #include "EditorFixture.h"
 #include "PageDrawing.h"
+#include "model/fields/BarGraphField.h"
+#include "model/fields/MsgTextField.h"
+#include "model/fields/NumericFields.h"
 #include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
 #include "pageview/commands/InsertionTools.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
@@ -93,8 +98,9 @@ protected:
                                     reinterpret_cast<const BYTE*>(head) + sizeof(sOBHDR));
             std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
             // A transparent object is stored with the fifth colour's index
-            // as its background, which the panel keys out: it shows none.
-            if (head->colour5Index != 0) bytes[offsetof(sOBHDR, colour2)] = 0;
+            // as its background, which the panel keys out: it shows none. A
+            // field's byte is its text colour, which has to come back.
+            if (head->colour5Index != 0 && !chunk->IsDataField()) bytes[offsetof(sOBHDR, colour2)] = 0;
             const DWORD number = head->objectNumber;
             records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes};
         }
@@ -137,6 +143,56 @@ TEST_F(DrawnObjectsTest, EveryDrawnObjectComesBackFromTheSavedProjectAsItWas) {
             if (object.second[at] != found->second.second[at])
                 ADD_FAILURE() << object.first << " " << number << " " << Hex(object.second, at) << " became "
                               << static_cast<int>(found->second.second[at]);
+    }
+}
+
+// A field's text colour is the colour byte a transparent object keeps its
+// key colour in when stored: each kind of field, given a text colour of its
+// own on a transparent background, shows it again after save and reopen.
+TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
+    const struct {
+        const char* name;
+        std::function<CFieldRec*()> make;
+    } kinds[] = {
+        {"numeric", [] { return new CNumericField(); }},
+        {"date", [] { return new CDateField(); }},
+        {"time", [] { return new CTimeField(); }},
+        {"message", [] { return new CMsgTextField(); }},
+        {"bar graph", [] { return new CBarGraphField(); }},
+    };
+    constexpr BYTE kTextColour = 12;
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    std::map<DWORD, const char*> named;
+    LONG row = 1;
+    for (const auto& kind : kinds) {
+        CFieldRec* field = kind.make();
+        field->Init();
+        uPLCADR& address = field->GetFieldRecord()->address;
+        address.common.node = 1;
+        address.common.format = 4;
+        address.common.area = 3;
+        address.common.offset = 40001;
+        field->SetPositionInCells({2, row});
+        row += 2;
+        field->SetSizeInCells({6, 1});
+        field->UpdateRecord();
+        field->GetRecord()->colour2 = kTextColour;
+        field->GetRecord()->drawMode = 1;
+        page->AddObject(doc->GetServices(), field, false, true);
+        named[field->GetNumber()] = kind.name;
+    }
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    std::map<DWORD, const sOBHDR*> reopened;
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    for (CObDataChunk* chunk : objects) reopened[chunk->GetNumber()] = chunk->GetRecord();
+    for (const auto& [number, name] : named) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(reopened.count(number)) << "the field is gone";
+        EXPECT_EQ(reopened[number]->colour2, kTextColour) << "its text colour";
+        EXPECT_EQ(reopened[number]->drawMode, 1) << "its transparency";
     }
 }
 

@@ -459,6 +459,10 @@ void CFieldRec::PrepareForStore() {
     if (header->drawMode == 1) {
         const int free = FindFreeColourIndex(1);
         header->colour5Index = static_cast<BYTE>(free >= 0 ? free : header->colour2);
+        // The stored text colour byte carries the key colour of a
+        // transparent field; byte 39, which a new field also gives the text
+        // colour, keeps the text colour for the load.
+        header->colour4 = header->colour2;
     } else {
         header->colour5Index = 0;
     }
@@ -505,6 +509,10 @@ void CFieldRec::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* pr
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     const sOBHDR* header = GetRecord();
     if (!header) return;
+    // A transparent field's text colour comes back from byte 39 where the
+    // store left the key colour in its own byte.
+    if (header->drawMode == 1 && header->colour2 == header->colour5Index && header->colour5Index != 0)
+        GetRecord()->colour2 = header->colour4;
     const CProjectData data(const_cast<sPROJECT*>(project));
     const tagFIELDREC* record = data.GetObjectRecord(pageNumber, static_cast<int>(header->link & 0xFFFF));
     if (!record) return;
