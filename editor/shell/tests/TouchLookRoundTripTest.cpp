@@ -3,6 +3,7 @@
 // is still there.
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 // Before the window layer, whose Qt headers define "slots".
@@ -240,6 +241,48 @@ TEST_F(TouchLookRoundTripTest, MetersAndTrendWindowsSurviveSaveAndOpen) {
     CString description;
     shown->GetDescription(description);
     EXPECT_EQ(std::string(description.GetString()).rfind(" Meter Instrument \r\n PLC Ref : ", 0), 0u);
+}
+
+// The head of a meter's record, its background and transparency among it,
+// comes back from the saved project as the save left it.
+TEST_F(TouchLookRoundTripTest, AMetersRecordHeadComesBackAsItWasSaved) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    for (const BYTE drawMode : {BYTE{1}, BYTE{2}}) {
+        auto* meter = new CMeterInstrumentData;
+        meter->SetDefaults();
+        meter->SetRectExact({16 + 130 * (drawMode - 1), 16, 136 + 130 * (drawMode - 1), 136});
+        meter->GetRecord()->drawMode = drawMode;
+        meter->GetRecord()->colour2 = 12;
+        ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, meter, false, false));
+    }
+    const auto heads = [](CPavimoDoc* of) {
+        std::map<DWORD, std::vector<BYTE>> found;
+        for (CObDataChunk* object : of->GetChunks()->chunks.pages.FindPage(1)->GetList(model::PageList::TouchCells)) {
+            const auto* head = reinterpret_cast<const BYTE*>(object->GetRecord());
+            std::vector<BYTE> bytes(head, head + sizeof(sOBHDR));
+            std::fill_n(bytes.begin() + offsetof(sOBHDR, link), sizeof(DWORD), BYTE{0});
+            found[object->GetNumber()] = bytes;
+        }
+        return found;
+    };
+    const std::filesystem::path project = folder.path() / "projects" / "MeterHeads.ppr";
+    files.answer = project.string();
+    doc->OnFileSaveAs();
+    files.answer.clear();
+    const auto saved = heads(doc);
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(project.string().c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    const auto reopened = heads(doc);
+    ASSERT_EQ(reopened.size(), saved.size());
+    for (const auto& [number, bytes] : saved) {
+        ASSERT_TRUE(reopened.count(number));
+        for (std::size_t at = 0; at < bytes.size(); ++at)
+            EXPECT_EQ(reopened.at(number)[at], bytes[at]) << "meter " << number << " byte " << at;
+    }
 }
 
 // A panel model that allows four meters a page: a fifth one drawn with the
