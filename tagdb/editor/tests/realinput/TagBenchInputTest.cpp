@@ -253,8 +253,8 @@ protected:
     static constexpr int kWizardNextY = 364;
     static constexpr int kImportNameX = 310;
     static constexpr int kImportNameY = 91;
-    static constexpr int kSecondDriverX = 70;  // the driver list's second row: Siemens 3964R
-    static constexpr int kSecondDriverY = 173;
+    static constexpr int kDriverListX = 70;  // a row of the driver list
+    static constexpr int kDriverListY = 173;
     static constexpr int kImportFileX = 200;
     static constexpr int kImportFileY = 114;
     static constexpr int kDatabaseColumnsX = 80;
@@ -496,7 +496,11 @@ TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreTh
     const realinput::Window import = waitForWizard("Tag Import");
     ASSERT_NE(import, 0u);
     replaceText(import, kImportNameX, kImportNameY, "Plant");
-    display_.click(import, kSecondDriverX, kSecondDriverY);
+    // The list holds every plug-in of the build, so the driver's row is
+    // found by typing its name.
+    display_.click(import, kDriverListX, kDriverListY);
+    display_.key("Home");
+    display_.type("Siemens 3964R");
     display_.screenshot("import-dictionary");
     clickNext(import);
     display_.click(import, kImportFileX, kImportFileY);
