@@ -79,7 +79,7 @@ constexpr Move kBufferMoves[] = {
     {0, 293, 4, 4},      {4, 297, 2, 2},      {6, 299, 2, 2},       {10, 305, 2, 2},      {12, 307, 4, 4},
     {16, 311, 4, 4},     {20, 315, 4, 4},     bytes(24, 319, kFieldRecord), bytes(135, 430, kFieldRecord),
     bytes(246, 541, kFieldRecord), bytes(357, 652, kFieldRecord), bytes(468, 775, kFieldRecord),
-    {690, 997, 1, 1},    bytes(691, 998, 7),  {698, 1007, 4, 4},    {702, 1011, 4, 4},    {710, 1027, 4, 4},
+    {690, 997, 1, 1},    bytes(691, 998, 7),  {698, 1007, 4, 4},    {702, 1011, 4, 4},    {710, 301, 4, 4},
 };
 constexpr WORD kBufferTexts[] = {289, 763, 767, 771};
 constexpr Move kWindowMoves[] = {
@@ -308,7 +308,8 @@ constexpr Move kPenMoves[] = {
 
 // Trend buffer: its flag word and version.
 constexpr std::size_t kBufferFlagsAt = 4, kBufferOldValueAt = 8, kBufferVersionAt = 706, kBufferValueAt = 710;
-constexpr std::size_t kRecordBufferFlags = 297, kRecordBufferValue = 1027;
+// The buffer's size in samples: a u32 at 710, a u16 at 8 in the oldest buffers.
+constexpr std::size_t kRecordBufferFlags = 297, kRecordBufferValue = 301;
 constexpr WORD kBufferFlagMark = 0x2000;
 constexpr WORD kBufferTexts2[] = {1019, 1023};
 

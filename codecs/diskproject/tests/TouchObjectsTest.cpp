@@ -260,10 +260,12 @@ std::vector<BYTE> bufferOfVersion(std::vector<BYTE> stored, DWORD version, WORD 
     return stored;
 }
 
+// The buffer's size in samples is kept in every version; the oldest kept it
+// in a word of its own.
 TEST_F(TouchObjectsTest, TrendBufferFlagsOfOlderVersionsMove) {
     const VADDR buffer = record(7);
     set<WORD>(buffer, 297, 0x0001);
-    set<DWORD>(buffer, 1027, 0x55);
+    set<LONG>(buffer, 301, 70000);
     const auto stored = mprj::writeTouchObject(buffer, 3);
     EXPECT_EQ(at<WORD>(stored, kHeadAndName + 4), 0x2001);  // bit 13 always set
     EXPECT_EQ(at<DWORD>(stored, kHeadAndName + 706), 3u);
@@ -281,11 +283,11 @@ TEST_F(TouchObjectsTest, TrendBufferFlagsOfOlderVersionsMove) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         auto older = bufferOfVersion(stored, c.version, c.flags);
-        if (c.version < 2) older[kHeadAndName + 8] = 0x66;  // where old versions kept the value at 710
+        if (c.version < 2) set<WORD>(older, kHeadAndName + 8, 0x66);  // where old versions kept the samples
         const VADDR back = mprj::readTouchObject(older, 3, blocks);
         ASSERT_NE(back, 0u);
         EXPECT_EQ(at<WORD>(back, 297), c.expected);
-        EXPECT_EQ(at<DWORD>(back, 1027), c.version < 2 ? 0x66u : 0x55u);
+        EXPECT_EQ(at<LONG>(back, 301), c.version < 2 ? 0x66 : 70000);
     }
 }
 

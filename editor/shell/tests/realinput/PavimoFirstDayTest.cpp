@@ -377,7 +377,9 @@ protected:
         }
         for (CTrendBufferData* buffer : doc->GetChunks()->trendBuffers.Buffers()) {
             const DWORD number = 0x80000000u | static_cast<DWORD>(buffer->GetBufferRecord().id);
-            records[number] = {"trend buffer", {}, archived(*buffer), {}, {}};
+            // The buffer's size travels beside its archived form.
+            records[number] = {"trend buffer", {}, archived(*buffer), {},
+                               "samples " + std::to_string(buffer->GetBufferRecord().samples)};
         }
         doc->OnCloseDocument();
         return records;
@@ -534,7 +536,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     std::multiset<std::string> typed;
     for (const auto& [number, record] : before)
         if (!record.typed.empty()) typed.insert(record.typed);
-    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250"}));
+    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250", "samples 120"}));
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
 }
 
