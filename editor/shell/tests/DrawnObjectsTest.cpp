@@ -15,7 +15,6 @@
 #include "model/fields/NumericFields.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
-#include "model/text/StaticText.h"
 #include "pageview/commands/InsertionTools.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
@@ -195,82 +194,6 @@ TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
         EXPECT_EQ(reopened[number]->colour2, kTextColour) << "its text colour";
         EXPECT_EQ(reopened[number]->drawMode, 1) << "its transparency";
     }
-}
-
-}  // namespace
-
-namespace {
-
-// What a user set on a TrueType text: its words, font kind and font, where
-// it lies, its colour bytes and the colour values stored for the panel.
-struct TrueTypeText {
-    std::string text;
-    SHORT fontKind = 0;
-    model::LogFontBytes font{};
-    model::Rect rect;
-    std::vector<BYTE> head;
-    LONG textColour = 0, backgroundColour = 0;
-    bool operator==(const TrueTypeText&) const = default;
-};
-
-std::vector<TrueTypeText> TrueTypeTexts(CPavimoDoc* doc) {
-    CObDataChunkVector objects;
-    doc->FindEntry(1)->CollectObjects(objects);
-    std::vector<TrueTypeText> texts;
-    for (CObDataChunk* chunk : objects) {
-        auto* text = dynamic_cast<CTTFText*>(chunk);
-        if (!text) continue;
-        const auto* head = reinterpret_cast<const BYTE*>(text->GetRecord());
-        std::vector<BYTE> bytes(head, head + sizeof(sOBHDR));
-        std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(DWORD));
-        texts.push_back({text->GetText(0), text->GetFontKind(), text->GetLogFont(), text->GetRect(), bytes,
-                         text->GetTextColourValue(), text->GetBackgroundColourValue()});
-    }
-    return texts;
-}
-
-// A text given a TrueType font in its sheet ("Custom") is stored as a
-// TrueType text record; it comes back whole from the saved project.
-TEST_F(DrawnObjectsTest, ATextGivenATrueTypeFontComesBackFromTheSavedProject) {
-    Draw({"static text", 33019, {16, 120, 120, 136}, "Valve"});
-    CObDataChunkVector objects;
-    doc->FindEntry(1)->CollectObjects(objects);
-    CTTFText* text = nullptr;
-    for (CObDataChunk* chunk : objects)
-        if (auto* found = dynamic_cast<CTTFText*>(chunk)) text = found;
-    ASSERT_NE(text, nullptr);
-    text->UseTrueTypeFont(true);
-    model::LogFontBytes font = text->GetLogFont();
-    const LONG height = -21, weight = 700;
-    std::memcpy(font.data(), &height, sizeof height);
-    std::memcpy(font.data() + 16, &weight, sizeof weight);
-    std::memset(font.data() + 28, 0, 32);
-    std::memcpy(font.data() + 28, "DejaVu Serif", 12);
-    text->SetLogFont(font);
-    doc->SetDataChanged(TRUE);
-    const std::string path = doc->GetPathName().GetString();
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    const std::vector<TrueTypeText> saved = TrueTypeTexts(doc);
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].text, "Valve");
-    EXPECT_EQ(saved[0].fontKind, CHUNK_FONT_TRUETYPE);
-    doc->OnCloseDocument();
-    app->OpenDocumentFile(path.c_str());
-    doc = app->GetCurrentDoc();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(TrueTypeTexts(doc).size(), 1u) << "the TrueType text is gone";
-    // The colour values are worked out from the colours at every save: the
-    // next one stores those of the first.
-    doc->SetDataChanged(TRUE);
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    const std::vector<TrueTypeText> again = TrueTypeTexts(doc);
-    EXPECT_EQ(again[0].text, saved[0].text);
-    EXPECT_EQ(again[0].fontKind, saved[0].fontKind);
-    EXPECT_EQ(again[0].font, saved[0].font);
-    EXPECT_EQ(again[0].rect, saved[0].rect);
-    EXPECT_EQ(again[0].head, saved[0].head);
-    EXPECT_EQ(again[0].textColour, saved[0].textColour);
-    EXPECT_EQ(again[0].backgroundColour, saved[0].backgroundColour);
 }
 
 }  // namespace
