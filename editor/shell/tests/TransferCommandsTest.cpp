@@ -226,6 +226,29 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     EXPECT_EQ(Bytes(protocol.begin() + 36, protocol.end()), driver);
 }
 
+// While a transfer runs the frame takes no input: a File > New from its menu
+// would close the document the download and the upload still work on.
+TEST_F(TransferCommandsTest, TheFrameTakesNoInputWhileATransferRuns) {
+    newProjectThroughWizard("Line");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    PanelForProject(panel, *g_pProject);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board
+    for (const UINT id : {kDownload, kUpload}) {
+        bool frameEnabled = true;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            frameEnabled = IsWindowEnabled(frame()) != FALSE;
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (!pilot.ended()) pilot.press(IDOK);
+        });
+        boxes.clear();
+        command(id);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << id << ": no transfer dialog";
+        EXPECT_FALSE(frameEnabled) << id << ": the frame took input under the transfer dialog";
+        EXPECT_TRUE(IsWindowEnabled(frame())) << id << ": the frame stays disabled after the transfer";
+        win32::clearDialogScripts();
+    }
+}
+
 // A panel of another display type: the download opens "Memory used" with
 // the reason and is refused before anything is sent; a project without
 // panel memory to compare with gets the reason in a box.

@@ -140,6 +140,9 @@ transfer::DownloadOptions EditorDownloadOptions() {
     return options;
 }
 
+// The owner of every transfer dialog: the frame takes no input while a
+// transfer runs, so no command (File > New, Close) takes the document away
+// from under it.
 HWND MainWindow() { return AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr; }
 
 int Ask(HWND owner, const char* text, UINT type) { return MessageBox(owner, text, PavGetCaption(), type); }
@@ -634,7 +637,7 @@ void CTransferMgr::OnDownload() {
         transfer::SetDownloadSource(source);
         transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
         transferui::SetTransferWorker(transferui::kModeDownload, &transfer::DownloadThreadProc);
-        transferui::CTransDlg dialog(transferui::kModeDownload, nullptr);
+        transferui::CTransDlg dialog(transferui::kModeDownload, MainWindow());
         dialog.DoModal();
         transfer::SetDownloadSource(nullptr);
     }
@@ -674,7 +677,7 @@ void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetDownloadOptions(EditorDownloadOptions());
     transferui::SetTransferWorker(transferui::kModeFirmwareCheck, &transferui::FirmwareCheckThreadProc);
-    transferui::CTransDlg dialog(transferui::kModeFirmwareCheck, nullptr);
+    transferui::CTransDlg dialog(transferui::kModeFirmwareCheck, MainWindow());
     dialog.DoModal();
 }
 
@@ -701,7 +704,7 @@ void CTransferMgr::OnUpload() {
     transfer::SetUploadSource(std::make_shared<EditorUploadSource>(legacy != FALSE));
     transferui::SetTransferWorker(transferui::kModeUpload, &transfer::UploadThreadProc);
     {
-        transferui::CTransDlg dialog(transferui::kModeUpload, nullptr);
+        transferui::CTransDlg dialog(transferui::kModeUpload, MainWindow());
         dialog.DoModal();
     }
     transfer::SetUploadSource(nullptr);
