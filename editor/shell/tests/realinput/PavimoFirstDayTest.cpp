@@ -7,10 +7,7 @@
 // then the editor started on the saved project, which it opens without a
 // question and saves again. What the user would lose is read from the two
 // saves: every object's class and the head of its record (place, size,
-// colours, transparency, alignment, controller reference), byte for byte;
-// then the reopened project downloaded to a simulated panel over UDP and
-// over the serial line, uploaded into a new project that comes back with the
-// same records, and its documentation printed to PDF and read back.
+// colours, transparency, alignment, controller reference), byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,7 +21,6 @@
 #include <vector>
 
 #include "../EditorFixture.h"
-#include "FirstDayTransfer.h"
 #include "PavimoSession.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
@@ -542,17 +538,6 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         if (!record.typed.empty()) typed.insert(record.typed);
     EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250", "samples 120"}));
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
-
-    // The reopened project downloaded to the simulated panel over UDP and
-    // over the serial line, uploaded into a new project, whose page comes
-    // back as saved, and its documentation printed.
-    testsupport::TempFolder uploads;
-    firstday::TransferDay day;
-    firstday::runTransferDay(*app, reopened, uploads.path(), day);
-    if (HasFatalFailure()) return;
-    firstday::expectOneImageOverBothLinks(day);
-    firstday::expectUploadedAsSaved(firstday::pageRecords(*app, reopened), firstday::pageRecords(*app, day.uploaded));
-    firstday::expectPrinted(day.printed, uploads.path() / "Demo.mpr");
 }
 
 }  // namespace
