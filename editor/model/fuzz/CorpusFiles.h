@@ -2,33 +2,18 @@
 // input is for, then the input's bytes (archive forms taken from Serialize).
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "afx/CArchive.h"
-#include "afx/CMemFile.h"
+#include "testsupport/SerializedBytes.h"
 #include "win32/types.h"
 
 namespace modelfuzz {
 
 // The bytes an object (or a list of objects) writes with Serialize.
-template <typename Archived>
-std::vector<BYTE> ArchiveBytes(Archived& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::vector<BYTE> bytes(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
-}
+using testsupport::SerializeToBytes;
 
 template <typename Kind>
 void WriteCorpusFile(const std::filesystem::path& folder, const std::string& name, Kind kind,

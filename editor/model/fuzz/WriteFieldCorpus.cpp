@@ -20,7 +20,7 @@
 namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, FieldInputKind kind, CObject& object) {
-    modelfuzz::WriteCorpusFile(folder, name, kind, modelfuzz::ArchiveBytes(object));
+    modelfuzz::WriteCorpusFile(folder, name, kind, modelfuzz::SerializeToBytes(object));
 }
 
 void FillMessages(CMsgString& list, int count) {

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         block.resize(block.size() - 4);
         const std::string suffix = std::to_string(first);
         Write(folder, "block" + suffix, kMacroBlockInput, block);
-        Write(folder, "macro" + suffix, kMacroArchiveInput, modelfuzz::ArchiveBytes(macro));
+        Write(folder, "macro" + suffix, kMacroArchiveInput, modelfuzz::SerializeToBytes(macro));
     }
     CMacroKeyDataVector list;
     list.SetContext(1);
@@ -56,6 +56,6 @@ int main(int argc, char** argv) {
         FillMacro(*key->GetPrimitiveList(6), code % 80, 2);
         list.Append(key);
     }
-    Write(folder, "keys", kKeyListArchiveInput, modelfuzz::ArchiveBytes(list));
+    Write(folder, "keys", kKeyListArchiveInput, modelfuzz::SerializeToBytes(list));
     return 0;
 }

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     Write(folder, "text-box", kTextBoxRecordInput, box);
 
     text->UseTrueTypeFont(true);
-    Write(folder, "archive", kTextArchiveInput, modelfuzz::ArchiveBytes(*text));
+    Write(folder, "archive", kTextArchiveInput, modelfuzz::SerializeToBytes(*text));
 
     model::AllocWorkBuffer();
     CEditBuffer buffer(1);

@@ -52,23 +52,23 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
-    using modelfuzz::ArchiveBytes;
+    using modelfuzz::SerializeToBytes;
     using modelfuzz::WriteCorpusFile;
     {
         CTrendBufferData buffer;
         buffer.SetVariableName(offsetof(sTRENDBUFREC, stopName), "Halt");
-        WriteCorpusFile(folder, "buffer", kTrendBufferInput, ArchiveBytes(buffer));
+        WriteCorpusFile(folder, "buffer", kTrendBufferInput, SerializeToBytes(buffer));
     }
     for (int curves : {0, 1, 3}) {
         auto window = Window(curves);
-        WriteCorpusFile(folder, "window-" + std::to_string(curves), kTrendWindowInput, ArchiveBytes(*window));
+        WriteCorpusFile(folder, "window-" + std::to_string(curves), kTrendWindowInput, SerializeToBytes(*window));
         WriteCorpusFile(folder, "window-record-" + std::to_string(curves), kWindowRecordInput, WindowRecord(*window));
     }
     {
         CMeterInstrumentData meter;
         meter.GetMeterRecord().captionCount = 3;
         meter.SetCaption(2, "Bar");
-        WriteCorpusFile(folder, "meter", kMeterInput, ArchiveBytes(meter));
+        WriteCorpusFile(folder, "meter", kMeterInput, SerializeToBytes(meter));
     }
     {
         CMacroKeyDataVector keys;
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
         button.SetOwningKeyList(&keys);
         CMacroKeyData macro;
         button.SetKeyMacro(&macro);
-        WriteCorpusFile(folder, "button-macro", kGenericButtonInput, ArchiveBytes(button));
+        WriteCorpusFile(folder, "button-macro", kGenericButtonInput, SerializeToBytes(button));
         button.SetVersion(0x0101);
-        std::vector<BYTE> old = ArchiveBytes(button);
+        std::vector<BYTE> old = SerializeToBytes(button);
         const std::vector<BYTE> part = {12, 0, 0, 0, 0, 0, 1, 0, 6, 0, 2, 0, 0, 0, 0, 0};
         old.insert(old.end(), part.begin(), part.end());
         WriteCorpusFile(folder, "button-old-macro", kGenericButtonInput, old);

@@ -180,20 +180,6 @@ std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind) {
     return std::unique_ptr<CTouchCellData>(model::CreateTouchObjectOfKind(static_cast<WORD>(kind)));
 }
 
-std::vector<BYTE> SerializeToBytes(CObject& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::vector<BYTE> bytes(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
-}
-
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);

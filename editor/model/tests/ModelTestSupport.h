@@ -15,6 +15,7 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/RefField.h"
 #include "model/touch/TouchCellData.h"
+#include "testsupport/SerializedBytes.h"
 
 
 #pragma pack(push, 1)
@@ -239,7 +240,7 @@ public:
 std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind);
 
 // The bytes an object writes with Serialize into an archive.
-std::vector<BYTE> SerializeToBytes(CObject& object);
+using testsupport::SerializeToBytes;
 // Reads an object back with Serialize from the given bytes.
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);
 // Whether reading the bytes back into the object ends in an archive error.

@@ -33,6 +33,7 @@
 #include "sDISPLAYREC.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/RealInput.h"
+#include "testsupport/SerializedBytes.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -99,20 +100,6 @@ struct Record {
     model::Rect rect;
     std::string typed;  // what a sheet was given: a text and its font kind, a meter's top
 };
-
-std::vector<BYTE> archived(CObDataChunk& chunk) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        chunk.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::vector<BYTE> bytes(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
-}
 
 // The first byte at which two byte strings differ, or their common length.
 std::size_t firstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
@@ -372,13 +359,13 @@ protected:
             std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
             chunk->GetRecord()->link = 0;
             const DWORD number = head->objectNumber;
-            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes, archived(*chunk), chunk->GetRect(),
-                               typedInto(*chunk)};
+            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes,
+                               testsupport::SerializeToBytes(*chunk), chunk->GetRect(), typedInto(*chunk)};
         }
         for (CTrendBufferData* buffer : doc->GetChunks()->trendBuffers.Buffers()) {
             const DWORD number = 0x80000000u | static_cast<DWORD>(buffer->GetBufferRecord().id);
             // The buffer's size travels beside its archived form.
-            records[number] = {"trend buffer", {}, archived(*buffer), {},
+            records[number] = {"trend buffer", {}, testsupport::SerializeToBytes(*buffer), {},
                                "samples " + std::to_string(buffer->GetBufferRecord().samples)};
         }
         doc->OnCloseDocument();
