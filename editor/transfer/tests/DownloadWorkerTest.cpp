@@ -52,7 +52,10 @@ public:
     bool hasDriverFor(BYTE) override { return driverKnown; }
     DriverIdentity driver() override { return {driverProtocol, 0x21, static_cast<DWORD>(driverBytes.size())}; }
     std::vector<BYTE> driverImage() override { return driverBytes; }
+    // Called as a question is asked, on the worker's thread.
+    std::function<void()> onAsk;
     int ask(const std::string& text, UINT type) override {
+        if (onAsk) onAsk();
         std::lock_guard guard(lock_);
         asked_.push_back(text);
         if (!answers_.empty()) {
@@ -372,6 +375,44 @@ TEST_F(DownloadWorkerTest, APanelThatMayNotRunTheProtocolGetsNothing) {
     ASSERT_EQ(source->asked().size(), 1u);
     EXPECT_EQ(source->asked()[0], "The attached panel can not run this protocol type");
     EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+    EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
+
+// A panel that stops answering when its protocol permission map is read has
+// failed the link: the download ends as a communication failure, without
+// the refusal meant for a panel whose map leaves the protocol out. The map
+// read is the last request before that refusal on a panel that refuses.
+TEST_F(DownloadWorkerTest, APanelSilentAtThePermissionReadIsACommunicationFailure) {
+    std::size_t beforeTheMap = 0;
+    {
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        NewerCardPanel(link.panel, 4, 39);
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 15;
+        const std::size_t opened = link.panel.requests().size();
+        source->onAsk = [&] { beforeTheMap = link.panel.requests().size() - 1 - opened; };
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        ASSERT_EQ(source->asked(), (std::vector<std::string>{"The attached panel can not run this protocol type"}));
+        source->onAsk = nullptr;
+    }
+    ASSERT_GT(beforeTheMap, 0u);
+    LinkFixture link(Route::kSerial, 2, kUnansweredDivisor);
+    EndComm();
+    NewerCardPanel(link.panel, 4, 39);
+    const std::size_t opened = link.panel.requests().size();
+    link.panel.misbehave({.silentAfter = static_cast<int>(beforeTheMap)});
+    source->fields.firmwareMajor = 4;
+    source->fields.firmwareMinor = 39;
+    source->fields.firstProtocol = 15;
+    RecordingDlg dialog;
+    RunDownload(dialog);
+    EXPECT_EQ(link.panel.requests().size(), opened + beforeTheMap) << "the panel fell silent at the map read";
+    EXPECT_EQ(source->asked().size(), 1u) << source->asked().back();
+    EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
+    EXPECT_EQ(std::find(dialog.phases.begin(), dialog.phases.end(), kProgressProject), dialog.phases.end());
     EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
 }
 

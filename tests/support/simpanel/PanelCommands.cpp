@@ -277,7 +277,8 @@ void SimPanel::Impl::spoil(Bytes& reply) {
 
 bool SimPanel::Impl::staySilent() {
     std::lock_guard lock(mutex);
-    if (faults.alwaysSilent) return true;
+    if (faults.alwaysSilent || faults.silentAfter == 0) return true;
+    if (faults.silentAfter > 0) --faults.silentAfter;
     if (faults.silent > 0) {
         --faults.silent;
         return true;

@@ -24,6 +24,7 @@ using Mac = std::array<std::uint8_t, 6>;
 struct Misbehaviour {
     int silent = 0;          // ignore the request entirely
     bool alwaysSilent = false;
+    int silentAfter = -1;    // answer this many more requests, then none (a panel that stops answering)
     int nak = 0;             // serial: reject the request with DLE NAK
     int badChecksum = 0;     // flip the reply's last byte
     int cutShort = 0;        // drop the reply's last byte
