@@ -2,6 +2,7 @@
 // simulated panel: the download of the open project over the serial line,
 // the link probe, the Ethernet panel pick, the erase commands and the
 // firmware rescue's loader.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "shell/app/Managers.h"
 #include "shell/document/MemoryUseCommand.h"
 #include "shell/document/PavimoDoc.h"
+#include "shell/panel/PanelFontSwitches.h"
 #include "shell/project/ProjectData.h"
 #include "simpanel/SimPanel.h"
 #include "text/PanelFontBlock.h"
@@ -347,6 +349,37 @@ TEST_F(TransferCommandsTest, EraseProtocolsClearsTheProtocolBankOnlyWhenConfirme
     EXPECT_EQ(panel.bank(1, 2, 32768), cleared);
 }
 
+// With no panel answering at the Ethernet address, Download and Upload wait
+// for it under their transfer dialog, not in the editor's window: the
+// dialog's Cancel ends the wait, and nothing more is shown.
+TEST_F(TransferCommandsTest, ASilentEthernetPanelIsWaitedForUnderTheTransferDialog) {
+    simpanel::SimPanel ethernetPanel;
+    ASSERT_TRUE(ethernetPanel.startUdp());
+    ethernetPanel.misbehave({.alwaysSilent = true});
+    panellink::setWaitDivisor(50);
+    g_pOptionsMgr->nTransferPort = kTransferEthernet;
+    unsigned octets[4] = {};
+    ASSERT_EQ(std::sscanf(ethernetPanel.address().c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2],
+                          &octets[3]), 4);
+    g_pOptionsMgr->dwIPAddress = octets[0] | octets[1] << 8 | octets[2] << 16 | octets[3] << 24;
+    g_pOptionsMgr->nPortNumber = 6918;
+    newProjectThroughWizard("Line");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    for (const UINT which : {kDownload, kUpload}) {
+        boxes.clear();
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+        command(which);
+        win32::clearDialogScripts();
+        EXPECT_FALSE(caption.empty()) << which << ": the wait shows the transfer dialog";
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << which << ": " << box.text;
+    }
+    EXPECT_TRUE(ethernetPanel.bank(2, kCardLocation, 32768).empty());
+}
+
 TEST_F(TransferCommandsTest, PickPanelTakesThePickedAddressOnThePanelPort) {
     simpanel::SimPanel ethernetPanel;
     ASSERT_TRUE(ethernetPanel.startUdp());
@@ -485,6 +518,67 @@ TEST_F(TransferCommandsTest, PassthroughCommandsSendTheProjectsTextsOnTheCommPor
 
 namespace {
 
+// A 1-bit picture of `width` x `height` whose pixels follow the seed.
+HGLOBAL PatternPicture(LONG width, LONG height, unsigned seed) {
+    const DWORD row = static_cast<DWORD>((width + 31) / 32 * 4);
+    const DWORD size = 40 + 8 + row * static_cast<DWORD>(height);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    BYTE* bytes = win32::resolve(block).data();
+    const DWORD header = 40;
+    const WORD bits = 1;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &width, 4);
+    std::memcpy(bytes + 8, &height, 4);
+    bytes[12] = 1;
+    std::memcpy(bytes + 14, &bits, 2);
+    bytes[44] = bytes[45] = bytes[46] = 255;  // white at index 1
+    for (DWORD i = 48; i < size; ++i) bytes[i] = static_cast<BYTE>((i * 37 + seed) ^ (i >> 3));
+    return block;
+}
+
+// What the graphics coder's round trip keeps of a picture: its size and
+// the colour index of every pixel.
+struct PicturePixels {
+    LONG width = 0, height = 0;
+    std::vector<BYTE> pixels;
+    bool operator==(const PicturePixels&) const = default;
+};
+
+PicturePixels PixelsOf(HGLOBAL picture) {
+    PicturePixels out;
+    const auto bytes = win32::resolve(picture);
+    if (bytes.size() < 40) return out;
+    WORD bits = 0;
+    std::memcpy(&out.width, bytes.data() + 4, 4);
+    std::memcpy(&out.height, bytes.data() + 8, 4);
+    std::memcpy(&bits, bytes.data() + 14, 2);
+    const BYTE* rows = FindDIBBits(const_cast<BYTE*>(bytes.data()));
+    const std::size_t stride = static_cast<std::size_t>((out.width * bits + 31) / 32 * 4);
+    if (rows == nullptr || out.width <= 0 || out.height <= 0 ||
+        static_cast<std::size_t>(rows - bytes.data()) + stride * out.height > bytes.size())
+        return out;
+    for (LONG y = 0; y < out.height; ++y) {
+        const BYTE* row = rows + stride * y;
+        for (LONG x = 0; x < out.width; ++x) {
+            if (bits == 1) out.pixels.push_back((row[x / 8] >> (7 - x % 8)) & 1);
+            else if (bits == 4) out.pixels.push_back((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+            else out.pixels.push_back(row[x * bits / 8]);
+        }
+    }
+    return out;
+}
+
+std::vector<PicturePixels> PicturesOnFirstPage(CPavimoDoc* doc) {
+    std::vector<PicturePixels> pictures;
+    CPageData* page = doc != nullptr ? doc->GetPageVector()->FindPage(1) : nullptr;
+    if (page == nullptr) return pictures;
+    for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps))
+        pictures.push_back(PixelsOf(static_cast<CBitmapData*>(object)->GetDibHandle()));
+    return pictures;
+}
+
+constexpr WORD kColourGraphicsModel = 0x0200;
+
 // The round trip: a project with a numeric field goes to the panel and
 // comes back into the open document.
 class UploadCommandTest : public TransferCommandsTest {
@@ -540,6 +634,56 @@ protected:
             page == 0 ? size : (page - 1) * 0x8000 + (image[kEndOfData + 1] | image[kEndOfData + 2] << 8);
         for (std::size_t i = trailer; i < size; ++i) image[i] = 0;
         return bytes;
+    }
+
+    // A new project with a picture of whole character cells, as the panel
+    // keeps them, on a colour graphics model (the current display record,
+    // which the caller gives back), downloaded with its panel font to a
+    // panel with enhanced graphics; the picture as drawn, none when a step
+    // failed. The panel's resource record then says its card holds a
+    // project.
+    std::vector<PicturePixels> downloadProjectWithPicture() {
+        newProjectThroughWizard("Pictures");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr) return {};
+        model::CurrentDisplayRecord().displayFlags |= kColourGraphicsModel;
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        placeReadAndWriteAreas();
+        const LONG cellWidth = model::CurrentPanelDescription().CharWidth();
+        const LONG cellHeight = model::CurrentPanelDescription().CharHeight();
+        EXPECT_GT(cellWidth, 0);
+        EXPECT_GT(cellHeight, 0);
+        if (cellWidth <= 0 || cellHeight <= 0) return {};
+        auto* bitmap = new CBitmapData();
+        bitmap->SetRectExact({cellWidth, 2 * cellHeight, 5 * cellWidth, 5 * cellHeight});
+        bitmap->SetBitmapName("LOGO");
+        bitmap->SetDibHandle(PatternPicture(4 * cellWidth, 3 * cellHeight, 5));
+        if (!doc->GetChunks()->chunks.pages.FindPage(1)->AddObject(doc->GetChunks(), bitmap, false, false)) {
+            ADD_FAILURE() << "the picture was not placed";
+            return {};
+        }
+        doc->GetChunks()->chunks.pages.FindPage(1)->RebuildDrawList();
+        doc->SetDataChanged(TRUE);
+        // The images carry the panel font, whose cell the pictures are
+        // measured in.
+        text::PanelFontSetup font;
+        font.width = static_cast<int>(cellWidth);
+        font.height = static_cast<int>(cellHeight);
+        font.faces = {"Monospace"};
+        font.charSets = {0};
+        WORD state = 0;
+        EXPECT_TRUE(text::BuildPanelFontBitmap(*g_pProject, font, state));
+        identification = PanelForProject(panel, *g_pProject);
+        identification[33] = 2;  // enhanced graphics
+        panel.setIdentification(identification);
+        boxes.clear();
+        EXPECT_EQ(runDownload(), "Transfer successfull");
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+        Bytes resource(64, 0);
+        const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+        resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+        panel.setApplicationResource(resource);
+        return PicturesOnFirstPage(doc);
     }
 
     // A downloaded project with one numeric field; the panel's resource
@@ -1175,123 +1319,20 @@ TEST_F(UploadCommandTest, TheGraphicsBankIsReadOnlyFromAnEnhancedGraphicsPanel) 
     }
 }
 
-namespace {
-
-// A 1-bit picture of `width` x `height` whose pixels follow the seed.
-HGLOBAL PatternPicture(LONG width, LONG height, unsigned seed) {
-    const DWORD row = static_cast<DWORD>((width + 31) / 32 * 4);
-    const DWORD size = 40 + 8 + row * static_cast<DWORD>(height);
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    BYTE* bytes = win32::resolve(block).data();
-    const DWORD header = 40;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &width, 4);
-    std::memcpy(bytes + 8, &height, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    bytes[44] = bytes[45] = bytes[46] = 255;  // white at index 1
-    for (DWORD i = 48; i < size; ++i) bytes[i] = static_cast<BYTE>((i * 37 + seed) ^ (i >> 3));
-    return block;
-}
-
-// What the graphics coder's round trip keeps of a picture: its size and
-// the colour index of every pixel.
-struct PicturePixels {
-    LONG width = 0, height = 0;
-    std::vector<BYTE> pixels;
-    bool operator==(const PicturePixels&) const = default;
-};
-
-PicturePixels PixelsOf(HGLOBAL picture) {
-    PicturePixels out;
-    const auto bytes = win32::resolve(picture);
-    if (bytes.size() < 40) return out;
-    WORD bits = 0;
-    std::memcpy(&out.width, bytes.data() + 4, 4);
-    std::memcpy(&out.height, bytes.data() + 8, 4);
-    std::memcpy(&bits, bytes.data() + 14, 2);
-    const BYTE* rows = FindDIBBits(const_cast<BYTE*>(bytes.data()));
-    const std::size_t stride = static_cast<std::size_t>((out.width * bits + 31) / 32 * 4);
-    if (rows == nullptr || out.width <= 0 || out.height <= 0 ||
-        static_cast<std::size_t>(rows - bytes.data()) + stride * out.height > bytes.size())
-        return out;
-    for (LONG y = 0; y < out.height; ++y) {
-        const BYTE* row = rows + stride * y;
-        for (LONG x = 0; x < out.width; ++x) {
-            if (bits == 1) out.pixels.push_back((row[x / 8] >> (7 - x % 8)) & 1);
-            else if (bits == 4) out.pixels.push_back((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
-            else out.pixels.push_back(row[x * bits / 8]);
-        }
-    }
-    return out;
-}
-
-std::vector<PicturePixels> PicturesOnFirstPage(CPavimoDoc* doc) {
-    std::vector<PicturePixels> pictures;
-    CPageData* page = doc != nullptr ? doc->GetPageVector()->FindPage(1) : nullptr;
-    if (page == nullptr) return pictures;
-    for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps))
-        pictures.push_back(PixelsOf(static_cast<CBitmapData*>(object)->GetDibHandle()));
-    return pictures;
-}
-
-constexpr WORD kColourGraphicsModel = 0x0200;
-
-}  // namespace
-
 // A project with a picture on a colour graphics model goes to a panel with
 // enhanced graphics: the graphics bank takes the coder's image, and the
 // upload gives the picture back pixel for pixel.
 TEST_F(UploadCommandTest, PicturesGoToTheGraphicsBankAndComeBack) {
     sDISPLAYREC& display = model::CurrentDisplayRecord();
     const sDISPLAYREC original = display;
-    newProjectThroughWizard("Pictures");
-    CPavimoDoc* doc = app->GetCurrentDoc();
-    ASSERT_NE(doc, nullptr);
-    display.displayFlags |= kColourGraphicsModel;
-    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
-    placeReadAndWriteAreas();
-    // A picture of whole character cells, as the panel keeps them.
-    const LONG cellWidth = model::CurrentPanelDescription().CharWidth();
-    const LONG cellHeight = model::CurrentPanelDescription().CharHeight();
-    ASSERT_GT(cellWidth, 0);
-    ASSERT_GT(cellHeight, 0);
-    auto* bitmap = new CBitmapData();
-    bitmap->SetRectExact({cellWidth, 2 * cellHeight, 5 * cellWidth, 5 * cellHeight});
-    bitmap->SetBitmapName("LOGO");
-    bitmap->SetDibHandle(PatternPicture(4 * cellWidth, 3 * cellHeight, 5));
-    ASSERT_TRUE(doc->GetChunks()->chunks.pages.FindPage(1)->AddObject(doc->GetChunks(), bitmap, false, false));
-    doc->GetChunks()->chunks.pages.FindPage(1)->RebuildDrawList();
-    doc->SetDataChanged(TRUE);
-    const std::vector<PicturePixels> pictures = PicturesOnFirstPage(doc);
+    const std::vector<PicturePixels> pictures = downloadProjectWithPicture();
     ASSERT_EQ(pictures.size(), 1u);
-
-    // The images carry the panel font, whose cell the pictures are measured
-    // in.
-    text::PanelFontSetup font;
-    font.width = static_cast<int>(cellWidth);
-    font.height = static_cast<int>(cellHeight);
-    font.faces = {"Monospace"};
-    font.charSets = {0};
-    WORD state = 0;
-    ASSERT_TRUE(text::BuildPanelFontBitmap(*g_pProject, font, state));
-    identification = PanelForProject(panel, *g_pProject);
-    identification[33] = 2;  // enhanced graphics
-    panel.setIdentification(identification);
-    boxes.clear();
-    EXPECT_EQ(runDownload(), "Transfer successfull");
-    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
     const Bytes graphics = panel.bank(6, kCardLocation, 32768);
     ASSERT_GT(graphics.size(), 8u);
     EXPECT_EQ(graphics[1] | graphics[2] << 8 | graphics[3] << 16, panel.bank(2, kCardLocation, 32768)[1] |
                                                                       panel.bank(2, kCardLocation, 32768)[2] << 8 |
                                                                       panel.bank(2, kCardLocation, 32768)[3] << 16)
         << "image and graphics carry one stamp";
-    Bytes resource(64, 0);
-    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
-    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
-    panel.setApplicationResource(resource);
 
     CPavimoDoc* empty = emptyProject();
     ASSERT_NE(empty, nullptr);
@@ -1300,5 +1341,45 @@ TEST_F(UploadCommandTest, PicturesGoToTheGraphicsBankAndComeBack) {
     boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
     EXPECT_EQ(runUpload(), "Transfer successfull");
     EXPECT_EQ(PicturesOnFirstPage(app->GetCurrentDoc()), pictures);
+    display = original;
+}
+
+// Pictures the coder cannot read into the uploaded project would be lost
+// unseen: here the panel's graphics bank holds them, but its project image
+// came from a later download without the panel font, whose cell they are
+// measured in. The upload says so, frees the decoded project and leaves the
+// open project as it was.
+TEST_F(UploadCommandTest, PicturesTheCoderCannotReadFailTheUpload) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC original = display;
+    ASSERT_EQ(downloadProjectWithPicture().size(), 1u);
+    const Bytes graphics = panel.bank(6, kCardLocation, 32768);
+    ASSERT_GT(graphics.size(), 8u);
+    SetPanelFontBitmapMode(false, *g_pProject, 0);
+    ASSERT_EQ(VADDR{g_pProject->graphicFont}, 0u);
+    // As a project of a model without enhanced graphics it goes to the
+    // panel without touching the graphics bank.
+    display = original;
+    identification[33] = 1;
+    panel.setIdentification(identification);
+    boxes.clear();
+    EXPECT_EQ(runDownload(), "Transfer successfull");
+    for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+    ASSERT_EQ(panel.bank(6, kCardLocation, 32768), graphics);
+    identification[33] = 2;
+    panel.setIdentification(identification);
+
+    CPavimoDoc* empty = emptyProject();
+    ASSERT_NE(empty, nullptr);
+    const HGLOBAL openImage = g_hProject;
+    boxes.clear();
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    EXPECT_EQ(runUpload(), "Transfer successfull") << "the panel's part of the upload";
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Insufficient memory. Quit some applications and try again."),
+              texts.end());
+    EXPECT_EQ(app->GetCurrentDoc(), empty);
+    EXPECT_EQ(g_hProject, openImage);
     display = original;
 }
