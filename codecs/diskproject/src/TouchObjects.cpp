@@ -130,6 +130,29 @@ constexpr TypeLayout kTypes[] = {
     {464, 534, kTimeBoxMoves, kTimeBoxTexts},
 };
 
+// ---- the TrueType text of layout 4 ----
+
+// A TrueType text is a text box's record with its own font, its two colour
+// values and a text per language in place of the lines: without them a
+// project saved with such a text came back without it. Readers that do not
+// know the type skip it by its length.
+constexpr BYTE kTrueTypeTextType = 37;
+constexpr Move kTrueTypeTextMoves[] = {{0, 289, 2, 2}, {2, 291, 4, 4}, {6, 295, 2, 2}, {8, 297, 2, 2},
+                                       font(10, 515),  {60, 575, 4, 4}, {64, 579, 4, 4}};
+constexpr auto kTrueTypeTextTexts = [] {
+    std::array<WORD, 128> texts{};
+    for (WORD language = 0; language < texts.size(); ++language) texts[language] = static_cast<WORD>(583 + 4 * language);
+    return texts;
+}();
+constexpr TypeLayout kTrueTypeTextLayout = {1095, 68, kTrueTypeTextMoves, kTrueTypeTextTexts};
+
+// The layout of a type with a touch part, or none.
+const TypeLayout* touchLayoutOf(BYTE type, WORD layoutValue) {
+    if (type <= kLastTouchType) return &kTypes[type];
+    if (type == kTrueTypeTextType && layoutValue == 4) return &kTrueTypeTextLayout;
+    return nullptr;
+}
+
 // ---- layout 4 types without a touch part ----
 
 constexpr std::size_t kListedSize = 14;  // type 36: stored bytes before its texts
@@ -309,13 +332,13 @@ public:
             base = in_.take(kBaseSize);
             type = base[2];
             if (baseOnlyType(type)) return readBaseOnly(base, type);
-            if (type > kLastTouchType) return 0;
+            if (!touchLayoutOf(type, layout_)) return 0;
         } else {
             const WORD kind = get<WORD>(in_.peek(2), 0);
             if (kind > kLastTouchType) return 0;
             type = static_cast<BYTE>(kind);
         }
-        const TypeLayout& layout = kTypes[type];
+        const TypeLayout& layout = *touchLayoutOf(type, layout_);
         record_ = newBlock(layout.recordSize);
         if (!base.empty()) readMoves(kBaseMoves, base, record_);
         readCommon(base.empty());
@@ -530,7 +553,7 @@ public:
         case 7: writeBuffer(); break;
         case 8: writeWindow(); break;
         case 9: writeMeter(); break;
-        default: writePlain(kTypes[type], type); break;
+        default: writePlain(*touchLayoutOf(type, layout_), type); break;
         }
         return std::move(out_.bytes());
     }
@@ -654,8 +677,8 @@ private:
     BodyOutput out_;
 };
 
-std::size_t recordSizeOf(BYTE type) {
-    if (type <= kLastTouchType) return kTypes[type].recordSize;
+std::size_t recordSizeOf(BYTE type, WORD layoutValue) {
+    if (const TypeLayout* layout = touchLayoutOf(type, layoutValue)) return layout->recordSize;
     return type == 36 ? kListedRecordSize : kHeaderSize;
 }
 
@@ -669,13 +692,13 @@ bool touchObjectWritable(VADDR record, WORD layoutValue) {
     auto head = block(record, 1);
     if (head.empty()) return false;
     const BYTE type = head[0];
-    const bool known = type <= kLastTouchType || (layoutValue == 4 && baseOnlyType(type) && type != 32);
-    return known && !block(record, recordSizeOf(type)).empty();
+    const bool known = touchLayoutOf(type, layoutValue) || (layoutValue == 4 && baseOnlyType(type) && type != 32);
+    return known && !block(record, recordSizeOf(type, layoutValue)).empty();
 }
 
 std::vector<BYTE> writeTouchObject(VADDR record, WORD layoutValue) {
     const BYTE type = block(record, 1)[0];
-    return ObjectWriter(block(record, recordSizeOf(type)), layoutValue).write();
+    return ObjectWriter(block(record, recordSizeOf(type, layoutValue)), layoutValue).write();
 }
 
 }  // namespace mprj

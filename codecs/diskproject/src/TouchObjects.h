@@ -9,8 +9,9 @@
 // followed by 14 stored bytes at 172 and 12 text pointers at 186.
 //
 // Stored, an object is the 54-byte base part (layout 4), then for types 0-11
-// the 85-byte common head in the touch archive form, the object's name (the
-// record's text), its type's fixed part and its texts. Numbers that the
+// (and the TrueType text, type 37, of layout 4) the 85-byte common head in
+// the touch archive form, the object's name (the record's text), its type's
+// fixed part and its texts. Numbers that the
 // record holds wider are stored narrower, fonts in their 50-byte form, and
 // older object versions are converted when they are read.
 #pragma once

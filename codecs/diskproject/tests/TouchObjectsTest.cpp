@@ -198,6 +198,34 @@ TEST_F(TouchObjectsTest, TypesWithoutTouchPartAndUnknownTypes) {
     }
 }
 
+// A TrueType text (layout 4 only) keeps its font, its two colour values and
+// a text per language; a layout without it never writes one.
+TEST_F(TouchObjectsTest, TrueTypeTextKeepsFontColoursAndLanguageTexts) {
+    const VADDR source = blocks.application(1095);
+    win32::resolve(source)[0] = 37;
+    set<WORD>(source, 295, 2);
+    set<LONG>(source, 515, -21);
+    std::memcpy(win32::resolve(source).data() + 515 + 28, "DejaVu Serif", 13);
+    set<LONG>(source, 575, 0x00FF8000);
+    set<LONG>(source, 579, 0x00123456);
+    set<VADDR>(source, 583, text("Valve"));
+    set<VADDR>(source, 583 + 4 * 127, text("Ventil"));
+    ASSERT_TRUE(mprj::touchObjectWritable(source, 4));
+    EXPECT_FALSE(mprj::touchObjectWritable(source, 3));
+    const VADDR back = mprj::readTouchObject(mprj::writeTouchObject(source, 4), 4, blocks);
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(win32::resolve(back).size(), 1095u);
+    EXPECT_EQ(win32::resolve(back)[0], 37);
+    EXPECT_EQ(at<WORD>(back, 295), 2);
+    EXPECT_EQ(at<LONG>(back, 515), -21);
+    EXPECT_EQ(textOf(back + 515 + 28), "DejaVu Serif");
+    EXPECT_EQ(at<LONG>(back, 575), 0x00FF8000);
+    EXPECT_EQ(at<LONG>(back, 579), 0x00123456);
+    EXPECT_EQ(textOf(at<VADDR>(back, 583)), "Valve");
+    EXPECT_EQ(at<VADDR>(back, 583 + 4), 0u);
+    EXPECT_EQ(textOf(at<VADDR>(back, 583 + 4 * 127)), "Ventil");
+}
+
 TEST_F(TouchObjectsTest, LightsAndSwitchesOfOlderVersionsHaveFewerParts) {
     const VADDR light = record(5);
     set<LONG>(light, 289, 4);
