@@ -14,7 +14,10 @@
 #include "model/fields/MsgTextField.h"
 #include "model/fields/NumericFields.h"
 #include "model/pages/PageData.h"
+#include "model/chunks/SVGDataChunk.h"
 #include "model/pages/PageVector.h"
+#include "model/text/StaticText.h"
+#include "model/text/StaticTextRecord.h"
 #include "pageview/commands/InsertionTools.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
@@ -194,6 +197,90 @@ TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
         EXPECT_EQ(reopened[number]->colour2, kTextColour) << "its text colour";
         EXPECT_EQ(reopened[number]->drawMode, 1) << "its transparency";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A TrueType text as a save stores it: its record (less the list index and
+// the text pointers) and the text of each language the pointers name.
+struct StoredTrueTypeText {
+    std::vector<BYTE> record;
+    std::vector<std::string> texts;
+    bool operator==(const StoredTrueTypeText&) const = default;
+};
+
+StoredTrueTypeText Stored(CTTFText& text, const sPROJECT* project) {
+    std::vector<BYTE> image(TTF_TEXT_RECORD_SIZE, 0);
+    text.PrepareForStore();
+    text.StoreObjectRecord(image, project, 1);
+    StoredTrueTypeText stored;
+    for (int language = 0; language < TTF_TEXT_LANGUAGES; ++language) {
+        VADDR address = 0;
+        std::memcpy(&address, image.data() + offsetof(sTTFTEXTREC, languages) + 4 * language, sizeof address);
+        stored.texts.push_back(model::RecordText(address));
+    }
+    model::ReleaseTextRecord(image);
+    std::memset(image.data() + offsetof(sOBHDR, link), 0, sizeof(sOBHDR::link));
+    stored.record = image;
+    return stored;
+}
+
+std::vector<CTTFText*> TrueTypeTexts(CPavimoDoc* doc) {
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    std::vector<CTTFText*> texts;
+    for (CObDataChunk* chunk : objects)
+        if (auto* text = dynamic_cast<CTTFText*>(chunk); text && text->GetKindCode() == TTF_TEXT_KIND)
+            texts.push_back(text);
+    return texts;
+}
+
+// A text given a TrueType font in its sheet is stored as a TrueType text
+// record: its words, font, place and colours come back from the saved
+// project, and the next save stores the same record.
+TEST_F(DrawnObjectsTest, ATextGivenATrueTypeFontComesBackFromTheSavedProject) {
+    Draw({"static text", 33019, {16, 120, 120, 136}, "Valve"});
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    CTTFText* text = nullptr;
+    for (CObDataChunk* chunk : objects)
+        if (auto* found = dynamic_cast<CTTFText*>(chunk)) text = found;
+    ASSERT_NE(text, nullptr);
+    text->UseTrueTypeFont(true);
+    model::LogFontBytes font = text->GetLogFont();
+    const LONG height = -21, weight = 700;
+    std::memcpy(font.data(), &height, sizeof height);
+    std::memcpy(font.data() + 16, &weight, sizeof weight);
+    std::memset(font.data() + 28, 0, 32);
+    std::memcpy(font.data() + 28, "DejaVu Serif", 12);
+    text->SetLogFont(font);
+    text->GetRecord()->colour3 = 12;  // its text colour
+    doc->SetDataChanged(TRUE);
+    const std::string path = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const model::Rect place = text->GetRect();
+    const StoredTrueTypeText saved = Stored(*text, doc->GetProject());
+    ASSERT_EQ(saved.record[0], TTF_TEXT_KIND);
+    ASSERT_EQ(saved.texts[0], "Valve");
+
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(path.c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<CTTFText*> again = TrueTypeTexts(doc);
+    ASSERT_EQ(again.size(), 1u) << "the TrueType text is gone or became a panel-font text";
+    EXPECT_EQ(again[0]->GetText(0), "Valve");
+    EXPECT_EQ(again[0]->GetFontKind(), CHUNK_FONT_TRUETYPE);
+    EXPECT_EQ(again[0]->GetLogFont(), font);
+    EXPECT_EQ(again[0]->GetRect(), place);
+    EXPECT_EQ(again[0]->GetRecord()->colour3, 12);
+    const StoredTrueTypeText reopened = Stored(*again[0], doc->GetProject());
+    for (std::size_t at = 0; at < saved.record.size(); ++at)
+        if (saved.record[at] != reopened.record[at])
+            ADD_FAILURE() << Hex(saved.record, at) << " became " << static_cast<int>(reopened.record[at]);
+    EXPECT_EQ(reopened.texts, saved.texts);
 }
 
 }  // namespace

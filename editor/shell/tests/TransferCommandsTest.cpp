@@ -28,6 +28,8 @@
 #include "model/services/PanelDescription.h"
 #include "model/fields/NumericFields.h"
 #include "model/services/ProtocolHost.h"
+#include "model/text/StaticText.h"
+#include "model/text/StaticTextRecord.h"
 #include "panellink/EthLinkState.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
@@ -1382,4 +1384,106 @@ TEST_F(UploadCommandTest, PicturesTheCoderCannotReadFailTheUpload) {
     EXPECT_EQ(app->GetCurrentDoc(), empty);
     EXPECT_EQ(g_hProject, openImage);
     display = original;
+}
+
+namespace {
+
+// The editor set up for a colour touch panel of model MC640 (firmware 5.30,
+// which draws TrueType texts).
+class TrueTypeDownloadTest : public TransferCommandsTest {
+protected:
+    void SetUp() override {
+        std::string main = shelltest::shippedFile("Pavimo32.ini");
+        main.replace(main.find("[Panel Setup]\n"), 14,
+                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=530\n");
+        writeIni("Pavimo32.ini", main);
+        writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
+        TransferCommandsTest::SetUp();
+    }
+
+    // A colour touch panel with pixel graphics, of the project's model; with
+    // the card file system (firmware type 'H') its card is empty and large.
+    void colourTouchPanel(bool cardFileSystem) {
+        Bytes identification = PanelForProject(panel, *g_pProject);
+        const BYTE* block = model::GetPanelModelBlock(*g_pProject);
+        identification[5] = 3;
+        identification[33] = 2;
+        identification[34] = 0x02;
+        identification[38] = 1;
+        const WORD code = block != nullptr ? static_cast<WORD>(block[4] | block[5] << 8) : 0;
+        identification[60] = static_cast<BYTE>(code & 0xFF);
+        identification[61] = static_cast<BYTE>(code >> 8 & 0x0F);
+        if (cardFileSystem) identification[3] = 'H';
+        panel.setIdentification(identification);
+        Bytes card(30, 0);
+        card[13] = 1;
+        card[14] = 2;  // 65535 units of 512 bytes free
+        card[16] = 0xFF;
+        card[17] = 0xFF;
+        for (const int at : {18, 22, 26}) card[at] = 1;
+        panel.setCardProperties(card);
+        panel.setListing(137, Bytes{0});
+    }
+};
+
+std::size_t TrueTypeTextsOn(CPavimoDoc& doc) {
+    CObDataChunkVector objects;
+    doc.GetPageVector()->FindPage(1)->CollectObjects(objects);
+    std::size_t count = 0;
+    for (CObDataChunk* chunk : objects)
+        if (auto* text = dynamic_cast<CTTFText*>(chunk); text && text->GetKindCode() == TTF_TEXT_KIND) ++count;
+    return count;
+}
+
+std::vector<BYTE> BytesOf(const sDISPLAYREC& record) {
+    const auto* first = reinterpret_cast<const BYTE*>(&record);
+    return {first, first + sizeof record};
+}
+
+}  // namespace
+
+// A project with a TrueType text, saved and opened again, has the panel it
+// was made for: the panel settings a download compares with the panel are
+// those of the saved project, and the reopened project goes to a panel as
+// the new one did. A model that draws TrueType texts needs the card file
+// system for its graphics files: a panel without it refuses both alike.
+TEST_F(TrueTypeDownloadTest, AReopenedProjectWithATrueTypeTextGoesToThePanelAsTheNewOneDid) {
+    const struct {
+        const char* panel;
+        const char* project;
+        bool cardFileSystem;
+        const char* status;
+    } kPanels[] = {
+        {"without the card file system", "Refused", false, "Incompatible options - Transfer aborted"},
+        {"with the card file system", "Sent", true, "Transfer successfull"},
+    };
+    for (const auto& target : kPanels) {
+        SCOPED_TRACE(target.panel);
+        newProjectThroughWizard(target.project);
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        auto* text = new CTTFText("Valve");
+        text->UseTrueTypeFont(true);
+        text->SetPositionInCells({4, 4});
+        doc->GetPageVector()->FindPage(1)->AddObject(doc->GetServices(), text, false, true);
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        colourTouchPanel(target.cardFileSystem);
+        boxes.clear();
+        EXPECT_EQ(runDownload(), target.status) << "the new project";
+        const std::vector<BYTE> saved = BytesOf(model::CurrentDisplayRecord());
+
+        doc = saveCloseReopen(doc);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(TrueTypeTextsOn(*doc), 1u) << "the reopened project lost its TrueType text";
+        const std::vector<BYTE> reopened = BytesOf(model::CurrentDisplayRecord());
+        for (std::size_t at = 0; at < saved.size(); ++at)
+            if (saved[at] != reopened[at])
+                ADD_FAILURE() << "panel display record byte " << at << ": " << int(saved[at]) << " became "
+                              << int(reopened[at]);
+        colourTouchPanel(target.cardFileSystem);
+        EXPECT_EQ(runDownload(), target.status) << "the reopened project";
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << "unexpected box: " << box.text;
+        EXPECT_EQ(panel.bank(2, kCardLocation, 32768).empty(), !target.cardFileSystem);
+        doc->OnCloseDocument();
+    }
 }

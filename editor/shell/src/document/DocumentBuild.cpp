@@ -100,14 +100,21 @@ std::string ProgramFolder() {
     return std::filesystem::path(ini.GetString()).parent_path().string();
 }
 
+// The panel model file that describes the project's panel, or none.
+std::string ModelFileOf(const sPROJECT& project) {
+    const BYTE* block = model::GetPanelModelBlock(project);
+    const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
+    const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
+    return panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(ProgramFolder(), "Panels"));
+}
+
 // The project's firmware version against the versions its panel model file
 // lists; the version stays as it is when no file describes the panel.
 FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
     const BYTE* block = model::GetPanelModelBlock(project);
     const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
     const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
-    const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
-    const std::string file = panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(ProgramFolder(), "Panels"));
+    const std::string file = ModelFileOf(project);
     if (file.empty()) return {version, 0, {}};
     // The version list always starts with 0, which stands for "Attributes".
     const std::vector<WORD> versions = model::CPanelFile(file).Versions();
@@ -186,6 +193,14 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         m_pHosts->SetLanguageCommands(this, [this](CPavCmd* command) { return DoCommand(command); });
     }
     const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
+    // What the panel can do at that version (TrueType texts, enhanced
+    // alarms, video, the Ethernet board among it) is no part of the
+    // project's model block: the model file gives it before the pages are
+    // built, whose TrueType texts are read by it, as it gave it to the new
+    // project. The chunks lay the stored block over it again, so what the
+    // project stored (colours, touch screen, model, firmware) stays as saved.
+    if (const std::string modelFile = ModelFileOf(*project); !modelFile.empty() && m_pMirakWindow)
+        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescriptionFile(modelFile, firmware.version, FALSE);
     // The key macros are read by the chunks: their table is cleaned and
     // fitted to the firmware first.
     CleanKeyMacroTable(*project);
