@@ -15,6 +15,9 @@
 #include "mec/CMainViewerWnd.h"
 #include "model/pages/BitmapData.h"
 #include "model/pages/PageData.h"
+#include "model/panel/PanelDisplayData.h"
+#include "PageDrawing.h"
+#include "pageview/views/PageView.h"
 #include "shell/app/Managers.h"
 #include "touch/TCCustomBmpPpg.h"
 #include "win32/memory.h"
@@ -135,6 +138,45 @@ TEST_F(GraphicsLibraryCommandTest, APictureImportedFromTheLibraryIsOnThePageAfte
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetRect().Width(), 24);
     EXPECT_EQ(again->GetRect().Height(), 16);
+}
+
+// Import puts the picture at the caret, at its own size, wherever the user
+// clicked on the page; on a panel without 256-colour objects too, whose
+// objects lie on the character grid (cells of 8 x 16 here, which the carets
+// and the picture keep to).
+TEST_F(GraphicsLibraryCommandTest, ImportPutsThePictureAtTheCaretAtItsOwnSize) {
+    const struct {
+        int x, y;
+    } carets[] = {{0, 0}, {160, 96}, {320, 368}, {616, 464}};
+    for (const bool colourObjects : {true, false}) {
+        SCOPED_TRACE(colourObjects ? "256-colour objects" : "objects on the character grid");
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        display.capabilities = static_cast<WORD>(colourObjects ? display.capabilities | DISPLAY_CAP_256_COLOUR_OBJECTS
+                                                               : display.capabilities & ~DISPLAY_CAP_256_COLOUR_OBJECTS);
+        frame->SendMessage(WM_COMMAND, kGraphicsLibraryCommand);
+        CGraphLibDlg* dialog = g_pProjectMgr->GetGraphicsLibraryDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetLibraryTree()->OnFileSelected(picture.c_str());
+        win32::DialogPilot pilot(dialog->m_hWnd);
+        for (const auto& caret : carets) {
+            SCOPED_TRACE(std::to_string(caret.x) + "," + std::to_string(caret.y));
+            CPageView* view = shelltest::pageViewOf(doc);
+            ASSERT_NE(view, nullptr);
+            view->SetCaret(caret.x, caret.y);
+            const std::size_t before = bitmapsOf(doc, 1).size();
+            pilot.press(kImportButton);
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+            boxes.clear();
+            const auto bitmaps = bitmapsOf(doc, 1);
+            ASSERT_EQ(bitmaps.size(), before + 1);
+            const model::Rect rect = bitmaps.back()->GetRect();
+            EXPECT_EQ(rect.left, caret.x);
+            EXPECT_EQ(rect.top, caret.y);
+            EXPECT_EQ(rect.Width(), 24);
+            EXPECT_EQ(rect.Height(), 16);
+        }
+        pilot.press(kExitButton);
+    }
 }
 
 // The bitmap pages of objects reach the same library, modal: OK hands them

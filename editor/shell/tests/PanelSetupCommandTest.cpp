@@ -142,6 +142,29 @@ TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsI
     EXPECT_EQ(int(record().rows), 30);
 }
 
+// An object keeps its place and size in character cells when the model
+// changes: from cells of 8 x 16 to the 8 x 8 cells of the 320 x 240 panel.
+TEST_F(PanelSetupCommandTest, AnObjectKeepsItsCellsThroughAChangeOfModel) {
+    ASSERT_EQ(int(record().charWidth), 8);
+    ASSERT_EQ(int(record().charHeight), 16);
+    CDocumentChunks& chunks = *doc->GetChunks();
+    auto* bitmap = new CBitmapData();
+    bitmap->SetDibHandle(testsupport::SeededDib(1));
+    bitmap->SetRectExact({80, 80, 104, 112});  // columns 10 to 13, rows 5 to 7
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, bitmap, false, false));
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MG320"); });
+    ASSERT_STREQ(record().modelName, "MG320");
+    ASSERT_EQ(int(record().charHeight), 8);
+    const auto& bitmaps = doc->GetChunks()->chunks.pages.FindPage(1)->GetList(model::PageList::Bitmaps);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    const model::Rect rect = bitmaps.front()->GetRect();
+    EXPECT_EQ(rect.left, 80);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect.right, 104);
+    EXPECT_EQ(rect.bottom, 56);
+}
+
 // The 320 x 240 panel is the small panel type: blocks of 200 and 60 alarms
 // (208 + 64 table entries) are more than its 256, so the first block alone
 // stays, with all its alarms; the saved project keeps the one block.

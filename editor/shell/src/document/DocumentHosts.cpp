@@ -29,7 +29,7 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
                                std::function<int()> currentPage)
     : chunks_(chunks),
       panel_(model::CurrentDisplayRecord()),
-      editor_(chunks, std::move(currentPage)),
+      editor_(chunks, panel_, std::move(currentPage)),
       fields_(chunks),
       touch_(chunks),
       languages_(std::move(onModified)) {

@@ -12,6 +12,7 @@
 #include "model/chunks/ProjectChunks.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/panel/DisplayRecordPanel.h"
+#include "shell/document/DocumentHosts.h"
 #include "pageview/views/PanelWindow.h"
 #include "shell/document/CommitChecks.h"
 #include "shell/project/KeyMacroLists.h"
@@ -103,7 +104,10 @@ void CPavimoDoc::FollowPanelModel(const sDISPLAYREC& before) {
     // The data model's chunk shares the record; it takes the rest of the
     // model (file name, capabilities beside the record) too.
     m_pChunks->chunks.panelModel = *panel;
+    // The objects were laid out in the cell of the model before the change.
+    if (m_pHosts) m_pHosts->SetPreviousCell(model::CellSize{before.charWidth, before.charHeight});
     AdaptToDisplaySetup();
+    if (m_pHosts) m_pHosts->SetPreviousCell(std::nullopt);
     RecheckPages();
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/services/AlarmHost.h"
 #include "model/services/EditorState.h"
@@ -42,6 +43,10 @@ public:
     void SetLanguageCommands(LanguageCmdHost* document, std::function<int(CPavCmd*)> run) {
         languages_.SetCommands(document, std::move(run));
     }
+    // While the pages are fitted to a new panel model, the objects are laid
+    // out in the cell of the model they were drawn for; otherwise (no value)
+    // in the cell of the current model.
+    void SetPreviousCell(std::optional<model::CellSize> cell) { editor_.SetPreviousCell(cell); }
 
 private:
     class Fields : public model::FieldHost {
@@ -123,12 +128,16 @@ private:
     // page, the snap grid, pixel mode and the page count.
     class Editor : public model::EditorState {
     public:
-        Editor(CDocumentChunks& chunks, std::function<int()> currentPage)
-            : chunks_(chunks), currentPage_(std::move(currentPage)) {}
+        Editor(CDocumentChunks& chunks, const model::PanelDescription& panel, std::function<int()> currentPage)
+            : chunks_(chunks), panel_(panel), currentPage_(std::move(currentPage)) {}
         unsigned CurrentLayer() const override;
         int SnapGridStep() const override;
-        // Until a panel model change records one, the built-in cell.
-        model::CellSize PreviousCellSize() const override { return {6, 8}; }
+        // The cell a panel model change records, else the current model's:
+        // an object pasted or imported onto the page keeps its size.
+        model::CellSize PreviousCellSize() const override {
+            return previousCell_.value_or(model::CellSize{panel_.CharWidth(), panel_.CharHeight()});
+        }
+        void SetPreviousCell(std::optional<model::CellSize> cell) { previousCell_ = cell; }
         bool IsPixelMode() const override;
         int PageRowWord() const override { return 0; }
         int CurrentPageNumber() const override { return currentPage_ ? currentPage_() : 1; }
@@ -137,7 +146,9 @@ private:
 
     private:
         CDocumentChunks& chunks_;
+        const model::PanelDescription& panel_;
         std::function<int()> currentPage_;
+        std::optional<model::CellSize> previousCell_;
     };
 
     CDocumentChunks& chunks_;
