@@ -140,6 +140,7 @@ TEST_F(ToolBarsTest, AButtonUnderThePointerShowsItsTipAndPrompt) {
     } cases[] = {
         {59401, 33019, "Text", "Create text"},
         {59401, 33029, "Oval", "Create a oval"},
+        {59401, 32995, "Trend Window", "Create Trend Window"},
     };
     for (const auto& c : cases) {
         CToolBar* toolBar = bar(frame, c.bar);

@@ -104,6 +104,8 @@
 #define IDS_TB_GENERAL 20003
 #define IDS_TB_SAMPLING 20004
 #define IDS_TW_DESCRIPTION 10084
+// The trend window's kind: the tool's prompt and, after the newline, its name.
+#define IDS_TW_KIND 32995
 
 // The trend window's Y axis page.
 #define IDD_TREND_WINDOW_Y 407
