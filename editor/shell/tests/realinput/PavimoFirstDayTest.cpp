@@ -25,11 +25,13 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "model/chunks/ObDataChunk.h"
+#include "model/pages/BitmapData.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/text/StaticText.h"
 #include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendWndData.h"
 #include "sDISPLAYREC.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/RealInput.h"
@@ -276,6 +278,50 @@ protected:
         display.sync();
     }
 
+    // A trend window drawn with its palette tool; its sheet's Y axis page
+    // given a curve of the project's trend buffer, chosen by typing its name
+    // in the list that Add opens, and OK.
+    void drawTrendWindow(realinput::Display& display, realinput::Window project) {
+        display.click(project, kPaletteX, 477);
+        display.drag(project, 600, 790, 800, 890);
+        const realinput::Window sheet = sheetOf(display, "Trend Window Properties");
+        ASSERT_NE(sheet, 0u) << "the trend window's sheet did not open";
+        display.click(sheet, 61, 280);  // Add
+        const realinput::Window choice = sheetOf(display, "Choose Trend Buffer");
+        ASSERT_NE(choice, 0u) << "Add opened no list of trend buffers";
+        display.type("New Buffer");
+        display.screenshot("trend-buffer-chosen");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Choose Trend Buffer$")) << "the buffer list stays open";
+        display.activate(sheet);
+        display.screenshot("trend-curve-given");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Trend Window Properties$")) << "the trend window's sheet stays open";
+        display.activate(project);
+        display.sync();
+    }
+
+    // A picture of the graphics library put on the page: the caret set by a
+    // click on empty page, Project > Graphics Library Manager, the picture
+    // picked in its Library tab by typing its name, Import, Exit.
+    void importLibraryPicture(realinput::Display& display, realinput::Window project) {
+        display.click(project, kPaletteX, kPointerToolY);
+        display.click(project, 900, 780);
+        display.key("alt+r");
+        display.key("g");
+        const realinput::Window library = sheetOf(display, "Graphics Library Manager");
+        ASSERT_NE(library, 0u) << "the graphics library did not open";
+        display.type("alarm");
+        display.screenshot("library-picture-chosen");
+        display.click(library, 452, 366);  // Import
+        display.sync();
+        display.screenshot("library-picture-imported");
+        display.click(library, 548, 366);  // Exit
+        ASSERT_TRUE(display.waitForNoWindow("^Graphics Library Manager$")) << "the graphics library stays open";
+        display.activate(project);
+        display.sync();
+    }
+
     // A text typed at the caret of the text tool's drag.
     void typeText(realinput::Display& display, realinput::Window project, int x, int y, const char* text) {
         display.click(project, kPaletteX, 108);
@@ -335,6 +381,15 @@ protected:
             return text->GetText(0) + (text->GetFontKind() == CHUNK_FONT_TRUETYPE ? " (TrueType)" : " (panel font)");
         if (const auto* meter = dynamic_cast<const CMeterInstrumentData*>(&chunk))
             return "top " + std::to_string(meter->GetMeterRecord().scaledMax);
+        if (const auto* window = dynamic_cast<const CTrendWndData*>(&chunk)) {
+            std::string curves = "curves";
+            for (int i = 0; i < window->GetCurveCount(); ++i)
+                curves += " " + window->GetCurve(i)->GetBufferName() + " (buffer " +
+                          std::to_string(window->GetCurve(i)->GetBufferId()) + ")";
+            return curves;
+        }
+        if (const auto* bitmap = dynamic_cast<const CBitmapData*>(&chunk))
+            return "picture " + bitmap->GetBitmapName();
         return {};
     }
 
@@ -396,6 +451,16 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         defineTrendBuffer(display, project);
         if (HasFatalFailure()) {
             display.screenshot("failed-trend buffer");
+            return;
+        }
+        drawTrendWindow(display, project);
+        if (HasFatalFailure()) {
+            display.screenshot("failed-trend window");
+            return;
+        }
+        importLibraryPicture(display, project);
+        if (HasFatalFailure()) {
+            display.screenshot("failed-library picture");
             return;
         }
         // A static text typed at the caret of the text tool's click.
@@ -488,8 +553,9 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     }
     std::ostringstream list;
     for (const std::string& name : classes) list << name << "\n";
-    EXPECT_EQ(before.size(), std::size(kTools) + 3)
-        << "an object of every tool, the text, a group and the trend buffer:\n"
+    EXPECT_EQ(before.size(), std::size(kTools) + 5)
+        << "an object of every tool, the text, a group, the trend buffer, the trend window and the library's "
+           "picture:\n"
         << list.str();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [number, record] : before) {
@@ -523,7 +589,8 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     std::multiset<std::string> typed;
     for (const auto& [number, record] : before)
         if (!record.typed.empty()) typed.insert(record.typed);
-    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250", "samples 120"}));
+    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250", "samples 120",
+                                                 "curves New Buffer (buffer 1)", "picture alarm"}));
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
 }
 
