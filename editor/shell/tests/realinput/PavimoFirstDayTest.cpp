@@ -53,6 +53,9 @@ constexpr int kModelArrowX = 303, kModelArrowY = 61;
 constexpr int kFirstModelX = 145, kFirstModelY = 79;
 constexpr int kSetupOkX = 268, kSetupOkY = 382;
 
+// The text sheet's Font choice Custom: the text's own TrueType font.
+constexpr int kCustomFontX = 245, kCustomFontY = 236;
+
 // What a tool's sheet is given before OK.
 enum class Sheet {
     None,       // the tool opens none
@@ -463,8 +466,10 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
             display.screenshot("failed-library picture");
             return;
         }
-        // A static text typed at the caret of the text tool's click.
+        // A static text typed at the caret of the text tool's click, and a
+        // second one that its sheet gives a TrueType font.
         typeText(display, project, 300, 760, "Pump");
+        typeText(display, project, 360, 850, "Valve");
         display.click(project, kPaletteX, kPointerToolY);
         display.screenshot("drawn");
         // Sheets opened from the object's context menu: the text's words and
@@ -476,6 +481,14 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
             display.key("ctrl+End");
             display.type("s");
             display.screenshot("text-changed");
+            display.click(sheet, 233, 339);  // OK
+            closed(display, project, "Text Properties");
+        }
+        {
+            const realinput::Window sheet = propertiesOf(display, project, 390, 858, "Text Properties");
+            ASSERT_NE(sheet, 0u);
+            display.click(sheet, kCustomFontX, kCustomFontY);
+            display.screenshot("text-truetype");
             display.click(sheet, 233, 339);  // OK
             closed(display, project, "Text Properties");
         }
@@ -553,8 +566,8 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     }
     std::ostringstream list;
     for (const std::string& name : classes) list << name << "\n";
-    EXPECT_EQ(before.size(), std::size(kTools) + 5)
-        << "an object of every tool, the text, a group, the trend buffer, the trend window and the library's "
+    EXPECT_EQ(before.size(), std::size(kTools) + 6)
+        << "an object of every tool, the two texts, a group, the trend buffer, the trend window and the library's "
            "picture:\n"
         << list.str();
     ASSERT_EQ(after.size(), before.size());
@@ -589,7 +602,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
     std::multiset<std::string> typed;
     for (const auto& [number, record] : before)
         if (!record.typed.empty()) typed.insert(record.typed);
-    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "top 250", "samples 120",
+    EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "Valve (TrueType)", "top 250", "samples 120",
                                                  "curves New Buffer (buffer 1)", "picture alarm"}));
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
 }
