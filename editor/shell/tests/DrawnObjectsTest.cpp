@@ -199,6 +199,39 @@ TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
     }
 }
 
+// A character line drawn out with its tool along a row is one cell thick,
+// as it shows, whichever way it was drawn: a right click on it selects it
+// and opens its own menu (and from there its sheet).
+TEST_F(DrawnObjectsTest, ACharacterLineIsOneCellThickAndHitWhereItShows) {
+    const struct {
+        const char* name;
+        RECT at;  // the drag, in client pixels
+    } drags[] = {
+        {"rightwards", {16, 16, 136, 16}},
+        {"leftwards", {136, 60, 16, 60}},
+        {"a little downwards", {16, 100, 136, 104}},
+    };
+    CPageView* view = View();
+    const model::Size cell = view->GetCellSize();
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        shelltest::dragWithTool(view, 33027, drag.at.left, drag.at.top, drag.at.right, drag.at.bottom);
+        win32::DialogPilot::settle();
+        CPavOb* line = view->GetFirstSelectedOb();
+        ASSERT_TRUE(line != nullptr && line->GetKind() == 33027) << "no character line drawn";
+        const model::Rect r = line->GetChunk()->GetRect().Normalized();
+        EXPECT_EQ(r.Height(), cell.cy);
+        EXPECT_GT(r.Width(), cell.cx);
+        const model::Point middle =
+            view->GetMapping().PanelToClient(model::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        view->DeselectOb(nullptr);
+        HMENU menu = view->BuildContextMenuAt(CPoint(middle.x, middle.y));
+        EXPECT_EQ(view->GetFirstSelectedOb(), line) << "the right click missed the line";
+        if (menu) DestroyMenu(menu);
+        view->DeselectOb(nullptr);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -225,6 +225,8 @@ bool CObTracker::TrackNew(CWnd* view, CPoint point, bool allowInvert, const Auto
         if (!m_bAllowInvert)
             m_rect = CRect(std::min(anchor.x, mouse.x), std::min(anchor.y, mouse.y), std::max(anchor.x, mouse.x),
                            std::max(anchor.y, mouse.y));
+        // The new object is drawn out by its bottom-right corner.
+        m_rect = ObjectRuleAt(hitBottomRight, m_rect);
         opened = opened || mouse.x != anchor.x || mouse.y != anchor.y;
         if (before != m_rect) redrawFeedback(dc, view, before);
     };
@@ -312,8 +314,12 @@ CRect CObTracker::AdjustedAt(int handle, CRect r, CSize minimum, bool allowInver
         }
         r = ToCRect(m_mapping.PanelToClient(panel));
     }
-    // Last the object's own rule: Shift makes it square, lines keep their
-    // thickness.
+    // Last the object's own rule.
+    return ObjectRuleAt(handle, r);
+}
+
+// Shift makes it square, lines keep their thickness.
+CRect CObTracker::ObjectRuleAt(int handle, CRect r) const {
     if (handle != hitMiddle && m_pObject) {
         model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
         if (m_pObject->AdjustTrackRect(handle, &panel)) r = ToCRect(m_mapping.PanelToClient(panel));

@@ -61,7 +61,9 @@ public:
     // Drags out the rectangle of a new object from a client point by its
     // bottom-right corner, as the mouse moves, until the left button goes
     // up (true when the mouse opened it) or Esc, the right button or a lost
-    // capture end it (false, the rectangle empty at the point). Every
+    // capture end it (false, the rectangle empty at the point). Each step
+    // takes the object's own rule at that corner (Shift square, lines keep
+    // their thickness). Every
     // 100 ms a mouse near or beyond the view's edge scrolls it and the
     // start corner moves with the page.
     bool TrackNew(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll = {});
@@ -85,6 +87,8 @@ public:
     // The rectangle at a handle after a step: the minimum size, the grid
     // and the object's own rule.
     CRect AdjustedAt(int handle, CRect r, CSize minimum, bool allowInvert) const;
+    // The object's own rule alone for the rectangle at a handle.
+    CRect ObjectRuleAt(int handle, CRect r) const;
 
 private:
     enum class DragEnd { Released, Cancelled };
