@@ -10,6 +10,7 @@
 // colours, transparency, alignment, controller reference), byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,19 @@
 #include <string>
 #include <vector>
 
+// Before the toolkit's headers: the touch records' tails name a field
+// "slots", which the toolkit defines away.
+#include "model/touch/LightTouchCellData.h"
+#include "model/touch/PushTouchCellData.h"
+#include "model/touch/SwitchTouchCellData.h"
+
 #include "../EditorFixture.h"
 #include "PavimoSession.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "model/chunks/ObDataChunk.h"
+#include "model/chunks/SVGDataChunk.h"
+#include "model/fields/FieldRec.h"
 #include "model/pages/BitmapData.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
@@ -94,6 +103,76 @@ const Tool kTools[] = {
     {"message field", 569, 400, 800, 500, 816, Sheet::Numeric, "400042", "Text Message Properties"},
 };
 
+// One value of each drawn object changed in the sheet its context menu
+// opens, as a user sees it, and what its saved record holds then. The oval
+// and the colour box are changed before they are grouped.
+using FieldOf = std::string (*)(CObDataChunk&);
+
+std::string weightOf(CObDataChunk& chunk) { return "weight " + std::to_string(chunk.GetRecord()->gridCode); }
+std::string fillOf(CObDataChunk& chunk) { return "fill mode " + std::to_string(chunk.GetRecord()->drawMode); }
+std::string colourOf(CObDataChunk& chunk) { return "colour " + std::to_string(chunk.GetRecord()->colour1); }
+std::string styleOf(CObDataChunk& chunk) {
+    const auto* shape = dynamic_cast<const CSVGDataChunk*>(&chunk);
+    return shape ? "style " + std::to_string(shape->GetStyle()) : "no shape";
+}
+std::string actionOf(CObDataChunk& chunk) {
+    const auto* push = dynamic_cast<const CPushTouchCellData*>(&chunk);
+    return push ? "action " + std::to_string(push->GetPushRecord().mode) : "no button";
+}
+std::string refreshOf(CObDataChunk& chunk) {
+    const auto* cell = dynamic_cast<const CTouchCellData*>(&chunk);
+    return !cell ? "no touch cell" : cell->IsCyclicRefreshDisabled() ? "no cyclic refresh" : "cyclic refresh";
+}
+std::string statesOf(CObDataChunk& chunk) {
+    const auto* light = dynamic_cast<const CLightTouchCellData*>(&chunk);
+    return light ? "states " + std::to_string(light->GetLightRecord().stateCount) : "no light";
+}
+const tagFIELDREC* fieldOf(CObDataChunk& chunk) {
+    const auto* field = dynamic_cast<const CFieldRec*>(&chunk);
+    return field ? field->GetFieldRecord() : nullptr;
+}
+std::string baseOf(CObDataChunk& chunk) {
+    const tagFIELDREC* field = fieldOf(chunk);
+    return field ? "base " + std::to_string((field->display.flags & kDispBaseMask) >> kDispBaseShift) : "no field";
+}
+std::string maximumOf(CObDataChunk& chunk) {
+    const tagFIELDREC* field = fieldOf(chunk);
+    return field ? "max " + std::to_string(static_cast<LONG>(field->display.maximum)) : "no field";
+}
+std::string widthOf(CObDataChunk& chunk) {
+    const tagFIELDREC* field = fieldOf(chunk);
+    return field ? "width " + std::to_string(field->width) : "no field";
+}
+
+struct SheetChange {
+    const char* object;
+    const char* className;  // of its chunk in the saved project
+    int x, y;               // a point that hits it, in window coordinates
+    const char* title;      // of its sheet
+    int tabX, tabY;         // the tab of the page that holds the value; 0: the first page
+    int controlX, controlY; // in the sheet's coordinates
+    const char* typed;      // typed over the edit's text, or keys pressed; nullptr: the click is the change
+    int pickX, pickY;       // a second click (a colour in the picker's popup); 0: none
+    FieldOf field;
+    const char* expected;
+};
+
+const SheetChange kSheetChanges[] = {
+    {"SVG line", "CLineData", 360, 640, "SVG Line Properties", 0, 0, 344, 84, "3", 0, 0, weightOf, "weight 3"},
+    {"line", "CCharLineData", 360, 700, "Line Properties", 0, 0, 72, 93, "Down", 0, 0, styleOf, "style 130"},
+    {"SVG rectangle", "CRectData", 500, 585, "SVG Rectangle Properties", 0, 0, 344, 84, "4", 0, 0, weightOf, "weight 4"},
+    {"rectangle", "CCharRectData", 620, 585, "Rectangle Properties", 0, 0, 72, 93, "Down", 0, 0, styleOf, "style 129"},
+    {"oval", "COvalData", 740, 562, "Oval Properties", 0, 0, 320, 143, nullptr, 0, 0, fillOf, "fill mode 2"},
+    {"colour box", "CColorBoxData", 850, 585, "Color Box Properties", 0, 0, 355, 84, nullptr, 349, 121, colourOf, "colour 3"},
+    {"Push Button", "CPushTouchCellData", 950, 585, "Push Button Properties", 0, 0, 220, 101, nullptr, 0, 0, actionOf, "action 4"},
+    {"Selector Switch", "CSwitchTouchCellData", 1050, 585, "Selector Switch Properties", 0, 0, 206, 172, nullptr, 0, 0, refreshOf, "no cyclic refresh"},
+    {"Indicator Light", "CLightTouchCellData", 490, 680, "Indicator Light Properties", 0, 0, 285, 63, "3", 0, 0, statesOf, "states 3"},
+    {"numeric field", "CNumericField", 750, 708, "Numeric Field Properties", 0, 0, 199, 171, nullptr, 0, 0, baseOf, "base 3"},
+    {"date field", "CDateField", 900, 708, "Date Field Properties", 0, 0, 109, 153, nullptr, 0, 0, fillOf, "fill mode 2"},
+    {"bar graph", "CBarGraphField", 320, 850, "Bargraph Field Properties", 150, 24, 162, 190, "500", 0, 0, maximumOf, "max 500"},
+    {"message field", "CTTFMsgTextField", 450, 808, "Text Message Properties", 0, 0, 118, 136, "8", 0, 0, widthOf, "width 8"},
+};
+
 // A page object as the saved project holds it: its class, the head of its
 // record less the list index that every save assigns anew, the whole object
 // as the clipboard carries it (record body and extension, texts, pictures),
@@ -104,6 +183,7 @@ struct Record {
     std::vector<BYTE> whole;
     model::Rect rect;
     std::string typed;  // what a sheet was given: a text and its font kind, a meter's top
+    std::string changed;  // the field a context-menu sheet changed
 };
 
 // The first byte at which two byte strings differ, or their common length.
@@ -348,6 +428,34 @@ protected:
         return sheet;
     }
 
+    // The change of a row of kSheetChanges made in the sheet the object's
+    // context menu opens, then OK.
+    void changeInSheet(realinput::Display& display, realinput::Window project, const SheetChange& change) {
+        const realinput::Window sheet = propertiesOf(display, project, change.x, change.y, change.title);
+        ASSERT_NE(sheet, 0u);
+        const realinput::Geometry placed = display.geometry(sheet);
+        EXPECT_TRUE(placed.x >= 0 && placed.y >= 0 && placed.x + placed.width <= 1280 && placed.y + placed.height <= 1024)
+            << change.title << " opens off the screen at " << placed.x << "," << placed.y;
+        if (change.tabX != 0) display.click(sheet, change.tabX, change.tabY);
+        if (change.typed == nullptr) display.click(sheet, change.controlX, change.controlY);
+        else if (std::isdigit(static_cast<unsigned char>(change.typed[0])))
+            replaceText(display, sheet, change.controlX, change.controlY, change.typed);
+        else {
+            display.click(sheet, change.controlX, change.controlY);
+            display.key(change.typed);
+        }
+        display.sync();
+        if (change.pickX != 0) {
+            display.screenshot(std::string("picker-") + change.object);
+            display.click(sheet, change.pickX, change.pickY);
+            display.sync();
+        }
+        display.screenshot(std::string("sheet-changed-") + change.object);
+        display.activate(sheet);
+        display.key("Return");  // OK
+        closed(display, project, change.title);
+    }
+
     void closed(realinput::Display& display, realinput::Window project, const std::string& title) {
         EXPECT_TRUE(display.waitForNoWindow("^" + title + "$", 30s)) << title << " stays open";
         display.activate(project);
@@ -417,14 +525,18 @@ protected:
             std::memset(bytes.data() + offsetof(sOBHDR, link), 0, sizeof(head->link));
             chunk->GetRecord()->link = 0;
             const DWORD number = head->objectNumber;
-            records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, bytes,
-                               testsupport::SerializeToBytes(*chunk), chunk->GetRect(), typedInto(*chunk)};
+            const std::string className = chunk->GetRuntimeClass()->m_lpszClassName;
+            std::string changed;
+            for (const SheetChange& change : kSheetChanges)
+                if (className == change.className) changed = change.field(*chunk);
+            records[number] = {className, bytes, testsupport::SerializeToBytes(*chunk), chunk->GetRect(),
+                               typedInto(*chunk), changed};
         }
         for (CTrendBufferData* buffer : doc->GetChunks()->trendBuffers.Buffers()) {
             const DWORD number = 0x80000000u | static_cast<DWORD>(buffer->GetBufferRecord().id);
             // The buffer's size travels beside its archived form.
             records[number] = {"trend buffer", {}, testsupport::SerializeToBytes(*buffer), {},
-                               "samples " + std::to_string(buffer->GetBufferRecord().samples)};
+                               "samples " + std::to_string(buffer->GetBufferRecord().samples), {}};
         }
         doc->OnCloseDocument();
         return records;
@@ -499,6 +611,11 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
             display.screenshot("meter-changed");
             display.click(sheet, 216, 407);  // OK
             closed(display, project, "Meter Instrument Properties");
+        }
+        for (const SheetChange& change : kSheetChanges) {
+            SCOPED_TRACE(change.object);
+            changeInSheet(display, project, change);
+            if (HasFatalFailure()) return;
         }
         // The oval and the colour box caught by a band dragged on empty
         // page and grouped from the Edit menu; the group undone and done again.
@@ -604,6 +721,13 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         if (!record.typed.empty()) typed.insert(record.typed);
     EXPECT_EQ(typed, (std::multiset<std::string>{"Pumps (panel font)", "Valve (TrueType)", "top 250", "samples 120",
                                                  "curves New Buffer (buffer 1)", "picture alarm"}));
+    // What the sheets opened from the context menus were given, in the saved objects.
+    for (const SheetChange& change : kSheetChanges) {
+        std::vector<std::string> found;
+        for (const auto& [number, record] : before)
+            if (record.className == change.className) found.push_back(record.changed);
+        EXPECT_EQ(found, std::vector<std::string>{change.expected}) << change.object;
+    }
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
 }
 
