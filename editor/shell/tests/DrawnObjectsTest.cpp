@@ -1,6 +1,7 @@
 // Every kind of object a user draws on a colour touch panel, saved, closed
 // and opened again: each object's record comes back byte for byte, since a
 // byte that changes is something the user set and loses.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "model/pages/PageData.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/pages/PageVector.h"
+#include "model/pages/ShapeData.h"
 #include "model/text/StaticText.h"
 #include "model/text/StaticTextRecord.h"
 #include "pageview/commands/InsertionTools.h"
@@ -199,20 +201,27 @@ TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
     }
 }
 
-// A character line drawn out with its tool along a row is one cell thick,
-// as it shows, whichever way it was drawn: a right click on it selects it
-// and opens its own menu (and from there its sheet).
-TEST_F(DrawnObjectsTest, ACharacterLineIsOneCellThickAndHitWhereItShows) {
+// A character line drawn out with its tool lies along the drag, one cell
+// thick, as it shows, whichever way it was drawn: a right click on it
+// selects it and opens its own menu (and from there its sheet), and its
+// direction comes back from the saved project.
+TEST_F(DrawnObjectsTest, ACharacterLineLiesAlongItsDragAndIsHitWhereItShows) {
     const struct {
         const char* name;
         RECT at;  // the drag, in client pixels
+        bool vertical;
     } drags[] = {
-        {"rightwards", {16, 16, 136, 16}},
-        {"leftwards", {136, 60, 16, 60}},
-        {"a little downwards", {16, 100, 136, 104}},
+        {"rightwards", {16, 16, 136, 16}, false},
+        {"leftwards", {136, 60, 16, 60}, false},
+        {"a little downwards", {16, 100, 136, 104}, false},
+        {"downwards", {200, 16, 200, 136}, true},
+        {"upwards", {260, 136, 260, 16}, true},
+        {"down and a little sideways", {320, 16, 326, 136}, true},
     };
     CPageView* view = View();
     const model::Size cell = view->GetCellSize();
+    // By object number: the drag's name and whether it is vertical.
+    std::map<DWORD, std::pair<const char*, bool>> drawn;
     for (const auto& drag : drags) {
         SCOPED_TRACE(drag.name);
         shelltest::dragWithTool(view, 33027, drag.at.left, drag.at.top, drag.at.right, drag.at.bottom);
@@ -220,8 +229,16 @@ TEST_F(DrawnObjectsTest, ACharacterLineIsOneCellThickAndHitWhereItShows) {
         CPavOb* line = view->GetFirstSelectedOb();
         ASSERT_TRUE(line != nullptr && line->GetKind() == 33027) << "no character line drawn";
         const model::Rect r = line->GetChunk()->GetRect().Normalized();
-        EXPECT_EQ(r.Height(), cell.cy);
-        EXPECT_GT(r.Width(), cell.cx);
+        const model::Point from = view->GetMapping().ClientToPanel(model::Point{drag.at.left, drag.at.top});
+        const model::Point to = view->GetMapping().ClientToPanel(model::Point{drag.at.right, drag.at.bottom});
+        if (drag.vertical) {
+            EXPECT_EQ(r.Width(), cell.cx);
+            // The ends snap to the grid.
+            EXPECT_NEAR(r.Height(), std::labs(to.y - from.y), view->GetGridStep().cy) << "the dragged length";
+        } else {
+            EXPECT_EQ(r.Height(), cell.cy);
+            EXPECT_GT(r.Width(), cell.cx);
+        }
         const model::Point middle =
             view->GetMapping().PanelToClient(model::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         view->DeselectOb(nullptr);
@@ -229,6 +246,23 @@ TEST_F(DrawnObjectsTest, ACharacterLineIsOneCellThickAndHitWhereItShows) {
         EXPECT_EQ(view->GetFirstSelectedOb(), line) << "the right click missed the line";
         if (menu) DestroyMenu(menu);
         view->DeselectOb(nullptr);
+        drawn[line->GetChunk()->GetNumber()] = {drag.name, drag.vertical};
+    }
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    std::map<DWORD, CObDataChunk*> reopened;
+    for (CObDataChunk* chunk : objects) reopened[chunk->GetNumber()] = chunk;
+    for (const auto& [number, drag] : drawn) {
+        const auto& [name, vertical] = drag;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(reopened.count(number)) << "the line is gone";
+        CObDataChunk* line = reopened[number];
+        EXPECT_EQ((line->GetRecord()->alignment & LINE_FLAG_VERTICAL) != 0, vertical) << "its saved direction";
+        const model::Rect r = line->GetRect().Normalized();
+        if (vertical) EXPECT_EQ(r.Width(), cell.cx);
+        else EXPECT_EQ(r.Height(), cell.cy);
     }
 }
 

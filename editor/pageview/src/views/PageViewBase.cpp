@@ -1,6 +1,7 @@
 #include "pageview/views/PageViewBase.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "model/project/GroupData.h"
 #include "model/chunks/ObDataChunk.h"
@@ -735,6 +736,10 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     drawn = SizeDrawnRect(drawn, rules);
     // A short side can snap to nothing; it gets the size a zero drag gets.
     if (snap) drawn = SizeDrawnRect(SnapRectToGrid(drawn, grid.cx, grid.cy), rules);
+    // A character line lies along the longer side of what was drawn, as its
+    // band showed, and its own rule keeps it one cell thick across.
+    if (auto* line = dynamic_cast<CLineData*>(object->GetChunk()); line && line->IsCharacterMode())
+        line->vertical = std::labs(drawn.Height()) > std::labs(drawn.Width()) ? 1 : 0;
     // The kind may still refuse the new object (a page limit, a cancelled sheet).
     object->GetChunk()->SetRectExact(drawn);
     object->UpdateFromData();
