@@ -34,7 +34,7 @@ function(pav_discover_tests name lock)
     WORKING_DIRECTORY ${PAV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ${ARGN} TIMEOUT 300 ${locked})
+    PROPERTIES TIMEOUT 300 ${ARGN} ${locked})
 endfunction()
 
 # A GoogleTest program. Every test case becomes its own CTest test, run with
@@ -69,5 +69,7 @@ function(pav_realinput_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_realinput pav_test_support GTest::gtest GTest::gmock)
   add_dependencies(${name} pav_screen_grab ${T_PROGRAMS})
-  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput)
+  # A day driven through the X server runs for minutes with the sanitizers
+  # on a machine that builds meanwhile.
+  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput TIMEOUT 900)
 endfunction()

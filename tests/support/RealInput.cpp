@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -50,7 +51,13 @@ void prepareChild(const std::map<std::string, std::string>& environment, const f
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
 }
 
-// Runs a command to its end and collects what it printed.
+// A helper that has not ended by then is stuck (xdotool's --sync waits for
+// ever on a window that never takes the focus or never moves); it is ended
+// and reads as failed, so that the test's own waits keep their limits.
+constexpr auto kHelperLimit = 30s;
+
+// Runs a command to its end, or ends it at the limit, and collects what it
+// printed.
 Output run(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
@@ -66,16 +73,37 @@ Output run(std::vector<std::string> command, const std::map<std::string, std::st
     }
     close(pipeFds[1]);
     Output output;
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return output;
+    }
+    const auto end = std::chrono::steady_clock::now() + kHelperLimit;
+    bool overdue = false;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left <= 0ms) {
+            overdue = true;
+            break;
+        }
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            overdue = ready == 0;
+            break;
+        }
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
+        if (got <= 0) break;
         output.text.append(buffer, static_cast<std::size_t>(got));
     }
     close(pipeFds[0]);
+    // The helper runs in a process group of its own, which goes with it.
+    if (overdue) ::kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.status = !overdue && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
 }
 

@@ -66,7 +66,9 @@ public:
     void put(const Bytes& bytes) {
         std::size_t done = 0;
         const bool paced = byteTime() > std::chrono::nanoseconds(0);
-        while (done < bytes.size()) {
+        // A link that stopped reading leaves the pseudo-terminal full: the
+        // panel gives up on the reply once it is told to stop.
+        while (done < bytes.size() && !stopping_) {
             // A paced line sends one byte at a time, each once it has
             // crossed; the bytes after the first follow on at once.
             if (paced) waitForLine(sendFree_, done > 0);

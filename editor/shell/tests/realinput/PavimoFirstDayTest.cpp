@@ -7,7 +7,10 @@
 // then the editor started on the saved project, which it opens without a
 // question and saves again. What the user would lose is read from the two
 // saves: every object's class and the head of its record (place, size,
-// colours, transparency, alignment, controller reference), byte for byte.
+// colours, transparency, alignment, controller reference), byte for byte;
+// then the reopened project downloaded to a simulated panel over UDP and
+// over the serial line, uploaded into a new project that comes back with the
+// same records, and its documentation printed to PDF and read back.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -28,6 +31,7 @@
 #include "model/touch/SwitchTouchCellData.h"
 
 #include "../EditorFixture.h"
+#include "FirstDayTransfer.h"
 #include "PavimoSession.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
@@ -729,6 +733,20 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         EXPECT_EQ(found, std::vector<std::string>{change.expected}) << change.object;
     }
     EXPECT_EQ(classes.count("CGroupData"), 1u) << "the group was not done again";
+
+    // The reopened project downloaded to the simulated panel over UDP and
+    // over the serial line, uploaded into a new project, whose page comes
+    // back as saved, and its documentation printed.
+    testsupport::TempFolder uploads;
+    firstday::TransferDay day;
+    firstday::runTransferDay(*app, reopened, uploads.path(), day);
+    if (HasFatalFailure()) return;
+    firstday::expectOneImageOverBothLinks(day);
+    firstday::expectUploadedAsSaved(firstday::pageRecords(*app, reopened), firstday::pageRecords(*app, day.uploaded));
+    // The field list names the addresses given to the numeric field, the
+    // bar graph and the message field, with the date between them.
+    firstday::expectPrinted(day.printed, uploads.path() / "Demo.mpr",
+                            {{"PLC", "HREG400012"}, {"DATE", ""}, {"PLC", "HREG400040"}, {"PLC", "HREG400042"}});
 }
 
 }  // namespace

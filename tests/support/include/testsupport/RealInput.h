@@ -24,6 +24,8 @@
 // program's environment (its private registry and folders), with DISPLAY set
 // and QT_QPA_PLATFORM=xcb; their working folder is the program folder.
 // Waits poll with a limit and report what they saw; no test measures time.
+// A helper run for one step (xdotool, the screen grab) that is still at work
+// after 30 s is ended and reads as failed, so no step waits past its limit.
 //
 // Register such tests with pav_realinput_test (cmake/PavTargets.cmake): they
 // get the CTest label "realinput" and run in the dev and release builds.
