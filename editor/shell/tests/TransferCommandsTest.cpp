@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "EditorFixture.h"
+#include "SimulatedCardPanel.h"
 #include "ProjectRecordOffsets.h"
 #include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
@@ -54,13 +55,12 @@ using simpanel::Bytes;
 
 constexpr UINT kDownload = 32794;
 constexpr UINT kUpload = 32795;
-// Bytes 1 to 7 of a card panel's image: the download's stamp.
-constexpr std::size_t kCardStampEnd = 8;
+using shelltest::kCardStampEnd;
 constexpr int kPasswordEdit = 1001;
 constexpr UINT kPickPanel = 33187;
 constexpr UINT kEraseProtocols = 33005;
 constexpr UINT kFirmwareRescue = 33102;
-constexpr BYTE kCardLocation = 6;
+using shelltest::kCardLocation;
 constexpr int kPanelList = 1003;
 
 bool Until(const std::function<bool()>& condition) {
@@ -69,30 +69,6 @@ bool Until(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
-}
-
-// A card panel of the project's firmware and display that may run its
-// protocol.
-Bytes PanelForProject(simpanel::SimPanel& panel, const sPROJECT& project) {
-    const BYTE* block = model::GetPanelModelBlock(project);
-    Bytes identification(65, 0);
-    identification[1] = block != nullptr ? block[6] : 0;
-    identification[2] = block != nullptr ? block[7] : 0;
-    identification[15] = 'p';
-    identification[16] = 128;  // a 2 MB card
-    identification[17] = 23;   // 512-byte packets
-    identification[18] = 64;
-    identification[31] = project.targetSetup.displayType;
-    panel.setIdentification(identification);
-    panel.setApplicationResource(Bytes(64, 0));
-    const BYTE protocol = reinterpret_cast<const BYTE*>(&project)[81];
-    Bytes map(35, 0);
-    map[2 + protocol / 8] = static_cast<BYTE>(1 << (protocol % 8));
-    unsigned sum = 0;
-    for (int i = 2; i <= 33; ++i) sum += map[i];
-    map[34] = static_cast<BYTE>(sum);
-    panel.setConfigurationBlock(19, 64, map);
-    return identification;
 }
 
 class TransferCommandsTest : public shelltest::EditorFixture {
@@ -185,7 +161,7 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(shelltest::enabledInMenu(frame(), kDownload));
-    const Bytes identification = PanelForProject(panel, *g_pProject);
+    const Bytes identification = shelltest::cardPanelFor(panel, *g_pProject);
 
     // The new project's controller talks over Ethernet: without a board in
     // the panel setup nothing is sent.
@@ -235,7 +211,7 @@ TEST_F(TransferCommandsTest, DownloadSendsTheCommittedProjectAndItsDriverToThePa
 TEST_F(TransferCommandsTest, TheFrameTakesNoInputWhileATransferRuns) {
     newProjectThroughWizard("Line");
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
-    PanelForProject(panel, *g_pProject);
+    shelltest::cardPanelFor(panel, *g_pProject);
     reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board
     for (const UINT id : {kDownload, kUpload}) {
         bool frameEnabled = true;
@@ -262,7 +238,7 @@ TEST_F(TransferCommandsTest, AnotherDisplayTypeIsShownInTheMemoryDialog) {
         ASSERT_NE(app->GetCurrentDoc(), nullptr);
         reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
         reinterpret_cast<BYTE*>(g_pProject)[projectrecord::kMemoryCode] = memoryCode;
-        Bytes identification = PanelForProject(panel, *g_pProject);
+        Bytes identification = shelltest::cardPanelFor(panel, *g_pProject);
         identification[31] = 99;
         panel.setIdentification(identification);
         std::string status, warning;
@@ -298,7 +274,7 @@ TEST_F(TransferCommandsTest, AnotherDisplayTypeIsShownInTheMemoryDialog) {
 TEST_F(TransferCommandsTest, DisabledUploadAnsweredNoProbesNothing) {
     newProjectThroughWizard("Line");
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
-    PanelForProject(panel, *g_pProject);
+    shelltest::cardPanelFor(panel, *g_pProject);
     g_pOptionsMgr->bDisableUpload = TRUE;
     boxes.clear();
     boxes.queueAnswer(IDNO);
@@ -619,25 +595,6 @@ protected:
         }
     }
 
-    // The image behind the card's prefix with the encoding time (bytes 4-10
-    // of the project information block) and the checksum trailer (from the
-    // end-of-data pointer) blanked: what two encodings of one project share.
-    static Bytes withoutStampAndChecksums(Bytes bytes) {
-        constexpr std::size_t kPrefix = 36, kEndOfData = 34;
-        if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
-        // The download's stamp in the card prefix.
-        for (std::size_t i = 1; i < kCardStampEnd; ++i) bytes[i] = 0;
-        BYTE* image = bytes.data() + kPrefix;
-        const std::size_t size = bytes.size() - kPrefix;
-        const std::size_t info = image[0] | image[1] << 8;
-        for (std::size_t i = info + 4; i < info + 11 && i < size; ++i) image[i] = 0;
-        const std::size_t page = image[kEndOfData];
-        const std::size_t trailer =
-            page == 0 ? size : (page - 1) * 0x8000 + (image[kEndOfData + 1] | image[kEndOfData + 2] << 8);
-        for (std::size_t i = trailer; i < size; ++i) image[i] = 0;
-        return bytes;
-    }
-
     // A new project with a picture of whole character cells, as the panel
     // keeps them, on a colour graphics model (the current display record,
     // which the caller gives back), downloaded with its panel font to a
@@ -675,7 +632,7 @@ protected:
         font.charSets = {0};
         WORD state = 0;
         EXPECT_TRUE(text::BuildPanelFontBitmap(*g_pProject, font, state));
-        identification = PanelForProject(panel, *g_pProject);
+        identification = shelltest::cardPanelFor(panel, *g_pProject);
         identification[33] = 2;  // enhanced graphics
         panel.setIdentification(identification);
         boxes.clear();
@@ -704,7 +661,7 @@ protected:
         field->SetSizeInCells({4, 1});
         field->UpdateRecord();
         page->AddObject(doc->GetServices(), field, false, true);
-        identification = PanelForProject(panel, *g_pProject);
+        identification = shelltest::cardPanelFor(panel, *g_pProject);
         EXPECT_EQ(runDownload(), "Transfer successfull");
         Bytes resource(64, 0);
         const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
@@ -849,7 +806,7 @@ TEST_F(UploadCommandTest, TheDownloadedProjectComesBackIntoTheOpenDocument) {
     // the panel holds, up to the encoding time and the checksums.
     const Bytes again = encodedForPanel(*doc, identification);
     ASSERT_EQ(again.size(), downloaded.size());
-    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
+    EXPECT_EQ(shelltest::withoutStamps(again), shelltest::withoutStamps(downloaded));
 }
 
 TEST_F(UploadCommandTest, AProtectedProjectAsksForThePasswordUntilItIsRightAndIsClosedAgain) {
@@ -934,7 +891,7 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     field->SetSizeInCells({4, 1});
     field->UpdateRecord();
     page->AddObject(doc->GetServices(), field, false, true);
-    const Bytes identification = PanelForProject(ethernetPanel, *g_pProject);
+    const Bytes identification = shelltest::cardPanelFor(ethernetPanel, *g_pProject);
     // The panel runs: the download asks to switch it to configuration mode.
     ethernetPanel.setMode(1);
     boxes.clear();
@@ -956,7 +913,7 @@ TEST_F(UploadCommandTest, TheRoundTripAlsoRunsOverEthernet) {
     EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
     const Bytes again = encodedForPanel(*doc, identification);
     ASSERT_EQ(again.size(), downloaded.size());
-    EXPECT_EQ(withoutStampAndChecksums(again), withoutStampAndChecksums(downloaded));
+    EXPECT_EQ(shelltest::withoutStamps(again), shelltest::withoutStamps(downloaded));
     EXPECT_TRUE(panel.requests().empty()) << "nothing went over the serial line";
 }
 
@@ -1012,7 +969,7 @@ TEST_F(TransferCommandsTest, PanelResourcesCopyTheCardIntoTheProject) {
     newProjectThroughWizard("Line");
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
-    Bytes identification = PanelForProject(panel, *g_pProject);
+    Bytes identification = shelltest::cardPanelFor(panel, *g_pProject);
     identification[16] = 131;  // a 16 MB card
     panel.setIdentification(identification);
     sPROJECT* project = doc->GetChunks()->GetProject();
@@ -1045,7 +1002,7 @@ TEST_F(TransferCommandsTest, PanelResourcesOfAnotherControllerFamilyAskBeforeSwi
     newProjectThroughWizard("Line");
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
-    Bytes identification = PanelForProject(panel, *g_pProject);
+    Bytes identification = shelltest::cardPanelFor(panel, *g_pProject);
     identification[16] = 131;  // a 16 MB card
     panel.setIdentification(identification);
     const BYTE protocol = reinterpret_cast<const BYTE*>(doc->GetChunks()->GetProject())[81];
@@ -1190,7 +1147,7 @@ protected:
         }
         // As Panel Setup leaves it after the model was chosen.
         doc->GetMirakWindow()->GetPanelDisplayData()->SetModelFileName("MK40.dat");
-        Bytes identification = PanelForProject(panel, *g_pProject);
+        Bytes identification = shelltest::cardPanelFor(panel, *g_pProject);
         identification[3] = 'H';
         panel.setIdentification(identification);
         Bytes listing = CardCodeFile(1, "BT72boot", "0100");
@@ -1401,28 +1358,8 @@ protected:
         TransferCommandsTest::SetUp();
     }
 
-    // A colour touch panel with pixel graphics, of the project's model; with
-    // the card file system (firmware type 'H') its card is empty and large.
     void colourTouchPanel(bool cardFileSystem) {
-        Bytes identification = PanelForProject(panel, *g_pProject);
-        const BYTE* block = model::GetPanelModelBlock(*g_pProject);
-        identification[5] = 3;
-        identification[33] = 2;
-        identification[34] = 0x02;
-        identification[38] = 1;
-        const WORD code = block != nullptr ? static_cast<WORD>(block[4] | block[5] << 8) : 0;
-        identification[60] = static_cast<BYTE>(code & 0xFF);
-        identification[61] = static_cast<BYTE>(code >> 8 & 0x0F);
-        if (cardFileSystem) identification[3] = 'H';
-        panel.setIdentification(identification);
-        Bytes card(30, 0);
-        card[13] = 1;
-        card[14] = 2;  // 65535 units of 512 bytes free
-        card[16] = 0xFF;
-        card[17] = 0xFF;
-        for (const int at : {18, 22, 26}) card[at] = 1;
-        panel.setCardProperties(card);
-        panel.setListing(137, Bytes{0});
+        shelltest::colourTouchCardPanelFor(panel, *g_pProject, cardFileSystem);
     }
 };
 

@@ -33,6 +33,7 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectData.h"
 #include "sPROJECT.h"
+#include "../SimulatedCardPanel.h"
 #include "simpanel/SimPanel.h"
 #include "testsupport/PrivateCups.h"
 #include "testsupport/RealInput.h"
@@ -43,54 +44,9 @@ namespace firstday {
 using namespace std::chrono_literals;
 using simpanel::Bytes;
 
-// Where a card panel keeps its project.
-constexpr std::uint8_t kCardLocation = 6;
-
-// A card panel of the project's firmware and display that may run the
-// project's protocol, with nothing on its card yet: the identification.
-inline BYTE protocolOf(const sPROJECT& project) { return reinterpret_cast<const BYTE*>(&project)[81]; }
-
-inline Bytes panelFor(simpanel::SimPanel& panel, const sPROJECT& project) {
-    const BYTE* block = model::GetPanelModelBlock(project);
-    Bytes identification(65, 0);
-    identification[1] = block != nullptr ? block[6] : 0;
-    identification[2] = block != nullptr ? block[7] : 0;
-    // A firmware type above 57 on a card panel: the card file system, without
-    // which the panel takes no project of a colour touch model.
-    identification[3] = 'H';
-    identification[15] = 'p';
-    identification[16] = 128;  // a 2 MB card
-    identification[17] = 23;   // 512-byte packets
-    identification[18] = 64;
-    identification[31] = project.targetSetup.displayType;
-    // A colour touch panel with pixel graphics, of the project's model.
-    identification[5] = 3;
-    identification[33] = 2;
-    identification[34] = 0x02;
-    identification[38] = 1;
-    const WORD model = block != nullptr ? static_cast<WORD>(block[4] | block[5] << 8) : 0;
-    identification[60] = static_cast<BYTE>(model & 0xFF);
-    identification[61] = static_cast<BYTE>(model >> 8 & 0x0F);
-    panel.setIdentification(identification);
-    // The card's file system: the card large and empty, its listing empty.
-    Bytes card(30, 0);
-    card[13] = 1;
-    card[14] = 2;  // 65535 units of 512 bytes free
-    card[16] = 0xFF;
-    card[17] = 0xFF;
-    for (const int at : {18, 22, 26}) card[at] = 1;
-    panel.setCardProperties(card);
-    panel.setListing(137, Bytes{0});
-    panel.setApplicationResource(Bytes(64, 0));
-    const BYTE protocol = reinterpret_cast<const BYTE*>(&project)[81];
-    Bytes map(35, 0);
-    map[2 + protocol / 8] = static_cast<BYTE>(1 << (protocol % 8));
-    unsigned sum = 0;
-    for (int i = 2; i <= 33; ++i) sum += map[i];
-    map[34] = static_cast<BYTE>(sum);
-    panel.setConfigurationBlock(19, 64, map);
-    return identification;
-}
+using shelltest::kCardLocation;
+using shelltest::protocolOf;
+using shelltest::withoutStamps;
 
 // After a download the panel's resource record says that its card holds a
 // project of that protocol, as a panel that took one answers.
@@ -98,24 +54,6 @@ inline void holdsProject(simpanel::SimPanel& panel, BYTE protocol) {
     Bytes resource(64, 0);
     resource[6] = resource[9] = resource[11] = resource[14] = protocol;
     panel.setApplicationResource(resource);
-}
-
-// The card image less the download's stamp (card prefix bytes 1 to 7), the
-// encoding time in the image's information block and the checksum trailer:
-// what two downloads of one project share.
-inline Bytes withoutStamps(Bytes bytes) {
-    constexpr std::size_t kPrefix = 36, kEndOfData = 34, kStampEnd = 8;
-    if (bytes.size() < kPrefix + kEndOfData + 3) return bytes;
-    for (std::size_t i = 1; i < kStampEnd; ++i) bytes[i] = 0;
-    BYTE* image = bytes.data() + kPrefix;
-    const std::size_t size = bytes.size() - kPrefix;
-    const std::size_t info = image[0] | image[1] << 8;
-    for (std::size_t i = info + 4; i < info + 11 && i < size; ++i) image[i] = 0;
-    const std::size_t page = image[kEndOfData];
-    const std::size_t trailer =
-        page == 0 ? size : (page - 1) * 0x8000 + (image[kEndOfData + 1] | image[kEndOfData + 2] << 8);
-    for (std::size_t i = trailer; i < size; ++i) image[i] = 0;
-    return bytes;
 }
 
 // A page object as a project file holds it: its class, the head of its
@@ -507,7 +445,8 @@ inline void runTransferDay(CPavimoApp& app, const std::filesystem::path& saved,
     ASSERT_TRUE(panel.startSerial());
     app.OpenDocumentFile(saved.string().c_str());
     ASSERT_NE(app.GetCurrentDoc(), nullptr) << saved << " does not open here";
-    panelFor(panel, *g_pProject);
+    // A card panel with the card file system, with nothing on its card yet.
+    shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
     const BYTE protocol = protocolOf(*g_pProject);
     app.GetCurrentDoc()->OnCloseDocument();
     // Up before the editor starts, which finds this server and its printer.
