@@ -16,6 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+// Before the fixture: its Qt headers define "slots".
+#include "model/touch/PushTouchCellData.h"
 #include "EditorFixture.h"
 #include "SimulatedCardPanel.h"
 #include "ProjectRecordOffsets.h"
@@ -1423,4 +1425,149 @@ TEST_F(TrueTypeDownloadTest, AReopenedProjectWithATrueTypeTextGoesToThePanelAsTh
         EXPECT_EQ(panel.bank(2, kCardLocation, 32768).empty(), !target.cardFileSystem);
         doc->OnCloseDocument();
     }
+}
+
+// What of a field's controller record the panel image does not carry, and
+// what the upload puts there instead.
+struct NotCarried {
+    std::size_t from;
+    std::size_t size;
+};
+constexpr NotCarried kFieldBytesNotCarried[] = {
+    // Scaling travels only when it is on; a field without it comes back
+    // with the identity scaling 1, 1, 0 (the plug-in's defaults for a new
+    // field too).
+    {offsetof(tagFIELDREC, display) + offsetof(sDISPFORMAT, numerator), 8},
+    // The image's node byte is the controller setup's, not the field's:
+    // the plug-in gives 255 for an address that comes with its data form.
+    {offsetof(tagFIELDREC, address), 1},
+};
+
+// A numeric field and a date field go to the panel and come back with
+// every byte of their controller records that the image carries.
+TEST_F(UploadCommandTest, TheFieldRecordsComeBackButForWhatTheImageDoesNotCarry) {
+    newProjectThroughWizard("Records");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    placeReadAndWriteAreas();
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* numeric = new CNumericField();
+    numeric->Init();
+    giveHoldingRegister(*numeric);
+    numeric->SetPositionInCells({1, 1});
+    numeric->SetSizeInCells({6, 1});
+    sDISPFORMAT& display = numeric->GetFieldRecord()->display;
+    display.flags |= kDispFixedPoint;
+    display.decimals = 2;
+    display.minimum = 5;
+    display.maximum = 5000;
+    numeric->UpdateRecord();
+    page->AddObject(doc->GetServices(), numeric, false, true);
+    auto* date = new CDateField();
+    date->Init();
+    date->SetPositionInCells({1, 3});
+    date->SetSizeInCells({8, 1});
+    date->UpdateRecord();
+    page->AddObject(doc->GetServices(), date, false, true);
+    const auto records = [](CPageData* on) {
+        std::vector<std::pair<std::string, Bytes>> read;
+        for (CObDataChunk* chunk : on->GetList(model::PageList::Fields)) {
+            const auto* field = dynamic_cast<CFieldRec*>(chunk);
+            const auto* bytes = reinterpret_cast<const BYTE*>(field ? field->GetFieldRecord() : nullptr);
+            if (bytes != nullptr)
+                read.emplace_back(chunk->GetRuntimeClass()->m_lpszClassName, Bytes(bytes, bytes + sizeof(tagFIELDREC)));
+        }
+        return read;
+    };
+    const auto saved = records(page);
+    ASSERT_EQ(saved.size(), 2u);
+    identification = shelltest::cardPanelFor(panel, *g_pProject);
+    ASSERT_EQ(runDownload(), "Transfer successfull");
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    panel.setApplicationResource(resource);
+    doc = emptyProject();
+    ASSERT_NE(doc, nullptr);
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    ASSERT_EQ(runUpload(), "Transfer successfull");
+
+    const auto uploaded = records(doc->GetPageVector()->FindPage(1));
+    ASSERT_EQ(uploaded.size(), saved.size());
+    const auto notCarried = [](std::size_t at) {
+        for (const NotCarried& range : kFieldBytesNotCarried)
+            if (at >= range.from && at < range.from + range.size) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(uploaded[i].first, saved[i].first) << "field " << i;
+        for (std::size_t at = 0; at < sizeof(tagFIELDREC); ++at) {
+            if (notCarried(at)) continue;
+            EXPECT_EQ(uploaded[i].second[at], saved[i].second[at]) << saved[i].first << " record byte " << at;
+        }
+    }
+}
+
+// A push button's controller record comes back from the panel as its data
+// form and address only: the image keeps no more of a touch object's field
+// record than the conversion of its address, so the rest comes back as a
+// new record holds it (zero).
+TEST_F(TrueTypeDownloadTest, APushButtonsAddressComesBackFromThePanel) {
+    newProjectThroughWizard("Button");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* button = new CPushTouchCellData;
+    button->SetDefaults();
+    button->SetRect({96, 0, 144, 32});
+    uPLCADR& address = button->GetReference().GetFieldRecord()->address;
+    address.common.node = 1;
+    address.common.format = 4;
+    address.common.area = 3;
+    address.common.offset = 40001;
+    ASSERT_TRUE(page->AddObject(doc->GetChunks(), button, false, false));
+    page->RebuildDrawList();
+    const uPLCADR saved = address;
+    colourTouchPanel(true);
+    ASSERT_EQ(runDownload(), "Transfer successfull");
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    panel.setApplicationResource(resource);
+    newProjectThroughWizard("Other");
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    std::string status;
+    passEthernetProbe();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });  // the panel model offered
+    command(kUpload);
+    ASSERT_EQ(status, "Transfer successfull");
+
+    CObDataChunkVector objects;
+    app->GetCurrentDoc()->GetPageVector()->FindPage(1)->CollectObjects(objects);
+    CPushTouchCellData* back = nullptr;
+    for (CObDataChunk* chunk : objects)
+        if (auto* found = dynamic_cast<CPushTouchCellData*>(chunk)) back = found;
+    ASSERT_NE(back, nullptr) << "the push button did not come back";
+    const uPLCADR& uploaded = back->GetReference().GetFieldRecord()->address;
+    const struct {
+        const char* member;
+        DWORD saved, uploaded;
+    } kAddress[] = {
+        {"data format", saved.common.format, uploaded.common.format},
+        {"area", saved.common.area, uploaded.common.area},
+        {"offset", saved.common.offset, uploaded.common.offset},
+        {"bit", saved.common.bit, uploaded.common.bit},
+        // As for a field, the controller setup's node stands for the
+        // field's own node byte.
+        {"node byte", 255, uploaded.common.node},
+    };
+    for (const auto& member : kAddress) EXPECT_EQ(member.uploaded, member.saved) << member.member;
 }

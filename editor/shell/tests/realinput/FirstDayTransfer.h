@@ -519,18 +519,33 @@ struct NotYetBack {
     bool whole = false;
 };
 inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
-    // The controller field records (node byte, height, display format and,
-    // in a date field, the address it does not use) come back from the
-    // panel image otherwise.
+    // The controller field records come back as far as the panel image
+    // carries them. A touch object's field record travels as the
+    // conversion of its address alone (data form and address): the rest of
+    // the record (place, size, display format, limits, scaling) comes back
+    // zero. A field's record travels whole but for its height (a numeric
+    // field's display form carries its width and decimals; it comes back
+    // one line high, where the editor keeps the drawn TrueType height in
+    // character cells of the field's text size, 0 when the field is lower
+    // than one cell), its scaling when scaling is off (back as 1, 1, 0)
+    // and, in a date field, the limits and address of a date not read
+    // from the controller (the date's record holds its size alone). In
+    // every one the address's node byte comes back 255: the image holds
+    // the controller setup's node, not the field's byte, and the plug-in
+    // gives 255 for an address that comes with its data form.
     constexpr NotYetBack kFieldRecords{true, false};
     static const std::map<std::string, NotYetBack> classes{
         {"CPushTouchCellData", kFieldRecords}, {"CSwitchTouchCellData", kFieldRecords},
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
-        // The trend window's archived form comes back shorter.
+        // The trend window's archived form comes back shorter (its field
+        // records as above; the rest is not yet found).
         {"CTrendWndData", kFieldRecords},
-        // A picture's "no colour" (-1) comes back as "none" (0).
+        // A picture's "no colour" (-1) comes back as "none" (0): the
+        // image's object binding block writes no colour for -1, nor for a
+        // colour whose three bytes are 0, so the upload cannot tell them
+        // apart.
         {"CBitmapData", NotYetBack{false, false}},
     };
     return classes;
