@@ -1,8 +1,10 @@
 #include "InternalVariables.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "ProjectFields.h"
+#include "sINTVARBLOCK.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -11,7 +13,8 @@ namespace {
 constexpr DWORD kDirectorySize = 70;
 constexpr std::size_t kVariableList = 66;
 constexpr std::size_t kFirstNode = 8;
-constexpr DWORD kNodeSize = 10;
+// The nodes are those the editor keeps and the disk project holds.
+constexpr DWORD kNodeSize = sizeof(sINTVARNODE);
 
 const BYTE* listHead(const sPROJECT& project) {
     const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize).data();
@@ -29,11 +32,11 @@ void walk(const sPROJECT& project, Visit visit) {
     for (DWORD index = 0; node && index < 0xFFFF; ++index) {
         const BYTE* bytes = win32::resolve(node, kNodeSize).data();
         if (!bytes) return;
-        const auto text = win32::resolve(readField<VADDR>(bytes, 4));
+        const auto text = win32::resolve(readField<VADDR>(bytes, offsetof(sINTVARNODE, name)));
         const auto* chars = reinterpret_cast<const char*>(text.data());
         const std::string name = text.empty() ? std::string() : std::string(chars, strnlen(chars, text.size()));
-        if (visit(static_cast<WORD>(index), name, readField<WORD>(bytes, 8))) return;
-        node = readField<VADDR>(bytes, 0);
+        if (visit(static_cast<WORD>(index), name, readField<WORD>(bytes, offsetof(sINTVARNODE, useCount)))) return;
+        node = readField<VADDR>(bytes, offsetof(sINTVARNODE, next));
     }
 }
 

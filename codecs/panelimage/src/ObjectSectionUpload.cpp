@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "SettingDecoders.h"
 #include "TouchRecordsV3.h"
 #include "TouchReferences.h"
+#include "sINTVARBLOCK.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -27,7 +29,7 @@ constexpr DWORD kObjectDirectorySize = 70;
 constexpr DWORD kListHeadSize = 10;
 constexpr DWORD kFontEntrySize = 50;
 constexpr DWORD kCurveSize = recordlayout::trendwindow::kCurveObjectSize;
-constexpr DWORD kVariableHeadSize = 12, kVariableNodeSize = 10;
+constexpr DWORD kVariableHeadSize = sizeof(sINTVARBLOCK), kVariableNodeSize = sizeof(sINTVARNODE);
 constexpr SHORT kPageMarker = 100;
 constexpr DWORD kLogFontSize = 60;
 
@@ -1322,16 +1324,16 @@ VADDR UploadInternalVariableList(const ImageView& image, DWORD list) {
         values = name + 1 + static_cast<DWORD>(text.size());
     }
     if (names.empty()) values = list + 8 + 2 * DWORD{count};
-    BYTE* link = headBytes.data() + 8;
+    BYTE* link = headBytes.data() + offsetof(sINTVARBLOCK, first);
     for (std::size_t j = 0; j < names.size(); ++j) {
         const VADDR node = AllocateForProject(kVariableNodeSize);
         const auto nodeBytes = win32::resolve(node, kVariableNodeSize);
         if (nodeBytes.empty()) break;
-        writeField<VADDR>(nodeBytes.data(), 4, projectText(names[j]));
-        writeField<WORD>(nodeBytes.data(), 8, image.u16(values + 2 * static_cast<DWORD>(j)));
+        writeField<VADDR>(nodeBytes.data(), offsetof(sINTVARNODE, name), projectText(names[j]));
+        writeField<LONG>(nodeBytes.data(), offsetof(sINTVARNODE, useCount), image.u16(values + 2 * static_cast<DWORD>(j)));
         writeField<VADDR>(link, 0, node);
-        writeField<DWORD>(headBytes.data(), 4, static_cast<DWORD>(j + 1));
-        link = nodeBytes.data();
+        writeField<DWORD>(headBytes.data(), offsetof(sINTVARBLOCK, count), static_cast<DWORD>(j + 1));
+        link = nodeBytes.data() + offsetof(sINTVARNODE, next);
     }
     return head;
 }

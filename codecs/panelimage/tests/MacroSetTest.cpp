@@ -408,10 +408,11 @@ TEST_F(MacroSetTest, InternalVariableOfAPanelVariableCommandIsNamedByItsNumber) 
     const VADDR head = fixture.project.keep(12);
     BYTE* link = win32::resolve(head, 12).data() + 8;
     for (const char* name : {"Speed", "Level"}) {
-        const VADDR node = fixture.project.keep(10);
-        writeField<VADDR>(win32::resolve(node, 10).data(), 4, keepText(name));
+        // Nodes as the editor keeps them: name, value, next.
+        const VADDR node = fixture.project.keep(12);
+        writeField<VADDR>(win32::resolve(node, 12).data(), 0, keepText(name));
         writeField<VADDR>(link, 0, node);
-        link = win32::resolve(node, 10).data();
+        link = win32::resolve(node, 12).data() + 8;
     }
     BYTE* d = win32::resolve(directory, 70).data();
     d[6] = 4;

@@ -62,15 +62,16 @@ public:
     void variables(const std::vector<std::pair<std::string, WORD>>& list) {
         const VADDR head = root_.keep(12);
         writeField<VADDR>(directory(), 66, head);
+        // Nodes as the editor keeps them: name, value, next.
         BYTE* link = bytes(head) + 8;
         for (const auto& [name, value] : list) {
-            const VADDR node = root_.keep(10);
+            const VADDR node = root_.keep(12);
             const VADDR text = root_.keep(name.size() + 1);
             std::memcpy(bytes(text), name.c_str(), name.size() + 1);
-            writeField<VADDR>(bytes(node), 4, text);
-            writeField<WORD>(bytes(node), 8, value);
+            writeField<VADDR>(bytes(node), 0, text);
+            writeField<LONG>(bytes(node), 4, value);
             writeField<VADDR>(link, 0, node);
-            link = bytes(node);
+            link = bytes(node) + 8;
         }
     }
 

@@ -276,13 +276,14 @@ TEST_F(PageTableTest, APanelVariableCarriesItsNameOrItsIndexInTheExtension) {
     std::memcpy(named.data() + 104, &name, 4);
     const WORD count = 3;
     std::memcpy(named.data() + 108, &count, 2);
-    // The internal variable list: "Other", then "Speed".
-    const VADDR speedNode = fixture.project.keep(10), otherNode = fixture.project.keep(10);
+    // The internal variable list: "Other", then "Speed" (nodes of name,
+    // value and next).
+    const VADDR speedNode = fixture.project.keep(12), otherNode = fixture.project.keep(12);
     const VADDR other = fixture.project.keep(6);
     std::memcpy(win32::resolve(other, 6).data(), "Other", 6);
-    std::memcpy(win32::resolve(otherNode, 10).data(), &speedNode, 4);
-    std::memcpy(win32::resolve(otherNode, 10).data() + 4, &other, 4);
-    std::memcpy(win32::resolve(speedNode, 10).data() + 4, &name, 4);
+    std::memcpy(win32::resolve(otherNode, 12).data() + 8, &speedNode, 4);
+    std::memcpy(win32::resolve(otherNode, 12).data(), &other, 4);
+    std::memcpy(win32::resolve(speedNode, 12).data(), &name, 4);
     const VADDR list = fixture.project.keep(12), directory = fixture.project.keep(70);
     std::memcpy(win32::resolve(list, 12).data() + 8, &otherNode, 4);
     std::memcpy(win32::resolve(directory, 70).data() + 66, &list, 4);

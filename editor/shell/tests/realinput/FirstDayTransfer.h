@@ -539,8 +539,9 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
-        // The trend window's archived form comes back shorter (its field
-        // records as above; the rest is not yet found).
+        // The trend window's archived form comes back shorter: besides its
+        // field records as above, the panel variable names of the window
+        // and of its curve ("TW1.XMin" and the like) come back empty.
         {"CTrendWndData", kFieldRecords},
         // A picture's "no colour" (-1) comes back as "none" (0): the
         // image's object binding block writes no colour for -1, nor for a
