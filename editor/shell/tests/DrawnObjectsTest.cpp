@@ -1,12 +1,15 @@
 // Every kind of object a user draws on a colour touch panel, saved, closed
 // and opened again: each object's record comes back byte for byte, since a
-// byte that changes is something the user set and loses.
+// byte that changes is something the user set and loses. Character lines
+// drawn every way on a character panel too.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EditorFixture.h"
@@ -348,6 +351,78 @@ TEST_F(DrawnObjectsTest, ATextGivenATrueTypeFontComesBackFromTheSavedProject) {
         if (saved.record[at] != reopened.record[at])
             ADD_FAILURE() << Hex(saved.record, at) << " became " << static_cast<int>(reopened.record[at]);
     EXPECT_EQ(reopened.texts, saved.texts);
+}
+
+}  // namespace
+
+namespace {
+
+// A character panel of the program folder as it ships (4 rows of 40
+// characters).
+class CharacterPanelDrawingTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard("Cells");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+    }
+    CPavimoDoc* doc = nullptr;
+};
+
+// A character line covers the cells it was dragged over, whichever way it
+// was drawn: one drawn leftwards or upwards is not cut to its minimum at
+// the cell where the drag began, and save and reopen keep it there.
+TEST_F(CharacterPanelDrawingTest, ACharacterLineCoversTheCellsDraggedOverInEveryDirection) {
+    CPageView* view = shelltest::pageViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->IsGraphicPanel());
+    const model::Size cell = view->GetCellSize();
+    const struct {
+        const char* name;
+        POINT from, to;       // the cell corners the drag begins and ends at
+        model::Rect covered;  // cells, from the left and top one to past the right and bottom one
+    } drags[] = {
+        {"rightwards", {2, 0}, {20, 0}, {2, 0, 20, 1}},
+        {"leftwards", {30, 1}, {4, 1}, {4, 1, 30, 2}},
+        {"downwards", {34, 0}, {34, 3}, {34, 0, 35, 3}},
+        {"upwards", {37, 3}, {37, 0}, {37, 0, 38, 3}},
+    };
+    // Just inside a cell's top left corner, in client pixels.
+    auto client = [&](POINT at) {
+        return view->GetMapping().PanelToClient(model::Point{at.x * cell.cx + 1, at.y * cell.cy + 1});
+    };
+    std::vector<model::Rect> drawn;
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        const model::Point from = client(drag.from), to = client(drag.to);
+        shelltest::dragWithTool(view, 33027, from.x, from.y, to.x, to.y);
+        win32::DialogPilot::settle();
+        CPavOb* line = view->GetFirstSelectedOb();
+        ASSERT_TRUE(line != nullptr && line->GetKind() == 33027) << "no character line drawn";
+        const model::Rect r = line->GetChunk()->GetRect().Normalized();
+        const model::Rect cells{r.left / cell.cx, r.top / cell.cy, (r.right + cell.cx - 1) / cell.cx,
+                                (r.bottom + cell.cy - 1) / cell.cy};
+        EXPECT_EQ(cells, drag.covered) << "the line lies at " << r.left << "," << r.top << "," << r.right << ","
+                                       << r.bottom;
+        drawn.push_back(r);
+        view->DeselectOb(nullptr);
+    }
+    // A character page keeps no object numbers: the lines are found by place.
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    std::vector<model::Rect> reopened;
+    for (CObDataChunk* chunk : objects)
+        if (dynamic_cast<CCharLineData*>(chunk) != nullptr) reopened.push_back(chunk->GetRect().Normalized());
+    auto byPlace = [](const model::Rect& a, const model::Rect& b) {
+        return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
+    };
+    std::sort(drawn.begin(), drawn.end(), byPlace);
+    std::sort(reopened.begin(), reopened.end(), byPlace);
+    EXPECT_EQ(reopened, drawn) << "the lines moved through save and reopen";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pageview/commands/ObjectInsertion.h"
 
+#include <cstdlib>
+
 #include "afx/CString.h"
 #include "model/text/StaticText.h"
 #include "pageview/objects/LayerData.h"
@@ -99,8 +101,13 @@ model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules) {
         else if (rect.Width() == 0) rect.right = rect.left + rules.step.cx;
         return rect;
     }
-    if (rect.Width() < rules.cell.cx) rect.right = rect.left + rules.minimum.cx;
-    if (rect.Height() < rules.cell.cy) rect.bottom = rect.top + rules.minimum.cy;
+    // A line keeps the direction it was drawn in (its rectangle is not
+    // normalised): its sides are measured as lengths, and a short one grows
+    // the way it was drawn.
+    if (std::labs(rect.Width()) < rules.cell.cx)
+        rect.right = rect.Width() < 0 ? rect.left - rules.minimum.cx : rect.left + rules.minimum.cx;
+    if (std::labs(rect.Height()) < rules.cell.cy)
+        rect.bottom = rect.Height() < 0 ? rect.top - rules.minimum.cy : rect.top + rules.minimum.cy;
     return rect;
 }
 

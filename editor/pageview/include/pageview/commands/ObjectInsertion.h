@@ -29,7 +29,7 @@ struct DrawnSizeRules {
 };
 // On graphic panels (lines excepted) a zero height becomes one step, else a
 // zero width does; on character panels a side shorter than a cell becomes
-// the object's minimum.
+// the object's minimum, in the direction it was drawn.
 model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules);
 // The object drawn with a tool, placed at the rectangle after the fit and
 // placement checks; a refused object's chunk is deleted.
