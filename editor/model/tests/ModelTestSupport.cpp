@@ -88,7 +88,7 @@ DWORD FakeDocument::FindOrAddTrueTypeFont(const CTTFData& font) {
     return static_cast<DWORD>(it - fonts.begin()) + 1;
 }
 
-CObDataChunk* FakeDocument::CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR*) {
+CObDataChunk* FakeDocument::CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE>) {
     if (type == OBTYPE_GROUP) return new TestGroup(subKind);
     if (type == 99) return nullptr;  // a type without a class
     return new TestObject(type, 0);

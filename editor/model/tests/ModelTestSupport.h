@@ -144,7 +144,7 @@ public:
     DWORD FindOrAddTrueTypeFont(const CTTFData& font) override;
     void RegisterObjectBitmaps(CObDataChunk& object) override { registered.push_back(&object); }
     void ReleaseObjectBitmaps(CObDataChunk& object) override { released.push_back(&object); }
-    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override;
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) override;
     void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) override { ++nodeFixes; }
     sPROJECT* GetProject() override { return project; }
     CTagVector* GetTagVector() override { return tags; }

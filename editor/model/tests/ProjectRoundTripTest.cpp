@@ -27,7 +27,7 @@ namespace {
 // Creates the model's own classes for their record types.
 class FactoryDocument : public FakeDocument {
 public:
-    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override {
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) override {
         if (type == OBTYPE_BITMAP) return new CBitmapData();
         if (type == OBTYPE_GROUP) return new CGroupData();
         if (type == 10 && subKind == 2) return new CCharShapeData();

@@ -39,7 +39,7 @@ public:
 // Makes the shape classes for their records.
 class ShapeDocument : public FakeDocument {
 public:
-    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override {
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) override {
         if (type == SVG_SHAPE_KIND && subKind == SHAPE_TYPE_OVAL) return new COvalData();
         if (type == SVG_SHAPE_KIND && subKind == SHAPE_TYPE_LINE) return new CLineData();
         if (type == SVG_SHAPE_KIND) return new CRectData();

@@ -39,7 +39,7 @@ public:
 // editor's does.
 class TouchDocument : public FakeDocument {
 public:
-    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override {
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) override {
         if (type <= model::kLastTouchKind) return model::CreateTouchObjectOfKind(type);
         return FakeDocument::CreateObjectChunk(type, subKind, record);
     }

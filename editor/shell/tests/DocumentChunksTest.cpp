@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +234,42 @@ TEST_F(DocumentChunksTest, GraphicPanelProjectKeepsEveryObjectThroughSaveAndOpen
 TEST_F(DocumentChunksTest, CharacterPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(false); }
 
 TEST_F(DocumentChunksTest, GraphicPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(true); }
+
+// An object made from a record takes the record when it is whole; a record
+// cut short is refused rather than read past its end (each record lies in a
+// block of its own length, so a read past it is seen).
+TEST_F(DocumentChunksTest, AnObjectIsMadeFromAWholeRecordOnlyAndAShortOneIsRefused) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks& chunks = *doc->GetChunks();
+    auto* field = static_cast<CFieldRec*>(CreateFieldForRecord(2, 0));
+    field->Init();
+    std::unique_ptr<CObDataChunk> kinds[] = {std::unique_ptr<CObDataChunk>(new CCharRectData()),
+                                             std::unique_ptr<CObDataChunk>(new CPushTouchCellData()),
+                                             std::unique_ptr<CObDataChunk>(field)};
+    for (const auto& kind : kinds) {
+        const BYTE type = kind->GetRecord()->type;
+        SCOPED_TRACE("type " + std::to_string(type));
+        kind->SetRectExact({8, 16, 56, 32});
+        kind->GetRecord()->objectNumber = 7;
+        const std::size_t size = kind->GetRecordSize();
+        ASSERT_GT(size, sizeof(sOBHDR));
+        std::vector<BYTE> whole(size);
+        std::memcpy(whole.data(), kind->GetRecord(), sizeof(sOBHDR));
+        std::unique_ptr<CObDataChunk> made(chunks.CreateObjectChunk(type, kind->GetRecord()->subKind, whole));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetRecord()->type, type);
+        EXPECT_EQ(made->GetNumber(), 7u) << "the record was not taken";
+        for (const std::size_t shortBy : {std::size_t{1}, size - sizeof(sOBHDR) + 1, size - 8}) {
+            const std::vector<BYTE> cut(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(shortBy));
+            EXPECT_EQ(chunks.CreateObjectChunk(type, kind->GetRecord()->subKind, cut), nullptr)
+                << cut.size() << " of " << size << " bytes";
+        }
+        std::unique_ptr<CObDataChunk> fresh(chunks.CreateObjectChunk(type, kind->GetRecord()->subKind, {}));
+        ASSERT_NE(fresh, nullptr) << "without a record a new object";
+        EXPECT_NE(fresh->GetNumber(), 7u);
+    }
+}
 
 // The project's firmware version against its panel model file.
 class FirmwareOnBuildTest : public DocumentChunksTest {

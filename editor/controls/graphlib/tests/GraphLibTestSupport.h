@@ -24,7 +24,7 @@ public:
     DWORD FindOrAddTrueTypeFont(const CTTFData&) override { return 0; }
     void RegisterObjectBitmaps(CObDataChunk&) override {}
     void ReleaseObjectBitmaps(CObDataChunk&) override {}
-    CObDataChunk* CreateObjectChunk(BYTE, BYTE, const sOBHDR*) override { return nullptr; }
+    CObDataChunk* CreateObjectChunk(BYTE, BYTE, std::span<const BYTE>) override { return nullptr; }
     sPROJECT* GetProject() override { return nullptr; }
     int ValidatePlcAddress(sPROJECT*, BYTE*, int, int, BYTE) override { return 0; }
     void FixReferenceNode(BYTE (&)[OBHDR_FIELDREF_SIZE]) override {}

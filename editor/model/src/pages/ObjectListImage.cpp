@@ -64,7 +64,7 @@ int CObDataChunkVector::LoadFromImageList(const sOBLISTREC& list, const sPROJECT
         if (record.empty() || !document) continue;
         const auto* head = reinterpret_cast<const sOBHDR*>(record.data());
         if (head->type == OBTYPE_TOUCH_GROUP_RECORD) continue;
-        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, nullptr);
+        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, {});
         if (!object) continue;
         object->LoadObjectRecord(record, project, pageNumber);
         JoinInLevelOrder(*this, object);
@@ -82,7 +82,7 @@ int CObDataChunkVector::CreateTextObjectsFromRecords(const sOBLISTREC& list, con
         if (record.empty()) continue;
         const auto* head = reinterpret_cast<const sOBHDR*>(record.data());
         if (!IsTrueTypeTextType(head->type)) continue;
-        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, nullptr);
+        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, {});
         if (!object) continue;
         object->LoadObjectRecord(record, project, pageNumber);
         push_back(object);

@@ -345,11 +345,18 @@ void CDocumentChunks::ReleaseObjectBitmaps(CObDataChunk& object) {
     if (dynamic_cast<CBitmapData*>(&object)) chunks.bitmaps.RemoveByNumber(object.GetNumber());
 }
 
-CObDataChunk* CDocumentChunks::CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) {
+CObDataChunk* CDocumentChunks::CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) {
     CObDataChunk* object = IsTouchObjectType(type) ? model::CreateTouchObjectOfKind(type)
                                                    : CreateImageObject(type, subKind, nullptr);
-    if (object && record)
-        object->LoadObjectRecord({reinterpret_cast<const BYTE*>(record), object->GetRecordSize()}, project_, 0);
+    if (!object || record.empty()) return object;
+    // A record cut short would be read past its end: refused, as a type
+    // without a class is.
+    const std::size_t size = object->GetRecordSize();
+    if (record.size() < size) {
+        delete object;
+        return nullptr;
+    }
+    object->LoadObjectRecord(record.first(size), project_, 0);
     return object;
 }
 

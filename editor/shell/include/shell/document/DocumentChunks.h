@@ -66,7 +66,7 @@ public:
     DWORD FindOrAddTrueTypeFont(const CTTFData& font) override;
     void RegisterObjectBitmaps(CObDataChunk& object) override;
     void ReleaseObjectBitmaps(CObDataChunk& object) override;
-    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override;
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) override;
     sPROJECT* GetProject() override { return project_; }
     int ValidatePlcAddress(sPROJECT* project, BYTE* address, int mode, int value, BYTE networkFlag) override;
     void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) override {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "sOBHDR.h"
@@ -40,8 +41,9 @@ public:
     virtual void ReleaseObjectBitmaps(CObDataChunk& object) = 0;
 
     // A new page object of the class that type and subKind name, loaded
-    // from the record when one is given; null for a type without a class.
-    virtual CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) = 0;
+    // from the record when one is given (not empty); null for a type without
+    // a class, and for a record shorter than the object's own.
+    virtual CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, std::span<const BYTE> record) = 0;
 
     // The root record of the document's project image; null without one.
     virtual sPROJECT* GetProject() = 0;
