@@ -18,8 +18,13 @@
 
 // Before the fixture: its Qt headers define "slots".
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "model/touch/TrendWndData.h"
+#include "model/touch/InternalVarList.h"
 #include "EditorFixture.h"
 #include "SimulatedCardPanel.h"
+#include "TrendWindowNotCarried.h"
 #include "ProjectRecordOffsets.h"
 #include "NetworkFolder.h"
 #include "loader/LoaderLock.h"
@@ -1570,4 +1575,89 @@ TEST_F(TrueTypeDownloadTest, APushButtonsAddressComesBackFromThePanel) {
         {"node byte", 255, uploaded.common.node},
     };
     for (const auto& member : kAddress) EXPECT_EQ(member.uploaded, member.saved) << member.member;
+}
+
+// A trend window that names its panel variables (the X range and cursor,
+// each curve's Y range and cursor) goes to the panel from the saved and
+// reopened project and comes back with them: the image numbers them by
+// their place in the project's list of panel variables and carries that
+// list, and the uploaded project counts their uses again. The rest of the
+// window comes back byte for byte, but for what the image does not carry.
+TEST_F(TrueTypeDownloadTest, ATrendWindowComesBackWithItsPanelVariables) {
+    newProjectThroughWizard("Trend");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    auto* buffer = new CTrendBufferData;
+    buffer->SetId(1);
+    buffer->SetName("Level");
+    doc->GetChunks()->trendBuffers.Append(buffer);
+    auto* drawn = new CTrendWndData;
+    drawn->SetDefaults();
+    drawn->SetRectExact({96, 32, 336, 192});
+    drawn->AssignWindowVariableNames(page);
+    auto curve = std::make_unique<CTrendCurveData>();
+    curve->SetBuffer(1, "Level");
+    drawn->AssignCurveVariableNames(*curve);
+    drawn->AddCurve(std::move(curve));
+    ASSERT_TRUE(page->AddObject(doc->GetChunks(), drawn, false, false));
+    page->RebuildDrawList();
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    const auto windowOn = [](CPavimoDoc& in) -> CTrendWndData* {
+        CObDataChunkVector objects;
+        in.GetPageVector()->FindPage(1)->CollectObjects(objects);
+        for (CObDataChunk* chunk : objects)
+            if (auto* found = dynamic_cast<CTrendWndData*>(chunk)) {
+                found->GetRecord()->link = 0;  // every save assigns it anew
+                return found;
+            }
+        return nullptr;
+    };
+    const auto namesOf = [](const CTrendWndData& window) {
+        std::vector<std::string> names{window.GetXMinName(), window.GetXMaxName(), window.GetXCurName()};
+        for (int i = 0; i < window.GetCurveCount(); ++i)
+            for (const std::string& name :
+                 {window.GetCurve(i)->GetYMinName(), window.GetCurve(i)->GetYMaxName(), window.GetCurve(i)->GetYCurName()})
+                names.push_back(name);
+        return names;
+    };
+    CTrendWndData* saved = windowOn(*doc);
+    ASSERT_NE(saved, nullptr) << "the reopened project lost its trend window";
+    const std::vector<std::string> names = namesOf(*saved);
+    ASSERT_EQ(names, (std::vector<std::string>{"TW1.XMin", "TW1.XMax", "TW1.XCur", "TW1.C1.YMin", "TW1.C1.YMax",
+                                               "TW1.C1.YCur"}));
+    const Bytes archived = shelltest::ArchivedAsTheImageCarriesIt(*saved);
+    colourTouchPanel(true);
+    ASSERT_EQ(runDownload(), "Transfer successfull");
+    Bytes resource(64, 0);
+    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+    panel.setApplicationResource(resource);
+    newProjectThroughWizard("Other");
+    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
+    std::string status;
+    passEthernetProbe();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+        if (pilot.ended()) return;
+        status = pilot.text(139);
+        pilot.press(IDOK);
+    });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });  // the panel model offered
+    command(kUpload);
+    ASSERT_EQ(status, "Transfer successfull");
+
+    CPavimoDoc* uploaded = app->GetCurrentDoc();
+    ASSERT_NE(uploaded, nullptr);
+    CTrendWndData* back = windowOn(*uploaded);
+    ASSERT_NE(back, nullptr) << "the trend window did not come back";
+    EXPECT_EQ(namesOf(*back), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(uploaded->GetChunks()->variables.GetUseCount(name), 1) << name << " is not counted in the upload";
+    const Bytes whole = shelltest::ArchivedAsTheImageCarriesIt(*back);
+    ASSERT_EQ(whole.size(), archived.size()) << "the archived form";
+    for (std::size_t at = 0; at < archived.size(); ++at)
+        EXPECT_EQ(whole[at], archived[at]) << "archived form byte " << at;
 }

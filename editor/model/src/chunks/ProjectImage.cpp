@@ -5,7 +5,9 @@
 #include "model/pages/BitmapData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/pages/PageLayers.h"
+#include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
+#include "sINTVARBLOCK.h"
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
 
@@ -147,10 +149,13 @@ bool HasObjectListLayout(const sPROJECT& project) {
 void FreeObjectLists(sPROJECT& project) {
     if (sPROJECTEXT* extension = GetExtension(project); extension && HasListRecords(*extension))
         FreeListRecords(*extension);
-    // The global trend-buffer table hangs off the same block.
+    // The global trend-buffer table and the panel variables hang off the
+    // same block.
     if (sPROJECTEXT* extension = GetExtension(project)) {
         CTrendBufferVector::FreeImageTable(extension->trendBuffers);
         extension->trendBuffers = 0;
+        CInternalVarList::FreeImageBlock(extension->variables);
+        extension->variables = 0;
     }
     if (project.extensionFlags & PROJECTEXT_PRESENT_MASK) win32::heapFree(project.extension);
     project.extension = 0;
@@ -195,6 +200,22 @@ bool StoreObjectLists(sPROJECT& project, std::vector<PageObjects>& pages) {
         if (!StoreOneList(page, *list, project)) return FreeObjectLists(project), false;
         ++extension->totalLists;
     }
+    return true;
+}
+
+bool StoreObjectListVariables(sPROJECT& project, const CInternalVarList& variables) {
+    sPROJECTEXT* extension = GetExtension(project);
+    if (!extension) return true;
+    CInternalVarList::FreeImageBlock(extension->variables);
+    extension->variables = 0;
+    const VADDR address = win32::heapCalloc(sizeof(sINTVARBLOCK));
+    auto* block = win32::resolveAs<sINTVARBLOCK>(address);
+    if (!block) return false;
+    if (!variables.StoreToImage(*block)) {
+        win32::heapFree(address);
+        return false;
+    }
+    extension->variables = address;
     return true;
 }
 

@@ -155,6 +155,9 @@ void CDocumentChunks::loadTouchLists(sPROJECT& project) {
     trendBuffers.LoadFromProject(project);
     if (!HasTouchListFolder(project)) {
         if (!model::HasObjectListLayout(project)) touchFolder.LoadFromImage(project, variables);
+        // The object lists' folder keeps the panel variables with their use
+        // counts; the objects join their pages without counting them again.
+        else variables.LoadFromImage(model::GetExtension(project)->variables);
         return;
     }
     touchFolder.LoadFromImage(project, variables);
@@ -300,6 +303,10 @@ bool CDocumentChunks::CommitToImage(sPROJECT& project, int target, bool forExpor
     bool stored = chunks.Commit(project, graphic ? model::kCommitObjectLists : model::kCommitPerKind);
     if (graphic) {
         StoreTouchGrid(project);
+        // The objects' panel variables go with their lists: the image numbers
+        // a trend window's, a meter's or a time box's variables by their
+        // place in that list, and the upload names them from it.
+        stored = model::StoreObjectListVariables(project, variables) && stored;
         // The object lists' folder holds the buffers of all pages and, after
         // each page's objects, that page's buffers.
         if (!trendBuffers.Buffers().empty()) {

@@ -34,6 +34,7 @@
 #include "shell/project/ProjectData.h"
 #include "sPROJECT.h"
 #include "../SimulatedCardPanel.h"
+#include "../TrendWindowNotCarried.h"
 #include "simpanel/SimPanel.h"
 #include "testsupport/PrivateCups.h"
 #include "testsupport/RealInput.h"
@@ -94,8 +95,11 @@ inline std::map<DWORD, FullRecord> pageRecords(CPavimoApp& app, const std::files
         const auto* first = reinterpret_cast<const BYTE*>(head);
         const DWORD number = head->objectNumber;
         PageObjectPart part{*chunk};
+        // A trend window is whole as far as the image carries it.
+        const auto* window = dynamic_cast<const CTrendWndData*>(chunk);
         records[number] = {chunk->GetRuntimeClass()->m_lpszClassName, std::vector<BYTE>(first, first + sizeof(sOBHDR)),
-                           testsupport::SerializeToBytes(part), testsupport::SerializeToBytes(*chunk)};
+                           testsupport::SerializeToBytes(part),
+                           window ? shelltest::ArchivedAsTheImageCarriesIt(*window) : testsupport::SerializeToBytes(*chunk)};
     }
     doc->OnCloseDocument();
     return records;
@@ -513,7 +517,9 @@ inline void runTransferDay(CPavimoApp& app, const std::filesystem::path& saved,
 }
 
 // What the upload does not bring back as saved yet, by class; every other
-// object, and every part of these not named, comes back byte for byte.
+// object, and every part of these not named, comes back byte for byte (a
+// trend window with its panel variable names, but for what its image
+// record does not carry, which both sides leave out).
 struct NotYetBack {
     bool objectPart = false;  // the head (but its no-colour value) and the page-object part
     bool whole = false;
@@ -539,10 +545,6 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
-        // The trend window's archived form comes back shorter: besides its
-        // field records as above, the panel variable names of the window
-        // and of its curve ("TW1.XMin" and the like) come back empty.
-        {"CTrendWndData", kFieldRecords},
         // A picture's "no colour" (-1) comes back as "none" (0): the
         // image's object binding block writes no colour for -1, nor for a
         // colour whose three bytes are 0, so the upload cannot tell them

@@ -10,6 +10,8 @@
 #include "sPROJECT.h"
 #include "sPROJECTEXT.h"
 
+class CInternalVarList;
+
 namespace model {
 
 // Offsets in the setup block (its address at root offset 995) of the
@@ -52,8 +54,16 @@ bool StoreObjectLists(sPROJECT& project, std::vector<PageObjects>& pages);
 // The caller owns the objects.
 std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
 // Frees the extension block (and, with the object-list or the touch-list
-// layout, its list records and the records they name) and marks it absent.
+// layout, its list records and the records they name, its trend-buffer
+// table and its panel variable block) and marks it absent.
 void FreeObjectLists(sPROJECT& project);
+// The panel variables that the objects name, with their use counts, as the
+// extension block of the object-list layout keeps them (as the touch folder
+// of a character panel does): a new block filled from `variables` replaces
+// the block's earlier one. The image's object section numbers the objects'
+// variables by their place in it. Nothing without an extension block; false
+// when memory runs out.
+bool StoreObjectListVariables(sPROJECT& project, const CInternalVarList& variables);
 // The string folder with every text it holds, whatever their use counts.
 void FreeStringFolder(sPROJECT& project);
 
