@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "controllers/KeptProtocolModule.h"
 #include "model/panel/PanelDisplayData.h"
@@ -108,17 +110,25 @@ std::string ModelFileOf(const sPROJECT& project) {
     return panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(ProgramFolder(), "Panels"));
 }
 
-// The project's firmware version against the versions its panel model file
-// lists; the version stays as it is when no file describes the panel.
-FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
+// The panel model file found for the project, and the project's firmware
+// version against the versions that file lists; the version stays as it is
+// when no file describes the panel.
+struct ModelFileReconciliation {
+    std::string file;
+    FirmwareReconciliation firmware;
+};
+
+ModelFileReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
     const BYTE* block = model::GetPanelModelBlock(project);
     const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
     const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
-    const std::string file = ModelFileOf(project);
-    if (file.empty()) return {version, 0, {}};
+    std::string file = ModelFileOf(project);
+    if (file.empty()) return {std::move(file), {version, 0, {}}};
     // The version list always starts with 0, which stands for "Attributes".
     const std::vector<WORD> versions = model::CPanelFile(file).Versions();
-    return ReconcileFirmwareVersion(version, std::vector<int>(versions.begin() + 1, versions.end()), quiet);
+    FirmwareReconciliation firmware =
+        ReconcileFirmwareVersion(version, std::vector<int>(versions.begin() + 1, versions.end()), quiet);
+    return {std::move(file), std::move(firmware)};
 }
 
 void StoreFirmwareVersion(sPROJECT& project, int version) {
@@ -192,15 +202,16 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         m_pMacroHosts = std::make_unique<CDocumentMacroHosts>(*this);
         m_pHosts->SetLanguageCommands(this, [this](CPavCmd* command) { return DoCommand(command); });
     }
-    const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
+    const ModelFileReconciliation reconciled = ReconcileWithModelFile(*project, quiet != FALSE);
+    const FirmwareReconciliation& firmware = reconciled.firmware;
     // What the panel can do at that version (TrueType texts, enhanced
     // alarms, video, the Ethernet board among it) is no part of the
     // project's model block: the model file gives it before the pages are
     // built, whose TrueType texts are read by it, as it gave it to the new
     // project. The chunks lay the stored block over it again, so what the
     // project stored (colours, touch screen, model, firmware) stays as saved.
-    if (const std::string modelFile = ModelFileOf(*project); !modelFile.empty() && m_pMirakWindow)
-        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescriptionFile(modelFile, firmware.version, FALSE);
+    if (!reconciled.file.empty() && m_pMirakWindow)
+        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescriptionFile(reconciled.file, firmware.version, FALSE);
     // The key macros are read by the chunks: their table is cleaned and
     // fitted to the firmware first.
     CleanKeyMacroTable(*project);
