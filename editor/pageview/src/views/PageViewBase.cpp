@@ -739,7 +739,7 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     // A character line lies along the longer side of what was drawn, as its
     // band showed, and its own rule keeps it one cell thick across.
     if (auto* line = dynamic_cast<CLineData*>(object->GetChunk()); line && line->IsCharacterMode())
-        line->vertical = std::labs(drawn.Height()) > std::labs(drawn.Width()) ? 1 : 0;
+        line->vertical = std::abs(drawn.Height()) > std::abs(drawn.Width()) ? 1 : 0;
     // The kind may still refuse the new object (a page limit, a cancelled sheet).
     object->GetChunk()->SetRectExact(drawn);
     object->UpdateFromData();
