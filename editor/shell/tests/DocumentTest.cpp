@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "PageDrawing.h"
 #include "model/panel/PanelFile.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/macros/PrimitiveDataVector.h"
@@ -257,6 +258,48 @@ TEST(ShippedPanels, ACharacterAndAGraphicModelAreInThePanelsFolder) {
         model::CPanelFile file((panels / m.file).string());
         EXPECT_EQ(file.GetString("ModelName", model::CPanelFile::kModel).value_or(""), m.name);
         EXPECT_EQ(file.GetInt("DisplayCode", model::CPanelFile::kDisplay).value_or(-1), m.displayType);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The page is shown at the zoom the project was saved with, whatever zoom
+// the project shown before had: the header's "ZoomSize" where it lies in
+// 50..800, else 100.
+TEST_F(DocumentTest, AProjectOpensAtTheZoomItWasSavedWith) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    const int fit = PanelWindow().zoom;
+    // View > Zoom In, as the menu sends it.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 33171);
+    const int zoomed = PanelWindow().zoom;
+    ASSERT_NE(zoomed, fit);
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    CPageView* view = shelltest::pageViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(PanelWindow().zoom, zoomed);
+    EXPECT_EQ(view->GetMapping().zoom, zoomed);
+    const std::string header = doc->GetPathName().GetString();
+    doc->OnCloseDocument();
+
+    const struct {
+        const char* stored;  // nullptr: no "ZoomSize"
+        int shown;
+    } cases[] = {{"250", 250}, {"30", 100}, {"800", 800}, {"900", 100}, {"50", 50}, {nullptr, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+        WritePrivateProfileString("Prj_Summary\\Grid", "ZoomSize", c.stored, header.c_str());
+        app->OpenDocumentFile(header.c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        view = shelltest::pageViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(PanelWindow().zoom, c.shown);
+        EXPECT_EQ(view->GetMapping().zoom, c.shown);
+        doc->OnCloseDocument();
     }
 }
 

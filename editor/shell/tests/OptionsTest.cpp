@@ -289,6 +289,43 @@ TEST_F(OptionsTest, TheLayoutPageRefusesASpacingBelowFourAndCancelKeepsTheGrid) 
     EXPECT_EQ(w.gridSizeX, 4);
 }
 
+// On a graphic panel the grid spacing given on the layout page and the
+// show-all-layers choice of the layers bar belong to the project: they are
+// saved with it and come back when it is opened again.
+TEST_F(OptionsTest, TheGridSpacingAndShowAllLayersOfAProjectComeBackWithIt) {
+    std::string main = shelltest::shippedFile("Pavimo32.ini");
+    main.replace(main.find("[Panel Setup]\n"), 14,
+                 "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+    writeIni("Pavimo32.ini", main);
+    writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    newProjectThroughWizard("Plant");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    sPANELWINDOW& w = PanelWindow();
+    ASSERT_EQ(w.gridSizeX, 8) << "the model's cell";
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        showLayoutPage(sheet);
+        win32::DialogPilot page(layoutPage(sheet.dialog()));
+        page.press(6094);
+        page.setText(2108, "12");
+        page.setText(2109, "10");
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33052);
+    ASSERT_EQ(w.gridSizeX, 12);
+    const WORD shownAll = w.showAllLayers & 1;
+    frame->SendMessage(WM_COMMAND, 33094);  // Show All Layers on the layers bar
+    ASSERT_NE(w.showAllLayers & 1, shownAll);
+
+    doc = saveCloseReopen(doc);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(w.gridSizeX, 12);
+    EXPECT_EQ(w.gridSizeY, 10);
+    EXPECT_NE(w.showAllLayers & 1, shownAll);
+}
+
 // The colour page of a project's sheet: a colour picked in the well shows
 // at once; Cancel gives the colours of the start back, OK keeps them.
 TEST_F(OptionsTest, TheColourPageShowsAPickedColourAndCancelGivesItBack) {

@@ -1,9 +1,12 @@
 #include "pageview/views/PageView.h"
 
+#include <algorithm>
+
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/views/PageViewFrameLink.h"
+#include "pageview/views/PageViewGeometry.h"
 #include "pageview/views/PanelWindow.h"
 
 namespace {
@@ -80,9 +83,15 @@ void CPageView::OnInitialUpdate() {
     CPageViewBase::OnInitialUpdate();
     followDocument(GetEditHost());
     if (m_hWnd) m_dropTarget.Register(this);
+    takeProjectZoom();
     ReloadPage();
     m_bInitialUpdateDone = TRUE;
 }
+
+// A project opened or created shows at the zoom the display model took
+// with it (an opened one the zoom it was saved with), not at the zoom of
+// the project shown before.
+void CPageView::takeProjectZoom() { m_mapping.zoom = std::clamp(PanelWindow().zoom, kMinZoom, kMaxZoom); }
 
 // The page may have another size than the one shown before (another panel,
 // a special page): the view takes its place in the frame anew.
@@ -128,8 +137,11 @@ void CPageView::OnUpdate(void*, MvcCommand* message) {
     if (!command) return;
     const UINT hint = command->GetTypeID();
     switch (hint) {
-        case kChangeFontHint:
         case PAVCMD_PROJECT_LOAD:
+            takeProjectZoom();
+            ReloadPage();
+            break;
+        case kChangeFontHint:
         case kDisplaySetupHint: ReloadPage(); break;
         case PAVCMD_SAVE_CUR_STATE:
             m_pObjects->DeselectAll();

@@ -390,6 +390,13 @@ void CPavimoDoc::WriteHeaderFile(const CString& target) {
     header.dataFilePath = m_strDataFilePath.GetString();
     header.parallelModeDisabled = m_bParallelModeDisabled != FALSE;
     header.layers = m_layers;
+    // The grid, the zoom and the show-all-layers bit are the display model's
+    // as the user left them, not as the project opened.
+    const sPANELWINDOW& panel = PanelWindow();
+    m_viewSettings.gridSizeX = panel.gridSizeX;
+    m_viewSettings.gridSizeY = panel.gridSizeY;
+    m_viewSettings.zoom = panel.zoom;
+    m_viewSettings.showAllLayers = (panel.showAllLayers & 1) != 0 ? 1 : 0;
     header.view = m_viewSettings;
     ::WriteHeaderFile(target.GetString(), header);
 }

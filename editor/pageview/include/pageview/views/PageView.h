@@ -180,6 +180,7 @@ private:
     void chooseInsertionTool(UINT id);
 
     void followDocument(PageEditHost* host);
+    void takeProjectZoom();
     // Runs the command through the document; one that did not run is deleted.
     void run(CPavCmd* command);
     // The zoom changes through a zoom command of the document, which marks
