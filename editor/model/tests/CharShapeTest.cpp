@@ -2,6 +2,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/pages/CharShapeData.h"
+#include "model/pages/ShapeData.h"
 
 namespace {
 
@@ -77,6 +78,48 @@ TEST_F(CharShapeTest, DrawnBoxesAreRecognisedAndErased) {
     box.EraseFromBuffer(buffer, 1, 2);
     EXPECT_EQ(Row(1, 2, 7), "  Q    ");
     EXPECT_EQ(buffer.GetCellKind(1, 2), CELL_ORDINARY | CELL_MARK_FREED_BY_SHAPE);
+}
+
+// A line is drawn with its own characters, one for every cell, and erased
+// by them: a vertical line whose style byte carries the vertical bit, as
+// one read back from its cell record does, is no double-line box.
+TEST_F(CharShapeTest, LinesAreDrawnAndErasedWithTheirOwnCharacters) {
+    const struct {
+        const char* name;
+        BYTE style;  // byte 42
+        BYTE vertical;
+        model::Rect cells;
+        BYTE character;
+    } cases[] = {
+        {"horizontal", 128, 0, {2, 1, 8, 2}, 0xC4},
+        {"vertical as drawn", 128, 1, {5, 3, 6, 8}, 0xB3},
+        {"vertical as read back", 129, 1, {5, 3, 6, 8}, 0xB3},
+        {"double vertical as read back", 131, 1, {9, 2, 10, 6}, 0xBA},
+        {"double horizontal", 130, 0, {1, 9, 4, 10}, 0xCD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buffer.LoadLanguage(0);
+        CCharLineData line;
+        line.SetStyle(c.style);
+        line.vertical = c.vertical;
+        line.SetRectInCells(c.cells);
+        line.DrawIntoBuffer(buffer, 0);
+        std::string rows;
+        for (int row = c.cells.top; row < c.cells.bottom; ++row) {
+            for (int column = c.cells.left; column < c.cells.right; ++column)
+                EXPECT_EQ(buffer.CellAt(row, column)->character, c.character) << row << "," << column;
+            rows += std::string(static_cast<std::size_t>(c.cells.Width()), static_cast<char>(c.character)) + '|';
+        }
+        rows.pop_back();
+        EXPECT_EQ(line.BoxText('|'), rows);
+        line.EraseFromBuffer(buffer, c.cells.top, c.cells.left);
+        for (int row = c.cells.top; row < c.cells.bottom; ++row)
+            for (int column = c.cells.left; column < c.cells.right; ++column) {
+                EXPECT_EQ(buffer.CellAt(row, column)->character, ' ') << row << "," << column;
+                EXPECT_EQ(buffer.GetCellKind(row, column), CELL_ORDINARY | CELL_MARK_FREED_BY_SHAPE) << row << "," << column;
+            }
+    }
 }
 
 TEST_F(CharShapeTest, GapsInASideAreLimited) {

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "EditorFixture.h"
@@ -371,58 +373,95 @@ protected:
     CPavimoDoc* doc = nullptr;
 };
 
+// What a character page holds, object by object: its kind and where it
+// lies, in place order. A character page keeps no object numbers, so its
+// objects are told apart by kind and place.
+struct PlacedObject {
+    std::string kind;
+    model::Rect at;
+    bool operator==(const PlacedObject&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlacedObject& object) {
+    return out << object.kind << " at " << object.at.left << "," << object.at.top << "," << object.at.right << ","
+               << object.at.bottom;
+}
+
+std::string KindOf(const CObDataChunk* chunk) {
+    if (dynamic_cast<const CCharLineData*>(chunk)) return "character line";
+    if (dynamic_cast<const CCharRectData*>(chunk)) return "character rectangle";
+    if (dynamic_cast<const CStaticText*>(chunk)) return "static text";
+    return typeid(*chunk).name();
+}
+
+std::vector<PlacedObject> Sorted(std::vector<PlacedObject> objects) {
+    std::sort(objects.begin(), objects.end(), [](const PlacedObject& a, const PlacedObject& b) {
+        return std::tie(a.at.left, a.at.top, a.at.right, a.at.bottom, a.kind) <
+               std::tie(b.at.left, b.at.top, b.at.right, b.at.bottom, b.kind);
+    });
+    return objects;
+}
+
+std::vector<PlacedObject> ObjectsOfFirstPage(CPavimoDoc* doc) {
+    CObDataChunkVector objects;
+    doc->FindEntry(1)->CollectObjects(objects);
+    std::vector<PlacedObject> placed;
+    for (CObDataChunk* chunk : objects) placed.push_back({KindOf(chunk), chunk->GetRect().Normalized()});
+    return Sorted(std::move(placed));
+}
+
 // A character line covers the cells it was dragged over, whichever way it
 // was drawn: one drawn leftwards or upwards is not cut to its minimum at
-// the cell where the drag began, and save and reopen keep it there.
+// the cell where the drag began. Save and reopen keep every line and
+// rectangle where it was and add nothing: the characters of a vertical line
+// are the line's, not a column of one-cell texts, and a second save and
+// reopen brings back the same page again.
 TEST_F(CharacterPanelDrawingTest, ACharacterLineCoversTheCellsDraggedOverInEveryDirection) {
     CPageView* view = shelltest::pageViewOf(doc);
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->IsGraphicPanel());
     const model::Size cell = view->GetCellSize();
+    constexpr UINT kCharacterLine = 33027, kCharacterRectangle = 33021;
     const struct {
         const char* name;
+        UINT tool;
         POINT from, to;       // the cell corners the drag begins and ends at
         model::Rect covered;  // cells, from the left and top one to past the right and bottom one
     } drags[] = {
-        {"rightwards", {2, 0}, {20, 0}, {2, 0, 20, 1}},
-        {"leftwards", {30, 1}, {4, 1}, {4, 1, 30, 2}},
-        {"downwards", {34, 0}, {34, 3}, {34, 0, 35, 3}},
-        {"upwards", {37, 3}, {37, 0}, {37, 0, 38, 3}},
+        {"rightwards", kCharacterLine, {2, 0}, {20, 0}, {2, 0, 20, 1}},
+        {"leftwards", kCharacterLine, {30, 1}, {4, 1}, {4, 1, 30, 2}},
+        {"downwards", kCharacterLine, {34, 0}, {34, 3}, {34, 0, 35, 3}},
+        {"upwards", kCharacterLine, {37, 3}, {37, 0}, {37, 0, 38, 3}},
+        {"rectangle", kCharacterRectangle, {2, 2}, {12, 4}, {2, 2, 12, 4}},
     };
     // Just inside a cell's top left corner, in client pixels.
     auto client = [&](POINT at) {
         return view->GetMapping().PanelToClient(model::Point{at.x * cell.cx + 1, at.y * cell.cy + 1});
     };
-    std::vector<model::Rect> drawn;
+    std::vector<PlacedObject> drawn;
     for (const auto& drag : drags) {
         SCOPED_TRACE(drag.name);
         const model::Point from = client(drag.from), to = client(drag.to);
-        shelltest::dragWithTool(view, 33027, from.x, from.y, to.x, to.y);
+        shelltest::dragWithTool(view, drag.tool, from.x, from.y, to.x, to.y);
         win32::DialogPilot::settle();
-        CPavOb* line = view->GetFirstSelectedOb();
-        ASSERT_TRUE(line != nullptr && line->GetKind() == 33027) << "no character line drawn";
-        const model::Rect r = line->GetChunk()->GetRect().Normalized();
+        CPavOb* object = view->GetFirstSelectedOb();
+        ASSERT_TRUE(object != nullptr && object->GetKind() == drag.tool) << "nothing drawn";
+        const model::Rect r = object->GetChunk()->GetRect().Normalized();
         const model::Rect cells{r.left / cell.cx, r.top / cell.cy, (r.right + cell.cx - 1) / cell.cx,
                                 (r.bottom + cell.cy - 1) / cell.cy};
-        EXPECT_EQ(cells, drag.covered) << "the line lies at " << r.left << "," << r.top << "," << r.right << ","
+        EXPECT_EQ(cells, drag.covered) << "the object lies at " << r.left << "," << r.top << "," << r.right << ","
                                        << r.bottom;
-        drawn.push_back(r);
+        drawn.push_back({KindOf(object->GetChunk()), r});
         view->DeselectOb(nullptr);
     }
-    // A character page keeps no object numbers: the lines are found by place.
-    doc = saveCloseReopen(doc);
-    ASSERT_NE(doc, nullptr);
-    CObDataChunkVector objects;
-    doc->FindEntry(1)->CollectObjects(objects);
-    std::vector<model::Rect> reopened;
-    for (CObDataChunk* chunk : objects)
-        if (dynamic_cast<CCharLineData*>(chunk) != nullptr) reopened.push_back(chunk->GetRect().Normalized());
-    auto byPlace = [](const model::Rect& a, const model::Rect& b) {
-        return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
-    };
-    std::sort(drawn.begin(), drawn.end(), byPlace);
-    std::sort(reopened.begin(), reopened.end(), byPlace);
-    EXPECT_EQ(reopened, drawn) << "the lines moved through save and reopen";
+    drawn = Sorted(std::move(drawn));
+    ASSERT_EQ(ObjectsOfFirstPage(doc), drawn) << "the page holds what was drawn before it is saved";
+    for (const char* cycle : {"first save and reopen", "second save and reopen"}) {
+        SCOPED_TRACE(cycle);
+        doc = saveCloseReopen(doc);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(ObjectsOfFirstPage(doc), drawn) << "the page came back with other objects than were drawn";
+    }
 }
 
 }  // namespace

@@ -155,9 +155,14 @@ bool CCharShapeData::IsCornerChar(BYTE character) {
     return false;
 }
 
-BYTE CCharShapeData::StyleChar(StylePart part) const {
+const model::LineStyle* CCharShapeData::GetStyleEntry() const {
     const int index = StyleIndex(GetStyle());
-    return index < 0 ? 0 : model::LineStyles()[index].chars[part];
+    return index < 0 ? nullptr : &model::LineStyles()[index];
+}
+
+BYTE CCharShapeData::StyleChar(StylePart part) const {
+    const model::LineStyle* style = GetStyleEntry();
+    return style ? style->chars[part] : 0;
 }
 
 void CCharShapeData::DrawIntoBuffer(CEditBuffer& buffer, int language) const {
@@ -305,8 +310,8 @@ void CCharShapeData::StoreToCellRecord(BYTE* record) const {
 }
 
 std::vector<std::string> CCharShapeData::BoxRows() const {
-    const int index = StyleIndex(GetStyle());
-    return model::StyleRows(index < 0 ? model::LineStyle{} : model::LineStyles()[index], GetSizeInCells());
+    const model::LineStyle* style = GetStyleEntry();
+    return model::StyleRows(style ? *style : model::LineStyle{}, GetSizeInCells());
 }
 
 std::string CCharShapeData::BoxText(char separator) const {

@@ -170,6 +170,13 @@ BYTE CLineData::GetShapeStyle() const {
     return static_cast<BYTE>((style & ~1) | (vertical ? 1 : 0));
 }
 
+const model::LineStyle* CLineData::GetStyleEntry() const {
+    const BYTE code = GetShapeStyle();
+    for (const model::LineStyle& style : model::LineShapeStyles())
+        if (style.code == code) return &style;
+    return nullptr;
+}
+
 Rect CLineData::GetRect(int withThickness) const {
     const Rect rect = CCharShapeData::GetRect();
     if (withThickness && model::IsPixelPanel()) return model::InflateRectByThickness(rect, record_.head.gridCode);

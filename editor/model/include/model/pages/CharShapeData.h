@@ -89,7 +89,11 @@ public:
     int BackgroundIndex() const { return record_.head.colour1; }
     int TextColourIndex() const { return RecordByte(SVG_TEXT_COLOUR_OFFSET); }
 
+    // The characters the shape is drawn with, by its style: a box style
+    // here; lines have a table of their own. Null for a style of none.
+    virtual const model::LineStyle* GetStyleEntry() const;
     void DrawIntoBuffer(CEditBuffer& buffer, int language) const;
+    // Frees the cells that still hold the characters DrawIntoBuffer wrote.
     void EraseFromBuffer(CEditBuffer& buffer, int row, int column) const;
     // Width and height of a box drawn from the cell; (0, 0) when none.
     model::Size DetectBox(const CEditBuffer& buffer, int row, int column) const;

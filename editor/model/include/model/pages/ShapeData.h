@@ -78,6 +78,10 @@ public:
 
     // Byte 42 with bit 0 replaced by the vertical flag in a cell style.
     BYTE GetShapeStyle() const;
+    // The line's own characters, found by GetShapeStyle: a vertical line is
+    // drawn, erased and turned into text with the vertical characters
+    // whichever bit 0 byte 42 carries.
+    const model::LineStyle* GetStyleEntry() const override;
     static bool IsLineStyleCode(int code) { return code >= 128 && code < 136; }
     // From a run entry (flags from its byte 6) or, entry null, from the cell
     // that holds the line's first character.
