@@ -1368,6 +1368,28 @@ protected:
     void colourTouchPanel(bool cardFileSystem) {
         shelltest::colourTouchCardPanelFor(panel, *g_pProject, cardFileSystem);
     }
+
+    // What was downloaded comes back from the panel into a new project (the
+    // open project's changes are not kept): the upload's result.
+    std::string uploadIntoNewProject() {
+        Bytes resource(64, 0);
+        const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
+        resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+        panel.setApplicationResource(resource);
+        newProjectThroughWizard("Other");
+        boxes.queueAnswer(IDNO);
+        std::string status;
+        passEthernetProbe();
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });  // the panel model offered
+        command(kUpload);
+        return status;
+    }
 };
 
 std::size_t TrueTypeTextsOn(CPavimoDoc& doc) {
@@ -1537,23 +1559,7 @@ TEST_F(TrueTypeDownloadTest, APushButtonsAddressComesBackFromThePanel) {
     const uPLCADR saved = address;
     colourTouchPanel(true);
     ASSERT_EQ(runDownload(), "Transfer successfull");
-    Bytes resource(64, 0);
-    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
-    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
-    panel.setApplicationResource(resource);
-    newProjectThroughWizard("Other");
-    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
-    std::string status;
-    passEthernetProbe();
-    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
-        if (pilot.ended()) return;
-        status = pilot.text(139);
-        pilot.press(IDOK);
-    });
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });  // the panel model offered
-    command(kUpload);
-    ASSERT_EQ(status, "Transfer successfull");
+    ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
 
     CObDataChunkVector objects;
     app->GetCurrentDoc()->GetPageVector()->FindPage(1)->CollectObjects(objects);
@@ -1631,23 +1637,7 @@ TEST_F(TrueTypeDownloadTest, ATrendWindowComesBackWithItsPanelVariables) {
     const Bytes archived = shelltest::ArchivedAsTheImageCarriesIt(*saved);
     colourTouchPanel(true);
     ASSERT_EQ(runDownload(), "Transfer successfull");
-    Bytes resource(64, 0);
-    const BYTE protocol = reinterpret_cast<const BYTE*>(g_pProject)[81];
-    resource[6] = resource[9] = resource[11] = resource[14] = protocol;
-    panel.setApplicationResource(resource);
-    newProjectThroughWizard("Other");
-    boxes.queueAnswer(IDNO);  // the changes of the open project are not kept
-    std::string status;
-    passEthernetProbe();
-    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-        EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
-        if (pilot.ended()) return;
-        status = pilot.text(139);
-        pilot.press(IDOK);
-    });
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });  // the panel model offered
-    command(kUpload);
-    ASSERT_EQ(status, "Transfer successfull");
+    ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
 
     CPavimoDoc* uploaded = app->GetCurrentDoc();
     ASSERT_NE(uploaded, nullptr);

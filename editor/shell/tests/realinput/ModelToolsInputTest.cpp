@@ -94,8 +94,7 @@ TEST_P(ModelToolsInputTest, TheInsertMenuOffersWhatTheChosenModelAllows) {
         EXPECT_EQ(Pattern(shown), Pattern(expectedInsertMenu(model)))
             << "Insert menu: Text Line Rectangle SVG-Line SVG-Rectangle Oval Color-Box Bitmap | six fields "
                "Dynamic-Graphics Recipe-Menu | seven touch buttons Meter Trend-Window Trend-Time-Field Video | Import";
-        display.key("ctrl+s");
-        realinput::Display::waitUntil([&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+        pavimoinput::saveByKey(display, project);
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
         EXPECT_EQ(pavimo.exitCode(), 0);

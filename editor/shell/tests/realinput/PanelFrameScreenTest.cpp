@@ -168,9 +168,7 @@ TEST_P(PanelFrameScreenTest, TheScreenShowsTheFrameInThePanelFontsGlyphs) {
         display.moveTo(project, 5 - client.x, 5 - client.y);
         display.sync();
         shot = display.screenshot("drawn");
-        display.key("ctrl+s");
-        const bool saved = realinput::Display::waitUntil(
-            [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+        const bool saved = pavimoinput::saveByKey(display, project);
         EXPECT_TRUE(saved) << "the title still says changed: " << display.title(project);
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";

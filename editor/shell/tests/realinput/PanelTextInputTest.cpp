@@ -47,9 +47,7 @@ TEST_P(PanelTextInputTest, TypedTextIsDrawnInThePanelFontsCells) {
         pavimoinput::clickOnScreen(display, project, 760, 520);
         display.type(kTyped);
         display.screenshot("typed");
-        display.key("ctrl+s");
-        const bool saved = realinput::Display::waitUntil(
-            [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+        const bool saved = pavimoinput::saveByKey(display, project);
         EXPECT_TRUE(saved) << "the title still says changed: " << display.title(project);
         display.screenshot("saved");
         display.key("alt+F4");

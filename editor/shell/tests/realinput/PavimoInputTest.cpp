@@ -56,9 +56,7 @@ protected:
     // project's files are kept in a folder of their own.
     std::filesystem::path saveAndKeep(realinput::Display& display, realinput::Window project,
                                       const std::filesystem::path& from, const std::string& step) {
-        display.key("ctrl+s");
-        const bool saved = realinput::Display::waitUntil(
-            [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+        const bool saved = pavimoinput::saveByKey(display, project);
         EXPECT_TRUE(saved) << step << ": the title still says changed: " << display.title(project);
         const auto kept = folder.path() / step;
         std::filesystem::create_directories(kept);

@@ -59,6 +59,14 @@ inline realinput::Window newProject(realinput::Display& display, const std::file
     return project;
 }
 
+// Ctrl+S, waited for until the title loses its changed mark: false when
+// the title still says changed after 30 s.
+inline bool saveByKey(realinput::Display& display, realinput::Window project) {
+    display.key("ctrl+s");
+    return realinput::Display::waitUntil(
+        [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+}
+
 // Clicks at a point of the screen, given in the window's client coordinates.
 inline void clickOnScreen(realinput::Display& display, realinput::Window window, int x, int y) {
     const realinput::Geometry client = display.geometry(window);

@@ -67,9 +67,7 @@ TEST(PavimoZoomInput, TheZoomGivenFromTheToolBarComesBackWithTheProject) {
         const auto zoomedShot = settledShot(display, project, "zoomed");
         zoomed = shownPage(zoomedShot);
         ASSERT_LT(zoomed.width(), opened.width()) << "Zoom Out left the page as it was: " << zoomedShot;
-        display.key("ctrl+s");
-        const bool saved = realinput::Display::waitUntil(
-            [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
+        const bool saved = pavimoinput::saveByKey(display, project);
         EXPECT_TRUE(saved) << "the title still says changed: " << display.title(project);
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
