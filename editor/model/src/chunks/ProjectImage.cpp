@@ -7,7 +7,6 @@
 #include "model/pages/PageLayers.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
-#include "sINTVARBLOCK.h"
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
 
@@ -208,15 +207,8 @@ bool StoreObjectListVariables(sPROJECT& project, const CInternalVarList& variabl
     if (!extension) return true;
     CInternalVarList::FreeImageBlock(extension->variables);
     extension->variables = 0;
-    const VADDR address = win32::heapCalloc(sizeof(sINTVARBLOCK));
-    auto* block = win32::resolveAs<sINTVARBLOCK>(address);
-    if (!block) return false;
-    if (!variables.StoreToImage(*block)) {
-        win32::heapFree(address);
-        return false;
-    }
-    extension->variables = address;
-    return true;
+    extension->variables = variables.StoreToNewImageBlock();
+    return extension->variables != 0;
 }
 
 std::vector<PageObjects> LoadObjectLists(const sPROJECT& project) {

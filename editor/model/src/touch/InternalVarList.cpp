@@ -130,6 +130,14 @@ BOOL CInternalVarList::StoreToImage(sINTVARBLOCK& block) const {
     return FALSE;
 }
 
+VADDR CInternalVarList::StoreToNewImageBlock() const {
+    const VADDR address = win32::heapCalloc(sizeof(sINTVARBLOCK));
+    auto* block = win32::resolveAs<sINTVARBLOCK>(address);
+    if (block && StoreToImage(*block)) return address;
+    win32::heapFree(address);
+    return 0;
+}
+
 void CInternalVarList::FreeImageBlock(VADDR blockAddress) {
     if (auto* block = win32::resolveAs<sINTVARBLOCK>(blockAddress)) {
         VADDR next = block->first;

@@ -72,11 +72,10 @@ bool CTouchFolderData::StoreToImage(sPROJECT& project, WORD version, const sDISP
 
     const VADDR address = win32::heapCalloc(sizeof(sPROJECTEXT));
     auto* block = win32::resolveAs<sPROJECTEXT>(address);
-    const VADDR variableAddress = win32::heapCalloc(sizeof(sINTVARBLOCK));
-    auto* variableBlock = win32::resolveAs<sINTVARBLOCK>(variableAddress);
-    if (!block || !variableBlock || !variables.StoreToImage(*variableBlock)) {
+    const VADDR variableAddress = variables.StoreToNewImageBlock();
+    if (!block || variableAddress == 0) {
         win32::heapFree(address);
-        win32::heapFree(variableAddress);
+        CInternalVarList::FreeImageBlock(variableAddress);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);
         return false;
     }

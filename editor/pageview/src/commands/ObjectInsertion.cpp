@@ -104,9 +104,9 @@ model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules) {
     // A line keeps the direction it was drawn in (its rectangle is not
     // normalised): its sides are measured as lengths, and a short one grows
     // the way it was drawn.
-    if (std::labs(rect.Width()) < rules.cell.cx)
+    if (std::abs(rect.Width()) < rules.cell.cx)
         rect.right = rect.Width() < 0 ? rect.left - rules.minimum.cx : rect.left + rules.minimum.cx;
-    if (std::labs(rect.Height()) < rules.cell.cy)
+    if (std::abs(rect.Height()) < rules.cell.cy)
         rect.bottom = rect.Height() < 0 ? rect.top - rules.minimum.cy : rect.top + rules.minimum.cy;
     return rect;
 }

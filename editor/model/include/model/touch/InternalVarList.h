@@ -47,6 +47,9 @@ public:
     // Fills the block with the list flag, the count and a new chain of
     // nodes; FALSE when memory runs out (the block then holds no chain).
     BOOL StoreToImage(sINTVARBLOCK& block) const;
+    // A new image block filled as StoreToImage fills one; 0 when memory
+    // runs out (nothing is left allocated).
+    VADDR StoreToNewImageBlock() const;
     // Releases the nodes and names of an image block, then the block.
     static void FreeImageBlock(VADDR block);
 
