@@ -126,9 +126,23 @@ bool Printout::printPageImage(int page, bool graphic) {
     std::vector<std::string> lines = {numberRuler(columns), dashRuler(columns)};
     for (int row = 0; row < n; ++row) lines.push_back(imageRow((*rows)[static_cast<std::size_t>(row)], columns, row + 1));
     if (graphic) return drawGraphicRows(lines, imageRows(*record));
+    // A row is the display's width and its end mark: on an 80-column display
+    // wider than the normal font's line, whose last characters would fall off
+    // the sheet. Such an image is printed in the wide font, as the footer is,
+    // so that every row keeps its mark.
+    std::size_t widest = 0;
+    for (const std::string& text : lines) widest = std::max(widest, text.size());
+    const int across = charactersAcross();
+    const bool wide = hasWideFont() && across > 0 && static_cast<int>(widest) > across;
+    if (wide) selectWideFont();
+    bool printed = true;
     for (const std::string& text : lines)
-        if (line(text)) return false;
-    return true;
+        if (line(text)) {
+            printed = false;
+            break;
+        }
+    if (wide) selectNormalFont();
+    return printed;
 }
 
 // Rows drawn with the panel's display font, each stretched by the scale

@@ -211,6 +211,12 @@ void Printout::selectWideFont() {
     current_ = reinterpret_cast<HGDIOBJ>(wide_);
 }
 
+int Printout::charactersAcross() const {
+    TEXTMETRIC metrics{};
+    if (!GetTextMetrics(dc_, &metrics) || metrics.tmAveCharWidth <= 0) return 0;
+    return GetDeviceCaps(dc_, HORZRES) / metrics.tmAveCharWidth;
+}
+
 void Printout::releaseFonts() {
     if (original_ != nullptr) SelectObject(dc_, original_);
     if (normal_ != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(normal_));

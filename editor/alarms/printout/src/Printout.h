@@ -82,6 +82,8 @@ public:
     bool hasWideFont() const { return wide_ != nullptr; }
     void selectNormalFont();
     void selectWideFont();
+    // How many characters of the selected font fit across the sheet.
+    int charactersAcross() const;
 
     // The request with its blocks; false when it could not be allocated.
     bool prepareRequest(HINSTANCE instance);

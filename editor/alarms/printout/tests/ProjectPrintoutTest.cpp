@@ -19,6 +19,7 @@
 #include "sPASSWORDREC.h"
 #include "sPROJECT.h"
 #include "testsupport/PrivateCups.h"
+#include "testsupport/PrintedText.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -109,7 +110,7 @@ public:
         if (found == texts_.end()) return std::nullopt;
         return found->second;
     }
-    int DisplayColumns() override { return 40; }
+    int DisplayColumns() override { return columns; }
     int DisplayRows() override { return 16; }
     std::string DisplayTypeText() override { return "LCD 40x16"; }
     printout::TransferPort Port() override { return {8, 0, 0}; }
@@ -128,6 +129,7 @@ public:
     std::optional<std::string> RecipeValueText(const tagFIELDREC&, int set) override { return std::to_string(set * 100); }
 
     std::function<void()> onPageImage;
+    int columns = 40;
     PanelFont panelFont;
     std::vector<printout::MacroGroupPrint> macros;
     bool withDriver = true;
@@ -453,6 +455,26 @@ TEST_F(ProjectPrintoutTest, PagesPrintTheirImageAndTheFieldRowsThePluginWrites) 
     for (const DriverCall& call : calls) EXPECT_EQ(call.size, 68);
     EXPECT_EQ(calls[0].section, 2);
     EXPECT_EQ(calls[1].section, 3);
+}
+
+// On an 80-column display a row with its end mark is wider than the normal
+// font's line: every row is still printed whole, mark included, on the
+// sheet, its columns as the rulers give them.
+TEST_F(ProjectPrintoutTest, AnEightyColumnImageKeepsEveryRowWithItsMarkOnTheSheet) {
+    host.columns = 80;
+    host.addPage("Wide");
+    print(printout::kSectionPages);
+    const std::optional<std::string> lines = testsupport::printedLines(pdf);
+    ASSERT_TRUE(lines);
+    std::string ruler(80, '-');
+    for (std::size_t column = 10; column < 80; column += 10) ruler[column] = '|';
+    EXPECT_NE(lines->find("\n" + ruler + "\n"), std::string::npos) << *lines;
+    for (int row = 1; row <= 8; ++row) {
+        std::string expected = "PAGE1ROW" + std::to_string(row);
+        expected.resize(80, ' ');
+        expected += row % 5 == 0 ? "-" + std::to_string(row) : std::string("|");
+        EXPECT_NE(lines->find("\n" + expected + "\n"), std::string::npos) << "row " << row << ":\n" << *lines;
+    }
 }
 
 // Variables: every page's field list without its image; a list that runs
