@@ -89,7 +89,7 @@ bool PrivateCups::start() {
     if (!up) return error_ = "cupsd does not answer", false;
     // A PDF printer's description gives the queue its papers, as a real
     // printer's has; CUPS then sends the pages on as PDF.
-    if (run({"lpadmin", "-p", queue_, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port_), "-P", kPrinterDescription}) != 0)
+    if (run({"lpadmin", "-p", queue_, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port_), "-P", kPrinterDescription, "-o", "PageSize=A4"}) != 0)
         return error_ = "lpadmin cannot add the queue", false;
     return true;
 }

@@ -36,6 +36,7 @@
 #include "../SimulatedCardPanel.h"
 #include "../TrendWindowNotCarried.h"
 #include "simpanel/SimPanel.h"
+#include "testsupport/PrintedText.h"
 #include "testsupport/PrivateCups.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/SerializedBytes.h"
@@ -105,19 +106,12 @@ inline std::map<DWORD, FullRecord> pageRecords(CPavimoApp& app, const std::files
     return records;
 }
 
-// The printed document's text, as pdftotext reads it (in reading order, so
-// that a line of the printout stays one line of the text).
+// The printed document's text, its lines and columns as the printout laid
+// them out.
 inline std::string pdfText(const std::filesystem::path& pdf) {
-    const std::filesystem::path text = pdf.string() + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "pdftotext cannot read " << pdf;
-        return {};
-    }
-    std::ifstream in(text);
-    std::stringstream read;
-    read << in.rdbuf();
-    return read.str();
+    const std::optional<std::string> text = testsupport::printedLines(pdf);
+    if (!text) ADD_FAILURE() << "pdftotext cannot read " << pdf;
+    return text.value_or(std::string());
 }
 
 // Where two downloads' images differ once the stamps are blanked: the
@@ -606,14 +600,14 @@ struct PrintedField {
 
 // The printed documentation of `project` (its data file), a project of one
 // page on the 80 by 30 colour touch display with `fields` the page's fields
-// in their order, as pdftotext lays it out: the header with its file, the
+// in their order, as the printout laid it out: the header with its file, the
 // controller as its plug-in names it, the page list with the page's field
 // count, every sheet's footer, the page's text image (30 rows of 80 columns,
 // every fifth numbered) and the field list, a line per field.
 inline void expectPrinted(const std::string& printed, const std::filesystem::path& project,
                           const std::vector<PrintedField>& fields) {
     for (const std::string& text :
-         {"Project filename:              " + project.string(), std::string("PLC Model:                     Generic ModbusTCP"),
+         {"Project filename:   " + project.string(), std::string("PLC Model:          Generic ModbusTCP"),
           std::string("Page num.   1   = Page 1"), std::string("Print All")})
         EXPECT_NE(printed.find(text), std::string::npos) << "the printout lacks \"" << text << "\":\n" << printed;
     const std::regex pageList("\n 1 +30 +" + std::to_string(fields.size()) + " +Page 1 *\n");
