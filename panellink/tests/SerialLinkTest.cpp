@@ -34,6 +34,39 @@ TEST(SerialLink, DoublesDleInRequestDataButNotInTheCommandByte) {
     EXPECT_EQ(Bytes(wire.begin(), wire.begin() + expected.size()), expected);
 }
 
+// The panel refuses a start by the descriptors of the locations it names:
+// 1, 2 and 3 have their own at bytes 1, 6 and 11 of the application
+// resource record; the card (6) is told by location 3's.
+TEST(SerialLink, TheStartIsRefusedByTheNamedLocationsDescriptors) {
+    LinkFixture link(Route::kSerial);
+    Bytes resource(64, 0);
+    resource[1] = 14;       // location 1: protocol 14, no project
+    resource[6] = 14;       // location 2: protocol 14 and a project for 9
+    resource[6 + 3] = 9;
+    resource[11] = 20;      // location 3 and the card: protocol 20 and a project for it
+    resource[11 + 3] = 20;
+    link.panel.setApplicationResource(resource);
+    const struct {
+        BYTE protocolLocation, projectLocation;
+        DWORD result;
+        BYTE refusal;
+    } cases[] = {
+        {1, 1, 3, 2},  // no project in location 1
+        {2, 2, 3, 3},  // the project of location 2 is for another protocol
+        {3, 3, 0, 0},
+        {6, 6, 0, 0},
+        {6, 3, 0, 0},
+        {3, 6, 0, 0},
+        {2, 6, 3, 3},  // the card's project is for 20, location 2 holds 14
+    };
+    for (const auto& c : cases) {
+        const BYTE parameters[4] = {0, c.protocolLocation, 0, c.projectLocation};
+        BYTE error = 0xEE;
+        EXPECT_EQ(StartOpMode(parameters, &error), c.result) << int(c.protocolLocation) << "/" << int(c.projectLocation);
+        EXPECT_EQ(error, c.refusal) << int(c.protocolLocation) << "/" << int(c.projectLocation);
+    }
+}
+
 TEST(SerialLink, EmptyReplyEndsOnTheEndMarker) {
     LinkFixture link(Route::kSerial);
     BYTE result = 0x55;

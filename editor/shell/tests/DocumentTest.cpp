@@ -12,6 +12,10 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"
+#include "pageview/commands/PageEditStrings.h"
+#include "pageview/dialogs/LayersDlg.h"
+#include "pageview/objects/LayerData.h"
+#include "shell/app/Managers.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/ShellCommands.h"
@@ -299,6 +303,47 @@ TEST_F(DocumentTest, AProjectOpensAtTheZoomItWasSavedWith) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(PanelWindow().zoom, c.shown);
         EXPECT_EQ(view->GetMapping().zoom, c.shown);
+        doc->OnCloseDocument();
+    }
+}
+
+// "Only Show Active Layer" of the Layers dialog is kept with the project as
+// the zoom is: a save writes the choice the user left, and an open brings
+// back the project's choice whatever the project shown before had.
+TEST_F(DocumentTest, AProjectKeepsItsOnlyShowActiveLayerChoice) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(EditorLayerState().onlyActive) << "on for a new project";
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PROJECT_LAYERS);
+    CLayersDlg* layers = g_pProjectMgr->GetLayersDialog();
+    ASSERT_NE(layers, nullptr);
+    layers->CheckDlgButton(IDC_ONLY_ACTIVE_LAYER, BST_UNCHECKED);
+    layers->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ONLY_ACTIVE_LAYER, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(layers->GetDlgItem(IDC_ONLY_ACTIVE_LAYER)->m_hWnd));
+    ASSERT_FALSE(EditorLayerState().onlyActive);
+    const std::string header = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(header.c_str()));
+    doc->OnCloseDocument();
+    EXPECT_EQ(GetPrivateProfileInt("Prj_Summary\\Layers\\LayerInfo", "HideInActiveLayer", -1, header.c_str()), 0);
+    EditorLayerState().onlyActive = true;  // as the project shown before left it
+    app->OpenDocumentFile(header.c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(EditorLayerState().onlyActive) << "the saved choice comes back";
+    doc->OnCloseDocument();
+
+    const struct {
+        const char* stored;  // nullptr: no "HideInActiveLayer"
+        bool onlyActive;
+    } cases[] = {{"1", true}, {"0", false}, {nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+        WritePrivateProfileString("Prj_Summary\\Layers\\LayerInfo", "HideInActiveLayer", c.stored, header.c_str());
+        EditorLayerState().onlyActive = !c.onlyActive;
+        app->OpenDocumentFile(header.c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(EditorLayerState().onlyActive, c.onlyActive);
         doc->OnCloseDocument();
     }
 }

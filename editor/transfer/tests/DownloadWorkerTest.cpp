@@ -296,8 +296,9 @@ TEST_F(DownloadWorkerTest, ASilentPanelFailsAtOnceWithoutTheOldPanelDriver) {
 namespace {
 
 // A card-based panel of firmware 4.39 with one card, colours and several
-// languages; the protected-area map allows protocol 14.
-void NewerCardPanel(simpanel::SimPanel& panel, BYTE major, BYTE minor) {
+// languages; the protected-area map allows protocols 14 and 20.
+constexpr BYTE kDoubleProtocolPanel = 0x40;  // identification byte 58
+void NewerCardPanel(simpanel::SimPanel& panel, BYTE major, BYTE minor, BYTE flags = 0) {
     Bytes identification(65, 0);
     identification[1] = major;
     identification[2] = minor;
@@ -307,10 +308,12 @@ void NewerCardPanel(simpanel::SimPanel& panel, BYTE major, BYTE minor) {
     identification[18] = 64;    // 1 MB
     identification[31] = 5;     // display type
     identification[56] = 1;     // languages
+    identification[58] = flags;
     panel.setIdentification(identification);
     panel.setApplicationResource(Bytes(64, 0));
     Bytes map(35, 0);
-    map[2 + 14 / 8] = 1 << (14 % 8);
+    map[2 + 14 / 8] |= 1 << (14 % 8);
+    map[2 + 20 / 8] |= 1 << (20 % 8);
     unsigned sum = 0;
     for (int i = 2; i <= 33; ++i) sum += map[i];
     map[34] = static_cast<BYTE>(sum);
@@ -376,6 +379,46 @@ TEST_F(DownloadWorkerTest, APanelThatMayNotRunTheProtocolGetsNothing) {
     EXPECT_EQ(source->asked()[0], "The attached panel can not run this protocol type");
     EXPECT_EQ(dialog.lastResult(), kCmdCommFailure);
     EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty());
+}
+
+// A project with two protocols needs the panel's leave for both: the map's
+// bit of the second protocol counts only while the second protocol is on.
+TEST_F(DownloadWorkerTest, APanelMustAllowBothProtocolsOfAProject) {
+    const struct {
+        const char* what;
+        bool secondActive;
+        BYTE second;
+        bool refused;
+    } cases[] = {
+        {"a second protocol the map leaves out", true, 15, true},
+        {"a second protocol the map allows", true, 20, false},
+        {"a second protocol that is off", false, 15, false},
+    };
+    for (const auto& c : cases) {
+        source = std::make_shared<FakeSource>();
+        source->fields.displayType = 5;
+        source->fields.firmwareMajor = 4;
+        source->fields.firmwareMinor = 39;
+        source->fields.firstProtocol = 14;
+        source->fields.secondProtocolActive = c.secondActive;
+        source->fields.secondProtocol = c.second;
+        SetDownloadSource(source);
+        LinkFixture link(Route::kSerial);
+        EndComm();
+        NewerCardPanel(link.panel, 4, 39, kDoubleProtocolPanel);
+        RecordingDlg dialog;
+        RunDownload(dialog);
+        if (c.refused) {
+            EXPECT_EQ(source->asked(), (std::vector<std::string>{"The attached panel can not run this protocol type"}))
+                << c.what;
+            EXPECT_EQ(dialog.lastResult(), kCmdCommFailure) << c.what;
+            EXPECT_TRUE(link.panel.bank(2, kLocationCard, 32768).empty()) << c.what;
+        } else {
+            EXPECT_TRUE(source->asked().empty()) << c.what;
+            EXPECT_EQ(dialog.lastResult(), kCmdSuccess) << c.what;
+            EXPECT_EQ(link.panel.bank(2, kLocationCard, 32768), source->image) << c.what;
+        }
+    }
 }
 
 // A panel that stops answering when its protocol permission map is read has
@@ -681,6 +724,7 @@ TEST_F(DownloadChecksTest, ThePanelRefusesWhatItCannotHold) {
         SetDownloadOptions({});
         if (c.burn) Burn();
         source->fields.secondProtocolActive = c.secondProtocol;
+        source->fields.secondProtocol = 20;  // one the panel's map allows
         source->fields.backupMemory = c.backupMemory;
         LinkFixture link(Route::kSerial);
         EndComm();

@@ -207,11 +207,14 @@ Bytes SimPanel::Impl::protocolParameters(const Bytes& request) {
 // The start command names the protocol location at 1 and the project
 // location at 3; the panel refuses with the code of what the application
 // resource record says of them: 2 no project, 1 no protocol, 3 a project
-// for another protocol. A request that names no location (zeros) starts
-// what the panel holds. The caller holds the lock.
+// for another protocol. The record has descriptors for locations 1, 2 and
+// 3 only: the card (6) of a card-based panel is described by location 3's,
+// whose stored size is also what the card pays for a kept driver. A request
+// that names no location (zeros) starts what the panel holds. The caller
+// holds the lock.
 Bytes SimPanel::Impl::startCommand(const Bytes& request) {
     const auto descriptor = [&](std::uint8_t location) {
-        const std::size_t at = location == 1 ? 1 : location == 3 ? 11 : 6;
+        const std::size_t at = location == 1 ? 1 : location == 3 || location == 6 ? 11 : 6;
         return std::array<std::uint8_t, 4>{applicationResource[at], applicationResource[at + 1],
                                            applicationResource[at + 2], applicationResource[at + 3]};
     };

@@ -390,13 +390,14 @@ void CPavimoDoc::WriteHeaderFile(const CString& target) {
     header.dataFilePath = m_strDataFilePath.GetString();
     header.parallelModeDisabled = m_bParallelModeDisabled != FALSE;
     header.layers = m_layers;
-    // The grid, the zoom and the show-all-layers bit are the display model's
-    // as the user left them, not as the project opened.
+    // The grid, the zoom and the layer view options are the editor's as the
+    // user left them, not as the project opened.
     const sPANELWINDOW& panel = PanelWindow();
     m_viewSettings.gridSizeX = panel.gridSizeX;
     m_viewSettings.gridSizeY = panel.gridSizeY;
     m_viewSettings.zoom = panel.zoom;
     m_viewSettings.showAllLayers = (panel.showAllLayers & 1) != 0 ? 1 : 0;
+    m_viewSettings.hideInactiveLayers = EditorLayerState().onlyActive ? 1 : 0;
     header.view = m_viewSettings;
     ::WriteHeaderFile(target.GetString(), header);
 }
@@ -668,6 +669,8 @@ void CPavimoDoc::startPanelDisplay() {
     panel.zoom = m_viewSettings.zoom;
     if (panel.zoom <= 50) panel.editOptions |= EDIT_OPENED_ZOOMED_OUT;
     panel.showAllLayers = static_cast<WORD>(m_viewSettings.showAllLayers != 0);
+    // The option is editor-wide: the project shown last decides it.
+    EditorLayerState().onlyActive = m_viewSettings.hideInactiveLayers != 0;
 }
 
 void CPavimoDoc::loadNewProjectPanelModel() {

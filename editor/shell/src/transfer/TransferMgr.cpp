@@ -170,7 +170,10 @@ public:
     }
 
     transfer::DownloadProject project() const override { return project_; }
-    void setSecondProtocolActive(bool active) { project_.secondProtocolActive = active; }
+    void setSecondProtocol(bool active, WORD driverNumber) {
+        project_.secondProtocolActive = active;
+        project_.secondProtocol = static_cast<BYTE>(driverNumber & 0xFF);
+    }
 
     std::vector<BYTE> encodeImage(const transfer::SystemIdentification* identification) override {
         HGLOBAL image = 0;
@@ -633,7 +636,7 @@ void CTransferMgr::OnDownload() {
         transfer::SetLinkOptions(EditorLinkOptions());
         transfer::SetDownloadOptions(EditorDownloadOptions());
         auto source = std::make_shared<DocumentDownloadSource>(*doc, legacy);
-        source->setSecondProtocolActive(model::PanelHasDoubleProtocol() && second.IsInUse());
+        source->setSecondProtocol(model::PanelHasDoubleProtocol() && second.IsInUse(), second.controllerType);
         transfer::SetDownloadSource(source);
         transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
         transferui::SetTransferWorker(transferui::kModeDownload, &transfer::DownloadThreadProc);

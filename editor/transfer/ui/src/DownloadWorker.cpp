@@ -814,11 +814,15 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
 
 namespace {
 
-// Whether the panel may run the project's protocol, from its 256-bit map.
-// A panel that does not answer the read is a failed link, not a refusal.
+// Whether the panel may run the project's protocols, from its 256-bit map:
+// a panel that runs two protocols needs leave for both. A panel that does
+// not answer the read is a failed link, not a refusal.
 ProtocolPermission PanelSupportsProtocol(const DownloadProject& project) {
     std::array<BYTE, kProtocolMapSize> map{};
-    return ProtocolPermissionOf(GetProtAreaFile(map.data()), map, project.firstProtocol);
+    const DWORD read = GetProtAreaFile(map.data());
+    const ProtocolPermission first = ProtocolPermissionOf(read, map, project.firstProtocol);
+    if (first != ProtocolPermission::kAllowed || !project.secondProtocolActive) return first;
+    return ProtocolPermissionOf(read, map, project.secondProtocol);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct DownloadProject {
     bool legacyPanelDriver = false;  // the first protocol's driver is the old-panel driver
     bool firmwareAllowed = false;    // byte 406 bit 6: the project may carry firmware
     bool secondProtocolActive = false;  // the model has double protocol and the second is on
+    BYTE secondProtocol = 0;         // the second protocol's number (low byte of its driver number)
     bool backupMemory = false;       // the project uses the recipe and event backup memory
     bool networkProject = false;     // the panel keeps the recipes of network projects apart
     bool graphicsModel = false;      // the model shows pictures of its own graphics memory
