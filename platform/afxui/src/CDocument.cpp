@@ -1,7 +1,16 @@
 #include "afxui/CDocument.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "afx/CArchive.h"
+#include "afx/Exceptions.h"
 
 #include "afxui/CFileDialog.h"
 #include "afxui/CFrameWnd.h"
@@ -9,6 +18,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/ResourceChain.h"
 #include "win32/file.h"
+#include "win32/path.h"
 #include "win32/messagebox.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -110,9 +120,89 @@ BOOL CDocument::OnOpenDocument(LPCSTR) {
     return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(LPCSTR) {
+namespace {
+
+// Where the new bytes go in the end: the file a link names, so saving
+// through a link keeps the link.
+std::filesystem::path saveTargetOf(LPCSTR path) {
+    std::filesystem::path target = win32::resolvePath(path);
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const std::filesystem::path linked = std::filesystem::canonical(target, error);
+        if (!error) target = linked;
+    }
+    return target;
+}
+
+// A file of our own in the target's folder (a rename within one file system
+// replaces the target in one step), with the target's permissions.
+int createTemporaryBeside(const std::filesystem::path& target, std::string& name) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int handle = ::mkstemp(name.data());
+    if (handle < 0) return -1;
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(handle, mode);
+    return handle;
+}
+
+void syncFolderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+}  // namespace
+
+BOOL CDocument::OnSaveDocument(LPCSTR path) {
+    if (path == nullptr || *path == '\0') return FALSE;
+    const std::filesystem::path target = saveTargetOf(path);
+    std::string temporary;
+    const int handle = createTemporaryBeside(target, temporary);
+    if (handle < 0) {
+        ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    CFile file(handle);
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    } catch (CException* failure) {
+        file.Abort();
+        ::unlink(temporary.c_str());
+        ReportSaveLoadException(path, failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        failure->Delete();
+        return FALSE;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    syncFolderOf(target);
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(LPCSTR, CException*, BOOL saving, UINT defaultPrompt) {
+    CString text;
+    if (!text.LoadString(defaultPrompt)) text = saving ? "Failed to save document." : "Failed to open document.";
+    showMessage(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::OnCloseDocument() {
