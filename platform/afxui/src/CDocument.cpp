@@ -508,8 +508,17 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT, DWORD flags, BOOL op
     for (CDocTemplate* each : m_templateList) {
         if (docTemplate != nullptr && each != docTemplate) continue;
         CString name, ext;
-        if (each->GetDocString(name, CDocTemplate::filterName) && each->GetDocString(ext, CDocTemplate::filterExt))
-            dialog.m_filters.emplace_back(name, "*" + ext);
+        if (!each->GetDocString(name, CDocTemplate::filterName) || !each->GetDocString(ext, CDocTemplate::filterExt))
+            continue;
+        dialog.m_filters.emplace_back(name, "*" + ext);
+        // A name typed without an extension gets the first template's, so
+        // the file is found again under the template's filter.
+        if (dialog.m_strDefExt.IsEmpty()) {
+            CString first = ext;
+            if (const int more = first.Find(';'); more >= 0) first = first.Left(more);
+            if (first.GetLength() > 0 && first[0] == '.') first = first.Mid(1);
+            dialog.m_strDefExt = first;
+        }
     }
     CString all;
     if (!all.LoadString(AFX_IDS_ALLFILTER)) all = "All Files (*.*)";

@@ -334,6 +334,24 @@ TEST(DocumentSave, TheFileIsReplacedOnlyByAWholeNewFile) {
     }
 }
 
+// Save As offers the template's extension as the one a typed name gets, so
+// "pad1" is saved as "pad1.sht" and the Open dialog's filter finds it again.
+TEST_F(DocumentFrameTest, SaveAsGivesATypedNameTheTemplatesExtension) {
+    CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    std::string defaultExtension = "(not asked)";
+    testsupport::TempFolder folder;
+    AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        defaultExtension = dialog.m_strDefExt.GetString();
+        dialog.m_strFileName = (folder.path() / "pad1.sht").string().c_str();
+        return IDOK;
+    });
+    doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr);
+    AfxSetFileDialogPresenter({});
+    EXPECT_EQ(defaultExtension, "sht");
+    EXPECT_EQ(doc->GetPathName(), CString((folder.path() / "pad1.sht").string().c_str()));
+}
+
 TEST(DocumentStrings, PartsAreSplitAtNewlines) {
     CMultiDocTemplate docTemplate(0, nullptr, nullptr, nullptr);
     docTemplate.SetDocStrings("Pavimo\n\nProject\nProjects (*.ppr)\n.ppr");
