@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "afx/CArchive.h"
@@ -135,23 +137,31 @@ std::filesystem::path saveTargetOf(LPCSTR path) {
 }
 
 // A file of our own in the target's folder (a rename within one file system
-// replaces the target in one step), with the target's permissions.
+// replaces the target in one step). A new file gets the permissions the
+// umask gives (opened with 0666, as any new file), a replacing one the
+// target's.
 int createTemporaryBeside(const std::filesystem::path& target, std::string& name) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int handle = ::mkstemp(name.data());
-    if (handle < 0) return -1;
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // Room for the point and the suffix within a file name's 255 bytes.
+    const std::string stem = target.filename().string().substr(0, 240);
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<int> letter(0, 35);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, '0');
+        for (char& each : suffix) {
+            const int drawn = letter(pick);
+            each = static_cast<char>(drawn < 10 ? '0' + drawn : 'a' + drawn - 10);
+        }
+        name = (folder / ("." + stem + "." + suffix)).string();
+        const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno == EEXIST) continue;
+        if (handle < 0) return -1;
+        struct stat existing {};
+        if (::stat(target.c_str(), &existing) == 0) ::fchmod(handle, existing.st_mode & 07777);
+        return handle;
     }
-    ::fchmod(handle, mode);
-    return handle;
+    return -1;
 }
 
 void syncFolderOf(const std::filesystem::path& target) {

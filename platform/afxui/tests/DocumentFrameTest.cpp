@@ -1,6 +1,7 @@
 // Documents, templates, MDI frames, command routing with update requests,
 // the recent-file list, the command line and the file dialog hook.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -332,6 +333,18 @@ TEST(DocumentSave, TheFileIsReplacedOnlyByAWholeNewFile) {
             EXPECT_EQ(boxes.shown().front().text, "Failed to save document.");
         }
     }
+    // A new file gets what the umask leaves of read and write for all, as any new file.
+    testsupport::TempFolder folder;
+    TextDoc doc;
+    doc.text = "first";
+    const auto file = folder.path() / "new.sht";
+    EXPECT_TRUE(doc.OnSaveDocument(file.string().c_str()));
+    EXPECT_EQ(contentsOf(file), "first");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"new.sht"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(file).permissions() & std::filesystem::perms::mask),
+              0666u & ~static_cast<unsigned>(mask));
 }
 
 // Save As offers the template's extension as the one a typed name gets, so
