@@ -1,7 +1,18 @@
 #include "afxui/CDocument.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
+
+#include "afx/CArchive.h"
+#include "afx/Exceptions.h"
 
 #include "afxui/CFileDialog.h"
 #include "afxui/CFrameWnd.h"
@@ -9,6 +20,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/ResourceChain.h"
 #include "win32/file.h"
+#include "win32/path.h"
 #include "win32/messagebox.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -110,9 +122,97 @@ BOOL CDocument::OnOpenDocument(LPCSTR) {
     return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(LPCSTR) {
+namespace {
+
+// Where the new bytes go in the end: the file a link names, so saving
+// through a link keeps the link.
+std::filesystem::path saveTargetOf(LPCSTR path) {
+    std::filesystem::path target = win32::resolvePath(path);
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const std::filesystem::path linked = std::filesystem::canonical(target, error);
+        if (!error) target = linked;
+    }
+    return target;
+}
+
+// A file of our own in the target's folder (a rename within one file system
+// replaces the target in one step). A new file gets the permissions the
+// umask gives (opened with 0666, as any new file), a replacing one the
+// target's.
+int createTemporaryBeside(const std::filesystem::path& target, std::string& name) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    // Room for the point and the suffix within a file name's 255 bytes.
+    const std::string stem = target.filename().string().substr(0, 240);
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<int> letter(0, 35);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, '0');
+        for (char& each : suffix) {
+            const int drawn = letter(pick);
+            each = static_cast<char>(drawn < 10 ? '0' + drawn : 'a' + drawn - 10);
+        }
+        name = (folder / ("." + stem + "." + suffix)).string();
+        const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno == EEXIST) continue;
+        if (handle < 0) return -1;
+        struct stat existing {};
+        if (::stat(target.c_str(), &existing) == 0) ::fchmod(handle, existing.st_mode & 07777);
+        return handle;
+    }
+    return -1;
+}
+
+void syncFolderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+}  // namespace
+
+BOOL CDocument::OnSaveDocument(LPCSTR path) {
+    if (path == nullptr || *path == '\0') return FALSE;
+    const std::filesystem::path target = saveTargetOf(path);
+    std::string temporary;
+    const int handle = createTemporaryBeside(target, temporary);
+    if (handle < 0) {
+        ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    CFile file(handle);
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    } catch (CException* failure) {
+        file.Abort();
+        ::unlink(temporary.c_str());
+        ReportSaveLoadException(path, failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        failure->Delete();
+        return FALSE;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    syncFolderOf(target);
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(LPCSTR, CException*, BOOL saving, UINT defaultPrompt) {
+    CString text;
+    if (!text.LoadString(defaultPrompt)) text = saving ? "Failed to save document." : "Failed to open document.";
+    showMessage(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::OnCloseDocument() {
@@ -418,8 +518,17 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT, DWORD flags, BOOL op
     for (CDocTemplate* each : m_templateList) {
         if (docTemplate != nullptr && each != docTemplate) continue;
         CString name, ext;
-        if (each->GetDocString(name, CDocTemplate::filterName) && each->GetDocString(ext, CDocTemplate::filterExt))
-            dialog.m_filters.emplace_back(name, "*" + ext);
+        if (!each->GetDocString(name, CDocTemplate::filterName) || !each->GetDocString(ext, CDocTemplate::filterExt))
+            continue;
+        dialog.m_filters.emplace_back(name, "*" + ext);
+        // A name typed without an extension gets the first template's, so
+        // the file is found again under the template's filter.
+        if (dialog.m_strDefExt.IsEmpty()) {
+            CString first = ext;
+            if (const int more = first.Find(';'); more >= 0) first = first.Left(more);
+            if (first.GetLength() > 0 && first[0] == '.') first = first.Mid(1);
+            dialog.m_strDefExt = first;
+        }
     }
     CString all;
     if (!all.LoadString(AFX_IDS_ALLFILTER)) all = "All Files (*.*)";

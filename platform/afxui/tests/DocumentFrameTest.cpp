@@ -1,11 +1,18 @@
 // Documents, templates, MDI frames, command routing with update requests,
 // the recent-file list, the command line and the file dialog hook.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "afx/CArchive.h"
 #include "afxui/afxwin.h"
+#include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -250,6 +257,112 @@ TEST_F(DocumentFrameTest, AFrameThatCannotBeCreatedLeavesNoDocumentAndNoFrame) {
     EXPECT_EQ(TestDoc::alive, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown().front().text, "Failed to create empty document.");
+}
+
+// A document whose file is its text; a text with "!" fails after writing
+// what came before it, as a store that meets a value it cannot write.
+class TextDoc : public CDocument {
+public:
+    std::string text;
+    void Serialize(CArchive& ar) override {
+        for (char each : text) {
+            if (each == '!') {
+                ar.Flush();
+                AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+            }
+            ar << static_cast<BYTE>(each);
+        }
+    }
+};
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The document's save writes what Serialize stores and replaces the file
+// only when that is whole: a store that fails leaves the old file as it was,
+// and nothing of the attempt beside it. The file keeps its permissions; a
+// link stays a link to the file it named.
+TEST(DocumentSave, TheFileIsReplacedOnlyByAWholeNewFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool throughLink;
+        bool saved;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"whole", "new contents", false, true, "new contents"},
+        {"whole through a link", "new contents", true, true, "new contents"},
+        {"store fails", "new contents and then!", false, false, "old contents"},
+        {"store fails through a link", "new!", true, false, "old contents"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        testsupport::TempFolder folder;
+        const auto file = folder.write("sheet.sht", "old contents");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
+        const auto saveTo = each.throughLink ? folder.path() / "link.sht" : file;
+        if (each.throughLink) std::filesystem::create_symlink(file, saveTo);
+        const std::vector<std::string> names = namesIn(folder.path());
+        win32::MessageBoxSink boxes;
+        TextDoc doc;
+        doc.text = each.text;
+        doc.SetModifiedFlag(TRUE);
+        EXPECT_EQ(doc.OnSaveDocument(saveTo.string().c_str()), each.saved ? TRUE : FALSE);
+        EXPECT_EQ(contentsOf(file), each.after);
+        EXPECT_EQ(namesIn(folder.path()), names);
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read);
+        if (each.throughLink) EXPECT_TRUE(std::filesystem::is_symlink(saveTo));
+        EXPECT_EQ(doc.IsModified(), each.saved ? FALSE : TRUE);
+        if (each.saved) {
+            EXPECT_TRUE(boxes.shown().empty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown().front().text, "Failed to save document.");
+        }
+    }
+    // A new file gets what the umask leaves of read and write for all, as any new file.
+    testsupport::TempFolder folder;
+    TextDoc doc;
+    doc.text = "first";
+    const auto file = folder.path() / "new.sht";
+    EXPECT_TRUE(doc.OnSaveDocument(file.string().c_str()));
+    EXPECT_EQ(contentsOf(file), "first");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"new.sht"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(file).permissions() & std::filesystem::perms::mask),
+              0666u & ~static_cast<unsigned>(mask));
+}
+
+// Save As offers the template's extension as the one a typed name gets, so
+// "pad1" is saved as "pad1.sht" and the Open dialog's filter finds it again.
+TEST_F(DocumentFrameTest, SaveAsGivesATypedNameTheTemplatesExtension) {
+    CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    std::string defaultExtension = "(not asked)";
+    testsupport::TempFolder folder;
+    AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        defaultExtension = dialog.m_strDefExt.GetString();
+        dialog.m_strFileName = (folder.path() / "pad1.sht").string().c_str();
+        return IDOK;
+    });
+    doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr);
+    AfxSetFileDialogPresenter({});
+    EXPECT_EQ(defaultExtension, "sht");
+    EXPECT_EQ(doc->GetPathName(), CString((folder.path() / "pad1.sht").string().c_str()));
 }
 
 TEST(DocumentStrings, PartsAreSplitAtNewlines) {

@@ -2,8 +2,11 @@
 // QPlainTextEdit. Characters reach the Qt widget only through WM_CHAR, so a
 // subclass procedure can filter what is typed; ES_NUMBER, ES_UPPERCASE and
 // ES_LOWERCASE act there too.
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -11,19 +14,44 @@
 
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "win32ui/commctrl.h"
 
 namespace win32::ui {
 namespace {
 
+// The edit's menu opens on WM_CONTEXTMENU, so a subclass can offer its own
+// in its place; the toolkit's own request would open a second one.
 class LineEditWidget : public Bridged<QLineEdit> {
 public:
     using Bridged<QLineEdit>::Bridged;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 };
 
 class MultiLineEditWidget : public Bridged<QPlainTextEdit> {
 public:
     using Bridged<QPlainTextEdit>::Bridged;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 };
+
+// Undo, Cut, Copy, Paste, Delete and Select All, at the pointer or, from the
+// keyboard (-1,-1), at the caret.
+void showEditMenu(QLineEdit* line, QPlainTextEdit* multi, LPARAM lParam) {
+    QWidget* widget = line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi);
+    if (!widget) return;
+    QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (at == QPoint(-1, -1)) {
+        const QRect caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        at = widget->mapToGlobal(caret.bottomLeft());
+    }
+    // The menu belongs to the edit: an edit destroyed while it shows takes it along.
+    const QPointer<QMenu> menu(line ? line->createStandardContextMenu() : multi->createStandardContextMenu());
+    menu->exec(at);
+    delete menu.data();
+}
 
 QLineEdit* lineOf(const Window& window) { return qobject_cast<QLineEdit*>(window.widget.data()); }
 QPlainTextEdit* multiOf(const Window& window) { return qobject_cast<QPlainTextEdit*>(window.widget.data()); }
@@ -291,6 +319,7 @@ LRESULT EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (line && line->hasSelectedText()) line->del();
         if (multi) multi->textCursor().removeSelectedText();
         return 0;
+    case WM_CONTEXTMENU: showEditMenu(line, multi, lParam); return 0;
     case WM_GETDLGCODE: return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS |
                                ((window->style & ES_MULTILINE) && (window->style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:

@@ -142,9 +142,9 @@ void ListViewWidget::sendClick(UINT code, const QMouseEvent& mouse) {
     if (notice.iItem >= 0) notice.lParam = model.rows()[static_cast<std::size_t>(notice.iItem)].param;
     const HWND handle = this->window();
     const LRESULT handled = notifyParentOf(handle, notice.hdr);
-    if (code == NM_RCLICK && !handled && peekWindow(handle)) {
+    if (code == NM_RCLICK) {
         const QPoint global = mouse.globalPosition().toPoint();
-        SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(global.x(), global.y()));
+        offerContextMenu(handle, handled, POINT{global.x(), global.y()});
     }
 }
 
@@ -186,14 +186,6 @@ void ListViewWidget::deliverNative(QEvent* event) {
         paintAnswer = sendCustomDraw(*this, CDDS_PREPAINT, -1, 0, notice);
         offeredRow = -1;
         if (!peekWindow(handle)) return;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
-        if (menuKey) {
-            SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), static_cast<LPARAM>(-1));
-            return;
-        }
     }
     const auto* pressed = dynamic_cast<QMouseEvent*>(event);
     if (pressed && event->type() == QEvent::MouseButtonPress) noteLabelPress(*pressed);
@@ -888,8 +880,10 @@ LRESULT ListViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
-    case WM_KEYUP:
     case WM_CHAR: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_KEYUP:
+        deliverInput(*window, message, wParam, lParam, true);
+        return DefWindowProc(handle, message, wParam, lParam);  // the Menu key's request
     case WM_KEYDOWN:
         // Enter tells the parent; F2 edits the focused line's label.
         if (wParam == VK_RETURN && !list->labelEdit) {
@@ -905,9 +899,6 @@ LRESULT ListViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         }
         deliverInput(*window, message, wParam, lParam, true);
         return 0;
-    case WM_CONTEXTMENU:
-        // A child passes the request on to its parent.
-        return window->isChild() ? SendMessage(window->parent, message, wParam, lParam) : 0;
     case WM_SETFONT:
         DefWindowProc(handle, message, wParam, lParam);
         applyFontToWidget(*window);

@@ -153,7 +153,12 @@ void TreeWidget::deliverNative(QEvent* event) {
     if (code == 0) return;
     NMHDR notice{handle, static_cast<UINT_PTR>(self->id), code};
     const WidgetEventScope scope;
-    SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
+    const LRESULT handled =
+        SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
+    if (code == NM_RCLICK) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        offerContextMenu(handle, handled, POINT{global.x(), global.y()});
+    }
 }
 
 QVariant TreeItem::data(int column, int role) const {
@@ -627,8 +632,10 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_MOUSEMOVE: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_KEYUP:
+        deliverInput(*window, message, wParam, lParam, true);
+        return DefWindowProc(handle, message, wParam, lParam);  // the Menu key's request
     case WM_ERASEBKGND: return 0;  // the tree fills the window colour itself
     case WM_VSCROLL:
         // A line step asked for from outside (a drag near the edge); the

@@ -39,6 +39,14 @@ Window* windowForKind(HWND handle, Kind kind);
 // What DefWindowProc does for input, focus and paint: hands a pending Qt event
 // to the widget; `synthesize` also makes one for a message a program sent.
 bool deliverInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool synthesize);
+// The shortcut-menu request of a window, as Windows makes it: DefWindowProc
+// sends it for a right-button release, Shift+F10 and the Menu key, and a
+// child's request goes on to its parent. A control that reports a right click
+// first (NM_RCLICK) calls offerContextMenu with the parent's answer; `screen`
+// is the pointer, or -1,-1 from the keyboard.
+void sendContextMenu(HWND window, POINT screen);
+void offerContextMenu(HWND control, LRESULT clickHandled, POINT screen);
+
 // Gives the widget an event made up for the message (a character an edit
 // changed on its way in).
 void deliverMadeUpInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam);

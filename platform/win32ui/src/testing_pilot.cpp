@@ -215,8 +215,11 @@ void DialogPilot::menuKey(int id) {
         QWidget* widget = widgetOfWindow(control(id));
         if (!widget) return;
         widget->setFocus();
+        // The request comes with the key's release, as on Windows.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Menu, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &release);
     });
     settle();
 }

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "win32/time.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/input.h"
 #include "gui_thread.h"
 #include "system_procedures.h"
@@ -40,6 +41,17 @@ HWND topLevelOf(HWND window) {
 }
 
 }  // namespace
+
+void sendContextMenu(HWND window, POINT screen) {
+    // From the keyboard the whole parameter is -1, as callers test it.
+    const bool keyboard = screen.x == -1 && screen.y == -1;
+    const LPARAM where = keyboard ? static_cast<LPARAM>(-1) : MAKELPARAM(screen.x, screen.y);
+    SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), where);
+}
+
+void offerContextMenu(HWND control, LRESULT clickHandled, POINT screen) {
+    if (!clickHandled && peekWindow(control)) sendContextMenu(control, screen);
+}
 
 void postCloseRequest(HWND window) {
     PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -224,10 +236,26 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
     }
     if (isInputMessage(message)) {
         deliverInput(*window, message, wParam, lParam, false);
+        // The menu request comes after the control had the release, so a
+        // list box or an edit has moved its selection or caret first.
+        if (message == WM_RBUTTONUP && peekWindow(handle)) {
+            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(handle, &screen);
+            sendContextMenu(handle, screen);
+        } else if (message == WM_KEYUP && wParam == VK_APPS && peekWindow(handle)) {
+            sendContextMenu(handle, POINT{-1, -1});
+        }
         return 0;
     }
     switch (message) {
+    case WM_CONTEXTMENU:
+        return window->isChild() && window->parent ? SendMessage(window->parent, message, wParam, lParam) : 0;
     case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            takePendingEvent(handle, message);
+            sendContextMenu(handle, POINT{-1, -1});
+            return 0;
+        }
         // Alt+F4 asks the top-level window to close; other system keys go to
         // the widget (the menu bar's mnemonics are the toolkit's own).
         if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {

@@ -1,9 +1,7 @@
 #include "keypad/MirKeyDoc.h"
 
-#include <cstdlib>
 
 #include "afx/CArchive.h"
-#include "afx/CMemFile.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
 #include "afxui/MessageMap.h"
@@ -83,39 +81,6 @@ BOOL CMirKeyDoc::OnOpenDocument(LPCSTR path) {
         return FALSE;
     }
     return TRUE;
-}
-
-BOOL CMirKeyDoc::OnSaveDocument(LPCSTR path) {
-    CMemFile memory;
-    try {
-        CArchive ar(&memory, CArchive::store);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        report("Failed to save document.");
-        return FALSE;
-    }
-    const DWORD length = memory.GetLength();
-    BYTE* bytes = memory.Detach();
-    bool written = false;
-    try {
-        CFile file;
-        if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-            file.Write(bytes, length);
-            file.Close();
-            written = true;
-        }
-    } catch (CException* e) {
-        e->Delete();
-    }
-    std::free(bytes);
-    if (!written) {
-        report("Failed to save document.");
-        return FALSE;
-    }
-    return CDocument::OnSaveDocument(path);
 }
 
 }  // namespace keypad

@@ -11,6 +11,7 @@
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyDoc.h"
 #include "keypad/SymValue.h"
+#include "testsupport/FileSizeLimit.h"
 #include "win32ui/testing.h"
 
 using namespace keypad;
@@ -190,6 +191,36 @@ TEST_F(KeypadFileTest, aDamagedFileIsRefusedWithTheFrameworkMessageAndLeavesAnEm
         EXPECT_FALSE(doc.GetModel().GetBackgroundImage());
         EXPECT_EQ(doc.GetModel().GetIntProperty(CMirKeyModel::NumColors), 16);
     }
+}
+
+// A disk that fills up part way through the new file (here a file-size limit
+// of the process): the save fails with the framework's message and the
+// keypad saved before is still there byte for byte, with nothing beside it.
+TEST_F(KeypadFileTest, aSaveCutShortByTheDiskLeavesTheKeypadSavedBefore) {
+    const auto target = folder / "saved.kbd";
+    const Bytes before = save(source);
+    fill(source);
+    const auto bitmap = folder / "back.bmp";
+    write(bitmap, bitmapFile());
+    ASSERT_TRUE(source.GetModel().LoadBackgroundImage(bitmap));
+    std::filesystem::remove(bitmap);
+    ASSERT_GT(save(source).size(), before.size() + 64);  // the new file is larger than the limit below
+    write(target, before);
+
+    messages.clear();
+    BOOL saved = TRUE;
+    {
+        const testsupport::FileSizeLimit diskFull(before.size() + 16);
+        ASSERT_TRUE(diskFull.active());
+        saved = source.OnSaveDocument(target.string().c_str());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read(target), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Failed to save document.");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"saved.kbd"});
 }
 
 TEST_F(KeypadFileTest, copiedSymbolsPasteAsOneUndoableStepWithFreshIdentifiers) {

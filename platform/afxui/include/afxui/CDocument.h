@@ -9,6 +9,7 @@
 #include "afx/CString.h"
 #include "afxui/CCmdTarget.h"
 
+class CException;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
@@ -39,7 +40,13 @@ public:
 
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(LPCSTR path);
+    // Serializes the document into a new file beside the target and puts it
+    // in the target's place only once it is whole and on the disk, so a
+    // failed save leaves the file that was there as it was.
     virtual BOOL OnSaveDocument(LPCSTR path);
+    // Tells the user that a save or an open failed; `failure` is what was
+    // thrown, or null. A document that reports elsewhere overrides it.
+    virtual void ReportSaveLoadException(LPCSTR path, CException* failure, BOOL saving, UINT defaultPrompt);
     // Closes the frames of the views, empties the document and deletes it
     // when it deletes itself.
     virtual void OnCloseDocument();

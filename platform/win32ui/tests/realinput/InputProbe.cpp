@@ -24,6 +24,7 @@ constexpr int kTreeId = 12;
 constexpr int kListId = 13;
 constexpr int kAskId = 14;
 constexpr int kSettingsId = 15;
+constexpr int kListBoxId = 16;
 constexpr WORD kShortcutCommand = 100;
 
 FILE* logFile = nullptr;
@@ -32,6 +33,7 @@ HWND canvas = nullptr;
 HWND edit = nullptr;
 HWND tree = nullptr;
 HWND list = nullptr;
+HWND listBox = nullptr;
 WNDPROC editProcedure = nullptr;
 WNDPROC dialogEditProcedure = nullptr;
 int canvasPaints = 0;
@@ -97,9 +99,27 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
-// The edit's subclass lets every key through and notes the characters.
+std::string nameOf(HWND window) {
+    if (window == edit) return "edit";
+    if (window == tree) return "tree";
+    if (window == list) return "list";
+    if (window == listBox) return "listbox";
+    if (window == canvas) return "canvas";
+    return "other";
+}
+
+// A menu request: whose it is (wParam) and whether it came from the keyboard
+// (-1,-1) or the pointer (a point on the screen).
+std::string contextMenuOf(WPARAM wParam, LPARAM lParam) {
+    const bool keyboard = GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1;
+    return nameOf(reinterpret_cast<HWND>(wParam)) + (keyboard ? " keyboard" : " pointer");
+}
+
+// The edit's subclass lets every key through and notes the characters and
+// the menu requests that reach the edit.
 LRESULT CALLBACK editSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR) note("edit char " + number(static_cast<long>(wParam)));
+    if (message == WM_CONTEXTMENU) note("edit sees contextmenu " + contextMenuOf(wParam, lParam));
     return CallWindowProc(editProcedure, window, message, wParam, lParam);
 }
 
@@ -213,6 +233,8 @@ void noteRows() {
     RECT row{};
     row.left = LVIR_LABEL;
     if (SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row))) noteWhere("Two", list, row);
+    RECT line{};
+    if (SendMessage(listBox, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line)) != LB_ERR) noteWhere("South", listBox, line);
 }
 
 void fillList() {
@@ -246,6 +268,10 @@ void createChildren(HWND window) {
     list = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 300,
                           170, 280, 120, window, reinterpret_cast<HMENU>(kListId), instance, nullptr);
     fillList();
+    listBox = CreateWindowEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 190,
+                             250, 100, 40, window, reinterpret_cast<HMENU>(kListBoxId), instance, nullptr);
+    for (const char* name : {"North", "South"})
+        SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     CreateWindowEx(0, "BUTTON", "Ask", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 260, 80, 28, window,
                    reinterpret_cast<HMENU>(kAskId), instance, nullptr);
     CreateWindowEx(0, "BUTTON", "Settings", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 260, 80, 28, window,
@@ -265,6 +291,7 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_SETTINGS), window, &settingsProcedure, 0);
         return 0;
     case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU: note("contextmenu " + contextMenuOf(wParam, lParam)); return 0;
     case WM_CLOSE:
         note("close edit text=" + windowText(edit));
         DestroyWindow(window);

@@ -149,6 +149,59 @@ TEST_F(WindowInputTest, ADoubleClickReachesAListViewOnTheRowUnderThePointer) {
     closeFromWindowManager();
 }
 
+// A right click that a control leaves alone, Shift+F10 and the Menu key ask
+// for a shortcut menu with WM_CONTEXTMENU: the tree view and the list view
+// after their NM_RCLICK, the list box as every window does, each passed on to
+// the parent that shows the menu. The edit shows its own menu, so its request
+// reaches the edit's procedure (a subclass may put its own menu there) and
+// not the parent.
+TEST_F(WindowInputTest, RightClicksAndTheMenuKeysAskForAShortcutMenu) {
+    struct Case {
+        const char* control;
+        const char* row;  // where the probe noted it, or none
+        int x, y;         // else this point of the frame
+        const char* seen; // the line a request leaves
+        bool ownMenu;     // the control shows a menu of its own, closed with Esc
+    };
+    const Case cases[] = {
+        {"tree", "Beta", 0, 0, "contextmenu tree", false},
+        {"list", "Two", 0, 0, "contextmenu list", false},
+        {"listbox", "South", 0, 0, "contextmenu listbox", false},
+        {"edit", nullptr, 100, 232, "edit sees contextmenu edit", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.control);
+        int x = each.x;
+        int y = each.y;
+        if (each.row) {
+            const auto at = where(each.row);
+            ASSERT_TRUE(at.has_value()) << "the probe did not say where " << each.row << " lies";
+            x = at->first;
+            y = at->second;
+        }
+        const std::string pointer = std::string(each.seen) + " pointer";
+        const std::string keyboard = std::string(each.seen) + " keyboard";
+        // A left click gives the control the focus; the right click lands a
+        // little beside it (a move to where the pointer is waits in vain).
+        display_.click(window_, x, y);
+        display_.click(window_, x + 3, y + 1, 3);
+        EXPECT_TRUE(waitForLine(pointer)) << "a right click asked for no menu";
+        display_.screenshot(std::string(each.control) + "-right-clicked");
+        if (each.ownMenu) display_.key("Escape");
+        display_.key("shift+F10");
+        EXPECT_TRUE(waitForLine(keyboard)) << "Shift+F10 asked for no menu";
+        if (each.ownMenu) display_.key("Escape");
+        display_.key("Menu");
+        EXPECT_TRUE(waitForLine(keyboard, 2)) << "the Menu key asked for no menu";
+        if (each.ownMenu) display_.key("Escape");
+        display_.sync();
+        EXPECT_EQ(count(pointer), 1) << "one right click asked twice";
+        EXPECT_EQ(count(keyboard), 2);
+    }
+    EXPECT_EQ(countStarting("contextmenu edit"), 0) << "the edit's own menu request reached the parent";
+    closeFromWindowManager();
+}
+
 // The Settings button opens a modal dialog: typing reaches its first edit,
 // Tab moves to the subclassed one, Enter presses the default button.
 TEST_F(WindowInputTest, TypingReachesThePlainAndTheSubclassedEditOfADialog) {

@@ -208,40 +208,11 @@ BOOL CDoc::OnOpenDocument(LPCSTR path)
     return TRUE;
 }
 
-BOOL CDoc::OnSaveDocument(LPCSTR path)
+// The framework's save writes beside the file and replaces it once the new
+// one is whole; its failures are told the way the server tells the rest.
+void CDoc::ReportSaveLoadException(LPCSTR, CException*, BOOL saving, UINT)
 {
-    // The whole file is made in memory first, so a failure leaves the old one.
-    CMemFile memory;
-    try {
-        CArchive ar(&memory, CArchive::store);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        ServerMessage("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    const DWORD length = memory.GetLength();
-    BYTE* bytes = memory.Detach();
-    bool written = false;
-    try {
-        CFile file;
-        if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-            file.Write(bytes, length);
-            file.Close();
-            written = true;
-        }
-    } catch (CException* e) {
-        e->Delete();
-    }
-    std::free(bytes);
-    if (!written) {
-        ServerMessage("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    SetModifiedFlag(FALSE);
-    return TRUE;
+    ServerMessage(saving ? "Failed to save document." : "Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDoc::OnCloseDocument()

@@ -3,6 +3,11 @@
 #include "ServerTestSupport.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/FileSizeLimit.h"
 
 using namespace opcservertest;
 
@@ -60,6 +65,35 @@ TEST_F(TdbFileTest, anEmptyDocumentStoresItsClassTagsRootGroupAndTwoEmptyTexts)
                                    std::string("\xFF\xFF\x01\x00\x09\x00", 6), "OTagGroup", "\x05", "Group",
                                    std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00", 9)});
     EXPECT_EQ(save(), expected);
+}
+
+// The disk fills up while a larger configuration is saved over a small one:
+// the save fails with the framework's message and the file saved before is
+// still there byte for byte, with nothing beside it.
+TEST_F(TdbFileTest, aSaveCutShortByTheDiskLeavesTheConfigurationSavedBefore)
+{
+    const Bytes before = save();
+    ODevice* device = addDevice(doc, "Panel", 0x2005);
+    OTagGroup* group = addGroup(*device, "G");
+    for (int i = 0; i < 40; ++i) addTag(*group, ("Tag" + std::to_string(i)).c_str());
+    const auto target = folder.path() / "saved.tdb";
+    messages.clear();
+    BOOL saved = TRUE;
+    {
+        const testsupport::FileSizeLimit diskFull(before.size() + 16);
+        ASSERT_TRUE(diskFull.active());
+        saved = doc.OnSaveDocument(target.c_str());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(target), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Failed to save document.");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"saved.tdb"});
+    // Room again, the same document saves whole.
+    EXPECT_GT(save().size(), before.size() + 16);
 }
 
 TEST_F(TdbFileTest, theDoubleProtocolNodeTravelsInTheDescriptionAndComesBack)

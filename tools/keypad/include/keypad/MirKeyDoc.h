@@ -36,8 +36,6 @@ public:
     // A file that does not read whole leaves the document empty after the
     // framework's message; nothing of it stays half read.
     BOOL OnOpenDocument(LPCSTR path) override;
-    // The file is made in memory first, so a failed save leaves the old file.
-    BOOL OnSaveDocument(LPCSTR path) override;
 
     // The keypad image to a file the user chooses.
     void OnExportRom();

@@ -88,6 +88,28 @@ void dragKey(realinput::Display& display, realinput::Window main, std::pair<int,
     display.sync();
 }
 
+// A name typed into Save As without an extension gets the keypad files'
+// extension, so the Open dialog's filter shows the file again.
+TEST(KeypadDay, ANameTypedWithoutAnExtensionIsSavedAsAKeypadFile) {
+    testsupport::TempFolder folder;
+    realinput::Display display;
+    realinput::Program keypad = display.start("KeypadPavimo");
+    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("ctrl+s");
+    answerFileDialog(display, main, folder.path() / "pad1");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(folder.path() / "pad1.kbd"); }, 30s))
+        << "pad1.kbd not saved";
+    EXPECT_FALSE(fs::exists(folder.path() / "pad1")) << "saved without the extension";
+    EXPECT_TRUE(realinput::Display::waitUntil(
+        [&] { return display.title(main).find("pad1.kbd") != std::string::npos; }, 30s))
+        << display.title(main);
+    display.key("alt+F4");
+    ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
+    EXPECT_EQ(keypad.exitCode(), 0);
+}
+
 TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
     testsupport::TempFolder folder;
     const fs::path saved = folder.path() / "day.kbd";

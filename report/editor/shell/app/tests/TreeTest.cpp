@@ -334,9 +334,10 @@ TEST_F(TreeCommandsTest, TheContextMenuMarksTheCoverPageAndItsCommandFlipsIt) {
     menus.queueChoice(419);
     CRect text;
     tree().GetItemRect(sectionNode(1), &text, TRUE);
-    CPoint point((text.left + text.right) / 2, (text.top + text.bottom) / 2);
-    tree().ClientToScreen(&point);
-    docking().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree().m_hWnd), MAKELPARAM(point.x, point.y));
+    // A right click on the section that the tree leaves to its parent.
+    const CPoint point((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    tree().SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    tree().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
     ASSERT_EQ(menus.shown().size(), 1u);
     bool marked = false;
     for (const auto& entry : menus.shown().front().items)

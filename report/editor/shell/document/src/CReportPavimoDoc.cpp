@@ -346,27 +346,18 @@ void CReportPavimoDoc::afterTemplateRead() {
     updateCaption();
 }
 
-BOOL CReportPavimoDoc::OnSaveDocument(LPCSTR path) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &error)) {
-        ShowText(CString(path) + " could not be written.");
-        return FALSE;
-    }
-    try {
-        CArchive ar(&file, CArchive::store);
-        reporttemplate::StoreTemplate(ar, {this, m_pGraph, m_pReport, m_strTemplatePath, GetFontContainer(),
-                                           GetFieldContainer()});
-        ar.Close();
-    } catch (CException* failure) {
-        failure->ReportError();
-        failure->Delete();
-        file.Abort();
-        return FALSE;
-    }
-    file.Close();
-    SetModifiedFlag(FALSE);
-    return TRUE;
+// The framework's save writes the template beside the file and replaces it
+// once the new one is whole. A template is read by OnOpenDocument, which
+// checks it whole before it takes it.
+void CReportPavimoDoc::Serialize(CArchive& ar) {
+    if (!ar.IsStoring()) return;
+    reporttemplate::StoreTemplate(ar, {this, m_pGraph, m_pReport, m_strTemplatePath, GetFontContainer(),
+                                       GetFieldContainer()});
+}
+
+void CReportPavimoDoc::ReportSaveLoadException(LPCSTR path, CException* failure, BOOL saving, UINT) {
+    if (failure != nullptr) failure->ReportError();
+    else ShowText(CString(path) + (saving ? " could not be written." : " could not be opened."));
 }
 
 BOOL CReportPavimoDoc::SaveTemplateAs(const CString& chosen) {

@@ -33,7 +33,7 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
-    BOOL OnSaveDocument(LPCSTR path) override;
+    void ReportSaveLoadException(LPCSTR path, CException* failure, BOOL saving, UINT defaultPrompt) override;
     void OnCloseDocument() override;
     void Serialize(CArchive& ar) override;
 

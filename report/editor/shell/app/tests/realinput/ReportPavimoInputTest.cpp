@@ -1,7 +1,8 @@
 // ReportPavimo under real input, as a person starts it: the splash goes, the
 // new template it opens with is in its window, the structure tree is hidden
 // from the View menu and the program is ended from the keyboard (File > Exit) or
-// by the window manager; the process ends and the settings are written.
+// by the window manager; the process ends and the settings are written. The
+// structure tree's menu opens on a right click.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -76,6 +77,32 @@ TEST(ReportPavimoRealInput, LeftAloneWithATemplateOpenItStopsPainting) {
     EXPECT_EQ(*later, *settled) << "ReportPavimo painted " << *later - *settled << " times while left alone";
     display.key("alt+F4");
     EXPECT_TRUE(report.waitForExit(30s));
+}
+
+// A right click on a section of the structure tree opens the section's menu,
+// and its first command, Insert Item, asks what kind of item to insert.
+TEST(ReportPavimoRealInput, ARightClickOnTheTreeOpensTheSectionsMenu) {
+    // "Report Cover Page", the first section under the tree's root, in the
+    // main window of a new template.
+    constexpr int kCoverX = 123, kCoverY = 76;
+    realinput::Display display;
+    realinput::Program report = display.start("ReportPavimo");
+    const realinput::Window main = display.waitForOnlyWindow(report, "^Report Pavimo - ");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+    display.click(main, kCoverX, kCoverY, 3);
+    const bool menu = realinput::Display::waitUntil([&] { return display.windowsOf(report).size() == 2; }, 30s);
+    display.screenshot("tree-menu");
+    ASSERT_TRUE(menu) << "a right click on the tree opened no menu";
+    display.key("Down Return");  // Insert Item
+    EXPECT_NE(display.waitForWindow("^Insert item$"), 0u) << "the menu's command did not run";
+    display.key("Escape");
+    EXPECT_TRUE(display.waitForNoWindow("^Insert item$"));
+    display.activate(main);
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
 }
 
 }  // namespace

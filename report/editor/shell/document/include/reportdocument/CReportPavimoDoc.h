@@ -54,7 +54,8 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
-    BOOL OnSaveDocument(LPCSTR path) override;
+    void Serialize(CArchive& ar) override;
+    void ReportSaveLoadException(LPCSTR path, CException* failure, BOOL saving, UINT defaultPrompt) override;
     // Refused (and asked again afterwards) while the project is being made.
     BOOL SaveModified() override;
     // The document's title never reaches the frame: the caption shows m_strName.
