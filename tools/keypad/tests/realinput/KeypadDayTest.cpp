@@ -81,6 +81,14 @@ bool sameImage(const fs::path& a, const fs::path& b) {
     return first == second;
 }
 
+// KeypadPavimo's main window with the new keypad it starts with, given the
+// focus; 0 when it does not show.
+realinput::Window newKeypadWindow(realinput::Display& display) {
+    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    if (main != 0) display.activate(main);
+    return main;
+}
+
 // Drags the key whose top-left corner is at the panel point to another.
 void dragKey(realinput::Display& display, realinput::Window main, std::pair<int, int> from, std::pair<int, int> to) {
     const int grabX = kCanvasLeft + from.first + kKeyWidth / 2, grabY = kCanvasTop + from.second + kKeyHeight / 2;
@@ -94,9 +102,8 @@ TEST(KeypadDay, ANameTypedWithoutAnExtensionIsSavedAsAKeypadFile) {
     testsupport::TempFolder folder;
     realinput::Display display;
     realinput::Program keypad = display.start("KeypadPavimo");
-    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    const realinput::Window main = newKeypadWindow(display);
     ASSERT_NE(main, 0u);
-    display.activate(main);
     display.key("ctrl+s");
     answerFileDialog(display, main, folder.path() / "pad1");
     EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(folder.path() / "pad1.kbd"); }, 30s))
@@ -117,9 +124,8 @@ TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
     {
         realinput::Display display;
         realinput::Program keypad = display.start("KeypadPavimo");
-        const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+        const realinput::Window main = newKeypadWindow(display);
         ASSERT_NE(main, 0u);
-        display.activate(main);
         // Edit > Button (the first item a new keypad enables), then a click
         // on the panel places the key on the grid.
         display.key("alt+e");
@@ -158,9 +164,8 @@ TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
     // Opened again from the File menu, the keypad shows what was saved.
     realinput::Display display;
     realinput::Program keypad = display.start("KeypadPavimo");
-    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    const realinput::Window main = newKeypadWindow(display);
     ASSERT_NE(main, 0u);
-    display.activate(main);
     display.key("ctrl+o");
     answerFileDialog(display, main, saved);
     EXPECT_TRUE(realinput::Display::waitUntil(
@@ -231,9 +236,8 @@ TEST(KeypadDay, TheKeyboardSheetRefusesAGridThatPushesKeysOffAndItsOkIsOneUndoSt
     const fs::path saved = folder.path() / "grid.kbd";
     realinput::Display display;
     realinput::Program keypad = display.start("KeypadPavimo");
-    const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$");
+    const realinput::Window main = newKeypadWindow(display);
     ASSERT_NE(main, 0u);
-    display.activate(main);
     display.key("alt+e");
     display.key("Return");  // Button
     display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
