@@ -386,8 +386,10 @@ void DecodeTextTable(sPROJECT& project, const ImageView& image, DWORD element) {
         const DWORD second = r + 7 + image.u8(r + 6);
         BYTE* out = records + kept++ * kTextRecordSize;
         out[0] = image.u8(r);
-        // The record holds the value negated as a signed 16-bit number.
-        writeField<LONG>(out, kTextValue, -static_cast<LONG>(static_cast<int16_t>(image.u16(r + 1))));
+        // The image holds the value negated in 16 bits; undo the negation in
+        // 16 bits too before widening, or -32768 (its own negation) would come
+        // back as +32768.
+        writeField<LONG>(out, kTextValue, static_cast<int16_t>(static_cast<WORD>(0u - image.u16(r + 1))));
         writeField<LONG>(out, kTextSecond, image.u16(r + 3));
         for (DWORD b = 0; b < 3; ++b) out[kTextFlags + b] = (image.u8(r + 5) >> b) & 1;
         // The record holds at most 35 characters and the terminator.

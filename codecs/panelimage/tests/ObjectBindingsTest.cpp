@@ -324,6 +324,35 @@ TEST_F(ObjectBindings, TextTableRecordsComeBack) {
     EXPECT_EQ(readField<LONG>(records.data() + 97, 17), 0xFFFE);
 }
 
+// Every 16-bit value goes to the panel negated in 16 bits and comes back as
+// itself; -32768 is its own negation there, and reading it as a signed
+// number before negating would bring it back as +32768.
+TEST_F(ObjectBindings, EverySixteenBitTextValueComesBack) {
+    const struct {
+        LONG value;
+        BYTE low, high;  // the image's u16 at record offset 1
+    } cases[] = {{0, 0x00, 0x00}, {1, 0xFF, 0xFF}, {-1, 0x01, 0x00}, {32767, 0x01, 0x80}, {-32768, 0x00, 0x80}};
+    std::vector<TextRecord> records;
+    for (const auto& c : cases) records.push_back({c.value, 0, {}, "T", ""});
+    texts(records);
+    const auto image = save();
+    const DWORD table = DirectorySlot(image, kTextTableSlot);
+    ASSERT_NE(table, 0u);
+
+    const BYTE* back = upload(image);
+    ASSERT_NE(back, nullptr);
+    DWORD count = 0;
+    const auto uploaded = uploadedList(back, 68, 97, count);
+    ASSERT_EQ(count, std::size(cases));
+    ASSERT_EQ(uploaded.size(), std::size(cases) * 97);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].value);
+        const DWORD record = FarPtr(image, table + 4 + 3 * static_cast<DWORD>(i));
+        EXPECT_EQ(Slice(image, record + 1, 2), (std::vector<BYTE>{cases[i].low, cases[i].high}));
+        EXPECT_EQ(readField<LONG>(uploaded.data() + 97 * i, 1), cases[i].value);
+    }
+}
+
 TEST_F(ObjectBindings, OverlongTextIsCutToItsField) {
     const std::string text(35, 'A');
     texts({{0, 0, {}, text, "BBBBBBBB"}});
