@@ -283,4 +283,39 @@ TEST_F(InternalVariables, ImageBlockKeepsNamesCountsAndOrder) {
     EXPECT_EQ(+emptyBlock.count, 0);
 }
 
+// A list reused for another image must not carry the previous project's
+// variables or list flag when the new image has no variable block.
+TEST_F(InternalVariables, ReusedListLoadedFromNoBlockIsEmptyAndNew) {
+    const VADDR freed = win32::heapCalloc(sizeof(sINTVARBLOCK));
+    win32::heapFree(freed);
+    const struct {
+        const char* name;
+        VADDR block;
+    } cases[] = {{"no block", 0}, {"a block that is gone", freed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInternalVarList source;
+        source.AddReference("Old");
+        sINTVARBLOCK stored{};
+        ASSERT_TRUE(source.StoreToImage(stored));
+        stored.listFlag = 5;
+        const VADDR blockAddress = win32::heapCalloc(sizeof(sINTVARBLOCK));
+        *win32::resolveAs<sINTVARBLOCK>(blockAddress) = stored;
+
+        CInternalVarList list;
+        list.LoadFromImage(blockAddress);
+        ASSERT_EQ(list.GetUseCount("Old"), 1);
+        ASSERT_EQ(list.GetListFlag(), 5);
+        CInternalVarList::FreeImageBlock(blockAddress);
+
+        list.LoadFromImage(c.block);
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.GetUseCount("Old"), 0);
+        EXPECT_EQ(list.GetListFlag(), CInternalVarList().GetListFlag());
+        // The name left with the list: adding it again starts a new count.
+        EXPECT_TRUE(list.AddReference("Old"));
+        EXPECT_EQ(list.GetUseCount("Old"), 1);
+    }
+}
+
 }  // namespace

@@ -86,10 +86,13 @@ int CInternalVarList::GetUseCount(const std::string& name) const {
 }
 
 void CInternalVarList::LoadFromImage(VADDR blockAddress) {
+    // A list reused for another image starts over even when that image has
+    // no block: the previous project's names and flag must not carry over.
+    Clear();
+    listFlag_ = kNewListFlag;
     const auto* block = win32::resolveAs<sINTVARBLOCK>(blockAddress);
     if (!block) return;
     listFlag_ = block->listFlag;
-    Clear();
     VADDR next = block->first;
     for (LONG i = 0; i < block->count && next != 0; ++i) {
         const auto* node = win32::resolveAs<sINTVARNODE>(next);

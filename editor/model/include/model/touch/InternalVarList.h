@@ -41,7 +41,8 @@ public:
     int GetCount() const { return static_cast<int>(variables_.size()); }
     LONG GetListFlag() const { return listFlag_; }
 
-    // Rebuilds the list from an image block (nothing for 0); a chain that
+    // Rebuilds the list from an image block; without one (0 or no live
+    // block) the list is left empty with a new list's flag. A chain that
     // names no live node, or runs longer than its count says, ends there.
     void LoadFromImage(VADDR block);
     // Fills the block with the list flag, the count and a new chain of
@@ -68,7 +69,8 @@ private:
     };
     Variable* Find(const std::string& name);
 
-    LONG listFlag_ = 1;
+    static constexpr LONG kNewListFlag = 1;
+    LONG listFlag_ = kNewListFlag;
     std::vector<Variable> variables_;
     std::unordered_set<std::string> names_;  // the names above, for the lookup of a new name
 };
