@@ -129,10 +129,11 @@ inline constexpr std::size_t kObjectPositionLabels = 291;  // pointer per positi
 inline constexpr std::size_t kObjectPositionValues = 805;  // u16 per position
 inline constexpr std::size_t kObjectPositionFields = 313;  // 111-byte field per position
 // Button lights (kind 5, record type 8): the two-state form, and the form of
-// more states, whose count less one is at 34.
+// more states, whose count less one is at 34. Both forms have the one lamp
+// reference, and take their status index from it.
 inline constexpr DWORD kLightType = 8;
 inline constexpr std::size_t kObjectLightStates = 289;  // u32
-inline constexpr std::size_t kObjectLightField = 297, kObjectLightsField = 305;  // two states, more states
+inline constexpr std::size_t kObjectLightField = 297;
 inline constexpr DWORD kLightStates = 34;
 inline constexpr DWORD kLightFirstState = 30;  // the states counted from it to kLightStates
 inline constexpr std::size_t kObjectLightColours = 472;  // four u16, also the trailer's last 8 bytes
@@ -278,6 +279,9 @@ inline constexpr std::size_t kObjectVariable20 = 1019;
 inline constexpr std::size_t kObjectField16 = 775, kObjectVariable16 = 1023;
 inline constexpr std::size_t kObjectField22 = 652, kObjectVariable22 = 771;
 inline constexpr std::size_t kObjectField24 = 541, kObjectVariable24 = 767;
+// The record's second reference: kept and converted with the others, but
+// edited by no page and behind none of the numbers above, so no walk takes it.
+inline constexpr std::size_t kObjectSecondField = 430;
 inline constexpr DWORD kInterval = 18;  // the interval shown, 10 for the project's 0
 inline constexpr std::size_t kObjectInterval = 301;
 inline constexpr DWORD kVariable20 = 20;

@@ -218,7 +218,7 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
             image.put16(r + rec::kLightsValue, 0x00FF);
             image.put16(r + rec::kLightsSequence, NextSequence());
             image.put16(r + rec::kLightsStatus,
-                        objectv4::AlignedStatusIndexAt(project, object, touch::kObjectLightsField));
+                        objectv4::AlignedStatusIndexAt(project, object, touch::kObjectLightField));
             image.put32(r + rec::kLightsLastState, dwordAt(object, touch::kObjectLightStates) - 1);
             const DWORD states = lightStates(object);
             for (DWORD i = 0; i < states; ++i) {

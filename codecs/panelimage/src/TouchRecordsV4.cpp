@@ -307,7 +307,7 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     rec.put8(23, Bit4OfFlags(object) ? 0x10 : 0);
     rec.put16(24, 0x00FF);
     rec.put16(26, NextSequence());
-    rec.put16(28, AlignedStatusIndexAt(project, object, kObjectLightsField));
+    rec.put16(28, AlignedStatusIndexAt(project, object, kObjectLightField));
     rec.put32(kLightStates, states - 1);
     for (DWORD i = 0; i < shown; ++i) {
         const DWORD at = 38 + stateSize * i;

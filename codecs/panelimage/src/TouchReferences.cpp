@@ -84,7 +84,9 @@ std::vector<TouchReference> TouchRecordReferences(std::span<BYTE> object, Refere
             at(buffer::kObjectField);
         }
         if (allBits(flags, 1u << 0 | 1u << 12)) at(buffer::kObjectField16);
-        if (allBits(flags, 1u << 2 | 1u << 8)) at(table ? buffer::kObjectField22 : 430);
+        // The stop variable's number (flags bits 2 and 8) stands for its
+        // field at 652 in both orders, never for the second reference at 430.
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(buffer::kObjectField22);
         if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(buffer::kObjectField24);
         break;
     }

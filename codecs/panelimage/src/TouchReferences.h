@@ -16,8 +16,8 @@ inline constexpr std::size_t kReferenceSize = 111;
 
 // The two orders in which a touch record's controller references are taken:
 // that of its object sequence numbers, and that of the field-reference table
-// (which puts an illuminated button's second field first, takes a trend
-// buffer's field at 652 instead of 430 and gives its history a second entry).
+// (which puts an illuminated button's second field first and gives a trend
+// buffer's history a second entry).
 enum class ReferenceOrder { SequenceNumbers, FieldReferenceTable };
 struct TouchReference {
     BYTE* field;               // a 111-byte field record

@@ -248,6 +248,85 @@ TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
     EXPECT_EQ(image[references + 22 + 6], 0);
 }
 
+// A light of more than two states takes its status index from its lamp, the
+// reference the upload and the reference walks read: a status index taken from
+// other bytes would not stand for the address the panel reads.
+TEST_F(ObjectSectionImage, ALightOfMoreStatesTakesItsStatusIndexFromItsLamp) {
+    // The field stub answers the size class as the data-type code: 2 takes a
+    // status index, 5 none (0xFFFF).
+    const struct {
+        const char* what;
+        BYTE version;
+        DWORD states;
+        BYTE sizeClass;
+        DWORD statusAt;  // in the light's record
+        WORD status;
+    } cases[] = {
+        {"graphic panel, two states", 4, 2, 2, 25, 0},
+        {"graphic panel, two states, no index", 4, 2, 5, 25, 0xFFFF},
+        {"graphic panel, three states", 4, 3, 2, 28, 0},
+        {"graphic panel, three states, no index", 4, 3, 5, 28, 0xFFFF},
+        {"character cells, two states", 3, 2, 2, 12, 0},
+        {"character cells, two states, no index", 3, 2, 5, 12, 0xFFFF},
+        {"character cells, three states", 3, 3, 2, 15, 0},
+        {"character cells, three states, no index", 3, 3, 5, 15, 0xFFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        objects.clear();
+        fixture.setPages({{"Main", {}}});
+        BYTE* light = object(5, 480);
+        writeField<DWORD>(light, 289, c.states);
+        for (std::size_t at : {176u, 180u, 184u, 188u}) writeField<DWORD>(light, at, 2);
+        const FieldBytes lamp = DataField(0, 1, 4, c.sizeClass, 3, 0x0120);
+        std::memcpy(light + 297, lamp.data(), lamp.size());
+        directory(c.version);
+        const std::vector<BYTE> image = save();
+
+        const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+        ASSERT_NE(section, 0u);
+        const DWORD table = FarPtr(image, section + 49);
+        ASSERT_EQ(U16(image, table), 1);
+        // The list's counter starts at 0, and an align keeps it there.
+        EXPECT_EQ(U16(image, FarPtr(image, table + 2) + c.statusAt), c.status);
+    }
+}
+
+// A trend buffer gated by a controller stop variable (flags bits 2 and 8)
+// numbers that variable, so the page's read messages are planned for it and
+// its reference entry finds the message it shares with a field near it; the
+// record's second reference, which no page edits, stands for no number.
+TEST_F(ObjectSectionImage, ATrendBufferStopVariableIsReadInAMessage) {
+    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(20);
+    fixture.setPages({{"Main", {}}});
+    BYTE* buffer = object(7, 1031);
+    writeField<WORD>(buffer, 297, 0x0104);
+    const FieldBytes second = DataField(0, 1, 4, 2, 2, 0x0300), stop = DataField(0, 1, 4, 2, 1, 2);
+    std::memcpy(buffer + 430, second.data(), second.size());
+    std::memcpy(buffer + 652, stop.data(), stop.size());
+    // The page has no fields: only the two touch references can share a read.
+    BYTE* button = object(2, 438);
+    const FieldBytes near = DataField(0, 1, 4, 2, 1, 6);
+    std::memcpy(button + 295, near.data(), near.size());
+    directory();
+    const std::vector<BYTE> image = save();
+    setSpan(0);
+    FreeLibrary(stub);
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD references = FarPtr(image, section + 40);
+    ASSERT_EQ(U16(image, references), 2);
+    // entries of 20 bytes: the stop variable's, then the button's
+    EXPECT_EQ(image[references + 2 + 5], 1);
+    EXPECT_EQ(image[references + 2 + 6], 0);
+    EXPECT_EQ(image[references + 22 + 5], 1);
+    EXPECT_EQ(image[references + 22 + 6], 4);
+}
+
 // A panel variable's reference is looked up through the system-variable
 // plug-in, which goes back through the editor's release function; the panel
 // reads such a variable apart from every message.

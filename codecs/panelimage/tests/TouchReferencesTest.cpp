@@ -56,7 +56,7 @@ TEST(TouchReferences, ReferencesByKind) {
         {"command button without picture", 6, 480, {{173, 2}}, {}},
         {"command button with picture", 6, 480, {{173, 6}, {301, 1}}, {305}},
         {"command button of another style", 6, 480, {{173, 3}, {301, 1}}, {}},
-        {"trend buffer, bits 0, 2, 8, 11, 12", 7, 1031, {{297, 0x05}, {298, 0x19}}, {319, 775, 430}},
+        {"trend buffer, bits 0, 2, 8, 11, 12", 7, 1031, {{297, 0x05}, {298, 0x19}}, {319, 775, 652}},
         {"trend buffer, bits 4 and 5 without 9", 7, 1031, {{297, 0x30}}, {}},
         {"trend buffer, bits 4, 5, 9", 7, 1031, {{297, 0x30}, {298, 0x02}}, {541}},
         {"trend window with its own references", 8, 825, {{363, 1}}, {535, 646}},
