@@ -7,6 +7,7 @@
 
 #include "EditorFixture.h"
 #include "PageDrawing.h"
+#include "controllers/KeptProtocolModule.h"
 #include "model/panel/PanelFile.h"
 #include "model/macros/PrimitiveData.h"
 #include "model/macros/PrimitiveDataVector.h"
@@ -246,6 +247,36 @@ TEST_F(DocumentTest, AProjectHasItsPanelDisplayModelWhoseSettingsCloseWrites) {
     EXPECT_EQ(GetPrivateProfileInt("Pavimo", "GridMode", -1, ini.c_str()), 2u);
     EXPECT_EQ(GetPrivateProfileInt("Pavimo", "ZoomSize", -1, ini.c_str()), static_cast<UINT>(fit));
     EXPECT_NE(GetPrivateProfileInt("Panel Setup", "DisplayType", 9999, ini.c_str()), 9999u);
+}
+
+// Closing hands the project's plug-in on as the next new project's, but a
+// close with no plug-in name kept (no driver loaded) must leave the default
+// in place, or the next new project would start without a plug-in.
+TEST_F(DocumentTest, ClosingKeepsTheNewProjectPluginUnlessItHasNoName) {
+    const struct {
+        const char* kept;
+        const char* targetLib;
+    } cases[] = {
+        {"P32MPLC014.DLL", "P32MPLC014.DLL"},
+        {"", "P32MPLC160.DLL"},
+        {"\nP32MPLC014.DLL", "P32MPLC160.DLL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        writeIni("Pavimo32.ini", "[Pavimo]\nTargetLib=P32MPLC160.DLL\n");
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard();
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        controllers::KeptFirstProtocolModule().SetFileName(c.kept);
+        doc->OnCloseDocument();
+        const std::string ini = (folder.path() / "Pavimo32.ini").string();
+        char value[260] = {};
+        GetPrivateProfileString("Pavimo", "TargetLib", "(none)", value, sizeof value, ini.c_str());
+        EXPECT_STREQ(value, c.targetLib);
+        TearDown();
+    }
 }
 
 // The program folder holds a character and a graphic panel model that the

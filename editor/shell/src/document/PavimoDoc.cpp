@@ -493,7 +493,9 @@ void CPavimoDoc::writeClosingDefaults() {
     WORD protocol;
     std::memcpy(&protocol, root + kProtocol, sizeof protocol);
     const CString driver = controllers::KeptFirstProtocolModule().FileName().c_str();
-    if (protocol != 2 && protocol != 107 && (driver.IsEmpty() || driver[0] != '\n'))
+    // With no driver loaded no name is kept; writing the empty name would take
+    // the next new project's plug-in away, so the default stays.
+    if (protocol != 2 && protocol != 107 && !driver.IsEmpty() && driver[0] != '\n')
         WritePrivateProfileString("Pavimo", "TargetLib", driver.GetString(), ini.c_str());
     CString text;
     text.LoadString((root[kFormats] & 0xF0) != 0 ? IDS_DATE_FORMAT_MDY : IDS_DATE_FORMAT_DMY);
