@@ -25,6 +25,7 @@
 #include "model/pages/ShapeData.h"
 #include "model/text/StaticText.h"
 #include "model/text/StaticTextRecord.h"
+#include "model/touch/TimeBoxData.h"
 #include "pageview/commands/InsertionTools.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
@@ -157,18 +158,34 @@ TEST_F(DrawnObjectsTest, EveryDrawnObjectComesBackFromTheSavedProjectAsItWas) {
 }
 
 // A field's text colour is the colour byte a transparent object keeps its
-// key colour in when stored: each kind of field, given a text colour of its
-// own on a transparent background, shows it again after save and reopen.
+// key colour in when stored: each kind of field, and the trend time field,
+// given a text colour of its own on a transparent background, shows it again
+// after save and reopen.
 TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
+    const auto field = [](CFieldRec* made) -> CObDataChunk* {
+        made->Init();
+        uPLCADR& address = made->GetFieldRecord()->address;
+        address.common.node = 1;
+        address.common.format = 4;
+        address.common.area = 3;
+        address.common.offset = 40001;
+        return made;
+    };
     const struct {
         const char* name;
-        std::function<CFieldRec*()> make;
+        std::function<CObDataChunk*()> make;
     } kinds[] = {
-        {"numeric", [] { return new CNumericField(); }},
-        {"date", [] { return new CDateField(); }},
-        {"time", [] { return new CTimeField(); }},
-        {"message", [] { return new CMsgTextField(); }},
-        {"bar graph", [] { return new CBarGraphField(); }},
+        {"numeric", [&] { return field(new CNumericField()); }},
+        {"date", [&] { return field(new CDateField()); }},
+        {"time", [&] { return field(new CTimeField()); }},
+        {"message", [&] { return field(new CMsgTextField()); }},
+        {"bar graph", [&] { return field(new CBarGraphField()); }},
+        {"trend time field", [] {
+             auto* box = new CTimeBoxData();
+             box->SetDefaults();
+             box->SetVariableName("Clock");
+             return box;
+         }},
     };
     constexpr BYTE kTextColour = 12;
     CPageData* page = doc->GetPageVector()->FindPage(1);
@@ -176,21 +193,15 @@ TEST_F(DrawnObjectsTest, ATransparentFieldKeepsItsTextColour) {
     std::map<DWORD, const char*> named;
     LONG row = 1;
     for (const auto& kind : kinds) {
-        CFieldRec* field = kind.make();
-        field->Init();
-        uPLCADR& address = field->GetFieldRecord()->address;
-        address.common.node = 1;
-        address.common.format = 4;
-        address.common.area = 3;
-        address.common.offset = 40001;
-        field->SetPositionInCells({2, row});
+        CObDataChunk* object = kind.make();
+        object->SetPositionInCells({2, row});
         row += 2;
-        field->SetSizeInCells({6, 1});
-        field->UpdateRecord();
-        field->GetRecord()->colour2 = kTextColour;
-        field->GetRecord()->drawMode = 1;
-        page->AddObject(doc->GetServices(), field, false, true);
-        named[field->GetNumber()] = kind.name;
+        object->SetSizeInCells({6, 1});
+        object->UpdateRecord();
+        object->GetRecord()->colour2 = kTextColour;
+        object->GetRecord()->drawMode = 1;
+        ASSERT_TRUE(page->AddObject(doc->GetServices(), object, false, true)) << kind.name;
+        named[object->GetNumber()] = kind.name;
     }
     doc = saveCloseReopen(doc);
     ASSERT_NE(doc, nullptr);

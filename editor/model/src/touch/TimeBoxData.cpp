@@ -205,6 +205,15 @@ void CTimeBoxData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* proj
         image[offsetof(sOBHDR, colour2)] = record_.touch.head.colour5Index;
 }
 
+void CTimeBoxData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    CTouchCellData::LoadObjectRecord(image, project, pageNumber);
+    // The store leaves the key colour in a transparent box's text colour
+    // byte; the text colour itself went into the word at 266 beside it.
+    sOBHDR& head = record_.touch.head;
+    if (head.drawMode == 1 && head.colour5Index != 0 && head.colour2 == head.colour5Index)
+        head.colour2 = static_cast<BYTE>(record_.touch.background);
+}
+
 BOOL CTimeBoxData::AddToDocument(model::PavimoDocServices* document) {
     if (CTouchCellData::AddToDocument(document))
         if (CInternalVarList* variables = DocumentVariables()) variables->AddReference(GetVariableName());

@@ -29,6 +29,8 @@ public:
     void Serialize(CArchive& ar) override;
     // A transparent box stores its transparent colour as its text background.
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // ... and takes its text colour back from the word at 266 when loaded.
+    void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
 
     // The variable's uses follow the box into and out of the document.
     BOOL AddToDocument(model::PavimoDocServices* document) override;
