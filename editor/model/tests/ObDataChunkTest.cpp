@@ -468,12 +468,13 @@ TEST_F(ObjectArchiveTest, OlderFormatLoadsWithAnEmptyReference) {
     EXPECT_EQ(bytes.size(), 2u + 54);
 
     TestObject loaded;
-    loaded.GetRecord()->refFlags = OBHDR_REF_PRESENT;
+    loaded.GetRecord()->refFlags = OBHDR_REF_PRESENT | OBHDR_REF_COLOUR5_BLACK;
     loaded.GetRecord()->fieldRef[5] = 9;
     loaded.GetRecord()->trueTypeIndex = 4;
     SerializeFromBytes(loaded, bytes);
     EXPECT_EQ(+loaded.GetRecord()->format, OBHDR_FORMAT_CURRENT);
     EXPECT_EQ(loaded.GetRecord()->refFlags & OBHDR_REF_PRESENT, 0);
+    EXPECT_EQ(loaded.GetRecord()->refFlags & OBHDR_REF_COLOUR5_BLACK, 0) << "an older form has no black fifth colour";
     EXPECT_EQ(loaded.GetRecord()->fieldRef[5], 0);
     EXPECT_EQ(+loaded.GetRecord()->trueTypeIndex, 0u);
     EXPECT_EQ(loaded.GetRect(), (model::Rect{6, 8, 12, 16}));

@@ -6,6 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "afxui/COleDataSource.h"
+#include "model/pages/BitmapData.h"
 #include "model/project/GroupData.h"
 #include "model/text/StaticText.h"
 #include "model/fields/FieldKinds.h"
@@ -221,6 +222,34 @@ TEST_F(ObjectClipboardTest, AFieldRelabelledToAnotherKindIsNotPasted) {
         bytes[kindByte] = static_cast<BYTE>(c.relabelled);
         EXPECT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Invalid);
         EXPECT_TRUE(content.chunks.empty());
+    }
+}
+
+// A bitmap's transparent colour comes back from a copy as it went in; black
+// is a value of 0, which only the record's mark tells from none.
+TEST_F(ObjectClipboardTest, ABitmapKeepsItsTransparentColour) {
+    struct Case {
+        const char* name;
+        LONG colour;
+    };
+    const Case cases[] = {
+        {"black", 0},
+        {"white", 0xFFFFFF},
+        {"green", 0x00FF00},
+        {"none", model::kNoColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitmapData bitmap;
+        bitmap.InitObject();
+        bitmap.SetRectExact({0, 0, 16, 16});
+        bitmap.SetColour5(c.colour, COLOUR5_MODE_VALUE);
+        ASSERT_EQ(bitmap.GetColour5(), c.colour);
+        ChunkArchiveContent content;
+        ASSERT_EQ(ReadChunkArchive(WriteChunkArchive(CObDataChunkVector{&bitmap}, {6, 8, true}), 0, content),
+                  ArchiveReadResult::Ok);
+        ASSERT_EQ(content.chunks.size(), 1u);
+        EXPECT_EQ(content.chunks[0]->GetColour5(), c.colour);
     }
 }
 

@@ -5,9 +5,11 @@
 //     6 objectNumber (32), 10/12/14/16 x, y, width, height (low 16 bits each),
 //     18 layer (16), 20 ownerGroup (16), 22-35 record bytes 30-43,
 //     36 link (32), 40 colour5Value (32), 44-53 zero
-//   only with format 5: a 116-byte block (0 refFlags bits 0-1, 1-111 the
+//   only with format 5: a 116-byte block (0 refFlags bits 0-2, 1-111 the
 //     field reference, 112 trueTypeIndex (32)), the reference text (32-bit
 //     length, then the bytes), and the field reference once more.
+// Bit 2 of the flags is the black fifth colour's mark: without it a copied
+// bitmap whose transparent colour is black (a value of 0) pastes with none.
 // Positions keep 16 bits in the file but are read back as signed values, so
 // an object left of or above the page survives a copy and paste.
 #include <algorithm>
@@ -25,6 +27,7 @@ constexpr std::size_t kHeadSize = 54;
 constexpr std::size_t kReferenceBlockSize = 116;
 constexpr std::size_t kRecordBytesFromGrid = 14;  // record bytes 30 to 43
 constexpr std::size_t kTextChunk = 4096;
+constexpr BYTE kArchivedRefFlags = OBHDR_REF_PRESENT | OBHDR_REF_KEPT | OBHDR_REF_COLOUR5_BLACK;
 
 template <typename T>
 void Put(BYTE* at, T value) {
@@ -113,7 +116,7 @@ void CObDataChunk::StoreArchiveForm(CArchive& ar) {
     if (record->format != OBHDR_FORMAT_CURRENT) return;
 
     std::array<BYTE, kReferenceBlockSize> block{};
-    block[0] = record->refFlags & (OBHDR_REF_PRESENT | OBHDR_REF_KEPT);
+    block[0] = record->refFlags & kArchivedRefFlags;
     std::memcpy(&block[1], record->fieldRef, OBHDR_FIELDREF_SIZE);
     Put<DWORD>(&block[112], record->trueTypeIndex);
     ar.Write(block.data(), kReferenceBlockSize);
@@ -133,7 +136,7 @@ void CObDataChunk::LoadArchiveForm(CArchive& ar) {
 
     if (record->format != OBHDR_FORMAT_CURRENT) {
         record->format = OBHDR_FORMAT_CURRENT;
-        record->refFlags &= static_cast<BYTE>(~(OBHDR_REF_PRESENT | OBHDR_REF_KEPT));
+        record->refFlags &= static_cast<BYTE>(~kArchivedRefFlags);
         std::memset(record->fieldRef, 0, OBHDR_FIELDREF_SIZE);
         record->trueTypeIndex = 0;
         referenceText_.clear();
@@ -142,8 +145,7 @@ void CObDataChunk::LoadArchiveForm(CArchive& ar) {
 
     std::array<BYTE, kReferenceBlockSize> block{};
     ReadExact(ar, block.data(), kReferenceBlockSize);
-    record->refFlags = (record->refFlags & static_cast<BYTE>(~(OBHDR_REF_PRESENT | OBHDR_REF_KEPT))) |
-                       (block[0] & (OBHDR_REF_PRESENT | OBHDR_REF_KEPT));
+    record->refFlags = (record->refFlags & static_cast<BYTE>(~kArchivedRefFlags)) | (block[0] & kArchivedRefFlags);
     std::memcpy(record->fieldRef, &block[1], OBHDR_FIELDREF_SIZE);
     record->trueTypeIndex = Get<DWORD>(&block[112]);
     if (HasTrueTypeKind())

@@ -19,7 +19,7 @@
 #include "DibFunctions.h"
 #include "win32/memory.h"
 
-IMPLEMENT_DYNCREATE(CBitmapData, CObDataChunk)
+IMPLEMENT_SERIAL(CBitmapData, CObDataChunk, 0)
 
 namespace {
 

@@ -27,7 +27,7 @@ inline constexpr UINT kClipboardDib = 8;
 }  // namespace model
 
 class CBitmapData : public CObDataChunk {
-    DECLARE_DYNCREATE(CBitmapData)
+    DECLARE_SERIAL(CBitmapData)
 
 public:
     CBitmapData();
