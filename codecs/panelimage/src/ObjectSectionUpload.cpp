@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1275,19 +1277,23 @@ bool KindsAgree(WORD descriptorKind, BYTE recordType) {
     return true;
 }
 
-std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DWORD objectNumber) {
+// The records of the project's object binding list, in list order.
+static std::vector<ObjectBindingRecord> objectBindingRecords(const sPROJECT& project) {
     const auto setup = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
-    if (setup.empty()) return std::nullopt;
+    if (setup.empty()) return {};
     const auto list = win32::resolve(readField<VADDR>(setup.data(), setupext::kObjectBindings), 8);
-    if (list.empty()) return std::nullopt;
+    if (list.empty()) return {};
     const DWORD count = readField<DWORD>(list.data(), 0);
     const auto records = win32::resolve(readField<VADDR>(list.data(), 4));
     const std::size_t held = std::min<std::size_t>(count, records.size() / sizeof(ObjectBindingRecord));
-    for (std::size_t i = 0; i < held; ++i) {
-        ObjectBindingRecord record;
-        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
+    std::vector<ObjectBindingRecord> found(held);
+    if (held) std::memcpy(found.data(), records.data(), held * sizeof(ObjectBindingRecord));
+    return found;
+}
+
+std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DWORD objectNumber) {
+    for (const ObjectBindingRecord& record : objectBindingRecords(project))
         if (record.objectNumber == objectNumber) return record;
-    }
     return std::nullopt;
 }
 
@@ -1340,11 +1346,72 @@ VADDR UploadInternalVariableList(const ImageView& image, DWORD list) {
 
 namespace {
 
+// The objects of the directory's page lists and then of its ten special
+// lists, in the order in which the download numbers the binding entries;
+// the extra list's last, which the binding table leaves out but whose
+// objects may still own binding records.
+std::vector<Obj> objectsInBindingOrder(const BYTE* d) {
+    std::vector<Obj> objects;
+    const auto take = [&objects](VADDR headAddress) {
+        const auto head = win32::resolve(headAddress, kListHeadSize);
+        if (head.empty()) return;
+        const WORD count = readField<WORD>(head.data(), 4);
+        const auto pointers = win32::resolve(readField<VADDR>(head.data(), 6), 4u * count);
+        if (pointers.empty()) return;
+        for (WORD i = 0; i < count; ++i)
+            if (const auto bytes = win32::resolve(readField<VADDR>(pointers.data(), 4u * i)); !bytes.empty())
+                objects.push_back(Obj{bytes});
+    };
+    const WORD pageLists = readField<WORD>(d, 56);
+    const VADDR heads = readField<VADDR>(d, 58);
+    for (WORD i = 0; i < pageLists && heads; ++i) take(heads + kListHeadSize * DWORD{i});
+    for (int k = 1; k <= kSpecialObjectLists; ++k) take(readField<VADDR>(d, 16 + 4 * static_cast<std::size_t>(k - 1)));
+    take(readField<VADDR>(d, 62));
+    return objects;
+}
+
+// Some records carry no object number (a trend buffer's head holds its
+// buffer identifier where the others hold the number), so their objects
+// come back as number 0 and find no binding by number. The binding block
+// was written in the order of the page-object lists: when the records that
+// no numbered object claims are exactly as many as the unnumbered objects,
+// the two go together in that order, and each object takes back its number
+// and its binding. With any other count the pairing would be a guess, and a
+// binding on the wrong object sends the panel to another object's data.
+void bindUnnumberedObjects(sPROJECT& project, const ImageView& image, const BYTE* d, DWORD bindingTable) {
+    const std::vector<ObjectBindingRecord> records = objectBindingRecords(project);
+    if (records.empty()) return;
+    std::vector<Obj> objects = objectsInBindingOrder(d);
+    std::set<DWORD> numbered;
+    std::vector<Obj*> unnumbered;
+    for (Obj& o : objects) {
+        const DWORD number = o.u32(layout::object::kNumber);
+        if (number != 0)
+            numbered.insert(number);
+        else
+            unnumbered.push_back(&o);
+    }
+    std::vector<DWORD> unclaimed;
+    for (const ObjectBindingRecord& record : records) {
+        const DWORD number = record.objectNumber;
+        if (number != 0 && !numbered.count(number) && std::find(unclaimed.begin(), unclaimed.end(), number) == unclaimed.end())
+            unclaimed.push_back(number);
+    }
+    if (unnumbered.empty() || unclaimed.size() != unnumbered.size()) return;
+    for (std::size_t i = 0; i < unnumbered.size(); ++i) {
+        unnumbered[i]->put32(layout::object::kNumber, unclaimed[i]);
+        bind(project, image, *unnumbered[i], bindingTable);
+    }
+}
+
 // The traversal both section versions share; `makeUploader` gives the
 // object decoder over the section's field-reference reader. Version 3
 // counts only the special lists that came back.
+// With a binding table, objects whose records carry no number are then
+// matched to their bindings.
 int uploadSection(sPROJECT& project, const ImageView& image, DWORD section, bool countOnlyPresentLists,
-                  const std::function<ObjectUploader(FieldReferenceReader&)>& makeUploader) {
+                  const std::function<ObjectUploader(FieldReferenceReader&)>& makeUploader,
+                  std::optional<DWORD> bindingTable = std::nullopt) {
     constexpr DWORD kHeadFieldReferences = 40, kHeadFonts = 43, kHeadExtension = 46, kHeadPageTables = 49;
     if (!image.has(section, kHeadPageTables)) return 1;
     DWORD at = 0;
@@ -1408,6 +1475,7 @@ int uploadSection(sPROJECT& project, const ImageView& image, DWORD section, bool
     }
     if (extra && !extendedMemory) uploadExtra();
     writeField<WORD>(d, 10, decoded);
+    if (bindingTable) bindUnnumberedObjects(project, image, d, *bindingTable);
     return 0;
 }
 
@@ -1421,7 +1489,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
         return [&project, &image, &references, bindingTable](DWORD record) {
             return UploadObject(project, image, record, references, bindingTable);
         };
-    });
+    }, bindingTable);
 }
 
 int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock) {

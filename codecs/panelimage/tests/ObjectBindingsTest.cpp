@@ -257,6 +257,105 @@ TEST_P(BoundObjects, AreNumberedAndComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(Headers, BoundObjects, ::testing::Values(WORD{5}, WORD{0}));
 
+// Some records of the object section carry no object number (a trend
+// buffer's head holds its buffer identifier there): the upload still finds
+// such a bound object's binding, by the order in which the binding table and
+// block were written, so the next download sends the same binding entries.
+// Where the order cannot tell which unnumbered object a binding is for, none
+// takes it: a binding on the wrong object reads another object's data.
+TEST_F(ObjectBindings, BindingEntriesSurviveAnUploadWhetherOrNotTheRecordCarriesTheNumber) {
+    struct Placed {
+        BYTE kind;
+        DWORD size;
+        bool bound;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> objects;
+        bool sameAgain;  // the second download sends the first one's entries
+    };
+    const Placed button{2, 438, true}, buffer{7, 1031, true}, idleBuffer{7, 1031, false};
+    const Case cases[] = {
+        {"push button", {button, button}, true},
+        {"trend buffer", {buffer, button}, true},
+        {"an unbound and a bound trend buffer", {idleBuffer, buffer, button}, false},
+    };
+    const FieldBytes fields[] = {DataField(0, 1, 4, 2, 3, 0x0111), DataField(0, 2, 4, 2, 4, 0x0222),
+                                 DataField(0, 3, 4, 2, 5, 0x0333)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VADDR> objects;
+        std::vector<ObjectBindingRecord> records;
+        DWORD bound = 0;
+        for (const Placed& placed : c.objects) {
+            const VADDR block = fixture.project.keep(placed.size);
+            BYTE* bytes = win32::resolve(block, placed.size).data();
+            const DWORD number = 700 + static_cast<DWORD>(objects.size());
+            bytes[0] = placed.kind;
+            writeField<DWORD>(bytes, 6, number);
+            if (placed.bound) {
+                bytes[52] = 1;
+                std::memcpy(bytes + 53, fields[objects.size()].data(), fields[objects.size()].size());
+                records.push_back({number, kNone, 0, 0, 0});
+                ++bound;
+            }
+            objects.push_back(block);
+        }
+        const VADDR array = fixture.project.keep(4 * objects.size());
+        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
+        const VADDR head = fixture.project.keep(10);
+        BYTE* h = win32::resolve(head, 10).data();
+        writeField<SHORT>(h, 0, 100);
+        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
+        writeField<VADDR>(h, 6, array);
+        const VADDR dir = fixture.project.keep(70);
+        BYTE* d = win32::resolve(dir, 70).data();
+        d[6] = 4;
+        writeField<WORD>(d, 56, 1);
+        writeField<VADDR>(d, 58, head);
+        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
+        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+        bindings(records);
+
+        const auto image = save();
+        const DWORD table = DirectorySlot(image, kBindingTableSlot);
+        const DWORD block = DirectorySlot(image, kBindingBlockSlot);
+        ASSERT_NE(table, 0u);
+        ASSERT_GT(block, table);
+        ASSERT_EQ(readField<DWORD>(image.data(), table), bound);
+
+        const HGLOBAL back = fixture.upload(image);
+        ASSERT_NE(back, 0u);
+        GlobalLock(back);
+        // No object that had no binding comes back with one.
+        const auto project = win32::resolve(back);
+        const auto directory = win32::resolve(readField<VADDR>(project.data(), projectrecord::kTouchDescriptor), 70);
+        ASSERT_FALSE(directory.empty());
+        const auto heads = win32::resolve(readField<VADDR>(directory.data(), 58), 10);
+        ASSERT_FALSE(heads.empty());
+        ASSERT_EQ(readField<WORD>(heads.data(), 4), c.objects.size());
+        const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4 * c.objects.size());
+        for (std::size_t i = 0; i < c.objects.size(); ++i) {
+            const auto uploaded = win32::resolve(readField<VADDR>(pointers.data(), 4 * i), 53);
+            ASSERT_FALSE(uploaded.empty());
+            if (!c.objects[i].bound) EXPECT_EQ(uploaded[52] & 1, 0) << "object " << i;
+        }
+        const std::vector<BYTE> again = fixture.encodeProject(back);
+        GlobalUnlock(back);
+        GlobalFree(back);
+        ASSERT_FALSE(again.empty());
+        if (!c.sameAgain) continue;
+        const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
+        ASSERT_NE(tableAgain, 0u);
+        EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), bound) << "the entries of every bound object";
+        EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
+        const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
+        ASSERT_NE(blockAgain, 0u);
+        EXPECT_EQ(Slice(again, blockAgain + 27, 10 * bound), Slice(image, block + 27, 10 * bound))
+            << "the binding numbers";
+    }
+}
+
 TEST_F(ObjectBindings, EmptyBindingListStillGivesTheBlock) {
     EXPECT_EQ(DirectorySlot(save(), kBindingBlockSlot), 0u);  // no list at all: no element
 
