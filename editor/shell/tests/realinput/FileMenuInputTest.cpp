@@ -81,7 +81,7 @@ TEST_F(PavimoFileMenu, CloseAsksToSaveAChangedProjectAndClosesIt) {
         display.screenshot("closed");
         EXPECT_TRUE(pavimo.running()) << "Close ended the program";
         EXPECT_TRUE(std::filesystem::exists(saved));
-        // The close released the project's files to other programs.
+        // Nothing of the closed project stays locked against other programs.
         EXPECT_FALSE(win32::isWriteDenied(saved.string())) << "the closed project's file is still locked";
         // With no project open Exit asks nothing.
         const realinput::Window main = display.waitForWindow("^Pavimo$");
@@ -106,7 +106,8 @@ TEST_F(PavimoFileMenu, ExitAsksToSaveAChangedProjectAndEndsTheProgram) {
         ASSERT_NE(project, 0u) << "the new project did not open";
         drawRectangle(display, project);
         // The File title clicked: its pop-up shows Exit enabled as its last
-        // item, which is clicked.
+        // item, which is clicked. The pointer rests on the title before the
+        // press, and the pop-up, which shows a moment after it, is waited for.
         display.activate(project);
         const realinput::Geometry client = display.geometry(project);
         display.moveTo(project, kFileTitleX - client.x, kFileTitleY - client.y);
