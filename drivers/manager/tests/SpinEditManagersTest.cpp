@@ -195,6 +195,53 @@ TEST(TrendMemoryMgrTest, NonZeroDefault) {
     EXPECT_EQ(manager.GetMemValue(), 64);
 }
 
+// The spin button walks the sizes in their order both ways: the default
+// stands among the steps where its size puts it, and a step past the end
+// stays at the end.
+TEST(TrendMemoryMgrTest, SpinStepsThroughTheSizesBothWays) {
+    struct Case {
+        int defaultKb;
+        int upper;
+        int from;
+        int delta;
+        int to;
+    } cases[] = {
+        {512, 864, 512, 1, 544},   // up from the default
+        {512, 864, 512, -1, 480},  // down from the default
+        {512, 864, 256, 1, 288},   // up from a smaller size
+        {512, 864, 256, -1, 224},
+        {512, 864, 480, 1, 512},   // onto the default from either side
+        {512, 864, 544, -1, 512},
+        {512, 864, 32, -1, 32},    // the smallest size (0 stands for the default)
+        {512, 864, 864, 1, 864},   // the largest
+        {500, 864, 480, 1, 500},   // a default between two steps
+        {500, 864, 500, 1, 512},
+        {500, 864, 500, -1, 480},
+        {8, 256, 8, 1, 32},        // a default below the first step
+        {8, 256, 32, -1, 8},
+        {8, 256, 8, -1, 8},
+        {0, 256, 32, -1, 0},       // the default 0 is the first size
+        {0, 256, 0, 1, 32},
+        {0, 256, 0, -1, 0},
+        {960, 864, 864, 1, 960},   // a default above the largest step
+        {960, 864, 960, -1, 864},
+        {960, 864, 960, 1, 960},
+    };
+    for (const Case& c : cases) {
+        MECTrendMemoryMgr manager(c.defaultKb);
+        FakeControls& view = attach(manager);
+        manager.SetRangeStep(0, c.upper, 32);
+        manager.SetMemPos(c.from);
+        ASSERT_EQ(manager.GetMemValue(), c.from) << "default " << c.defaultKb;
+        manager.OnSpinDelta(c.delta);
+        EXPECT_EQ(manager.GetMemValue(), c.to) << "default " << c.defaultKb << ", from " << c.from << ", delta "
+                                               << c.delta;
+        CString shown;
+        shown.Format("%d K", c.to);
+        EXPECT_EQ(view.text, shown);
+    }
+}
+
 // --- timers ---------------------------------------------------------------------
 
 TEST(TimerMgrTest, BothUnitsWalkIntoEachOther) {

@@ -96,6 +96,85 @@ TEST_F(MainMenuTest, AnOpenProjectShowsTheProjectMenuWithTheSameEdits) {
     EXPECT_TRUE(win32::renderMenuBarPopupToPng(frame, kFileMenu, (pictures / "Pavimo_FileMenu.png").string()));
 }
 
+// The File menu has both ways out: Close with a project to close, Exit
+// always.
+TEST_F(MainMenuTest, TheFileMenuClosesTheProjectAndEndsTheProgram) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT command;
+        const char* text;
+        bool enabledWithoutProject;
+    };
+    const Case cases[] = {
+        {ID_FILE_CLOSE, "&Close", false},
+        {ID_APP_EXIT, "E&xit", true},
+    };
+    const auto check = [&](bool withProject) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.text << (withProject ? " with a project" : " without a project"));
+            const auto file = win32::openMenuBarPopup(frame, kFileMenu);
+            const auto* entry = entryOf(file, c.command);
+            ASSERT_NE(entry, nullptr) << "not in the File menu";
+            EXPECT_EQ(entry->text, c.text);
+            EXPECT_EQ(entry->enabled, withProject || c.enabledWithoutProject);
+        }
+    };
+    check(false);
+    newProjectThroughWizard();
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    check(true);
+}
+
+// Close and Exit on a changed project ask first. Cancel keeps the project
+// open and changed; No closes it unsaved; Yes saves it and closes it, and
+// Exit then ends the program (its main window goes).
+TEST_F(MainMenuTest, CloseAndExitAskToSaveAChangedProjectFirst) {
+    struct Case {
+        UINT command;
+        int answer;
+        const char* name;
+        bool closed;
+        bool saved;
+        bool ended;
+    };
+    const Case cases[] = {
+        {ID_FILE_CLOSE, IDCANCEL, "Kept", false, false, false},
+        {ID_FILE_CLOSE, IDNO, "Dropped", true, false, false},
+        {ID_FILE_CLOSE, IDYES, "Saved", true, true, false},
+        {ID_APP_EXIT, IDCANCEL, "Stays", false, false, false},
+        {ID_APP_EXIT, IDYES, "Ends", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND frame = startFrame("0");
+        ASSERT_NE(frame, nullptr);
+        newProjectThroughWizard(c.name);
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        doc->SetDataChanged(TRUE);
+        const std::size_t before = boxes.shown().size();
+        boxes.queueAnswer(c.answer);
+        EXPECT_TRUE(win32::chooseMenuBarItem(frame, c.command));
+        ASSERT_EQ(boxes.shown().size(), before + 1) << "nothing was asked";
+        EXPECT_NE(boxes.shown().back().text.find("Save changes to"), std::string::npos) << boxes.shown().back().text;
+        EXPECT_EQ(app->GetCurrentDoc() == nullptr, c.closed);
+        if (!c.closed) {
+            EXPECT_EQ(app->GetCurrentDoc(), doc);
+            EXPECT_TRUE(doc->IsModified());
+        }
+        EXPECT_EQ(app->m_pMainWnd == nullptr, c.ended);
+        const auto header = folder.path() / "projects" / (std::string(c.name) + ".ppr");
+        const auto data = folder.path() / "projects" / (std::string(c.name) + ".mpr");
+        EXPECT_EQ(std::filesystem::exists(header), c.saved);
+        EXPECT_EQ(std::filesystem::exists(data), c.saved);
+        if (app->GetCurrentDoc() != nullptr) app->GetCurrentDoc()->OnCloseDocument();
+        if (app->m_pMainWnd != nullptr) app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        app.reset();
+    }
+}
+
 std::string statusbarSetting(const std::string& ini) {
     char value[16] = "";
     GetPrivateProfileString("Pavimo", "Statusbar", "(none)", value, sizeof value, ini.c_str());

@@ -2,6 +2,8 @@
 // for the default data file size.
 #pragma once
 
+#include <optional>
+
 #include "mec/MECMemoryMgr.h"
 
 class MECTrendMemoryMgr : public MECMemoryMgr {
@@ -15,5 +17,9 @@ public:
     void IncDecPos(int delta) override;
 
 private:
+    // The neighbouring size the spin button moves to, if there is one.
+    std::optional<long long> SizeAbove(long long value) const;
+    std::optional<long long> SizeBelow(long long value) const;
+
     int default_;
 };
