@@ -54,6 +54,19 @@ protected:
         EXPECT_GT(fixture.save(), 0);
         return fixture.bytes();
     }
+    // Saved with the field stub answering reads of `span` bytes, so that
+    // references near each other can share one read message.
+    std::vector<BYTE> saveWithReadSpan(DWORD span) {
+        const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
+        const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+        EXPECT_NE(setSpan, nullptr);
+        if (!setSpan) return {};
+        setSpan(span);
+        std::vector<BYTE> image = save();
+        setSpan(0);
+        FreeLibrary(stub);
+        return image;
+    }
 
     // The records of page 0's object list in the project the codec rebuilds
     // from the image; the project stays locked until the test ends.
@@ -221,10 +234,6 @@ TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
 // A touch object's reference names the read message of its page that covers
 // its field, with the field's offset in it.
 TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
-    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
-    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
-    ASSERT_NE(setSpan, nullptr);
-    setSpan(20);
     fixture.setPages({{"Main", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}}});
     BYTE* inside = object(2, 438);
     const FieldBytes covered = DataField(0, 1, 4, 2, 1, 2);
@@ -233,9 +242,8 @@ TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
     const FieldBytes elsewhere = DataField(0, 1, 4, 2, 2, 0);
     std::memcpy(outside + 295, elsewhere.data(), 111);
     directory();
-    const std::vector<BYTE> image = save();
-    setSpan(0);
-    FreeLibrary(stub);
+    const std::vector<BYTE> image = saveWithReadSpan(20);
+    ASSERT_FALSE(image.empty());
 
     const DWORD section = DirectorySlot(image, kObjectSectionSlot);
     ASSERT_NE(section, 0u);
@@ -297,10 +305,6 @@ TEST_F(ObjectSectionImage, ALightOfMoreStatesTakesItsStatusIndexFromItsLamp) {
 // its reference entry finds the message it shares with a field near it; the
 // record's second reference, which no page edits, stands for no number.
 TEST_F(ObjectSectionImage, ATrendBufferStopVariableIsReadInAMessage) {
-    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
-    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
-    ASSERT_NE(setSpan, nullptr);
-    setSpan(20);
     fixture.setPages({{"Main", {}}});
     BYTE* buffer = object(7, 1031);
     writeField<WORD>(buffer, 297, 0x0104);
@@ -312,9 +316,8 @@ TEST_F(ObjectSectionImage, ATrendBufferStopVariableIsReadInAMessage) {
     const FieldBytes near = DataField(0, 1, 4, 2, 1, 6);
     std::memcpy(button + 295, near.data(), near.size());
     directory();
-    const std::vector<BYTE> image = save();
-    setSpan(0);
-    FreeLibrary(stub);
+    const std::vector<BYTE> image = saveWithReadSpan(20);
+    ASSERT_FALSE(image.empty());
 
     const DWORD section = DirectorySlot(image, kObjectSectionSlot);
     ASSERT_NE(section, 0u);
