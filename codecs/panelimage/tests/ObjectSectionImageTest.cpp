@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "PageFixtures.h"
@@ -53,6 +54,18 @@ protected:
         MessageLog log;
         EXPECT_GT(fixture.save(), 0);
         return fixture.bytes();
+    }
+    // The read message and the offset in it of each entry of the object
+    // section's field-reference table (entries of 20 bytes after the count,
+    // the message at 5 and the offset at 6); empty without a section.
+    static std::vector<std::pair<int, int>> readMessages(const std::vector<BYTE>& image) {
+        std::vector<std::pair<int, int>> entries;
+        const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+        if (section == 0) return entries;
+        const DWORD references = FarPtr(image, section + 40);
+        for (DWORD i = 0; i < U16(image, references); ++i)
+            entries.emplace_back(image.at(references + 2 + 20 * i + 5), image.at(references + 2 + 20 * i + 6));
+        return entries;
     }
     // Saved with the field stub answering reads of `span` bytes, so that
     // references near each other can share one read message.
@@ -245,15 +258,8 @@ TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
     const std::vector<BYTE> image = saveWithReadSpan(20);
     ASSERT_FALSE(image.empty());
 
-    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
-    ASSERT_NE(section, 0u);
-    const DWORD references = FarPtr(image, section + 40);
-    ASSERT_EQ(U16(image, references), 2);
-    // entries of 20 bytes from the table's count on: message, then offset, at 5
-    EXPECT_EQ(image[references + 2 + 5], 1);
-    EXPECT_EQ(image[references + 2 + 6], 2);
-    EXPECT_EQ(image[references + 22 + 5], 0);
-    EXPECT_EQ(image[references + 22 + 6], 0);
+    // message, then offset, for each reference
+    EXPECT_EQ(readMessages(image), (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
 }
 
 // A light of more than two states takes its status index from its lamp, the
@@ -319,15 +325,8 @@ TEST_F(ObjectSectionImage, ATrendBufferStopVariableIsReadInAMessage) {
     const std::vector<BYTE> image = saveWithReadSpan(20);
     ASSERT_FALSE(image.empty());
 
-    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
-    ASSERT_NE(section, 0u);
-    const DWORD references = FarPtr(image, section + 40);
-    ASSERT_EQ(U16(image, references), 2);
-    // entries of 20 bytes: the stop variable's, then the button's
-    EXPECT_EQ(image[references + 2 + 5], 1);
-    EXPECT_EQ(image[references + 2 + 6], 0);
-    EXPECT_EQ(image[references + 22 + 5], 1);
-    EXPECT_EQ(image[references + 22 + 6], 4);
+    // the stop variable's, then the button's
+    EXPECT_EQ(readMessages(image), (std::vector<std::pair<int, int>>{{1, 0}, {1, 4}}));
 }
 
 // A panel variable's reference is looked up through the system-variable

@@ -45,6 +45,14 @@ protected:
         display.sync();
     }
 
+    // A new project in `folder`, a rectangle drawn on its first page; 0 when
+    // the project did not open.
+    realinput::Window newProjectWithARectangle(realinput::Display& display, const std::filesystem::path& folder) {
+        const realinput::Window project = pavimoinput::newProject(display, folder);
+        if (project != 0) drawRectangle(display, project);
+        return project;
+    }
+
     // The number of objects on the first page of a saved project, read by an
     // editor of this process; -1 when it does not open.
     int objectsOnFirstPage(const std::filesystem::path& project) {
@@ -67,9 +75,8 @@ TEST_F(PavimoFileMenu, CloseAsksToSaveAChangedProjectAndClosesIt) {
         const pavimoinput::KeptEditorSettings settings;
         realinput::Display display;
         realinput::Program pavimo = display.start("Pavimo");
-        const realinput::Window project = pavimoinput::newProject(display, projects.path());
+        const realinput::Window project = newProjectWithARectangle(display, projects.path());
         ASSERT_NE(project, 0u) << "the new project did not open";
-        drawRectangle(display, project);
         display.screenshot("drawn");
         display.key("alt+f");
         display.key("c");
@@ -102,9 +109,8 @@ TEST_F(PavimoFileMenu, ExitAsksToSaveAChangedProjectAndEndsTheProgram) {
         const pavimoinput::KeptEditorSettings settings;
         realinput::Display display;
         realinput::Program pavimo = display.start("Pavimo");
-        const realinput::Window project = pavimoinput::newProject(display, projects.path());
+        const realinput::Window project = newProjectWithARectangle(display, projects.path());
         ASSERT_NE(project, 0u) << "the new project did not open";
-        drawRectangle(display, project);
         // The File title clicked: its pop-up shows Exit enabled as its last
         // item, which is clicked. The pointer rests on the title before the
         // press, and the pop-up, which shows a moment after it, is waited for.
