@@ -33,9 +33,12 @@ constexpr const char* kCardKey = "Software\\Quen\\MirSSFDC";
 
 // Card programs this test started that have not ended (an ended child that
 // nobody waited for stays as a zombie).
+// A listing of /proc that fails part way counts as finding one: the wait
+// must not take a reading it could not finish for the program's end.
 bool CardProgramRunning() {
     std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    fs::directory_iterator it("/proc", error), end;
+    for (; !error && it != end; it.increment(error)) {
         std::ifstream stat(it->path() / "stat");
         std::string line;
         if (!std::getline(stat, line)) continue;
@@ -47,7 +50,7 @@ bool CardProgramRunning() {
         rest >> state >> parent;
         if (line.substr(open + 1, close - open - 1) == "MirSSFDC" && parent == getpid() && state != 'Z') return true;
     }
-    return false;
+    return static_cast<bool>(error);
 }
 
 void SetValue(HKEY key, const char* name, const std::string& value) {
@@ -100,10 +103,17 @@ protected:
         }
     }
     void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+    // The card program has ended once several readings in a row, 10 ms
+    // apart, find none: on a busy machine a reading that found none was
+    // once followed by one that found it still running.
     bool waitForCardProgram() {
-        for (int round = 0; round < 6000 && CardProgramRunning(); ++round)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !CardProgramRunning();
+        constexpr int kQuietReadings = 5;
+        int quiet = 0;
+        for (int round = 0; round < 6000 && quiet < kQuietReadings; ++round) {
+            quiet = CardProgramRunning() ? 0 : quiet + 1;
+            if (quiet < kQuietReadings) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return quiet == kQuietReadings;
     }
 
     // A project of a firmware type 70 panel, firmware 5.80, with a 2 MB
