@@ -1,17 +1,13 @@
 #include "afxui/CDocument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "afx/CArchive.h"
+#include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
 
 #include "afxui/CFileDialog.h"
@@ -122,89 +118,29 @@ BOOL CDocument::OnOpenDocument(LPCSTR) {
     return TRUE;
 }
 
-namespace {
 
-// Where the new bytes go in the end: the file a link names, so saving
-// through a link keeps the link.
-std::filesystem::path saveTargetOf(LPCSTR path) {
-    std::filesystem::path target = win32::resolvePath(path);
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        const std::filesystem::path linked = std::filesystem::canonical(target, error);
-        if (!error) target = linked;
-    }
-    return target;
-}
-
-// A file of our own in the target's folder (a rename within one file system
-// replaces the target in one step). A new file gets the permissions the
-// umask gives (opened with 0666, as any new file), a replacing one the
-// target's.
-int createTemporaryBeside(const std::filesystem::path& target, std::string& name) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    // Room for the point and the suffix within a file name's 255 bytes.
-    const std::string stem = target.filename().string().substr(0, 240);
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    std::uniform_int_distribution<int> letter(0, 35);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, '0');
-        for (char& each : suffix) {
-            const int drawn = letter(pick);
-            each = static_cast<char>(drawn < 10 ? '0' + drawn : 'a' + drawn - 10);
-        }
-        name = (folder / ("." + stem + "." + suffix)).string();
-        const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle < 0 && errno == EEXIST) continue;
-        if (handle < 0) return -1;
-        struct stat existing {};
-        if (::stat(target.c_str(), &existing) == 0) ::fchmod(handle, existing.st_mode & 07777);
-        return handle;
-    }
-    return -1;
-}
-
-void syncFolderOf(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) return;
-    ::fsync(handle);
-    ::close(handle);
-}
-
-}  // namespace
-
+// The document is serialised whole before the file is touched, and the file
+// is replaced in one step: a failed save leaves the old one as it was.
 BOOL CDocument::OnSaveDocument(LPCSTR path) {
     if (path == nullptr || *path == '\0') return FALSE;
-    const std::filesystem::path target = saveTargetOf(path);
-    std::string temporary;
-    const int handle = createTemporaryBeside(target, temporary);
-    if (handle < 0) {
-        ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    }
-    CFile file(handle);
+    CMemFile memory;
     try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        CArchive ar(&memory, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
-        file.Flush();
-        file.Close();
     } catch (CException* failure) {
-        file.Abort();
-        ::unlink(temporary.c_str());
         ReportSaveLoadException(path, failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         failure->Delete();
         return FALSE;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    const DWORD length = memory.GetLength();
+    const std::unique_ptr<BYTE, decltype(&std::free)> bytes(memory.Detach(), &std::free);
+    if (!win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes.get()), length})) {
         ReportSaveLoadException(path, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    syncFolderOf(target);
     SetModifiedFlag(FALSE);
     return TRUE;
 }

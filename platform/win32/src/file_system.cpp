@@ -194,9 +194,39 @@ BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes)
 
 namespace win32 {
 
+namespace {
+
+// Where the new bytes go in the end: the file a link names, so saving
+// through a link keeps the link.
+std::string replacedFileOf(const std::string& path)
+{
+    std::string target = resolvePath(path);
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const std::filesystem::path linked = std::filesystem::canonical(target, error);
+        if (!error)
+            target = linked.string();
+    }
+    return target;
+}
+
+// The rename is only lasting once the folder's entry is on the disk too.
+void syncFolderOf(const std::string& target)
+{
+    const std::filesystem::path file(target);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+} // namespace
+
 bool replaceFileContents(const std::string& path, std::string_view bytes)
 {
-    const std::string target = resolvePath(path);
+    const std::string target = replacedFileOf(path);
     struct stat existing {};
     mode_t mode = 0;
     if (::stat(target.c_str(), &existing) == 0) {
@@ -229,6 +259,7 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
         ::unlink(temporary.c_str());
         return false;
     }
+    syncFolderOf(target);
     return true;
 }
 
