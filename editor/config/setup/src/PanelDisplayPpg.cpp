@@ -26,7 +26,6 @@ constexpr int kRecipeBackupSetting = 7;
 constexpr int kEventBackupSetting = 8;
 constexpr int kTrendSetting = 16;
 constexpr int kDefaultColours = 4;
-constexpr LONG kMemoryUnit = 32768;
 
 UINT stateImageMask(int image) { return static_cast<UINT>(image + 1) << 12; }
 

@@ -202,8 +202,27 @@ void CPanelModelPpg::ChooseMemoryEntry(int proposed) {
         }
         const bool proposalFits = proposed >= 0 && proposed < static_cast<int>(values.size()) && values[proposed] == wanted;
         if (!values.empty() && !proposalFits) chosen = chooseEntry(values, wanted);
+        if (setup.memoryCardCode == 0) chosen = EntryStoringProjectMemory(count).value_or(chosen);
     }
     ::SendMessage(memory, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+// The project memory byte is what the pages stored for the chosen entry: the
+// memory left after the driver's blocks, the backups and the trend buffers.
+// Matched against the model's lists alone, a project whose driver or trends
+// take more than one block would come back with another panel memory, so
+// the entry whose figures give the stored byte wins (the proposal first).
+std::optional<int> CPanelModelPpg::EntryStoringProjectMemory(int count) const {
+    if (SetupSheet() == nullptr || CurrentPanelSetup().panelFile == nullptr) return std::nullopt;
+    const sTARGSETUP& setup = *targetSetup_->GetRecord();
+    const bool trends = (setup.features1 & 0x80) != 0 && panelModel_->trendMemoryKb != 0;
+    const LONG backup = BackupBytes();
+    for (int i = 0; i < count; ++i) {
+        LONG available = SetupSheet()->MemoryFiguresOf(i, backup).availableProjectMemory;
+        if (trends) available -= panelModel_->trendMemoryKb * 1024;
+        if (available >= 0 && available / kMemoryUnit == setup.projectMemory) return i;
+    }
+    return std::nullopt;
 }
 
 LONG CPanelModelPpg::BackupBytes() const {

@@ -17,7 +17,6 @@ namespace setup {
 
 namespace {
 
-constexpr LONG kMemoryUnit = 32768;
 // "InternalProjectMemory" above this leaves the driver outside the project
 // memory.
 constexpr LONG kLargestDriverSharingMemory = 31;
@@ -234,21 +233,27 @@ void CPanelSetupDlg::ChangeDisplayCode(int displayCode) {
     MarkTargetSetupModified();
 }
 
-void CPanelSetupDlg::UpdateMemoryFigures(int memoryIndex, LONG backupBytes) {
-    if (!file_) return;
-    memory_.memoryIndex = memoryIndex;
-    memory_.backupMemory = backupBytes;
+PanelMemoryFigures CPanelSetupDlg::MemoryFiguresOf(int memoryIndex, LONG backupBytes) const {
+    PanelMemoryFigures figures = memory_;
+    if (!file_) return figures;
+    figures.memoryIndex = memoryIndex;
+    figures.backupMemory = backupBytes;
     const int version = CurrentPanelSetup().firmwareVersion;
     const LONG panel = listItem(*file_, "PanelMemory", memoryIndex, version);
     const LONG block = listItem(*file_, "BlockSize", memoryIndex, version);
     const LONG internal = listItem(*file_, "InternalProjectMemory", memoryIndex, version);
-    memory_.panelMemory = (panel + 1) * kMemoryUnit;
-    memory_.blockSize = (block + 1) * kMemoryUnit;
+    figures.panelMemory = (panel + 1) * kMemoryUnit;
+    figures.blockSize = (block + 1) * kMemoryUnit;
     const LONG driverBlocks =
-        internal > kLargestDriverSharingMemory ? 0 : std::labs(memory_.driverSize - 1) / memory_.blockSize + 1;
-    memory_.availableProjectMemory = (internal + 1) * kMemoryUnit - memory_.blockSize * driverBlocks - backupBytes;
+        internal > kLargestDriverSharingMemory ? 0 : std::labs(figures.driverSize - 1) / figures.blockSize + 1;
+    figures.availableProjectMemory = (internal + 1) * kMemoryUnit - figures.blockSize * driverBlocks - backupBytes;
     if (file_->GetString("MemoryType", model::CPanelFile::kAttributes).value_or("") == "SSFDC;1")
-        memory_.cardSizeCode = bitsNeeded((panel + 1) * 32 / 2000);
+        figures.cardSizeCode = bitsNeeded((panel + 1) * 32 / 2000);
+    return figures;
+}
+
+void CPanelSetupDlg::UpdateMemoryFigures(int memoryIndex, LONG backupBytes) {
+    if (file_) memory_ = MemoryFiguresOf(memoryIndex, backupBytes);
 }
 
 void CPanelSetupDlg::SetMemoryIndex(int index) {

@@ -76,6 +76,40 @@ TEST_F(PagesTest, TheModelPageShowsTheModelItsMemoryAndFirmware) {
     EXPECT_EQ(sheet->GetTablePage(0)->IsKindOf(RUNTIME_CLASS(CPanelModelPpg)), TRUE);
 }
 
+// The memory the user chose comes back when the sheet opens again on what
+// it stored, whatever the driver and the trend buffers took of it: the
+// driver's blocks come off only the small entry, and trend memory comes off
+// the project memory byte.
+TEST_F(PagesTest, TheChosenPanelMemoryIsShownAgainOnTheStoredProject) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nMemoryType=Flash;0\nTrendSupport=0|1:1\n"
+                            "MemoryForTrends=64 kbyte\nPanelMemory=\"1 MByte\";31|\"2 MByte\";63|\"4 MByte\";127:1\n"
+                            "InternalProjectMemory=27|59|123\nBlockSize=1|1|3\n");
+    constexpr LONG kNoTrends = -1;
+    const struct Case {
+        const char* memory;
+        LONG trendKb;  // 0: the model's default
+    } cases[] = {{"1 MByte", kNoTrends}, {"2 MByte", kNoTrends}, {"4 MByte", kNoTrends}, {"1 MByte", 0},
+                 {"2 MByte", 0},         {"4 MByte", 0},         {"1 MByte", 128},       {"2 MByte", 1536},
+                 {"4 MByte", 1024}};
+    for (const Case& c : cases) {
+        targetSetup.SetDefaults();
+        if (c.trendKb != kNoTrends) targetSetup.GetRecord()->features1 |= 0x80;
+        panelModel.trendMemoryKb = std::max<LONG>(c.trendKb, 0);
+        auto first = makeSheet();
+        first->SetDriverSize(200 * 1024);
+        runOnPage(*first, 0, [&](win32::DialogPilot& page) { page.chooseText(IDC_MEMORY_COMBO, c.memory); });
+        auto again = makeSheet();
+        again->SetDriverSize(200 * 1024);
+        std::string shown;
+        runOnPage(*again, 0, [&](win32::DialogPilot& page) {
+            shown = page.items(IDC_MEMORY_COMBO).at(page.selection(IDC_MEMORY_COMBO));
+        });
+        EXPECT_EQ(shown, c.memory) << "trend memory " << c.trendKb << "K, project memory byte "
+                                   << int(targetSetup.GetRecord()->projectMemory);
+    }
+}
+
 TEST_F(PagesTest, UseDisplayOrderKeepsTheModelListsOrder) {
     writeMainIni("[Panel Setup]\nUseDisplayOrder=1\n");
     auto sheet = makeSheet();

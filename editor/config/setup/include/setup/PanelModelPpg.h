@@ -4,6 +4,7 @@
 // "Choose panel" picks one of several models that share a model code.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "afxui/afxwin.h"
@@ -42,6 +43,7 @@ private:
     void FillDisplayTypes();
     void ShowGenericControls(bool generic);
     void ChooseMemoryEntry(int proposed);
+    std::optional<int> EntryStoringProjectMemory(int count) const;
     LONG BackupBytes() const;
     void FillFirmwareList();
     void ShowPicture();

@@ -42,6 +42,9 @@ inline constexpr int kEthernetSubnet = 10;
 inline constexpr DWORD kFeatureExternalDevices = 0x04;
 inline constexpr DWORD kDefaultFeatureMask = 31;
 
+// The project records count memory in blocks of this many bytes.
+inline constexpr LONG kMemoryUnit = 32768;
+
 // The sheet's memory figures, all in bytes but the code and the index.
 struct PanelMemoryFigures {
     LONG driverSize = 0;
@@ -79,6 +82,8 @@ public:
     void ChangeFirmwareVersion(int version);
     // The generic model's display type: its description is read anew.
     void ChangeDisplayCode(int displayCode);
+    // The figures a memory entry of the model gives, the sheet's unchanged.
+    PanelMemoryFigures MemoryFiguresOf(int memoryIndex, LONG backupBytes) const;
     void UpdateMemoryFigures(int memoryIndex, LONG backupBytes);
     void SetMemoryIndex(int index);
     void SetBackupMemory(LONG bytes);
