@@ -225,3 +225,40 @@ TEST_F(NewProjectPanelTest, AnOvalComesBackAsAnOvalAfterSaveAndReopen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page a user edits has the same rows on every page, from the first
+// one shown, and after the project is opened again in a program just
+// started: on a panel without a scrolling touch screen a page is the panel's
+// rows, at least 32 (the 4-row character panel and the 30-row colour panel).
+TEST_F(NewProjectPanelTest, EveryPageKeepsItsRowsThroughSaveAndOpen) {
+    constexpr UINT kInsertPage = 32839, kNextPage = 32844, kPreviousPage = 32843;
+    for (const bool colour : {false, true}) {
+        if (colour) chooseColourModel();
+        CurrentPageRowCount() = 0;  // as in a program just started
+        CPavimoDoc* doc = newProject(colour ? "Colour" : "Characters");
+        ASSERT_NE(doc, nullptr);
+        std::vector<int> rows{CurrentPageRowCount()};
+        app->m_pMainWnd->SendMessage(WM_COMMAND, kInsertPage);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, kNextPage);
+        rows.push_back(CurrentPageRowCount());
+        const std::string path = doc->GetPathName().GetString();
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        doc->OnCloseDocument();
+        CurrentPageRowCount() = 0;
+        app->OpenDocumentFile(path.c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        rows.push_back(CurrentPageRowCount());
+        app->m_pMainWnd->SendMessage(WM_COMMAND, kNextPage);
+        rows.push_back(CurrentPageRowCount());
+        app->m_pMainWnd->SendMessage(WM_COMMAND, kPreviousPage);
+        rows.push_back(CurrentPageRowCount());
+        EXPECT_EQ(rows, std::vector<int>(5, 32)) << (colour ? "MC640" : "the character panel");
+        doc->OnCloseDocument();
+        app.reset();
+    }
+}
+
+}  // namespace
