@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,59 @@ TEST(Metafile, PicturesAtTheResolutionAskedMatchTheShapesDrawnByQt) {
             EXPECT_GE(testsupport::filledAreaAgreement(picture.image, reference), 0.97);
             EXPECT_GT(testsupport::textInk(picture.image), size.width * size.height / 400);
         }
+}
+
+// Ink across a column of the picture, in pixels: a line's width.
+double inkDown(const QImage& image, int x) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+// Small pictures at one unit to the pixel, each showing one thing that must
+// come out as the records write it: its size and a few of its pixels.
+TEST(Metafile, PicturesAreDrawnAsTheirRecordsWriteThem) {
+    const QRgb white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255), written = qRgb(200, 60, 90);
+    const auto at = [](const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; };
+    struct Row {
+        const char* file;
+        QSize size;
+        std::function<void(const QImage&)> check;
+    };
+    const Row rows[] = {
+        {"polyline.wmf", {100, 100},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 50, 50), white) << "an open polyline is not filled";
+             EXPECT_NE(at(image, 50, 10), white) << "the line itself";
+         }},
+        {"plain-ellipse.wmf", {160, 120},
+         [&](const QImage& image) {
+             for (const QPoint inside : {QPoint(80, 60), QPoint(4, 60), QPoint(155, 60), QPoint(80, 4), QPoint(80, 115)})
+                 EXPECT_EQ(at(image, inside.x(), inside.y()), blue) << inside.x() << "," << inside.y();
+             EXPECT_EQ(at(image, 8, 8), white);
+         }},
+        {"colour.wmf", {100, 100},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 50, 50), written) << "the brush";
+             EXPECT_EQ(at(image, 10, 50), written) << "the pen";
+         }},
+        {"pen.emf", {100, 100}, [&](const QImage& image) { EXPECT_NEAR(inkDown(image, 50), 3.0, 0.5); }},
+        {"frame.emf", {400, 300},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 200, 150), blue);
+             EXPECT_EQ(at(image, 50, 50), white);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        FileInfo info;
+        EXPECT_TRUE(readFileInfo(metafile(row.file), info));
+        EXPECT_EQ(QSize(info.width, info.height), row.size);
+        Picture picture;
+        EXPECT_TRUE(loadFile(metafile(row.file), picture, 0));
+        EXPECT_EQ(picture.image.size(), row.size);
+        if (picture.image.size() == row.size) row.check(picture.image);
+    }
 }
 
 TEST(Metafile, DamagedMetafilesAreRefused) {
