@@ -3,18 +3,18 @@
 // asked for, compared with the same shapes drawn by Qt, and damaged files.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <string_view>
 
 #include <QGuiApplication>
 
 #include "../src/ConverterProcess.h"
 #include "imaging/ImageFile.h"
 #include "testsupport/MetafileShapes.h"
+#include "win32/path.h"
 
 namespace imaging {
 namespace {
@@ -151,33 +151,23 @@ TEST(Metafile, DamagedMetafilesAreRefused) {
     }
 }
 
-// The converters run in a child process: one that crashes or allocates
-// without bound ends the child, not the program, and gives no picture.
-TEST(MetafileConverterProcess, AChildThatCrashesOrExhaustsItsMemoryGivesNothing) {
-    EXPECT_EQ(runInChildProcess([] { return QByteArray("<svg/>"); }, 64), QByteArray("<svg/>"));
-    EXPECT_EQ(runInChildProcess([] { return QByteArray(100, 'x'); }, 64), std::nullopt) << "more than asked for";
-    EXPECT_EQ(runInChildProcess([] { return QByteArray(); }, 64), std::nullopt);
-    EXPECT_EQ(runInChildProcess(
-                  []() -> QByteArray {
-                      std::raise(SIGSEGV);
-                      return "unreached";
-                  },
-                  64),
-              std::nullopt);
-    EXPECT_NE(runInChildProcess(
-                  [] {
-                      // Twice the child's budget the child's budget, touched so that it is really taken.
-                      std::vector<char*> blocks;
-                      for (int i = 0; i < 32; ++i) {
-                          char* block = static_cast<char*>(std::malloc(std::size_t(64) << 20));
-                          if (!block) return QByteArray("refused");
-                          std::memset(block, 1, std::size_t(64) << 20);
-                          blocks.push_back(block);
-                      }
-                      return QByteArray("all taken");
-                  },
-                  64),
-              std::optional<QByteArray>("all taken"));
+// The converters run in a program of their own: one that crashes, fails,
+// gives too much or nothing, or allocates without bound ends that program,
+// not this one, and gives no picture; so does one that is not there.
+TEST(MetafileConverterProcess, AProgramThatCrashesFailsOrExhaustsItsMemoryGivesNothing) {
+    const std::string child = win32::joinPath(win32::programFolder(), "imaging_converter_test_child");
+    const auto run = [&](const char* mode, std::string_view input = {}) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+        return runProgram({child, mode}, std::span(bytes, input.size()), 64);
+    };
+    EXPECT_EQ(run("echo", "<svg/>"), QByteArray("<svg/>"));
+    EXPECT_EQ(run("echo", ""), std::nullopt) << "nothing given";
+    EXPECT_EQ(run("lots"), std::nullopt) << "more than asked for";
+    EXPECT_EQ(run("nothing"), std::nullopt);
+    EXPECT_EQ(run("crash"), std::nullopt);
+    EXPECT_EQ(run("unknown"), std::nullopt) << "a failure";
+    EXPECT_NE(run("hog"), std::optional<QByteArray>("all taken"));
+    EXPECT_EQ(runProgram({child + "-missing"}, {}, 64), std::nullopt);
 }
 
 }  // namespace
