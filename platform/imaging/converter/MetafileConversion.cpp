@@ -56,28 +56,23 @@ bool isSoundSize(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
 }
 
-// A plain WMF's window, from its first SetWindowOrg and SetWindowExt
-// records: the picture is that many logical units, one to the pixel.
-struct Window {
-    std::int64_t left = 0, top = 0, width = 0, height = 0;
-};
-std::optional<Window> wmfWindow(std::span<const std::uint8_t> bytes) {
-    Window window;
-    bool origin = false, extent = false;
-    for (std::size_t at = kWmfHeaderSize; at + kWmfRecordHead <= bytes.size() && !(origin && extent);) {
+// A plain WMF's window extent, from its first SetWindowExt record: the
+// picture is that many logical units, one to the pixel. (The player maps the
+// window, with its origin, onto the device box itself.)
+std::optional<QSize> wmfWindowExtent(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint16_t kSetWindowExt = 0x020C;
+    for (std::size_t at = kWmfHeaderSize; at + kWmfRecordHead <= bytes.size();) {
         const std::uint64_t size = std::uint64_t(read32(bytes, at)) * 2;
         const std::uint16_t function = read16(bytes, at + 4);
-        if (size < kWmfRecordHead || size > bytes.size() - at || function == 0x0000) break;
-        if (size >= kWmfRecordHead + 4 && (function == 0x020B || function == 0x020C)) {
-            // Both give y before x.
-            const std::int64_t y = readSigned16(bytes, at + 6), x = readSigned16(bytes, at + 8);
-            if (function == 0x020B && !origin) window.left = x, window.top = y, origin = true;
-            if (function == 0x020C && !extent) window.width = x, window.height = y, extent = true;
+        if (size < kWmfRecordHead || size > bytes.size() - at || function == 0x0000) return std::nullopt;
+        if (function == kSetWindowExt && size >= kWmfRecordHead + 4) {
+            // y before x
+            const std::int64_t height = std::abs(readSigned16(bytes, at + 6)), width = std::abs(readSigned16(bytes, at + 8));
+            return isSoundSize(width, height) ? QSize(int(width), int(height)) : QSize();
         }
         at += size;
     }
-    if (!extent) return std::nullopt;
-    return window;
+    return std::nullopt;
 }
 
 // What libwmf's SVG device writes, mended element by element as the player
@@ -171,7 +166,7 @@ public:
             if (!isSoundSize(shownWidth, shownHeight)) return;
             size_ = QSize(int(shownWidth), int(shownHeight));
         } else {
-            window_ = wmfWindow(bytes);
+            window_ = wmfWindowExtent(bytes);
         }
         wmfAPI_Options options{};
         options.function = wmf_svg_function;
@@ -214,9 +209,7 @@ private:
     // A plain file is as large as its window; one without a window record
     // takes the drawing's own extent.
     QSize plainSize() {
-        if (window_) return isSoundSize(std::abs(window_->width), std::abs(window_->height))
-                                ? QSize(int(std::abs(window_->width)), int(std::abs(window_->height)))
-                                : QSize();
+        if (window_) return *window_;
         unsigned int width = 0, height = 0;
         if (wmf_display_size(api_, &width, &height, kMetafileResolution, kMetafileResolution) != wmf_E_None) return {};
         return isSoundSize(width, height) ? QSize(int(width), int(height)) : QSize();
@@ -229,7 +222,7 @@ private:
     wmfAPI* api_ = nullptr;
     wmfD_Rect box_{};
     bool placeable_ = false;
-    std::optional<Window> window_;
+    std::optional<QSize> window_;
     QSize size_;
     bool open_ = false;
     bool scanned_ = false;
