@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "../src/MetafileConverter.h"
 #include "imaging/Metafile.h"
+#include "imagingconverter/MetafileConversion.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,6 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);  // fonts for the text records
+    // The converters in this process, where their faults are found.
+    imaging::setMetafileConverter(imaging::converter::convertMetafile);
     return 0;
 }
 

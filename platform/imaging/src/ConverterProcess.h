@@ -1,19 +1,25 @@
 // The metafile converters are libraries we cannot make sound, so they run in
-// a child process: a file that makes one crash, loop or allocate without
-// bound costs the child, and the program that opens the picture reports the
-// file as not opened.
+// a program of their own (the converter program): a file that makes one
+// crash, loop or allocate without bound costs that program, and the program
+// that opens the picture reports the file as not opened.
 #pragma once
 
 #include <QByteArray>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace imaging {
 
-// The bytes `work` gives in a forked child with its own memory budget and a
-// time limit; none when the child fails, crashes, runs out of its memory or
-// time, gives nothing, or gives more than `maxBytes`.
-std::optional<QByteArray> runInChildProcess(const std::function<QByteArray()>& work, std::size_t maxBytes);
+// What the program `command[0]` (with the arguments after it) writes on its
+// standard output, given `input` on its standard input; none when it cannot
+// be started, fails, crashes, runs past the time limit, gives nothing, or
+// gives more than `maxBytes`. The program is started afresh (spawned, not a
+// copy of this process), so no lock another thread held here can stop it.
+std::optional<QByteArray> runProgram(const std::vector<std::string>& command, std::span<const std::uint8_t> input,
+                                     std::size_t maxBytes);
 
 }  // namespace imaging

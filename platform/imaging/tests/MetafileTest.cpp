@@ -3,17 +3,18 @@
 // asked for, compared with the same shapes drawn by Qt, and damaged files.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
-#include <vector>
+#include <string_view>
 
 #include <QGuiApplication>
 
 #include "../src/ConverterProcess.h"
 #include "imaging/ImageFile.h"
 #include "testsupport/MetafileShapes.h"
+#include "win32/path.h"
 
 namespace imaging {
 namespace {
@@ -86,6 +87,59 @@ TEST(Metafile, PicturesAtTheResolutionAskedMatchTheShapesDrawnByQt) {
         }
 }
 
+// Ink across a column of the picture, in pixels: a line's width.
+double inkDown(const QImage& image, int x) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+// Small pictures at one unit to the pixel, each showing one thing that must
+// come out as the records write it: its size and a few of its pixels.
+TEST(Metafile, PicturesAreDrawnAsTheirRecordsWriteThem) {
+    const QRgb white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255), written = qRgb(200, 60, 90);
+    const auto at = [](const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; };
+    struct Row {
+        const char* file;
+        QSize size;
+        std::function<void(const QImage&)> check;
+    };
+    const Row rows[] = {
+        {"polyline.wmf", {100, 100},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 50, 50), white) << "an open polyline is not filled";
+             EXPECT_NE(at(image, 50, 10), white) << "the line itself";
+         }},
+        {"plain-ellipse.wmf", {160, 120},
+         [&](const QImage& image) {
+             for (const QPoint inside : {QPoint(80, 60), QPoint(4, 60), QPoint(155, 60), QPoint(80, 4), QPoint(80, 115)})
+                 EXPECT_EQ(at(image, inside.x(), inside.y()), blue) << inside.x() << "," << inside.y();
+             EXPECT_EQ(at(image, 8, 8), white);
+         }},
+        {"colour.wmf", {100, 100},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 50, 50), written) << "the brush";
+             EXPECT_EQ(at(image, 10, 50), written) << "the pen";
+         }},
+        {"pen.emf", {100, 100}, [&](const QImage& image) { EXPECT_NEAR(inkDown(image, 50), 3.0, 0.5); }},
+        {"frame.emf", {400, 300},
+         [&](const QImage& image) {
+             EXPECT_EQ(at(image, 200, 150), blue);
+             EXPECT_EQ(at(image, 50, 50), white);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        FileInfo info;
+        EXPECT_TRUE(readFileInfo(metafile(row.file), info));
+        EXPECT_EQ(QSize(info.width, info.height), row.size);
+        Picture picture;
+        EXPECT_TRUE(loadFile(metafile(row.file), picture, 0));
+        EXPECT_EQ(picture.image.size(), row.size);
+        if (picture.image.size() == row.size) row.check(picture.image);
+    }
+}
+
 TEST(Metafile, DamagedMetafilesAreRefused) {
     for (const char* name : {"cut.wmf", "cut.emf", "oversized.wmf", "oversized.emf", "largest.wmf", "handle.emf", "advances.emf"}) {
         SCOPED_TRACE(name);
@@ -97,33 +151,23 @@ TEST(Metafile, DamagedMetafilesAreRefused) {
     }
 }
 
-// The converters run in a child process: one that crashes or allocates
-// without bound ends the child, not the program, and gives no picture.
-TEST(MetafileConverterProcess, AChildThatCrashesOrExhaustsItsMemoryGivesNothing) {
-    EXPECT_EQ(runInChildProcess([] { return QByteArray("<svg/>"); }, 64), QByteArray("<svg/>"));
-    EXPECT_EQ(runInChildProcess([] { return QByteArray(100, 'x'); }, 64), std::nullopt) << "more than asked for";
-    EXPECT_EQ(runInChildProcess([] { return QByteArray(); }, 64), std::nullopt);
-    EXPECT_EQ(runInChildProcess(
-                  []() -> QByteArray {
-                      std::raise(SIGSEGV);
-                      return "unreached";
-                  },
-                  64),
-              std::nullopt);
-    EXPECT_NE(runInChildProcess(
-                  [] {
-                      // Twice the child's budget the child's budget, touched so that it is really taken.
-                      std::vector<char*> blocks;
-                      for (int i = 0; i < 32; ++i) {
-                          char* block = static_cast<char*>(std::malloc(std::size_t(64) << 20));
-                          if (!block) return QByteArray("refused");
-                          std::memset(block, 1, std::size_t(64) << 20);
-                          blocks.push_back(block);
-                      }
-                      return QByteArray("all taken");
-                  },
-                  64),
-              std::optional<QByteArray>("all taken"));
+// The converters run in a program of their own: one that crashes, fails,
+// gives too much or nothing, or allocates without bound ends that program,
+// not this one, and gives no picture; so does one that is not there.
+TEST(MetafileConverterProcess, AProgramThatCrashesFailsOrExhaustsItsMemoryGivesNothing) {
+    const std::string child = win32::joinPath(win32::programFolder(), "imaging_converter_test_child");
+    const auto run = [&](const char* mode, std::string_view input = {}) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+        return runProgram({child, mode}, std::span(bytes, input.size()), 64);
+    };
+    EXPECT_EQ(run("echo", "<svg/>"), QByteArray("<svg/>"));
+    EXPECT_EQ(run("echo", ""), std::nullopt) << "nothing given";
+    EXPECT_EQ(run("lots"), std::nullopt) << "more than asked for";
+    EXPECT_EQ(run("nothing"), std::nullopt);
+    EXPECT_EQ(run("crash"), std::nullopt);
+    EXPECT_EQ(run("unknown"), std::nullopt) << "a failure";
+    EXPECT_NE(run("hog"), std::optional<QByteArray>("all taken"));
+    EXPECT_EQ(runProgram({child + "-missing"}, {}, 64), std::nullopt);
 }
 
 }  // namespace

@@ -62,16 +62,24 @@ def wmf_file():
     text = TEXT.encode("ascii")
     padded = text + (b"\0" if len(text) % 2 else b"")
     records.append(wmf_record(0x0521, struct.pack("<h", len(text)) + padded + struct.pack("<hh", TEXT_AT[1], TEXT_AT[0])))
-    records.append(wmf_record(0x0000))  # META_EOF
+    return wmf_framed(records, objects, (WIDTH, HEIGHT))
+
+
+# The records after the metafile header, ended by META_EOF; a placeable
+# header of `placeable` (width, height) at 96 units to the inch, or none.
+def wmf_framed(records, objects, placeable=None):
+    records = records + [wmf_record(0x0000)]  # META_EOF
     body = b"".join(records)
     largest = max(struct.unpack_from("<I", r)[0] for r in records)
     words = (18 + len(body)) // 2
     header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, objects, largest, 0)
-    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, WIDTH, HEIGHT, 96, 0)
+    if placeable is None:
+        return header + body
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, placeable[0], placeable[1], 96, 0)
     checksum = 0
-    for (word,) in struct.iter_unpack("<H", placeable):
+    for (word,) in struct.iter_unpack("<H", head):
         checksum ^= word
-    return placeable + struct.pack("<H", checksum) + header + body
+    return head + struct.pack("<H", checksum) + header + body
 
 
 # --- EMF: records of 32-bit type and byte size, the header first.
@@ -118,20 +126,88 @@ def emf_file():
     advances = struct.pack("<" + "i" * len(TEXT), *([14] * len(TEXT)))
     text_padded = text.ljust(dx_offset - string_offset, b"\0")
     records.append(emf_record(84, struct.pack("<iiiiIff", 0, 0, -1, -1, 1, 1.0, 1.0) + emrtext + text_padded + advances))
-    records.append(emf_record(14, struct.pack("<III", 0, 16, 20)))  # EMR_EOF
+    return emf_framed(records, handle, (WIDTH, HEIGHT))
+
+
+# The header record for a picture of `size` pixels at 96 dots per inch (its
+# frame in hundredths of a millimetre), the records, then EMR_EOF.
+def emf_framed(records, handles, size):
+    records = records + [emf_record(14, struct.pack("<III", 0, 16, 20))]  # EMR_EOF
     body = b"".join(records)
-    size = 88 + len(body)
-    frame = (0, 0, round(WIDTH * 2540 / 96), round(HEIGHT * 2540 / 96))
-    header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, WIDTH - 1, HEIGHT - 1) + struct.pack("<iiii", *frame)
-    header += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, size, len(records) + 1, handle, 0, 0, 0, 0)
+    total = 88 + len(body)
+    width, height = size
+    frame = (0, 0, round(width * 2540 / 96), round(height * 2540 / 96))
+    header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, width - 1, height - 1) + struct.pack("<iiii", *frame)
+    header += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, total, len(records) + 1, handles, 0, 0, 0, 0)
     header += struct.pack("<iiii", 1024, 768, 271, 203)
     return header + body
+
+
+# --- Pictures that each show one thing the readers must draw as written, on
+# a white background at one unit to the pixel: a polyline (open, so its
+# inside stays white), a plain WMF sized by its window, a colour that is no
+# colour name, a pen wider than a pixel and an EMF frame of whole pixels.
+PEN_COLOUR = (200, 60, 90)
+
+
+def wmf_window(width, height):
+    return [wmf_record(0x0103, struct.pack("<H", 8)),  # META_SETMAPMODE anisotropic
+            wmf_record(0x020B, struct.pack("<hh", 0, 0)),  # META_SETWINDOWORG y, x
+            wmf_record(0x020C, struct.pack("<hh", height, width))]  # META_SETWINDOWEXT y, x
+
+
+def wmf_select(records, index, function, params):
+    records.append(wmf_record(function, params))
+    records.append(wmf_record(0x012D, struct.pack("<H", index)))  # META_SELECTOBJECT
+
+
+def wmf_polyline():
+    records = wmf_window(100, 100)
+    wmf_select(records, 0, 0x02FA, struct.pack("<HhhI", 0, 1, 0, colorref(PEN_COLOUR)))  # solid pen
+    wmf_select(records, 1, 0x02FC, struct.pack("<HIH", 0, colorref(BLUE), 0))  # a brush a fill would show
+    points = [(10, 10), (90, 10), (90, 90), (10, 90)]
+    records.append(wmf_record(0x0325, struct.pack("<h", len(points)) + b"".join(struct.pack("<hh", x, y) for x, y in points)))
+    return wmf_framed(records, 2, (100, 100))
+
+
+def wmf_plain_ellipse():
+    records = wmf_window(160, 120)
+    wmf_select(records, 0, 0x02FA, struct.pack("<HhhI", 5, 0, 0, 0))  # PS_NULL
+    wmf_select(records, 1, 0x02FC, struct.pack("<HIH", 0, colorref(BLUE), 0))
+    records.append(wmf_record(0x0418, struct.pack("<hhhh", 120, 160, 0, 0)))  # META_ELLIPSE
+    return wmf_framed(records, 2)
+
+
+def wmf_colour():
+    records = wmf_window(100, 100)
+    wmf_select(records, 0, 0x02FA, struct.pack("<HhhI", 0, 5, 0, colorref(PEN_COLOUR)))  # wide enough to read
+    wmf_select(records, 1, 0x02FC, struct.pack("<HIH", 0, colorref(PEN_COLOUR), 0))
+    records.append(wmf_record(0x041B, struct.pack("<hhhh", 90, 90, 10, 10)))  # META_RECTANGLE
+    return wmf_framed(records, 2, (100, 100))
+
+
+def emf_pen():
+    records = [emf_record(38, struct.pack("<IIiiI", 1, 0, 3, 0, colorref(BLACK))),  # EMR_CREATEPEN solid, 3 wide
+               emf_record(37, struct.pack("<I", 1)),  # EMR_SELECTOBJECT
+               emf_record(27, struct.pack("<ii", 10, 50)),  # EMR_MOVETOEX
+               emf_record(54, struct.pack("<ii", 90, 50))]  # EMR_LINETO
+    return emf_framed(records, 2, (100, 100))
+
+
+def emf_frame():
+    records = [emf_record(39, struct.pack("<IIII", 1, 0, colorref(BLUE), 0)),  # EMR_CREATEBRUSHINDIRECT
+               emf_record(37, struct.pack("<I", 1)),
+               emf_record(37, struct.pack("<I", 0x80000008)),  # the stock null pen
+               emf_record(43, struct.pack("<iiii", 100, 100, 300, 200))]  # EMR_RECTANGLE
+    return emf_framed(records, 2, (400, 300))
 
 
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     files = {"shapes.wmf": wmf_file(), "shapes.emf": emf_file()}
+    files.update({"polyline.wmf": wmf_polyline(), "plain-ellipse.wmf": wmf_plain_ellipse(), "colour.wmf": wmf_colour(),
+                  "pen.emf": emf_pen(), "frame.emf": emf_frame()})
     # Damaged: cut inside the records, and records whose sizes run past the end.
     files["cut.wmf"] = files["shapes.wmf"][:60]
     files["cut.emf"] = files["shapes.emf"][:100]

@@ -1,8 +1,8 @@
 // Windows metafiles (WMF, read by libwmf) and enhanced metafiles (EMF, read
-// by libemf2svg): both are converted to SVG and drawn by Qt SVG at the size
-// the caller asks for. libwmf names each colour by the nearest SVG colour
-// name, so a WMF picture's colours come out rounded to those. The imaging kit's format numbers for them are 15 and
-// 116; their size is given in pixels at kMetafileResolution dots per inch.
+// by libemf2svg): both are converted to SVG by the converter program and
+// drawn by Qt SVG at the size the caller asks for. The imaging kit's format
+// numbers for them are 15 and 116; their size is given in pixels at
+// kMetafileResolution dots per inch.
 #pragma once
 
 #include <QImage>
@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <span>
 
+#include "imaging/MetafileUnits.h"
+
 namespace imaging {
 
 enum class MetafileKind { None, Wmf, Emf };
 constexpr int kFormatWmf = 15;
 constexpr int kFormatEmf = 116;
-constexpr int kMetafileResolution = 96;
-// Larger files are not taken for metafiles.
-constexpr std::size_t kMaxMetafileBytes = std::size_t(64) << 20;
 
 // The bytes that tell a metafile from other files.
 constexpr std::size_t kMetafileHeadBytes = 88;
