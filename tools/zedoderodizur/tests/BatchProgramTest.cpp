@@ -112,6 +112,8 @@ TEST_F(BatchProgram, ARefusedRecipeFileEndsTheRunWithItsMessage) {
          "Line 2, column 3: Error - The value is not a number"},
         {"#Page 01;Item;DS1\nWORD;;1\nBYTE;;2\n#Page 03;Item;DS1\nDWORD;;3\n",
          "Line 1: Error - Invalid number of sets 0, should be 1 according to format informations"},
+        // Not a recipe file: its first line names a page but is no page line.
+        {"Notes for page 1 of the line\nnothing of a recipe here\n", "Line 1: Error - #Page excepted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
