@@ -104,7 +104,7 @@ void CMirZedoDerodizurDlg::OnBinariesDirectory() {
 
 void CMirZedoDerodizurDlg::OnPlcDllDirectory() {
     if (!chooseFolder("Select PLC directory", m_driverFolder)) return;
-    const std::string folder = DriverFolder();
+    const std::string folder = PluginFolder();
     const int plugins = countPlugins(folder);
     {
         CWaitCursor wait;

@@ -133,7 +133,7 @@ void CMirZedoDerodizurDlg::ReadSettings(CWinApp& app) {
     }
 }
 
-std::string CMirZedoDerodizurDlg::DriverFolder() const {
+std::string CMirZedoDerodizurDlg::PluginFolder() const {
     // The plug-in list takes the folder of a path, so the folder ends with its separator.
     const std::string folder = win32::joinPath(win32::programFolder(), m_driverFolder.GetString());
     return folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
