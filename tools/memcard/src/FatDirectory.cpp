@@ -336,15 +336,62 @@ int CFatCard::FatDelete(const char* path) {
     } else if (entry.attribute & (kAttrReadOnly | kAttrHidden | kAttrSystem)) {
         return m_error = FAT_ERR_ACCESS_DENIED;
     }
+    if (const int result = removeEntry(entry); result != FAT_OK) return result;
+    if (entry.firstCluster != 0)
+        if (const int result = freeChain(entry.firstCluster); result != FAT_OK) return result;
+    return m_error = flushAll();
+}
+
+// Marks the entry's slots, its long name's with them, as deleted; its
+// clusters stay where they are.
+int CFatCard::removeEntry(const Entry& entry) {
     for (DWORD index = entry.firstSlot; index <= entry.index; ++index) {
         Location where;
-        if (const int result = entryLocation(directory, index, where, false); result != FAT_OK) return m_error = result;
+        if (const int result = entryLocation(entry.directory, index, where, false); result != FAT_OK) return m_error = result;
         BYTE* out = sector(where.sector, true);
         if (out == nullptr) return m_error;
         out[where.offset] = kDeleted;
     }
-    if (entry.firstCluster != 0)
-        if (const int result = freeChain(entry.firstCluster); result != FAT_OK) return result;
+    return FAT_OK;
+}
+
+// The target name takes the source file's clusters, size and time, in one
+// flush of the directory and the FAT: a reader finds either the old target
+// or the new one, never a part. A file already under the target name is
+// freed; both names must be in one folder.
+int CFatCard::FatRename(const char* source, const char* target) {
+    if (const int result = mount(); result != FAT_OK) return result;
+    DWORD directory = 0, targetDirectory = 0;
+    std::string sourceName, targetName;
+    if (const int result = walkFolders(source, directory, sourceName); result != FAT_OK) return result;
+    if (const int result = walkFolders(target, targetDirectory, targetName); result != FAT_OK) return result;
+    if (targetDirectory != directory) return m_error = FAT_ERR_INVALID_NAME;
+    Entry from;
+    if (const int result = findComponent(directory, sourceName, from); result != FAT_OK) return m_error = result;
+    if (from.attribute & (kAttrDirectory | kAttrReadOnly | kAttrHidden | kAttrSystem)) return m_error = FAT_ERR_ACCESS_DENIED;
+    Entry to;
+    const int lookup = findComponent(directory, targetName, to);
+    if (lookup != FAT_OK && lookup != FAT_ERR_NOT_FOUND) return m_error = lookup;
+    if (lookup == FAT_OK && (to.index == from.index)) return m_error = FAT_OK;
+    if (lookup == FAT_OK && (to.attribute & (kAttrDirectory | kAttrReadOnly | kAttrHidden | kAttrSystem)))
+        return m_error = FAT_ERR_ACCESS_DENIED;
+    if (const int result = removeEntry(from); result != FAT_OK) return result;
+    if (lookup == FAT_OK) {
+        const DWORD replaced = to.firstCluster;
+        to.firstCluster = from.firstCluster;
+        to.size = from.size;
+        to.time = from.time;
+        to.attributeToWrite = from.attribute;
+        if (const int result = writeEntry(to); result != FAT_OK) return result;
+        if (replaced != 0)
+            if (const int result = freeChain(replaced); result != FAT_OK) return result;
+    } else {
+        if (const int result = createEntry(directory, targetName, from.attribute, from.firstCluster, to); result != FAT_OK)
+            return result;
+        to.size = from.size;
+        to.time = from.time;
+        if (const int result = writeEntry(to); result != FAT_OK) return result;
+    }
     return m_error = flushAll();
 }
 

@@ -1,10 +1,12 @@
 // ROM files, applications and projects written to and read from cards of
 // the card's own file system and FAT cards.
+#include <map>
 #include <set>
 
 #include "GraphicsTable.h"
 #include "RawCardFixture.h"
 #include "RomImage.h"
+#include "memcard/FatCard.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -60,6 +62,32 @@ protected:
         return rom;
     }
     static std::size_t sizeIn(const Bytes& descriptor) { return le32(descriptor.data() + 8); }
+    // A 16 MB card with a FAT volume.
+    void insertFatCard() {
+        insertRawCard(16);
+        card_.formatFAT = true;
+        card_.Format(false);
+    }
+    // Every file of the FAT card's MIRAK folder, as mtools reads it from the volume.
+    std::map<std::string, Bytes> fatFiles() {
+        const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(41 * 512);
+        const auto copy = folder_.path() / "fromcard";
+        std::filesystem::remove_all(copy);
+        std::filesystem::create_directories(copy);
+        const ToolRun run = runTool("mcopy -s -n -i " + image + " ::MIRAK " + copy.string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
+            if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
+        return files;
+    }
+    void writeFatFile(const char* name, DWORD size) {
+        CFatCard card(&card_);
+        ASSERT_EQ(card.FatOpen(name, FAT_CREATE), FAT_OK);
+        const Bytes bytes(size, 0xF1);
+        ASSERT_EQ(card.FatWrite(bytes.data(), int(size)), int(size));
+        ASSERT_EQ(card.FatClose(), FAT_OK);
+    }
 
     std::vector<std::string> boxes_;
     win32::MessageBoxPresenter previous_;
@@ -251,6 +279,72 @@ TEST_F(ProjectImages, FatCardsHoldTheSectionsAsThreeFiles) {
     EXPECT_EQ(cardError([&] { card_.UploadROMFile(path(out)); }), SSFDC_NO_PROJECT);
     card_.DeleteApplication();
     EXPECT_EQ(cardError([&] { card_.DeleteApplication(); }), SSFDC_NO_APPLICATION);
+}
+
+// A ROM file the card refuses, or one that stops part way because the card
+// is full, leaves every file of the card as it was, and no half-written one
+// beside them; a good file then replaces the project whole.
+TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
+    insertFatCard();
+    RomLayout small;
+    small.applicationSize = 100;
+    small.projectSize = 200;
+    card_.DownloadROMFile(path(writeRom(romimage::build(small))));
+    RomLayout large;
+    large.applicationSize = 3000;
+    large.projectSize = 60000;
+    large.fill = 9;
+    const RomSections next = romimage::build(large);
+
+    // The card's cluster size, from a file of one byte.
+    const DWORD freeBefore = CFatCard(&card_).FatFreeBytes();
+    writeFatFile("MIRAK\\ONE.BIN", 1);
+    const DWORD cluster = freeBefore - CFatCard(&card_).FatFreeBytes();
+    ASSERT_GT(cluster, 0u);
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        DWORD code;
+        bool fullCard = false;
+    };
+    RomSections promisesTooMuch = next;
+    romimage::put32(promisesTooMuch.projectDescriptor, 8, 200000);
+    RomSections applicationTooLong = next;
+    romimage::put32(applicationTooLong.applicationDescriptor, 8, 200000);
+    const Bytes whole = next.all();
+    const Case cases[] = {
+        {"a project larger than the file", promisesTooMuch.all(), SSFDC_BINARY_TOO_SMALL},
+        {"an application larger than the file", applicationTooLong.all(), SSFDC_BINARY_TOO_SMALL},
+        {"a file that ends in its first descriptor", Bytes(whole.begin(), whole.begin() + 20), SSFDC_BINARY_TOO_SMALL},
+        {"a file that ends in its second descriptor", Bytes(whole.begin(), whole.begin() + 36 + 3000 + 20),
+         SSFDC_BINARY_TOO_SMALL},
+        {"a card with room for the application only", whole, SSFDC_WRITE_PROBLEM, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fullCard) {
+            // Room for the new application and one cluster of the project.
+            const DWORD room = (large.applicationSize + cluster - 1) / cluster * cluster + cluster;
+            writeFatFile("MIRAK\\FILL.BIN", CFatCard(&card_).FatFreeBytes() - room);
+        }
+        const auto before = fatFiles();
+        const DWORD freeBytes = CFatCard(&card_).FatFreeBytes();
+        ASSERT_EQ(before.size(), c.fullCard ? 5u : 4u);
+        const auto file = folder_.path() / "refused.rom";
+        writeFile(file, c.file);
+        EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), c.code);
+        EXPECT_EQ(fatFiles(), before);
+        EXPECT_EQ(CFatCard(&card_).FatFreeBytes(), freeBytes);
+    }
+
+    ASSERT_EQ(CFatCard(&card_).FatDelete("MIRAK\\FILL.BIN"), FAT_OK);
+    card_.DownloadROMFile(path(writeRom(next, "next.rom")));
+    const std::map<std::string, Bytes> replaced{{"ONE.BIN", Bytes(1, 0xF1)},
+                                                {"PROJECT.APP", next.application},
+                                                {"PROJECT.ROM", next.project},
+                                                {"PROJECT.XRM", next.graphics}};
+    EXPECT_EQ(fatFiles(), replaced);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ bool upload(Dialog& dialog, Job job, const FileQuestion& question, DWORD (*worke
     const std::optional<Chosen> chosen = askFile(dialog, question);
     if (!chosen) return false;
     job->file = chosen->path;
-    job->driverFolder = dialog.DriverFolder().GetString();
+    job->driverFolder = dialog.PluginFolder();
     return start(dialog, worker, std::move(job));
 }
 
@@ -229,7 +229,7 @@ bool imageUpload(Dialog& dialog, Job job, int command) {
     if (!chosen) return false;
     if (chosen->extension != "rom") box(dialog, "This file is not ROM file");
     job->file = chosen->path;
-    job->driverFolder = dialog.DriverFolder().GetString();
+    job->driverFolder = dialog.PluginFolder();
     job->familyOrCommand = command;
     return start(dialog, ImageUploadThread, std::move(job));
 }
@@ -242,7 +242,7 @@ bool memoryUpload(Dialog& dialog, Job job, int command) {
         command == 26 ? rowFor(dialog, 26, 0) : rowFor(dialog, command, dialog.SelectedFirmwareFamily());
     if (!params) return false;
     job->file = chosen->path;
-    job->driverFolder = dialog.DriverFolder().GetString();
+    job->driverFolder = dialog.PluginFolder();
     job->familyOrCommand = command;
     job->params = *params;
     return start(dialog, MemoryUploadThread, std::move(job));

@@ -104,12 +104,12 @@ void CMirZedoDerodizurDlg::OnBinariesDirectory() {
 
 void CMirZedoDerodizurDlg::OnPlcDllDirectory() {
     if (!chooseFolder("Select PLC directory", m_driverFolder)) return;
-    const std::string folder = m_driverFolder.GetString();
+    const std::string folder = PluginFolder();
     const int plugins = countPlugins(folder);
     {
         CWaitCursor wait;
         auto* list = new CPlcInfoList(loadText(IDS_COMPANY_KEY).GetString());
-        list->SetDLLPath(CString((folder.empty() || folder.back() == '/' ? folder : folder + "/").c_str()));
+        list->SetDLLPath(CString(folder.c_str()));
         list->Load(TRUE);
         list->SaveToRegistry();
         delete list;

@@ -18,6 +18,7 @@
 #include "resource.h"
 #include "win32/ini.h"
 #include "win32/module.h"
+#include "win32/path.h"
 #include "win32/time.h"
 #include "win32ui/controls.h"
 #include "win32ui/gdi.h"
@@ -130,6 +131,12 @@ void CMirZedoDerodizurDlg::ReadSettings(CWinApp& app) {
         std::snprintf(dotted, sizeof dotted, "%d.%d.%d.%d", m_ipAddress[0], m_ipAddress[1], m_ipAddress[2], m_ipAddress[3]);
         EthSetIPAddress(dotted);
     }
+}
+
+std::string CMirZedoDerodizurDlg::PluginFolder() const {
+    // The plug-in list takes the folder of a path, so the folder ends with its separator.
+    const std::string folder = win32::joinPath(win32::programFolder(), m_driverFolder.GetString());
+    return folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
 }
 
 void CMirZedoDerodizurDlg::WriteSettings(CWinApp& app) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     const BYTE* IpAddress() const { return m_ipAddress; }
     const CString& ImportExportFolder() const { return m_importExportFolder; }
     const CString& DriverFolder() const { return m_driverFolder; }
+    // The plug-in folder as the commands use it: a relative setting (the
+    // default ".") lies in the program's folder, not the current one.
+    std::string PluginFolder() const;
     const CString& BinariesFolder() const { return m_currentBinariesFolder; }
     HMENU Menu() const { return m_menu; }
     int IsagrafSlave() const { return m_isagrafSlave; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "App.h"
+#include "win32/messagebox.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ CString CMyFileDialog::chosen() const {
 }
 
 INT_PTR CMyFileDialog::DoModal() {
+    // A run that ends by itself has nobody to choose a file: without -file
+    // the command is refused rather than left waiting on a dialog.
+    if (!unattended() && IsUnattendedRun()) {
+        ::MessageBox(nullptr, "No file is given: a batch run with -quit needs -file.", "MirZedoDerodizur",
+                     MB_OK | MB_ICONSTOP);
+        return IDCANCEL;
+    }
     if (!unattended()) return CFileDialog::DoModal();
     m_strFileName = chosen();
     return IDOK;

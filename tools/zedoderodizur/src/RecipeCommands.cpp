@@ -32,7 +32,7 @@ bool chooseRecipeFile(CMirZedoDerodizurDlg& dialog, bool open, TransferJob& job)
     if (files.GetFileExt().CompareNoCase("csv") != 0)
         ::MessageBox(dialog.m_hWnd, "This file is not Recipe file", "MirZedoDerodizur", MB_OK);
     job.file = path;
-    job.driverFolder = dialog.DriverFolder().GetString();
+    job.driverFolder = dialog.PluginFolder();
     return true;
 }
 

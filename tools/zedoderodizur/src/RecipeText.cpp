@@ -238,9 +238,13 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipeP
         if (number < 0 || number > 0xFFFF || page == m_pages.end() || described == m_items.end()) return false;
         CRecipePage& p = *page->second;
         // A page line without the separator was written with another one:
-        // read on, every page would lose its data sets.
+        // read on, every page would lose its data sets. Such a line names its
+        // data sets, which the separator finds none of; a line that names
+        // none is no page line at all.
         if (head.find(m_separator) == std::string::npos) {
-            ui.Show(format(ui.LoadText(IDS_RECIPE_SET_COUNT), int(line), 0, int(dataSetLabels(head))));
+            const std::size_t named = dataSetLabels(head);
+            if (named == 0) ui.Show(format(ui.LoadText(IDS_RECIPE_PAGE_EXPECTED), int(line)));
+            else ui.Show(format(ui.LoadText(IDS_RECIPE_SET_COUNT), int(line), int(setCountOf(head, m_separator)), int(named)));
             return false;
         }
         const std::size_t sets = std::min<std::size_t>(setCountOf(head, m_separator), 0xFFFF);

@@ -44,12 +44,14 @@ protected:
     }
     // Runs the program of the program folder; standard input is empty, so a
     // run that waited for a person would wait for nobody.
-    BatchRun run(const std::string& arguments) {
+    // With `from`, the program starts in that folder instead of the test's.
+    BatchRun run(const std::string& arguments, const fs::path& from = {}) {
         const fs::path program = fs::path(win32::programFolder()) / "MirZedoDerodizur";
         const fs::path errors = folder_.path() / "stderr.txt";
         // A run that waits for a click is ended after a minute and fails.
-        const std::string line = "timeout 60 '" + program.string() + "' -tcpip " + panel_.address() + " " + arguments + " < /dev/null > '" +
-                                 (folder_.path() / "stdout.txt").string() + "' 2> '" + errors.string() + "'";
+        const std::string start = from.empty() ? "" : "cd '" + from.string() + "' && ";
+        const std::string line = start + "timeout 60 '" + program.string() + "' -tcpip " + panel_.address() + " " + arguments +
+                                 " < /dev/null > '" + (folder_.path() / "stdout.txt").string() + "' 2> '" + errors.string() + "'";
         const int raw = std::system(line.c_str());
         BatchRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -57,6 +59,19 @@ protected:
         return result;
     }
     std::string path(const char* name) const { return (folder_.path() / name).string(); }
+    // A panel with recipes whose protocol is served by a plug-in of the program folder.
+    void recipePanel() {
+        Bytes identification(65, 0);
+        identification[1] = 5;
+        identification[0x37] = 1;  // recipes supported
+        identification[0x1A] = 64;  // recipe image size
+        panel_.setIdentification(identification);
+        Bytes resources(65, 0);
+        resources[0x10] = 1;
+        resources[1] = 238;
+        panel_.setApplicationResource(resources);
+        panel_.setRecipeDescription(zedotest::description(5, zedotest::twoPages({}, {}, {})));
+    }
 
     testsupport::TempFolder folder_;
     simpanel::SimPanel panel_;
@@ -86,16 +101,7 @@ TEST_F(BatchProgram, ABoxAndAFailureOfASilentPanelGoToStandardError) {
 // A recipe text file the reader refuses ends the download with the reader's
 // message on standard error and status 1: no box waits for a click.
 TEST_F(BatchProgram, ARefusedRecipeFileEndsTheRunWithItsMessage) {
-    Bytes identification(65, 0);
-    identification[1] = 5;
-    identification[0x37] = 1;  // recipes supported
-    identification[0x1A] = 64;  // recipe image size
-    panel_.setIdentification(identification);
-    Bytes resources(65, 0);
-    resources[0x10] = 1;
-    resources[1] = 238;
-    panel_.setApplicationResource(resources);
-    panel_.setRecipeDescription(zedotest::description(5, zedotest::twoPages({}, {}, {})));
+    recipePanel();
     const struct {
         const char* text;
         const char* message;
@@ -106,6 +112,8 @@ TEST_F(BatchProgram, ARefusedRecipeFileEndsTheRunWithItsMessage) {
          "Line 2, column 3: Error - The value is not a number"},
         {"#Page 01;Item;DS1\nWORD;;1\nBYTE;;2\n#Page 03;Item;DS1\nDWORD;;3\n",
          "Line 1: Error - Invalid number of sets 0, should be 1 according to format informations"},
+        // Not a recipe file: its first line names a page but is no page line.
+        {"Notes for page 1 of the line\nnothing of a recipe here\n", "Line 1: Error - #Page excepted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -115,6 +123,27 @@ TEST_F(BatchProgram, ARefusedRecipeFileEndsTheRunWithItsMessage) {
         EXPECT_NE(run.errors.find(std::string("MirZedoDerodizur: ") + c.message), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("MirZedoDerodizur:  Error in file format."), std::string::npos) << run.errors;
     }
+}
+
+// The plug-ins are found in the program's folder whatever folder the run
+// starts in: the default plug-in folder "." is the program's own.
+TEST_F(BatchProgram, ARunFromAnotherFolderFindsThePlugins) {
+    recipePanel();
+    const fs::path elsewhere = folder_.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(path("good.csv"), std::ios::binary) << "#Page 01,Item,DS1\nWORD,,1\nBYTE,,2\n#Page 03,Item,DS1\nDWORD,,3\n";
+    const BatchRun run = this->run("-cmd 1 -file " + path("good.csv") + " -quit", elsewhere);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Cannot find MPLC DLL"), std::string::npos) << run.errors;
+}
+
+// A run that ends by itself and has no -file asks nobody for one: the
+// command ends at once with its reason on standard error and status 1.
+TEST_F(BatchProgram, ABatchRunWithoutItsFileFails) {
+    const BatchRun run = this->run("-cmd 13 -quit");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("MirZedoDerodizur: No file is given: a batch run with -quit needs -file."), std::string::npos)
+        << run.errors;
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ public:
     int FatWrite(const void* data, int count);
     int FatClose();
     int FatDelete(const char* path);
+    // Gives the target name the source file's contents, replacing a file of
+    // that name, and removes the source name; both in one folder.
+    int FatRename(const char* source, const char* target);
     int FatMakeDir(const char* path);
     // The next file matching the pattern in the path's last component; empty
     // when there is none.
@@ -127,6 +130,7 @@ private:
     int walkFolders(const char* path, DWORD& directory, std::string& last);
     int createEntry(DWORD directory, const std::string& name, BYTE attribute, DWORD firstCluster, Entry& made);
     int writeEntry(const Entry& entry);
+    int removeEntry(const Entry& entry);
     int freeSlots(DWORD directory, DWORD count, DWORD& first);
     template <typename Visit>
     int forEachEntry(DWORD directory, DWORD from, Visit visit);
