@@ -309,7 +309,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         }
         BuildFromImage(m_pProject, TRUE);
         RegisterObservers();
-        announceLoadedProject();
+        DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
     return TRUE;
@@ -380,7 +380,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     BuildFromImage(m_pProject, FALSE);
     SetPathName(path, TRUE);
     RegisterObservers();
-    announceLoadedProject();
+    DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
     return TRUE;
 }
@@ -552,7 +552,7 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
     RegisterObservers();
-    announceLoadedProject();
+    DoCommand(new CProjectLoadCmd(this));
     if (saveNow) {
         m_lockFiles.Clear();
         OnSaveDocument(target.c_str());
@@ -652,7 +652,7 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
     RegisterObservers();
-    announceLoadedProject();
+    DoCommand(new CProjectLoadCmd(this));
     if (saveNow) {
         m_lockFiles.Clear();
         OnSaveDocument(target.c_str());
@@ -673,13 +673,6 @@ void CPavimoDoc::startPanelDisplay() {
     panel.showAllLayers = static_cast<WORD>(m_viewSettings.showAllLayers != 0);
     // The option is editor-wide: the project shown last decides it.
     EditorLayerState().onlyActive = m_viewSettings.hideInactiveLayers != 0;
-}
-
-// The views are told of the project with its first page's rows: a page
-// shown before any page change has the rows every later page gets.
-void CPavimoDoc::announceLoadedProject() {
-    CurrentPageRowCount() = m_pMirakWindow->GetCurrentPageRowCount();
-    DoCommand(new CProjectLoadCmd(this));
 }
 
 void CPavimoDoc::loadNewProjectPanelModel() {

@@ -322,7 +322,6 @@ protected:
     // A new panel display model with the INI files' settings and the
     // project's grid and zoom.
     void startPanelDisplay();
-    void announceLoadedProject();
     // The panel model of a new project: the main INI file's model file, or
     // its display type (the first listed display when it names none).
     void loadNewProjectPanelModel();
