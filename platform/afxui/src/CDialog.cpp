@@ -34,7 +34,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM l
 INT_PTR CDialog::DoModal() {
     const HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
     EnterModalLoop();
-    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, AfxHwndOf(m_pParentWnd), &DialogProc,
+    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, GetSafeOwner_(AfxHwndOf(m_pParentWnd)), &DialogProc,
                                             reinterpret_cast<LPARAM>(this));
     LeaveModalLoop();
     // The window is destroyed; an object still attached lets go of it.

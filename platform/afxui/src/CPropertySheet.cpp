@@ -377,7 +377,8 @@ INT_PTR CPropertySheet::DoModal() {
     const std::vector<BYTE> bytes = sheetTemplate(false);
     EnterModalLoop();
     const INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                                    AfxHwndOf(m_pParentWnd), &SheetProc, reinterpret_cast<LPARAM>(this));
+                                                    GetSafeOwner_(AfxHwndOf(m_pParentWnd)), &SheetProc,
+                                                    reinterpret_cast<LPARAM>(this));
     LeaveModalLoop();
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;
