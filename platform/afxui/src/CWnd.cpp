@@ -1,4 +1,5 @@
 #include "afxui/CWnd.h"
+#include "ModalOwner.h"
 
 #include <memory>
 #include <unordered_map>
@@ -124,7 +125,7 @@ HWND lastActivePopup(HWND owner) {
 
 }  // namespace
 
-HWND CWnd::GetSafeOwner_(HWND parent) {
+HWND afxui::modalOwner(HWND parent) {
     HWND owner = parent;
     if (owner == nullptr && win32::isGuiThread()) owner = AfxHwndOf(AfxGetMainWnd());
     // A popup is never owned by a child window.

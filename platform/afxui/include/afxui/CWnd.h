@@ -44,10 +44,6 @@ public:
     // since no handler can hold one then.
     static void EnterModalLoop();
     static void LeaveModalLoop();
-    // The owner of a modal window whose parent is `parent`: that window's
-    // top-level window; with none, the main window's last active popup (for
-    // a caller on the GUI thread, which owns the main window).
-    static HWND GetSafeOwner_(HWND parent);
 
     BOOL Attach(HWND window);
     HWND Detach();
