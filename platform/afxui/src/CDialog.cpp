@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afxui/CPropertySheet.h"
+#include "ModalOwner.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -34,8 +35,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM l
 INT_PTR CDialog::DoModal() {
     const HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
     EnterModalLoop();
-    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, AfxHwndOf(m_pParentWnd), &DialogProc,
-                                            reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, afxui::modalOwner(AfxHwndOf(m_pParentWnd)),
+                                            &DialogProc, reinterpret_cast<LPARAM>(this));
     LeaveModalLoop();
     // The window is destroyed; an object still attached lets go of it.
     if (m_hWnd != nullptr) {

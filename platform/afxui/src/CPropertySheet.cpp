@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DialogTemplateBytes.h"
+#include "ModalOwner.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
@@ -377,7 +378,8 @@ INT_PTR CPropertySheet::DoModal() {
     const std::vector<BYTE> bytes = sheetTemplate(false);
     EnterModalLoop();
     const INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                                    AfxHwndOf(m_pParentWnd), &SheetProc, reinterpret_cast<LPARAM>(this));
+                                                    afxui::modalOwner(AfxHwndOf(m_pParentWnd)), &SheetProc,
+                                                    reinterpret_cast<LPARAM>(this));
     LeaveModalLoop();
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;

@@ -1,10 +1,12 @@
 #include "afxui/CWnd.h"
+#include "ModalOwner.h"
 
 #include <memory>
 #include <unordered_map>
 
 #include "afxui/CCmdUI.h"
 #include "afxui/CWinApp.h"
+#include "win32ui/application.h"
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -109,6 +111,27 @@ void CWnd::EnterModalLoop() { ++modalDepth(); }
 
 void CWnd::LeaveModalLoop() {
     if (modalDepth() > 0 && --modalDepth() == 0) DeleteTempMap();
+}
+
+namespace {
+
+// The window that was active last among those the owner owns, else the owner.
+HWND lastActivePopup(HWND owner) {
+    const HWND active = ::GetActiveWindow();
+    for (HWND window = active; window != nullptr; window = ::GetWindow(window, GW_OWNER))
+        if (window == owner) return active;
+    return owner;
+}
+
+}  // namespace
+
+HWND afxui::modalOwner(HWND parent) {
+    HWND owner = parent;
+    if (owner == nullptr && win32::isGuiThread()) owner = AfxHwndOf(AfxGetMainWnd());
+    // A popup is never owned by a child window.
+    while (owner != nullptr && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+    if (owner == nullptr || !::IsWindow(owner)) return nullptr;
+    return parent == nullptr ? lastActivePopup(owner) : owner;
 }
 
 BOOL CWnd::Attach(HWND window) {

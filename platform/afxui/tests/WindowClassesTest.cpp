@@ -3,6 +3,7 @@
 // data exchange, the application profile and the resource chain.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,6 +204,50 @@ TEST(WindowClasses, TemporaryObjectsStandInForWindowsWithoutOne) {
         pilot.press(IDCANCEL);
     });
     dialog.DoModal();
+}
+
+// A dialog made without a parent belongs to the main window, as the class
+// library picks its owner: the main window is disabled while it runs, and
+// the dialog, whose template gives no position, is centred over it. One
+// opened from it belongs to it in turn.
+TEST(WindowClasses, ADialogWithoutAParentBelongsToTheMainWindow) {
+    CWinApp app("OwnerTest");
+    const HWND main = CreateWindowEx(0, "Static", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 700, 500,
+                                     nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    CWnd frame;
+    ASSERT_TRUE(frame.Attach(main));
+    app.m_pMainWnd = &frame;
+    const auto middle = [](HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    TestDialog dialog;
+    TestDialog inner;
+    HWND outerWindow = nullptr;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        outerWindow = pilot.dialog();
+        EXPECT_EQ(GetWindow(outerWindow, GW_OWNER), main);
+        EXPECT_FALSE(IsWindowEnabled(main));
+        EXPECT_LE(std::abs(middle(outerWindow).x - middle(main).x), 1);
+        EXPECT_LE(std::abs(middle(outerWindow).y - middle(main).y), 1);
+        win32::scriptNextDialog([&](win32::DialogPilot& innerPilot) {
+            EXPECT_EQ(GetWindow(innerPilot.dialog(), GW_OWNER), outerWindow);
+            EXPECT_FALSE(IsWindowEnabled(outerWindow));
+            innerPilot.press(IDCANCEL);
+        });
+        SetActiveWindow(outerWindow);
+        inner.DoModal();
+        EXPECT_TRUE(IsWindowEnabled(outerWindow));
+        EXPECT_FALSE(IsWindowEnabled(main));
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    app.m_pMainWnd = nullptr;
+    frame.Detach();
+    DestroyWindow(main);
 }
 
 TEST(WindowClasses, AnObjectGoneBeforeItsWindowGivesTheWindowBack) {

@@ -30,12 +30,15 @@ HWND ownerOf(HWND parent) {
 INT_PTR runFromTemplate(HINSTANCE instance, const std::optional<DialogTemplate>& dialog, HWND parent, DLGPROC procedure,
                         LPARAM param) {
     if (!dialog) return -1;
-    return onGuiThread([&]() -> INT_PTR {
-        const HWND owner = ownerOf(parent);
-        const HWND handle = createDialog(instance, *dialog, owner, procedure, param, true);
-        if (!handle) return -1;
-        return runModalDialog(handle, owner);
-    });
+    if (!isGuiThread() && QCoreApplication::instance()) {
+        const HWND owner = onGuiThread([&] { return ownerOf(parent); });
+        return runModalDialogForOtherThread(
+            [&] { return createDialog(instance, *dialog, owner, procedure, param, true); }, owner);
+    }
+    const HWND owner = ownerOf(parent);
+    const HWND handle = createDialog(instance, *dialog, owner, procedure, param, true);
+    if (!handle) return -1;
+    return runModalDialog(handle, owner);
 }
 
 HWND createFromTemplate(HINSTANCE instance, const std::optional<DialogTemplate>& dialog, HWND parent,

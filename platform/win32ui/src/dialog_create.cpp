@@ -1,8 +1,16 @@
 // Making dialogs from templates and running modal ones.
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "dialog_internal.h"
 #include "device_context.h"
@@ -65,14 +73,59 @@ RECT toPixels(const DialogState& state, int x, int y, int cx, int cy) {
                 MulDiv(cy, state.baseUnitY, 8)};
 }
 
-QPoint dialogPosition(const DialogTemplate& dialog, HWND parent, const RECT& size) {
-    const QSize screen = screenSize();
-    if (dialog.style & DS_CENTER)
-        return {std::max(0, (screen.width() - static_cast<int>(size.right)) / 2),
-                std::max(0, (screen.height() - static_cast<int>(size.bottom)) / 2)};
+QRect workAreaRect() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
+}
+
+// The rectangle a dialog is centred over: its owner's window when that is
+// on the screen, else the work area.
+QRect centringArea(HWND owner) {
+    RECT frame{};
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &frame))
+        return QRect(QPoint(frame.left, frame.top), QPoint(frame.right - 1, frame.bottom - 1));
+    return workAreaRect();
+}
+
+// Centred over the area, kept inside the work area where it fits.
+QPoint centredIn(const QRect& area, const QSize& size) {
+    const QRect work = workAreaRect();
+    const int x = area.left() + (area.width() - size.width()) / 2;
+    const int y = area.top() + (area.height() - size.height()) / 2;
+    return {std::clamp(x, work.left(), std::max(work.left(), work.right() + 1 - size.width())),
+            std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - size.height()))};
+}
+
+// The area a dialog is centred in, when its template asks for that: the
+// work area for DS_CENTER; its owner when the template gives no position
+// (0,0 or CW_USEDEFAULT), as the class library centres its dialogs.
+std::optional<QRect> centringAreaOf(const DialogTemplate& dialog, HWND owner) {
+    if (dialog.style & WS_CHILD) return std::nullopt;
+    if (dialog.style & DS_CENTER) return workAreaRect();
+    const bool unplaced = (dialog.x == 0 && dialog.y == 0) || dialog.x == std::numeric_limits<short>::min();
+    if (unplaced) return centringArea(owner);
+    return std::nullopt;
+}
+
+// As Windows places a dialog: centred as above, else at the template's
+// position in the owner's client area (on the screen with DS_ABSALIGN).
+QPoint dialogPosition(const DialogTemplate& dialog, HWND owner, const RECT& size, const QSize& outer) {
+    if (dialog.style & WS_CHILD) return {size.left, size.top};
+    if (const auto area = centringAreaOf(dialog, owner)) return centredIn(*area, outer);
     POINT origin{0, 0};
-    if (parent && !(dialog.style & DS_ABSALIGN)) ClientToScreen(parent, &origin);
+    if (owner && !(dialog.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
     return {origin.x + size.left, origin.y + size.top};
+}
+
+// A centred dialog that WM_INITDIALOG resized but did not move (a sheet
+// fitting its pages) is centred again at its new size.
+void centreAfterInit(HWND handle, const DialogTemplate& dialog, HWND owner, QPoint at) {
+    const auto area = centringAreaOf(dialog, owner);
+    RECT now{};
+    if (!area || !GetWindowRect(handle, &now) || now.left != at.x() || now.top != at.y()) return;
+    const QPoint centred = centredIn(*area, QSize(now.right - now.left, now.bottom - now.top));
+    if (centred != at)
+        SetWindowPos(handle, nullptr, centred.x(), centred.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool createControls(HINSTANCE instance, const DialogTemplate& dialog, HWND handle, HFONT font) {
@@ -164,17 +217,15 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
     DialogState units;
     measureBaseUnits(font, units);
     const RECT size = toPixels(units, dialog.x, dialog.y, dialog.cx, dialog.cy);
-    const QPoint at = dialogPosition(dialog, parent, size);
     const std::string className = dialog.className.empty() || dialog.className.isNumber() ? "#32770" : dialog.className.text;
     const DWORD style = dialog.style & ~DWORD(WS_VISIBLE);
-    const int x = (style & WS_CHILD) ? size.left : at.x();
-    const int y = (style & WS_CHILD) ? size.top : at.y();
     // The template's menu is the dialog's menu bar, above the client area the
     // template measures; the window destroys it with itself.
     const HMENU menu = (style & WS_CHILD) ? nullptr : templateMenu(instance, dialog.menu);
     RECT outer{0, 0, size.right, size.bottom};
     if (menu) AdjustWindowRectEx(&outer, style, TRUE, dialog.exStyle);
-    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, x, y,
+    const QPoint at = dialogPosition(dialog, parent, size, QSize(outer.right - outer.left, outer.bottom - outer.top));
+    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, at.x(), at.y(),
                                       outer.right - outer.left, outer.bottom - outer.top, parent, menu, instance, nullptr);
     if (!handle) {
         if (menu) DestroyMenu(menu);
@@ -202,48 +253,157 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
     setTabOrder(handle);
     const HWND first = GetNextDlgTabItem(handle, nullptr, FALSE);
     if (SendMessage(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(first)) SetFocus(first);
+    if (IsWindow(handle)) centreAfterInit(handle, dialog, parent, at);
     if (IsWindow(handle) && (dialog.style & WS_VISIBLE) && !modal) ShowWindow(handle, SW_SHOW);
     return IsWindow(handle) ? handle : nullptr;
 }
 
-INT_PTR runModalDialog(HWND dialog, HWND owner) {
+namespace {
+
+// Dialogs shown modally for a thread other than the GUI thread. Their caller
+// waits on its own thread, as on Windows, where each thread runs its own
+// modal loop: whichever loop the GUI thread runs serves their messages, so
+// neither dialog's end waits for the other's.
+struct OtherThreadDialogs {
+    std::vector<HWND> shown;  // GUI thread only
+    std::mutex mutex;
+    std::condition_variable ended;
+    unsigned long endings = 0;
+};
+
+OtherThreadDialogs& otherThreadDialogs() {
+    static auto* dialogs = new OtherThreadDialogs;
+    return *dialogs;
+}
+
+bool dialogRuns(HWND dialog) {
+    const DialogState* state = dialogStateOf(dialog);
+    return state && !state->ended;
+}
+
+// The dialog's owner loses input while it runs; true when this call took it.
+bool beginModal(HWND dialog, HWND owner) {
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
-    DialogState* state = dialogStateOf(dialog);
-    if (state && !state->ended) ShowWindow(dialog, SW_SHOW);
+    if (!dialogRuns(dialog)) return disableOwner;
+    ShowWindow(dialog, SW_SHOW);
+    // A new dialog comes up above the windows there are and takes the keys.
+    BringWindowToTop(dialog);
+    SetActiveWindow(dialog);
+    return disableOwner;
+}
+
+// Runs a queued test script on the dialog; false when none is queued.
+bool runDialogScript(HWND dialog) {
     DialogScript script;
     INT_PTR leftOpen = -2;
-    if (state && !state->ended && takeDialogScript(script, leftOpen)) {
-        DialogPilot pilot(dialog);
-        DialogPilot::settle();
-        script(pilot);
-        DialogPilot::settle();
-        if (IsWindow(dialog) && !dialogStateOf(dialog)->ended) EndDialog(dialog, leftOpen);
+    if (!dialogRuns(dialog) || !takeDialogScript(script, leftOpen)) return false;
+    DialogPilot pilot(dialog);
+    DialogPilot::settle();
+    script(pilot);
+    DialogPilot::settle();
+    if (dialogRuns(dialog)) EndDialog(dialog, leftOpen);
+    return true;
+}
+
+INT_PTR finishModal(HWND dialog, HWND owner, bool ownerDisabled) {
+    const DialogState* state = dialogStateOf(dialog);
+    const INT_PTR result = state ? state->result : -1;
+    if (ownerDisabled) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    return result;
+}
+
+// One message of the dialog's modal loop, wherever that loop runs.
+void dispatchDialogMessage(HWND dialog, MSG& message) {
+    // The framework's windows see each message first (its modal loop
+    // pre-translates, as its message pump does).
+    if (win32::filterInput(&message)) return;
+    if (!IsDialogMessage(dialog, &message)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
     }
-    while (IsWindow(dialog) && !dialogStateOf(dialog)->ended) {
+}
+
+HWND otherThreadDialogOf(HWND window) {
+    for (const HWND dialog : otherThreadDialogs().shown)
+        if (window == dialog || IsChild(dialog, window)) return dialog;
+    return nullptr;
+}
+
+}  // namespace
+
+INT_PTR runModalDialog(HWND dialog, HWND owner) {
+    const bool ownerDisabled = beginModal(dialog, owner);
+    runDialogScript(dialog);
+    while (dialogRuns(dialog)) {
         MSG message;
         if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 break;
             }
-            // The framework's windows see each message first (its modal loop
-            // pre-translates, as its message pump does).
-            if (win32::filterInput(&message)) continue;
-            if (!IsDialogMessage(dialog, &message)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
+            dispatchDialogMessage(dialog, message);
             continue;
         }
         waitForWork();
     }
-    state = dialogStateOf(dialog);
-    const INT_PTR result = state ? state->result : -1;
-    if (disableOwner) EnableWindow(owner, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
-    return result;
+    return finishModal(dialog, owner, ownerDisabled);
+}
+
+INT_PTR runModalDialogForOtherThread(const std::function<HWND()>& create, HWND owner) {
+    OtherThreadDialogs& dialogs = otherThreadDialogs();
+    bool ownerDisabled = false;
+    std::optional<INT_PTR> scripted;
+    const HWND dialog = onGuiThread([&]() -> HWND {
+        const HWND made = create();
+        if (!made) return nullptr;
+        ownerDisabled = beginModal(made, owner);
+        // A test script drives the dialog where it stands.
+        if (runDialogScript(made)) scripted = finishModal(made, owner, ownerDisabled);
+        else dialogs.shown.push_back(made);
+        return made;
+    });
+    if (!dialog) return -1;
+    if (scripted) return *scripted;
+    for (;;) {
+        unsigned long seen = 0;
+        {
+            std::lock_guard lock(dialogs.mutex);
+            seen = dialogs.endings;
+        }
+        if (!onGuiThread([&] { return dialogRuns(dialog); })) break;
+        // A dialog destroyed without EndDialog is seen at the next look.
+        std::unique_lock lock(dialogs.mutex);
+        dialogs.ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return dialogs.endings != seen; });
+    }
+    return onGuiThread([&] {
+        std::erase(dialogs.shown, dialog);
+        return finishModal(dialog, owner, ownerDisabled);
+    });
+}
+
+bool belongsToOtherThreadDialog(HWND window) {
+    if (!window || !isGuiThread() || otherThreadDialogs().shown.empty()) return false;
+    return otherThreadDialogOf(window) != nullptr;
+}
+
+bool serveOtherThreadDialog(MSG& message) {
+    if (!belongsToOtherThreadDialog(message.hwnd)) return false;
+    const HWND dialog = otherThreadDialogOf(message.hwnd);
+    if (!dialog) return false;
+    dispatchDialogMessage(dialog, message);
+    return true;
+}
+
+void noteDialogEnded() {
+    OtherThreadDialogs& dialogs = otherThreadDialogs();
+    {
+        std::lock_guard lock(dialogs.mutex);
+        ++dialogs.endings;
+    }
+    dialogs.ended.notify_all();
 }
 
 }  // namespace win32::ui

@@ -1,6 +1,8 @@
 // The dialog manager's inner parts, shared by its files.
 #pragma once
 
+#include <functional>
+
 #include "dialog_template.h"
 #include "window_object.h"
 #include "win32ui/testing.h"
@@ -18,6 +20,17 @@ std::optional<DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPCSTR name
 std::optional<DialogTemplate> readDialogTemplate(const void* data, std::size_t limit);
 // Runs a modal dialog to its end and destroys it; returns its result.
 INT_PTR runModalDialog(HWND dialog, HWND owner);
+// The same for a caller on a thread other than the GUI thread: `create`
+// makes the dialog on the GUI thread, whose loops serve it while the caller
+// waits for its end.
+INT_PTR runModalDialogForOtherThread(const std::function<HWND()>& create, HWND owner);
+// On the GUI thread: dispatches a message of a dialog run for another
+// thread, as that dialog's own loop would; false for other windows.
+bool serveOtherThreadDialog(MSG& message);
+// True on the GUI thread for a window of such a dialog.
+bool belongsToOtherThreadDialog(HWND window);
+// Wakes the threads that wait for their dialogs (EndDialog calls it).
+void noteDialogEnded();
 
 // The next test script, if one is queued (taken off the queue).
 bool takeDialogScript(DialogScript& script, INT_PTR& leftOpenResult);

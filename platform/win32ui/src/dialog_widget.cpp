@@ -137,5 +137,6 @@ extern "C" BOOL EndDialog(HWND dialog, INT_PTR result) {
     state->result = result;
     if (!state->modal) ShowWindow(dialog, SW_HIDE);
     PostMessage(dialog, WM_NULL, 0, 0);  // wakes the modal loop
+    noteDialogEnded();
     return TRUE;
 }

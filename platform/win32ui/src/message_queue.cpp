@@ -14,6 +14,7 @@
 
 #include "win32ui/input.h"
 #include "gui_thread.h"
+#include "dialog_internal.h"
 #include "message_queue.h"
 #include "native_event.h"
 #include "remote_windows.h"
@@ -116,6 +117,17 @@ bool takeMessage(MSG& out, HWND window, UINT low, UINT high, bool remove) {
     return false;
 }
 
+// As takeMessage, for a loop of the GUI thread: messages of dialogs run for
+// other threads never reach it, their dialogs' loops take them on the way.
+bool takeForThisLoop(MSG& out, HWND window, UINT low, UINT high, bool remove) {
+    while (takeMessage(out, window, low, high, remove)) {
+        if (!belongsToOtherThreadDialog(out.hwnd)) return true;
+        if (!remove && !takeMessage(out, window, low, high, true)) return false;
+        serveOtherThreadDialog(out);
+    }
+    return false;
+}
+
 // Consecutive mouse moves of one window merge into the last, as Windows
 // keeps only the newest position of a pointer that moved on (moves a program
 // posts itself stay apart).
@@ -182,8 +194,8 @@ void runPendingWork() {
         }
         MSG message;
         bool any = false;
-        while (takeMessage(message, nullptr, 0, WM_QUIT - 1, true) ||
-               takeMessage(message, nullptr, WM_QUIT + 1, 0xFFFFFFFF, true)) {
+        while (takeForThisLoop(message, nullptr, 0, WM_QUIT - 1, true) ||
+               takeForThisLoop(message, nullptr, WM_QUIT + 1, 0xFFFFFFFF, true)) {
             any = true;
             if (win32::filterInput(&message)) continue;
             TranslateMessage(&message);
@@ -248,7 +260,7 @@ extern "C" BOOL PeekMessage(LPMSG message, HWND window, UINT low, UINT high, UIN
     rememberGuiThread();
     if (!(remove & PM_NOYIELD) && QCoreApplication::instance() && win32::isGuiThread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!takeMessage(*message, window, low, high, (remove & PM_REMOVE) != 0)) return FALSE;
+    if (!takeForThisLoop(*message, window, low, high, (remove & PM_REMOVE) != 0)) return FALSE;
     lastMessageTime = message->time;
     lastMessagePos = message->pt;
     return TRUE;
@@ -264,7 +276,7 @@ extern "C" BOOL GetMessage(LPMSG message, HWND window, UINT low, UINT high) {
         return -1;
     }
     rememberGuiThread();
-    while (!takeMessage(*message, window, low, high, true)) waitForWork();
+    while (!takeForThisLoop(*message, window, low, high, true)) waitForWork();
     lastMessageTime = message->time;
     lastMessagePos = message->pt;
     return message->message == WM_QUIT ? FALSE : TRUE;

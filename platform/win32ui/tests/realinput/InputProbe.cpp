@@ -1,12 +1,19 @@
 // A small program of the window layer for the real-input tests: a frame with
 // a canvas that tracks a drag with the capture in its own message loop, a
 // subclassed edit, a tree view and a list view, an accelerator, a message
-// box and a modal dialog with a plain and a subclassed edit. It writes what its windows received, one line each, to the log file
+// box and a modal dialog with a plain and a subclassed edit, which opens a
+// second one; a centred dialog; and a question and a progress window that
+// two other threads show at once, as the card program's operation and its
+// progress thread do. It writes what its windows received, one line each, to the log file
 // named on its command line, so a test that drives it through the X server
 // can tell what reached which window and how often.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "win32ui/accelerators.h"
 #include "win32ui/application.h"
@@ -26,6 +33,9 @@ constexpr int kAskId = 14;
 constexpr int kSettingsId = 15;
 constexpr int kListBoxId = 16;
 constexpr WORD kShortcutCommand = 100;
+constexpr WORD kCentredCommand = 101;
+constexpr WORD kThreadsCommand = 102;
+constexpr LPARAM kAskedByWorker = 1;
 
 FILE* logFile = nullptr;
 HWND frame = nullptr;
@@ -37,8 +47,13 @@ HWND listBox = nullptr;
 WNDPROC editProcedure = nullptr;
 WNDPROC dialogEditProcedure = nullptr;
 int canvasPaints = 0;
+std::mutex logMutex;
+std::atomic<bool> workerAsked = false;
+std::atomic<HWND> progressWindow = nullptr;
 
+// Other threads note too.
 void note(const std::string& line) {
+    std::lock_guard lock(logMutex);
     if (!logFile) return;
     std::fprintf(logFile, "%s\n", line.c_str());
     std::fflush(logFile);
@@ -129,6 +144,81 @@ std::string windowText(HWND window) {
     return text;
 }
 
+std::string enabled(HWND window) { return IsWindowEnabled(window) ? "enabled" : "disabled"; }
+
+// Where the middle of a dialog's button lies in the dialog's client area.
+void noteButton(const std::string& name, HWND dialog, int id) {
+    RECT button{};
+    GetWindowRect(GetDlgItem(dialog, id), &button);
+    POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ScreenToClient(dialog, &middle);
+    note("where " + name + " " + number(middle.x) + "," + number(middle.y));
+}
+
+// The question, from the settings dialog or from a worker thread: where its
+// OK button lies, and what its owners are like while it runs.
+INT_PTR CALLBACK questionProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        if (lParam == kAskedByWorker) {
+            SetWindowText(dialog, "Probe Worker Question");
+            workerAsked = true;
+            return TRUE;
+        }
+        noteButton("question-ok", dialog, IDOK);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            if (const HWND owner = GetWindow(dialog, GW_OWNER))
+                note("question answered frame " + enabled(frame) + " settings " + enabled(owner));
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK plainProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message != WM_COMMAND || (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)) return FALSE;
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
+
+INT_PTR CALLBACK progressProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) progressWindow = dialog;
+    return plainProcedure(dialog, message, wParam, lParam);
+}
+
+// As the card program runs a download: the operation's thread asks its
+// question while the progress thread shows its window, each modal on its
+// own thread; the operation ends the progress window when it is done.
+void askFromThreads() {
+    workerAsked = false;
+    progressWindow = nullptr;
+    static std::atomic<bool> progressEnded;
+    progressEnded = false;
+    std::thread([] {
+        while (!workerAsked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_PROGRESS), nullptr, &progressProcedure, 0);
+        progressEnded = true;
+        note("progress ended");
+    }).detach();
+    std::thread([] {
+        const INT_PTR answer = DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_QUESTION), nullptr,
+                                              &questionProcedure, kAskedByWorker);
+        note("worker answer " + number(static_cast<long>(answer)));
+        while (!progressEnded) {
+            if (const HWND window = progressWindow) PostMessage(window, WM_COMMAND, IDOK, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        note("worker done");
+    }).detach();
+}
+
 // The dialog's offset edit is subclassed as the suite's masked edits are:
 // it sees every character before the edit takes it.
 LRESULT CALLBACK dialogEditSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,9 +232,23 @@ INT_PTR CALLBACK settingsProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
         const HWND offset = GetDlgItem(dialog, IDC_PROBE_OFFSET);
         dialogEditProcedure = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(offset, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&dialogEditSubclass)));
+        // The template's position (10,10) in pixels, which the dialog keeps
+        // from its owner's client area.
+        RECT position{10, 10, 0, 0};
+        MapDialogRect(dialog, &position);
+        note("where settings-offset " + number(position.left) + "," + number(position.top));
+        noteButton("settings-ok", dialog, IDOK);
+        noteButton("settings-more", dialog, IDC_PROBE_MORE);
         return TRUE;  // the first edit takes the focus
     }
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_PROBE_MORE) {
+            const INT_PTR answer = DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_QUESTION), dialog,
+                                                  &questionProcedure, 0);
+            note("question answer " + number(static_cast<long>(answer)) + " frame " + enabled(frame) +
+                 " settings " + enabled(dialog));
+            return TRUE;
+        }
         if (LOWORD(wParam) == IDOK) {
             note("dialog ok name=" + windowText(GetDlgItem(dialog, IDC_PROBE_NAME)) +
                  " offset=" + windowText(GetDlgItem(dialog, IDC_PROBE_OFFSET)));
@@ -287,8 +391,15 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             const int answer = MessageBox(window, "Keep going?", "Probe question", MB_YESNOCANCEL);
             note("message box answer " + number(answer));
         }
-        if (LOWORD(wParam) == kSettingsId)
+        if (LOWORD(wParam) == kSettingsId) {
             DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_SETTINGS), window, &settingsProcedure, 0);
+            note("settings ended frame " + enabled(window));
+        }
+        if (LOWORD(wParam) == kCentredCommand) {
+            DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_CENTRED), window, &plainProcedure, 0);
+            note("centred ended");
+        }
+        if (LOWORD(wParam) == kThreadsCommand) askFromThreads();
         return 0;
     case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_CONTEXTMENU: note("contextmenu " + contextMenuOf(wParam, lParam)); return 0;
@@ -324,8 +435,10 @@ int main(int argc, char** argv) {
     registerClasses();
     frame = CreateWindowEx(0, "ProbeFrame", "Input Probe", WS_OVERLAPPEDWINDOW, 40, 40, 600, 320, nullptr, nullptr,
                            nullptr, nullptr);
-    ACCEL shortcut{FVIRTKEY | FCONTROL, 'K', kShortcutCommand};
-    const HACCEL accelerators = CreateAcceleratorTable(&shortcut, 1);
+    ACCEL shortcuts[] = {{FVIRTKEY | FCONTROL, 'K', kShortcutCommand},
+                         {FVIRTKEY | FCONTROL, 'D', kCentredCommand},
+                         {FVIRTKEY | FCONTROL, 'W', kThreadsCommand}};
+    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 3);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     noteRows();

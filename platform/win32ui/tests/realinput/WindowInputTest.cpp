@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -223,6 +224,88 @@ TEST_F(WindowInputTest, TypingReachesThePlainAndTheSubclassedEditOfADialog) {
     display_.activate(again);
     display_.key("Escape");
     EXPECT_TRUE(waitForLine("dialog cancel"));
+    closeFromWindowManager();
+}
+
+// The middle of a window's client area on the screen.
+std::pair<int, int> middleOf(const realinput::Geometry& area) {
+    return {area.x + area.width / 2, area.y + area.height / 2};
+}
+
+// Settings sits where its template puts it in the frame's client area; its
+// More button opens a question without a position, centred over Settings.
+// The question, answered with a click, returns its answer to Settings, which
+// stays disabled (and the frame with it) until then; the frame stays
+// disabled until Settings ends, and Settings then takes its own OK.
+TEST_F(WindowInputTest, ADialogOpenedFromADialogAnswersAndKeepsItsOwnersDisabled) {
+    display_.click(window_, 140, 274);  // "Settings": 100,260, 80 by 28
+    const realinput::Window settings = display_.waitForWindow("^Probe Settings$");
+    ASSERT_NE(settings, 0u);
+    const auto offset = where("settings-offset");
+    const auto more = where("settings-more");
+    const auto ok = where("settings-ok");
+    ASSERT_TRUE(offset && more && ok);
+    const realinput::Geometry frameArea = display_.geometry(window_);
+    const realinput::Geometry settingsArea = display_.geometry(settings);
+    // The window manager's frame of the dialog lies between the two.
+    const int dx = settingsArea.x - frameArea.x - offset->first;
+    const int dy = settingsArea.y - frameArea.y - offset->second;
+    EXPECT_TRUE(dx >= 0 && dx <= 12 && dy >= 0 && dy <= 48)
+        << "Settings is " << dx << "," << dy << " away from its place in the frame's client area";
+
+    display_.click(settings, more->first, more->second);
+    const realinput::Window question = display_.waitForWindow("^Probe Question$");
+    ASSERT_NE(question, 0u);
+    display_.screenshot("question-over-settings");
+    const auto [questionX, questionY] = middleOf(display_.geometry(question));
+    const auto [settingsX, settingsY] = middleOf(display_.geometry(settings));
+    EXPECT_LE(std::abs(questionX - settingsX), 6) << "the question is not centred over Settings";
+    EXPECT_LE(std::abs(questionY - settingsY), 6) << "the question is not centred over Settings";
+    EXPECT_EQ(display_.activeWindow(), question) << "the new dialog did not take the focus";
+
+    const auto questionOk = where("question-ok");
+    ASSERT_TRUE(questionOk.has_value());
+    display_.click(question, questionOk->first, questionOk->second);
+    EXPECT_TRUE(waitForLine("question answered frame disabled settings disabled"));
+    EXPECT_TRUE(waitForLine("question answer 1 frame disabled settings enabled"));
+    EXPECT_TRUE(display_.waitForNoWindow("^Probe Question$"));
+    display_.click(settings, ok->first, ok->second);
+    EXPECT_TRUE(waitForLine("dialog ok name= offset="));
+    EXPECT_TRUE(waitForLine("settings ended frame enabled"));
+    closeFromWindowManager();
+}
+
+// DS_CENTER puts a dialog in the middle of the work area (the whole screen
+// here), whatever position its template gives.
+TEST_F(WindowInputTest, ACentredDialogOpensInTheMiddleOfTheScreen) {
+    display_.key("ctrl+d");
+    const realinput::Window centred = display_.waitForWindow("^Probe Centred$");
+    ASSERT_NE(centred, 0u);
+    const auto [x, y] = middleOf(display_.geometry(centred));
+    EXPECT_LE(std::abs(x - 1280 / 2), 8);
+    EXPECT_LE(std::abs(y - 1024 / 2), 24);  // the title bar above moves the client area down
+    display_.activate(centred);
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("centred ended"));
+    closeFromWindowManager();
+}
+
+// As the card program downloads: a worker asks its question while another
+// thread shows the progress window, both modal at once. The question, the
+// older of the two, still answers Return, and the worker then ends the
+// progress window.
+TEST_F(WindowInputTest, DialogsOfTwoOtherThreadsAnswerEachOnItsOwn) {
+    display_.key("ctrl+w");
+    const realinput::Window question = display_.waitForWindow("^Probe Worker Question$");
+    ASSERT_NE(question, 0u);
+    ASSERT_NE(display_.waitForWindow("^Probe Progress$"), 0u);
+    display_.screenshot("question-and-progress");
+    display_.activate(question);
+    display_.key("Return");
+    EXPECT_TRUE(waitForLine("worker answer 1")) << "the worker's question did not return its answer";
+    EXPECT_TRUE(waitForLine("progress ended"));
+    EXPECT_TRUE(waitForLine("worker done"));
+    EXPECT_TRUE(display_.waitForNoWindow("^Probe (Worker Question|Progress)$"));
     closeFromWindowManager();
 }
 
