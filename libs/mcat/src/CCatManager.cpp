@@ -28,14 +28,6 @@ CCatManager::~CCatManager() {
 BOOL CCatManager::Create(LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     registerManagerClass();
     if (!CreateEx(0, kManagerClass, title, style | WS_CLIPCHILDREN, rect, parent, id)) return FALSE;
-    // The window is ours only once it exists: its creation handler runs here.
-    CREATESTRUCT create{};
-    create.cx = rect.right - rect.left;
-    create.cy = rect.bottom - rect.top;
-    if (OnCreate(&create) == -1) {
-        DestroyWindow();
-        return FALSE;
-    }
     RECT client{};
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
@@ -189,6 +181,7 @@ LRESULT CCatManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CWnd::WindowProc(message, wParam, lParam);
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_CREATE: return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     case WM_PAINT: OnPaint(); return 0;
     default: return CWnd::WindowProc(message, wParam, lParam);
     }

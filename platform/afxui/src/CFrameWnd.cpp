@@ -50,16 +50,20 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     CREATESTRUCT cs{};
     cs.style = static_cast<LONG>(style);
     if (!PreCreateWindow(cs)) return FALSE;
-    if (!Create(nullptr, m_strTitle.GetString(), static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE,
-                CRect(0, 0, 0, 0), parent))
-        return FALSE;
-    attachResourceMenu(resourceId);
-    if (OnCreate(&cs, context) == -1) {
-        DestroyWindow();
-        return FALSE;
-    }
     m_dwFrameStyle = static_cast<DWORD>(cs.style);
-    return TRUE;
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE | FWS_PREFIXTITLE);
+    // A frame opens in our own class where the layer puts new windows, as it
+    // always has here; one that keeps its place moves there afterwards.
+    cs.lpszClass = nullptr;
+    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+    cs.lpszName = m_strTitle.GetString();
+    cs.hwndParent = AfxHwndOf(parent);
+    // The menu is there when OnCreate runs, as it puts its bars on the frame.
+    cs.hMenu = (cs.style & WS_CHILD) != 0 ? nullptr : loadResourceMenu(resourceId);
+    m_hMenuDefault = cs.hMenu;
+    cs.lpCreateParams = context;
+    // A frame refused by its OnCreate may have deleted itself with its window.
+    return createFrame(cs);
 }
 
 // A view that outlives its frame forgets it.
@@ -68,14 +72,11 @@ CFrameWnd::~CFrameWnd() {
 }
 
 // A top-level frame shows the menu of its resource id when there is one.
-void CFrameWnd::attachResourceMenu(UINT resourceId) {
-    if (resourceId == 0 || (GetStyle() & WS_CHILD) != 0) return;
+HMENU CFrameWnd::loadResourceMenu(UINT resourceId) {
+    if (resourceId == 0) return nullptr;
     const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(resourceId), RT_MENU);
-    if (::FindResource(module, MAKEINTRESOURCE(resourceId), RT_MENU) == nullptr) return;
-    const HMENU menu = ::LoadMenu(module, MAKEINTRESOURCE(resourceId));
-    if (menu == nullptr) return;
-    ::SetMenu(m_hWnd, menu);
-    m_hMenuDefault = menu;
+    if (::FindResource(module, MAKEINTRESOURCE(resourceId), RT_MENU) == nullptr) return nullptr;
+    return ::LoadMenu(module, MAKEINTRESOURCE(resourceId));
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
@@ -139,6 +140,12 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text) {
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The frame's creation handler runs on its WM_CREATE, with the context
+    // its creator passed as the creation parameter; -1 refuses the window.
+    if (message == WM_CREATE && lParam != 0) {
+        auto* cs = reinterpret_cast<LPCREATESTRUCT>(lParam);
+        return OnCreate(cs, static_cast<CCreateContext*>(cs->lpCreateParams));
+    }
     if (message == WM_NCDESTROY && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     return CWnd::WindowProc(message, wParam, lParam);
@@ -209,14 +216,26 @@ void CFrameWnd::OnClose() {
 }
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent) {
-    registerFrameClass();
     CRect at(rect);
     if (at.IsRectNull()) at = CRect(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
     const int width = at.left == CW_USEDEFAULT ? CW_USEDEFAULT : at.Width();
     const int height = at.left == CW_USEDEFAULT ? CW_USEDEFAULT : at.Height();
-    const HWND window = ::CreateWindowEx(0, className ? className : kFrameClass, windowName, style, at.left, at.top,
-                                         width, height, AfxHwndOf(parent), nullptr, nullptr, nullptr);
-    return window != nullptr && SubclassWindow(window);
+    CREATESTRUCT cs{};
+    cs.lpszClass = className;
+    cs.lpszName = windowName;
+    cs.style = static_cast<LONG>(style);
+    cs.x = at.left;
+    cs.y = at.top;
+    cs.cx = width;
+    cs.cy = height;
+    cs.hwndParent = AfxHwndOf(parent);
+    return createFrame(cs);
+}
+
+BOOL CFrameWnd::createFrame(CREATESTRUCT& cs) {
+    registerFrameClass();
+    if (cs.lpszClass == nullptr) cs.lpszClass = kFrameClass;
+    return CreateFromStruct(cs);
 }
 
 // A shown status bar takes the bottom of the client area.

@@ -192,20 +192,21 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     CRect client;
     m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
     registerChildClass();
-    if (!CreateEx(0, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
-                  m_pMDIFrame->GetClientWindow(), 0))
-        return FALSE;
     if (auto* multi = context != nullptr ? dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate) : nullptr) {
         multi->LoadTemplate();
         m_hMenuShared = multi->m_hMenuShared;
     }
-    m_pMDIFrame->addChild(this);
+    // The frame knows its place among the children before OnCreate runs on
+    // its WM_CREATE.
+    CMDIFrameWnd* const frame = m_pMDIFrame;
+    frame->addChild(this);
     m_dwFrameStyle = static_cast<DWORD>(cs.style);
-    if (OnCreate(&cs, context) == -1) {
-        DestroyWindow();
-        return FALSE;
-    }
-    return TRUE;
+    if (CreateEx(0, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
+                 frame->GetClientWindow(), 0, context))
+        return TRUE;
+    // Refused, the child may be gone with its window: only its address is used.
+    frame->removeChild(this);
+    return FALSE;
 }
 
 void CMDIChildWnd::fitToClient() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "afxui/CCmdUI.h"
 #include "afxui/CWinApp.h"
@@ -49,9 +50,23 @@ bool preTranslate(MSG* message) {
     return false;
 }
 
-// Window objects take part in pre-translation from the moment this library loads.
+// The object whose window this thread is about to create. The window layer
+// takes it as the creation starts and hands it back with the new window
+// before its first message, so the object sees WM_NCCREATE and WM_CREATE.
+CWnd*& windowBeingCreated() {
+    thread_local CWnd* object = nullptr;
+    return object;
+}
+
+void* claimWindowBeingCreated() { return std::exchange(windowBeingCreated(), nullptr); }
+
+void adoptCreatedWindow(HWND window, void* claimed) { static_cast<CWnd*>(claimed)->AdoptCreatedWindow(window); }
+
+// Window objects take part in pre-translation and creation from the moment
+// this library loads.
 const bool preTranslationInstalled = [] {
     win32::setInputFilter(&preTranslate);
+    win32::setCreationHook({&claimWindowBeingCreated, &adoptCreatedWindow});
     return true;
 }();
 
@@ -159,10 +174,20 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND window) {
     if (!::IsWindow(window) || !Attach(window)) return FALSE;
     PreSubclassWindow();
-    const auto previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-    if (previous != &AfxWndProc) m_pfnSuper = previous;
+    routeToObject();
     return TRUE;
+}
+
+BOOL CWnd::AdoptCreatedWindow(HWND window) {
+    if (!::IsWindow(window) || !Attach(window)) return FALSE;
+    routeToObject();
+    return TRUE;
+}
+
+void CWnd::routeToObject() {
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    if (previous != &AfxWndProc) m_pfnSuper = previous;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
@@ -199,10 +224,21 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     cs.hwndParent = AfxHwndOf(parent);
     cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
     cs.lpCreateParams = param;
-    if (!PreCreateWindow(cs)) return FALSE;
+    return PreCreateWindow(cs) && CreateFromStruct(cs);
+}
+
+BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs) {
+    if (m_hWnd != nullptr) return FALSE;
+    windowBeingCreated() = this;
     const HWND window = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
                                          cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    return window != nullptr && SubclassWindow(window);
+    // Taken by the layer as the creation started; never left for the next one.
+    windowBeingCreated() = nullptr;
+    if (window == nullptr || m_hWnd != window) return FALSE;
+    // Hooks of our classes size or restyle the control they are given, so
+    // they still run on the finished window.
+    PreSubclassWindow();
+    return TRUE;
 }
 
 BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "gui_thread.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
 #include "win32ui/commctrl.h"
@@ -112,6 +113,7 @@ LRESULT insertButtons(ToolbarWidget& toolbar, HWND handle, int at, WPARAM count,
                               ? toolbar.buttons[static_cast<std::size_t>(position)].action
                               : nullptr;
         toolbar.insertAction(before, button.action);
+        if (QWidget* shown = toolbar.widgetForAction(button.action)) watchForToolTip(*shown);
         toolbar.buttons.insert(toolbar.buttons.begin() + position, button);
     }
     return TRUE;

@@ -120,7 +120,10 @@ protected:
             QTreeWidgetItem* item = itemAt(help->pos());
             const std::string tip = item ? requestInfoTip(*this, item) : std::string();
             if (tip.empty()) QToolTip::hideText();
-            else QToolTip::showText(help->globalPos(), toQString(tip), viewport());
+            else {
+                QToolTip::showText(help->globalPos(), toQString(tip), viewport());
+                titleShownToolTip();
+            }
             return true;
         }
         if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());

@@ -49,7 +49,6 @@ void ensureGuiApplication() {
     if (!presenterInstalled) {
         presenterInstalled = true;
         ui::installQtMessageBoxPresenter();
-        ui::titleToolTipWindows();
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "win32ui/application.h"
 
+class QWidget;
+
 namespace win32::ui {
 
 // Runs the function on the GUI thread and returns its result; at once when
@@ -31,8 +33,10 @@ void wakeGuiThread();
 // Installs the Qt message-box presenter (the application exists).
 void installQtMessageBoxPresenter();
 
-// Gives the shared tool tip window the title of the text it shows (the
-// application exists).
-void titleToolTipWindows();
+// A widget that carries a tip of the layer: the tip window it shows is given
+// the title of the text it shows.
+void watchForToolTip(QWidget& widget);
+// Titles the tip window just shown by QToolTip::showText.
+void titleShownToolTip();
 
 }  // namespace win32::ui

@@ -1,5 +1,6 @@
 // Creating and destroying windows.
 #include <atomic>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -86,8 +87,16 @@ std::unique_ptr<Window> newWindow(std::shared_ptr<const WindowClass> windowClass
     return window;
 }
 
+std::mutex creationHookLock;
+CreationHook installedCreationHook;
+
+CreationHook creationHook() {
+    const std::lock_guard lock(creationHookLock);
+    return installedCreationHook;
+}
+
 HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+                  int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param, void* claimed) {
     std::string name;
     if (className && IS_INTRESOURCE(className)) {
         const auto byAtom = findClassByAtom(static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(className)));
@@ -115,6 +124,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
         newWindow(windowClass, exStyle, style, parent, menuOrId, instance, pictureNumber ? nullptr : windowName));
     const HWND handle = window.handle;
     if (Window* parentWindow = peekWindow(parent)) parentWindow->children.push_back(handle);
+    if (const CreationHook hook = creationHook(); claimed != nullptr && hook.adopt != nullptr) hook.adopt(handle, claimed);
 
     CREATESTRUCT create{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
                         windowName, className, exStyle};
@@ -229,10 +239,17 @@ using namespace win32::ui;
 extern "C" HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                                LPVOID param) {
+    const win32::CreationHook hook = creationHook();
+    void* const claimed = hook.claim != nullptr ? hook.claim() : nullptr;
     return onGuiThread([&] {
         return createWindow(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
-                            param);
+                            param, claimed);
     });
+}
+
+void win32::setCreationHook(win32::CreationHook hook) {
+    const std::lock_guard lock(creationHookLock);
+    installedCreationHook = hook;
 }
 
 extern "C" HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,

@@ -50,6 +50,7 @@ BYTE CSplashWnd::stayFlag = 0;
 std::string CSplashWnd::texts[4];
 
 BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
+    ON_MESSAGE(WM_CREATE, OnCreate)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
@@ -86,11 +87,12 @@ BOOL CSplashWnd::create(CWnd* parent) {
     if (m_picture == nullptr || !GetObject(gdiObject(m_picture), sizeof size, &size)) return FALSE;
     registerSplashClass();
     const RECT rect{0, 0, size.bmWidth, size.bmHeight};
-    if (!CreateEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE, rect, parent, 0)) return FALSE;
-    // The object takes the window's messages only once it exists, so the
-    // window's creation is finished here rather than in WM_CREATE.
+    return CreateEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE, rect, parent, 0);
+}
+
+LRESULT CSplashWnd::OnCreate(WPARAM, LPARAM) {
     centreAndTime();
-    return TRUE;
+    return 0;
 }
 
 BOOL CSplashWnd::FilterInputMessage(MSG* message) {

@@ -22,6 +22,7 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnTimer(WPARAM, LPARAM);
 

@@ -75,12 +75,14 @@ public:
 
 protected:
     void PostNcDestroy() override;
-    // Runs once the window exists (LoadFrame): makes the client; -1 fails
-    // the creation.
+    // The frame's WM_CREATE, with the context the creator passed: makes the
+    // client; -1 fails the creation.
     virtual int OnCreate(LPCREATESTRUCT cs, CCreateContext* context);
     // Makes the context's view inside the frame.
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
-    void attachResourceMenu(UINT resourceId);
+    static HMENU loadResourceMenu(UINT resourceId);
+    // Makes the window of a frame (our frame class unless cs names one).
+    BOOL createFrame(CREATESTRUCT& cs);
     // Places the frame's status bar, when shown; the rest of the client area.
     CRect layOutBars();
 

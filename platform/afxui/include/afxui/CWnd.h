@@ -58,6 +58,13 @@ public:
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         void* context = nullptr);
     virtual BOOL DestroyWindow();
+    // Makes the window cs describes, already past PreCreateWindow, with this
+    // object receiving its messages from WM_NCCREATE on. FALSE when it was
+    // not made or its WM_NCCREATE or WM_CREATE refused it.
+    BOOL CreateFromStruct(CREATESTRUCT& cs);
+    // Takes a window the layer is making for this object, before its first
+    // message (the creation hook's part of CreateFromStruct).
+    BOOL AdoptCreatedWindow(HWND window);
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PreSubclassWindow();
     virtual BOOL PreTranslateMessage(MSG* message);
@@ -152,6 +159,10 @@ protected:
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Sends the attached window's messages through AfxWndProc.
+    void routeToObject();
 };
 
 inline HWND AfxHwndOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }

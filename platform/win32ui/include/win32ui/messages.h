@@ -202,4 +202,15 @@ using InputFilter = bool (*)(MSG* message);
 void setInputFilter(InputFilter filter);
 bool filterInput(MSG* message);
 
+// Lets a framework own a window from its first message. `claim` runs on the
+// thread that calls CreateWindowEx, before the window exists, and answers what
+// that thread is creating (null: nothing); `adopt` gets the answer with the new
+// window, before WM_NCCREATE, on whichever thread makes the window. One hook
+// per process; nulls remove it.
+struct CreationHook {
+    void* (*claim)() = nullptr;
+    void (*adopt)(HWND window, void* claimed) = nullptr;
+};
+void setCreationHook(CreationHook hook);
+
 }  // namespace win32
