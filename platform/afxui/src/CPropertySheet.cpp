@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "DialogKeys.h"
 #include "DialogTemplateBytes.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -470,10 +471,12 @@ void CPropertySheet::OnHelp() {
 LRESULT CPropertySheet::OnCommandHelp(WPARAM, LPARAM) { return TRUE; }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* message) {
-    if (message->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetPageCount() < 2) return FALSE;
+    if (message->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetPageCount() < 2)
+        return afxui::preTranslateDialogKey(m_hWnd, message) ? TRUE : FALSE;
     const bool back = message->wParam == VK_PRIOR ||
                       ((message->wParam == VK_TAB || message->wParam == VK_NEXT) && GetKeyState(VK_SHIFT) < 0);
-    if (message->wParam != VK_TAB && message->wParam != VK_NEXT && message->wParam != VK_PRIOR) return FALSE;
+    if (message->wParam != VK_TAB && message->wParam != VK_NEXT && message->wParam != VK_PRIOR)
+        return afxui::preTranslateDialogKey(m_hWnd, message) ? TRUE : FALSE;
     const int count = GetPageCount();
     SetActivePage((m_nActive + (back ? count - 1 : 1)) % count);
     return TRUE;

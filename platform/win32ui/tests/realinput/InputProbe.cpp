@@ -1,7 +1,9 @@
 // A small program of the window layer for the real-input tests: a frame with
 // a canvas that tracks a drag with the capture in its own message loop, a
 // subclassed edit, a tree view and a list view, an accelerator, a message
-// box and a modal dialog with a plain and a subclassed edit. It writes what its windows received, one line each, to the log file
+// box, a modal dialog with a plain and a subclassed edit and one that the
+// dialog keys move through. It writes what its windows received, one line
+// each, to the log file
 // named on its command line, so a test that drives it through the X server
 // can tell what reached which window and how often.
 #include <cstdio>
@@ -26,6 +28,7 @@ constexpr int kAskId = 14;
 constexpr int kSettingsId = 15;
 constexpr int kListBoxId = 16;
 constexpr WORD kShortcutCommand = 100;
+constexpr WORD kKeysCommand = 101;
 
 FILE* logFile = nullptr;
 HWND frame = nullptr;
@@ -161,6 +164,42 @@ INT_PTR CALLBACK settingsProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The keys dialog's texts in one line; a line break of the notes shows as '|'.
+std::string keysDialogState(HWND dialog) {
+    std::string notes;
+    for (char c : windowText(GetDlgItem(dialog, IDC_KEYS_NOTES)))
+        if (c != '\r') notes += c == '\n' ? '|' : c;
+    const char* colour = IsDlgButtonChecked(dialog, IDC_KEYS_RED)     ? "red"
+                         : IsDlgButtonChecked(dialog, IDC_KEYS_GREEN) ? "green"
+                         : IsDlgButtonChecked(dialog, IDC_KEYS_BLUE)  ? "blue"
+                                                                      : "none";
+    return "first=" + windowText(GetDlgItem(dialog, IDC_KEYS_FIRST)) +
+           " unstopped=" + windowText(GetDlgItem(dialog, IDC_KEYS_UNSTOPPED)) +
+           " disabled=" + windowText(GetDlgItem(dialog, IDC_KEYS_DISABLED)) +
+           " second=" + windowText(GetDlgItem(dialog, IDC_KEYS_SECOND)) + " colour=" + colour + " notes=" + notes;
+}
+
+// Each of its buttons ends the dialog with its own id and notes the texts.
+INT_PTR CALLBACK keysProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dialog, IDC_KEYS_FIRST, "one");
+        SetDlgItemText(dialog, IDC_KEYS_UNSTOPPED, "skip");
+        SetDlgItemText(dialog, IDC_KEYS_DISABLED, "off");
+        SetDlgItemText(dialog, IDC_KEYS_SECOND, "two");
+        CheckRadioButton(dialog, IDC_KEYS_RED, IDC_KEYS_BLUE, IDC_KEYS_RED);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (HIWORD(wParam) != BN_CLICKED || (id != IDOK && id != IDCANCEL && id != IDC_KEYS_APPLY)) return FALSE;
+        note("keys end " + number(id) + " " + keysDialogState(dialog));
+        EndDialog(dialog, id);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
 std::string itemText(HTREEITEM item) {
     char text[64] = {};
     TVITEM data{};
@@ -283,6 +322,9 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: createChildren(window); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kShortcutCommand) note("shortcut command");
+        if (LOWORD(wParam) == kKeysCommand)
+            note("keys result " + number(static_cast<long>(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_KEYS),
+                                                                           window, &keysProcedure, 0))));
         if (LOWORD(wParam) == kAskId) {
             const int answer = MessageBox(window, "Keep going?", "Probe question", MB_YESNOCANCEL);
             note("message box answer " + number(answer));
@@ -324,8 +366,8 @@ int main(int argc, char** argv) {
     registerClasses();
     frame = CreateWindowEx(0, "ProbeFrame", "Input Probe", WS_OVERLAPPEDWINDOW, 40, 40, 600, 320, nullptr, nullptr,
                            nullptr, nullptr);
-    ACCEL shortcut{FVIRTKEY | FCONTROL, 'K', kShortcutCommand};
-    const HACCEL accelerators = CreateAcceleratorTable(&shortcut, 1);
+    ACCEL shortcuts[] = {{FVIRTKEY | FCONTROL, 'K', kShortcutCommand}, {FVIRTKEY | FCONTROL, 'D', kKeysCommand}};
+    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 2);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     noteRows();
