@@ -290,10 +290,6 @@ bool handleDialogCharacter(HWND dialog, MSG& message) {
     return handleMnemonic(dialog, message);
 }
 
-}  // namespace
-
-namespace {
-
 // A dialog that lies in another (a page of a sheet, a plug-in's form on a
 // page) leaves the keys to the outermost one: Tab goes on to its controls,
 // Return presses its default button.
