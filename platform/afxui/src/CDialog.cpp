@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afxui/CPropertySheet.h"
+#include "DialogKeys.h"
 #include "ModalOwner.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -63,12 +64,23 @@ BOOL CDialog::OnInitDialog() {
 
 void CDialog::OnSetFont(CFont*) {}
 
+namespace afxui {
+
+bool preTranslateDialogKey(HWND dialog, MSG* message) {
+    if (dialog == nullptr || message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return false;
+    if (::GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) return false;
+    return ::IsDialogMessage(dialog, message) != FALSE;
+}
+
+}  // namespace afxui
+
 BOOL CDialog::PreTranslateMessage(MSG* message) {
     // As the class library's message filter does for dialog boxes: F1 asks
     // the dialog for help; a dialog that answers the request consumes the key.
-    if (message->message != WM_KEYDOWN || message->wParam != VK_F1) return FALSE;
-    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return FALSE;
-    return SendMessage(WM_COMMANDHELP, 0, 0) != 0;
+    const bool help = message->message == WM_KEYDOWN && message->wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 &&
+                      GetKeyState(VK_CONTROL) >= 0;
+    if (help && SendMessage(WM_COMMANDHELP, 0, 0) != 0) return TRUE;
+    return afxui::preTranslateDialogKey(m_hWnd, message) ? TRUE : FALSE;
 }
 
 void CDialog::OnOK() {

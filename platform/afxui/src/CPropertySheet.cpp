@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "DialogKeys.h"
 #include "DialogTemplateBytes.h"
 #include "ModalOwner.h"
 
@@ -472,10 +473,12 @@ void CPropertySheet::OnHelp() {
 LRESULT CPropertySheet::OnCommandHelp(WPARAM, LPARAM) { return TRUE; }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* message) {
-    if (message->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetPageCount() < 2) return FALSE;
-    const bool back = message->wParam == VK_PRIOR ||
-                      ((message->wParam == VK_TAB || message->wParam == VK_NEXT) && GetKeyState(VK_SHIFT) < 0);
-    if (message->wParam != VK_TAB && message->wParam != VK_NEXT && message->wParam != VK_PRIOR) return FALSE;
+    // Ctrl with Tab, PgDn or PgUp turns the pages; the other keys are the dialog's.
+    const WPARAM key = message->wParam;
+    const bool turns = message->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetPageCount() >= 2 &&
+                       (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR);
+    if (!turns) return afxui::preTranslateDialogKey(m_hWnd, message) ? TRUE : FALSE;
+    const bool back = key == VK_PRIOR || GetKeyState(VK_SHIFT) < 0;
     const int count = GetPageCount();
     SetActivePage((m_nActive + (back ? count - 1 : 1)) % count);
     return TRUE;

@@ -147,6 +147,14 @@ void connectClicks(QAbstractButton* button, HWND handle, DWORD type) {
     });
 }
 
+// The text keeps its '&' (the toolkit underlines the letter), but the
+// mnemonic is the dialog manager's: the toolkit's shortcut for it would take
+// Alt+letter before the key reaches the queue.
+void setButtonText(QAbstractButton& button, const QString& text) {
+    button.setText(text);
+    button.setShortcut(QKeySequence());
+}
+
 }  // namespace
 
 QWidget* createButtonWidget(Window& window, QWidget* parent) {
@@ -192,7 +200,7 @@ QWidget* createButtonWidget(Window& window, QWidget* parent) {
         break;
     }
     }
-    button->setText(text);
+    setButtonText(*button, text);
     connectClicks(button, handle, type);
     return button;
 }
@@ -228,7 +236,7 @@ LRESULT ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_GETIMAGE: return reinterpret_cast<LRESULT>(window->control.image);
     case WM_SETTEXT:
         DefWindowProc(handle, message, wParam, lParam);
-        if (button) button->setText(toQString(window->text));
+        if (button) setButtonText(*button, toQString(window->text));
         else if (auto* group = qobject_cast<QGroupBox*>(window->widget.data())) group->setTitle(toQString(window->text));
         return TRUE;
     case WM_GETDLGCODE:

@@ -208,6 +208,15 @@ void connectNotifications(QWidget* widget, HWND handle) {
         QObject::connect(multi, &QPlainTextEdit::textChanged, multi, changed);
 }
 
+// A multi-line edit with ES_WANTRETURN keeps Return (and other keys a
+// dialog would take); Tab and Esc still move on and cancel.
+LRESULT dialogCodeOf(const Window& window, const MSG* asked) {
+    const LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
+    if (!(window.style & ES_MULTILINE) || !(window.style & ES_WANTRETURN)) return code;
+    const bool leaves = asked && asked->message == WM_KEYDOWN && (asked->wParam == VK_TAB || asked->wParam == VK_ESCAPE);
+    return leaves ? code : code | DLGC_WANTALLKEYS;
+}
+
 }  // namespace
 
 QWidget* createEditWidget(Window& window, QWidget* parent) {
@@ -320,8 +329,7 @@ LRESULT EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (multi) multi->textCursor().removeSelectedText();
         return 0;
     case WM_CONTEXTMENU: showEditMenu(line, multi, lParam); return 0;
-    case WM_GETDLGCODE: return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS |
-                               ((window->style & ES_MULTILINE) && (window->style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: return dialogCodeOf(*window, reinterpret_cast<const MSG*>(lParam));
     case WM_SETFONT:
         DefWindowProc(handle, message, wParam, lParam);
         applyFontToWidget(*window);

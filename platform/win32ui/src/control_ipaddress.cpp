@@ -54,6 +54,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Tab in a field is the control's key, for the dialog to move on.
+        if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent*>(event))) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
             for (int i = 0; i + 1 < kFields; ++i)
                 if (watched == field(i) && !field(i)->text().isEmpty()) field(i + 1)->setFocus();

@@ -225,7 +225,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
     RECT outer{0, 0, size.right, size.bottom};
     if (menu) AdjustWindowRectEx(&outer, style, TRUE, dialog.exStyle);
     const QPoint at = dialogPosition(dialog, parent, size, QSize(outer.right - outer.left, outer.bottom - outer.top));
-    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, at.x(), at.y(),
+    // A dialog made to lie in another (DS_CONTROL) takes part in its tab order and keys.
+    const DWORD exStyle = dialog.exStyle | ((dialog.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
+    const HWND handle = CreateWindowEx(exStyle, className.c_str(), dialog.title.c_str(), style, at.x(), at.y(),
                                       outer.right - outer.left, outer.bottom - outer.top, parent, menu, instance, nullptr);
     if (!handle) {
         if (menu) DestroyMenu(menu);

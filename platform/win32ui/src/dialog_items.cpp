@@ -153,10 +153,14 @@ extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 extern "C" HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    const Window* window = findWindow(dialog);
-    if (!window || !IsChild(dialog, control)) return nullptr;
-    const auto& children = window->children;
+    if (!findWindow(dialog) || !IsChild(dialog, control)) return nullptr;
+    // The group lies among the control's siblings: on a property page these
+    // are the page's controls, not the sheet's.
+    const Window* parent = peekWindow(GetParent(control));
+    if (!parent) return nullptr;
+    const auto& children = parent->children;
     const auto at = std::find(children.begin(), children.end(), control);
+    if (at == children.end()) return control;
     // The group: from the last WS_GROUP at or before the control up to the next WS_GROUP.
     auto first = at;
     while (first != children.begin() && !(GetWindowLong(*first, GWL_STYLE) & WS_GROUP)) --first;
@@ -188,13 +192,74 @@ namespace {
 
 bool isArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
+LRESULT dialogCodeOf(HWND control, MSG* message) {
+    return SendMessage(control, WM_GETDLGCODE, message ? message->wParam : 0, reinterpret_cast<LPARAM>(message));
+}
+
+// The focus given by the dialog manager: an edit reached so has its text
+// selected whole, ready to be typed over.
+void focusDialogItem(HWND control) {
+    SetFocus(control);
+    if (dialogCodeOf(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+// The character after a lone '&' of a control's text, 0 when it has none.
+char mnemonicOf(HWND control) {
+    const Window* window = peekWindow(control);
+    if (!window || (window->kind == Kind::Static && (window->style & SS_NOPREFIX))) return 0;
+    if (window->kind != Kind::Static && window->kind != Kind::Button) return 0;
+    const std::string& text = window->text;
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '&') continue;
+        if (text[at + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+        ++at;
+    }
+    return 0;
+}
+
+// The control a mnemonic names, searched from the one after the focus round
+// the dialog: a label (or a group box) stands for the control after it.
+HWND mnemonicTarget(HWND dialog, HWND focus, char character) {
+    std::vector<HWND> order;
+    collectTabOrder(dialog, order);
+    const auto at = std::find(order.begin(), order.end(), focus);
+    const std::size_t count = order.size();
+    const std::size_t start = at == order.end() ? count - 1 : static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t index = (start + step) % count;
+        const HWND control = order[index];
+        if (!IsWindowVisible(control) || mnemonicOf(control) != character) continue;
+        if (!(dialogCodeOf(control, nullptr) & DLGC_STATIC)) return IsWindowEnabled(control) ? control : nullptr;
+        for (std::size_t next = index + 1; next < count; ++next) {
+            const HWND after = order[next];
+            if (IsWindowVisible(after) && IsWindowEnabled(after) && !(dialogCodeOf(after, nullptr) & DLGC_STATIC))
+                return after;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// A mnemonic moves the focus to its control; a button is pressed too (a
+// push button without taking the focus), as on Windows.
+bool handleMnemonic(HWND dialog, const MSG& message) {
+    const char character = static_cast<char>(std::tolower(static_cast<unsigned char>(message.wParam)));
+    if (!std::isalnum(static_cast<unsigned char>(character))) return false;
+    const HWND target = mnemonicTarget(dialog, message.hwnd, character);
+    if (!target) return false;
+    const LRESULT code = dialogCodeOf(target, nullptr);
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) focusDialogItem(target);
+    if (code & DLGC_BUTTON) SendMessage(target, BM_CLICK, 0, 0);
+    return true;
+}
+
 // The keys a dialog keeps for itself unless the control with the focus asks
 // for them (WM_GETDLGCODE): Enter, Esc, Tab and the arrows of a group.
 bool handleDialogKey(HWND dialog, MSG& message) {
     const WPARAM key = message.wParam;
     if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB && !isArrowKey(key)) return false;
     const HWND focus = message.hwnd;
-    const LRESULT code = SendMessage(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
+    const LRESULT code = dialogCodeOf(focus, &message);
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
     switch (key) {
     case VK_RETURN: pressDialogButton(dialog, dialogEnterTarget(dialog)); return true;
@@ -202,9 +267,7 @@ bool handleDialogKey(HWND dialog, MSG& message) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB) return false;
         const HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0);
-        if (!next) return true;
-        SetFocus(next);
-        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+        if (next) focusDialogItem(next);
         return true;
     }
     default: {
@@ -212,9 +275,31 @@ bool handleDialogKey(HWND dialog, MSG& message) {
         const HWND next = GetNextDlgGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
         if (!next || next == focus) return true;
         SetFocus(next);
-        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK, 0, 0);
+        if (dialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK, 0, 0);
         return true;
     }
+    }
+}
+
+// Alt with a letter, or the letter alone where the focused control takes no
+// characters (a button), is a mnemonic.
+bool handleDialogCharacter(HWND dialog, MSG& message) {
+    if (message.message == WM_CHAR &&
+        (dialogCodeOf(message.hwnd, &message) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+        return false;
+    return handleMnemonic(dialog, message);
+}
+
+// A dialog that lies in another (a page of a sheet, a plug-in's form on a
+// page) leaves the keys to the outermost one: Tab goes on to its controls,
+// Return presses its default button.
+HWND outermostDialog(HWND dialog) {
+    for (;;) {
+        const Window* window = peekWindow(dialog);
+        if (!window || !window->isChild() || !(window->exStyle & WS_EX_CONTROLPARENT)) return dialog;
+        const Window* parent = peekWindow(GetParent(dialog));
+        if (!parent || (parent->kind != Kind::Dialog && !(parent->exStyle & WS_EX_CONTROLPARENT))) return dialog;
+        dialog = parent->handle;
     }
 }
 
@@ -225,7 +310,10 @@ bool handleDialogKey(HWND dialog, MSG& message) {
 extern "C" BOOL IsDialogMessage(HWND dialog, LPMSG message) {
     if (!message || !IsWindow(dialog)) return FALSE;
     if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+    dialog = outermostDialog(dialog);
     if (message->message == WM_KEYDOWN && handleDialogKey(dialog, *message)) return TRUE;
+    if ((message->message == WM_CHAR || message->message == WM_SYSCHAR) && handleDialogCharacter(dialog, *message))
+        return TRUE;
     TranslateMessage(message);
     DispatchMessage(message);
     return TRUE;

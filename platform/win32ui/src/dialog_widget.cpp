@@ -25,9 +25,15 @@ int dialogEnterTarget(HWND dialog) {
 }
 
 void pressDialogButton(HWND dialog, int id) {
-    const HWND button = GetDlgItem(dialog, id);
+    HWND button = GetDlgItem(dialog, id);
+    HWND parent = dialog;
+    // A focused button on a page of a sheet tells the page.
+    if (const HWND focus = GetFocus(); !button && focus && IsChild(dialog, focus) && GetDlgCtrlID(focus) == id) {
+        button = focus;
+        parent = GetParent(focus);
+    }
     if (button && !IsWindowEnabled(button)) return;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 namespace {

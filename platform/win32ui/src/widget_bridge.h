@@ -64,8 +64,11 @@ public:
     }
 
 protected:
+    // Tab and Shift+Tab are keys like any other: they are queued for the
+    // focused control and IsDialogMessage moves the focus, through the tab
+    // stops, never the toolkit's own focus chain.
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent*>(event)) && wantsTab()) {
+        if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent*>(event))) {
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         }
@@ -126,15 +129,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_SETFOCUS, 0, 0, event); }
     void focusOutEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_KILLFOCUS, 0, 0, event); }
 
-private:
-    bool composing_ = false;
     static bool isTabKey(const QKeyEvent* key) {
         return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
-    bool wantsTab() {
-        return (SendMessage(window_, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
-    }
+
+private:
+    bool composing_ = false;
     static UINT downMessage(Qt::MouseButton button) {
         if (button == Qt::RightButton) return WM_RBUTTONDOWN;
         if (button == Qt::MiddleButton) return WM_MBUTTONDOWN;

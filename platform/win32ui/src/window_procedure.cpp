@@ -263,6 +263,11 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
             takePendingEvent(handle, message);
             return 0;
         }
+        // Alt with a letter types nothing: its WM_SYSCHAR is a mnemonic's.
+        if ((lParam & (LPARAM(1) << 29)) && typesCharacter(peekPendingEvent(handle, message))) {
+            takePendingEvent(handle, message);
+            return 0;
+        }
         deliverInput(*window, message, wParam, lParam, false);
         return 0;
     case WM_SYSCOMMAND:

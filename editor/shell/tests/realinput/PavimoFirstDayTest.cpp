@@ -86,6 +86,7 @@ struct Tool {
     Sheet sheet;
     const char* typed = nullptr;  // the offset of its controller address
     const char* title = nullptr;  // of a field's sheet other than the numeric field's
+    bool addressByReturn = false;  // the address dialog closed with Return after the offset's Tab
 };
 
 // One object of each kind a user draws on a colour touch panel, each in a
@@ -104,7 +105,7 @@ const Tool kTools[] = {
     {"numeric field", 525, 700, 700, 800, 716, Sheet::Numeric, "400012"},
     {"date field", 657, 850, 700, 950, 716, Sheet::Taken},
     {"bar graph", 547, 300, 800, 340, 900, Sheet::Numeric, "400040", "Bargraph Field Properties"},
-    {"message field", 569, 400, 800, 500, 816, Sheet::Numeric, "400042", "Text Message Properties"},
+    {"message field", 569, 400, 800, 500, 816, Sheet::Numeric, "400042", "Text Message Properties", true},
 };
 
 // One value of each drawn object changed in the sheet its context menu
@@ -231,15 +232,18 @@ protected:
     }
 
     // The address dialog opened by the sheet's "..." at (x, y), the offset
-    // typed (the address follows), OK.
-    void giveAddress(realinput::Display& display, realinput::Window sheet, int x, int y, const char* offset) {
+    // typed (the address follows), OK; or Return, which presses OK wherever
+    // the Tab after the offset put the focus.
+    void giveAddress(realinput::Display& display, realinput::Window sheet, int x, int y, const char* offset,
+                     bool byReturn = false) {
         display.click(sheet, x, y);
         const realinput::Window address = sheetOf(display, "Data Field Properties");
         ASSERT_NE(address, 0u) << "the address dialog did not open";
         replaceText(display, address, 163, 92, offset);
         display.screenshot(std::string("address-") + offset);
-        display.click(address, 304, 387);  // OK
-        ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$"));
+        if (byReturn) display.key("Return");
+        else display.click(address, 304, 387);  // OK
+        ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
         display.activate(sheet);
     }
 
@@ -311,7 +315,7 @@ protected:
         case Sheet::Numeric: {
             const realinput::Window sheet = sheetOf(display, tool.title ? tool.title : "Numeric Field Properties");
             ASSERT_NE(sheet, 0u);
-            giveAddress(display, sheet, 416, 94, tool.typed);
+            giveAddress(display, sheet, 416, 94, tool.typed, tool.addressByReturn);
             display.click(sheet, 216, 322);  // OK
             break;
         }

@@ -2,9 +2,10 @@
 // a canvas that tracks a drag with the capture in its own message loop, a
 // subclassed edit, a tree view and a list view, an accelerator, a message
 // box and a modal dialog with a plain and a subclassed edit, which opens a
-// second one; a centred dialog; and a question and a progress window that
-// two other threads show at once, as the card program's operation and its
-// progress thread do. It writes what its windows received, one line each, to the log file
+// second one; a centred dialog; a question and a progress window that two
+// other threads show at once, as the card program's operation and its
+// progress thread do; and a dialog that the dialog keys move through. It
+// writes what its windows received, one line each, to the log file
 // named on its command line, so a test that drives it through the X server
 // can tell what reached which window and how often.
 #include <atomic>
@@ -35,6 +36,7 @@ constexpr int kListBoxId = 16;
 constexpr WORD kShortcutCommand = 100;
 constexpr WORD kCentredCommand = 101;
 constexpr WORD kThreadsCommand = 102;
+constexpr WORD kKeysCommand = 103;
 constexpr LPARAM kAskedByWorker = 1;
 
 FILE* logFile = nullptr;
@@ -265,6 +267,42 @@ INT_PTR CALLBACK settingsProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The keys dialog's texts in one line; a line break of the notes shows as '|'.
+std::string keysDialogState(HWND dialog) {
+    std::string notes;
+    for (char c : windowText(GetDlgItem(dialog, IDC_KEYS_NOTES)))
+        if (c != '\r') notes += c == '\n' ? '|' : c;
+    const char* colour = IsDlgButtonChecked(dialog, IDC_KEYS_RED)     ? "red"
+                         : IsDlgButtonChecked(dialog, IDC_KEYS_GREEN) ? "green"
+                         : IsDlgButtonChecked(dialog, IDC_KEYS_BLUE)  ? "blue"
+                                                                      : "none";
+    return "first=" + windowText(GetDlgItem(dialog, IDC_KEYS_FIRST)) +
+           " unstopped=" + windowText(GetDlgItem(dialog, IDC_KEYS_UNSTOPPED)) +
+           " disabled=" + windowText(GetDlgItem(dialog, IDC_KEYS_DISABLED)) +
+           " second=" + windowText(GetDlgItem(dialog, IDC_KEYS_SECOND)) + " colour=" + colour + " notes=" + notes;
+}
+
+// Each of its buttons ends the dialog with its own id and notes the texts.
+INT_PTR CALLBACK keysProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dialog, IDC_KEYS_FIRST, "one");
+        SetDlgItemText(dialog, IDC_KEYS_UNSTOPPED, "skip");
+        SetDlgItemText(dialog, IDC_KEYS_DISABLED, "off");
+        SetDlgItemText(dialog, IDC_KEYS_SECOND, "two");
+        CheckRadioButton(dialog, IDC_KEYS_RED, IDC_KEYS_BLUE, IDC_KEYS_RED);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (HIWORD(wParam) != BN_CLICKED || (id != IDOK && id != IDCANCEL && id != IDC_KEYS_APPLY)) return FALSE;
+        note("keys end " + number(id) + " " + keysDialogState(dialog));
+        EndDialog(dialog, id);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
 std::string itemText(HTREEITEM item) {
     char text[64] = {};
     TVITEM data{};
@@ -387,6 +425,9 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: createChildren(window); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kShortcutCommand) note("shortcut command");
+        if (LOWORD(wParam) == kKeysCommand)
+            note("keys result " + number(static_cast<long>(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_PROBE_KEYS),
+                                                                           window, &keysProcedure, 0))));
         if (LOWORD(wParam) == kAskId) {
             const int answer = MessageBox(window, "Keep going?", "Probe question", MB_YESNOCANCEL);
             note("message box answer " + number(answer));
@@ -437,8 +478,9 @@ int main(int argc, char** argv) {
                            nullptr, nullptr);
     ACCEL shortcuts[] = {{FVIRTKEY | FCONTROL, 'K', kShortcutCommand},
                          {FVIRTKEY | FCONTROL, 'D', kCentredCommand},
-                         {FVIRTKEY | FCONTROL, 'W', kThreadsCommand}};
-    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 3);
+                         {FVIRTKEY | FCONTROL, 'W', kThreadsCommand},
+                         {FVIRTKEY | FCONTROL, 'J', kKeysCommand}};
+    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 4);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     noteRows();

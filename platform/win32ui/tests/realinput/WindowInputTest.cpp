@@ -309,6 +309,72 @@ TEST_F(WindowInputTest, DialogsOfTwoOtherThreadsAnswerEachOnItsOwn) {
     closeFromWindowManager();
 }
 
+// The last line of the log that starts so, without the start; or "".
+std::string lastStarting(const std::vector<std::string>& all, const std::string& start) {
+    for (auto line = all.rbegin(); line != all.rend(); ++line)
+        if (line->rfind(start, 0) == 0) return line->substr(start.size());
+    return {};
+}
+
+// The dialog keys as a user presses them in the keys dialog (Ctrl+J), which
+// opens with the focus in First. Its tab stops: First, Second, the colour
+// group (Red checked), Notes (multi-line, ES_WANTRETURN), Apply (the default
+// button), OK, Cancel; an edit without WS_TABSTOP and a disabled one lie
+// between First and Second. Each button ends the dialog with its id and the
+// probe notes the texts then.
+TEST_F(WindowInputTest, DialogKeysMoveTheFocusAndPressTheButtonsAsOnWindows) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> steps;  // keys pressed, or "=text" typed
+        const char* ended;               // "<id> <texts>" as the probe notes them
+    };
+    const Case cases[] = {
+        {"Tab passes over the edit without a tab stop and the disabled one and selects the edit it reaches; "
+         "Return in an edit presses the default button",
+         {"Tab", "=b", "Return"}, "309 first=one unstopped=skip disabled=off second=b colour=red notes="},
+        {"Shift+Tab goes back from the first stop to the last ones; Return presses the push button with the focus",
+         {"shift+Tab", "shift+Tab", "Return"}, "1 first=one unstopped=skip disabled=off second=two colour=red notes="},
+        {"Tab from the last stop comes round to the first",
+         {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "=z", "Return"},
+         "309 first=z unstopped=skip disabled=off second=two colour=red notes="},
+        {"the arrows move through the radio group only, round it, and check the button they reach",
+         {"Tab", "Tab", "Up", "Up", "Down", "Return"},
+         "309 first=one unstopped=skip disabled=off second=two colour=blue notes="},
+        {"Esc cancels", {"Tab", "=x", "Escape"}, "2 first=one unstopped=skip disabled=off second=x colour=red notes="},
+        {"a multi-line edit with ES_WANTRETURN keeps Return, Tab leaves it",
+         {"Tab", "Tab", "Tab", "=a", "Return", "=b", "Tab", "Return"},
+         "309 first=one unstopped=skip disabled=off second=two colour=red notes=a|b"},
+        {"a label's mnemonic goes to the control after it, a radio button's checks it, a push button's presses it",
+         {"alt+s", "=m", "alt+g", "alt+a"}, "309 first=one unstopped=skip disabled=off second=m colour=green notes="},
+    };
+    display_.click(window_, kCanvasX + 20, kCanvasY + 20);
+    long opened = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        display_.activate(window_);
+        display_.key("ctrl+j");
+        const realinput::Window dialog = display_.waitForWindow("^Probe Keys$");
+        ASSERT_NE(dialog, 0u) << "Ctrl+J opened no keys dialog";
+        display_.activate(dialog);
+        ++opened;
+        for (const std::string step : each.steps) {
+            if (step[0] == '=') display_.type(step.substr(1));
+            else display_.key(step);
+        }
+        const bool ended = realinput::Display::waitUntil([&] { return countStarting("keys result ") >= opened; }, 10s);
+        EXPECT_TRUE(ended) << "the dialog stays open";
+        display_.screenshot("keys-dialog-" + std::to_string(opened));
+        if (!ended) {
+            display_.activate(dialog);
+            display_.key("alt+F4");
+            ASSERT_TRUE(display_.waitForNoWindow("^Probe Keys$"));
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return countStarting("keys result ") >= opened; }));
+        }
+        EXPECT_EQ(lastStarting(lines(), "keys end "), each.ended);
+    }
+    closeFromWindowManager();
+}
+
 TEST_F(WindowInputTest, AltF4OnTheFrameEndsTheProgram) {
     closeFromWindowManager();
     EXPECT_EQ(probe_.exitCode(), 0);
