@@ -61,9 +61,9 @@ std::string sheetText(const std::vector<Word>& words) {
     return text;
 }
 
-}  // namespace
-
-std::optional<std::string> printedLines(const fs::path& pdf) {
+// The words of every sheet as pdftotext -bbox places them, in points from
+// the paper's top left corner.
+std::optional<std::vector<std::vector<Word>>> sheetWords(const fs::path& pdf) {
     const fs::path boxes = pdf.string() + ".boxes.html";
     const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + boxes.string() + "'";
     if (std::system(command.c_str()) != 0) return std::nullopt;
@@ -84,12 +84,36 @@ std::optional<std::string> printedLines(const fs::path& pdf) {
         sheets.back().push_back(
             {std::stod(match[1]), std::stod(match[3]), std::stod(match[2]), unescaped(match[4].str())});
     }
+    return sheets;
+}
+
+}  // namespace
+
+std::optional<std::string> printedLines(const fs::path& pdf) {
+    const auto sheets = sheetWords(pdf);
+    if (!sheets) return std::nullopt;
     std::string text;
-    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+    for (std::size_t sheet = 0; sheet < sheets->size(); ++sheet) {
         if (sheet > 0) text += "\f\n";
-        text += sheetText(sheets[sheet]);
+        text += sheetText((*sheets)[sheet]);
     }
     return text;
+}
+
+std::optional<std::vector<TextCorner>> printedTextCorners(const fs::path& pdf) {
+    const auto sheets = sheetWords(pdf);
+    if (!sheets) return std::nullopt;
+    std::vector<TextCorner> corners;
+    for (const std::vector<Word>& words : *sheets) {
+        TextCorner corner;
+        for (const Word& word : words) {
+            corner.left = corner.words == 0 ? word.left : std::min(corner.left, word.left);
+            corner.top = corner.words == 0 ? word.top : std::min(corner.top, word.top);
+            ++corner.words;
+        }
+        corners.push_back(corner);
+    }
+    return corners;
 }
 
 }  // namespace testsupport

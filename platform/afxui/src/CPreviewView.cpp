@@ -1,6 +1,7 @@
 #include "afxui/CPreviewView.h"
 
 #include <algorithm>
+#include <array>
 
 #include "afxui/CommandIds.h"
 #include "afxui/MessageMap.h"
@@ -13,12 +14,47 @@ BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
     ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnNextPage)
     ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPrevPage)
+    ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, OnNumPageChange)
+    ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, OnZoomIn)
+    ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, OnZoomOut)
+    ON_MESSAGE(WM_PAINT, OnPaintMessage)
+    ON_MESSAGE(WM_TIMER, OnTimerMessage)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kToolBarHeight = 28;
+constexpr int kBarHeight = 30;
+constexpr int kButtonWidth = 84, kButtonHeight = 24, kButtonGap = 4;
+constexpr int kPageGap = 8;  // around the pages and between two
 constexpr UINT kPreviewPane = AFX_IDW_PANE_FIRST + 0x20;
+constexpr UINT_PTR kFocusTimer = 1;
+
+struct BarButton {
+    UINT id;
+    const char* caption;
+};
+// The bar's buttons, left to right; the page button's caption names the
+// other way of showing pages.
+constexpr std::array<BarButton, 7> kButtons{{
+    {AFX_ID_PREVIEW_PRINT, "&Print..."},
+    {AFX_ID_PREVIEW_NEXT, "&Next Page"},
+    {AFX_ID_PREVIEW_PREV, "Pr&ev Page"},
+    {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"},
+    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"},
+    {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+    {AFX_ID_PREVIEW_CLOSE, "&Close"},
+}};
+
+// The keys that work the preview as its buttons do.
+UINT commandOfKey(WPARAM key) {
+    switch (key) {
+    case VK_ESCAPE: return AFX_ID_PREVIEW_CLOSE;
+    case VK_NEXT: return AFX_ID_PREVIEW_NEXT;
+    case VK_PRIOR: return AFX_ID_PREVIEW_PREV;
+    default: return 0;
+    }
+}
 
 // A page drawn by the view into a screen-compatible bitmap of the printer's size.
 struct RenderedPage {
@@ -31,6 +67,17 @@ struct RenderedPage {
         if (memory != nullptr) ::DeleteDC(memory);
     }
 };
+
+BITMAPINFO topDownInfo(SIZE size) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 
 }  // namespace
 
@@ -63,11 +110,54 @@ BOOL CPreviewView::StartPreview(CView* printView, UINT toolBarId) {
         m_pPreviewInfo.reset();
         return FALSE;
     }
-    const UINT buttons[] = {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_CLOSE};
-    m_toolBar.Create(this, WS_VISIBLE, toolBarId);
-    m_toolBar.SetButtons(buttons, static_cast<int>(std::size(buttons)));
-    m_toolBar.MoveWindow(0, 0, client.Width(), kToolBarHeight);
+    // Over the frame's bars and views, which it hides while it shows.
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    createBar(toolBarId);
     printView->ShowWindow(SW_HIDE);
+    showChange();
+    // Escape and the paging keys reach the preview from the start, also when
+    // it starts under a dialog that gives the focus back to its owner only
+    // as it closes.
+    SetFocus();
+    ::SetTimer(m_hWnd, kFocusTimer, 50, nullptr);
+    return TRUE;
+}
+
+// Once the frame is active again, the keys come to the preview.
+LRESULT CPreviewView::OnTimerMessage(WPARAM timer, LPARAM) {
+    if (timer != kFocusTimer) return 0;
+    HWND frame = m_hWnd;
+    while ((::GetWindowLong(frame, GWL_STYLE) & WS_CHILD) && ::GetParent(frame) != nullptr) frame = ::GetParent(frame);
+    if (::GetActiveWindow() != frame) return 0;
+    ::KillTimer(m_hWnd, kFocusTimer);
+    const HWND focus = ::GetFocus();
+    if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) SetFocus();
+    return 0;
+}
+
+void CPreviewView::createBar(UINT toolBarId) {
+    CRect client;
+    GetClientRect(&client);
+    m_hBar = ::CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, client.Width(), kBarHeight, m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(toolBarId)), nullptr, nullptr);
+    int x = kButtonGap;
+    for (const BarButton& button : kButtons) {
+        ::CreateWindowEx(0, "BUTTON", button.caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x,
+                         (kBarHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(button.id)), nullptr, nullptr);
+        x += kButtonWidth + kButtonGap;
+    }
+}
+
+HWND CPreviewView::GetButton(UINT id) const {
+    const bool known = std::any_of(kButtons.begin(), kButtons.end(), [id](const BarButton& b) { return b.id == id; });
+    return known && m_hWnd != nullptr ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr;
+}
+
+BOOL CPreviewView::PressButton(UINT id) {
+    const HWND button = GetButton(id);
+    if (button == nullptr || !::IsWindowEnabled(button)) return FALSE;
+    ::SendMessage(button, BM_CLICK, 0, 0);
     return TRUE;
 }
 
@@ -100,13 +190,8 @@ bool CPreviewView::RenderPage(UINT page, std::vector<DWORD>& pixels, SIZE& size)
     dc.Detach();
     ::SelectObject(rendered.memory, rendered.previous);
     rendered.previous = reinterpret_cast<HGDIOBJ>(rendered.bitmap);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = topDownInfo(size);
+    info.bmiHeader.biHeight = size.cy;  // bottom row first, turned below
     const std::size_t width = static_cast<std::size_t>(size.cx), height = static_cast<std::size_t>(size.cy);
     std::vector<DWORD> bottomUp(width * height, 0);
     if (::GetDIBits(rendered.memory, rendered.bitmap, 0, static_cast<UINT>(size.cy), bottomUp.data(), &info, DIB_RGB_COLORS) == 0)
@@ -117,35 +202,109 @@ bool CPreviewView::RenderPage(UINT page, std::vector<DWORD>& pixels, SIZE& size)
     return true;
 }
 
-// The current page, as large as the window below the tool bar holds it.
+LRESULT CPreviewView::OnPaintMessage(WPARAM, LPARAM) {
+    PAINTSTRUCT paint{};
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    CDC drawing;
+    drawing.Attach(dc);
+    OnDraw(&drawing);
+    drawing.Detach();
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+// The pages shown on the grey below the bar: the whole page (or two side by
+// side) in the window at zoom 0, larger at each step up to the printer's
+// pixels one to one, which are the screen's; a zoomed page shows from its top.
 void CPreviewView::OnDraw(CDC* dc) {
-    std::vector<DWORD> pixels;
-    SIZE size{};
-    if (dc == nullptr || !RenderPage(m_nCurrentPage, pixels, size)) return;
+    if (dc == nullptr) return;
     CRect client;
     GetClientRect(&client);
-    client.top += kToolBarHeight;
-    const double scale = std::min(static_cast<double>(client.Width()) / size.cx, static_cast<double>(client.Height()) / size.cy);
+    client.top += kBarHeight;
+    ::FillRect(dc->m_hDC, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    client.DeflateRect(kPageGap, kPageGap);
+    if (client.Width() <= 0 || client.Height() <= 0) return;
+    const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
+    const int across = (client.Width() - kPageGap * static_cast<int>(shown - 1)) / static_cast<int>(shown);
+    for (UINT i = 0; i < shown; ++i) {
+        const int left = client.left + static_cast<int>(i) * (across + kPageGap);
+        drawPage(*dc, m_nCurrentPage + i, CRect(left, client.top, left + across, client.bottom));
+    }
+}
+
+void CPreviewView::drawPage(CDC& dc, UINT page, const CRect& room) {
+    std::vector<DWORD> pixels;
+    SIZE size{};
+    if (!RenderPage(page, pixels, size)) return;
+    const double fit = std::min(static_cast<double>(room.Width()) / size.cx, static_cast<double>(room.Height()) / size.cy);
+    const double full = std::max(fit, 1.0);
+    const double scale = fit + (full - fit) * m_nZoom / kMaxZoom;
     const int width = static_cast<int>(size.cx * scale), height = static_cast<int>(size.cy * scale);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // the rows as RenderPage gives them, top first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    ::StretchDIBits(dc->m_hDC, client.left + (client.Width() - width) / 2, client.top, width, height, 0, 0, size.cx, size.cy,
-                    pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    const int left = room.left + std::max(0, (room.Width() - width) / 2);
+    const BITMAPINFO info = topDownInfo(size);
+    ::StretchDIBits(dc.m_hDC, left, room.top, width, height, 0, 0, size.cx, size.cy, pixels.data(), &info,
+                    DIB_RGB_COLORS, SRCCOPY);
+    // The sheet's edge, as paper lies on a desk.
+    ::SelectObject(dc.m_hDC, ::GetStockObject(NULL_BRUSH));
+    ::SelectObject(dc.m_hDC, ::GetStockObject(BLACK_PEN));
+    ::Rectangle(dc.m_hDC, left - 1, room.top - 1, left + width + 1, room.top + height + 1);
+}
+
+void CPreviewView::OnSize(UINT, int cx, int) {
+    if (m_hBar != nullptr) ::MoveWindow(m_hBar, 0, 0, cx, kBarHeight, TRUE);
+    Invalidate();
+}
+
+BOOL CPreviewView::PreTranslateMessage(MSG* message) {
+    if (message->message != WM_KEYDOWN) return CView::PreTranslateMessage(message);
+    const UINT command = commandOfKey(message->wParam);
+    if (command == 0) return CView::PreTranslateMessage(message);
+    // Through the message map, so that a derived preview's own handler runs.
+    SendMessage(WM_COMMAND, command, 0);
+    return TRUE;
+}
+
+void CPreviewView::showChange() {
+    if (!m_pPreviewInfo || m_hWnd == nullptr) return;
+    const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
+    const UINT last = m_pPreviewInfo->GetMaxPage();
+    ::EnableWindow(GetButton(AFX_ID_PREVIEW_NEXT), m_nCurrentPage + shown <= last);
+    ::EnableWindow(GetButton(AFX_ID_PREVIEW_PREV), m_nCurrentPage > m_pPreviewInfo->GetMinPage());
+    ::EnableWindow(GetButton(AFX_ID_PREVIEW_NUMPAGE), m_nZoom == 0 && GetPageCount() > 1);
+    ::SetWindowText(GetButton(AFX_ID_PREVIEW_NUMPAGE), m_nPagesShown == 2 ? "&One Page" : "&Two Page");
+    ::EnableWindow(GetButton(AFX_ID_PREVIEW_ZOOMIN), m_nZoom < kMaxZoom);
+    ::EnableWindow(GetButton(AFX_ID_PREVIEW_ZOOMOUT), m_nZoom > 0);
+    Invalidate();
+    // A pressed button gives the keys back to the preview.
+    if (::GetFocus() != m_hWnd && ::IsChild(m_hWnd, ::GetFocus())) SetFocus();
 }
 
 void CPreviewView::OnNextPage() {
-    if (m_pPreviewInfo && m_nCurrentPage < m_pPreviewInfo->GetMaxPage()) ++m_nCurrentPage;
-    Invalidate();
+    const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
+    if (m_pPreviewInfo && m_nCurrentPage + shown <= m_pPreviewInfo->GetMaxPage()) ++m_nCurrentPage;
+    showChange();
 }
 
 void CPreviewView::OnPrevPage() {
     if (m_pPreviewInfo && m_nCurrentPage > m_pPreviewInfo->GetMinPage()) --m_nCurrentPage;
-    Invalidate();
+    showChange();
+}
+
+// Two pages from the current one; at the end the pair is the last two.
+void CPreviewView::OnNumPageChange() {
+    m_nPagesShown = m_nPagesShown == 1 && GetPageCount() > 1 ? 2 : 1;
+    if (m_pPreviewInfo && m_nPagesShown == 2 && m_nCurrentPage + 1 > m_pPreviewInfo->GetMaxPage()) --m_nCurrentPage;
+    showChange();
+}
+
+void CPreviewView::OnZoomIn() {
+    m_nZoom = std::min(m_nZoom + 1, kMaxZoom);
+    showChange();
+}
+
+void CPreviewView::OnZoomOut() {
+    m_nZoom = std::max(m_nZoom - 1, 0);
+    showChange();
 }
 
 // The view ends its printing and gets its window back; the preview goes.
@@ -163,7 +322,10 @@ void CPreviewView::OnPreviewPrint() {
 }
 
 void CPreviewView::closePreview() {
-    if (m_pPrintView != nullptr && m_pPrintView->m_hWnd != nullptr) m_pPrintView->ShowWindow(SW_SHOW);
+    if (m_pPrintView != nullptr && m_pPrintView->m_hWnd != nullptr) {
+        m_pPrintView->ShowWindow(SW_SHOW);
+        m_pPrintView->SetFocus();
+    }
     if (m_hWnd != nullptr) DestroyWindow();
     else delete this;
 }

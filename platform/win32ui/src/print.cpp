@@ -74,9 +74,16 @@ namespace win32::ui {
 
 int printerDeviceCaps(const DeviceContext& context, int index) {
     const QPrinter& printer = *context.printJob->printer;
+    // HORZRES and VERTRES are the printable area, where the DC's origin is.
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
     switch (index) {
     case HORZRES: return printer.width();
     case VERTRES: return printer.height();
+    case PHYSICALWIDTH: return paper.width();
+    case PHYSICALHEIGHT: return paper.height();
+    case PHYSICALOFFSETX: return printable.left() - paper.left();
+    case PHYSICALOFFSETY: return printable.top() - paper.top();
     case LOGPIXELSX:
     case LOGPIXELSY: return printer.resolution();
     case BITSPIXEL: return 32;

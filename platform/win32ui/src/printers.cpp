@@ -143,6 +143,34 @@ DEVMODEA defaultDevMode(const std::string& device) {
     return mode;
 }
 
+namespace {
+
+// The copies, resolution, paper and orientation of the settings.
+void takeSettings(QPrinter& printer, const DEVMODEA& mode) {
+    if ((mode.dmFields & DM_COPIES) && mode.dmCopies > 1) printer.setCopyCount(mode.dmCopies);
+    if ((mode.dmFields & DM_PRINTQUALITY) && mode.dmPrintQuality > 0) printer.setResolution(mode.dmPrintQuality);
+    if (mode.dmPaperSize == 0 && mode.dmPaperWidth > 0 && mode.dmPaperLength > 0) {
+        printer.setPageSize(QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0),
+                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    } else if (const win32::Paper* paper = win32::paperOfCode(mode.dmPaperSize)) {
+        printer.setPageSize(QPageSize(paper->id));
+    }
+    printer.setPageOrientation(mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+}
+
+// Callers place their drawing from the corner of what the printer can
+// print, as on Windows: the margins are the printer's least ones (its
+// description's imageable area; none for the PDF file), and the painter's
+// origin and the page's size are those of that area.
+void drawInPrintableArea(QPrinter& printer) {
+    printer.setFullPage(false);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+}  // namespace
+
 std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::string& port, const DEVMODEA* mode) {
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     if (isVirtualPrinter(device)) {
@@ -151,19 +179,8 @@ std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::stri
     } else {
         printer->setPrinterName(QString::fromStdString(device));
     }
-    if (!mode) return printer;
-    if ((mode->dmFields & DM_COPIES) && mode->dmCopies > 1) printer->setCopyCount(mode->dmCopies);
-    if ((mode->dmFields & DM_PRINTQUALITY) && mode->dmPrintQuality > 0) printer->setResolution(mode->dmPrintQuality);
-    if (mode->dmPaperSize == 0 && mode->dmPaperWidth > 0 && mode->dmPaperLength > 0) {
-        printer->setPageSize(QPageSize(QSizeF(mode->dmPaperWidth / 10.0, mode->dmPaperLength / 10.0),
-                                       QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    } else if (const win32::Paper* paper = win32::paperOfCode(mode->dmPaperSize)) {
-        printer->setPageSize(QPageSize(paper->id));
-    }
-    printer->setPageOrientation(mode->dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer->setFullPage(true);
+    if (mode) takeSettings(*printer, *mode);
+    drawInPrintableArea(*printer);
     return printer;
 }
 

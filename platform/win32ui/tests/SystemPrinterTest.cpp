@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include "testsupport/PrintedText.h"
 #include "testsupport/PrivateCups.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -106,6 +107,67 @@ TEST_F(SystemPrinterTest, TheMachinesPrintersAreListedAfterPdf) {
     const HDC dc = CreateDC(name, name, nullptr, nullptr);
     ASSERT_NE(dc, nullptr);
     DeleteDC(dc);
+}
+
+// A printer's DC measures what it can print: the queue's description leaves
+// 18 pt at the sides and 36 pt at the top and bottom of its papers. At 72
+// dots per inch a dot is a point.
+TEST_F(SystemPrinterTest, TheDeviceCapsGiveThePrintableAreaAndItsOffsetOnThePaper) {
+    struct Case {
+        short paper, orientation;
+        int width, height, left, top, across, down;
+    };
+    const Case cases[] = {
+        {9, DMORIENT_PORTRAIT, 595, 842, 18, 36, 559, 770},    // A4
+        {1, DMORIENT_PORTRAIT, 612, 792, 18, 36, 576, 720},    // Letter
+    };
+    char name[64] = {};
+    std::strncpy(name, cups.queue().c_str(), sizeof name - 1);
+    for (const Case& expected : cases) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
+        mode.dmPaperSize = expected.paper;
+        mode.dmOrientation = expected.orientation;
+        mode.dmPrintQuality = 72;
+        const HDC dc = CreateDC(name, name, nullptr, &mode);
+        ASSERT_NE(dc, nullptr);
+        const std::string which = "paper " + std::to_string(expected.paper) + " turned " + std::to_string(expected.orientation);
+        EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALWIDTH), expected.width, 1) << which;
+        EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALHEIGHT), expected.height, 1) << which;
+        EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALOFFSETX), expected.left, 1) << which;
+        EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALOFFSETY), expected.top, 1) << which;
+        EXPECT_NEAR(GetDeviceCaps(dc, HORZRES), expected.across, 1) << which;
+        EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), expected.down, 1) << which;
+        DeleteDC(dc);
+    }
+}
+
+// Drawing at the DC's origin lands at the printable area's corner on the
+// paper, not at the paper's edge where the printer cannot print.
+TEST_F(SystemPrinterTest, TextAtTheOriginIsPrintedInsideThePrintableArea) {
+    char name[64] = {};
+    std::strncpy(name, cups.queue().c_str(), sizeof name - 1);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+    mode.dmPaperSize = 9;  // A4
+    mode.dmOrientation = DMORIENT_PORTRAIT;
+    const HDC dc = CreateDC(name, name, nullptr, &mode);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO document{sizeof(DOCINFO), "Corner test", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &document), 0);
+    StartPage(dc);
+    TextOut(dc, 0, 0, "CORNER", 6);
+    EndPage(dc);
+    EndDoc(dc);
+    DeleteDC(dc);
+    const auto documents = cups.documents(1, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 1u);
+    const auto corners = testsupport::printedTextCorners(documents.front());
+    ASSERT_TRUE(corners && corners->size() == 1u && corners->front().words == 1);
+    EXPECT_NEAR(corners->front().left, 18, 1.5);
+    EXPECT_NEAR(corners->front().top, 36, 3);
 }
 
 // The system's own dialog: the printer list holds the server's queue and the

@@ -635,6 +635,15 @@ TEST_F(SystemPrinterPrintoutTest, PagesTwoToThreeArriveAtASystemPrinter) {
     const Text text = all(sheets);
     EXPECT_EQ(text.find("= One"), std::string::npos);
     EXPECT_EQ(text.find("= Four"), std::string::npos);
+    // The queue's printer prints from 18 pt in and 36 pt down: every sheet's
+    // first characters stand inside that area, none cut off at the edge.
+    const auto corners = testsupport::printedTextCorners(documents.front());
+    ASSERT_TRUE(corners && corners->size() == 3u);
+    for (const testsupport::TextCorner& corner : *corners) {
+        EXPECT_GT(corner.words, 0);
+        EXPECT_GE(corner.left, 18 - 0.5);
+        EXPECT_GE(corner.top, 36 - 2.0);
+    }
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 // The print preview's tool bar and its commands.
 #define AFX_IDW_PREVIEW_BAR 30723
 #define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_NUMPAGE 0xE301
 #define AFX_ID_PREVIEW_NEXT 0xE302
 #define AFX_ID_PREVIEW_PREV 0xE303
 #define AFX_ID_PREVIEW_PRINT 0xE304
+#define AFX_ID_PREVIEW_ZOOMIN 0xE305
+#define AFX_ID_PREVIEW_ZOOMOUT 0xE306
 // Shown when a print preview cannot start.
 #define AFX_IDP_PREVIEW_FAILED 0xF109
 #define ID_FILE_MRU_FILE1 0xE110

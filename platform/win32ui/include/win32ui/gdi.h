@@ -311,6 +311,11 @@ struct LOGBRUSH {
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define RASTERCAPS 38
+// A printer's whole paper and where its printable area starts on it.
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
 #define RC_PALETTE 0x0100
 
 // DrawEdge.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,5 +18,14 @@ namespace testsupport {
 // width, which moves with the face, the paper and the other text of the
 // page; columns counted this way are those of the program's lines.
 std::optional<std::string> printedLines(const std::filesystem::path& pdf);
+
+// Where the text of a sheet starts: its left-most and top-most word edges,
+// in points from the paper's top left corner (none when words is 0).
+struct TextCorner {
+    double left = 0, top = 0;
+    int words = 0;
+};
+// One corner per sheet of `pdf`; nothing when pdftotext cannot read it.
+std::optional<std::vector<TextCorner>> printedTextCorners(const std::filesystem::path& pdf);
 
 }  // namespace testsupport

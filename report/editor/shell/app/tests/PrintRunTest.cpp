@@ -186,7 +186,7 @@ TEST_F(PrintRunTest, TheUnattendedPreviewShowsThePrintedPagesAndCloseEndsTheRun)
     CRPPreviewView* shown = preview();
     ASSERT_NE(shown, nullptr);
     printedreport::ExpectPreviewMatchesPrint(*shown, printed);
-    EXPECT_TRUE(shown->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
+    EXPECT_TRUE(shown->PressButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_EQ(finish(), 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }

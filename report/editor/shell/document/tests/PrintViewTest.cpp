@@ -274,7 +274,7 @@ TEST_F(PrintViewTest, ThePreviewShowsThePagesThatPrint) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(printerDialogFlags.size(), 1u) << "a preview asks for no printer";
     printedreport::ExpectPreviewMatchesPrint(*preview, printed);
-    EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
+    EXPECT_TRUE(preview->PressButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_FALSE(view->IsPrinting());
     EXPECT_EQ(takeQuit(), -1) << "an interactive preview ends nothing";
 }
@@ -438,7 +438,7 @@ TEST_F(PrintViewTest, ThePreviewWindowEndsAnUnattendedRun) {
         auto* preview = dynamic_cast<CRPPreviewView*>(
             CWnd::FromHandlePermanent(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
         ASSERT_NE(preview, nullptr);
-        EXPECT_TRUE(preview->GetToolBar().ClickButton(c.button));
+        EXPECT_TRUE(preview->PressButton(c.button));
         EXPECT_EQ(takeQuit(), c.quitCode);
         EXPECT_EQ(CurrentUnattendedRun().lastShow, c.show);
         EXPECT_EQ(std::filesystem::exists(pdf), c.printed);

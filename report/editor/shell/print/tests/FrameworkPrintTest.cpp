@@ -135,7 +135,7 @@ TEST_F(FrameworkPrintTest, ThePreviewShowsTheSheetsAndCloseGivesTheViewBack) {
     EXPECT_EQ(pixels[static_cast<std::size_t>(300) * size.cx + 200], 0u) << "the black box";
     EXPECT_EQ(pixels[static_cast<std::size_t>(10) * size.cx + 10], 0xFFFFFFu) << "white paper";
     EXPECT_FALSE(preview->RenderPage(4, pixels, size));
-    EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_CLOSE));
+    EXPECT_TRUE(preview->PressButton(AFX_ID_PREVIEW_CLOSE));
     EXPECT_EQ(view->previewEnded, 1);
     EXPECT_EQ(view->ended, 1);
     EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
@@ -143,10 +143,64 @@ TEST_F(FrameworkPrintTest, ThePreviewShowsTheSheetsAndCloseGivesTheViewBack) {
     EXPECT_FALSE(std::filesystem::exists(pdf)) << "a preview writes no file";
 }
 
+// The bar's buttons after each press: the pages shown, the zoom, and which
+// buttons can be pressed; the page button's caption names the other way.
+TEST_F(FrameworkPrintTest, ThePreviewsButtonsPageShowTwoPagesAndZoom) {
+    CPreviewView* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    struct Step {
+        UINT press;  // 0: the state at the start
+        UINT page, pagesShown;
+        int zoom;
+        bool next, prev, numPage, zoomIn, zoomOut;
+        const char* numPageCaption;
+    };
+    const Step steps[] = {
+        {0, 1, 1, 0, true, false, true, true, false, "&Two Page"},
+        {AFX_ID_PREVIEW_NUMPAGE, 1, 2, 0, true, false, true, true, false, "&One Page"},
+        {AFX_ID_PREVIEW_NEXT, 2, 2, 0, false, true, true, true, false, "&One Page"},
+        // Zoomed, one page shows: the third can be reached again.
+        {AFX_ID_PREVIEW_ZOOMIN, 2, 2, 1, true, true, false, true, true, "&One Page"},
+        {AFX_ID_PREVIEW_ZOOMIN, 2, 2, 2, true, true, false, false, true, "&One Page"},
+        {AFX_ID_PREVIEW_NEXT, 3, 2, 2, false, true, false, false, true, "&One Page"},
+        {AFX_ID_PREVIEW_ZOOMOUT, 3, 2, 1, false, true, false, true, true, "&One Page"},
+        // Back to the whole pages: two from the current one would run past
+        // the end, so the pair is the last two.
+        {AFX_ID_PREVIEW_ZOOMOUT, 3, 2, 0, false, true, true, true, false, "&One Page"},
+        {AFX_ID_PREVIEW_NUMPAGE, 3, 1, 0, false, true, true, true, false, "&Two Page"},
+        {AFX_ID_PREVIEW_NUMPAGE, 2, 2, 0, false, true, true, true, false, "&One Page"},
+        {AFX_ID_PREVIEW_PREV, 1, 2, 0, true, false, true, true, false, "&One Page"},
+    };
+    auto enabled = [&](UINT id) { return ::IsWindowEnabled(preview->GetButton(id)) != FALSE; };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("after " + std::to_string(step.press) + " to page " + std::to_string(step.page));
+        if (step.press != 0) ASSERT_TRUE(preview->PressButton(step.press));
+        EXPECT_EQ(preview->GetCurrentPage(), step.page);
+        EXPECT_EQ(preview->GetPagesShown(), step.pagesShown);
+        EXPECT_EQ(preview->GetZoom(), step.zoom);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_NEXT), step.next);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_PREV), step.prev);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_NUMPAGE), step.numPage);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_ZOOMIN), step.zoomIn);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_ZOOMOUT), step.zoomOut);
+        char caption[32] = {};
+        ::GetWindowText(preview->GetButton(AFX_ID_PREVIEW_NUMPAGE), caption, sizeof caption);
+        EXPECT_STREQ(caption, step.numPageCaption);
+    }
+    EXPECT_FALSE(preview->PressButton(AFX_ID_PREVIEW_PREV)) << "a disabled button does nothing";
+    EXPECT_EQ(preview->GetButton(ID_FILE_PRINT), nullptr);
+    // Escape closes the preview as its Close does.
+    MSG escape{preview->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(preview->PreTranslateMessage(&escape));
+    EXPECT_EQ(view->previewEnded, 1);
+    EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
+    EXPECT_EQ(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20), nullptr);
+}
+
 TEST_F(FrameworkPrintTest, ThePreviewsPrintClosesItAndPrints) {
     CPreviewView* preview = startPreview();
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->GetToolBar().ClickButton(AFX_ID_PREVIEW_PRINT));
+    EXPECT_TRUE(preview->PressButton(AFX_ID_PREVIEW_PRINT));
     EXPECT_EQ(view->previewEnded, 1);
     EXPECT_EQ(view->ended, 2) << "the preview's end, then the job's";
     EXPECT_EQ(pdfpages::pageCount(pdf), 3);

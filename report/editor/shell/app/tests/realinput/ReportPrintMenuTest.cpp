@@ -32,6 +32,24 @@ int drawn(const QImage& shot, const QRect& area) {
     return n;
 }
 
+// Pixels of the screen area that are white.
+int whiteIn(const QImage& shot, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += shot.pixel(x, y) == qRgb(255, 255, 255);
+    return n;
+}
+
+// Pixels that differ between two grabs of the screen, in the area or all.
+int changed(const QImage& a, const QImage& b, QRect area = {}) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    if (area.isNull()) area = a.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 // The template and the expected report are made in this process, off the
 // screen; the program under test runs on the test's display.
 class ReportPrintMenuTest : public AppFixture {
@@ -97,6 +115,11 @@ protected:
             30s);
         if (!back) display.screenshot("dialog-stays");
         ASSERT_TRUE(back) << "the file dialog stays: " << display.title(display.activeWindow());
+    }
+
+    QImage grab(const std::string& name) {
+        const fs::path shot = display.screenshot(name);
+        return QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
     }
 
     // The tree's "Displays" section in the maximised main window.
@@ -170,6 +193,93 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     // The saved template prints the same report.
     const std::string resaved = printUnattended(tpl, project, "resaved.pdf");
     EXPECT_EQ(pdfpages::pageTexts(resaved), wanted) << "the saved template lost what it held";
+}
+
+// File > Print preview, answered with the print dialog's Preview: the
+// preview shows the report's first printed page over the frame (white paper
+// with text on the grey), Page Down the second, which differs from it, and
+// the bar's Prev Page and Next Page buttons go back and forth between them;
+// Escape gives the frame its tree and view back, and the program still
+// prints.
+TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLeavesIt) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string tpl = writeReport("preview.tpl");
+    const std::string project = writeProject("preview.mpr", 3);
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    openFromMenus(main, tpl, project, "preview.mpr");
+    display.sync();
+    const QImage before = grab("before-preview");
+
+    display.key("alt+f");
+    display.key("v");  // Print pre&view
+    const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(setup, 0u);
+    display.activate(setup);
+    display.screenshot("preview-setup");
+    // The dialog's first button, "Preview" here, below the options.
+    display.click(setup, 396, 332);
+    const bool answered = realinput::Display::waitUntil([&] { return display.findWindows("^Print Setup$").empty(); }, 30s);
+    if (!answered) display.screenshot("preview-setup-stays");
+    ASSERT_TRUE(answered) << "the print dialog stays";
+    display.sync();
+    const QImage first = grab("preview-page-1");
+    // The page: a large white sheet on the grey with dark text on it, in
+    // the middle of the maximised window.
+    const QRect inside(first.width() / 3, first.height() / 4, first.width() / 3, first.height() / 2);
+    EXPECT_GT(whiteIn(first, inside), inside.width() * inside.height() / 3) << "no white paper";
+    EXPECT_GT(drawn(first, inside), 50) << "no text on the page";
+    EXPECT_NE(first, before);
+
+    display.key("Next");
+    display.sync();
+    const QImage second = grab("preview-page-2");
+    EXPECT_GT(whiteIn(second, inside), inside.width() * inside.height() / 3) << "page 2: no white paper";
+    EXPECT_GT(changed(first, second), 50) << "Page Down showed the same page";
+    // The bar's buttons below the menu: Prev Page goes back to the first
+    // page's picture, Next Page forward to the second's again.
+    constexpr int kBarY = 34, kNextX = 134, kPrevX = 222;
+    display.click(main, kPrevX, kBarY);
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return changed(grab("preview-prev"), first, inside) == 0; }, 20s))
+        << "Prev Page did not show page 1";
+    display.click(main, kNextX, kBarY);
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return changed(grab("preview-next"), second, inside) == 0; }, 20s))
+        << "Next Page did not show page 2";
+
+    // The tree in the frame's left, under its tool bar, as before the preview.
+    const QRect tree(0, 70, 200, 120);
+    EXPECT_GT(changed(first, before, tree), 500) << "the preview does not cover the frame";
+    display.key("Escape");
+    display.sync();
+    const bool back = realinput::Display::waitUntil([&] { return changed(grab("after-preview"), before, tree) == 0; }, 20s);
+    EXPECT_TRUE(back) << "Escape did not give the frame back";
+
+    // The program goes on: it still prints the report.
+    display.activate(main);
+    display.key("alt+f");
+    display.key("p");
+    display.key("p");
+    display.key("Return");
+    const realinput::Window again = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(again, 0u);
+    display.activate(again);
+    display.key("alt+p");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return !display.findWindows("^Print$").empty(); }, 30s));
+    display.activate(display.findWindows("^Print$").front());
+    display.key("Return");
+    EXPECT_EQ(cups.documents(1, std::chrono::seconds(120)).size(), 1u) << "nothing printed after the preview";
+    // Printing marks the template changed: saved, the close asks nothing.
+    display.activate(main);
+    display.key("alt+f");
+    display.key("s");
+    display.sync();
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
 }
 
 // A project saved by the project editor (a colour touch panel, MC640, with a
