@@ -45,6 +45,9 @@ struct Setting {
     LONG CPanelDisplayData::*member;
     unsigned mask;
     bool listed;
+    // The model's key says whether the panel can do it; whether the project
+    // does is its own bit, which the list shows even where the key is fixed.
+    bool projectChooses = false;
 };
 
 constexpr Setting target(int n, const char* text, const char* key, BYTE sTARGSETUP::*byte, unsigned mask) {
@@ -53,6 +56,9 @@ constexpr Setting target(int n, const char* text, const char* key, BYTE sTARGSET
 constexpr Setting display(int n, const char* text, const char* key, Section section, WORD sDISPLAYREC::*word,
                           unsigned mask, bool listed = true) {
     return {n, text, key, section, Store::Display, nullptr, word, nullptr, mask, listed};
+}
+constexpr Setting chosen(int n, const char* text, const char* key, WORD sDISPLAYREC::*word, unsigned mask) {
+    return {n, text, key, Section::Current, Store::Display, nullptr, word, nullptr, mask, true, true};
 }
 constexpr Setting shown(int n, const char* text, const char* key) {
     return {n, text, key, Section::Current, Store::None, nullptr, nullptr, nullptr, 0, true};
@@ -89,7 +95,7 @@ const Setting kSettings[] = {
     display(24, "Pixel and vector graphics", "PixelSVGZOrderSupport", Section::Current, &sDISPLAYREC::capabilities, 0x0080),
     display(25, "Double  protocol support", "DProtoSupport", Section::Current, &sDISPLAYREC::capabilities, 0x0200),
     display(26, "TCA11 support", "TCA11Support", Section::Current, &sDISPLAYREC::capabilities, 0x2000, false),
-    display(27, "256C on Objects", "Object256ColorSupport", Section::Current, &sDISPLAYREC::capabilities, 0x8000),
+    chosen(27, "256C on Objects", "Object256ColorSupport", &sDISPLAYREC::capabilities, 0x8000),
     display(28, "TTF Text support", "TTFTextSupport", Section::Current, &sDISPLAYREC::displayFlags, 0x8000),
     member(29, "Enable On/Off Button", "OnOffButton", &CPanelDisplayData::onOffButton),
     member(30, "iM Support", "imSupport", &CPanelDisplayData::internalMemory),
@@ -288,7 +294,7 @@ void CPanelDisplayPpg::FillList() {
                 enabled = false;
             } else if (value->find('|') == std::string::npos) {
                 enabled = false;
-                checked = IntegerValue(*value) != 0;
+                if (!s->projectChooses) checked = IntegerValue(*value) != 0;
             }
         }
         list_.AddSetting(entry.substr(0, semicolon), number, checked, enabled);

@@ -26,7 +26,7 @@ const char* const kAlpha =
     "RecipeBackupMemory=8 kbyte\nEventBackupMemory=4 kbyte\nRemoteHWPassthroughSupport=0\n"
     "HWPassthroughSupport=1\nDProtoSupport=0|1:0\nCommErrorPageSupport=0|1:0\nCmdTimeOutSupport=0|1:0\n"
     "DataTimeOutSupport=1\nCmdMenuMacroSupport=1\nBuzzer=1\nRecipeBackupSupport=0|1:0\n"
-    "EventBackupSupport=0|1:0\nRecipeEventBackupTied=1\nTCA11Support=1\nMultiLanguageSupport=0|1:0\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
+    "EventBackupSupport=0|1:0\nRecipeEventBackupTied=1\nTCA11Support=1\nObject256ColorSupport=1\nMultiLanguageSupport=0|1:0\n[Attributes.v0400]\nHardwareClock=1\n[Attributes.v0450]\nHardwareClock=1\n";
 // Beta: a text model with a gateway, shown versions limited to 4.50.
 const char* const kBeta =
     "[Model]\nModelName=Beta\nMfgCode=11\nDisplayOrder=1\nDescription=Beta panel\n"

@@ -599,6 +599,23 @@ TEST_F(PagesTest, TheSettingsListShowsWhatTheModelOffersOrForces) {
     EXPECT_EQ(targetSetup.GetRecord()->panelBlockFlags & 0x10, 0) << "an untouched list writes nothing";
 }
 
+// The model declares 256-colour objects with a fixed key; whether the
+// project uses them is its own bit, and the line shows that bit.
+TEST_F(PagesTest, The256ColourLineShowsWhatTheProjectHolds) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "bit 1" : "bit 0");
+        WORD& word = panelModel.GetRecord()->capabilities;
+        word = static_cast<WORD>(stored ? word | 0x8000 : word & ~0x8000);
+        auto sheet = makeSheet();
+        std::vector<ListLine> lines;
+        runOnPage(*sheet, 1, [&](win32::DialogPilot&) { lines = listLines(*sheet); });
+        const ListLine* line = lineOf(lines, "256C on Objects");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->checked, stored);
+        EXPECT_EQ((panelModel.GetRecord()->capabilities & 0x8000) != 0, stored) << "an untouched list writes nothing";
+    }
+}
+
 TEST_F(PagesTest, AChangedListWritesEveryItemAsShown) {
     targetSetup.GetRecord()->panelBlockFlags &= static_cast<BYTE>(~0x10);
     targetSetup.GetRecord()->features1 &= static_cast<BYTE>(~0x10);
