@@ -410,9 +410,21 @@ TEST_F(OpcAppTest, ToolbarTipsAndTheIdleTextComeFromTheStringTable)
 }
 
 // A frame whose client area is given: the tree gets a third, the list the rest.
+// Its creation makes no client; the test makes it once the size is known.
 class SizedFrame : public CMainFrame {
 public:
-    BOOL MakeClient(CCreateContext* context) { return OnCreateClient(nullptr, context); }
+    BOOL MakeClient(CCreateContext* context) {
+        making_ = true;
+        return OnCreateClient(nullptr, context);
+    }
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override {
+        return making_ ? CMainFrame::OnCreateClient(cs, context) : TRUE;
+    }
+
+private:
+    bool making_ = false;
 };
 
 TEST_F(OpcAppTest, TheSplitterGivesTheTreeAThirdOfTheWidth)
