@@ -155,9 +155,17 @@ const TypeLayout* touchLayoutOf(BYTE type, WORD layoutValue) {
 
 // ---- layout 4 types without a touch part ----
 
-constexpr std::size_t kListedSize = 14;  // type 36: stored bytes before its texts
+// Type 36 (the video window): in memory its settings at 172-184 (attributes,
+// channel, scales, offsets, brightness, contrast) and the pointers of its
+// twelve variable names at 185, 233 bytes in all; stored as six u16 (the
+// channel widened), two bytes, then the names as texts.
+constexpr std::size_t kListedSize = 14;
 constexpr std::size_t kListedTexts = 12;
-constexpr std::size_t kListedRecordSize = kHeaderSize + kListedSize + 4 * kListedTexts;
+constexpr std::size_t kListedNames = kHeaderSize + 13;
+constexpr std::size_t kListedRecordSize = kListedNames + 4 * kListedTexts;
+static_assert(kListedRecordSize == 233);
+constexpr Move kListedMoves[] = {{0, 172, 2, 2}, {2, 174, 2, 1}, {4, 175, 2, 2},  {6, 177, 2, 2},
+                                 {8, 179, 2, 2}, {10, 181, 2, 2}, {12, 183, 1, 1}, {13, 184, 1, 1}};
 
 bool baseOnlyType(BYTE type) { return type == 13 || (type >= 23 && type <= 34) || type == 36; }
 // Zero bytes that follow the base part of a type without a touch part.
@@ -521,9 +529,8 @@ private:
             in_.skip(baseOnlyPadding(type));
             return address_;
         }
-        auto values = in_.take(kListedSize);
-        std::copy(values.begin(), values.end(), record_.begin() + kHeaderSize);
-        for (std::size_t i = 0; i < kListedTexts; ++i) put<VADDR>(record_, kHeaderSize + kListedSize + 4 * i, text());
+        readMoves(kListedMoves, in_.take(kListedSize), record_);
+        for (std::size_t i = 0; i < kListedTexts; ++i) put<VADDR>(record_, kListedNames + 4 * i, text());
         return address_;
     }
 
@@ -668,8 +675,10 @@ private:
             out_.zeros(baseOnlyPadding(type));
             return;
         }
-        out_.put(range(record_, kHeaderSize, kListedSize));
-        for (std::size_t i = 0; i < kListedTexts; ++i) text(u32(record_, kHeaderSize + kListedSize + 4 * i));
+        std::array<BYTE, kListedSize> values{};
+        writeMoves(kListedMoves, record_, values);
+        out_.put(values);
+        for (std::size_t i = 0; i < kListedTexts; ++i) text(u32(record_, kListedNames + 4 * i));
     }
 
     std::span<const BYTE> record_;

@@ -149,18 +149,30 @@ TEST_F(TouchObjectsTest, BasePartFillsThePageObjectHead) {
 }
 
 TEST_F(TouchObjectsTest, TypesWithoutTouchPartAndUnknownTypes) {
-    // Type 36: its 14 bytes and 12 texts.
-    const VADDR listed = blocks.application(172 + 14 + 48);
+    // Type 36, the video window of 233 bytes: its settings stored in 14
+    // bytes (the channel byte at 174 as a u16) and its 12 names as texts.
+    const VADDR listed = blocks.application(233);
     win32::resolve(listed)[0] = 36;
-    win32::resolve(listed)[172] = 0x36;
-    set<VADDR>(listed, 186 + 4 * 11, text("last"));
+    set<WORD>(listed, 172, 0x0023);
+    win32::resolve(listed)[174] = 5;
+    set<WORD>(listed, 175, 1500);
+    set<SHORT>(listed, 181, -7);
+    win32::resolve(listed)[184] = 0xF6;
+    set<VADDR>(listed, 185 + 4 * 11, text("last"));
     ASSERT_TRUE(mprj::touchObjectWritable(listed, 4));
     EXPECT_FALSE(mprj::touchObjectWritable(listed, 3));
     const auto stored = mprj::writeTouchObject(listed, 4);
-    EXPECT_EQ(stored.size(), 54u + 14 + 11 + 5);
+    ASSERT_EQ(stored.size(), 54u + 14 + 11 + 5);
+    EXPECT_EQ(at<WORD>(stored, 54 + 2), 5) << "the channel, widened";
+    EXPECT_EQ(at<WORD>(stored, 54 + 4), 1500);
     const VADDR back = mprj::readTouchObject(stored, 4, blocks);
-    EXPECT_EQ(win32::resolve(back)[172], 0x36);
-    EXPECT_EQ(textOf(at<VADDR>(back, 186 + 4 * 11)), "last");
+    ASSERT_GE(win32::resolve(back).size(), 233u);
+    EXPECT_EQ(at<WORD>(back, 172), 0x0023);
+    EXPECT_EQ(win32::resolve(back)[174], 5);
+    EXPECT_EQ(at<WORD>(back, 175), 1500);
+    EXPECT_EQ(at<SHORT>(back, 181), -7);
+    EXPECT_EQ(win32::resolve(back)[184], 0xF6);
+    EXPECT_EQ(textOf(at<VADDR>(back, 185 + 4 * 11)), "last");
 
     // Type 13 keeps its head; type 32 is read but never written.
     std::vector<BYTE> base(54 + 4, 0);
