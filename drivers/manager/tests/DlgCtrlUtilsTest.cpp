@@ -191,6 +191,7 @@ TEST(WndSocket, NotificationsGoToTheTargetOrTheAttachedWindowsParent) {
 
     Receiver target;
     ASSERT_TRUE(target.CreateEx(0, "Static", "target", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    target.messages.clear();  // those of its creation
     socket.PlugInTo(&target);
     ASSERT_FALSE(target.messages.empty());
     EXPECT_EQ(target.messages.front(), static_cast<UINT>(WM_MEC_SOCKET_PLUGGED)) << "the target learns who plugged in";
