@@ -122,6 +122,22 @@ protected:
         return QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
     }
 
+    // The screen once the program has drawn it: two grabs in a row alike (a
+    // slower build may still be painting the page).
+    QImage settledGrab(const std::string& name) {
+        QImage last = grab(name);
+        realinput::Display::waitUntil(
+            [&] {
+                display.sync();
+                QImage next = grab(name);
+                const bool same = next == last;
+                last = std::move(next);
+                return same;
+            },
+            10s);
+        return last;
+    }
+
     // The tree's "Displays" section in the maximised main window.
     static constexpr int kTreeX = 90;
     static constexpr int kDisplaysY = 110;
@@ -227,7 +243,7 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     if (!answered) display.screenshot("preview-setup-stays");
     ASSERT_TRUE(answered) << "the print dialog stays";
     display.sync();
-    const QImage first = grab("preview-page-1");
+    const QImage first = settledGrab("preview-page-1");
     // The page: a large white sheet on the grey with dark text on it, in
     // the middle of the maximised window.
     const QRect inside(first.width() / 3, first.height() / 4, first.width() / 3, first.height() / 2);
@@ -237,7 +253,8 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
 
     display.key("Next");
     display.sync();
-    const QImage second = grab("preview-page-2");
+    realinput::Display::waitUntil([&] { return changed(first, grab("preview-page-2")) > 50; }, 20s);
+    const QImage second = settledGrab("preview-page-2");
     EXPECT_GT(whiteIn(second, inside), inside.width() * inside.height() / 3) << "page 2: no white paper";
     EXPECT_GT(changed(first, second), 50) << "Page Down showed the same page";
     // The bar's buttons below the menu: Prev Page goes back to the first
