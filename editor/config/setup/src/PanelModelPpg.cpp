@@ -211,7 +211,7 @@ void CPanelModelPpg::ChooseMemoryEntry(int proposed) {
 // memory left after the driver's blocks, the backups and the trend buffers.
 // Matched against the model's lists alone, a project whose driver or trends
 // take more than one block would come back with another panel memory, so
-// the entry whose figures give the stored byte wins (the proposal first).
+// the first entry whose figures give the stored byte wins.
 std::optional<int> CPanelModelPpg::EntryStoringProjectMemory(int count) const {
     if (SetupSheet() == nullptr || CurrentPanelSetup().panelFile == nullptr) return std::nullopt;
     const sTARGSETUP& setup = *targetSetup_->GetRecord();
