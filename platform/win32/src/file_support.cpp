@@ -1,6 +1,11 @@
 #include "file_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 
 #include "win32/path.h"
 
@@ -84,6 +89,71 @@ DWORD copyPathOut(const std::string& text, LPSTR buffer, DWORD size)
         return static_cast<DWORD>(text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<DWORD>(text.size());
+}
+
+namespace {
+
+// The rename is only lasting once the folder's entry is on the disk too.
+void syncFolderOf(const std::string& target)
+{
+    const std::filesystem::path file(target);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+} // namespace
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+int openTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    // A target whose name nearly fills NAME_MAX would get a temporary name longer than
+    // the folder allows; the name's start is enough to tell whose temporary it is.
+    static constexpr std::string_view suffix = ".~XXXXXX";
+    const std::size_t nameStart = target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1;
+    const std::size_t room = NAME_MAX - suffix.size();
+    temporary = target.substr(0, nameStart) + target.substr(nameStart, room) + std::string(suffix);
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+int writeBesideAndRename(const std::string& target, std::string_view bytes, mode_t mode)
+{
+    std::string temporary;
+    const int fd = openTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return errno;
+    int failure = 0;
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        failure = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    syncFolderOf(target);
+    return 0;
 }
 
 } // namespace win32::detail

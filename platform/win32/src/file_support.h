@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "win32/file.h"
 
@@ -38,5 +39,17 @@ FILETIME fileTimeOf(const struct timespec& time);
 // Copies `text` with its NUL into a caller's buffer of `size` bytes. Returns the length
 // copied (without NUL), or, when it does not fit, the size needed including the NUL.
 DWORD copyPathOut(const std::string& text, LPSTR buffer, DWORD size);
+
+// Writes all of `bytes` to an open file; false with errno set when a write fails.
+bool writeAll(int fd, std::string_view bytes);
+
+// Writes `bytes` to a new file beside `target` with the permissions `mode` and renames it
+// over the target, so a reader sees the old file or the new one, never a part of either,
+// and a failed write leaves the old file as it was. Returns 0, or the errno of the failure.
+int writeBesideAndRename(const std::string& target, std::string_view bytes, mode_t mode);
+
+// Opens a new temporary file beside `target` (its name kept within a file name's length,
+// closed on exec) and stores its name in `temporary`. Returns the descriptor, or -1.
+int openTemporaryBeside(const std::string& target, std::string& temporary);
 
 } // namespace win32::detail

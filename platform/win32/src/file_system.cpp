@@ -25,8 +25,8 @@ bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // read-only attribute), as Windows copies attributes.
 bool copyContents(const std::string& source, const std::string& target, const struct stat& sourceStat)
 {
-    std::string temporary = target + ".~cpXXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = detail::openTemporaryBeside(target, temporary);
     if (fd < 0)
         return failFromErrno();
     ::close(fd);
@@ -210,18 +210,6 @@ std::string replacedFileOf(const std::string& path)
     return target;
 }
 
-// The rename is only lasting once the folder's entry is on the disk too.
-void syncFolderOf(const std::string& target)
-{
-    const std::filesystem::path file(target);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return;
-    ::fsync(handle);
-    ::close(handle);
-}
-
 } // namespace
 
 bool replaceFileContents(const std::string& path, std::string_view bytes)
@@ -238,28 +226,9 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
     }
     if (isWriteDenied(target))
         return detail::fail(ERROR_SHARING_VIOLATION);
-    std::string temporary = target + ".~XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return detail::failFromErrno();
-    std::size_t done = 0;
-    bool written = true;
-    while (written && done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0)
-            written = false;
-        else
-            done += static_cast<std::size_t>(put);
-    }
-    written = written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int savedError = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        SetLastError(detail::windowsErrorOf(written ? errno : savedError));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolderOf(target);
+    const int failure = detail::writeBesideAndRename(target, bytes, mode);
+    if (failure != 0)
+        return detail::fail(detail::windowsErrorOf(failure));
     return true;
 }
 

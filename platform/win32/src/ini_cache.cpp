@@ -94,39 +94,6 @@ std::shared_ptr<const IniDocument> loadLocked(IniCache& store, const std::string
     return document;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Writes beside the target and renames over it, so readers see the old or the new file,
-// never a part of one.
-bool replaceFile(const std::string& path, const std::string& bytes, mode_t mode)
-{
-    std::string temporary = path + ".~iniXXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return detail::failFromErrno();
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int savedError = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        SetLastError(detail::windowsErrorOf(written ? errno : savedError));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The file a write goes to: the target of a symbolic link, so the link stays a link.
 std::string writeTargetOf(const std::string& path)
 {
@@ -164,8 +131,8 @@ bool editIniFile(const std::string& path, const std::function<bool(IniDocument&)
     if (!change(document))
         return true;
     const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-    if (!replaceFile(target, document.serialize(), mode))
-        return false;
+    if (const int failure = detail::writeBesideAndRename(target, document.serialize(), mode); failure != 0)
+        return detail::fail(detail::windowsErrorOf(failure));
     store.files.erase(path);
     if (detail::statOf(target, st))
         store.files[target] = CachedFile{identityOf(st), std::make_shared<const IniDocument>(std::move(document))};

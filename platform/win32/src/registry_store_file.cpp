@@ -1,5 +1,7 @@
 #include "registry_store_file.h"
 
+#include "file_support.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,17 +32,6 @@ FileStamp stampFrom(const struct stat& info) {
     stamp.modifiedNs = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
     stamp.changedNs = info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec;
     return stamp;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string homeFolder() {
@@ -111,17 +102,8 @@ FileContents readWholeFile(const std::string& path) {
 }
 
 LONG replaceFile(const std::string& path, const std::string& bytes, bool privateToUser) {
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateToUser ? 0600 : 0644);
-    if (fd < 0) return errorForErrno(errno);
-    errno = 0;
-    int failure = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) failure = errno ? errno : EIO;
-    if (::close(fd) != 0 && !failure) failure = errno;
-    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (!failure) return ERROR_SUCCESS;
-    ::unlink(temporary.c_str());
-    return errorForErrno(failure);
+    const int failure = detail::writeBesideAndRename(path, bytes, privateToUser ? 0600 : 0644);
+    return failure == 0 ? ERROR_SUCCESS : errorForErrno(failure);
 }
 
 StoreLock::StoreLock(const std::string& storePath) {

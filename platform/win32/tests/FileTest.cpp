@@ -11,6 +11,7 @@
 
 #include "testsupport/TempFolder.h"
 #include "win32/file.h"
+#include "win32/ini.h"
 
 namespace fs = std::filesystem;
 
@@ -231,6 +232,43 @@ TEST_F(FileTest, CopyAndMoveRespectExistingTargets)
     EXPECT_TRUE(MoveFile(a.c_str(), pathOf("A.TXT").c_str()));
     EXPECT_TRUE(fs::exists(pathOf("A.TXT")));
     EXPECT_FALSE(fs::exists(a));
+}
+
+// Every writer that replaces a whole file goes through a temporary beside it; a target
+// whose name fills a file name's length must still be replaceable, and leave no temporary.
+TEST_F(FileTest, WholeFileWritersReplaceATargetWhoseNameFillsTheLimit)
+{
+    const std::string name = std::string(251, 'n') + ".ini";
+    const std::string copied = make("copied.ini", "[A]\r\nk=copied\r\n");
+    struct Writer {
+        const char* what;
+        bool (*write)(const std::string& target, const std::string& source);
+        const char* expected;
+    };
+    const Writer writers[] = {
+        {"replaceFileContents", [](const std::string& t, const std::string&) { return win32::replaceFileContents(t, "new"); },
+         "new"},
+        {"CopyFile", [](const std::string& t, const std::string& s) { return CopyFile(s.c_str(), t.c_str(), FALSE) != FALSE; },
+         "[A]\r\nk=copied\r\n"},
+        {"WritePrivateProfileString",
+         [](const std::string& t, const std::string&) {
+             return WritePrivateProfileString("A", "k", "written", t.c_str()) != FALSE;
+         },
+         nullptr},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        const std::string target = make(name, "old");
+        ASSERT_TRUE(writer.write(target, copied));
+        if (writer.expected != nullptr)
+            EXPECT_EQ(contents(target), writer.expected);
+        else
+            EXPECT_NE(contents(target).find("k=written"), std::string::npos);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2u) << "a temporary was left beside the target";
+    }
 }
 
 TEST_F(FileTest, FoldersAndAttributes)

@@ -2,6 +2,9 @@
 
 #include "PrivateRegistry.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -388,9 +391,25 @@ TEST_F(Registry, AHandleAllowsOnlyWhatItWasOpenedFor) {
 }
 
 TEST_F(Registry, AFailedSaveIsReportedAndNotKept) {
-    // A folder where the store's temporary file must go makes the save fail.
-    const fs::path blocker = folder_.path() / "user" / ("user.reg.tmp." + std::to_string(getpid()));
-    fs::create_directories(blocker);
+    // A file size limit below the store's size makes its write fail, as a full disk would.
+    RegCloseKey(create(HKEY_CURRENT_USER, "Software\\Before"));
+    struct SizeLimit {
+        rlimit saved{};
+        void (*signal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        SizeLimit()
+        {
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~SizeLimit() { lift(); }
+        void lift()
+        {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, signal);
+        }
+    } limit;
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Lost", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                              nullptr),
@@ -398,7 +417,7 @@ TEST_F(Registry, AFailedSaveIsReportedAndNotKept) {
     EXPECT_EQ(key, nullptr);
     EXPECT_FALSE(exists(HKEY_CURRENT_USER, "Software\\Lost")) << "the change is undone";
 
-    fs::remove(blocker);
+    limit.lift();
     RegCloseKey(create(HKEY_CURRENT_USER, "Software\\Kept"));
     win32::registryReloadForTesting();
     EXPECT_TRUE(exists(HKEY_CURRENT_USER, "Software\\Kept"));
