@@ -317,7 +317,7 @@ int CPanelDisplayPpg::TrendKb() const {
     return position != 0 ? position : TrendDefaultKb();
 }
 
-bool CPanelDisplayPpg::TrendsOn() const { return (targetSetup_->GetRecord()->features1 & 0x80) != 0; }
+bool CPanelDisplayPpg::TrendsOn() const { return PanelKeepsTrends(*targetSetup_->GetRecord()); }
 
 void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
     char text[32];
@@ -479,7 +479,7 @@ BOOL CPanelDisplayPpg::StorePage() {
         panelModel_->trendMemoryKb = trendMemory_.GetMemValue();
         if (panelModel_->trendMemoryKb != 0 && sheet != nullptr)
             setup.projectMemory = static_cast<BYTE>(
-                (sheet->Memory().availableProjectMemory - panelModel_->trendMemoryKb * 1024) / kMemoryUnit);
+                StoredProjectMemory(setup, sheet->Memory().availableProjectMemory, panelModel_->trendMemoryKb).value_or(0));
     } else {
         panelModel_->trendMemoryKb = 0;
     }

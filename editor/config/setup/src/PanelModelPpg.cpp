@@ -215,12 +215,10 @@ void CPanelModelPpg::ChooseMemoryEntry(int proposed) {
 std::optional<int> CPanelModelPpg::EntryStoringProjectMemory(int count) const {
     if (SetupSheet() == nullptr || CurrentPanelSetup().panelFile == nullptr) return std::nullopt;
     const sTARGSETUP& setup = *targetSetup_->GetRecord();
-    const bool trends = (setup.features1 & 0x80) != 0 && panelModel_->trendMemoryKb != 0;
     const LONG backup = BackupBytes();
     for (int i = 0; i < count; ++i) {
-        LONG available = SetupSheet()->MemoryFiguresOf(i, backup).availableProjectMemory;
-        if (trends) available -= panelModel_->trendMemoryKb * 1024;
-        if (available >= 0 && available / kMemoryUnit == setup.projectMemory) return i;
+        const LONG available = SetupSheet()->MemoryFiguresOf(i, backup).availableProjectMemory;
+        if (StoredProjectMemory(setup, available, panelModel_->trendMemoryKb) == setup.projectMemory) return i;
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ inline constexpr DWORD kDefaultFeatureMask = 31;
 
 // The project records count memory in blocks of this many bytes.
 inline constexpr LONG kMemoryUnit = 32768;
+
+// The panel keeps trends while bit 7 of the first feature byte is set; the
+// trend buffers then take their memory from the project memory.
+inline bool PanelKeepsTrends(const sTARGSETUP& setup) { return (setup.features1 & 0x80) != 0; }
+
+// The project memory the pages store, in memory units, for what the chosen
+// entry leaves; none when the trend buffers would take more than that.
+inline std::optional<LONG> StoredProjectMemory(const sTARGSETUP& setup, LONG availableProjectMemory,
+                                               LONG trendMemoryKb) {
+    const LONG left = availableProjectMemory - (PanelKeepsTrends(setup) ? trendMemoryKb * 1024 : 0);
+    if (left < 0) return std::nullopt;
+    return left / kMemoryUnit;
+}
 
 // The sheet's memory figures, all in bytes but the code and the index.
 struct PanelMemoryFigures {
