@@ -111,43 +111,56 @@ TEST_F(ReadOptimisation, WithoutOptimisationEveryPageHasAnEmptyList) {
 
 // A plug-in that builds read datagrams places the fields itself: the codec
 // offers each field into the entry it has reached, the plug-in writes its
-// datagrams behind the lists and answers where each field lies.
+// datagrams behind the lists and answers where each field lies. A row per
+// plug-in whose family builds them.
 TEST(ReadDatagrams, FieldsPlacedByThePluginAreFoundAgain) {
-    PageProject fixture;
-    ASSERT_NE(fixture.codec.saveProject, nullptr);
-    fixture.callbacks = callbacksFor("TestPlcDatagramPlugin.dll");
-    writeField<WORD>(fixture.project.bytes(), projectrecord::kCommRecord + 1, 1);  // model 1
-    const HMODULE plugin = LoadLibrary("TestPlcDatagramPlugin.dll");
-    const auto plcType = reinterpret_cast<DWORD (*)()>(GetProcAddress(plugin, "ExpGetPLCType"));
-    ASSERT_NE(plcType, nullptr);
-    writeField<WORD>(fixture.project.bytes(), projectrecord::kProtocolNumber, static_cast<WORD>(plcType()));
-    // words D10 and D11 and a double word D40 of the test family's address form
-    const auto field = [](BYTE row, WORD format, WORD offset) {
-        FieldBytes f = DataField(0, row, 4, 2);
-        writeField<WORD>(f.data(), 63 + 1, format);
-        writeField<WORD>(f.data(), 63 + 3, 1);
-        writeField<WORD>(f.data(), 63 + 5, offset);
-        return f;
-    };
     constexpr WORD kWord = 4, kDword = 6;
-    fixture.setPages({{"Main", {field(1, kWord, 10), field(2, kWord, 11), field(3, kDword, 40)}}});
-    MessageLog log;
-    const LONG saved = fixture.save();
-    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
-    ASSERT_GT(saved, 0);
-    const auto image = fixture.bytes();
-    ASSERT_FALSE(image.empty());
-    const DWORD element = FarPtr(image, 10);
-    ASSERT_NE(element, 0u);
-    const DWORD list = element / 0x8000 * 0x8000 + U16(image, element + 32);
-    ASSERT_EQ(U16(image, list), 1);
-    // the plug-in's mark on the entry, and its far pointer to the datagram behind the lists
-    EXPECT_EQ(image[list + 2 + 1], 0x80);
-    const DWORD datagram = (image[list + 2 + 2] - 1u) * 0x8000 + U16(image, list + 2 + 3);
-    EXPECT_GE(datagram, list + 2 + kEntry);
-    EXPECT_LT(datagram, image.size());
-    for (WORD k = 0; k < 3; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], 1) << k;
-    FreeLibrary(plugin);
+    const struct {
+        const char* plugin;
+        WORD area;           // of the words and the double word
+        DWORD addressBytes;  // the family's neutral address
+    } plugins[] = {
+        {"TestPlcDatagramPlugin.dll", 1, kAddressLength},
+        {"P32MPLC051.dll", 11, 8},  // ABB T200, word flags MW'
+    };
+    for (const auto& row : plugins) {
+        SCOPED_TRACE(row.plugin);
+        PageProject fixture;
+        ASSERT_NE(fixture.codec.saveProject, nullptr);
+        fixture.callbacks = callbacksFor(row.plugin);
+        writeField<WORD>(fixture.project.bytes(), projectrecord::kCommRecord + 1, 1);  // model 1
+        const HMODULE plugin = LoadLibrary(row.plugin);
+        const auto plcType = reinterpret_cast<DWORD (*)()>(GetProcAddress(plugin, "ExpGetPLCType"));
+        ASSERT_NE(plcType, nullptr);
+        writeField<WORD>(fixture.project.bytes(), projectrecord::kProtocolNumber, static_cast<WORD>(plcType()));
+        // words 10 and 11 and a double word at 40
+        const auto field = [&row](BYTE line, WORD format, WORD offset) {
+            FieldBytes f = DataField(0, line, 4, 2);
+            writeField<WORD>(f.data(), 63 + 1, format);
+            writeField<WORD>(f.data(), 63 + 3, row.area);
+            writeField<WORD>(f.data(), 63 + 5, offset);
+            return f;
+        };
+        fixture.setPages({{"Main", {field(1, kWord, 10), field(2, kWord, 11), field(3, kDword, 40)}}});
+        MessageLog log;
+        const LONG saved = fixture.save();
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+        ASSERT_GT(saved, 0);
+        const auto image = fixture.bytes();
+        ASSERT_FALSE(image.empty());
+        const DWORD element = FarPtr(image, 10);
+        ASSERT_NE(element, 0u);
+        const DWORD list = element / 0x8000 * 0x8000 + U16(image, element + 32);
+        ASSERT_EQ(U16(image, list), 1);
+        // the plug-in's mark on the entry, and its far pointer to the datagram behind the lists
+        EXPECT_EQ(image[list + 2 + 1], 0x80);
+        const DWORD datagram = (image[list + 2 + 2] - 1u) * 0x8000 + U16(image, list + 2 + 3);
+        EXPECT_GE(datagram, list + 2 + row.addressBytes + 1);
+        EXPECT_LT(datagram, image.size());
+        for (WORD k = 0; k < 3; ++k)
+            EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + row.addressBytes], 1) << k;
+        FreeLibrary(plugin);
+    }
 }
 
 

@@ -50,4 +50,7 @@ BOOL FormatT200Address(char* text, std::size_t size, const uPLCSETUP* setup, con
 // The reference page: line, substation and slot, the data number and the bit number.
 void SetT200Page(DriverDescription& description);
 
+// The read datagrams the panel-side driver fetches several fields with.
+void SetT200Datagrams(DriverDescription& description);
+
 }  // namespace plc::t200

@@ -202,6 +202,7 @@ const DriverDescription& driverDescription() {
                 d.hooks.unpackProtocolParams = unpackProtocolParams;
                 d.hooks.modelDefaults = modelDefaults;
                 SetT200Page(d);
+                SetT200Datagrams(d);
             },
     });
     return description;

@@ -22,6 +22,8 @@ using plctest::g_page;
 using plctest::picture;
 using plctest::ReferencePage;
 
+WORD wordAt(const BYTE* bytes, std::size_t at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); }
+
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 
 // The T200 member of uPLCADR.
@@ -433,6 +435,90 @@ TEST_F(T200Plugin, FieldKindsTakeTheirAreasAndFormats) {
         EXPECT_EQ(readWrite(&setup, a.displayType, &address, 2) != 0, a.writes)
             << "area " << a.address.area << " field kind " << int{a.displayType};
     }
+}
+
+// An image block with room for the codec's message entries (8-byte neutral
+// address and length byte) and the datagrams written behind them.
+class T200Datagrams : public T200Plugin {
+protected:
+    void SetUp() override {
+        T200Plugin::SetUp();
+        block_ = GlobalAlloc(GHND, kImageBytes);
+        image = static_cast<BYTE*>(GlobalLock(block_));
+        align(0);
+    }
+    void TearDown() override {
+        align(0);
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+        T200Plugin::TearDown();
+    }
+    void align(LONG shift) {
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(shift);
+    }
+    BYTE* entry(int k) { return image + kEntries + 9 * k; }
+    static std::vector<BYTE> neutral(BYTE node, BYTE code, DWORD byteOffset, BYTE parts = 0, BYTE slot = 0) {
+        std::vector<BYTE> a{node, code, parts, slot, 0, 0, 0, 0};
+        std::memcpy(a.data() + 4, &byteOffset, 4);
+        return a;
+    }
+    DWORD place(DWORD length, std::vector<BYTE> address, DWORD request = 7) {
+        BYTE* message = entry(datagrams);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            length, address.data(), message, message + 8, &datagrams, &items, request, 0, nullptr);
+    }
+    DWORD locate(int k, std::vector<BYTE> address, DWORD& at) {
+        return exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(k), 1, image, nullptr,
+                                                                                  address.data(), &at);
+    }
+    static constexpr DWORD kImageBytes = 4096, kEntries = 100;
+    HGLOBAL block_ = 0;
+    BYTE* image = nullptr;
+    WORD datagrams = 0, items = 0;
+};
+
+TEST_F(T200Datagrams, FlagsOfOneRequestAndNodeBecomeWordItemsOfOneDatagram) {
+    ASSERT_EQ(place(2, neutral(1, 12, 4)), 1u) << "a word of the word flags MW'";
+    EXPECT_EQ(datagrams, 1);
+    EXPECT_EQ(entry(0)[0], 1);
+    EXPECT_EQ(entry(0)[1], 128) << "the entry marks a datagram";
+    ASSERT_EQ(place(2, neutral(1, 12, 6)), 1u) << "the next word joins the item";
+    ASSERT_EQ(place(0, neutral(1, 4, 7)), 1u) << "a bit of M' is read with its word of MW'";
+    ASSERT_EQ(place(4, neutral(1, 10, 100)), 1u) << "a double word of MW";
+    ASSERT_EQ(place(2, neutral(2, 12, 4)), 1u) << "another node opens its own datagram";
+    EXPECT_EQ(datagrams, 2);
+    EXPECT_EQ(place(2, neutral(1, 8, 0, 0x12, 3)), 0u) << "an input word with its line and slot stays a plain read";
+    EXPECT_EQ(place(32, neutral(1, 2, 0)), 0u) << "bit flags are read 30 bytes at a time";
+
+    const DWORD end =
+        exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 1000);
+    EXPECT_EQ(end, 1000u + (3 + 2 * 4) + (3 + 4));
+    const BYTE first[] = {3 + 2 * 4, 0, 2, 12, 4, 0, 4, 10, 100, 0, 4};
+    EXPECT_EQ(std::memcmp(image + 1000, first, sizeof first), 0);
+    EXPECT_EQ(entry(0)[8], 4) << "two per item";
+    EXPECT_EQ(entry(0)[2], 1) << "the first 32 KB page";
+    EXPECT_EQ(wordAt(entry(0), 3), 1000);
+    EXPECT_EQ(wordAt(entry(1), 3), 1011);
+
+    DWORD at = 0xEE;
+    EXPECT_EQ(locate(0, neutral(1, 4, 7), at), 1u);
+    EXPECT_EQ(at, 2u) << "the bit's word is the second of the first item";
+    EXPECT_EQ(locate(0, neutral(1, 10, 100), at), 1u);
+    EXPECT_EQ(at, 4u);
+    EXPECT_EQ(locate(0, neutral(2, 12, 4), at), 0u) << "another node's field";
+
+    // The image moved: the positions follow and the list empties.
+    std::memmove(entry(0) + 18, entry(0), 18);
+    align(18);
+    EXPECT_EQ(wordAt(entry(0) + 18, 3), 1018);
+    EXPECT_EQ(exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 2000),
+              2000u);
+}
+
+TEST_F(T200Datagrams, ADatagramReadsAtMostSixtyBytes) {
+    for (DWORD k = 0; k < 15; ++k) ASSERT_EQ(place(4, neutral(1, 10, 8 * k)), 1u) << k;
+    EXPECT_EQ(place(4, neutral(1, 10, 400)), 1u) << "the sixteenth item opens a second datagram";
+    EXPECT_EQ(datagrams, 2);
 }
 
 }  // namespace
