@@ -11,8 +11,6 @@
 
 namespace {
 
-HINSTANCE resourceModule = nullptr;
-
 bool isSpace(char ch) {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
@@ -39,11 +37,11 @@ std::string wideToAnsi(const WCHAR* wide) {
     return result;
 }
 
-std::string loadResourceString(UINT id) {
+std::string loadStringOf(HINSTANCE module, UINT id) {
     // Grow the buffer while the text fills it, so long strings are not cut.
     for (int size = 256; size <= 65536; size *= 2) {
         std::string buffer(static_cast<size_t>(size), '\0');
-        const int copied = ::LoadString(AfxGetResourceHandle(), id, buffer.data(), size);
+        const int copied = ::LoadString(module, id, buffer.data(), size);
         if (copied <= 0) return {};
         if (copied < size - 1) {
             buffer.resize(static_cast<size_t>(copied));
@@ -53,10 +51,14 @@ std::string loadResourceString(UINT id) {
     return {};
 }
 
-} // namespace
+// A library's strings are found through the host as its own are.
+std::string loadResourceString(UINT id) {
+    for (HINSTANCE module : AfxResourceSearchOrder())
+        if (std::string text = loadStringOf(module, id); !text.empty()) return text;
+    return {};
+}
 
-HINSTANCE AfxGetResourceHandle() { return resourceModule; }
-void AfxSetResourceHandle(HINSTANCE module) { resourceModule = module; }
+} // namespace
 
 CString::CString(const char* text) {
     if (text != nullptr && IS_INTRESOURCE(text)) {

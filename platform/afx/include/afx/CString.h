@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "afx/ResourceChain.h"
 #include "win32/types.h"
 
 class CString {
@@ -141,7 +142,3 @@ bool operator>=(const CString& a, const CString& b);
 bool operator>=(const CString& a, const char* b);
 bool operator>=(const char* a, const CString& b);
 
-// The module whose string resources CString::LoadString and Format(UINT) read
-// (null: the program).
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE module);

@@ -1,19 +1,13 @@
-// Where a window class finds its resources: the program's resource module
-// first, then every extension module (a library of window classes such as the
-// driver manager) in the order they joined, so a library's dialogs, strings
-// and bitmaps are found through the host as its own are.
+// Where a window class finds its resources: the chain of afx/ResourceChain.h
+// (the program's resource module, then every extension module).
 #pragma once
 
+#include "afx/ResourceChain.h"
 #include "win32/resources.h"
 #include "win32/types.h"
 
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE module);
 HINSTANCE AfxGetInstanceHandle();
 
-// Adds a module to the chain (once); a library calls it when it is loaded.
-void AfxAddExtensionModule(HINSTANCE module);
-void AfxRemoveExtensionModule(HINSTANCE module);
 // The first module of the chain that holds the resource; the program's
 // resource module when none does.
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);

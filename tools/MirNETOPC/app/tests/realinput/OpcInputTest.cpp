@@ -14,7 +14,8 @@ constexpr const char* kLastConfiguration = "Software\\Quen.MirNETOPC\\MirNETOPC\
 TEST(OpcRealInput, TheOptimisedModeChosenFromTheMenuIsKeptWhenTheWindowManagerClosesTheProgram) {
     realinput::Display display;
     realinput::Program server = display.start("MirNETOPC");
-    const realinput::Window main = display.waitForWindow("^Untitled");
+    // The caption names the program, whose title lives in the server library.
+    const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
     ASSERT_NE(main, 0u);
     display.activate(main);
     // "Run in optimized mode" is the last item of the Add menu.
