@@ -1,0 +1,163 @@
+#include "memory_space.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace win32::memory {
+
+Chunk gChunks[kChunkCount];
+BYTE* gSpaceBase = nullptr;
+
+namespace {
+
+constexpr std::size_t kSpaceBytes = std::size_t{1} << 32;
+constexpr std::uint32_t kCommitChunks = 32;
+
+// The free runs of chunks (first chunk, count), cut next-fit from a roving
+// cursor so a freed run is taken again as late as possible.
+struct Space {
+    std::mutex lock;
+    std::map<std::uint32_t, std::uint32_t> free{{kFirstChunk, kEndChunk - kFirstChunk}};
+    std::uint32_t rover = kFirstChunk;
+    std::vector<bool> committed = std::vector<bool>(kChunkCount / kCommitChunks);
+    std::vector<bool> heldBytes = std::vector<bool>(kChunkCount);
+    // Each chunk's records, kept for later use of the chunk; records a chunk
+    // outgrew stay too, as a lock-free reader may still look at them.
+    std::vector<Record*> records = std::vector<Record*>(kChunkCount);
+    std::vector<std::uint32_t> recordCounts = std::vector<std::uint32_t>(kChunkCount);
+    std::vector<Record*> outgrown;
+
+    bool reserve() {
+        if (gSpaceBase) return true;
+        // Reserved, not committed: strict overcommit charges only the chunks
+        // made writable.
+        void* base = mmap(nullptr, kSpaceBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED) return false;
+        gSpaceBase = static_cast<BYTE*>(base);
+        return true;
+    }
+
+    std::uint32_t carve(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t from,
+                        std::uint32_t count) {
+        const std::uint32_t runStart = run->first, runEnd = run->first + run->second;
+        free.erase(run);
+        if (from > runStart) free.emplace(runStart, from - runStart);
+        if (from + count < runEnd) free.emplace(from + count, runEnd - from - count);
+        rover = from + count;
+        return from;
+    }
+
+    std::uint32_t take(std::uint32_t count) {
+        auto first = free.upper_bound(rover);
+        if (first != free.begin()) --first;
+        for (int pass = 0; pass < 2; ++pass) {
+            auto begin = pass == 0 ? first : free.begin();
+            auto end = pass == 0 ? free.end() : std::next(first);
+            for (auto it = begin; it != end; ++it) {
+                const std::uint32_t from = pass == 0 ? std::max(it->first, rover) : it->first;
+                if (from + count <= it->first + it->second) return carve(it, from, count);
+            }
+        }
+        return 0;
+    }
+
+    void give(std::uint32_t start, std::uint32_t count) {
+        auto next = free.lower_bound(start);
+        if (next != free.end() && start + count == next->first) {
+            count += next->second;
+            next = free.erase(next);
+        }
+        if (next != free.begin()) {
+            auto prev = std::prev(next);
+            if (prev->first + prev->second == start) {
+                prev->second += count;
+                return;
+            }
+        }
+        free.emplace(start, count);
+    }
+
+    // Chunks are made writable a group at a time, so the reserved range stays
+    // a few thousand mappings at most however its chunks interleave.
+    bool commit(std::uint32_t first, std::uint32_t count) {
+        for (std::uint32_t group = first / kCommitChunks; group <= (first + count - 1) / kCommitChunks; ++group) {
+            if (committed[group]) continue;
+            const std::size_t at = std::size_t{group} * kCommitChunks << kChunkBits;
+            if (mprotect(gSpaceBase + at, std::size_t{kCommitChunks} << kChunkBits, PROT_READ | PROT_WRITE) != 0)
+                return false;
+            committed[group] = true;
+        }
+        return true;
+    }
+};
+
+Space& space() {
+    static Space* instance = new Space;  // lives until the process ends
+    return *instance;
+}
+
+}  // namespace
+
+std::uint32_t takeChunks(std::uint32_t count, bool forBytes) {
+    Space& s = space();
+    std::lock_guard guard(s.lock);
+    if (!s.reserve()) return 0;
+    const std::uint32_t first = s.take(count);
+    if (!first) return 0;
+    if (forBytes && !s.commit(first, count)) {
+        s.give(first, count);
+        return 0;
+    }
+    for (std::uint32_t c = first; c < first + count; ++c) s.heldBytes[c] = forBytes;
+    return first;
+}
+
+void giveChunks(std::uint32_t first, std::uint32_t count) {
+    Space& s = space();
+    std::lock_guard guard(s.lock);
+    for (std::uint32_t c = first; c < first + count; ++c) {
+        gChunks[c].holds.store(Holds::Nothing, std::memory_order_release);
+        if (s.heldBytes[c]) madvise(gSpaceBase + (std::size_t{c} << kChunkBits), kChunkBytes, MADV_DONTNEED);
+        s.heldBytes[c] = false;
+    }
+    s.give(first, count);
+}
+
+bool describeChunks(std::uint32_t first, std::uint32_t count, Holds holds, std::uint16_t pool,
+                    std::uint32_t slotBytes) {
+    const bool run = count > 1 || slotBytes >= kChunkBytes;
+    const std::uint32_t slots = run ? 1 : kChunkBytes / slotBytes;
+    Record* records = nullptr;
+    if (holds == Holds::Records) {
+        Space& s = space();
+        std::lock_guard guard(s.lock);
+        if (s.recordCounts[first] < slots) {
+            auto* made = new (std::nothrow) Record[slots];
+            if (!made) return false;
+            if (s.records[first]) s.outgrown.push_back(s.records[first]);
+            s.records[first] = made;
+            s.recordCounts[first] = slots;
+        }
+        records = s.records[first];
+        for (std::uint32_t i = 0; i < slots; ++i) records[i].kind.store(kFree, std::memory_order_relaxed);
+    }
+    const std::uint32_t start = first << kChunkBits;
+    for (std::uint32_t c = first; c < first + count; ++c) {
+        Chunk& chunk = gChunks[c];
+        chunk.pool.store(pool, std::memory_order_relaxed);
+        chunk.slots.store(slots, std::memory_order_relaxed);
+        chunk.start.store(start, std::memory_order_relaxed);
+        chunk.slotBytes.store(run ? count << kChunkBits : slotBytes, std::memory_order_relaxed);
+        chunk.multiplier.store(run ? 0 : multiplierFor(slotBytes), std::memory_order_relaxed);
+        chunk.records.store(records, std::memory_order_relaxed);
+        chunk.holds.store(holds, std::memory_order_release);
+    }
+    return true;
+}
+
+}  // namespace win32::memory
