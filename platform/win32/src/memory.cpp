@@ -112,9 +112,8 @@ void dropBytes(BYTE* data, std::uint32_t capacity) {
         (void)capacity;
         Slot slot;
         if (!findSlot(static_cast<std::uint32_t>(data - spaceBase()) - kHeaderBytes, slot)) return;
-        std::lock_guard guard(lockOf(slot));
         headerAt(slot.start).kind = kFree;
-        giveSlotLocked(slot);
+        giveSlot(slot);
     }
 }
 
@@ -162,8 +161,7 @@ VADDR makeRecordBlock(Kind kind, std::uint32_t size, std::uint32_t range, UINT f
     const VADDR base = taken.slot + kHeaderBytes;
     const Bytes bytes = makeBytes(size, base);
     if (!bytes.data) {
-        std::lock_guard guard(lockOf(slot));
-        giveSlotLocked(slot);
+        giveSlot(slot);
         return 0;
     }
     if (zero) std::memset(bytes.data, 0, size);
@@ -190,8 +188,9 @@ bool freeRecordBlock(VADDR base, Kind kind) {
         record.kind.store(kFree, std::memory_order_release);
         bytes = record.bytes;
         capacity = record.capacity;
-        giveSlotLocked(slot);
     }
+    // Outside the lock: a slot handed back to its class takes it.
+    giveSlot(slot);
     dropBytes(bytes, capacity);
     return true;
 }
@@ -213,12 +212,13 @@ VADDR makeHeapBlock(std::size_t size, bool zero) {
 bool freeHeapBlock(VADDR base) {
     if constexpr (kBytesApart) return freeRecordBlock(base, kHeap);
     Slot slot;
+    // Like free(), this takes no lock: two threads freeing one block at once
+    // is the callers' fault, a second free after the first is refused.
     if (!slotAtBase(base, Holds::Headers, slot)) return false;
-    std::lock_guard guard(lockOf(slot));
     Header& header = headerAt(slot.start);
     if (header.kind != kHeap) return false;
     header.kind = kFree;
-    giveSlotLocked(slot);
+    giveSlot(slot);
     return true;
 }
 
@@ -233,9 +233,9 @@ auto withGlobal(HGLOBAL handle, F&& f) -> decltype(f(static_cast<Record*>(nullpt
     return f(record->kind.load(std::memory_order_relaxed) == kGlobal ? record : nullptr, slot);
 }
 
-// Moves a global block that outgrew its address range to a larger one (so the
-// lock of the new class comes after the old one's, which the caller holds).
-HGLOBAL moveRange(Record& record, const Slot& old, std::uint32_t size) {
+// Moves a global block that outgrew its address range to a larger one; the
+// caller holds the old one's lock and gives its slot back once it let go.
+HGLOBAL moveRange(Record& record, std::uint32_t size) {
     const Taken taken = takeSlot(rangeFor(size), Holds::Records);
     if (!taken.slot) return 0;
     Slot slot;
@@ -249,18 +249,12 @@ HGLOBAL moveRange(Record& record, const Slot& old, std::uint32_t size) {
     moved.serial = record.serial;
     moved.bytes = record.bytes;
     if (!resizeBytes(moved, size, handle)) {
-        if (&lockOf(slot) == &lockOf(old)) {
-            giveSlotLocked(slot);
-        } else {
-            std::lock_guard guard(lockOf(slot));
-            giveSlotLocked(slot);
-        }
+        giveSlot(slot);
         return 0;
     }
     if (moved.bytes == record.bytes) setOwner(moved.bytes, handle);
     moved.kind.store(kGlobal, std::memory_order_release);
     record.kind.store(kFree, std::memory_order_release);
-    giveSlotLocked(old);
     return handle;
 }
 
@@ -333,6 +327,7 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     }
     const auto size = static_cast<std::uint32_t>(bytes);
     DWORD error = ERROR_SUCCESS;
+    Slot left{};
     const HGLOBAL result = withGlobal(handle, [&](Record* r, const Slot& slot) -> HGLOBAL {
         if (!r) {
             error = ERROR_INVALID_HANDLE;
@@ -341,11 +336,12 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
         HGLOBAL kept = 0;
         if (std::uint64_t{size} + kHeaderBytes <= slot.chunk->slotBytes.load(std::memory_order_relaxed))
             kept = resizeBytes(*r, size, handle) ? handle : 0;
-        else
-            kept = moveRange(*r, slot, size);
+        else if ((kept = moveRange(*r, size)))
+            left = slot;
         if (!kept) error = ERROR_NOT_ENOUGH_MEMORY;
         return kept;
     });
+    if (left.chunk) giveSlot(left);
     if (!result) SetLastError(error);
     return result;
 }

@@ -3,7 +3,9 @@
 // of chunks of its own. A freed slot first waits in its class's ring, so a
 // stale address mostly names no block, then in a short stack from which the
 // class allocates, then goes back to its slab; an empty slab is given back to
-// the space, so memory follows the live blocks.
+// the space, so memory follows the live blocks. The ring and the stack are
+// the thread's own, so allocating and freeing take no lock while they last;
+// the class's lock guards its slabs and the slots handed between threads.
 #pragma once
 
 #include <algorithm>
@@ -62,10 +64,10 @@ struct Taken {
 // A slot of at least `bytes` bytes holding `holds`.
 Taken takeSlot(std::uint32_t bytes, Holds holds);
 
-// The lock of the class of the slot; the block in it is freed and its slot
-// given back while the caller holds it.
+// The lock of the class of the slot, which guards the records of its blocks.
 SpinLock& lockOf(const Slot& slot);
-void giveSlotLocked(const Slot& slot);
+// The slot is free again; its block was marked free.
+void giveSlot(const Slot& slot);
 
 // Slots taken and not given back, of every class holding `holds`.
 std::size_t slotsInUse(Holds holds);
