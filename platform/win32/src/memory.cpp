@@ -396,7 +396,10 @@ extern "C" VADDR AppFmallocExport(DWORD size) { return win32::heapAlloc(size); }
 
 namespace win32 {
 
-std::span<BYTE> resolve(VADDR address) {
+namespace {
+
+// Here once for the three public forms, so none of them calls another.
+inline std::span<BYTE> resolveAddress(VADDR address) {
     Slot slot;
     if (!findSlot(address, slot)) return {};
     const std::uint32_t base = slot.start + kHeaderBytes;
@@ -412,15 +415,20 @@ std::span<BYTE> resolve(VADDR address) {
     return {record.bytes + offset, record.size - offset};
 }
 
+}  // namespace
+
+std::span<BYTE> resolve(VADDR address) { return resolveAddress(address); }
+
 std::span<BYTE> resolve(VADDR address, std::size_t bytes) {
-    auto span = resolve(address);
+    auto span = resolveAddress(address);
     if (span.size() < bytes || (bytes == 0 && span.empty())) return {};
     return span;
 }
 
 std::span<BYTE> resolveExactly(VADDR address, std::size_t bytes) {
-    const auto span = resolve(address, bytes);
-    return span.empty() ? span : span.first(bytes);
+    const auto span = resolveAddress(address);
+    if (span.size() < bytes || span.empty()) return {};
+    return span.first(bytes);
 }
 
 VADDR addressOf(const void* pointer) { return pointer ? addressOfPointer(static_cast<const BYTE*>(pointer)) : 0; }

@@ -196,8 +196,10 @@ void flush(ThreadCache& cache) {
     }
 }
 
-thread_local ThreadCache* tlsCache = nullptr;
-thread_local bool tlsCacheEnded = false;
+// Read on every allocation and free: in the static block of thread storage,
+// found without a call.
+__attribute__((tls_model("initial-exec"))) thread_local ThreadCache* tlsCache = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local bool tlsCacheEnded = false;
 
 // Gives a thread's slots back to their classes when the thread ends.
 struct ThreadCacheOwner {

@@ -36,9 +36,17 @@ struct Space {
         if (gSpaceBase) return true;
         // Reserved, not committed: strict overcommit charges only the chunks
         // made writable.
-        void* base = mmap(nullptr, kSpaceBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (base == MAP_FAILED) return false;
-        gSpaceBase = static_cast<BYTE*>(base);
+        // One commit group more than the space, so the space can start on a
+        // group's boundary and its groups be backed by huge pages.
+        const std::size_t group = std::size_t{kCommitChunks} << kChunkBits;
+        void* reserved =
+            mmap(nullptr, kSpaceBytes + group, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (reserved == MAP_FAILED) return false;
+        const auto at = reinterpret_cast<std::uintptr_t>(reserved);
+        const std::uintptr_t aligned = (at + group - 1) / group * group;
+        if (aligned > at) munmap(reserved, aligned - at);
+        munmap(reinterpret_cast<void*>(aligned + kSpaceBytes), at + group - aligned);
+        gSpaceBase = reinterpret_cast<BYTE*>(aligned);
         return true;
     }
 
@@ -90,6 +98,9 @@ struct Space {
             const std::size_t at = std::size_t{group} * kCommitChunks << kChunkBits;
             if (mprotect(gSpaceBase + at, std::size_t{kCommitChunks} << kChunkBits, PROT_READ | PROT_WRITE) != 0)
                 return false;
+            // Blocks are read all over the space: huge pages spare the
+            // address translation most of its misses.
+            madvise(gSpaceBase + at, std::size_t{kCommitChunks} << kChunkBits, MADV_HUGEPAGE);
             committed[group] = true;
         }
         return true;
