@@ -233,9 +233,10 @@ auto withGlobal(HGLOBAL handle, F&& f) -> decltype(f(static_cast<Record*>(nullpt
     return f(record->kind.load(std::memory_order_relaxed) == kGlobal ? record : nullptr, slot);
 }
 
-// Moves a global block that outgrew its address range to a larger one; the
-// caller holds the old one's lock and gives its slot back once it let go.
-HGLOBAL moveRange(Record& record, std::uint32_t size) {
+// Moves a global block that outgrew its address range to a larger one. The
+// caller holds the old one's lock and, once it let go, gives back the slot
+// left unused: the old one, or the new one when the bytes could not be made.
+HGLOBAL moveRange(Record& record, const Slot& old, std::uint32_t size, Slot& unused) {
     const Taken taken = takeSlot(rangeFor(size), Holds::Records);
     if (!taken.slot) return 0;
     Slot slot;
@@ -249,12 +250,13 @@ HGLOBAL moveRange(Record& record, std::uint32_t size) {
     moved.serial = record.serial;
     moved.bytes = record.bytes;
     if (!resizeBytes(moved, size, handle)) {
-        giveSlot(slot);
+        unused = slot;
         return 0;
     }
     if (moved.bytes == record.bytes) setOwner(moved.bytes, handle);
     moved.kind.store(kGlobal, std::memory_order_release);
     record.kind.store(kFree, std::memory_order_release);
+    unused = old;
     return handle;
 }
 
@@ -336,8 +338,8 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
         HGLOBAL kept = 0;
         if (std::uint64_t{size} + kHeaderBytes <= slot.chunk->slotBytes.load(std::memory_order_relaxed))
             kept = resizeBytes(*r, size, handle) ? handle : 0;
-        else if ((kept = moveRange(*r, size)))
-            left = slot;
+        else
+            kept = moveRange(*r, slot, size, left);
         if (!kept) error = ERROR_NOT_ENOUGH_MEMORY;
         return kept;
     });

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace win32::memory {
@@ -40,6 +41,10 @@ struct Slab {
 struct Pool {
     SpinLock lock;
     std::uint16_t index = 0;
+    // A run pool's freed runs (first chunk, count), waiting with their
+    // bytes given back before their addresses are.
+    std::array<std::pair<std::uint32_t, std::uint32_t>, kReuseDelay> runs{};
+    std::size_t runsWaiting = 0, nextRun = 0;
     std::vector<std::uint32_t> stack;    // slots threads handed back
     std::vector<std::uint32_t> partial;  // chunks with slots free
 };
@@ -275,6 +280,23 @@ Taken takeRun(std::uint16_t pool, std::uint32_t bytes, ThreadCache& cache) {
     return {first << kChunkBits, count << kChunkBits, cache.serial()};
 }
 
+void giveRun(Pool& pool, const Slot& slot) {
+    const std::pair<std::uint32_t, std::uint32_t> run{slot.start >> kChunkBits,
+                                                      slot.chunk->slotBytes.load(std::memory_order_relaxed) >> kChunkBits};
+    retireChunks(run.first, run.second);
+    std::pair<std::uint32_t, std::uint32_t> leaving{};
+    {
+        std::lock_guard guard(pool.lock);
+        if (pool.runsWaiting < kReuseDelay) {
+            pool.runs[(pool.nextRun + pool.runsWaiting++) % kReuseDelay] = run;
+            return;
+        }
+        leaving = std::exchange(pool.runs[pool.nextRun], run);
+        pool.nextRun = (pool.nextRun + 1) % kReuseDelay;
+    }
+    giveChunks(leaving.first, leaving.second);
+}
+
 }  // namespace
 
 Taken takeSlot(std::uint32_t bytes, Holds holds) {
@@ -300,10 +322,7 @@ void giveSlot(const Slot& slot) {
     ThreadCache* cache = use.get();
     const std::uint16_t pool = slot.chunk->pool.load(std::memory_order_relaxed);
     if (cache) cache->count(holdsOf(pool), -1);
-    if (isRunPool(pool)) {
-        giveChunks(slot.start >> kChunkBits, slot.chunk->slotBytes.load(std::memory_order_relaxed) >> kChunkBits);
-        return;
-    }
+    if (isRunPool(pool)) return giveRun(pools().pools[pool], slot);
     if (!cache) return handBack(pools().pools[pool], &slot.start, 1);
     ThreadCache::Class& cached = cache->classes[pool];
     std::uint32_t leaving = slot.start;

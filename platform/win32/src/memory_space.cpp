@@ -18,12 +18,13 @@ namespace {
 constexpr std::size_t kSpaceBytes = std::size_t{1} << 32;
 constexpr std::uint32_t kCommitChunks = 32;
 
-// The free runs of chunks (first chunk, count), cut next-fit from a roving
-// cursor so a freed run is taken again as late as possible.
+// The free runs of chunks (first chunk, count), cut first-fit: chunks come
+// back to those already made writable (and given records), so the memory
+// charged stays that of the peak. Slots wait before reuse in their classes,
+// runs before their chunks come back here.
 struct Space {
     std::mutex lock;
     std::map<std::uint32_t, std::uint32_t> free{{kFirstChunk, kEndChunk - kFirstChunk}};
-    std::uint32_t rover = kFirstChunk;
     std::vector<bool> committed = std::vector<bool>(kChunkCount / kCommitChunks);
     std::vector<bool> heldBytes = std::vector<bool>(kChunkCount);
     // Each chunk's records, kept for later use of the chunk; records a chunk
@@ -50,26 +51,13 @@ struct Space {
         return true;
     }
 
-    std::uint32_t carve(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t from,
-                        std::uint32_t count) {
-        const std::uint32_t runStart = run->first, runEnd = run->first + run->second;
-        free.erase(run);
-        if (from > runStart) free.emplace(runStart, from - runStart);
-        if (from + count < runEnd) free.emplace(from + count, runEnd - from - count);
-        rover = from + count;
-        return from;
-    }
-
     std::uint32_t take(std::uint32_t count) {
-        auto first = free.upper_bound(rover);
-        if (first != free.begin()) --first;
-        for (int pass = 0; pass < 2; ++pass) {
-            auto begin = pass == 0 ? first : free.begin();
-            auto end = pass == 0 ? free.end() : std::next(first);
-            for (auto it = begin; it != end; ++it) {
-                const std::uint32_t from = pass == 0 ? std::max(it->first, rover) : it->first;
-                if (from + count <= it->first + it->second) return carve(it, from, count);
-            }
+        for (auto it = free.begin(); it != free.end(); ++it) {
+            if (count > it->second) continue;
+            const std::uint32_t first = it->first, left = it->second - count;
+            free.erase(it);
+            if (left) free.emplace(first + count, left);
+            return first;
         }
         return 0;
     }
@@ -128,7 +116,7 @@ std::uint32_t takeChunks(std::uint32_t count, bool forBytes) {
     return first;
 }
 
-void giveChunks(std::uint32_t first, std::uint32_t count) {
+void retireChunks(std::uint32_t first, std::uint32_t count) {
     Space& s = space();
     std::lock_guard guard(s.lock);
     for (std::uint32_t c = first; c < first + count; ++c) {
@@ -136,6 +124,12 @@ void giveChunks(std::uint32_t first, std::uint32_t count) {
         if (s.heldBytes[c]) madvise(gSpaceBase + (std::size_t{c} << kChunkBits), kChunkBytes, MADV_DONTNEED);
         s.heldBytes[c] = false;
     }
+}
+
+void giveChunks(std::uint32_t first, std::uint32_t count) {
+    retireChunks(first, count);
+    Space& s = space();
+    std::lock_guard guard(s.lock);
     s.give(first, count);
 }
 

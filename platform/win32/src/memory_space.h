@@ -130,7 +130,10 @@ inline Record* recordOf(const Slot& slot) {
 // `count` free chunks in a row, made readable and writable when they will
 // hold bytes; 0 when the space (or the memory to commit) is used up.
 std::uint32_t takeChunks(std::uint32_t count, bool forBytes);
-// The chunks are free again; those that held bytes give their pages back.
+// The chunks name no slot any more; those that held bytes give their pages
+// back. Their addresses stay taken.
+void retireChunks(std::uint32_t first, std::uint32_t count);
+// The chunks are retired and free again.
 void giveChunks(std::uint32_t first, std::uint32_t count);
 
 // Lays out chunks as slots of one pool: a single chunk cut into slots of
