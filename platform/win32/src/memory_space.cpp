@@ -133,6 +133,14 @@ void giveChunks(std::uint32_t first, std::uint32_t count) {
     s.give(first, count);
 }
 
+std::uint32_t chunksInUse() {
+    Space& s = space();
+    std::lock_guard guard(s.lock);
+    std::uint32_t free = 0;
+    for (const auto& [first, count] : s.free) free += count;
+    return kEndChunk - kFirstChunk - free;
+}
+
 bool describeChunks(std::uint32_t first, std::uint32_t count, Holds holds, std::uint16_t pool,
                     std::uint32_t slotBytes) {
     const bool run = count > 1 || slotBytes >= kChunkBytes;

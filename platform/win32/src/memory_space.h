@@ -136,6 +136,9 @@ void retireChunks(std::uint32_t first, std::uint32_t count);
 // The chunks are retired and free again.
 void giveChunks(std::uint32_t first, std::uint32_t count);
 
+// Chunks taken and not given back (retired ones included).
+std::uint32_t chunksInUse();
+
 // Lays out chunks as slots of one pool: a single chunk cut into slots of
 // `slotBytes`, or a run of `count` chunks as one slot. Records chunks get a
 // record per slot, every one free. False when the records cannot be made.
