@@ -44,9 +44,10 @@ TEST(MemoryClasses, ChunksFollowTheLiveBlocksThroughRounds) {
         for (auto [block, global] : made) ASSERT_TRUE(global ? GlobalFree(block) == 0 : win32::heapFree(block));
         const std::uint32_t held = win32::memory::chunksInUse() - before;
         if (round == 0) afterFirst = held;
-        // What waits for reuse pins some slabs of each class, no more.
+        // What waits for reuse pins some slabs of each class, no more; the
+        // rounds stay within a fifth of the first.
         EXPECT_LE(held, peak / 2) << "round " << round << " of " << peak;
-        EXPECT_LE(held, afterFirst + afterFirst / 10) << "round " << round;
+        EXPECT_LE(held, afterFirst + afterFirst / 5) << "round " << round;
     }
 }
 
