@@ -297,9 +297,7 @@ void giveRun(Pool& pool, const Slot& slot) {
     giveChunks(leaving.first, leaving.second);
 }
 
-}  // namespace
-
-Taken takeSlot(std::uint32_t bytes, Holds holds) {
+__attribute__((noinline)) Taken takeSlotSlowly(std::uint32_t bytes, Holds holds) {
     const CacheUse use;
     ThreadCache* cache = use.get();
     if (!cache) return {};
@@ -315,9 +313,46 @@ Taken takeSlot(std::uint32_t bytes, Holds holds) {
     return {cached.stack[--cached.stackSize], classSize(sizeClass), cache->serial()};
 }
 
+__attribute__((noinline)) void giveSlotSlowly(const Slot& slot);
+
+}  // namespace
+
+// The usual case, kept small: the thread's cache has a slot of the class.
+Taken takeSlot(std::uint32_t bytes, Holds holds) {
+    ThreadCache* cache = tlsCache;
+    if (cache && bytes <= kLargestSlot) {
+        const std::size_t sizeClass = classOf(bytes);
+        ThreadCache::Class& cached = cache->classes[poolIndex(holds, sizeClass)];
+        if (cached.stackSize > 0) {
+            cache->count(holds, 1);
+            return {cached.stack[--cached.stackSize], classSize(sizeClass), cache->serial()};
+        }
+    }
+    return takeSlotSlowly(bytes, holds);
+}
+
+// The usual case, kept small: the slot fits the thread's cache.
+void giveSlot(const Slot& slot) {
+    ThreadCache* cache = tlsCache;
+    const std::uint16_t pool = slot.chunk->pool.load(std::memory_order_relaxed);
+    if (!cache || isRunPool(pool)) return giveSlotSlowly(slot);
+    ThreadCache::Class& cached = cache->classes[pool];
+    if (cached.ringSize < kReuseDelay) {
+        cache->count(holdsOf(pool), -1);
+        cached.ring[(cached.ringNext + cached.ringSize++) % kReuseDelay] = slot.start;
+        return;
+    }
+    if (cached.stackSize == kStackDepth) return giveSlotSlowly(slot);
+    cache->count(holdsOf(pool), -1);
+    cached.stack[cached.stackSize++] = std::exchange(cached.ring[cached.ringNext], slot.start);
+    cached.ringNext = (cached.ringNext + 1) % kReuseDelay;
+}
+
 SpinLock& lockOf(const Slot& slot) { return pools().pools[slot.chunk->pool.load(std::memory_order_relaxed)].lock; }
 
-void giveSlot(const Slot& slot) {
+namespace {
+
+void giveSlotSlowly(const Slot& slot) {
     const CacheUse use;
     ThreadCache* cache = use.get();
     const std::uint16_t pool = slot.chunk->pool.load(std::memory_order_relaxed);
@@ -340,6 +375,8 @@ void giveSlot(const Slot& slot) {
     }
     cached.stack[cached.stackSize++] = leaving;
 }
+
+}  // namespace
 
 std::size_t slotsInUse(Holds holds) {
     if (!gPools) return 0;

@@ -62,12 +62,12 @@ struct Taken {
 };
 
 // A slot of at least `bytes` bytes holding `holds`.
-Taken takeSlot(std::uint32_t bytes, Holds holds);
+PAV_MEMORY_INTERNAL Taken takeSlot(std::uint32_t bytes, Holds holds);
 
 // The lock of the class of the slot, which guards the records of its blocks.
-SpinLock& lockOf(const Slot& slot);
+PAV_MEMORY_INTERNAL SpinLock& lockOf(const Slot& slot);
 // The slot is free again; its block was marked free.
-void giveSlot(const Slot& slot);
+PAV_MEMORY_INTERNAL void giveSlot(const Slot& slot);
 
 // Slots taken and not given back, of every class holding `holds`.
 std::size_t slotsInUse(Holds holds);

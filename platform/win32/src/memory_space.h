@@ -20,6 +20,10 @@
 #endif
 #endif
 
+// The layer's own entry points are called and its tables read directly, not
+// through the library's symbol tables; only what tests look at is exported.
+#define PAV_MEMORY_INTERNAL __attribute__((visibility("hidden")))
+
 namespace win32::memory {
 
 constexpr unsigned kChunkBits = 16;
@@ -92,11 +96,11 @@ constexpr std::uint32_t slotIndex(std::uint32_t offset, std::uint32_t multiplier
     return static_cast<std::uint32_t>((std::uint64_t{offset} * multiplier) >> 32);
 }
 
-extern Chunk gChunks[kChunkCount];
+PAV_MEMORY_INTERNAL extern Chunk gChunks[kChunkCount];
 
 // The real byte at address 0 of the space; null until the first chunk is
 // taken (no address names a block before that).
-extern BYTE* gSpaceBase;
+PAV_MEMORY_INTERNAL extern BYTE* gSpaceBase;
 inline BYTE* spaceBase() { return gSpaceBase; }
 
 // The slot that holds an address.
@@ -129,12 +133,12 @@ inline Record* recordOf(const Slot& slot) {
 
 // `count` free chunks in a row, made readable and writable when they will
 // hold bytes; 0 when the space (or the memory to commit) is used up.
-std::uint32_t takeChunks(std::uint32_t count, bool forBytes);
+PAV_MEMORY_INTERNAL std::uint32_t takeChunks(std::uint32_t count, bool forBytes);
 // The chunks name no slot any more; those that held bytes give their pages
 // back. Their addresses stay taken.
-void retireChunks(std::uint32_t first, std::uint32_t count);
+PAV_MEMORY_INTERNAL void retireChunks(std::uint32_t first, std::uint32_t count);
 // The chunks are retired and free again.
-void giveChunks(std::uint32_t first, std::uint32_t count);
+PAV_MEMORY_INTERNAL void giveChunks(std::uint32_t first, std::uint32_t count);
 
 // Chunks taken and not given back (retired ones included).
 std::uint32_t chunksInUse();
@@ -142,7 +146,7 @@ std::uint32_t chunksInUse();
 // Lays out chunks as slots of one pool: a single chunk cut into slots of
 // `slotBytes`, or a run of `count` chunks as one slot. Records chunks get a
 // record per slot, every one free. False when the records cannot be made.
-bool describeChunks(std::uint32_t first, std::uint32_t count, Holds holds, std::uint16_t pool,
+PAV_MEMORY_INTERNAL bool describeChunks(std::uint32_t first, std::uint32_t count, Holds holds, std::uint16_t pool,
                     std::uint32_t slotBytes);
 
 }  // namespace win32::memory
