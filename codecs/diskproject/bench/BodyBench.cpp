@@ -2,7 +2,9 @@
 // project of 100, 1,000 and 10,000 pages with 20 fields each, in two languages,
 // through the codec's exports as the editor calls them. Each reports its rate
 // as a share of memcpy of the same bytes in the same run ("ratio") and the
-// body bytes and microseconds per page.
+// body bytes and microseconds per page; the run ends with the verdict: at
+// least 0.06 (encode) and 0.012 (decode) of memcpy at 1,000 pages, the cost
+// per page at 10,000 pages within a quarter of that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,7 +55,7 @@ void BM_EncodeBody(benchmark::State& state) {
         GlobalFree(body);
         if (length != f.body.size()) return state.SkipWithError("the body changed between saves");
     }
-    testsupport::ReportAgainstMemcpy(state, f.body.size(), seconds, f.pages);
+    testsupport::ReportAgainstMemcpy(state, f.body.size(), seconds, f.pages, "encode");
 }
 
 void BM_DecodeBody(benchmark::State& state) {
@@ -75,11 +77,14 @@ void BM_DecodeBody(benchmark::State& state) {
         testsupport::ReleaseProject(project);
     }
     GlobalFree(body);
-    testsupport::ReportAgainstMemcpy(state, f.body.size(), seconds, f.pages);
+    testsupport::ReportAgainstMemcpy(state, f.body.size(), seconds, f.pages, "decode");
 }
 
 }  // namespace
 
 BENCHMARK(BM_EncodeBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_DecodeBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return testsupport::RunCodecBench(argc, argv, {{"encode", 0.06}, {"decode", 0.012}});
+}

@@ -6,7 +6,9 @@
 // time complete work. The project's panel memory is the smallest that holds its image
 // with a quarter to spare, so the buffer the encoder fills fits the image.
 // Each reports its rate as a share of memcpy of the same bytes in the same run
-// ("ratio") and the image bytes and microseconds per page.
+// ("ratio") and the image bytes and microseconds per page; the run ends with
+// the verdict: at least 0.003 of memcpy both ways at 1,000 pages, the cost per
+// page at 10,000 pages within a quarter of that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,7 +83,7 @@ void BM_SaveProject(benchmark::State& state) {
         if (image) GlobalFree(image);
         if (size != f.size) return state.SkipWithError("the image changed between saves");
     }
-    testsupport::ReportAgainstMemcpy(state, static_cast<std::size_t>(f.size), seconds, f.pages);
+    testsupport::ReportAgainstMemcpy(state, static_cast<std::size_t>(f.size), seconds, f.pages, "SaveProject");
 }
 
 void BM_GetProject(benchmark::State& state) {
@@ -97,11 +99,14 @@ void BM_GetProject(benchmark::State& state) {
         if (!project) return state.SkipWithError("the image does not decode");
         testsupport::ReleaseProject(project);
     }
-    testsupport::ReportAgainstMemcpy(state, static_cast<std::size_t>(f.size), seconds, f.pages);
+    testsupport::ReportAgainstMemcpy(state, static_cast<std::size_t>(f.size), seconds, f.pages, "GetProject");
 }
 
 }  // namespace
 
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_GetProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return testsupport::RunCodecBench(argc, argv, {{"SaveProject", 0.003}, {"GetProject", 0.003}});
+}

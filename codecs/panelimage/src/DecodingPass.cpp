@@ -48,11 +48,7 @@ constexpr WORD kDefaultPasswordTimeout = 600;
 
 // The main plug-in of the call, released on every exit.
 struct MainPlugin {
-    ~MainPlugin() {
-        DriverRun& run = CurrentRun();
-        if (run.mainModule && run.releaseDriver) run.releaseDriver(run.mainModule);
-        run.mainModule = nullptr;
-    }
+    ~MainPlugin() { ReleaseMainPlugin(); }
 };
 
 bool askToContinue() {

@@ -98,6 +98,15 @@ void selectParameterSet(HMODULE module, const BYTE* generic, WORD slave, uPLCSET
 
 DriverRun& CurrentRun() { return currentRun; }
 
+void ReleaseMainPlugin() {
+    DriverRun& run = currentRun;
+    if (run.mainModule && run.releaseDriver) run.releaseDriver(run.mainModule);
+    run.mainModule = nullptr;
+    run.mainExports.clear();
+    run.exportAtName.clear();
+    ++run.releases;
+}
+
 bool BindDriverExports(HMODULE module, DriverExports& e) {
     const bool all =
         bind(module, "ExpGetPLCType", e.getPlcType) && bind(module, "ExpPutSpecialFile", e.putSpecialFile) &&

@@ -98,16 +98,45 @@ struct DriverRun {
     // Where in mainExports the name a caller passed was found last: callers
     // name exports with literals, so one probe answers most lookups.
     std::unordered_map<const char*, std::size_t> exportAtName;
+    // Counts the main plug-in's releases: what was bound from it before is
+    // forgotten, as a module loaded again may keep its handle but not its
+    // addresses.
+    unsigned releases = 0;
 };
 
 // The run of this process (one at a time).
 DriverRun& CurrentRun();
+
+// Gives the run's main plug-in back and forgets its exports.
+void ReleaseMainPlugin();
 
 // An export of a plug-in by name. The main plug-in stays loaded for the
 // whole run, so its answers are kept and each name is looked up once; any
 // other module may be released and another loaded in its place, so it is
 // asked every time.
 FARPROC RunExport(HMODULE module, const char* name);
+
+// A set of exports (a struct whose bind(module) looks them up, false when
+// one is missing) from `module`; null when one is missing. The main
+// plug-in's set is bound once a run, as fields ask for it record by record;
+// another module's is bound at every call, into `scratch`.
+template <class Exports>
+const Exports* BoundExports(HMODULE module, Exports& scratch) {
+    const DriverRun& run = CurrentRun();
+    if (!module || module != run.mainModule) return scratch.bind(module) ? &scratch : nullptr;
+    struct Kept {
+        unsigned releases = ~0u;
+        HMODULE module = nullptr;
+        bool bound = false;
+        Exports exports;
+    };
+    static Kept kept;
+    if (kept.releases != run.releases || kept.module != module) {
+        kept = {run.releases, module, false, {}};
+        kept.bound = kept.exports.bind(module);
+    }
+    return kept.bound ? &kept.exports : nullptr;
+}
 
 // Looks the exports up by name; false at the first required one missing.
 bool BindDriverExports(HMODULE module, DriverExports& exports);

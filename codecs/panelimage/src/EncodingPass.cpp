@@ -48,15 +48,9 @@ PassState currentPass;
 
 constexpr DWORD kTranslationSize = 256;
 
-void releaseMainPlugin() {
-    DriverRun& run = CurrentRun();
-    if (run.mainModule && run.releaseDriver) run.releaseDriver(run.mainModule);
-    run.mainModule = nullptr;
-}
-
 LONG failWith(UINT id, HGLOBAL* imageOut) {
     ShowPassError(CodecString(id));
-    releaseMainPlugin();
+    ReleaseMainPlugin();
     if (imageOut) *imageOut = 0;
     return 0;
 }
@@ -347,13 +341,13 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
             result->reportedSize = overflow.neededSize;
             result->prefixForm = currentPass.prefixForm ? 1 : 0;
         }
-        releaseMainPlugin();
+        ReleaseMainPlugin();
         return static_cast<LONG>(overflow.neededSize);
     } catch (...) {
         // Any other fault: nothing of the pass outlives it; the export reports it.
         GlobalUnlock(block);
         GlobalFree(block);
-        releaseMainPlugin();
+        ReleaseMainPlugin();
         throw;
     }
     if (prefix) fillPrefix(buffer.data(), *callbacks, imageSize);
@@ -362,7 +356,7 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     HGLOBAL finished = GlobalReAlloc(block, total, 0);
     if (!finished) finished = block;
     locked.unlock();
-    releaseMainPlugin();
+    ReleaseMainPlugin();
     if (result) {
         result->imageSize = total;
         result->recipeBytes = currentPass.recipeBytes;

@@ -30,8 +30,33 @@ constexpr BYTE kIndexedExtension = '@';
 constexpr BYTE kInternalExtension[] = {6, 4, 0, 0, 0, 0};
 constexpr DWORD kConvertedRoom = 2 * kGenericAddressRoom;
 
-// The five conversions of the plug-in that serves one field, released with it.
-class Converters {
+// The five conversions of a plug-in; any may be missing.
+struct FieldConversions {
+    AddressProject2PlcProc address = nullptr;
+    TagIndexProc tagIndex = nullptr;
+    DataFormProject2PlcProc dataForm = nullptr;
+    DisplayFormProc displayForm = nullptr;
+    MaxMinProc maxMin = nullptr;
+
+    // The main plug-in is asked by name as well: the same exports the pass bound.
+    bool bind(HMODULE module) {
+        lookUp(module, "ExpConvertAddressProject2PLC", address);
+        lookUp(module, "ExpGetSetGATagIndex", tagIndex);
+        lookUp(module, "ExpConvertDataFormProject2PLC", dataForm);
+        lookUp(module, "ExpConvertDisplayFormProject2PLC", displayForm);
+        lookUp(module, "ExpConvertMaxMinProject2PLC", maxMin);
+        return true;
+    }
+
+private:
+    template <class Proc>
+    static void lookUp(HMODULE module, const char* name, Proc& proc) {
+        proc = reinterpret_cast<Proc>(RunExport(module, name));
+    }
+};
+
+// The conversions of the plug-in that serves one field, released with it.
+class Converters : public FieldConversions {
 public:
     Converters(sPROJECT& project, const BYTE* field) {
         const WORD type = readField<WORD>(field, fieldbyte::kType);
@@ -45,7 +70,8 @@ public:
             module_ = SelectNodePlugin(project, readField<WORD>(field, fieldbyte::kNodeWord), nullptr,
                                        readField<WORD>(field, fieldbyte::kSlave), setup);
         }
-        if (module_) bind();
+        FieldConversions scratch;
+        if (module_) static_cast<FieldConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~Converters() {
         if (loadedHere_) FreeLibrary(module_);
@@ -57,25 +83,8 @@ public:
     bool complete() const { return address && tagIndex && dataForm && displayForm && maxMin; }
 
     uPLCSETUP setup{};
-    AddressProject2PlcProc address = nullptr;
-    TagIndexProc tagIndex = nullptr;
-    DataFormProject2PlcProc dataForm = nullptr;
-    DisplayFormProc displayForm = nullptr;
-    MaxMinProc maxMin = nullptr;
 
 private:
-    template <class Proc>
-    void lookUp(const char* name, Proc& proc) {
-        proc = reinterpret_cast<Proc>(RunExport(module_, name));
-    }
-    // The main plug-in is asked by name as well: the same exports the pass bound.
-    void bind() {
-        lookUp("ExpConvertAddressProject2PLC", address);
-        lookUp("ExpGetSetGATagIndex", tagIndex);
-        lookUp("ExpConvertDataFormProject2PLC", dataForm);
-        lookUp("ExpConvertDisplayFormProject2PLC", displayForm);
-        lookUp("ExpConvertMaxMinProject2PLC", maxMin);
-    }
     HMODULE module_ = nullptr;
     bool loadedHere_ = false;
 };

@@ -33,8 +33,36 @@ constexpr BYTE kClassNamed = 0x30;
 constexpr BYTE kClassIndexed = 0x40;
 constexpr int kSpecialSubFields = 5;
 
-// The seven conversions of the plug-in that serves one field object.
-class UploadConverters {
+// The seven conversions of a plug-in; any may be missing.
+struct UploadConversions {
+    AddressPlc2ProjectProc address = nullptr;
+    TagIndexProc tagIndex = nullptr;
+    DataFormPlc2ProjectProc dataForm = nullptr;
+    AttributeFormProc attributeForm = nullptr;
+    DisplayFormProc displayForm = nullptr;
+    MaxMinProc maxMin = nullptr;
+    SlaveIdProc slaveId = nullptr;
+
+    bool bind(HMODULE module) {
+        lookUp(module, "ExpConvertAddressPLC2Project", address);
+        lookUp(module, "ExpGetSetGATagIndex", tagIndex);
+        lookUp(module, "ExpConvertDataFormPLC2Project", dataForm);
+        lookUp(module, "ExpConvertAttributeDataFormPLC2Project", attributeForm);
+        lookUp(module, "ExpConvertDisplayFormPLC2Project", displayForm);
+        lookUp(module, "ExpConvertMaxMinPLC2Project", maxMin);
+        lookUp(module, "ExpGetSlaveIDFromGA", slaveId);
+        return true;
+    }
+
+private:
+    template <class Proc>
+    static void lookUp(HMODULE module, const char* name, Proc& proc) {
+        proc = reinterpret_cast<Proc>(RunExport(module, name));
+    }
+};
+
+// The conversions of the plug-in that serves one field object, released with it.
+class UploadConverters : public UploadConversions {
 public:
     UploadConverters(sPROJECT& project, bool panelVariable, const BYTE* generic) {
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
@@ -47,14 +75,8 @@ public:
         } else {
             module_ = CurrentRun().mainModule;
         }
-        if (!module_) return;
-        lookUp("ExpConvertAddressPLC2Project", address);
-        lookUp("ExpGetSetGATagIndex", tagIndex);
-        lookUp("ExpConvertDataFormPLC2Project", dataForm);
-        lookUp("ExpConvertAttributeDataFormPLC2Project", attributeForm);
-        lookUp("ExpConvertDisplayFormPLC2Project", displayForm);
-        lookUp("ExpConvertMaxMinPLC2Project", maxMin);
-        lookUp("ExpGetSlaveIDFromGA", slaveId);
+        UploadConversions scratch;
+        if (module_) static_cast<UploadConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~UploadConverters() {
         if (loadedHere_) FreeLibrary(module_);
@@ -65,19 +87,8 @@ public:
     bool complete() const { return address && tagIndex && dataForm && attributeForm && displayForm && maxMin && slaveId; }
 
     uPLCSETUP setup{};
-    AddressPlc2ProjectProc address = nullptr;
-    TagIndexProc tagIndex = nullptr;
-    DataFormPlc2ProjectProc dataForm = nullptr;
-    AttributeFormProc attributeForm = nullptr;
-    DisplayFormProc displayForm = nullptr;
-    MaxMinProc maxMin = nullptr;
-    SlaveIdProc slaveId = nullptr;
 
 private:
-    template <class Proc>
-    void lookUp(const char* name, Proc& proc) {
-        proc = reinterpret_cast<Proc>(RunExport(module_, name));
-    }
     HMODULE module_ = nullptr;
     bool loadedHere_ = false;
 };

@@ -207,7 +207,9 @@ private:
         C.node = nodeOf(field);
         const BYTE* r = recordBytes(field);
         C.module = SelectNodePlugin(project_, C.node, nullptr, readField<WORD>(r, field::kSlaveNumber), C.setup);
-        if (!C.module || !C.e.bind(C.module) || neverOptimised(field)) return C;
+        const PlacementExports* bound = BoundExports(C.module, C.e);
+        if (!bound || neverOptimised(field)) return C;
+        C.e = *bound;
         if (!C.e.supported(&C.setup, &field, &C.length)) return C;
         BYTE scratch[4] = {};
         C.e.convert(C.address.data(), &field.address, &C.setup, scratch, 0, r[fieldbyte::kSize1]);
@@ -350,8 +352,10 @@ DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
 WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setup, tagFIELDREC& field, DWORD& offset,
                           HMODULE module) {
     offset = 0;
-    LookupExports e;
-    if (!e.bind(module) || neverOptimised(field)) return 0;
+    LookupExports scratch;
+    const LookupExports* bound = BoundExports(module, scratch);
+    if (!bound || neverOptimised(field)) return 0;
+    const LookupExports& e = *bound;
     BYTE length = 0;
     if (!e.supported(&setup, &field, &length)) return 0;
     const DWORD element = image.readFarPtr(kHeadReadMessages);

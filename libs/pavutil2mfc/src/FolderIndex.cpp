@@ -12,6 +12,7 @@ namespace pavutil2mfc {
 void FolderIndex::rebuild(const FolderShape& shape, const sSTRINGFOLDERENTRY* entries) {
     byHash_.clear();
     free_.clear();
+    position_.assign(shape.count, 0);
     shape_ = shape;
     valid_ = true;
     for (WORD index = 1; index < shape.count; ++index) add(index, entries[index]);
@@ -47,9 +48,12 @@ void FolderIndex::update(WORD index, const sSTRINGFOLDERENTRY& before, const sST
 void FolderIndex::reshape(const FolderShape& shape) {
     if (shape.count < shape_.count) {
         free_.erase(free_.lower_bound(shape.count), free_.end());
-        for (auto& [hash, indexes] : byHash_)
+        for (auto& [hash, indexes] : byHash_) {
             std::erase_if(indexes, [&](WORD index) { return index >= shape.count; });
+            notePositions(indexes);
+        }
     }
+    position_.resize(shape.count, 0);
     shape_ = shape;
 }
 
@@ -57,7 +61,9 @@ void FolderIndex::add(WORD index, const sSTRINGFOLDERENTRY& entry) {
     if (isFreeEntry(entry)) {
         free_.insert(index);
     } else {
-        byHash_[entry.hash].push_back(index);
+        std::vector<WORD>& indexes = byHash_[entry.hash];
+        if (index < position_.size()) position_[index] = static_cast<WORD>(indexes.size());
+        indexes.push_back(index);
     }
 }
 
@@ -68,8 +74,23 @@ void FolderIndex::remove(WORD index, const sSTRINGFOLDERENTRY& entry) {
     }
     const auto found = byHash_.find(entry.hash);
     if (found == byHash_.end()) return;
-    std::erase(found->second, index);
-    if (found->second.empty()) byHash_.erase(found);
+    std::vector<WORD>& indexes = found->second;
+    const WORD at = index < position_.size() ? position_[index] : 0;
+    if (at < indexes.size() && indexes[at] == index) {
+        indexes[at] = indexes.back();
+        if (indexes[at] < position_.size()) position_[indexes[at]] = at;
+        indexes.pop_back();
+    } else {
+        // The entry was changed behind the index's back: its place is not known.
+        std::erase(indexes, index);
+        notePositions(indexes);
+    }
+    if (indexes.empty()) byHash_.erase(found);
+}
+
+void FolderIndex::notePositions(const std::vector<WORD>& indexes) {
+    for (std::size_t at = 0; at < indexes.size(); ++at)
+        if (indexes[at] < position_.size()) position_[indexes[at]] = static_cast<WORD>(at);
 }
 
 namespace {

@@ -53,10 +53,15 @@ public:
 private:
     void add(WORD index, const sSTRINGFOLDERENTRY& entry);
     void remove(WORD index, const sSTRINGFOLDERENTRY& entry);
+    void notePositions(const std::vector<WORD>& indexes);
 
     bool valid_ = false;
     FolderShape shape_;
-    std::unordered_map<WORD, std::vector<WORD>> byHash_;  // entries in use
+    std::unordered_map<WORD, std::vector<WORD>> byHash_;  // entries in use, in no order
+    // Where each entry in use stands in its hash's list, so that a removal
+    // swaps it with the last instead of searching: a table of one text in
+    // many entries (or 65,536 hashes over many more entries) has long lists.
+    std::vector<WORD> position_;
     std::set<WORD> free_;
 };
 

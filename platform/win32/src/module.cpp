@@ -5,7 +5,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "module_file.h"
@@ -103,6 +107,64 @@ HMODULE findLoadedModule(std::string_view name) {
     return nullptr;
 }
 
+// What GetModuleHandle and GetProcAddress found, kept while the modules stay
+// loaded: plug-ins and codecs ask for the same utility exports for every
+// record, and each search walks the dynamic linker's lists. A module's
+// exports are forgotten at its first load and its last release (a module
+// loaded again may keep its handle, not its addresses); names are forgotten
+// at every load and release, as either can change which file a name finds.
+class Lookups {
+public:
+    static Lookups& instance() {
+        static auto* lookups = new Lookups;  // asked while the process exits
+        return *lookups;
+    }
+
+    std::optional<HMODULE> module(std::string_view name) {
+        std::lock_guard lock(mutex_);
+        const auto found = modules_.find(name);
+        if (found == modules_.end()) return std::nullopt;
+        return found->second;
+    }
+    void keepModule(std::string_view name, HMODULE module) {
+        std::lock_guard lock(mutex_);
+        modules_.emplace(std::string(name), module);
+    }
+
+    // The answer for the export (by name, or "#n" for ordinal n); nullopt
+    // when not asked yet.
+    std::optional<FARPROC> proc(HMODULE module, const std::string& name) {
+        std::lock_guard lock(mutex_);
+        const auto exports = procs_.find(module);
+        if (exports == procs_.end()) return std::nullopt;
+        const auto found = exports->second.find(name);
+        if (found == exports->second.end()) return std::nullopt;
+        return found->second;
+    }
+    void keepProc(HMODULE module, std::string name, FARPROC proc) {
+        std::lock_guard lock(mutex_);
+        procs_[module].emplace(std::move(name), proc);
+    }
+
+    void forgetNames() {
+        std::lock_guard lock(mutex_);
+        modules_.clear();
+    }
+    void forgetExports(HMODULE module) {
+        std::lock_guard lock(mutex_);
+        procs_.erase(module);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, HMODULE, std::less<>> modules_;
+    std::unordered_map<HMODULE, std::unordered_map<std::string, FARPROC>> procs_;
+};
+
+std::string exportKey(LPCSTR procName) {
+    return IS_INTRESOURCE(procName) ? "#" + std::to_string(LOWORD(procName)) : std::string(procName);
+}
+
 // Runs the module's own DllMain, when it has one, for its first load.
 bool startModule(void* handle, const link_map* map, HMODULE module) {
     auto* start = reinterpret_cast<DLLMAINPROC>(ownSymbol(handle, map, "DllMain"));
@@ -137,6 +199,8 @@ extern "C" HMODULE LoadLibrary(LPCSTR fileName) {
         return nullptr;
     }
     const HMODULE module = addLoadReference(map, handle);
+    Lookups::instance().forgetNames();
+    if (!already) Lookups::instance().forgetExports(module);
     if (!already && !startModule(handle, map, module)) {
         FreeLibrary(module);
         SetLastError(ERROR_DLL_INIT_FAILED);
@@ -155,11 +219,20 @@ extern "C" BOOL FreeLibrary(HMODULE module) {
     auto released = releaseLoadReference(module);
     if (!released) return TRUE;
     dlclose(released->dlHandle);
+    Lookups::instance().forgetNames();
+    if (released->last) Lookups::instance().forgetExports(module);
     if (released->last) forgetModuleIfUnloaded(module);
     return TRUE;
 }
 
 extern "C" FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    std::string key = procName ? exportKey(procName) : std::string();
+    if (procName) {
+        if (auto kept = Lookups::instance().proc(module, key)) {
+            if (!*kept) SetLastError(ERROR_PROC_NOT_FOUND);
+            return *kept;
+        }
+    }
     auto info = moduleInfo(module);
     if (!info) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -173,6 +246,7 @@ extern "C" FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     const char* name = IS_INTRESOURCE(procName) ? symbolOfOrdinal(handle, info->map, LOWORD(procName)) : procName;
     void* symbol = name ? ownSymbol(handle, info->map, name) : nullptr;
     dlclose(handle);
+    Lookups::instance().keepProc(module, std::move(key), reinterpret_cast<FARPROC>(symbol));
     if (!symbol) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -181,8 +255,17 @@ extern "C" FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 }
 
 extern "C" HMODULE GetModuleHandle(LPCSTR moduleName) {
-    HMODULE module = moduleName ? findLoadedModule(moduleName) : handleOfLinkMap(programLinkMap());
-    if (!module) SetLastError(ERROR_MOD_NOT_FOUND);
+    if (!moduleName) return handleOfLinkMap(programLinkMap());
+    // Only bare names are kept: a path may be relative to the current folder.
+    const bool bare = win32::isBareFileName(moduleName);
+    if (bare)
+        if (auto kept = Lookups::instance().module(moduleName)) return *kept;
+    HMODULE module = findLoadedModule(moduleName);
+    if (!module) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (bare) Lookups::instance().keepModule(moduleName, module);
     return module;
 }
 

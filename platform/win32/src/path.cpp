@@ -6,7 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace win32 {
@@ -49,20 +54,112 @@ std::vector<std::string> splitComponents(std::string_view path)
     return parts;
 }
 
+// A folder's names as one listing saw them. Programs look their files up by
+// Windows names over and over (models, settings, fonts in the program
+// folder), and each miss of the exact name would read the whole folder.
+// The listing holds while the folder's change time stays the one it had;
+// a listing taken within a moment of the folder's last change is not kept,
+// as a change in the same clock tick would leave that time as it was.
+class FolderListings {
+public:
+    // The entry of `folder` whose name equals `name` ignoring case; nullopt
+    // when the folder cannot be read.
+    std::optional<std::string> find(const std::string& folder, const std::string& name)
+    {
+        struct stat before {};
+        if (::stat(folder.c_str(), &before) != 0)
+            return std::nullopt;
+        std::lock_guard lock(mutex_);
+        Listing* kept = keptListing(folder, before);
+        if (!kept) {
+            auto listing = read(folder, before);
+            if (!listing)
+                return std::nullopt;
+            if (!settled(before))
+                return listing->find(name);
+            kept = &keep(folder, std::move(*listing));
+        }
+        return kept->find(name);
+    }
+
+private:
+    static constexpr std::size_t kFolders = 8;
+    static constexpr long long kSettleNs = 50'000'000;
+
+    struct Listing {
+        struct timespec changed {};
+        ino_t inode = 0;
+        std::unordered_map<std::string, std::string> byLowerName; // the first entry of each
+
+        std::string find(const std::string& name) const
+        {
+            const auto found = byLowerName.find(lower(name));
+            return found == byLowerName.end() ? std::string() : found->second;
+        }
+    };
+
+    static std::string lower(std::string_view name)
+    {
+        std::string out(name);
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+
+    static bool sameTime(const struct timespec& a, const struct timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+
+    // True when the folder's last change lies well before now.
+    static bool settled(const struct stat& info)
+    {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const long long age = (static_cast<long long>(now.tv_sec) - info.st_mtim.tv_sec) * 1'000'000'000LL +
+                              (now.tv_nsec - info.st_mtim.tv_nsec);
+        return age > kSettleNs;
+    }
+
+    static std::optional<Listing> read(const std::string& folder, const struct stat& info)
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+        if (!dir)
+            return std::nullopt;
+        Listing listing;
+        listing.changed = info.st_mtim;
+        listing.inode = info.st_ino;
+        while (const dirent* entry = ::readdir(dir.get()))
+            listing.byLowerName.emplace(lower(entry->d_name), entry->d_name);
+        return listing;
+    }
+
+    Listing* keptListing(const std::string& folder, const struct stat& info)
+    {
+        for (auto& [name, listing] : kept_)
+            if (name == folder)
+                return sameTime(listing.changed, info.st_mtim) && listing.inode == info.st_ino ? &listing : nullptr;
+        return nullptr;
+    }
+
+    Listing& keep(const std::string& folder, Listing listing)
+    {
+        std::erase_if(kept_, [&](const auto& entry) { return entry.first == folder; });
+        if (kept_.size() == kFolders)
+            kept_.erase(kept_.begin());
+        kept_.emplace_back(folder, std::move(listing));
+        return kept_.back().second;
+    }
+
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, Listing>> kept_;
+};
+
 // The entry of `folder` whose name equals `name` ignoring case; "" when there is none.
 std::string findEntryIgnoringCase(const std::string& folder, const std::string& name)
 {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), &::closedir);
-    if (!dir)
-        return {};
-    std::string found;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (equalsIgnoringCase(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    return found;
+    static auto* listings = new FolderListings; // asked while the process exits
+    return listings->find(folder.empty() ? "." : folder, name).value_or(std::string());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,48 @@ TEST(ResolvePath, RelativeNamesAreFoundInTheCurrentFolder)
     const std::string resolved = win32::resolvePath("config\\PAVIMO32.INI");
     fs::current_path(before);
     EXPECT_EQ(resolved, "Config/Pavimo32.ini");
+}
+
+// The folder's listing is kept between lookups: every change to the folder,
+// right after a lookup or long after it, shows in the next.
+TEST(ResolvePath, FollowsEveryChangeToAFolderItListedBefore)
+{
+    testsupport::TempFolder temp;
+    const std::string root = temp.path().string();
+    touch(temp.path() / "Kept.ini");
+    // An old change time lets the listing be kept; the next change moves it.
+    int minutesAgo = 10;
+    const auto settle = [&] {
+        fs::last_write_time(temp.path(), fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo--));
+    };
+    struct Step {
+        const char* change;  // a file created ("+name"), removed ("-name") or renamed ("old>new")
+        bool settled;        // the folder's change time set back after the change
+        const char* asked;
+        const char* found;   // "" when the name keeps its spelling
+    } steps[] = {
+        {"", true, "KEPT.INI", "Kept.ini"},
+        {"+Later.ini", false, "LATER.INI", "Later.ini"},
+        {"+Older.ini", true, "OLDER.INI", "Older.ini"},
+        {"Older.ini>Moved.ini", true, "OLDER.INI", ""},
+        {"", true, "MOVED.INI", "Moved.ini"},
+        {"-Kept.ini", true, "KEPT.INI", ""},
+        {"+KEPT.INI", false, "kept.ini", "KEPT.INI"},
+    };
+    for (const Step& step : steps) {
+        const std::string change = step.change;
+        if (change.starts_with('+')) {
+            touch(temp.path() / change.substr(1));
+        } else if (change.starts_with('-')) {
+            fs::remove(temp.path() / change.substr(1));
+        } else if (const auto arrow = change.find('>'); arrow != std::string::npos) {
+            fs::rename(temp.path() / change.substr(0, arrow), temp.path() / change.substr(arrow + 1));
+        }
+        if (step.settled)
+            settle();
+        const std::string expected = root + "/" + (*step.found ? step.found : step.asked);
+        EXPECT_EQ(win32::resolvePath(root + "\\" + step.asked), expected) << step.change << " " << step.asked;
+    }
 }
 
 TEST(ToNativeSeparators, MapsDrivePrefixesToTheRoot)

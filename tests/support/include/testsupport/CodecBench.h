@@ -1,7 +1,8 @@
 // What the codec benchmarks report beside their own timing: the rate of a
 // plain memcpy of the same number of bytes, measured in the same run, and
 // the codec's rate as a share of it; the bytes and the time per page, so that
-// growth with the project's size shows. Benchmark programs only.
+// growth with the project's size shows; and the verdict on those figures.
+// Benchmark programs only.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,7 +10,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "testsupport/BenchVerdict.h"
 
 namespace testsupport {
 
@@ -35,9 +41,23 @@ inline double MemcpyBytesPerSecond(std::size_t bytes, double minimumSeconds = 0.
     return static_cast<double>(bytes) * static_cast<double>(copies) / seconds;
 }
 
+// One direction's figures at one project size, kept for the verdict.
+struct CodecFigure {
+    double ratio = 0;
+    double usPerPage = 0;
+};
+
+// The figures of this run by direction ("encode", "decode") and pages.
+inline std::map<std::string, std::map<int, CodecFigure>>& CodecFigures() {
+    static std::map<std::string, std::map<int, CodecFigure>> measured;
+    return measured;
+}
+
 // The counters of one codec benchmark: `bytes` per run, `seconds` of codec
-// time summed over the state's iterations, `pages` in the project.
-inline void ReportAgainstMemcpy(benchmark::State& state, std::size_t bytes, double seconds, int pages) {
+// time summed over the state's iterations, `pages` in the project; the
+// figures are kept under `direction` for JudgeCodec.
+inline void ReportAgainstMemcpy(benchmark::State& state, std::size_t bytes, double seconds, int pages,
+                                const char* direction) {
     const double runs = static_cast<double>(state.iterations());
     if (runs == 0 || seconds <= 0 || bytes == 0) return;
     const double codecRate = static_cast<double>(bytes) * runs / seconds;
@@ -49,6 +69,48 @@ inline void ReportAgainstMemcpy(benchmark::State& state, std::size_t bytes, doub
     state.counters["bytes_per_page"] = static_cast<double>(bytes) / pages;
     state.counters["us_per_page"] = seconds / runs / pages * 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(runs * static_cast<double>(bytes)));
+    CodecFigures()[direction][pages] = {codecRate / memcpyRate, seconds / runs / pages * 1e6};
+}
+
+// A direction's target: its rate as a share of memcpy at the judged size.
+struct CodecTarget {
+    const char* direction;
+    double ratio;
+};
+
+// Each direction's ratio at `pages` pages beside its target, and whether its
+// cost per page at `largest` pages stays within `flat` of that at `pages`
+// (the codec's work grows with the project, not faster).
+inline void JudgeCodec(BenchVerdict& verdict, std::initializer_list<CodecTarget> targets, int pages = 1000,
+                       int largest = 10000, double flat = 0.25) {
+    for (const CodecTarget& target : targets) {
+        const auto& sizes = CodecFigures()[target.direction];
+        const auto judged = sizes.find(pages);
+        const auto big = sizes.find(largest);
+        if (judged == sizes.end() || big == sizes.end()) {
+            verdict.unmeasured("%s: not measured at %d and %d pages", target.direction, pages, largest);
+            continue;
+        }
+        const CodecFigure& at = judged->second;
+        verdict.figure(at.ratio >= target.ratio, "%s at %d pages: %.5f of memcpy (target >= %.5f)",
+                       target.direction, pages, at.ratio, target.ratio);
+        const double growth = big->second.usPerPage / at.usPerPage - 1;
+        verdict.figure(growth <= flat, "%s per page at %d pages: %.2f us, at %d: %.2f us, %+.0f %% (target <= %+.0f %%)",
+                       target.direction, pages, at.usPerPage, largest, big->second.usPerPage, growth * 100,
+                       flat * 100);
+    }
+}
+
+// A codec benchmark program's main: the benchmarks, then the verdict.
+inline int RunCodecBench(int argc, char** argv, std::initializer_list<CodecTarget> targets) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BenchVerdict verdict;
+    JudgeCodec(verdict, targets);
+    verdict.printOutcome();
+    return 0;
 }
 
 }  // namespace testsupport
