@@ -63,8 +63,11 @@ protected:
         win32::setPrintDialogPresenter({});
         AppFixture::TearDown();
     }
-    std::string writeReport(const std::string& name) {
+    // The template prints on the printer it keeps: the one given, else the
+    // default of the moment.
+    std::string writeReport(const std::string& name, const std::string& printer = {}) {
         EXPECT_TRUE(start());
+        if (!printer.empty()) choosePrinter(printer);
         printedreport::buildTwoTableSets(*document()->m_pReport);
         EXPECT_TRUE(document()->SaveTemplateAs(path(name).c_str()));
         close();
@@ -209,6 +212,32 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     // The saved template prints the same report.
     const std::string resaved = printUnattended(tpl, project, "resaved.pdf");
     EXPECT_EQ(pdfpages::pageTexts(resaved), wanted) << "the saved template lost what it held";
+}
+
+// The command line of an unattended print that ends the program, on a
+// project in two languages, with nobody at the display: the run asks for
+// no language, no data sets and no printer, the system's default printer
+// gets the whole report, and the program ends by itself with status 0.
+TEST_F(ReportPrintMenuTest, ACommandLinePrintThatQuitsWaitsForNobody) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string tpl = writeReport("batch.tpl", cups.queue());
+    const std::string project = writeProject("batch.mpr", 3, 2);
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/t", tpl, "/p", project, "/quit", "/nosplash"});
+    const bool ended = report.waitForExit(120s);
+    if (!ended) display.screenshot("batch-waits");
+    ASSERT_TRUE(ended) << "the run waits in \"" << display.title(display.activeWindow()) << "\"";
+    EXPECT_EQ(report.exitCode(), 0);
+
+    const auto documents = cups.documents(1, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 1u) << "the printer received nothing";
+    const std::vector<std::string> texts = pdfpages::pageTexts(documents.front().string());
+    ASSERT_GT(texts.size(), 2u);
+    // The template's first table, filled from the project.
+    const std::string first = printedreport::squeezed(texts.front());
+    for (const char* text : {"Panel Setup", "DD/MM/YY"})
+        EXPECT_NE(first.find(printedreport::squeezed(text)), std::string::npos) << text << "\n" << texts.front();
 }
 
 // File > Print preview, answered with the print dialog's Preview: the

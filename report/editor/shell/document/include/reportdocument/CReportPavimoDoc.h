@@ -31,6 +31,9 @@ struct sPROJECT;
 struct ReportCommandLine {
     CString templatePath;
     bool templateAndProject = false;
+    // A print that ends the program (/quit without /preview): nobody is
+    // there to answer, so the run takes what each question offers first.
+    bool asksNothing = false;
 };
 
 // The window messages the document sends.
