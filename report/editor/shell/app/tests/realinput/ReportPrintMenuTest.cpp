@@ -73,7 +73,9 @@ protected:
         close();
         return path(name);
     }
-    // The same template and project printed by an unattended run into a file.
+    // The same template and project printed by an unattended run into a
+    // file, the print dialog and the printer's answered (a run that stays,
+    // since one that quits would take the template's printer).
     std::string printUnattended(const std::string& tpl, const std::string& project,
                                 const std::string& name = "expected.pdf") {
         const std::string pdf = path(name);
@@ -81,10 +83,8 @@ protected:
             [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
         win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
         sendViewCommands = true;
-        EXPECT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
-        app->Run();
-        app->m_pMainWnd = nullptr;
-        app.reset();
+        EXPECT_TRUE(start({"/t", tpl, "/p", project, "/nosplash"}));
+        close();
         return pdf;
     }
     // Opens the template and the project through the File menu's dialogs.
