@@ -216,7 +216,10 @@ int CReportPavimoApp::ExitInstance() {
 }
 
 BOOL CReportPavimoApp::PreTranslateMessage(MSG* message) {
-    return CSplashWnd::PreTranslateAppMessage(message) || CWinApp::PreTranslateMessage(message);
+    if (CSplashWnd::PreTranslateAppMessage(message) || CWinApp::PreTranslateMessage(message)) return TRUE;
+    // The main frame's accelerators, for keys of its own windows only (a
+    // modal dialog runs its own loop).
+    return m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(message);
 }
 
 int CReportPavimoApp::Run() {
