@@ -28,7 +28,7 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
     ASSERT_NE(main, 0u);
     display.activate(main);
     // View > View Report Structure Tree, the menu's first item (its Ctrl+T
-    // is named in the menu, but the program has no accelerator table).
+    // has a test of its own below).
     display.key("alt+v");
     display.key("Return");
     EXPECT_TRUE(realinput::Display::waitUntil(

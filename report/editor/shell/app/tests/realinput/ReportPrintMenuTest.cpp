@@ -166,8 +166,8 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     openFromMenus(main, tpl, project, "menu.mpr");
     display.screenshot("opened");
 
-    // The menu names Ctrl+P, but the program has no shortcuts: the menu's
-    // second item with that letter.
+    // The menu's second item with that letter (its Ctrl+P has a test of
+    // its own).
     display.key("alt+f");
     display.key("p");
     display.key("p");
