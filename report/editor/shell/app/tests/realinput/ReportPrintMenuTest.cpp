@@ -232,6 +232,8 @@ TEST_F(ReportPrintMenuTest, ACommandLinePrintThatQuitsWaitsForNobody) {
 
     const auto documents = cups.documents(1, std::chrono::seconds(60));
     ASSERT_EQ(documents.size(), 1u) << "the printer received nothing";
+    // The job is named after the template, as the document a Windows job prints.
+    EXPECT_EQ(pdfpages::info(documents.front().string(), "Title"), "batch.tpl");
     const std::vector<std::string> texts = pdfpages::pageTexts(documents.front().string());
     ASSERT_GT(texts.size(), 2u);
     // The template's first table, filled from the project.
