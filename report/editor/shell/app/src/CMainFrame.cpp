@@ -492,7 +492,10 @@ void CMainFrame::writeStatus(int part, LPCSTR text) {
     createStatusControls();
     m_strParts[part] = text != nullptr ? text : "";
     for (int finer = part + 1; finer < 3; ++finer) m_strParts[finer].Empty();
-    m_strStatus = CString(" ") + m_strParts[0] + m_strParts[1] + m_strParts[2];
+    CString joined = m_strParts[0] + m_strParts[1] + m_strParts[2];
+    // A detail posted with no line before it has nothing to be set off from.
+    if (m_strParts[0].IsEmpty() && joined.Left(2) == ", ") joined = joined.Mid(2);
+    m_strStatus = CString(" ") + joined;
     m_statusText.SetWindowText(m_strStatus.GetString());
 }
 
