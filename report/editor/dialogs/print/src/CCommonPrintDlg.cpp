@@ -111,6 +111,8 @@ BOOL CCommonPrintDlg::OnInitDialog() {
         CheckRadioButton(IDC_PRINT_ALL_REPORT_PAGES, IDC_PRINT_REPORT_PAGES_FROM, IDC_PRINT_ALL_REPORT_PAGES);
     }
     showOptions();
+    // Posted, so that the dialog is whole when its OK reads it.
+    if (m_bAnswerAtOnce) ::PostMessage(m_hWnd, WM_COMMAND, IDOK, 0);
     return TRUE;
 }
 

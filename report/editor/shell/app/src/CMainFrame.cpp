@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <strings.h>
 
 #include "afxui/CCmdUI.h"
 #include "afxui/CWinApp.h"
 #include "afxui/MessageMap.h"
+#include "afxui/ResourceChain.h"
 #include "reportapp/AppIds.h"
 #include "resource.h"
 #include "reportdocument/CReportPavimoDoc.h"
@@ -120,6 +122,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_hAccelTable != nullptr) ::DestroyAcceleratorTable(m_hAccelTable);
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
     SetTableStatusSink(nullptr);
 }
@@ -143,9 +146,30 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return SECFrameWnd::PreCreateWindow(cs);
 }
 
+namespace {
+
+// Keys typed into an edit control (a tree label, a list's text) are its own,
+// Control with a letter included.
+bool typingIntoEdit() {
+    char name[16] = {};
+    const HWND focus = ::GetFocus();
+    return focus != nullptr && ::GetClassName(focus, name, sizeof name) > 0 && ::strcasecmp(name, "Edit") == 0;
+}
+
+}  // namespace
+
+BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+    const bool key = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+    if (key && m_hAccelTable != nullptr && !typingIntoEdit() && ::TranslateAccelerator(m_hWnd, m_hAccelTable, message))
+        return TRUE;
+    return SECFrameWnd::PreTranslateMessage(message);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (SECFrameWnd::OnCreate(cs, context) == -1) return -1;
     if (!createBars() || !createLists()) return -1;
+    m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_REPORT_MAINFRAME), RT_ACCELERATOR),
+                                       MAKEINTRESOURCE(IDR_REPORT_MAINFRAME));
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndMainBar, CBRS_ALIGN_TOP);
     DockControlBar(&m_wndNavigationBar, CBRS_ALIGN_TOP);
@@ -468,7 +492,10 @@ void CMainFrame::writeStatus(int part, LPCSTR text) {
     createStatusControls();
     m_strParts[part] = text != nullptr ? text : "";
     for (int finer = part + 1; finer < 3; ++finer) m_strParts[finer].Empty();
-    m_strStatus = CString(" ") + m_strParts[0] + m_strParts[1] + m_strParts[2];
+    CString joined = m_strParts[0] + m_strParts[1] + m_strParts[2];
+    // A detail posted with no line before it has nothing to be set off from.
+    if (m_strParts[0].IsEmpty() && joined.Left(2) == ", ") joined = joined.Mid(2);
+    m_strStatus = CString(" ") + joined;
     m_statusText.SetWindowText(m_strStatus.GetString());
 }
 

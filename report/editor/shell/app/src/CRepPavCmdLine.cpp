@@ -64,11 +64,13 @@ CRepPavCmdLine::CRepPavCmdLine(const CString& text, CStoredSetting* settings) {
     CStoredSetting* used = settings != nullptr ? settings : g_pStoredSetting;
     walk(Tokens(text), used != nullptr ? *used : own);
     m_document.templateAndProject = HasTemplateAndProject();
+    m_document.asksNothing = m_document.templateAndProject && m_bQuit && !m_bPreview;
 }
 
 void CRepPavCmdLine::ClearProjectPath() {
     m_strProjectPath.Empty();
     m_document.templateAndProject = false;
+    m_document.asksNothing = false;
 }
 
 CString CRepPavCmdLine::JoinArguments(const std::vector<std::string>& arguments) {

@@ -1,6 +1,7 @@
 #include "reportapp/CReportPavimoApp.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "PavAbout.h"
@@ -22,6 +23,7 @@
 #include "reportshell/ReportText.h"
 #include "resource.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32ui/application.h"
 #include "win32ui/messages.h"
@@ -214,7 +216,10 @@ int CReportPavimoApp::ExitInstance() {
 }
 
 BOOL CReportPavimoApp::PreTranslateMessage(MSG* message) {
-    return CSplashWnd::PreTranslateAppMessage(message) || CWinApp::PreTranslateMessage(message);
+    if (CSplashWnd::PreTranslateAppMessage(message) || CWinApp::PreTranslateMessage(message)) return TRUE;
+    // The main frame's accelerators, for keys of its own windows only (a
+    // modal dialog runs its own loop).
+    return m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(message);
 }
 
 int CReportPavimoApp::Run() {
@@ -260,16 +265,32 @@ void CReportPavimoApp::SetFrameTitle(const CString& name, BOOL modified) {
     else m_pMainWnd->SetWindowText(title.GetString());
 }
 
+namespace {
+
+int runApp(CReportPavimoApp& app) {
+    if (app.InitInstance()) return app.Run();
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    app.ExitInstance();
+    return kExitAfterError;
+}
+
+}  // namespace
+
 int ReportPavimoMain(int argc, const char* const* argv) {
     win32::ensureGuiApplication();
     CReportPavimoApp app;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     app.SetArguments(arguments);
-    if (!app.InitInstance()) {
-        if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-        app.ExitInstance();
-        return kExitAfterError;
-    }
-    return app.Run();
+    // A print that ends the program has nobody to read its boxes: each goes
+    // to the error stream and takes its default button at once.
+    std::optional<win32::MessageBoxPresenter> shown;
+    if (CRepPavCmdLine(CRepPavCmdLine::JoinArguments(arguments)).DocumentLine()->asksNothing)
+        shown = win32::setMessageBoxPresenter([](const win32::MessageBoxRequest& box) {
+            std::fprintf(stderr, "ReportPavimo: %s\n", box.text.c_str());
+            return win32::defaultMessageBoxAnswer(box.type);
+        });
+    const int status = runApp(app);
+    if (shown) win32::setMessageBoxPresenter(std::move(*shown));
+    return status;
 }

@@ -14,6 +14,7 @@
 #include "reportapp/CMainFrame.h"
 #include "reportapp/CReportPavimoApp.h"
 #include "reportdocument/CReportPavimoDoc.h"
+#include "reportdocument/CReportPavimoView.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "rpproject/CDisplaysInfo.h"
@@ -104,10 +105,18 @@ protected:
         close();
         return path(name);
     }
+    // The printer a template saved next keeps, chosen as Print Setup does:
+    // a printer by name, or a PDF file when the name is empty.
+    static void choosePrinter(const std::string& printer, const std::string& file = {}) {
+        win32::PrintDialogPresenter previous = win32::setPrintDialogPresenter(
+            [=](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, printer, file}; });
+        GetDeviceInfo().PrintSetup(1, 1, kPrintSetupDialogFlags, 1, 1);
+        win32::setPrintDialogPresenter(std::move(previous));
+    }
     // A project data file as the project editor writes it.
-    std::string writeProject(const std::string& name, int pages = 2) {
+    std::string writeProject(const std::string& name, int pages = 2, int languages = 1) {
         mprjtest::Codec codec;
-        const HGLOBAL project = mprjtest::BuildProject({.pages = pages, .languages = 1});
+        const HGLOBAL project = mprjtest::BuildProject({.pages = pages, .languages = languages});
         const std::vector<BYTE> body = mprjtest::Save(codec, project);
         EXPECT_FALSE(body.empty());
         std::ofstream out(path(name), std::ios::binary);

@@ -139,6 +139,12 @@ TEST_F(FrameTest, TheStatusLineHasThreeLevelsAndAFinerOneIsClearedByACoarser) {
     // The tables write through the same line.
     SetStatusText(1, CString(", Alarms"));
     EXPECT_EQ(frame()->GetStatusText(), CString(" Report ready., Alarms"));
+    // A detail with no line before it (a table refreshed outside a print)
+    // starts the text without its separator.
+    SetStatusText(0, "");
+    SetStatusText(1, ", %s", "Cross Reference");
+    SetStatusText(2, ", Finalizing");
+    EXPECT_EQ(frame()->GetStatusText(), CString(" Cross Reference, Finalizing"));
     const std::string longText(400, 'x');
     SetStatusText(0, "%s", longText.c_str());
     EXPECT_EQ(frame()->GetStatusText().GetLength(), 1 + 255) << "cut at 255 characters";

@@ -38,9 +38,11 @@ protected:
         win32::setPrintDialogPresenter({});
         AppFixture::TearDown();
     }
-    // The template the tests print, saved by the editor itself.
-    std::string writeReport(const std::string& name, bool withTables = true) {
+    // The template the tests print, saved by the editor itself; it keeps
+    // the printer given, else the test's PDF file, for runs that ask none.
+    std::string writeReport(const std::string& name, bool withTables = true, const std::string& printer = {}) {
         EXPECT_TRUE(start());
+        choosePrinter(printer, printer.empty() ? pdf : std::string());
         if (withTables) buildTwoTableSets(*document()->m_pReport);
         EXPECT_TRUE(document()->SaveTemplateAs(path(name).c_str()));
         close();
@@ -89,13 +91,13 @@ protected:
     int printerDialogs = 0;
 };
 
+// A print that quits asks nothing: the project's default language, the
+// print dialog's own choice and the template's printer (no script answers).
 TEST_F(PrintRunTest, AnUnattendedPrintWritesTheReportAndEndsWithStatusZero) {
     const std::string tpl = writeReport("f.tpl");
     const std::string project = writeProjectInTwoLanguages("f.mpr");
-    answerDialogs(true);
     ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
-    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the languages and the print dialog were shown";
-    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_EQ(printerDialogs, 0);
     ASSERT_NE(view(), nullptr);
     ASSERT_NE(view()->GetPageList(), nullptr);
     const int total = view()->GetPageList()->m_nTotal;
@@ -140,11 +142,10 @@ TEST_F(SystemPrinterRunTest, AWholeReportArrivesAtASystemPrinter) {
         answer.printer = cups.queue();
         return answer;
     });
-    const std::string tpl = writeReport("f.tpl");
+    const std::string tpl = writeReport("f.tpl", true, cups.queue());
     const std::string project = writeProjectInTwoLanguages("f.mpr");
-    answerDialogs(true);
     ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
-    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_EQ(printerDialogs, 0);
     ASSERT_NE(view(), nullptr);
     ASSERT_NE(view()->GetPageList(), nullptr);
     const int total = view()->GetPageList()->m_nTotal;
@@ -174,14 +175,15 @@ TEST_F(SystemPrinterRunTest, AWholeReportArrivesAtASystemPrinter) {
 TEST_F(PrintRunTest, TheUnattendedPreviewShowsThePrintedPagesAndCloseEndsTheRun) {
     const std::string tpl = writeReport("f.tpl");
     const std::string project = writeProjectInTwoLanguages("f.mpr");
-    answerDialogs(true);
     ASSERT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
     EXPECT_EQ(finish(), 0);
     const std::vector<pdfpages::Raster> printed = pdfpages::rasters(pdf, 96, folder.path());
     ASSERT_FALSE(printed.empty());
     std::filesystem::remove(pdf);
 
-    answerDialogs(true);
+    // The preview asks: the languages as offered (as the print took them), Preview.
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(723); });
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
     ASSERT_TRUE(start({"/t", tpl, "/p", project, "/PREVIEW", "/quit", "/nosplash"}));
     CRPPreviewView* shown = preview();
     ASSERT_NE(shown, nullptr);
@@ -202,7 +204,8 @@ TEST_F(PrintRunTest, RunsEndWithTheirStatus) {
     };
     const std::string noSets = "There is no data sets specified in the template file to print.";
     const Case cases[] = {
-        {"Cancel with /quit", true, {"/quit"}, false, {}, 0},
+        // A print with /quit asks nothing; a preview still asks.
+        {"Cancel with /quit", true, {"/PREVIEW", "/quit"}, false, {}, 0},
         {"a preview without data sets", false, {"/PREVIEW", "/quit"}, true, {noSets}, 1},
     };
     for (const Case& c : cases) {

@@ -413,7 +413,8 @@ BOOL CReportPavimoDoc::OpenProject(LPCSTR path) {
     file.GetStatus(GetProjectFileStatus());
     file.Close();
     RememberFile(path, kRecentProjects);
-    m_pProject->DoUserSelection();
+    // Unanswered, the project's default language is printed.
+    if (!GetCommandLine().asksNothing) m_pProject->DoUserSelection();
     m_pProject->SetCurrentLanguage(0);
     if (GetFieldContainer() != nullptr) GetFieldContainer()->SetProject(m_pProject);
     int addName = 0;

@@ -60,6 +60,11 @@ HWND CReportPavimoView::mainWindow() const {
     return m_pFrame != nullptr ? m_pFrame->m_hWnd : nullptr;
 }
 
+bool CReportPavimoView::asksNothing() const {
+    const CReportPavimoDoc* document = GetReportDocument();
+    return document != nullptr && document->GetCommandLine().asksNothing;
+}
+
 bool CReportPavimoView::projectLoaded() const {
     const CReportPavimoDoc* document = GetReportDocument();
     return document != nullptr && document->m_pProject != nullptr && document->m_pProject->IsProjectLoaded() == 1;
@@ -111,6 +116,7 @@ void CReportPavimoView::runPrintDialog(UINT closingMessage) {
     dialog.SetFieldContainer(GetFieldContainer());
     dialog.SetReportGraph(document != nullptr ? document->m_pGraph : nullptr);
     if (g_pStoredSetting != nullptr) dialog.SetSettings(g_pStoredSetting);
+    dialog.SetAnswerAtOnce(asksNothing());
     updateGuides();
     CPrintSelection& options = *m_pPrintDataSets;
     options.m_nLastReportPage = options.m_nFirstReportPage = options.m_nThirdLimit = 1;
@@ -202,8 +208,11 @@ BOOL CReportPavimoView::OnPreparePrinting(CPrintInfo* info) {
     m_bPrinting = true;
     CPrintSelection& options = *m_pPrintDataSets;
     CDeviceInfo& device = GetDeviceInfo();
-    const bool printerKnown = info->m_bPreview || options.m_bPrinterChanged != 0 ||
-                              device.PrintSetup(0, 1, kPrintDialogFlags, options.m_nFirstReportPage, options.m_nLastReportPage);
+    // Unanswered, the template's printer (or the system's default) prints.
+    const BYTE askPrinter = asksNothing() ? 0 : 1;
+    const bool printerKnown =
+        info->m_bPreview || options.m_bPrinterChanged != 0 ||
+        device.PrintSetup(0, askPrinter, kPrintDialogFlags, options.m_nFirstReportPage, options.m_nLastReportPage);
     if (!printerKnown) {
         m_bPrinting = false;
         SendMessage(WM_RELAYOUT_REPORT, 0, 0);

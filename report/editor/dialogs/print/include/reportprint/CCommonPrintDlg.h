@@ -49,6 +49,9 @@ public:
     void SetReportGraph(CReportGraph* graph) { m_pGraph = graph; }
     // The settings store; the dialog's own one when none is given.
     void SetSettings(CStoredSetting* settings) { m_pSettings = settings; }
+    // A run nobody answers: the dialog closes as its OK does, with what it
+    // offers, as soon as it is shown.
+    void SetAnswerAtOnce(bool atOnce) { m_bAnswerAtOnce = atOnce; }
 
     // Runs the dialog modally, without a parent, with the main window
     // disabled meanwhile so that nothing else changes the selection.
@@ -100,6 +103,7 @@ protected:
     CFieldContainer* m_pFields = nullptr;
     CReportGraph* m_pGraph = nullptr;
     CStoredSetting* m_pSettings = nullptr;
+    bool m_bAnswerAtOnce = false;
     std::unique_ptr<CStoredSetting> m_pOwnSettings;
 
     CString m_strTemplateName;

@@ -4,6 +4,8 @@
 // settings. It tells the layout view what to show by window messages only.
 #pragma once
 
+#include "win32ui/accelerators.h"
+
 #include <memory>
 
 #include "afxui/SECFullScreen.h"
@@ -40,6 +42,8 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The frame's accelerators: the shortcuts its menu items name.
+    BOOL PreTranslateMessage(MSG* message) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     // The title is the application's (SetFrameTitle); the frame adds nothing.
     void OnUpdateFrameTitle(BOOL) override {}
@@ -143,6 +147,7 @@ protected:
     SECFullScreen m_fullScreen;
     CButton m_closeFullScreen;
     bool m_bBarsBeforeFullScreen[4] = {};
+    HACCEL m_hAccelTable = nullptr;
     int m_nCurrentPage = 0;
     int m_nShowCommand = SW_SHOWMAXIMIZED;
     bool m_bTreeRebuilding = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +28,7 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
     ASSERT_NE(main, 0u);
     display.activate(main);
     // View > View Report Structure Tree, the menu's first item (its Ctrl+T
-    // is named in the menu, but the program has no accelerator table).
+    // has a test of its own below).
     display.key("alt+v");
     display.key("Return");
     EXPECT_TRUE(realinput::Display::waitUntil(
@@ -48,6 +49,76 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
 TEST(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+f", "x"}); }
 
 TEST(ReportPavimoRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+F4"}); }
+
+// The shortcuts the menu items name, pressed in the main window, each run
+// the item's command: the ones that ask open their window (Escape closes it),
+// the view switches flip their stored setting, and full screen covers the
+// screen and gives the window back on the second press.
+TEST(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
+    realinput::Display display;
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+    const realinput::Window main = display.waitForOnlyWindow(report, "^Report Pavimo - ");
+    ASSERT_NE(main, 0u);
+    auto backToMain = [&] {
+        display.activate(main);
+        return realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s);
+    };
+    struct Asks {
+        const char* key;
+        const char* title;  // of the window the command opens
+    };
+    const Asks asking[] = {
+        {"ctrl+o", "^Open$"},   // Open template...
+        {"ctrl+s", "^Save As$"},  // Save template, of a template never saved
+        {"ctrl+p", "^Error$"},  // Print..., which has no project to print
+    };
+    for (const Asks& row : asking) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(backToMain());
+        display.key(row.key);
+        std::string seen;
+        const bool shown = realinput::Display::waitUntil(
+            [&] {
+                const realinput::Window active = display.activeWindow();
+                seen = active == main ? std::string() : display.title(active);
+                return std::regex_search(seen, std::regex(row.title));
+            },
+            20s);
+        if (!shown) display.screenshot(std::string("shortcut-") + row.key);
+        EXPECT_TRUE(shown) << "the active window: \"" << seen << "\"";
+        if (!seen.empty()) display.key("Escape");
+    }
+    constexpr const char* kSwitches[][2] = {{"ctrl+t", "ViewTree"}, {"ctrl+l", "ViewPageGridlines"}};
+    for (const auto& [key, value] : kSwitches) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(backToMain());
+        const std::optional<std::uint32_t> before = realinput::userRegistryNumber(kViewKey, value);
+        display.key(key);
+        EXPECT_TRUE(realinput::Display::waitUntil(
+            [&] {
+                const auto now = realinput::userRegistryNumber(kViewKey, value);
+                return now.has_value() && now != before && (*now != 0) != (before.value_or(0) != 0);
+            },
+            20s))
+            << value << " stays " << before.value_or(99);
+    }
+    ASSERT_TRUE(backToMain());
+    const realinput::Geometry normal = display.geometry(main);
+    // The screen is 1280 by 1024; the maximised window leaves the title bar.
+    ASSERT_LT(normal.height, 1024);
+    auto size = [&] {
+        const realinput::Geometry now = display.geometry(main);
+        return std::to_string(now.width) + " x " + std::to_string(now.height);
+    };
+    display.key("ctrl+f");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.geometry(main).height >= 1024; }, 20s))
+        << "full screen: the window is " << size();
+    display.key("ctrl+f");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.geometry(main).height == normal.height; }, 20s))
+        << "the second press leaves the window " << size();
+    display.key("alt+F4");
+    EXPECT_TRUE(report.waitForExit(30s));
+}
 
 // Left alone with its new template open, the program paints what it shows
 // once and then no more: no paint of its own makes it paint again.

@@ -63,14 +63,19 @@ protected:
         win32::setPrintDialogPresenter({});
         AppFixture::TearDown();
     }
-    std::string writeReport(const std::string& name) {
+    // The template prints on the printer it keeps: the one given, else the
+    // default of the moment.
+    std::string writeReport(const std::string& name, const std::string& printer = {}) {
         EXPECT_TRUE(start());
+        if (!printer.empty()) choosePrinter(printer);
         printedreport::buildTwoTableSets(*document()->m_pReport);
         EXPECT_TRUE(document()->SaveTemplateAs(path(name).c_str()));
         close();
         return path(name);
     }
-    // The same template and project printed by an unattended run into a file.
+    // The same template and project printed by an unattended run into a
+    // file, the print dialog and the printer's answered (a run that stays,
+    // since one that quits would take the template's printer).
     std::string printUnattended(const std::string& tpl, const std::string& project,
                                 const std::string& name = "expected.pdf") {
         const std::string pdf = path(name);
@@ -78,10 +83,8 @@ protected:
             [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
         win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDOK); });
         sendViewCommands = true;
-        EXPECT_TRUE(start({"/t", tpl, "/p", project, "/quit", "/nosplash"}));
-        app->Run();
-        app->m_pMainWnd = nullptr;
-        app.reset();
+        EXPECT_TRUE(start({"/t", tpl, "/p", project, "/nosplash"}));
+        close();
         return pdf;
     }
     // Opens the template and the project through the File menu's dialogs.
@@ -163,8 +166,8 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     openFromMenus(main, tpl, project, "menu.mpr");
     display.screenshot("opened");
 
-    // The menu names Ctrl+P, but the program has no shortcuts: the menu's
-    // second item with that letter.
+    // The menu's second item with that letter (its Ctrl+P has a test of
+    // its own).
     display.key("alt+f");
     display.key("p");
     display.key("p");
@@ -209,6 +212,34 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     // The saved template prints the same report.
     const std::string resaved = printUnattended(tpl, project, "resaved.pdf");
     EXPECT_EQ(pdfpages::pageTexts(resaved), wanted) << "the saved template lost what it held";
+}
+
+// The command line of an unattended print that ends the program, on a
+// project in two languages, with nobody at the display: the run asks for
+// no language, no data sets and no printer, the system's default printer
+// gets the whole report, and the program ends by itself with status 0.
+TEST_F(ReportPrintMenuTest, ACommandLinePrintThatQuitsWaitsForNobody) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string tpl = writeReport("batch.tpl", cups.queue());
+    const std::string project = writeProject("batch.mpr", 3, 2);
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/t", tpl, "/p", project, "/quit", "/nosplash"});
+    const bool ended = report.waitForExit(120s);
+    if (!ended) display.screenshot("batch-waits");
+    ASSERT_TRUE(ended) << "the run waits in \"" << display.title(display.activeWindow()) << "\"";
+    EXPECT_EQ(report.exitCode(), 0);
+
+    const auto documents = cups.documents(1, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 1u) << "the printer received nothing";
+    // The job is named after the template, as the document a Windows job prints.
+    EXPECT_EQ(pdfpages::info(documents.front().string(), "Title"), "batch.tpl");
+    const std::vector<std::string> texts = pdfpages::pageTexts(documents.front().string());
+    ASSERT_GT(texts.size(), 2u);
+    // The template's first table, filled from the project.
+    const std::string first = printedreport::squeezed(texts.front());
+    for (const char* text : {"Panel Setup", "DD/MM/YY"})
+        EXPECT_NE(first.find(printedreport::squeezed(text)), std::string::npos) << text << "\n" << texts.front();
 }
 
 // File > Print preview, answered with the print dialog's Preview: the

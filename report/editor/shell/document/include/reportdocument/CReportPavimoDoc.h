@@ -31,6 +31,9 @@ struct sPROJECT;
 struct ReportCommandLine {
     CString templatePath;
     bool templateAndProject = false;
+    // A print that ends the program (/quit without /preview): nobody is
+    // there to answer, so the run takes what each question offers first.
+    bool asksNothing = false;
 };
 
 // The window messages the document sends.
@@ -58,8 +61,9 @@ public:
     void ReportSaveLoadException(LPCSTR path, CException* failure, BOOL saving, UINT defaultPrompt) override;
     // Refused (and asked again afterwards) while the project is being made.
     BOOL SaveModified() override;
-    // The document's title never reaches the frame: the caption shows m_strName.
-    void SetTitle(LPCSTR) override {}
+    // The title (the template's file name) names the print job, but never
+    // reaches the frame: the caption shows m_strName.
+    void SetTitle(LPCSTR title) override { m_strTitle = title != nullptr ? title : ""; }
     // Sets the flag, then the main window's caption follows.
     void SetModifiedFlag(BOOL modified = TRUE) override;
     // The application sets how the caption shows the name and the flag.

@@ -187,6 +187,8 @@ protected:
     // print dialog opened by the print and preview commands.
     bool unattendedRun() const;
     HWND mainWindow() const;
+    // A print from the command line that nobody answers.
+    bool asksNothing() const;
     bool projectLoaded() const;
     void runPrintDialog(UINT closingMessage);
     // The screen shows again what it showed before printing.
