@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dialog_placement.h"
 #include "print_job.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -50,6 +51,7 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
         if (request.flags & PD_PAGENUMS) printer.setPrintRange(QPrinter::PageRange);
     }
     PrintDialogAnswer answer;
+    ui::placeOverOwner(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.ok = true;
     if (printer.outputFormat() == QPrinter::PdfFormat) answer.outputFile = printer.outputFileName().toStdString();
