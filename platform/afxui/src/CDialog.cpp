@@ -25,7 +25,7 @@ CDialog::CDialog(LPCSTR templateName, CWnd* parent) : m_lpszTemplateName(templat
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_INITDIALOG) return FALSE;
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
-    if (dialog == nullptr || !dialog->SubclassWindow(window)) return TRUE;
+    if (dialog == nullptr || !dialog->AttachDialogWindow(window)) return TRUE;
     const MSG current{window, message, 0, lParam, 0, {}};
     dialog->m_pCurrentMsg = &current;
     const BOOL focusDefault = dialog->OnInitDialog();
@@ -35,9 +35,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM l
 
 INT_PTR CDialog::DoModal() {
     const HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
+    const HWND owner = afxui::modalOwner(AfxHwndOf(m_pParentWnd));
     EnterModalLoop();
-    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, afxui::modalOwner(AfxHwndOf(m_pParentWnd)),
-                                            &DialogProc, reinterpret_cast<LPARAM>(this));
+    AfxHookWindowCreate(this);
+    const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, owner, &DialogProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
     LeaveModalLoop();
     // The window is destroyed; an object still attached lets go of it.
     if (m_hWnd != nullptr) {
@@ -51,8 +53,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     m_lpszTemplateName = MAKEINTRESOURCE(templateId);
     m_pParentWnd = parent;
     const HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    return ::CreateDialogParam(module, m_lpszTemplateName, AfxHwndOf(parent), &DialogProc,
-                               reinterpret_cast<LPARAM>(this)) != nullptr;
+    AfxHookWindowCreate(this);
+    const HWND window =
+        ::CreateDialogParam(module, m_lpszTemplateName, AfxHwndOf(parent), &DialogProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
+    return window != nullptr;
 }
 
 void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ModalOwner.h"
 #include "win32ui/filedialog_qt.h"
 
 namespace {
@@ -13,7 +14,8 @@ FileDialogPresenter& presenter() {
 
 INT_PTR showQtDialog(CFileDialog& dialog) {
     win32::FileDialogRequest request;
-    request.owner = AfxHwndOf(dialog.m_pParentWnd);
+    // Without a parent, the main window owns it, as with every class library dialog.
+    request.owner = afxui::modalOwner(AfxHwndOf(dialog.m_pParentWnd));
     request.open = dialog.m_bOpenFileDialog != FALSE;
     request.title = dialog.m_strTitle.GetString();
     for (const auto& [name, pattern] : dialog.m_filters) request.filters.emplace_back(name.GetString(), pattern.GetString());

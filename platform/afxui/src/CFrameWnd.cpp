@@ -331,7 +331,7 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId) {}
 INT_PTR CALLBACK CFormView::FormProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_INITDIALOG) return FALSE;
     auto* form = reinterpret_cast<CFormView*>(lParam);
-    if (form != nullptr) form->SubclassWindow(window);
+    if (form != nullptr) form->AttachDialogWindow(window);
     return FALSE;
 }
 
@@ -346,8 +346,10 @@ BOOL CFormView::Create(CFrameWnd* frame, UINT id) {
     const DWORD removed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
     const DWORD style = (head.style & ~removed) | WS_CHILD | WS_VISIBLE | DS_CONTROL;
     std::memcpy(bytes.data() + head.styleOffset, &style, sizeof style);
+    AfxHookWindowCreate(this);
     const HWND window = ::CreateDialogIndirectParam(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), frame->m_hWnd,
                                                     &FormProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
     if (window == nullptr) return FALSE;
     ::SetWindowLong(window, GWL_ID, static_cast<LONG>(id));
     CRect rect;

@@ -116,8 +116,11 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet) {
     std::memcpy(&exStyle, bytes.data() + head.exStyleOffset, sizeof exStyle);
     exStyle |= WS_EX_CONTROLPARENT;
     std::memcpy(bytes.data() + head.exStyleOffset, &exStyle, sizeof exStyle);
-    return ::CreateDialogIndirectParam(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), sheet->m_hWnd,
-                                       &CDialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+    AfxHookWindowCreate(this);
+    const HWND window = ::CreateDialogIndirectParam(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
+                                                    sheet->m_hWnd, &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
+    return window != nullptr;
 }
 
 // --- sheets ------------------------------------------------------------------
@@ -369,7 +372,7 @@ void CPropertySheet::OnWizardFinish() {
 INT_PTR CALLBACK CPropertySheet::SheetProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_INITDIALOG) return FALSE;
     auto* sheet = reinterpret_cast<CPropertySheet*>(lParam);
-    if (sheet == nullptr || !sheet->SubclassWindow(window)) return TRUE;
+    if (sheet == nullptr || !sheet->AttachDialogWindow(window)) return TRUE;
     return sheet->OnInitDialog();
 }
 
@@ -377,10 +380,12 @@ INT_PTR CPropertySheet::DoModal() {
     m_bModeless = false;
     BuildPropPageArray();
     const std::vector<BYTE> bytes = sheetTemplate(false);
+    const HWND owner = afxui::modalOwner(AfxHwndOf(m_pParentWnd));
     EnterModalLoop();
+    AfxHookWindowCreate(this);
     const INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                                    afxui::modalOwner(AfxHwndOf(m_pParentWnd)), &SheetProc,
-                                                    reinterpret_cast<LPARAM>(this));
+                                                    owner, &SheetProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
     LeaveModalLoop();
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;
@@ -401,9 +406,11 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
     const DWORD merged = head.style | (style & ~WS_VISIBLE);
     std::memcpy(bytes.data() + head.styleOffset, &merged, sizeof merged);
     std::memcpy(bytes.data() + head.exStyleOffset, &exStyle, sizeof exStyle);
-    if (::CreateDialogIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                    AfxHwndOf(parent), &SheetProc, reinterpret_cast<LPARAM>(this)) == nullptr)
-        return FALSE;
+    AfxHookWindowCreate(this);
+    const HWND window = ::CreateDialogIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
+                                                    AfxHwndOf(parent), &SheetProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
+    if (window == nullptr) return FALSE;
     if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
     return TRUE;
 }

@@ -62,6 +62,14 @@ void* claimWindowBeingCreated() { return std::exchange(windowBeingCreated(), nul
 
 void adoptCreatedWindow(HWND window, void* claimed) { static_cast<CWnd*>(claimed)->AdoptCreatedWindow(window); }
 
+}  // namespace
+
+void AfxHookWindowCreate(CWnd* object) { windowBeingCreated() = object; }
+
+bool AfxUnhookWindowCreate() { return std::exchange(windowBeingCreated(), nullptr) == nullptr; }
+
+namespace {
+
 // Window objects take part in pre-translation and creation from the moment
 // this library loads.
 const bool preTranslationInstalled = [] {
@@ -184,6 +192,14 @@ BOOL CWnd::AdoptCreatedWindow(HWND window) {
     return TRUE;
 }
 
+BOOL CWnd::AttachDialogWindow(HWND window) {
+    if (m_hWnd == nullptr) return SubclassWindow(window);
+    if (m_hWnd != window) return FALSE;
+    // Adopted at WM_NCCREATE: the hooks that restyle controls wait for them.
+    PreSubclassWindow();
+    return TRUE;
+}
+
 void CWnd::routeToObject() {
     const auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
@@ -229,11 +245,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
 BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs) {
     if (m_hWnd != nullptr) return FALSE;
-    windowBeingCreated() = this;
+    AfxHookWindowCreate(this);
     const HWND window = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
                                          cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    // Taken by the layer as the creation started; never left for the next one.
-    windowBeingCreated() = nullptr;
+    AfxUnhookWindowCreate();
     if (window == nullptr || m_hWnd != window) return FALSE;
     // Hooks of our classes size or restyle the control they are given, so
     // they still run on the finished window.

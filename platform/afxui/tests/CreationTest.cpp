@@ -1,5 +1,5 @@
-// Window objects made with CreateEx hear their window's creation: the first
-// messages go through their message maps, with the creation parameter, and a
+// Window objects made with CreateEx, and dialogs made from templates, hear
+// their window's creation: the first messages go through their message maps, with the creation parameter, and a
 // WM_CREATE handler that refuses the window makes the creation fail.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "afxui_ids.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -139,6 +141,77 @@ TEST(Creation, APlainWindowMadeAfterwardsHasNoObject) {
     EXPECT_EQ(object.heard.size(), 2u);
     DestroyWindow(plain);
     object.DestroyWindow();
+}
+
+// A dialog made from a template hears the messages before WM_INITDIALOG in
+// its map too: its creation and the template's font.
+class RecordingDialog : public CDialog {
+public:
+    RecordingDialog() : CDialog(IDD_AFX_TEST) {}
+    std::vector<std::string> heard;
+
+protected:
+    LRESULT OnNcCreate(WPARAM, LPARAM) {
+        heard.emplace_back("WM_NCCREATE");
+        return Default();
+    }
+    LRESULT OnCreateMessage(WPARAM, LPARAM) {
+        heard.emplace_back("WM_CREATE");
+        return Default();
+    }
+    LRESULT OnSetFontMessage(WPARAM, LPARAM) {
+        heard.emplace_back("WM_SETFONT");
+        return Default();
+    }
+    BOOL OnInitDialog() override {
+        heard.emplace_back("WM_INITDIALOG");
+        return CDialog::OnInitDialog();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingDialog, CDialog)
+    ON_MESSAGE(WM_NCCREATE, OnNcCreate)
+    ON_MESSAGE(WM_CREATE, OnCreateMessage)
+    ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
+END_MESSAGE_MAP()
+
+struct DialogCase {
+    const char* name;
+    bool modal;
+};
+
+class DialogCreationTest : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogCreationTest, TheMapHearsEveryMessageFromNcCreateOn) {
+    RecordingDialog dialog;
+    if (GetParam().modal) {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    } else {
+        ASSERT_TRUE(dialog.Create(IDD_AFX_TEST, nullptr));
+        EXPECT_EQ(CWnd::FromHandlePermanent(dialog.m_hWnd), &dialog);
+        dialog.DestroyWindow();
+    }
+    EXPECT_EQ(dialog.heard, (std::vector<std::string>{"WM_NCCREATE", "WM_CREATE", "WM_SETFONT", "WM_INITDIALOG"}));
+    // The object's claim ended with its dialog.
+    const HWND plain = CreateWindowEx(0, "BUTTON", "plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+    DestroyWindow(plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogCreationTest,
+                         ::testing::Values(DialogCase{"Modal", true}, DialogCase{"Modeless", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A template that cannot be found leaves no claim for the next window.
+TEST(Creation, AFailedDialogLeavesNoClaim) {
+    CDialog missing(9999);
+    EXPECT_EQ(missing.DoModal(), -1);
+    const HWND plain = CreateWindowEx(0, "BUTTON", "plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+    EXPECT_EQ(missing.m_hWnd, nullptr);
+    DestroyWindow(plain);
 }
 
 }  // namespace

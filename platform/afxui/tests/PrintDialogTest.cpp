@@ -3,9 +3,15 @@
 // no file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QScreen>
+#include <QTimer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "afxui/afxwin.h"
@@ -84,5 +90,53 @@ TEST(PrintDialog, CancelGivesNoPrinterAndAbortLeavesNoFile) {
     DeleteDC(printer);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+// Where the toolkit's own dialogs open: Print Setup and a picture Open dialog,
+// opened with no parent, belong to the main window and lie centred over it
+// (kept on the screen), as the template dialogs do. The main window stands
+// off the screen's middle, so a dialog centred on the screen is told apart.
+struct PlacementCase {
+    const char* name;
+    std::function<void()> open;
+};
+
+class CommonDialogPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(CommonDialogPlacementTest, OpensCentredOverTheMainWindow) {
+    win32::ensureGuiApplication();
+    CWinApp app("PlacementTest");
+    CWnd mainWindow;
+    ASSERT_TRUE(mainWindow.CreateEx(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, CRect(20, 30, 420, 330), nullptr, 0));
+    app.m_pMainWnd = &mainWindow;
+    QRect shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        shown = dialog->frameGeometry();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    watcher.start(20);
+    GetParam().open();
+    watcher.stop();
+    app.m_pMainWnd = nullptr;
+    mainWindow.DestroyWindow();
+    ASSERT_FALSE(shown.isEmpty()) << "no dialog was shown";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int x = std::clamp(220 - shown.width() / 2, screen.left(), std::max(screen.left(), screen.right() + 1 - shown.width()));
+    const int y = std::clamp(180 - shown.height() / 2, screen.top(), std::max(screen.top(), screen.bottom() + 1 - shown.height()));
+    EXPECT_NEAR(shown.x(), x, 2) << "at " << shown.x() << "," << shown.y() << " size " << shown.width() << "x" << shown.height();
+    EXPECT_NEAR(shown.y(), y, 2) << "at " << shown.x() << "," << shown.y() << " size " << shown.width() << "x" << shown.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, CommonDialogPlacementTest,
+    ::testing::Values(PlacementCase{"PrintSetup", [] { CPrintDialog(TRUE).DoModal(); }},
+                      PlacementCase{"PictureOpen",
+                                    [] {
+                                        CFileDialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Pictures (*.bmp)|*.bmp||")
+                                            .DoModal();
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialog_internal.h"
+#include "dialog_placement.h"
 #include "device_context.h"
 #include "gui_thread.h"
 #include "message_queue.h"
@@ -71,29 +72,6 @@ void measureBaseUnits(HFONT font, DialogState& state) {
 RECT toPixels(const DialogState& state, int x, int y, int cx, int cy) {
     return RECT{MulDiv(x, state.baseUnitX, 4), MulDiv(y, state.baseUnitY, 8), MulDiv(cx, state.baseUnitX, 4),
                 MulDiv(cy, state.baseUnitY, 8)};
-}
-
-QRect workAreaRect() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
-}
-
-// The rectangle a dialog is centred over: its owner's window when that is
-// on the screen, else the work area.
-QRect centringArea(HWND owner) {
-    RECT frame{};
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &frame))
-        return QRect(QPoint(frame.left, frame.top), QPoint(frame.right - 1, frame.bottom - 1));
-    return workAreaRect();
-}
-
-// Centred over the area, kept inside the work area where it fits.
-QPoint centredIn(const QRect& area, const QSize& size) {
-    const QRect work = workAreaRect();
-    const int x = area.left() + (area.width() - size.width()) / 2;
-    const int y = area.top() + (area.height() - size.height()) / 2;
-    return {std::clamp(x, work.left(), std::max(work.left(), work.right() + 1 - size.width())),
-            std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - size.height()))};
 }
 
 // The area a dialog is centred in, when its template asks for that: the

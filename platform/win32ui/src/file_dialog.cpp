@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "dialog_placement.h"
 #include "win32ui/application.h"
 
 namespace win32 {
@@ -112,6 +113,7 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, co
         box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
     if (!request.defaultExtension.empty()) box.setDefaultSuffix(qt(request.defaultExtension));
     if (!request.file.empty()) box.selectFile(qt(request.file));
+    ui::placeOverOwner(box, request.owner);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     return std::string(box.selectedFiles().front().toLocal8Bit().constData());
 }
@@ -127,6 +129,7 @@ std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRe
     box.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
         box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
+    ui::placeOverOwner(box, request.owner);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     std::vector<std::string> paths;
     for (const QString& file : box.selectedFiles()) paths.emplace_back(file.toLocal8Bit().constData());

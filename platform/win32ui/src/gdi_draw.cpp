@@ -438,7 +438,8 @@ extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
         if (!context) return CLR_INVALID;
         if (dibSetPixel(*context, x, y, color)) return color;
         context->painter->save();
-        context->painter->resetTransform();
+        // Only the DC's mapping goes: a printer's origin stays at its printable corner.
+        context->painter->setWorldTransform(QTransform());
         context->painter->setPen(qcolor(color));
         context->painter->drawPoint(x, y);
         context->painter->restore();

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dialog_placement.h"
 #include "print_job.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -50,6 +51,7 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
         if (request.flags & PD_PAGENUMS) printer.setPrintRange(QPrinter::PageRange);
     }
     PrintDialogAnswer answer;
+    ui::placeOverOwner(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.ok = true;
     if (printer.outputFormat() == QPrinter::PdfFormat) answer.outputFile = printer.outputFileName().toStdString();
@@ -72,14 +74,22 @@ PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter) {
 
 namespace win32::ui {
 
+// The DC's mapping is the painter's world transform; the printable corner
+// lies beneath it, in the view transform.
+void placeOriginAtPrintableCorner(QPainter& painter, const QPrinter& printer) {
+    const QRect printable = printableRect(printer);
+    painter.setViewport(printable);
+    painter.setWindow(QRect(QPoint(0, 0), printable.size()));
+}
+
 int printerDeviceCaps(const DeviceContext& context, int index) {
     const QPrinter& printer = *context.printJob->printer;
     // HORZRES and VERTRES are the printable area, where the DC's origin is.
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect printable = printableRect(printer);
     switch (index) {
-    case HORZRES: return printer.width();
-    case VERTRES: return printer.height();
+    case HORZRES: return printable.width();
+    case VERTRES: return printable.height();
     case PHYSICALWIDTH: return paper.width();
     case PHYSICALHEIGHT: return paper.height();
     case PHYSICALOFFSETX: return printable.left() - paper.left();
@@ -214,6 +224,7 @@ extern "C" int StartDoc(HDC dc, const DOCINFO* document) {
     }
     context->painter = context->ownPainter.get();
     context->painter->setRenderHint(QPainter::Antialiasing, false);
+    placeOriginAtPrintableCorner(*context->painter, *job->printer);
     job->inDocument = true;
     job->pages = 0;
     return 1;

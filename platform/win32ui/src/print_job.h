@@ -2,7 +2,9 @@
 // printers the machine has.
 #pragma once
 
+#include <QPainter>
 #include <QPrinter>
+#include <QRect>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@ DEVMODEA defaultDevMode(const std::string& device);
 // A printer for the device (installed) with the paper and orientation of
 // the settings; the virtual printers write to the port's file.
 std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::string& port, const DEVMODEA* mode);
+
+// What the printer can print on the page as it is turned (its description's
+// imageable area; the whole paper for the PDF file), in the printer's pixels
+// from the paper's corner. Callers written for Windows draw from its corner:
+// the printer DC's origin is there, and GetDeviceCaps measures it.
+QRect printableRect(const QPrinter& printer);
+void placeOriginAtPrintableCorner(QPainter& painter, const QPrinter& printer);
 
 // The settings in a movable block (at least the public part); false for a
 // block that holds less.

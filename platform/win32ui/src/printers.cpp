@@ -159,15 +159,32 @@ void takeSettings(QPrinter& printer, const DEVMODEA& mode) {
                                                                         : QPageLayout::Portrait);
 }
 
-// Callers place their drawing from the corner of what the printer can
-// print, as on Windows: the margins are the printer's least ones (its
-// description's imageable area; none for the PDF file), and the painter's
-// origin and the page's size are those of that area.
-void drawInPrintableArea(QPrinter& printer) {
-    printer.setFullPage(false);
-    const QPageLayout layout = printer.pageLayout();
-    printer.setPageMargins(layout.minimumMargins(), layout.units());
+// The printer's least margins on the page as it is turned. The toolkit
+// gives them for the upright paper whatever the orientation (and refuses
+// smaller ones); turned to landscape, the paper's bottom edge is the page's
+// left one (a quarter turn anticlockwise, as the print system turns it).
+QMarginsF leastMarginsOnPage(const QPageLayout& layout) {
+    const QMarginsF upright = layout.minimumMargins();
+    if (layout.orientation() != QPageLayout::Landscape) return upright;
+    return {upright.bottom(), upright.left(), upright.top(), upright.right()};
 }
+
+}  // namespace
+
+QRect printableRect(const QPrinter& printer) {
+    QPageLayout layout = printer.pageLayout();
+    const QMarginsF margins = leastMarginsOnPage(layout);
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setMargins(margins);
+    return layout.fullRectPixels(printer.resolution()).marginsRemoved(layout.marginsPixels(printer.resolution()));
+}
+
+namespace {
+
+// The painter covers the whole paper; the printer DC puts its origin at the
+// printable area's corner itself (placeOriginAtPrintableCorner), since the
+// toolkit's own margins cannot follow a turned page.
+void drawOnTheWholePaper(QPrinter& printer) { printer.setFullPage(true); }
 
 }  // namespace
 
@@ -180,7 +197,7 @@ std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::stri
         printer->setPrinterName(QString::fromStdString(device));
     }
     if (mode) takeSettings(*printer, *mode);
-    drawInPrintableArea(*printer);
+    drawOnTheWholePaper(*printer);
     return printer;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "testsupport/PrintedText.h"
 #include "testsupport/PrivateCups.h"
@@ -110,7 +111,8 @@ TEST_F(SystemPrinterTest, TheMachinesPrintersAreListedAfterPdf) {
 }
 
 // A printer's DC measures what it can print: the queue's description leaves
-// 18 pt at the sides and 36 pt at the top and bottom of its papers. At 72
+// 18 pt at the sides and 36 pt at the top and bottom of its papers, which
+// turn with the paper. At 72
 // dots per inch a dot is a point.
 TEST_F(SystemPrinterTest, TheDeviceCapsGiveThePrintableAreaAndItsOffsetOnThePaper) {
     struct Case {
@@ -120,6 +122,9 @@ TEST_F(SystemPrinterTest, TheDeviceCapsGiveThePrintableAreaAndItsOffsetOnThePape
     const Case cases[] = {
         {9, DMORIENT_PORTRAIT, 595, 842, 18, 36, 559, 770},    // A4
         {1, DMORIENT_PORTRAIT, 612, 792, 18, 36, 576, 720},    // Letter
+        // Turned, the paper's top margin is the page's left one.
+        {9, DMORIENT_LANDSCAPE, 842, 595, 36, 18, 770, 559},   // A4
+        {1, DMORIENT_LANDSCAPE, 792, 612, 36, 18, 720, 576},   // Letter
     };
     char name[64] = {};
     std::strncpy(name, cups.queue().c_str(), sizeof name - 1);
@@ -144,30 +149,44 @@ TEST_F(SystemPrinterTest, TheDeviceCapsGiveThePrintableAreaAndItsOffsetOnThePape
 }
 
 // Drawing at the DC's origin lands at the printable area's corner on the
-// paper, not at the paper's edge where the printer cannot print.
+// paper, not at the paper's edge where the printer cannot print. A turned
+// page comes on an upright sheet, its top edge along the sheet's left one:
+// the text then lies the page's top margin (18 pt, not the 36 pt of the
+// upright paper's top) from the sheet's left edge; where it ends along the
+// sheet depends on the font, so only that distance is compared.
 TEST_F(SystemPrinterTest, TextAtTheOriginIsPrintedInsideThePrintableArea) {
+    struct Case {
+        short orientation;
+        double left;
+        std::optional<double> top;
+    };
+    const Case cases[] = {{DMORIENT_PORTRAIT, 18, 36}, {DMORIENT_LANDSCAPE, 18, std::nullopt}};
     char name[64] = {};
     std::strncpy(name, cups.queue().c_str(), sizeof name - 1);
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
-    mode.dmPaperSize = 9;  // A4
-    mode.dmOrientation = DMORIENT_PORTRAIT;
-    const HDC dc = CreateDC(name, name, nullptr, &mode);
-    ASSERT_NE(dc, nullptr);
-    DOCINFO document{sizeof(DOCINFO), "Corner test", nullptr, nullptr, 0};
-    ASSERT_GT(StartDoc(dc, &document), 0);
-    StartPage(dc);
-    TextOut(dc, 0, 0, "CORNER", 6);
-    EndPage(dc);
-    EndDoc(dc);
-    DeleteDC(dc);
-    const auto documents = cups.documents(1, std::chrono::seconds(60));
-    ASSERT_EQ(documents.size(), 1u);
-    const auto corners = testsupport::printedTextCorners(documents.front());
-    ASSERT_TRUE(corners && corners->size() == 1u && corners->front().words == 1);
-    EXPECT_NEAR(corners->front().left, 18, 1.5);
-    EXPECT_NEAR(corners->front().top, 36, 3);
+    for (const Case& expected : cases) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+        mode.dmPaperSize = 9;  // A4
+        mode.dmOrientation = expected.orientation;
+        const HDC dc = CreateDC(name, name, nullptr, &mode);
+        ASSERT_NE(dc, nullptr);
+        DOCINFO document{sizeof(DOCINFO), "Corner test", nullptr, nullptr, 0};
+        ASSERT_GT(StartDoc(dc, &document), 0);
+        StartPage(dc);
+        TextOut(dc, 0, 0, "CORNER", 6);
+        EndPage(dc);
+        EndDoc(dc);
+        DeleteDC(dc);
+    }
+    const auto documents = cups.documents(2, std::chrono::seconds(60));
+    ASSERT_EQ(documents.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto corners = testsupport::printedTextCorners(documents[i]);
+        ASSERT_TRUE(corners && corners->size() == 1u && corners->front().words == 1) << "turned " << cases[i].orientation;
+        EXPECT_NEAR(corners->front().left, cases[i].left, 1.5) << "turned " << cases[i].orientation;
+        if (cases[i].top) EXPECT_NEAR(corners->front().top, *cases[i].top, 3) << "turned " << cases[i].orientation;
+    }
 }
 
 // The system's own dialog: the printer list holds the server's queue and the

@@ -23,6 +23,11 @@ class CDataExchange;
 inline HWND AfxHwndOf(const class CWnd* window);
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The next window this thread creates belongs to `object` from its first
+// message (WM_NCCREATE); unhooking after the creation call drops a claim no
+// window took (a template that failed to load) and answers whether one did.
+void AfxHookWindowCreate(class CWnd* object);
+bool AfxUnhookWindowCreate();
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -65,6 +70,10 @@ public:
     // Takes a window the layer is making for this object, before its first
     // message (the creation hook's part of CreateFromStruct).
     BOOL AdoptCreatedWindow(HWND window);
+    // Takes a dialog's window at WM_INITDIALOG, once its controls exist: the
+    // window adopted at its creation, else (a dialog the layer made on
+    // another thread) the window subclassed now.
+    BOOL AttachDialogWindow(HWND window);
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PreSubclassWindow();
     virtual BOOL PreTranslateMessage(MSG* message);
