@@ -93,6 +93,10 @@ void ProjectChunks::Build(sPROJECT& project) {
     specialPages.LoadSpecialPages(project);
     if (HasObjectListLayout(project)) {
         pages.LoadObjectLists(project, &specialPages);
+        // A page whose lists hold no field keeps those of its page record:
+        // the store writes the record from the lists, so they would be lost.
+        for (CPageData* page : pages)
+            if (page->GetList(PageList::Fields).empty()) page->LoadFields(project);
     } else {
         auto loadBitmaps = [&](CPageData& page) {
             CBitmapDataVector loaded;
