@@ -76,8 +76,9 @@ void storeLegacyTextsAsUtf8(sqlite3* db) {
     }
     if (legacy.empty()) return;
     SqliteStatement(db, "PRAGMA foreign_keys = OFF").run();
-    SqliteStatement(db, "BEGIN IMMEDIATE").run();
     try {
+        // Another process's write lock only postpones this to a later open.
+        SqliteStatement(db, "BEGIN IMMEDIATE").run();
         for (const auto& [table, column] : legacy) {
             const std::string name = quoteIdentifier(column);
             SqliteStatement(db, "UPDATE " + quoteIdentifier(table) + " SET " + name + " = pav_as_utf8(" + name +
