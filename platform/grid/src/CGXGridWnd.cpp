@@ -618,6 +618,8 @@ BOOL CGXGridWnd::moveByKey(UINT key) {
         default: return FALSE;
     }
     SetCurrentCell(row, col);
+    // A highlighted row goes along with the keys to the row they reach.
+    if (m_nSelectedRow != 0 && m_nSelectedRow != m_nCurRow) SelectRow(m_nCurRow);
     ScrollCellInView(m_nCurRow, m_nCurCol);
     return TRUE;
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -379,6 +382,28 @@ TEST_F(TagBenchInputTest, TheAddressDialogOpensOnADoubleClickAndGivesTheKeysBack
     display_.screenshot("typed-after-dialog");
     closeFromWindowManager();
     EXPECT_EQ(savedTags(database), "Pump1|HREG400012|WORD(Bin)\nPump2||\n");
+}
+
+// The highlighted row is the one the user types in: Down from a typed row
+// takes the highlight along (read from the screen, beyond the typed text).
+TEST_F(TagBenchInputTest, TheHighlightFollowsTheRowTheUserTypesIn) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    display_.type("Pump2");
+    display_.sync();
+    const QImage screen(QString::fromStdString(display_.screenshot("typing-row-2").string()));
+    const realinput::Geometry window = display_.geometry(main_);
+    const auto highlighted = [&](int row) {
+        return screen.pixelColor(window.x + kTagX + 60, window.y + rowY(row)) != QColor(Qt::white);
+    };
+    EXPECT_TRUE(highlighted(2)) << "the row typed in is not highlighted";
+    EXPECT_FALSE(highlighted(1)) << "the row left is still highlighted";
+    display_.key("Down");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1||\nPump2||\n");
 }
 
 // The group window has one horizontal scroll bar, beside the record beam;
