@@ -3,8 +3,12 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "SqliteStatement.h"
+#include "afxdao/DatabaseText.h"
 #include "afxdao/CDaoWorkspace.h"
 #include "win32/path.h"
 
@@ -23,6 +27,70 @@ bool hasTable(sqlite3* db, const char* name) {
     SqliteStatement statement(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
     statement.bind(1, COleVariant(name));
     return statement.step();
+}
+
+void resultText(sqlite3_context* context, const std::string& text) {
+    sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string_view argumentText(sqlite3_value* value) {
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    return bytes != nullptr ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)))
+                            : std::string_view();
+}
+
+void isUtf8Function(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_result_int(context, afxdao::isUtf8(argumentText(arguments[0])) ? 1 : 0);
+}
+
+void asUtf8Function(sqlite3_context* context, int, sqlite3_value** arguments) {
+    resultText(context, afxdao::storedTextAsUtf8(argumentText(arguments[0])));
+}
+
+std::vector<std::string> namesOf(sqlite3* db, const std::string& sql, int column) {
+    std::vector<std::string> names;
+    SqliteStatement statement(db, sql);
+    while (statement.step()) names.push_back(statement.storedText(column));
+    return names;
+}
+
+// Files written before texts were stored as UTF-8 hold cp1252 bytes. Such a
+// file, opened for writing, has those texts rewritten as UTF-8 in one
+// transaction, so that a name given now matches the one stored then (a
+// stored query's parameter, a row found again by its values). Foreign keys
+// are off meanwhile: each text becomes the same new text wherever it is, so
+// the references agree again at the end.
+void storeLegacyTextsAsUtf8(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    sqlite3_create_function(db, "pav_is_utf8", 1, flags, nullptr, isUtf8Function, nullptr, nullptr);
+    sqlite3_create_function(db, "pav_as_utf8", 1, flags, nullptr, asUtf8Function, nullptr, nullptr);
+    std::vector<std::pair<std::string, std::string>> legacy;
+    for (const std::string& table :
+         namesOf(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", 0)) {
+        for (const std::string& column : namesOf(db, "SELECT * FROM pragma_table_info(" + quoteIdentifier(table) + ")", 1)) {
+            const std::string name = quoteIdentifier(column);
+            SqliteStatement probe(db, "SELECT 1 FROM " + quoteIdentifier(table) + " WHERE typeof(" + name +
+                                          ") = 'text' AND NOT pav_is_utf8(" + name + ") LIMIT 1");
+            if (probe.step()) legacy.emplace_back(table, column);
+        }
+    }
+    if (legacy.empty()) return;
+    SqliteStatement(db, "PRAGMA foreign_keys = OFF").run();
+    try {
+        // Another process's write lock only postpones this to a later open.
+        SqliteStatement(db, "BEGIN IMMEDIATE").run();
+        for (const auto& [table, column] : legacy) {
+            const std::string name = quoteIdentifier(column);
+            SqliteStatement(db, "UPDATE " + quoteIdentifier(table) + " SET " + name + " = pav_as_utf8(" + name +
+                                    ") WHERE typeof(" + name + ") = 'text' AND NOT pav_is_utf8(" + name + ")")
+                .run();
+        }
+        SqliteStatement(db, "COMMIT").run();
+    } catch (CDaoException* error) {
+        // The file still opens: its old texts are read as cp1252 all the same.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        error->Delete();
+    }
 }
 
 }  // namespace
@@ -56,6 +124,7 @@ void CDaoDatabase::Open(LPCTSTR name, BOOL exclusive, BOOL readOnly, LPCTSTR con
         sqlite3_extended_result_codes(db, 0);
         // The first read checks that the file is a database at all.
         SqliteStatement(db, "SELECT count(*) FROM sqlite_master").run();
+        if (!readOnly) storeLegacyTextsAsUtf8(db);
         SqliteStatement(db, "PRAGMA foreign_keys = ON").run();
         if (exclusive) SqliteStatement(db, "PRAGMA locking_mode = EXCLUSIVE").run();
     } catch (CDaoException*) {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "afxdao/DatabaseText.h"
+
 namespace {
 
 // Reading the tags of a dictionary of a hundred thousand tags, sorted, takes
@@ -66,8 +68,8 @@ void SqliteStatement::bind(int index, const COleVariant& value) {
         case COleVariant::Kind::Long: code = sqlite3_bind_int(statement_, index, value.AsLong()); break;
         case COleVariant::Kind::Double: code = sqlite3_bind_double(statement_, index, value.AsDouble()); break;
         case COleVariant::Kind::Text: {
-            const CString text = value.AsText();
-            code = sqlite3_bind_text(statement_, index, text.GetString(), text.GetLength(), SQLITE_TRANSIENT);
+            const std::string text = afxdao::toDatabaseText(value.AsText().str());
+            code = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
             break;
         }
     }
@@ -98,7 +100,8 @@ std::string SqliteStatement::columnName(int index) const {
 }
 
 COleVariant SqliteStatement::column(int index) const {
-    switch (sqlite3_column_type(statement_, index)) {
+    const int type = sqlite3_column_type(statement_, index);
+    switch (type) {
         case SQLITE_NULL: return COleVariant();
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(statement_, index);
@@ -110,9 +113,18 @@ COleVariant SqliteStatement::column(int index) const {
         default: {
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, index));
             const int length = sqlite3_column_bytes(statement_, index);
-            return COleVariant(bytes != nullptr ? CString(bytes, length) : CString());
+            if (bytes == nullptr) return COleVariant(CString());
+            const std::string_view stored(bytes, static_cast<std::size_t>(length));
+            // A blob's bytes are the program's own; only a text has an encoding.
+            if (type == SQLITE_BLOB) return COleVariant(CString(stored));
+            return COleVariant(afxdao::fromDatabaseText(stored));
         }
     }
 }
 
 long long SqliteStatement::columnInt64(int index) const { return sqlite3_column_int64(statement_, index); }
+
+std::string SqliteStatement::storedText(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))) : "";
+}

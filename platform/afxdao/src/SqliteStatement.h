@@ -52,6 +52,8 @@ public:
     std::string columnName(int index) const;
     COleVariant column(int index) const;
     long long columnInt64(int index) const;
+    // A text as the file stores it, for SQL the layer writes itself.
+    std::string storedText(int index) const;
 
 private:
     sqlite3* db_;

@@ -185,6 +185,50 @@ TEST_F(DaoTest, TableRowsMoveAndFillTheBoundMembers) {
     EXPECT_TRUE(set.CanTransact());
 }
 
+// The file holds UTF-8; the program reads its own code page (cp1252). A
+// text that is no UTF-8 comes from a file written before, in cp1252; a blob
+// is the program's bytes as they are.
+TEST_F(DaoTest, TextsCrossBetweenTheFilesUtf8AndTheProgramsCodePage) {
+    struct Case {
+        const char* stored;  // SQL value as another tool writes it
+        const char* read;
+    };
+    const Case cases[] = {
+        {"'plain'", "plain"},
+        {"'S' || char(252) || 'd'", "S\xFC" "d"},           // UTF-8 u umlaut
+        {"CAST(X'53FC64' AS TEXT)", "S\xFC" "d"},           // cp1252 bytes
+        {"char(8364) || ' 5' || char(176)", "\x80 5\xB0"},  // euro and degree sign
+        {"char(8594)", "?"},                                // no cp1252 character
+        {"X'53FC64'", "S\xFC" "d"},                         // a blob
+    };
+    database_.Close();
+    for (const Case& row : cases) {
+        runSql(path_, ("UPDATE Items SET Note = " + std::string(row.stored) + " WHERE Name = 'alpha'").c_str());
+        database_.Open(path_.c_str(), FALSE, TRUE);
+        ItemSet set(&database_);
+        set.Open();
+        EXPECT_EQ(set.m_note.str(), row.read) << row.stored;
+        set.Close();
+        database_.Close();
+    }
+
+    database_.Open(path_.c_str());
+    ItemSet set(&database_);
+    set.Open();
+    set.Edit();
+    set.m_note = "\x80 5\xB0";
+    set.Update();
+    set.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT hex(Note) FROM Items WHERE Name = 'alpha'", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "E282AC2035C2B0");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 TEST_F(DaoTest, AddEditAndDeleteReachTheFile) {
     ItemSet set(&database_);
     set.Open();

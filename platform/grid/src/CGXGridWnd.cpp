@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
@@ -41,7 +42,7 @@ void CGXGridWnd::RegisterGridClass() {
     std::call_once(once, [] {
         WNDCLASS windowClass{};
         // Dialog templates of any module name the class.
-        windowClass.style = CS_GLOBALCLASS;
+        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
         windowClass.lpfnWndProc = ::DefWindowProc;
         windowClass.lpszClassName = GX_GRID_CLASS;
         windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
@@ -272,11 +273,40 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
     if (col > 0) SetCurrentCell(row, col);
     CGXStyle style;
     GetStyleRowCol(row, col, style);
-    if (style.enabled && style.control == GX_IDS_CTRL_PUSHBTN) return OnPushButton(row, col) ? TRUE : TRUE;
+    if (style.enabled && style.control == GX_IDS_CTRL_PUSHBTN) {
+        if (PushButtonRect(row, col).PtInRect(m_pressPoint)) m_nPressedButtonRow = row, m_nPressedButtonCol = col;
+        return TRUE;
+    }
     if (style.enabled && style.control != GX_IDS_CTRL_STATIC)
         if (CGXControl* control = GetRegisteredControl(style.control)) control->OnClickedCell(this, row, col);
     return TRUE;
 }
+
+namespace {
+
+CRect buttonOfCell(const CRect& cell) {
+    const int side = std::min(cell.Height(), cell.Width() / 2);
+    return CRect(cell.right - 1 - side, cell.top, cell.right - 1, cell.bottom - 1);
+}
+
+void drawPushButton(HDC dc, CRect button) {
+    CDC::FromHandle(dc)->FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
+    ::DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
+    const COLORREF previous = ::SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    ::DrawText(dc, "...", 3, &button, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    ::SetTextColor(dc, previous);
+}
+
+}  // namespace
+
+void CGXGridWnd::pressLeft(POINT point, UINT flags) {
+    m_pressPoint = point;
+    m_nPressedButtonRow = 0;
+    ROWCOL row = 0, col = 0;
+    if (HitTest(point, row, col)) OnLButtonHitRowCol(row, col, flags);
+}
+
+CRect CGXGridWnd::PushButtonRect(ROWCOL row, ROWCOL col) const { return buttonOfCell(CalcRectFromRowCol(row, col)); }
 
 HFONT CGXGridWnd::CreateCellFont(HDC dc, const CGXStyle& style) const {
     if (style.weight == 0 && style.faceName.IsEmpty() && style.pointSize == 0) return nullptr;
@@ -316,9 +346,10 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
             ::LineTo(dc, rect.left - 1, rect.bottom - 1);
             return;
         }
+    const bool pushButton = !header && style.control == GX_IDS_CTRL_PUSHBTN;
     CRect text = rect;
     text.left += 3;
-    text.right -= 3;
+    text.right = pushButton ? buttonOfCell(rect).left - 1 : text.right - 3;
     const HFONT weighted = CreateCellFont(dc, style);
     const HGDIOBJ previousFont = weighted ? ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(weighted)) : nullptr;
     ::DrawText(dc, style.value.GetString(), style.value.GetLength(), &text,
@@ -327,6 +358,7 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
         ::SelectObject(dc, previousFont);
         ::DeleteObject(reinterpret_cast<HGDIOBJ>(weighted));
     }
+    if (pushButton) drawPushButton(dc, buttonOfCell(rect));
     ::MoveToEx(dc, rect.right - 1, rect.top, nullptr);
     ::LineTo(dc, rect.right - 1, rect.bottom - 1);
     ::LineTo(dc, rect.left - 1, rect.bottom - 1);
@@ -428,12 +460,7 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ERASEBKGND: return 1;
-        case WM_LBUTTONDOWN: {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ROWCOL row = 0, col = 0;
-            if (HitTest(point, row, col)) OnLButtonHitRowCol(row, col, static_cast<UINT>(wParam));
-            return 0;
-        }
+        case WM_LBUTTONDOWN: pressLeft(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, static_cast<UINT>(wParam)); return 0;
         case WM_KEYDOWN:
             if (wParam == VK_DELETE) {
                 ClearCells();
@@ -457,18 +484,25 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (control == nullptr || !control->OnChar(this, static_cast<UINT>(wParam))) TypeChar(static_cast<UINT>(wParam));
             return 0;
         }
-        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDBLCLK: {
+            // A double click nobody takes is a second press.
+            const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ROWCOL row = 0, col = 0;
+            if (!HitTest(point, row, col) || !OnLButtonDblClkRowCol(row, col, static_cast<UINT>(wParam)))
+                pressLeft(point, static_cast<UINT>(wParam));
+            return 0;
+        }
         case WM_RBUTTONDOWN: {
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ROWCOL row = 0, col = 0;
-            if (HitTest(point, row, col)) {
-                if (message == WM_LBUTTONDBLCLK) OnLButtonDblClkRowCol(row, col, static_cast<UINT>(wParam));
-                else OnRButtonClickedRowCol(row, col, static_cast<UINT>(wParam));
-            }
+            if (HitTest(point, row, col)) OnRButtonClickedRowCol(row, col, static_cast<UINT>(wParam));
             return 0;
         }
         case WM_LBUTTONUP: {
-            OnLButtonUp(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            const ROWCOL row = std::exchange(m_nPressedButtonRow, 0);
+            if (row != 0 && PushButtonRect(row, m_nPressedButtonCol).PtInRect(point)) OnPushButton(row, m_nPressedButtonCol);
+            OnLButtonUp(static_cast<UINT>(wParam), point);
             return 0;
         }
         case WM_COMMAND:
@@ -584,6 +618,8 @@ BOOL CGXGridWnd::moveByKey(UINT key) {
         default: return FALSE;
     }
     SetCurrentCell(row, col);
+    // A highlighted row goes along with the keys to the row they reach.
+    if (m_nSelectedRow != 0 && m_nSelectedRow != m_nCurRow) SelectRow(m_nCurRow);
     ScrollCellInView(m_nCurRow, m_nCurCol);
     return TRUE;
 }

@@ -286,12 +286,15 @@ bool runDialogScript(HWND dialog) {
     return true;
 }
 
-INT_PTR finishModal(HWND dialog, HWND owner, bool ownerDisabled) {
+// `focus` had the keys when the dialog began: as on Windows, they go back to
+// it when the owner is active again (a grid the dialog was opened from).
+INT_PTR finishModal(HWND dialog, HWND owner, bool ownerDisabled, HWND focus) {
     const DialogState* state = dialogStateOf(dialog);
     const INT_PTR result = state ? state->result : -1;
     if (ownerDisabled) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    if (owner && IsWindow(focus) && IsWindowEnabled(focus) && (focus == owner || IsChild(owner, focus))) SetFocus(focus);
     return result;
 }
 
@@ -315,6 +318,7 @@ HWND otherThreadDialogOf(HWND window) {
 }  // namespace
 
 INT_PTR runModalDialog(HWND dialog, HWND owner) {
+    const HWND focus = GetFocus();
     const bool ownerDisabled = beginModal(dialog, owner);
     runDialogScript(dialog);
     while (dialogRuns(dialog)) {
@@ -329,19 +333,21 @@ INT_PTR runModalDialog(HWND dialog, HWND owner) {
         }
         waitForWork();
     }
-    return finishModal(dialog, owner, ownerDisabled);
+    return finishModal(dialog, owner, ownerDisabled, focus);
 }
 
 INT_PTR runModalDialogForOtherThread(const std::function<HWND()>& create, HWND owner) {
     OtherThreadDialogs& dialogs = otherThreadDialogs();
     bool ownerDisabled = false;
+    HWND focus = nullptr;
     std::optional<INT_PTR> scripted;
     const HWND dialog = onGuiThread([&]() -> HWND {
+        focus = GetFocus();
         const HWND made = create();
         if (!made) return nullptr;
         ownerDisabled = beginModal(made, owner);
         // A test script drives the dialog where it stands.
-        if (runDialogScript(made)) scripted = finishModal(made, owner, ownerDisabled);
+        if (runDialogScript(made)) scripted = finishModal(made, owner, ownerDisabled, focus);
         else dialogs.shown.push_back(made);
         return made;
     });
@@ -360,7 +366,7 @@ INT_PTR runModalDialogForOtherThread(const std::function<HWND()>& create, HWND o
     }
     return onGuiThread([&] {
         std::erase(dialogs.shown, dialog);
-        return finishModal(dialog, owner, ownerDisabled);
+        return finishModal(dialog, owner, ownerDisabled, focus);
     });
 }
 

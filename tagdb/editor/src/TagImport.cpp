@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "afx/CFile.h"
+#include "afxdao/DatabaseText.h"
 #include "afxui/CWaitCursor.h"
 #include "mdb/MDCDbMgr.h"
 #include "mec/MECPlcDriver.h"
@@ -171,7 +172,8 @@ bool TagExistsInGroup(CDaoDatabase& database, const MDCTagItem& tag, LONG groupI
         return false;
     }
     sqlite3_bind_int64(statement, 1, groupId);
-    sqlite3_bind_text(statement, 2, tag.m_strTag.GetString(), tag.m_strTag.GetLength(), SQLITE_TRANSIENT);
+    const std::string stored = afxdao::toDatabaseText(tag.m_strTag.str());
+    sqlite3_bind_text(statement, 2, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
     const bool found = sqlite3_step(statement) == SQLITE_ROW;
     sqlite3_finalize(statement);
     return found;

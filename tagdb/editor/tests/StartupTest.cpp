@@ -123,6 +123,8 @@ TEST_F(StartupTest, AFileThatIsNoTagDatabaseLeavesTheEditorWithoutOne) {
     ASSERT_TRUE(start({"/nosplash", other}));
     EXPECT_TRUE(g_pDbMgr->GetDatabasePath().IsEmpty());
     EXPECT_EQ(texts(), (std::vector<std::string>{"Invalid database"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "TagBench") << "the library's message is the program's";
     EXPECT_FALSE(g_pDicMgr->OpenTagDatabase(garbage.c_str()));
     EXPECT_EQ(tree()->GetCount(), 0u);
 }

@@ -2,6 +2,7 @@
 // editor started on a sample database: the export writer, the text and
 // driver readers, and the writing of groups and rows.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,65 @@ TEST_F(TagImportExportTest, TheDriversOwnTagFileNamesItsGroups) {
 
     CPlcMgr none;
     EXPECT_EQ(ImportCustomTagFile("Drv", records, none, path.c_str(), -1), 0) << "no driver, nothing read";
+}
+
+// Every text of every table of a database as Python's sqlite3 reads it
+// (UTF-8 or an error), one row a line, "|" between the values.
+std::string textsReadByPython(const std::string& path) {
+    const std::string command =
+        "PYTHONIOENCODING=utf-8 python3 -c 'import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "for (table,) in db.execute(\"SELECT name FROM sqlite_master WHERE type = ?\", (\"table\",)).fetchall():\n"
+        "    for row in db.execute(\"SELECT * FROM \\\"%s\\\"\" % table):\n"
+        "        print(\"|\".join(str(value) for value in row))\n"
+        "' '" + path + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+        if (::pclose(pipe) != 0) output += "\n(python3 failed)";
+    }
+    return output;
+}
+
+// A tag file in cp1252, the program's code page: group, tag, address, format
+// and comment with umlauts and degree signs.
+constexpr const char* kCp1252Tags = "S\xFC" "d,Pumpe S\xFC" "d 5\xB0" "C,DB10 DW1,WORD(Bin),K\xFC" "hlung 5\xB0" "C\r\n";
+
+// The database holds UTF-8, which any reader takes; the program's files stay
+// in its code page: the export gives back the imported bytes.
+TEST_F(TagImportExportTest, TextsAreStoredAsUtf8AndExportedInTheProgramsCodePage) {
+    const std::string path = folder.write("in.csv", kCp1252Tags).string();
+    const ColumnList all = columnsOf({kTagGroup, kTagName, kTagAddress, kTagFormat, kTagComment});
+    ASSERT_EQ(ReadTextFile("D2", records, path.c_str(), 1, 1, 0, all), 1);
+    ASSERT_EQ(WriteImportedTags(groupsOf("D2"), records, true).imported, 1);
+
+    const std::string read = textsReadByPython(database);
+    EXPECT_NE(read.find("Pumpe S\u00FCd 5\u00B0C|DB10 DW1|WORD(Bin)|K\u00FChlung 5\u00B0C"), std::string::npos) << read;
+    EXPECT_NE(read.find("|D2|S\u00FCd"), std::string::npos) << read;
+    EXPECT_EQ(read.find("failed"), std::string::npos) << read;
+    EXPECT_EQ(exportGroup("D2", "S\xFC" "d", "out.csv", {kTagGroup, kTagName, kTagAddress, kTagFormat, kTagComment}),
+              kCp1252Tags);
+}
+
+// A file written when texts were stored in cp1252 still opens: its texts read
+// back as they were, its dictionary's groups are found by name, and once the
+// program opened it every reader can take it.
+TEST_F(TagImportExportTest, ADatabaseHoldingCp1252TextsReadsBackAndIsStoredAsUtf8) {
+    closeFrame();
+    const std::string legacy = makeTagDatabase(folder.path() / "old.mdb", R"sql(
+INSERT INTO DictionaryTable VALUES ('K)sql" "\xFC" R"sql(che', 'Siemens 3964R', 'P32MPLC014.dll', 'AG115 CPU 945', 2);
+INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (1, 'K)sql" "\xFC" R"sql(che', 'S)sql" "\xFC" R"sql(d');
+INSERT INTO TagTable VALUES (1, 'Pumpe S)sql" "\xFC" "d 5\xB0" R"sql(C', 'DB10 DW1', 'WORD(Bin)', 'K)sql" "\xFC" "hlung 5\xB0" R"sql(C');
+)sql");
+    ASSERT_NE(textsReadByPython(legacy).find("failed"), std::string::npos) << "the file holds cp1252 bytes";
+    ASSERT_TRUE(start({"/nosplash", legacy}));
+    ASSERT_NE(g_pDicMgr->FindGroupManager("K\xFC" "che"), nullptr);
+    EXPECT_EQ(exportGroup("K\xFC" "che", "S\xFC" "d", "old.csv", {kTagGroup, kTagName, kTagAddress, kTagFormat, kTagComment}),
+              kCp1252Tags);
+    const std::string read = textsReadByPython(legacy);
+    EXPECT_NE(read.find("Pumpe S\u00FCd 5\u00B0C|DB10 DW1|WORD(Bin)|K\u00FChlung 5\u00B0C"), std::string::npos) << read;
+    EXPECT_EQ(read.find("failed"), std::string::npos) << read;
 }
 
 // A picture of the wizard as it shows its current page.

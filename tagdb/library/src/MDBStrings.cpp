@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "afxui/CWinApp.h"
+#include "afxui/CWnd.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -26,6 +28,13 @@ CString formatString(UINT id, const CString& argument) {
     return text;
 }
 
-int showMessage(const CString& text, UINT type) { return ::MessageBox(nullptr, text, "", type); }
+// The library's messages are the program's: its name is their caption, and
+// they stand over its main window.
+int showMessage(const CString& text, UINT type) {
+    const CWinApp* app = AfxGetApp();
+    const char* caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
+    const CWnd* main = AfxGetMainWnd();
+    return ::MessageBox(main != nullptr ? main->m_hWnd : nullptr, text, caption, type);
+}
 
 }  // namespace mdb

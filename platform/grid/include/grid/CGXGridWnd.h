@@ -176,8 +176,12 @@ public:
     BOOL HitTest(POINT point, ROWCOL& row, ROWCOL& col) const;
 
     // A click: a header sorts (the same header again sorts the other way),
-    // another cell selects its row and opens its control.
+    // another cell selects its row and opens its control. A push-button
+    // cell's button is only pressed here; it clicks (OnPushButton) when it
+    // is released over it, as a button does.
     virtual BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags);
+    // The button of a push-button cell: the square along its right edge.
+    CRect PushButtonRect(ROWCOL row, ROWCOL col) const;
     virtual void OnLButtonUp(UINT flags, POINT point) {}
     // Draws a selected cell inverted (in the highlight colours).
     virtual void DrawInvertCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
@@ -300,6 +304,12 @@ protected:
     ROWCOL m_nCols = 0;
     ROWCOL m_nHeaderRows = 1;
     ROWCOL m_nSelectedRow = 0;
+    // Where the left button went down, and the push-button cell it pressed
+    // (row 0: none).
+    POINT m_pressPoint{};
+    void pressLeft(POINT point, UINT flags);
+    ROWCOL m_nPressedButtonRow = 0;
+    ROWCOL m_nPressedButtonCol = 0;
     ROWCOL m_nSortCol = 0;
     BOOL m_bSortAscending = TRUE;
     ROWCOL m_nTopRow = 1;

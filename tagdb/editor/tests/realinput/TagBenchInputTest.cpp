@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,10 +154,10 @@ protected:
         display_.type(text);
         display_.sync();
     }
-    // The driver's field address dialog of a row, opened by a click on its
-    // address cell (the cell is the button).
+    // The driver's field address dialog of a row, opened by a click on the
+    // button at the right of its address cell.
     realinput::Window openAddressDialog(int row) {
-        display_.click(main_, kAddressX, rowY(row));
+        display_.click(main_, kAddressButtonX, rowY(row));
         const realinput::Window sheet = display_.waitForWindow("^Data Field Properties$", 30s);
         if (sheet != 0) display_.activate(sheet);
         return sheet;
@@ -235,6 +238,7 @@ protected:
     static constexpr int kTreeRowHeight = 18;
     static constexpr int kTagX = 270;
     static constexpr int kAddressX = 423;
+    static constexpr int kAddressButtonX = 481;  // the button along the cell's right edge
     static constexpr int kFirstRowY = 72;
     static constexpr int kRowHeight = 18;
     static constexpr int kOffsetEditX = 169;
@@ -345,6 +349,61 @@ TEST_F(TagBenchInputTest, TheModbusTcpAddressDialogTakesTypedOffsetsAndAddresses
     display_.screenshot("addresses-given");
     closeFromWindowManager();
     EXPECT_EQ(savedTags(database), "Pump1|HREG400012|WORD(Bin)\nPump2|HREG400020|WORD(Bin)\n");
+}
+
+// A press on an address cell's text only makes it current; a double click
+// opens the address dialog once (its second press does not land in it), and
+// when the dialog closes the keys are the grid's again.
+TEST_F(TagBenchInputTest, TheAddressDialogOpensOnADoubleClickAndGivesTheKeysBackToTheGrid) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.click(main_, kAddressX, rowY(1));
+    display_.screenshot("address-pressed");
+    EXPECT_FALSE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() > 1; }, 2s))
+        << "a single press opened the dialog";
+    display_.key("Escape");
+    ASSERT_TRUE(display_.waitForNoWindow("^Data Field Properties$"));
+
+    display_.activate(main_);
+    display_.doubleClick(main_, kAddressX, rowY(1));
+    const realinput::Window sheet = display_.waitForWindow("^Data Field Properties$", 30s);
+    ASSERT_NE(sheet, 0u);
+    display_.activate(sheet);
+    replaceText(sheet, kOffsetEditX, kOffsetEditY, "400012");
+    display_.key("Return");
+    ASSERT_TRUE(display_.waitForNoWindow("^Data Field Properties$"));
+    // No click: the grid has the keys.
+    display_.key("Down");
+    display_.key("Left");
+    display_.type("Pump2");
+    display_.key("Down");
+    display_.screenshot("typed-after-dialog");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1|HREG400012|WORD(Bin)\nPump2||\n");
+}
+
+// The highlighted row is the one the user types in: Down from a typed row
+// takes the highlight along (read from the screen, beyond the typed text).
+TEST_F(TagBenchInputTest, TheHighlightFollowsTheRowTheUserTypesIn) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    display_.type("Pump2");
+    display_.sync();
+    const QImage screen(QString::fromStdString(display_.screenshot("typing-row-2").string()));
+    const realinput::Geometry window = display_.geometry(main_);
+    const auto highlighted = [&](int row) {
+        return screen.pixelColor(window.x + kTagX + 60, window.y + rowY(row)) != QColor(Qt::white);
+    };
+    EXPECT_TRUE(highlighted(2)) << "the row typed in is not highlighted";
+    EXPECT_FALSE(highlighted(1)) << "the row left is still highlighted";
+    display_.key("Down");
+    closeFromWindowManager();
+    EXPECT_EQ(savedTags(database), "Pump1||\nPump2||\n");
 }
 
 // The group window has one horizontal scroll bar, beside the record beam;
