@@ -379,9 +379,13 @@ int PanelPaletteService::GetPaletteIndex(LONG colour, int paletteKind) const {
     return draw::GetPaletteIndex(static_cast<DWORD>(colour), paletteKind);
 }
 
-int PanelPaletteService::DefaultBackgroundIndex() const { return DisplayColourIndex(0); }
+// A monochrome panel's indexes stand for its two colours, background first.
+// On a colour panel the defaults are the page's own colours: its text colour
+// (display colour 0) on its background (display colour 4); the other way
+// round every new text would be drawn in the page's colour.
+int PanelPaletteService::DefaultBackgroundIndex() const { return DisplayColourIndex(PanelHasColour() ? 4 : 0); }
 
-int PanelPaletteService::DefaultForegroundIndex() const { return DisplayColourIndex(4); }
+int PanelPaletteService::DefaultForegroundIndex() const { return DisplayColourIndex(PanelHasColour() ? 0 : 4); }
 
 void InstallPanelPalette() {
     static const PanelPaletteService service;
