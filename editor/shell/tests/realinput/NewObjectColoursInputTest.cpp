@@ -1,8 +1,8 @@
 // New objects placed with the mouse and the keyboard on a colour panel's page
-// in the started editor are readable: a static text and a numeric field are
-// drawn in the model's default foreground, which is not the page's colour,
-// as the screen shows them (the user's text colour blue, so that neither the
-// grid's black nor white passes for it). A character line dragged along a
+// in the started editor are readable: a static text, a numeric field and a
+// character rectangle are drawn in the model's default foreground, which is not the
+// page's colour, as the screen shows them (the user's text colour blue, so
+// that neither the grid's black nor white passes for it). A character line dragged along a
 // row shows its line characters, and the project saved and opened again
 // keeps a line one cell high that draws them.
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@ using namespace std::chrono_literals;
 constexpr int kPaletteX = 1265;
 constexpr int kPointerToolY = 57;
 constexpr int kLineToolY = 153;
+constexpr int kRectangleToolY = 197;
 constexpr int kNumericToolY = 525;
 constexpr UINT kCharLineKind = 33027;
 
@@ -70,7 +71,7 @@ using pavimoinput::GraphicModel;
 
 class NewObjectColoursInputTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<GraphicModel> {};
 
-TEST_P(NewObjectColoursInputTest, ANewTextAndFieldShowInTheDefaultForeground) {
+TEST_P(NewObjectColoursInputTest, ANewTextAndRectangleShowInTheDefaultForeground) {
     testsupport::TempFolder projects;
     const pavimoinput::KeptEditorSettings settings;
     const testsupport::ProgramFolderFile colours("Panels/userset.dat", kUserColours);
@@ -86,6 +87,9 @@ TEST_P(NewObjectColoursInputTest, ANewTextAndFieldShowInTheDefaultForeground) {
     pavimoinput::clickOnScreen(display, project, 162, 48);
     display.click(project, 400, 400);
     display.type("Pump 1");
+    // A character rectangle dragged below it.
+    display.click(project, kPaletteX, kRectangleToolY);
+    display.drag(project, 400, 520, 560, 600);
     // A numeric field at the text's right, its sheet taken as it opens.
     display.click(project, kPaletteX, kNumericToolY);
     display.drag(project, 640, 400, 760, 430);
@@ -123,6 +127,10 @@ TEST_P(NewObjectColoursInputTest, ANewTextAndFieldShowInTheDefaultForeground) {
     const Ink field = inkIn(screen, window, 636, 396, 764, 434);
     EXPECT_GT(field.pixels, 40) << "the numeric field does not show on the page";
     EXPECT_EQ(field.foreground, field.pixels) << "the field is drawn in another colour than the default foreground";
+    // A filled rectangle lies on the default background, its frame's
+    // characters in the default foreground.
+    const Ink frame = inkIn(screen, window, 396, 516, 564, 604);
+    EXPECT_GT(frame.foreground, 40) << "the rectangle's frame is not in the default foreground";
     display.key("alt+F4");
     // The unsaved project is given up.
     if (display.waitForWindow("^Pavimo$", 10s) != 0) display.key("n");
