@@ -27,6 +27,7 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
 #include "pageview/views/MirakWindow.h"
+#include "pageview/views/PageView.h"
 #include "pageview/views/PanelWindow.h"
 #include "pageview/commands/SetupCmds.h"
 #include "setup/PanelSetupDlg.h"
@@ -140,6 +141,23 @@ TEST_F(PanelSetupCommandTest, ChangingThePanelModelAdaptsTheProjectAndSaveKeepsI
     EXPECT_STREQ(record().modelName, "MG320");
     EXPECT_EQ(int(record().columns), 40);
     EXPECT_EQ(int(record().rows), 30);
+}
+
+// After a change of model the page is drawn at the zoom that fits it in the
+// window, and the zoom the editor names (its zoom box, Best Fit) is the one
+// the page is drawn at: both ways between the panels of different sizes.
+TEST_F(PanelSetupCommandTest, AModelChangeDrawsThePageAtTheFitZoomItNames) {
+    writeIni("Panels/MC800.dat", shelltest::shippedFile("Panels/MC800.dat"));
+    auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    for (const char* model : {"MC800", "MK40", "MC640"}) {
+        boxes.queueAnswer(IDYES);  // fewer columns or lines, where asked
+        boxes.queueAnswer(IDYES);
+        runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, model); });
+        ASSERT_STREQ(record().modelName, model);
+        EXPECT_EQ(PanelWindow().zoom, doc->GetFitZoom()) << model;
+        EXPECT_EQ(view->GetMapping().zoom, PanelWindow().zoom) << model << ": drawn at another zoom than named";
+    }
 }
 
 // An object keeps its place and size in character cells when the model

@@ -12,11 +12,26 @@ public:
 const NoPalette noPalette;
 const PanelPalette* currentPalette = nullptr;
 
+int InPaletteOfKind(const PanelPalette& palette, int index, int paletteKind) {
+    if (paletteKind != kPalette256Colours) return index;
+    const LONG colour = palette.GetPaletteColor(index, kPalette16Colours);
+    const int converted = colour == kNoColour ? -1 : palette.GetPaletteIndex(colour, paletteKind);
+    return converted >= 0 ? converted : index;
+}
+
 }  // namespace
 
 const PanelPalette& CurrentPanelPalette() { return currentPalette ? *currentPalette : noPalette; }
 
 void SetCurrentPanelPalette(const PanelPalette* palette) { currentPalette = palette; }
+
+int PanelPalette::DefaultBackgroundIn(int paletteKind) const {
+    return InPaletteOfKind(*this, DefaultBackgroundIndex(), paletteKind);
+}
+
+int PanelPalette::DefaultForegroundIn(int paletteKind) const {
+    return InPaletteOfKind(*this, DefaultForegroundIndex(), paletteKind);
+}
 
 WORD ToRGB565(LONG colour) {
     const auto value = static_cast<DWORD>(colour);

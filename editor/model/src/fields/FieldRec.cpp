@@ -161,8 +161,8 @@ void CFieldRec::SetDefaults() {
     if (!header) return;
     InitObjectRecord(*header);
     const model::PanelPalette& palette = model::CurrentPanelPalette();
-    header->colour2 = header->colour4 = static_cast<BYTE>(palette.DefaultForegroundIndex());
-    header->colour1 = header->colour3 = static_cast<BYTE>(palette.DefaultBackgroundIndex());
+    header->colour2 = header->colour4 = static_cast<BYTE>(palette.DefaultForegroundIn(header->paletteKind));
+    header->colour1 = header->colour3 = static_cast<BYTE>(palette.DefaultBackgroundIn(header->paletteKind));
     header->drawMode = kDrawModeTransparent;
     header->drawingLevel = 6;
     model::GetDefaultFieldRecord(*record_);

@@ -94,6 +94,13 @@ CCharShapeData::CCharShapeData() {
     record_.head.type = 10;
     record_.head.subKind = 2;
     SetStyle(CHARSHAPE_FIRST_STYLE);
+    // A new shape's characters are written as the page's texts are, on the
+    // page's background when it is filled.
+    if (model::CurrentPanelDescription().HasColour()) {
+        const model::PanelPalette& palette = model::CurrentPanelPalette();
+        record_.head.colour1 = static_cast<BYTE>(palette.DefaultForegroundIn(record_.head.paletteKind));
+        SetRecordByte(SVG_FILL_COLOUR_OFFSET, static_cast<BYTE>(palette.DefaultBackgroundIn(record_.head.paletteKind)));
+    }
 }
 
 void CCharShapeData::CopyNumbers(const CDataChunk& other) {

@@ -114,16 +114,15 @@ void CStaticText::InitTextRecord() {
     std::memcpy(record_.touch.logFont, font.data(), kLogFontSize);
 
     BYTE others = 1;  // bytes 37, 39, 40 and 41
+    BYTE background = 0;
     if (panel.HasColour()) {
-        others = 15;
-        if (panel.Has256ColourObjects() && panel.ColourBits() >= 8) {
-            others = 255;
-        } else if (panel.ColourBits() == 3) {
-            head.paletteKind = model::kPalette8Colours;
-            others = 7;
-        }
+        if (panel.ColourBits() == 3) head.paletteKind = model::kPalette8Colours;
+        // A new text is written as the page's own texts are.
+        const model::PanelPalette& palette = model::CurrentPanelPalette();
+        others = static_cast<BYTE>(palette.DefaultForegroundIn(head.paletteKind));
+        background = static_cast<BYTE>(palette.DefaultBackgroundIn(head.paletteKind));
     }
-    head.colour1 = head.colour3 = 0;
+    head.colour1 = head.colour3 = background;
     head.colour2 = head.colour4 = head.buttonColour1 = head.buttonColour2 = others;
     record_.touch.text = 0;
     record_.touch.verticalAlign = 2;

@@ -141,8 +141,12 @@ void CPageView::OnUpdate(void*, MvcCommand* message) {
             takeProjectZoom();
             ReloadPage();
             break;
-        case kChangeFontHint:
-        case kDisplaySetupHint: ReloadPage(); break;
+        case kChangeFontHint: ReloadPage(); break;
+        case kDisplaySetupHint:
+            // Another model is shown at the zoom the document chose for it.
+            SetZoom(PanelWindow().zoom);
+            ReloadPage();
+            break;
         case PAVCMD_SAVE_CUR_STATE:
             m_pObjects->DeselectAll();
             ClearBlock();

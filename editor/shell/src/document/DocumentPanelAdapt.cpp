@@ -95,7 +95,6 @@ void CPavimoDoc::FollowPanelModel(const sDISPLAYREC& before) {
     const sDISPLAYREC& now = *panel->GetRecord();
     const bool modelChanged = std::strncmp(before.modelName, now.modelName, sizeof now.modelName) != 0;
     m_pMirakWindow->ReopenPanelFile();
-    if (modelChanged) PanelWindow().zoom = GetFitZoom();
     if (BYTE* block = model::GetPanelModelBlock(*m_pProject)) panel->StoreIntoProject(block);
     if (Differs(before.displayFlags, now.displayFlags, kFontBitmapFlag))
         SetPanelFontBitmapMode((now.displayFlags & kFontBitmapFlag) != 0, *m_pProject, now.touchType);
@@ -108,6 +107,8 @@ void CPavimoDoc::FollowPanelModel(const sDISPLAYREC& before) {
     if (m_pHosts) m_pHosts->SetPreviousCell(model::CellSize{before.charWidth, before.charHeight});
     AdaptToDisplaySetup();
     if (m_pHosts) m_pHosts->SetPreviousCell(std::nullopt);
+    // The page that fits is the new model's, with its cells and font.
+    if (modelChanged) PanelWindow().zoom = GetFitZoom();
     RecheckPages();
 }
 

@@ -69,6 +69,13 @@ constexpr int kSetupOkX = 268, kSetupOkY = 382;
 // The text sheet's Font choice Custom: the text's own TrueType font.
 constexpr int kCustomFontX = 245, kCustomFontY = 236;
 
+// The places on the page below are given in window coordinates as the page
+// showed at this place and scale of the screen; the test moves them to where
+// the page shows now, read from the screen after the model is chosen, so
+// that the same panel pixels are drawn on at whatever zoom the view takes.
+constexpr pavimoinput::PageOnScreen kLaidOut{260, 64, 2.02};
+constexpr int kTouchPanelWidth = 640;
+
 // What a tool's sheet is given before OK.
 enum class Sheet {
     None,       // the tool opens none
@@ -82,7 +89,7 @@ enum class Sheet {
 struct Tool {
     const char* name;
     int paletteY;
-    int fromX, fromY, toX, toY;  // the drag on the page, in window coordinates
+    int fromX, fromY, toX, toY;  // the drag on the page, laid out in window coordinates
     Sheet sheet;
     const char* typed = nullptr;  // the offset of its controller address
     const char* title = nullptr;  // of a field's sheet other than the numeric field's
@@ -152,7 +159,7 @@ std::string widthOf(CObDataChunk& chunk) {
 struct SheetChange {
     const char* object;
     const char* className;  // of its chunk in the saved project
-    int x, y;               // a point that hits it, in window coordinates
+    int x, y;               // a point that hits it, laid out in window coordinates
     const char* title;      // of its sheet
     int tabX, tabY;         // the tab of the page that holds the value; 0: the first page
     int controlX, controlY; // in the sheet's coordinates
@@ -204,6 +211,37 @@ protected:
     // new projects: the folder is left as the build made it for the tests
     // that follow.
     const pavimoinput::KeptEditorSettings settings;
+
+    // Where the page shows, and the window's place on the screen.
+    pavimoinput::PageOnScreen page_ = kLaidOut;
+    realinput::Geometry client_;
+
+    // The page as the screen shows it now, the pointer moved off it first.
+    void findPage(realinput::Display& display, realinput::Window project) {
+        client_ = display.geometry(project);
+        display.moveTo(project, 5 - client_.x, 980 - client_.y);
+        display.sync();
+        const auto shot = display.screenshot("page-found");
+        page_ = pavimoinput::pageOnScreen(shot, kTouchPanelWidth);
+        ASSERT_GT(page_.scale, 0.0) << "no page on " << shot;
+    }
+
+    // A laid-out point of the page where the page shows now, in window
+    // coordinates.
+    int placedX(int x) const {
+        const double panel = (client_.x + x - kLaidOut.left) / kLaidOut.scale;
+        return static_cast<int>(page_.left + panel * page_.scale + 0.5) - client_.x;
+    }
+    int placedY(int y) const {
+        const double panel = (client_.y + y - kLaidOut.top) / kLaidOut.scale;
+        return static_cast<int>(page_.top + panel * page_.scale + 0.5) - client_.y;
+    }
+    void clickPage(realinput::Display& display, realinput::Window project, int x, int y, int button = 1) {
+        display.click(project, placedX(x), placedY(y), button);
+    }
+    void dragPage(realinput::Display& display, realinput::Window project, int fromX, int fromY, int toX, int toY) {
+        display.drag(project, placedX(fromX), placedY(fromY), placedX(toX), placedY(toY));
+    }
 
     // A sheet's window once it shows and stays where it is (an object's
     // sheet moves aside for its preview), activated; or 0.
@@ -302,7 +340,7 @@ protected:
     // The tool chosen on the palette, the drag made, and what its sheet asks given.
     void draw(realinput::Display& display, realinput::Window project, const Tool& tool) {
         display.click(project, kPaletteX, tool.paletteY);
-        display.drag(project, tool.fromX, tool.fromY, tool.toX, tool.toY);
+        dragPage(display, project, tool.fromX, tool.fromY, tool.toX, tool.toY);
         switch (tool.sheet) {
         case Sheet::None: break;
         case Sheet::Taken: {
@@ -374,7 +412,7 @@ protected:
     // in the list that Add opens, and OK.
     void drawTrendWindow(realinput::Display& display, realinput::Window project) {
         display.click(project, kPaletteX, 477);
-        display.drag(project, 600, 790, 800, 890);
+        dragPage(display, project, 600, 790, 800, 890);
         const realinput::Window sheet = sheetOf(display, "Trend Window Properties");
         ASSERT_NE(sheet, 0u) << "the trend window's sheet did not open";
         display.click(sheet, 61, 280);  // Add
@@ -397,7 +435,7 @@ protected:
     // picked in its Library tab by typing its name, Import, Exit.
     void importLibraryPicture(realinput::Display& display, realinput::Window project) {
         display.click(project, kPaletteX, kPointerToolY);
-        display.click(project, 900, 780);
+        clickPage(display, project, 900, 780);
         display.key("alt+r");
         display.key("g");
         const realinput::Window library = sheetOf(display, "Graphics Library Manager");
@@ -416,7 +454,7 @@ protected:
     // A text typed at the caret of the text tool's drag.
     void typeText(realinput::Display& display, realinput::Window project, int x, int y, const char* text) {
         display.click(project, kPaletteX, 108);
-        display.drag(project, x, y, x + 120, y + 16);
+        dragPage(display, project, x, y, x + 120, y + 16);
         display.type(text);
         display.sync();
     }
@@ -425,9 +463,9 @@ protected:
     realinput::Window propertiesOf(realinput::Display& display, realinput::Window project, int x, int y,
                                    const std::string& title) {
         display.activate(project);
-        display.click(project, 600, 480);  // empty page: a text still typed into is done
+        clickPage(display, project, 600, 480);  // empty page: a text still typed into is done
         display.sync();
-        display.click(project, x, y, 3);
+        clickPage(display, project, x, y, 3);
         display.sync();
         display.screenshot("context-" + std::to_string(x) + "-" + std::to_string(y));
         display.key("r");  // Properties
@@ -561,6 +599,8 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         ASSERT_NE(project, 0u) << "the new project did not open";
         chooseTouchModel(display, project);
         display.screenshot("touch-model");
+        findPage(display, project);
+        if (HasFatalFailure()) return;
         chooseController(display, project);
 
         for (const Tool& tool : kTools) {
@@ -627,7 +667,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         }
         // The oval and the colour box caught by a band dragged on empty
         // page and grouped from the Edit menu; the group undone and done again.
-        display.drag(project, 690, 548, 892, 634);
+        dragPage(display, project, 690, 548, 892, 634);
         display.screenshot("band-selected");
         display.key("alt+e");
         display.key("g");
@@ -636,16 +676,16 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         display.key("ctrl+y");
         display.screenshot("grouped");
         // The rectangle made larger by its lower right handle.
-        display.click(project, 600, 480);
-        display.click(project, 620, 585);
-        display.moveTo(project, 666, 615);
+        clickPage(display, project, 600, 480);
+        clickPage(display, project, 620, 585);
+        display.moveTo(project, placedX(666), placedY(615));
         display.sync();
-        display.drag(project, 666, 615, 706, 655);
+        dragPage(display, project, 666, 615, 706, 655);
         display.screenshot("resized");
         // The SVG rectangle moved by a drag inside it, as the page shows it
         // now; the move undone and done again.
-        display.click(project, 600, 480);
-        display.drag(project, 500, 585, 540, 625);
+        clickPage(display, project, 600, 480);
+        dragPage(display, project, 500, 585, 540, 625);
         display.key("ctrl+z");
         display.key("ctrl+y");
         display.screenshot("moved");
@@ -666,7 +706,9 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         EXPECT_TRUE(display.findWindows("^Pavimo$").empty()) << "opening the saved project asked something";
         // Save writes a changed project only: everything moved a grid step
         // right and back, with the page view focused by a click on empty page.
-        display.click(project, 730, 400);
+        findPage(display, project);
+        if (HasFatalFailure()) return;
+        clickPage(display, project, 730, 400);
         display.key("ctrl+a");
         display.key("Right");
         display.key("Left");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,38 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     display.screenshot("model-chosen");
     display.key("Return");
     return display.waitForNoWindow("^Panel Setup$", 30s);
+}
+
+// The page of a new project's panel in its screen colour (ScreenBgrColor as
+// shipped), and the part of the screen the page view takes on a 1280 by
+// 1024 screen.
+constexpr QRgb kShippedPageColour = 0xFFFFC8;
+inline const QRect kPageViewArea(QPoint(250, 60), QPoint(1250, 960));
+
+// Where the screen shows the page: the bounds of its colour within the
+// page view; empty when there is none.
+inline QRect shownPage(const QImage& shot) {
+    const QImage screen = shot.convertToFormat(QImage::Format_RGB32);
+    QRect page;
+    if (screen.isNull()) return page;
+    for (int y = kPageViewArea.top(); y <= kPageViewArea.bottom(); ++y)
+        for (int x = kPageViewArea.left(); x <= kPageViewArea.right(); ++x)
+            if ((screen.pixel(x, y) & 0xFFFFFF) == kShippedPageColour) page |= QRect(x, y, 1, 1);
+    return page;
+}
+
+// The page as the view shows it: the screen place of the panel's pixel
+// (0, 0) and the screen pixels per panel pixel.
+struct PageOnScreen {
+    double left = 0, top = 0, scale = 1;
+};
+
+// The page of a panel `panelWidth` pixels wide as the screenshot shows it;
+// a scale of 0 when no page shows.
+inline PageOnScreen pageOnScreen(const std::filesystem::path& shot, int panelWidth) {
+    const QRect page = shownPage(QImage(QString::fromStdString(shot.string())));
+    if (page.isEmpty()) return {0, 0, 0};
+    return {double(page.left()), double(page.top()), double(page.width()) / panelWidth};
 }
 
 // The items of a menu pop-up as the screen shows them: true for an item

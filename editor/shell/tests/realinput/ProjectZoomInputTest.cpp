@@ -20,21 +20,9 @@ using namespace std::chrono_literals;
 // The primary tool bar's Zoom Out button, in screen coordinates on a 1280
 // by 1024 screen.
 constexpr int kZoomOutX = 480, kZoomOutY = 50;
-// The page of the new project's panel in its screen colour, within the
-// part of the window the page view takes.
-constexpr QRgb kPageColour = 0xFFFFC8;
-const QRect kViewArea(QPoint(262, 70), QPoint(1250, 960));
-
-// Where the screenshot shows the page: the bounds of its colour; empty
-// when there is none.
+// Where the screenshot shows the page.
 QRect shownPage(const std::filesystem::path& shot) {
-    const QImage screen = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
-    QRect page;
-    if (screen.isNull()) return page;
-    for (int y = kViewArea.top(); y <= kViewArea.bottom(); ++y)
-        for (int x = kViewArea.left(); x <= kViewArea.right(); ++x)
-            if ((screen.pixel(x, y) & 0xFFFFFF) == kPageColour) page |= QRect(x, y, 1, 1);
-    return page;
+    return pavimoinput::shownPage(QImage(QString::fromStdString(shot.string())));
 }
 
 // The screen after the pointer was moved off the page and the program drew
@@ -93,3 +81,37 @@ TEST(PavimoZoomInput, TheZoomGivenFromTheToolBarComesBackWithTheProject) {
 }
 
 }  // namespace
+
+// After Panel Setup changes the model the page is drawn at the zoom that
+// fits it in the view, the zoom the editor names: the whole page shows, in
+// the new panel's proportions, to the larger panel and back.
+TEST(PavimoZoomInput, AfterAModelChangeTheWholePageShows) {
+    testsupport::TempFolder projects;
+    const pavimoinput::KeptEditorSettings settings;
+    realinput::Display display;
+    realinput::Program pavimo = display.start("Pavimo");
+    const realinput::Window project = pavimoinput::newProject(display, projects.path());
+    ASSERT_NE(project, 0u) << "the new project did not open";
+    const struct {
+        pavimoinput::GraphicModel model;
+        int width, height;  // the panel's pixels
+    } models[] = {{{"MC800", 1}, 800, 600}, {{"MC640", 0}, 640, 480}};
+    const QRect view = pavimoinput::kPageViewArea;
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.model.name);
+        ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, m.model.listPosition));
+        display.activate(project);
+        const auto shot = settledShot(display, project, std::string("model-") + m.model.name);
+        const QRect page = shownPage(shot);
+        ASSERT_FALSE(page.isEmpty()) << "no page on " << shot;
+        // A page cut by the view's edge would need scroll bars to reach.
+        EXPECT_TRUE(page.left() > view.left() && page.top() > view.top() && page.right() < view.right() &&
+                    page.bottom() < view.bottom())
+            << "the page shows from " << page.left() << "," << page.top() << " to " << page.right() << ","
+            << page.bottom() << ": " << shot;
+        EXPECT_NEAR(double(page.width()) / page.height(), double(m.width) / m.height, 0.02) << shot;
+    }
+    display.key("alt+F4");
+    if (display.waitForWindow("^Pavimo$", 10s) != 0) display.key("n");
+    EXPECT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+}

@@ -29,7 +29,6 @@ const std::array<DWORD, 8> kCompatibilityLevels{0x00, 0x2C, 0x40, 0x60, 0x80, 0x
 const std::array<DWORD, 4> kCompatibilityBlueLevels{0x00, 0x40, 0x80, 0xFF};
 
 std::array<DWORD, 7> displayColours{0, 0, 0, 0, 0xFFFFFF, 0, 0};
-std::array<int, 7> displayIndexes{};
 std::array<DWORD, 2> monochromePair{0, 0xFFFFFF};
 std::vector<DWORD> keptPalette;
 bool paletteDrawing = false;
@@ -344,23 +343,20 @@ DWORD DisplayColour(int k) { return k >= 0 && k < 7 ? displayColours[static_cast
 bool IsBrightDisplay() { return Brightness(displayColours[0]) > Brightness(displayColours[4]); }
 
 void UpdatePanelColorTables() {
-    const bool colour = PanelHasColour();
-    for (int k = 0; k < 7; ++k) {
-        auto& index = displayIndexes[static_cast<std::size_t>(k)];
-        if (PanelModelDepth() == kGreyBits)
-            index = GetNearestGreyIndex(DisplayColour(k));
-        else if (colour)
-            index = GetNearest16ColorIndex(DisplayColour(k));
-        else
-            index = k == 3 || k == 4 ? 1 : 0;
-    }
     if (IsBrightDisplay())
         monochromePair = {DisplayColour(0), 0};
     else
         monochromePair = {0, DisplayColour(4)};
 }
 
-int DisplayColourIndex(int k) { return k >= 0 && k < 7 ? displayIndexes[static_cast<std::size_t>(k)] : 0; }
+// Taken from the panel that is current now: an index kept from when the
+// colours were set would stand for the panel model shown before.
+int DisplayColourIndex(int k) {
+    if (k < 0 || k >= 7) return 0;
+    if (PanelModelDepth() == kGreyBits) return GetNearestGreyIndex(DisplayColour(k));
+    if (PanelHasColour()) return GetNearest16ColorIndex(DisplayColour(k));
+    return k == 3 || k == 4 ? 1 : 0;
+}
 
 std::array<DWORD, 2> MonochromePair() { return monochromePair; }
 
@@ -379,9 +375,13 @@ int PanelPaletteService::GetPaletteIndex(LONG colour, int paletteKind) const {
     return draw::GetPaletteIndex(static_cast<DWORD>(colour), paletteKind);
 }
 
-int PanelPaletteService::DefaultBackgroundIndex() const { return DisplayColourIndex(0); }
+// A monochrome panel's indexes stand for its two colours, background first.
+// On a colour panel the defaults are the page's own colours: its text colour
+// (display colour 0) on its background (display colour 4); the other way
+// round every new text would be drawn in the page's colour.
+int PanelPaletteService::DefaultBackgroundIndex() const { return DisplayColourIndex(PanelHasColour() ? 4 : 0); }
 
-int PanelPaletteService::DefaultForegroundIndex() const { return DisplayColourIndex(4); }
+int PanelPaletteService::DefaultForegroundIndex() const { return DisplayColourIndex(PanelHasColour() ? 0 : 4); }
 
 void InstallPanelPalette() {
     static const PanelPaletteService service;

@@ -33,6 +33,10 @@ public:
     // The palette indexes a blank text cell takes.
     virtual int DefaultBackgroundIndex() const { return 0; }
     virtual int DefaultForegroundIndex() const { return 15; }
+    // The same two in the palette of a kind: a 256-colour record names the
+    // default colours by their place in the 256 colours.
+    int DefaultBackgroundIn(int paletteKind) const;
+    int DefaultForegroundIn(int paletteKind) const;
     // The editor's inverse-display setting (monochrome glyphs drawn light
     // on dark).
     virtual bool InverseDisplay() const { return false; }
