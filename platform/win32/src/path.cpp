@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,29 @@ std::string programFolder()
     buffer.resize(static_cast<std::size_t>(length));
     const std::string folder = folderOf(buffer);
     return folder.empty() ? "/" : folder;
+}
+
+namespace {
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+std::string userSettingsFolder()
+{
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/pavimo";
+    return homeFolder() + "/.config/pavimo";
 }
 
 std::string joinPath(std::string_view folder, std::string_view name)

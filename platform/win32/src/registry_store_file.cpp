@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "win32/path.h"
 
 namespace win32::registry {
 
@@ -43,27 +44,13 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_dir;
-    return ".";
-}
-
-std::string userConfigFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return std::string(config) + "/pavimo";
-    return homeFolder() + "/.config/pavimo";
-}
-
 // The system-wide folder serves when it already holds a store or this process
 // may create one there; otherwise the machine keys live beside the user's.
 std::string machineFolder() {
     const std::string system = "/etc/xdg/pavimo";
     std::error_code ec;
     if (std::filesystem::exists(system + "/machine.reg", ec) || ::access(system.c_str(), W_OK) == 0) return system;
-    return userConfigFolder() + "/machine";
+    return win32::userSettingsFolder() + "/machine";
 }
 
 }  // namespace
@@ -71,7 +58,7 @@ std::string machineFolder() {
 std::string storeFolder(Hive hive) {
     const char* variable = hive == Hive::User ? "PAVIMO_REGISTRY_USER" : "PAVIMO_REGISTRY_MACHINE";
     if (const char* folder = std::getenv(variable); folder && *folder) return folder;
-    return hive == Hive::User ? userConfigFolder() : machineFolder();
+    return hive == Hive::User ? win32::userSettingsFolder() : machineFolder();
 }
 
 FileStamp stampOf(const std::string& path) {
