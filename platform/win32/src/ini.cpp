@@ -14,6 +14,7 @@
 #include "ini_cache.h"
 #include "win32/error.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace win32 {
 
@@ -132,20 +133,6 @@ std::vector<std::string> splitNulList(LPCSTR list)
     for (const char* at = list; *at; at += std::strlen(at) + 1)
         items.emplace_back(at);
     return items;
-}
-
-// The program folder is shipped and may be read-only and shared by every user, so what a
-// program changes in one of its files goes to a copy of the same name under the user's
-// settings folder; "" for a file elsewhere.
-std::string userCopyOf(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path file = fs::absolute(path, error).lexically_normal();
-    const fs::path relative = file.lexically_relative(fs::path(programFolder()).lexically_normal());
-    if (error || relative.empty() || *relative.begin() == "..")
-        return {};
-    return (fs::path(userSettingsFolder()) / relative).string();
 }
 
 // A file of the program folder reads as its user copy over the shipped file.

@@ -1,8 +1,10 @@
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -168,6 +170,17 @@ std::string userSettingsFolder()
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         return std::string(config) + "/pavimo";
     return homeFolder() + "/.config/pavimo";
+}
+
+std::string userCopyOf(const std::string& shippedPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::absolute(shippedPath, error).lexically_normal();
+    const fs::path relative = file.lexically_relative(fs::path(programFolder()).lexically_normal());
+    if (error || relative.empty() || *relative.begin() == ".." || relative == ".")
+        return {};
+    return (fs::path(userSettingsFolder()) / relative).string();
 }
 
 std::string joinPath(std::string_view folder, std::string_view name)

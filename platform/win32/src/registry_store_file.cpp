@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace win32::registry {
 

@@ -15,6 +15,7 @@
 #include "win32/error.h"
 #include "win32/ini.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,6 @@
 //    values are trimmed; one pair of matching quotes (" or ') around a value is removed.
 //  - A file name without a folder is looked up in the program folder (Windows looks in its
 //    own folder, which this system does not have). Names go through win32::resolvePath.
-//  - A file of the program folder (or of a folder under it) is shipped and stays as shipped:
-//    writes go to a user copy of the same relative name under win32::userSettingsFolder(),
-//    and reads take the user copy's value first, then the shipped one. Section and key lists
-//    name the user's entries first, then the shipped ones the user copy does not have;
-//    deleting a key or a section from the user copy brings back the shipped default. A user
-//    copy that cannot be written is told once on stderr and the write fails.
 //  - Texts are bytes in the file's code page; nothing is converted.
 //  - A file is parsed once and reused until it changes on disk (size, modification time or
 //    identity) or is written through these functions.

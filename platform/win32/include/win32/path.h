@@ -27,10 +27,6 @@ bool isFolder(std::string_view windowsPath);
 // The folder of the running program (where INI files, panel model files and plug-ins live).
 std::string programFolder();
 
-// The user's own settings folder ($XDG_CONFIG_HOME/pavimo, by default ~/.config/pavimo):
-// the registry and what a program changes in the files of its program folder live there.
-std::string userSettingsFolder();
-
 // The path with '\' turned to '/' and a drive prefix mapped to the root, without touching
 // the file system.
 std::string toNativeSeparators(std::string_view windowsPath);
