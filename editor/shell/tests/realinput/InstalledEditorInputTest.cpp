@@ -40,9 +40,9 @@ std::map<std::string, std::size_t> digests(const fs::path& folder) {
     return files;
 }
 
-bool install(const fs::path& destdir) {
+bool install(const fs::path& destdir, const fs::path& log) {
     const std::string command = "DESTDIR='" + destdir.string() + "' '" PAV_CMAKE_COMMAND "' --install '" PAV_BUILD_DIR
-                                "' --prefix /usr >'" + (destdir / "install.log").string() + "' 2>&1";
+                                "' --prefix /usr >'" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -67,7 +67,7 @@ struct ReadOnlyFolder {
 TEST(InstalledEditor, KeepsItsSettingsInTheUsersFolderAndLeavesTheInstalledFilesAsTheyAre) {
     testsupport::TempFolder root;
     const fs::path destdir = root.path() / "root";
-    ASSERT_TRUE(install(destdir)) << bytesOf(destdir / "install.log");
+    ASSERT_TRUE(install(destdir, root.path() / "install.log")) << bytesOf(root.path() / "install.log");
     const fs::path folder = destdir / "usr/lib/pavimo";
     const fs::path program = destdir / "usr/bin/Pavimo";
     ASSERT_TRUE(fs::is_symlink(program));
