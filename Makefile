@@ -3,11 +3,14 @@
 #   make test  installs what is missing, builds with the sanitizers and runs every
 #              test, then builds the release build (what `make run` starts) and
 #              runs every test again there; both runs must pass
-.PHONY: run test fuzz build-dev build-release deps clean
+#   make install  builds the release build and installs it under PREFIX
+#              (/usr/local unless given), below DESTDIR when one is given
+.PHONY: run test fuzz build-dev build-release deps clean install
 # One build at a time: JOBS bounds the whole machine load.
 .NOTPARALLEL:
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -34,6 +37,9 @@ fuzz: deps
 
 run: build-release
 	@scripts/run-editor build/release/bin
+
+install: build-release
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

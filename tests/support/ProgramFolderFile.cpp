@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace testsupport {
 
@@ -15,6 +16,7 @@ ProgramFolderFile::ProgramFolderFile(const std::string& name, AsItIs) : path_(wi
 
 ProgramFolderFile::ProgramFolderFile(const std::string& name) : ProgramFolderFile(name, AsItIs{}) {
     std::remove(path_.c_str());
+    std::remove(userCopy().c_str());
 }
 
 ProgramFolderFile::ProgramFolderFile(const std::string& name, const std::string& text) : ProgramFolderFile(name) {
@@ -29,6 +31,8 @@ ProgramFolderFile::~ProgramFolderFile() {
         std::remove(path_.c_str());
     }
 }
+
+std::string ProgramFolderFile::userCopy() const { return win32::userCopyOf(path_); }
 
 void ProgramFolderFile::write(const std::string& text) const {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);

@@ -176,6 +176,15 @@ TEST_F(EditorFixture, AProjectNamedOnTheCommandLineThatIsMissingIsReported) {
     EXPECT_EQ(boxes.shown()[0].text, missing + " was not found.");
 }
 
+TEST_F(EditorFixture, AProjectDataFileOnTheCommandLineOpensTheProjectBesideIt) {
+    shipIniFiles();
+    const std::string data = (folder.path() / "X.mpr").string();
+    ASSERT_TRUE(start({data.c_str()}));
+    // The header is what opens; this one is missing, and said to be by its name.
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, (folder.path() / "X.ppr").string() + " was not found.");
+}
+
 TEST_F(EditorFixture, TheInsertKeyTogglesTheStatusText) {
     shipIniFiles();
     ASSERT_TRUE(start());

@@ -1,14 +1,20 @@
 // The profile functions over the INI document store.
 #include "win32/ini.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "ini_cache.h"
 #include "win32/error.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace win32 {
 
@@ -129,6 +135,90 @@ std::vector<std::string> splitNulList(LPCSTR list)
     return items;
 }
 
+// A file of the program folder reads as its user copy over the shipped file.
+struct Layers {
+    std::shared_ptr<const IniDocument> user;
+    std::shared_ptr<const IniDocument> shipped;
+};
+
+Layers loadLayers(LPCSTR fileName)
+{
+    const std::string path = iniFilePath(fileName);
+    const std::string copy = userCopyOf(path);
+    Layers layers;
+    if (!copy.empty()) {
+        const DWORD error = GetLastError();  // a missing user copy is the usual case, not an error
+        layers.user = loadIniFile(copy);
+        SetLastError(error);
+    }
+    layers.shipped = loadIniFile(path);
+    return layers;
+}
+
+std::optional<std::string> valueOf(const Layers& layers, LPCSTR section, LPCSTR key)
+{
+    if (layers.user)
+        if (auto value = layers.user->value(section, key))
+            return value;
+    return layers.shipped ? layers.shipped->value(section, key) : std::nullopt;
+}
+
+std::string keyOfLine(std::string_view line)
+{
+    return std::string(withoutTrailingBlanks(line.substr(0, line.find('='))));
+}
+
+// The user's names (or lines) first, then the shipped ones the user's do not name.
+std::vector<std::string> merged(std::vector<std::string> user, const std::vector<std::string>& shipped,
+                                std::string (*nameOf)(std::string_view))
+{
+    const std::size_t own = user.size();
+    for (const std::string& item : shipped) {
+        const std::string name = nameOf(item);
+        const auto same = [&](const std::string& mine) { return equalsIgnoringCase(nameOf(mine), name); };
+        if (std::none_of(user.begin(), user.begin() + static_cast<std::ptrdiff_t>(own), same))
+            user.push_back(item);
+    }
+    return user;
+}
+
+std::string wholeName(std::string_view name) { return std::string(name); }
+
+template <typename List>
+std::vector<std::string> mergedList(const Layers& layers, List list, std::string (*nameOf)(std::string_view))
+{
+    return merged(layers.user ? list(*layers.user) : std::vector<std::string>(),
+                  layers.shipped ? list(*layers.shipped) : std::vector<std::string>(), nameOf);
+}
+
+// A user copy that cannot be written is told once per file; the program goes on with
+// what it has.
+void tellUnwritable(const std::string& copy)
+{
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    const DWORD error = GetLastError();
+    std::lock_guard lock(mutex);
+    if (told.insert(copy).second)
+        std::fprintf(stderr, "Settings cannot be kept in %s (error %lu); they last until the program ends.\n",
+                     copy.c_str(), static_cast<unsigned long>(error));
+    SetLastError(error);
+}
+
+// Edits the user copy of a program-folder file, else the file itself.
+bool editProfile(const std::string& path, const std::function<bool(IniDocument&)>& change)
+{
+    const std::string copy = userCopyOf(path);
+    if (copy.empty())
+        return editIniFile(path, change);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ignored);
+    if (editIniFile(copy, change))
+        return true;
+    tellUnwritable(copy);
+    return false;
+}
+
 } // namespace
 
 std::string iniFilePath(const char* fileName)
@@ -149,15 +239,17 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
 {
     if (!buffer || size == 0)
         return 0;
-    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
-    if (!section)
-        return win32::copyList(document ? document->sectionNames() : std::vector<std::string>(), buffer, size);
-    if (!key)
-        return win32::copyList(document ? document->keyNames(section) : std::vector<std::string>(), buffer, size);
-    if (document) {
-        if (const auto value = document->value(section, key))
-            return win32::copyValue(win32::withoutQuotes(*value), buffer, size);
+    const auto layers = win32::loadLayers(fileName);
+    if (!section) {
+        const auto names = [](const win32::IniDocument& document) { return document.sectionNames(); };
+        return win32::copyList(win32::mergedList(layers, names, win32::wholeName), buffer, size);
     }
+    if (!key) {
+        const auto names = [section](const win32::IniDocument& document) { return document.keyNames(section); };
+        return win32::copyList(win32::mergedList(layers, names, win32::wholeName), buffer, size);
+    }
+    if (const auto value = win32::valueOf(layers, section, key))
+        return win32::copyValue(win32::withoutQuotes(*value), buffer, size);
     return win32::copyValue(win32::withoutTrailingBlanks(defaultValue ? defaultValue : ""), buffer, size);
 }
 
@@ -165,8 +257,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
-    const auto value = document ? document->value(section, key) : std::nullopt;
+    const auto value = win32::valueOf(win32::loadLayers(fileName), section, key);
     UINT number = 0;
     if (!value || !win32::parseProfileNumber(win32::withoutQuotes(*value), number))
         return static_cast<UINT>(defaultValue);
@@ -179,8 +270,8 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
         SetLastError(ERROR_INVALID_PARAMETER);
         return win32::copyList({}, buffer, size);
     }
-    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
-    return win32::copyList(document ? document->sectionLines(section) : std::vector<std::string>(), buffer, size);
+    const auto lines = [section](const win32::IniDocument& document) { return document.sectionLines(section); };
+    return win32::copyList(win32::mergedList(win32::loadLayers(fileName), lines, win32::keyOfLine), buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)
@@ -199,7 +290,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return win32::editIniFile(path, [&](win32::IniDocument& document) {
+    return win32::editProfile(path, [&](win32::IniDocument& document) {
         if (!key)
             return document.removeSection(section);
         if (!value)
@@ -223,7 +314,7 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName)
             return FALSE;
         }
     }
-    return win32::editIniFile(path, [&](win32::IniDocument& document) {
+    return win32::editProfile(path, [&](win32::IniDocument& document) {
         return lines ? document.replaceSection(section, entries) : document.removeSection(section);
     });
 }

@@ -1,8 +1,12 @@
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +244,40 @@ std::string programFolder()
     buffer.resize(static_cast<std::size_t>(length));
     const std::string folder = folderOf(buffer);
     return folder.empty() ? "/" : folder;
+}
+
+namespace {
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+std::string userSettingsFolder()
+{
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/pavimo";
+    return homeFolder() + "/.config/pavimo";
+}
+
+std::string userCopyOf(const std::string& shippedPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::absolute(shippedPath, error).lexically_normal();
+    const fs::path relative = file.lexically_relative(fs::path(programFolder()).lexically_normal());
+    if (error || relative.empty() || *relative.begin() == ".." || relative == ".")
+        return {};
+    return (fs::path(userSettingsFolder()) / relative).string();
 }
 
 std::string joinPath(std::string_view folder, std::string_view name)

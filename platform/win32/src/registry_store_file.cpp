@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "win32/user_settings.h"
 
 namespace win32::registry {
 
@@ -34,18 +35,6 @@ FileStamp stampFrom(const struct stat& info) {
     return stamp;
 }
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_dir;
-    return ".";
-}
-
-std::string userConfigFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return std::string(config) + "/pavimo";
-    return homeFolder() + "/.config/pavimo";
 }
 
 // The system-wide folder serves when it already holds a store or this process
@@ -54,7 +43,7 @@ std::string machineFolder() {
     const std::string system = "/etc/xdg/pavimo";
     std::error_code ec;
     if (std::filesystem::exists(system + "/machine.reg", ec) || ::access(system.c_str(), W_OK) == 0) return system;
-    return userConfigFolder() + "/machine";
+    return win32::userSettingsFolder() + "/machine";
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ std::string machineFolder() {
 std::string storeFolder(Hive hive) {
     const char* variable = hive == Hive::User ? "PAVIMO_REGISTRY_USER" : "PAVIMO_REGISTRY_MACHINE";
     if (const char* folder = std::getenv(variable); folder && *folder) return folder;
-    return hive == Hive::User ? userConfigFolder() : machineFolder();
+    return hive == Hive::User ? win32::userSettingsFolder() : machineFolder();
 }
 
 FileStamp stampOf(const std::string& path) {

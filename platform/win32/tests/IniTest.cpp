@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "win32/error.h"
 #include "win32/ini.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -341,15 +344,115 @@ TEST_F(IniTest, WritesFromSeveralThreadsAreAllKept)
     }
 }
 
-TEST(IniFileName, ABareNameIsInTheProgramFolder)
+namespace {
+
+std::string bytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string list(const char* section, const char* fileName)
+{
+    std::vector<char> buffer(512);
+    const DWORD length = section ? GetPrivateProfileString(section, nullptr, "", buffer.data(), 512, fileName)
+                                 : GetPrivateProfileSectionNames(buffer.data(), 512, fileName);
+    std::string names(buffer.data(), length);
+    std::replace(names.begin(), names.end(), '\0', ',');
+    return names;
+}
+
+std::string lines(const char* section, const char* fileName)
+{
+    std::vector<char> buffer(512);
+    std::string text(buffer.data(), GetPrivateProfileSection(section, buffer.data(), 512, fileName));
+    std::replace(text.begin(), text.end(), '\0', ',');
+    return text;
+}
+
+// A file of the program folder as shipped, put back as it was afterwards.
+struct ShippedFile {
+    explicit ShippedFile(const std::string& name, const std::string& text)
+        : path(fs::path(win32::programFolder()) / name), copy(fs::path(win32::userSettingsFolder()) / name)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        fs::remove(copy);
+        WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr);
+    }
+    ~ShippedFile()
+    {
+        fs::remove(path);
+        fs::remove(copy);
+    }
+    fs::path path;
+    fs::path copy;
+};
+
+} // namespace
+
+TEST(IniFileName, ABareNameIsInTheProgramFolderAndItsChangesInTheUserCopy)
 {
     const std::string name = "files-test-" + std::to_string(::getpid()) + ".ini";
     EXPECT_EQ(win32::iniFilePath(name.c_str()), win32::joinPath(win32::programFolder(), name));
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", name.c_str()));
-    const fs::path written = fs::path(win32::programFolder()) / name;
-    EXPECT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(fs::path(win32::programFolder()) / name));
+    const fs::path copy = fs::path(win32::userSettingsFolder()) / name;
+    EXPECT_EQ(bytesOf(copy), "[S]\r\nk=v\r\n");
     char buffer[8];
     GetPrivateProfileString("s", "K", "", buffer, sizeof buffer, name.c_str());
     EXPECT_STREQ(buffer, "v");
-    fs::remove(written);
+    fs::remove(copy);
+}
+
+TEST(IniFileName, TheUserCopyIsReadOverTheShippedFile)
+{
+    const std::string shippedText = "[A]\nk=shipped\nonly=1\n[B]\nx=2\n";
+    const std::string folder = "files-test-" + std::to_string(::getpid());
+    const ShippedFile file(folder + "/Shipped.ini", shippedText);
+    const std::string full = file.path.string();
+    // A full path into the program folder counts as much as a bare name does.
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "mine", full.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("C", "new", "3", full.c_str()));
+
+    EXPECT_EQ(bytesOf(file.path), shippedText);
+    EXPECT_EQ(bytesOf(file.copy), "[A]\r\nk=mine\r\n\r\n[C]\r\nnew=3\r\n");
+    char value[16];
+    GetPrivateProfileString("a", "K", "", value, sizeof value, full.c_str());
+    EXPECT_STREQ(value, "mine");
+    EXPECT_EQ(GetPrivateProfileInt("A", "only", 0, full.c_str()), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("B", "x", 0, full.c_str()), 2u);
+    EXPECT_EQ(list(nullptr, full.c_str()), "A,C,B,");
+    EXPECT_EQ(list("A", full.c_str()), "k,only,");
+    EXPECT_EQ(lines("A", full.c_str()), "k=mine,only=1,");
+
+    // Taking the user's value away brings back the shipped default.
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", nullptr, full.c_str()));
+    GetPrivateProfileString("A", "k", "", value, sizeof value, full.c_str());
+    EXPECT_STREQ(value, "shipped");
+    EXPECT_EQ(bytesOf(file.path), shippedText);
+    fs::remove_all(fs::path(win32::programFolder()) / folder);
+    fs::remove_all(fs::path(win32::userSettingsFolder()) / folder);
+}
+
+TEST(IniFileName, AnUnwritableUserCopyIsToldOnceAndTheShippedFileStays)
+{
+    const ShippedFile file("files-test-" + std::to_string(::getpid()) + "-ro.ini", "[A]\nk=shipped\n");
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    testsupport::TempFolder temp;
+    // A file where the settings folder should be: no user, root included, can write there.
+    const fs::path blocked = temp.write("not-a-folder", "");
+    setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    const BOOL first = WritePrivateProfileString("A", "k", "one", file.path.c_str());
+    const BOOL second = WritePrivateProfileString("A", "k", "two", file.path.c_str());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(bytesOf(file.path), "[A]\nk=shipped\n");
+    EXPECT_NE(told.find("not-a-folder/pavimo/"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Settings", told.find("Settings") + 1), std::string::npos) << told;
 }

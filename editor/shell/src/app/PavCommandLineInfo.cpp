@@ -1,16 +1,36 @@
 #include "shell/app/PavCommandLineInfo.h"
 
 #include <cstring>
+#include <string>
 
 #include "win32/file.h"
+#include "win32/path.h"
+
+namespace {
+
+// A project is opened through its header: a data file ("x.mpr", as the desktop
+// hands over a double-clicked one) stands for the "x.ppr" beside it.
+bool isProjectData(const char* param) { return win32::equalsIgnoringCase(win32::extensionOf(param), ".mpr"); }
+
+std::string headerBeside(const char* dataFile) {
+    const std::string path = dataFile;
+    return path.substr(0, path.size() - 4) + ".ppr";
+}
+
+}  // namespace
 
 // Flags are compared with their case; plain parameters open only a file whose
-// extension is exactly "ppr" and name a folder for the file dialogs.
+// extension is exactly "ppr" (or a project data file, by its header) and name a
+// folder for the file dialogs.
 void CPavCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
     if (flag) {
         if (std::strcmp(param, "prjfix") == 0) m_nProjectFix = 1;
         else if (std::strcmp(param, "model") == 0) m_nModel = 1;
         else CCommandLineInfo::ParseParam(param, flag, last);
+        return;
+    }
+    if (isProjectData(param)) {
+        CCommandLineInfo::ParseParam(headerBeside(param).c_str(), flag, last);
         return;
     }
     const char* dot = std::strrchr(param, '.');

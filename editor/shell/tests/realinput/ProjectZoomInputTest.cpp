@@ -3,12 +3,11 @@
 // project, the page shows as large as it was left.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QRect>
 #include <filesystem>
 #include <string>
 
 #include "PavimoSession.h"
+#include "ProjectZoom.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
@@ -16,23 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The primary tool bar's Zoom Out button, in screen coordinates on a 1280
-// by 1024 screen.
-constexpr int kZoomOutX = 480, kZoomOutY = 50;
-// Where the screenshot shows the page.
-QRect shownPage(const std::filesystem::path& shot) {
-    return pavimoinput::shownPage(QImage(QString::fromStdString(shot.string())));
-}
-
-// The screen after the pointer was moved off the page and the program drew
-// what it was given.
-std::filesystem::path settledShot(realinput::Display& display, realinput::Window window, const std::string& name) {
-    const realinput::Geometry client = display.geometry(window);
-    display.moveTo(window, 5 - client.x, 980 - client.y);
-    display.sync();
-    return display.screenshot(name);
-}
 
 TEST(PavimoZoomInput, TheZoomGivenFromTheToolBarComesBackWithTheProject) {
     testsupport::TempFolder projects;
@@ -43,17 +25,17 @@ TEST(PavimoZoomInput, TheZoomGivenFromTheToolBarComesBackWithTheProject) {
         realinput::Program pavimo = display.start("Pavimo");
         const realinput::Window project = pavimoinput::newProject(display, projects.path());
         ASSERT_NE(project, 0u) << "the new project did not open";
-        const auto openedShot = settledShot(display, project, "opened");
-        opened = shownPage(openedShot);
+        const auto openedShot = pavimoinput::settledShot(display, project, "opened");
+        opened = pavimoinput::shownPage(openedShot);
         ASSERT_FALSE(opened.isEmpty()) << "no page on " << openedShot;
         // Zoom Out twice, then Ctrl+S, waited for until the title loses its
         // changed mark, and the program ended from the window manager.
         for (int step = 0; step < 2; ++step) {
-            pavimoinput::clickOnScreen(display, project, kZoomOutX, kZoomOutY);
+            pavimoinput::clickOnScreen(display, project, pavimoinput::kZoomOutX, pavimoinput::kZoomOutY);
             display.sync();
         }
-        const auto zoomedShot = settledShot(display, project, "zoomed");
-        zoomed = shownPage(zoomedShot);
+        const auto zoomedShot = pavimoinput::settledShot(display, project, "zoomed");
+        zoomed = pavimoinput::shownPage(zoomedShot);
         ASSERT_LT(zoomed.width(), opened.width()) << "Zoom Out left the page as it was: " << zoomedShot;
         const bool saved = pavimoinput::saveByKey(display, project);
         EXPECT_TRUE(saved) << "the title still says changed: " << display.title(project);
@@ -69,8 +51,8 @@ TEST(PavimoZoomInput, TheZoomGivenFromTheToolBarComesBackWithTheProject) {
         realinput::Program pavimo = display.start("Pavimo", {header});
         const realinput::Window project = display.waitForWindow("^Pavimo - Demo", 60s);
         ASSERT_NE(project, 0u) << "the saved project did not open";
-        const auto reopenedShot = settledShot(display, project, "reopened");
-        reopened = shownPage(reopenedShot);
+        const auto reopenedShot = pavimoinput::settledShot(display, project, "reopened");
+        reopened = pavimoinput::shownPage(reopenedShot);
         EXPECT_EQ(reopened.size(), zoomed.size())
             << "the page was " << zoomed.width() << " by " << zoomed.height() << " pixels when saved, "
             << "the header keeps zoom " << stored << ": " << reopenedShot;
@@ -101,8 +83,8 @@ TEST(PavimoZoomInput, AfterAModelChangeTheWholePageShows) {
         SCOPED_TRACE(m.model.name);
         ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, m.model.listPosition));
         display.activate(project);
-        const auto shot = settledShot(display, project, std::string("model-") + m.model.name);
-        const QRect page = shownPage(shot);
+        const auto shot = pavimoinput::settledShot(display, project, std::string("model-") + m.model.name);
+        const QRect page = pavimoinput::shownPage(shot);
         ASSERT_FALSE(page.isEmpty()) << "no page on " << shot;
         // A page cut by the view's edge would need scroll bars to reach.
         EXPECT_TRUE(page.left() > view.left() && page.top() > view.top() && page.right() < view.right() &&

@@ -2,6 +2,8 @@
 // program it runs change, for its own time: the file as it was is put back
 // (or the test's removed, when there was none) when the object goes. Tests
 // that hold one take a RESOURCE_LOCK named after the file, so no two overlap.
+// What a program changes goes to the file's user copy (win32/user_settings.h)
+// in the test's own settings folder; a file the test replaces starts without one.
 #pragma once
 
 #include <optional>
@@ -25,6 +27,8 @@ public:
     ProgramFolderFile& operator=(const ProgramFolderFile&) = delete;
 
     const std::string& path() const { return path_; }
+    // Where a program the test runs keeps its changes to the file.
+    std::string userCopy() const;
     void write(const std::string& text) const;
 
 private:

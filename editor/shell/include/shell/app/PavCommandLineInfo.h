@@ -1,5 +1,6 @@
 // The editor's command line: the flags "prjfix" and "model", a project file
-// (extension exactly "ppr") to open, a folder to start the file dialogs in.
+// (extension exactly "ppr", or a data file ".mpr" naming the header beside
+// it) to open, a folder to start the file dialogs in.
 #pragma once
 
 #include "afxui/afxwin.h"

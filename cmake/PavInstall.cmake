@@ -1,0 +1,97 @@
+# `cmake --install` (make install): the program folder as the build's bin/ holds
+# it, without what only the tests use, goes to one folder, PREFIX/lib/pavimo;
+# PREFIX/bin holds symbolic links to the programs. A program finds its folder
+# through /proc/self/exe, which names the linked file, so the installed programs
+# run as they run from bin/. Desktop entries, file types and icons go to
+# PREFIX/share. Included last, when every target is known.
+
+set(PAV_INSTALL_FOLDER lib/pavimo)
+
+# The programs a user starts, with the icon of the build's icon theme each shows.
+set(PAV_DESKTOP_PROGRAMS
+  "Pavimo|categories/32/applications-engineering.svg"
+  "ReportPavimo|categories/32/applications-office.svg"
+  "TagBnch|mimetypes/64/application-vnd.oasis.opendocument.database.svg"
+  "KeypadPavimo|devices/64/input-keyboard.svg"
+  "GlyphBench|apps/48/kfontview.svg"
+  "MirZedoDerodizur|devices/64/drive-removable-media.svg"
+  "MirLoader|apps/48/system-software-install.svg"
+  "MirNETOPC|apps/48/network-manager.svg")
+set(PAV_LINKED_PROGRAMS Pavimo ReportPavimo TagBnch KeypadPavimo GlyphBench MirZedoDerodizur MirLoader MirNETOPC MirSSFDC)
+
+# Targets made only for the tests, the fuzzers and the benchmarks live in
+# folders of those names.
+function(pav_test_only_source folder out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+  string(REGEX MATCH "(^|/)(tests|fuzz|bench|fixtures|scripts)(/|$)" hit "${rel}")
+  if(hit)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(pav_collect_deliverables folder out)
+  set(found)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(source ${target} SOURCE_DIR)
+    pav_test_only_source(${source} test_only)
+    # A test program may live beside its library; it links the tests' support.
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links MATCHES "(pav_test_support|pav_realinput|GTest::|benchmark::)")
+      set(test_only TRUE)
+    endif()
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND NOT test_only
+       AND NOT target MATCHES "(_fuzz_|_write_|Corpus|Bench$|_probe$)" OR target MATCHES "^(GlyphBench|TagBench)$")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    pav_collect_deliverables(${subfolder} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+pav_collect_deliverables(${CMAKE_SOURCE_DIR} PAV_DELIVERABLES)
+install(TARGETS ${PAV_DELIVERABLES}
+  RUNTIME DESTINATION ${PAV_INSTALL_FOLDER}
+  LIBRARY DESTINATION ${PAV_INSTALL_FOLDER})
+
+# The files the build copies or makes into the program folder.
+install(DIRECTORY ${PAV_BIN_DIR}/ DESTINATION ${PAV_INSTALL_FOLDER}
+  FILES_MATCHING
+    PATTERN "*.ini" PATTERN "*.INI" PATTERN "*.FON" PATTERN "KeyCodes.txt" PATTERN "compar.cfg"
+    PATTERN "fonts.conf" PATTERN "temp2000.mdb" PATTERN "Panels/*.dat" PATTERN "Symbols/*.bmp"
+    PATTERN "test-*" EXCLUDE PATTERN "files-test-*" EXCLUDE
+    PATTERN "pages" EXCLUDE PATTERN "faces" EXCLUDE PATTERN "no-window-layer" EXCLUDE)
+
+foreach(program IN LISTS PAV_LINKED_PROGRAMS)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"../${PAV_INSTALL_FOLDER}/${program}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Linking: \${link}\")")
+endforeach()
+
+set(PAV_ICON_THEME /usr/share/icons/breeze)
+foreach(entry IN LISTS PAV_DESKTOP_PROGRAMS)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 program)
+  list(GET parts 1 icon)
+  file(REAL_PATH ${PAV_ICON_THEME}/${icon} icon_file)
+  string(TOLOWER ${program} lower)
+  install(FILES ${icon_file} DESTINATION share/icons/hicolor/scalable/apps RENAME pavimo-${lower}.svg)
+  install(FILES ${CMAKE_SOURCE_DIR}/share/applications/pavimo-${lower}.desktop DESTINATION share/applications)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml DESTINATION share/mime/packages)
+
+# The desktop's own judges of the entries and the file types (scripts/install-deps
+# installs them).
+file(GLOB PAV_DESKTOP_ENTRIES ${CMAKE_SOURCE_DIR}/share/applications/*.desktop)
+add_test(NAME desktop_entries COMMAND desktop-file-validate ${PAV_DESKTOP_ENTRIES})
+add_test(NAME mime_types COMMAND xmllint --noout ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml)

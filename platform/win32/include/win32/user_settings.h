@@ -1,0 +1,24 @@
+// Where a user's settings live. The program folder is shipped: once installed it is
+// read-only and shared by every user, so nothing a program changes is kept there.
+//
+//  - The registry's user hive is stored in userSettingsFolder().
+//  - A private profile (see win32/ini.h) of the program folder, or of a folder under it,
+//    stays as shipped: writes go to a user copy of the same relative name under
+//    userSettingsFolder(), and reads take the user copy's value first, then the shipped
+//    one. Section and key lists name the user's entries first, then the shipped ones the
+//    user copy does not have; deleting a key or a section from the user copy brings back
+//    the shipped default. A user copy that cannot be written is told once on stderr and
+//    the write fails.
+#pragma once
+
+#include <string>
+
+namespace win32 {
+
+// $XDG_CONFIG_HOME/pavimo, by default ~/.config/pavimo.
+std::string userSettingsFolder();
+
+// The user copy of a file of the program folder (a native path); "" for a file elsewhere.
+std::string userCopyOf(const std::string& shippedPath);
+
+} // namespace win32
