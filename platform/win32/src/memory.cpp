@@ -30,6 +30,10 @@ namespace {
 
 bool tooLarge(std::size_t size) { return size > 0x7FFFFFFF; }
 
+// The slot for a block's header and `size` bytes. An empty block still takes
+// a byte, so its base lies inside its own slot and not at the next one's start.
+std::uint32_t slotFor(std::uint32_t size) { return std::max<std::uint32_t>(size, 1) + kHeaderBytes; }
+
 // The address range of a global block of `size` bytes, header room included.
 std::uint32_t rangeFor(std::uint32_t size) {
     const std::uint32_t reserve = size <= (1u << 28) ? std::max<std::uint32_t>(size * 2, 4096 - kHeaderBytes) : size;
@@ -86,7 +90,7 @@ Bytes makeBytes(std::uint32_t size, VADDR owner) {
         apartIndex().set(data, owner);
         return {data, capacity};
     } else {
-        const Taken taken = takeSlot(size + kHeaderBytes, Holds::Headers);
+        const Taken taken = takeSlot(slotFor(size), Holds::Headers);
         if (!taken.slot) return {};
         Header& header = headerAt(taken.slot);
         header.size = 0;
@@ -198,8 +202,8 @@ bool freeRecordBlock(VADDR base, Kind kind) {
 VADDR makeHeapBlock(std::size_t size, bool zero) {
     if (tooLarge(size)) return 0;
     const auto exact = static_cast<std::uint32_t>(size);
-    if constexpr (kBytesApart) return makeRecordBlock(kHeap, exact, exact + kHeaderBytes, 0, zero);
-    const Taken taken = takeSlot(exact + kHeaderBytes, Holds::Headers);
+    if constexpr (kBytesApart) return makeRecordBlock(kHeap, exact, slotFor(exact), 0, zero);
+    const Taken taken = takeSlot(slotFor(exact), Holds::Headers);
     if (!taken.slot) return 0;
     Header& header = headerAt(taken.slot);
     header.size = exact;

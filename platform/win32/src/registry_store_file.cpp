@@ -35,8 +35,6 @@ FileStamp stampFrom(const struct stat& info) {
     return stamp;
 }
 
-}
-
 // The system-wide folder serves when it already holds a store or this process
 // may create one there; otherwise the machine keys live beside the user's.
 std::string machineFolder() {

@@ -147,6 +147,34 @@ TEST(HeapBlocks, HaveAddressesAndAreFreedOnce) {
     EXPECT_TRUE(win32::heapFree(fromHost));
 }
 
+// An empty block is a block of its own: it is counted, named by its serial
+// and freed once, whatever block follows it.
+TEST(HeapBlocks, EmptyBlocksAreBlocksOfTheirOwn) {
+    const struct {
+        const char* form;
+        VADDR (*make)();
+        bool (*release)(VADDR);
+    } forms[] = {
+        {"heapAlloc", [] { return win32::heapAlloc(0); }, [](VADDR a) { return win32::heapFree(a); }},
+        {"heapCalloc", [] { return win32::heapCalloc(0); }, [](VADDR a) { return win32::heapFree(a); }},
+        {"GlobalAlloc", [] { return static_cast<VADDR>(GlobalAlloc(GMEM_FIXED, 0)); },
+         [](VADDR a) { return GlobalFree(a) == 0; }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const std::size_t before = win32::liveBlockCount();
+        std::vector<VADDR> blocks;
+        for (int i = 0; i < 64; ++i) blocks.push_back(f.make());
+        EXPECT_EQ(win32::liveBlockCount(), before + blocks.size());
+        for (VADDR block : blocks) {
+            ASSERT_NE(block, 0u);
+            EXPECT_NE(win32::blockSerial(block), 0u);
+            EXPECT_TRUE(f.release(block));
+        }
+        EXPECT_EQ(win32::liveBlockCount(), before);
+    }
+}
+
 TEST(HeapBlocks, FreedAddressesAreNotReusedAtOnce) {
     VADDR first = win32::heapAlloc(8);
     win32::heapFree(first);
