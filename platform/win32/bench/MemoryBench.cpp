@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "testsupport/BenchVerdict.h"
+#include "testsupport/JudgedBench.h"
 #include "win32/memory.h"
 
 namespace {
@@ -190,13 +191,4 @@ void report(testsupport::BenchVerdict& verdict) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    testsupport::BenchVerdict verdict;
-    report(verdict);
-    verdict.printOutcome();
-    return 0;
-}
+int main(int argc, char** argv) { return testsupport::RunJudgedBench(argc, argv, report); }

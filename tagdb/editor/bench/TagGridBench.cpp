@@ -27,6 +27,7 @@
 #include "tagbench/TagImport.h"
 #include "mdb/MDCDbMgr.h"
 #include "testsupport/BenchVerdict.h"
+#include "testsupport/JudgedBench.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -174,12 +175,8 @@ int main(int argc, char** argv) {
     setenv("PAVIMO_REGISTRY_USER", (g_folder / "registry-user").c_str(), 1);
     setenv("PAVIMO_REGISTRY_MACHINE", (g_folder / "registry-machine").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(g_folder);
-    testsupport::BenchVerdict verdict;
-    report(verdict);
-    verdict.printOutcome();
-    return 0;
+    return testsupport::RunJudgedBench(argc, argv, [](testsupport::BenchVerdict& verdict) {
+        std::filesystem::remove_all(g_folder);
+        report(verdict);
+    });
 }

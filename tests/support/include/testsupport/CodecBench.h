@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "testsupport/BenchVerdict.h"
+#include "testsupport/JudgedBench.h"
 
 namespace testsupport {
 
@@ -103,14 +104,7 @@ inline void JudgeCodec(BenchVerdict& verdict, std::initializer_list<CodecTarget>
 
 // A codec benchmark program's main: the benchmarks, then the verdict.
 inline int RunCodecBench(int argc, char** argv, std::initializer_list<CodecTarget> targets) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BenchVerdict verdict;
-    JudgeCodec(verdict, targets);
-    verdict.printOutcome();
-    return 0;
+    return RunJudgedBench(argc, argv, [&](BenchVerdict& verdict) { JudgeCodec(verdict, targets); });
 }
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include <simpanel/MirNETPanel.h>
 
 #include "testsupport/BenchVerdict.h"
+#include "testsupport/JudgedBench.h"
 
 namespace {
 
@@ -119,13 +120,5 @@ void report(testsupport::BenchVerdict& verdict)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    testsupport::BenchVerdict verdict;
-    report(verdict);
-    verdict.printOutcome();
-    return 0;
+    return testsupport::RunJudgedBench(argc, argv, report);
 }
