@@ -23,6 +23,19 @@ function(pav_program name)
   endif()
 endfunction()
 
+# The program folder's shipped files are recorded before the tests and
+# compared after them (cmake/ShippedFiles.cmake): every test requires it.
+function(pav_shipped_files_check)
+  set(list ${CMAKE_BINARY_DIR}/shipped-files.sha256)
+  foreach(step record compare)
+    add_test(NAME shipped_files_${step}
+      COMMAND ${CMAKE_COMMAND} -DMODE=${step} -DFOLDER=${PAV_BIN_DIR} -DLIST=${list}
+              -P ${CMAKE_SOURCE_DIR}/cmake/ShippedFiles.cmake)
+  endforeach()
+  set_tests_properties(shipped_files_record PROPERTIES FIXTURES_SETUP shipped_files)
+  set_tests_properties(shipped_files_compare PROPERTIES FIXTURES_CLEANUP shipped_files)
+endfunction()
+
 # Each case of a GoogleTest program becomes its own CTest test, run in the
 # program folder; the properties after the lock are the caller's own.
 function(pav_discover_tests name lock)
@@ -34,7 +47,7 @@ function(pav_discover_tests name lock)
     WORKING_DIRECTORY ${PAV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ${ARGN} ${locked})
+    PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED shipped_files ${ARGN} ${locked})
 endfunction()
 
 # A GoogleTest program. Every test case becomes its own CTest test, run with

@@ -1,0 +1,38 @@
+# The files of the program folder as the build shipped them, recorded before
+# the tests and compared after them: a test may change them only for its time.
+#   cmake -DMODE=record|compare -DFOLDER=<program folder> -DLIST=<file> -P ShippedFiles.cmake
+cmake_minimum_required(VERSION 3.20)
+
+set(patterns *.ini *.INI *.FON KeyCodes.txt compar.cfg fonts.conf temp2000.mdb Panels/*.dat Symbols/*.bmp)
+set(globs)
+foreach(pattern IN LISTS patterns)
+  list(APPEND globs ${FOLDER}/${pattern})
+endforeach()
+file(GLOB shipped RELATIVE ${FOLDER} ${globs})
+list(FILTER shipped EXCLUDE REGEX "(^|/)(files-)?test-")
+list(SORT shipped)
+
+set(digests "")
+foreach(name IN LISTS shipped)
+  file(SHA256 ${FOLDER}/${name} digest)
+  string(APPEND digests "${digest}  ${name}\n")
+endforeach()
+
+if(MODE STREQUAL "record")
+  file(WRITE ${LIST} "${digests}")
+  list(LENGTH shipped count)
+  message(STATUS "${count} shipped files recorded")
+elseif(MODE STREQUAL "compare")
+  if(NOT EXISTS ${LIST})
+    message(FATAL_ERROR "no record of the shipped files: ${LIST}")
+  endif()
+  file(READ ${LIST} recorded)
+  if(NOT recorded STREQUAL digests)
+    file(WRITE ${LIST}.after "${digests}")
+    execute_process(COMMAND diff ${LIST} ${LIST}.after OUTPUT_VARIABLE changes)
+    message(FATAL_ERROR "the tests changed the shipped files of ${FOLDER}:\n${changes}")
+  endif()
+  message(STATUS "the shipped files are as the build made them")
+else()
+  message(FATAL_ERROR "MODE is record or compare")
+endif()
