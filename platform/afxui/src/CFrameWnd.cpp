@@ -6,6 +6,7 @@
 #include "DialogTemplateBytes.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/CDocument.h"
+#include "afxui/CPreviewView.h"
 #include "afxui/CStatusBar.h"
 #include "afxui/CommandIds.h"
 #include "afxui/ResourceChain.h"
@@ -253,6 +254,12 @@ CRect CFrameWnd::layOutBars() {
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
+    // A print preview lies over the bars and views and takes the whole client area.
+    if (const HWND preview = ::GetDlgItem(m_hWnd, CPreviewView::kPaneId); preview != nullptr) {
+        CRect whole;
+        GetClientRect(&whole);
+        ::SetWindowPos(preview, nullptr, 0, 0, whole.Width(), whole.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const CRect client = layOutBars();
     if (m_pViewActive == nullptr || m_pViewActive->m_hWnd == nullptr) return;
     m_pViewActive->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "afxui/CommandIds.h"
 #include "afxui/MessageMap.h"
@@ -19,6 +22,9 @@ BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, OnZoomOut)
     ON_MESSAGE(WM_PAINT, OnPaintMessage)
     ON_MESSAGE(WM_TIMER, OnTimerMessage)
+    ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+    ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -27,8 +33,9 @@ namespace {
 constexpr int kBarHeight = 30;
 constexpr int kButtonWidth = 84, kButtonHeight = 24, kButtonGap = 4;
 constexpr int kPageGap = 8;  // around the pages and between two
-constexpr UINT kPreviewPane = AFX_IDW_PANE_FIRST + 0x20;
 constexpr UINT_PTR kFocusTimer = 1;
+constexpr int kScrollLine = 32;  // pixels an arrow or a wheel notch moves a zoomed page
+constexpr int kWheelNotch = 120;  // the wheel delta of one notch
 
 struct BarButton {
     UINT id;
@@ -104,7 +111,7 @@ BOOL CPreviewView::StartPreview(CView* printView, UINT toolBarId) {
     m_nCurrentPage = m_pPreviewInfo->GetMinPage();
     CRect client;
     frame->GetClientRect(&client);
-    if (!CreateChild(frame, frame, client, kPreviewPane)) {
+    if (!CreateChild(frame, frame, client, kPaneId)) {
         printView->OnEndPrinting(&m_printerDC, m_pPreviewInfo.get());
         m_printerDC.Detach();
         m_pPreviewInfo.reset();
@@ -222,40 +229,144 @@ void CPreviewView::OnDraw(CDC* dc) {
     GetClientRect(&client);
     client.top += kBarHeight;
     ::FillRect(dc->m_hDC, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    client.DeflateRect(kPageGap, kPageGap);
-    if (client.Width() <= 0 || client.Height() <= 0) return;
+    const CRect room = pageRoom();
+    if (room.Width() <= 0 || room.Height() <= 0) return;
+    // A zoomed page scrolled up stays below the bar.
+    const int saved = ::SaveDC(dc->m_hDC);
+    ::IntersectClipRect(dc->m_hDC, client.left, client.top, client.right, client.bottom);
     const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
-    const int across = (client.Width() - kPageGap * static_cast<int>(shown - 1)) / static_cast<int>(shown);
+    const int across = (room.Width() - kPageGap * static_cast<int>(shown - 1)) / static_cast<int>(shown);
     for (UINT i = 0; i < shown; ++i) {
-        const int left = client.left + static_cast<int>(i) * (across + kPageGap);
-        drawPage(*dc, m_nCurrentPage + i, CRect(left, client.top, left + across, client.bottom));
+        const int left = room.left + static_cast<int>(i) * (across + kPageGap);
+        drawPage(*dc, m_nCurrentPage + i, CRect(left, room.top, left + across, room.bottom));
     }
+    ::RestoreDC(dc->m_hDC, saved);
+}
+
+CRect CPreviewView::pageRoom() const {
+    CRect room;
+    ::GetClientRect(m_hWnd, &room);
+    room.top += kBarHeight;
+    room.DeflateRect(kPageGap, kPageGap);
+    return room;
+}
+
+SIZE CPreviewView::shownPageSize(const CRect& room) const {
+    CDC& printer = const_cast<CDC&>(m_printerDC);
+    const SIZE size{printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES)};
+    if (size.cx <= 0 || size.cy <= 0 || room.Width() <= 0 || room.Height() <= 0) return SIZE{0, 0};
+    const double fit = std::min(static_cast<double>(room.Width()) / size.cx, static_cast<double>(room.Height()) / size.cy);
+    const double full = std::max(fit, 1.0);
+    const double scale = fit + (full - fit) * m_nZoom / kMaxZoom;
+    return SIZE{static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale)};
 }
 
 void CPreviewView::drawPage(CDC& dc, UINT page, const CRect& room) {
     std::vector<DWORD> pixels;
     SIZE size{};
     if (!RenderPage(page, pixels, size)) return;
-    const double fit = std::min(static_cast<double>(room.Width()) / size.cx, static_cast<double>(room.Height()) / size.cy);
-    const double full = std::max(fit, 1.0);
-    const double scale = fit + (full - fit) * m_nZoom / kMaxZoom;
-    const int width = static_cast<int>(size.cx * scale), height = static_cast<int>(size.cy * scale);
-    const int left = room.left + std::max(0, (room.Width() - width) / 2);
+    const SIZE shown = shownPageSize(room);
+    const int left = room.left + std::max(0, static_cast<int>((room.Width() - shown.cx) / 2)) - m_scroll.x;
+    const int top = room.top - m_scroll.y;
     const BITMAPINFO info = topDownInfo(size);
-    ::StretchDIBits(dc.m_hDC, left, room.top, width, height, 0, 0, size.cx, size.cy, pixels.data(), &info,
+    ::StretchDIBits(dc.m_hDC, left, top, shown.cx, shown.cy, 0, 0, size.cx, size.cy, pixels.data(), &info,
                     DIB_RGB_COLORS, SRCCOPY);
     // The sheet's edge, as paper lies on a desk.
     ::SelectObject(dc.m_hDC, ::GetStockObject(NULL_BRUSH));
     ::SelectObject(dc.m_hDC, ::GetStockObject(BLACK_PEN));
-    ::Rectangle(dc.m_hDC, left - 1, room.top - 1, left + width + 1, room.top + height + 1);
+    ::Rectangle(dc.m_hDC, left - 1, top - 1, left + shown.cx + 1, top + shown.cy + 1);
+}
+
+// Only a zoomed page (one shows then) can be larger than the room. A bar
+// that comes or goes narrows or widens the room (and sizes the window
+// again), so the bars are set until the room stays.
+void CPreviewView::updateScrollBars() {
+    if (m_hWnd == nullptr || m_bSettingBars) return;
+    m_bSettingBars = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        const CRect room = pageRoom();
+        const SIZE shown = m_nZoom == 0 ? SIZE{0, 0} : shownPageSize(room);
+        setScrollBar(SB_HORZ, shown.cx, room.Width(), m_scroll.x);
+        setScrollBar(SB_VERT, shown.cy, room.Height(), m_scroll.y);
+        if (pageRoom() == room) break;
+    }
+    m_bSettingBars = false;
+}
+
+void CPreviewView::setScrollBar(int bar, LONG page, LONG room, LONG& position) {
+    const LONG space = std::max<LONG>(room, 0);
+    const bool scrolls = page > space;
+    position = scrolls ? std::clamp<LONG>(position, 0, page - space) : 0;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = scrolls ? page - 1 : 0;
+    info.nPage = scrolls ? static_cast<UINT>(space) : 0;
+    info.nPos = position;
+    ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
+}
+
+void CPreviewView::scrollBy(int bar, int request, int trackPosition) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hWnd, bar, &info) || info.nPage == 0) return;
+    LONG& position = bar == SB_VERT ? m_scroll.y : m_scroll.x;
+    const int page = static_cast<int>(info.nPage);
+    switch (request) {
+    case SB_LINEUP: position -= kScrollLine; break;
+    case SB_LINEDOWN: position += kScrollLine; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = trackPosition; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    updateScrollBars();
+    Invalidate();
+}
+
+LRESULT CPreviewView::OnVScrollMessage(WPARAM request, LPARAM) {
+    scrollBy(SB_VERT, LOWORD(request), static_cast<short>(HIWORD(request)));
+    return 0;
+}
+
+LRESULT CPreviewView::OnHScrollMessage(WPARAM request, LPARAM) {
+    scrollBy(SB_HORZ, LOWORD(request), static_cast<short>(HIWORD(request)));
+    return 0;
+}
+
+// Three lines a notch, as a wheel scrolls a document.
+LRESULT CPreviewView::OnMouseWheelMessage(WPARAM wheel, LPARAM) {
+    const int delta = static_cast<short>(HIWORD(wheel));
+    const int lines = std::max(delta != 0 ? 1 : 0, 3 * std::abs(delta) / kWheelNotch);
+    for (int i = 0; i < lines; ++i) scrollBy(SB_VERT, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    return 0;
 }
 
 void CPreviewView::OnSize(UINT, int cx, int) {
     if (m_hBar != nullptr) ::MoveWindow(m_hBar, 0, 0, cx, kBarHeight, TRUE);
+    updateScrollBars();
     Invalidate();
 }
 
+BOOL CPreviewView::pressMnemonic(char letter) {
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const BarButton& button : kButtons) {
+        const HWND control = GetButton(button.id);
+        char caption[32] = {};
+        if (control == nullptr || ::GetWindowText(control, caption, sizeof caption) <= 0) continue;
+        const char* mark = std::strchr(caption, '&');
+        if (mark != nullptr && std::tolower(static_cast<unsigned char>(mark[1])) == wanted) return PressButton(button.id);
+    }
+    return FALSE;
+}
+
 BOOL CPreviewView::PreTranslateMessage(MSG* message) {
+    // Alt with a letter presses the bar's button that underlines it.
+    if (message->message == WM_SYSCHAR && pressMnemonic(static_cast<char>(message->wParam))) return TRUE;
     if (message->message != WM_KEYDOWN) return CView::PreTranslateMessage(message);
     const UINT command = commandOfKey(message->wParam);
     if (command == 0) return CView::PreTranslateMessage(message);
@@ -266,6 +377,9 @@ BOOL CPreviewView::PreTranslateMessage(MSG* message) {
 
 void CPreviewView::showChange() {
     if (!m_pPreviewInfo || m_hWnd == nullptr) return;
+    // A disabled button hands the focus on, maybe out of the preview.
+    const HWND focus = ::GetFocus();
+    const bool keysHere = focus == m_hWnd || ::IsChild(m_hWnd, focus);
     const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
     const UINT last = m_pPreviewInfo->GetMaxPage();
     ::EnableWindow(GetButton(AFX_ID_PREVIEW_NEXT), m_nCurrentPage + shown <= last);
@@ -274,19 +388,22 @@ void CPreviewView::showChange() {
     ::SetWindowText(GetButton(AFX_ID_PREVIEW_NUMPAGE), m_nPagesShown == 2 ? "&One Page" : "&Two Page");
     ::EnableWindow(GetButton(AFX_ID_PREVIEW_ZOOMIN), m_nZoom < kMaxZoom);
     ::EnableWindow(GetButton(AFX_ID_PREVIEW_ZOOMOUT), m_nZoom > 0);
+    updateScrollBars();
     Invalidate();
     // A pressed button gives the keys back to the preview.
-    if (::GetFocus() != m_hWnd && ::IsChild(m_hWnd, ::GetFocus())) SetFocus();
+    if (keysHere && ::GetFocus() != m_hWnd) SetFocus();
 }
 
 void CPreviewView::OnNextPage() {
     const UINT shown = m_nZoom == 0 ? m_nPagesShown : 1;
     if (m_pPreviewInfo && m_nCurrentPage + shown <= m_pPreviewInfo->GetMaxPage()) ++m_nCurrentPage;
+    m_scroll = POINT{0, 0};
     showChange();
 }
 
 void CPreviewView::OnPrevPage() {
     if (m_pPreviewInfo && m_nCurrentPage > m_pPreviewInfo->GetMinPage()) --m_nCurrentPage;
+    m_scroll = POINT{0, 0};
     showChange();
 }
 

@@ -2,7 +2,9 @@
 // view's printed pages, one or two at a time, drawn by the view's own
 // OnPrint at the screen's scale, with a bar of buttons to page through
 // them, show one or two, zoom, print them or close the preview (Escape
-// closes it too).
+// closes it too, Alt with a button's underlined letter presses it). It
+// takes the frame's client area as the frame is sized, and a zoomed page
+// larger than the window scrolls.
 #pragma once
 
 #include <memory>
@@ -33,6 +35,10 @@ public:
     UINT GetPagesShown() const { return m_nPagesShown; }
     int GetZoom() const { return m_nZoom; }
     static constexpr int kMaxZoom = 2;
+    // The preview's child id in its frame.
+    static constexpr UINT kPaneId = AFX_IDW_PANE_FIRST + 0x20;
+    // Where the zoomed page shows from: its pixels scrolled off the left and the top.
+    POINT GetScrollPosition() const { return m_scroll; }
     CView* GetPrintView() const { return m_pPrintView; }
     CPrintInfo* GetPrintInfo() const { return m_pPreviewInfo.get(); }
     // The bar's button of a command, as a person presses it (the command
@@ -58,6 +64,9 @@ protected:
     void PostNcDestroy() override;
     LRESULT OnPaintMessage(WPARAM, LPARAM);
     LRESULT OnTimerMessage(WPARAM timer, LPARAM);
+    LRESULT OnVScrollMessage(WPARAM request, LPARAM);
+    LRESULT OnHScrollMessage(WPARAM request, LPARAM);
+    LRESULT OnMouseWheelMessage(WPARAM wheel, LPARAM);
     void OnSize(UINT type, int cx, int cy);
     // The view comes back and the preview window goes (the object with it).
     void closePreview();
@@ -65,6 +74,16 @@ protected:
     // The buttons' state and captions after a change, and the picture again.
     void showChange();
     void drawPage(CDC& dc, UINT page, const CRect& room);
+    // Where the pages go: the client area below the bar, within its margin.
+    CRect pageRoom() const;
+    // The shown page's size on the screen at the zoom, in `room`.
+    SIZE shownPageSize(const CRect& room) const;
+    // The scroll bars for a zoomed page that does not fit, the position kept within them.
+    void updateScrollBars();
+    void setScrollBar(int bar, LONG page, LONG room, LONG& position);
+    void scrollBy(int bar, int request, int trackPosition);
+    // Presses the button whose caption underlines `letter`; FALSE when none does.
+    BOOL pressMnemonic(char letter);
 
     CView* m_pPrintView = nullptr;
     std::unique_ptr<CPrintInfo> m_pPreviewInfo;
@@ -73,6 +92,8 @@ protected:
     UINT m_nCurrentPage = 1;
     UINT m_nPagesShown = 1;
     int m_nZoom = 0;
+    POINT m_scroll{0, 0};
+    bool m_bSettingBars = false;
     bool m_bEnded = false;
 
     friend class CView;

@@ -197,6 +197,69 @@ TEST_F(FrameworkPrintTest, ThePreviewsButtonsPageShowTwoPagesAndZoom) {
     EXPECT_EQ(::GetDlgItem(frame.m_hWnd, AFX_IDW_PANE_FIRST + 0x20), nullptr);
 }
 
+// The preview as the user handles it: it follows its frame's size, a page
+// zoomed beyond the window scrolls by the bar and the wheel, and Alt with a
+// button's underlined letter presses the button.
+TEST_F(FrameworkPrintTest, ThePreviewFollowsItsFrameScrollsAZoomedPageAndTakesItsMnemonics) {
+    CPreviewView* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(frame.SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER));
+    CRect frameClient, previewClient;
+    frame.GetClientRect(&frameClient);
+    preview->GetClientRect(&previewClient);
+    EXPECT_EQ(previewClient.Width(), frameClient.Width()) << "the preview keeps the size it started with";
+    EXPECT_EQ(previewClient.Height(), frameClient.Height());
+
+    auto vertical = [&] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        ::GetScrollInfo(preview->m_hWnd, SB_VERT, &info);
+        return info;
+    };
+    EXPECT_EQ(vertical().nPage, 0u) << "a whole page needs no scrolling";
+    ASSERT_TRUE(preview->PressButton(AFX_ID_PREVIEW_ZOOMIN));
+    ASSERT_TRUE(preview->PressButton(AFX_ID_PREVIEW_ZOOMIN));
+    const SCROLLINFO zoomed = vertical();
+    ASSERT_GT(zoomed.nPage, 0u) << "a page at the printer's pixels is taller than the window";
+    ASSERT_GT(zoomed.nMax + 1, static_cast<int>(zoomed.nPage));
+    const LONG bottom = zoomed.nMax + 1 - static_cast<LONG>(zoomed.nPage);
+    const struct {
+        UINT message;
+        WPARAM request;
+        LONG y;
+    } steps[] = {
+        {WM_VSCROLL, SB_PAGEDOWN, static_cast<LONG>(zoomed.nPage)},
+        {WM_VSCROLL, SB_LINEUP, static_cast<LONG>(zoomed.nPage) - 32},
+        {WM_VSCROLL, SB_BOTTOM, bottom},
+        {WM_VSCROLL, SB_PAGEDOWN, bottom},  // no further than the page's end
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), bottom - 3 * 32},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), 40},
+        {WM_VSCROLL, SB_TOP, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.message) + " " + std::to_string(step.request));
+        preview->SendMessage(step.message, step.request, 0);
+        EXPECT_EQ(preview->GetScrollPosition().y, step.y);
+        EXPECT_EQ(vertical().nPos, step.y) << "the bar shows where the page is";
+    }
+    preview->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_TRUE(preview->PressButton(AFX_ID_PREVIEW_NEXT));
+    EXPECT_EQ(preview->GetScrollPosition().y, 0) << "the next page shows from its top";
+    ASSERT_TRUE(preview->PressButton(AFX_ID_PREVIEW_ZOOMOUT));
+    ASSERT_TRUE(preview->PressButton(AFX_ID_PREVIEW_ZOOMOUT));
+    EXPECT_EQ(vertical().nPage, 0u) << "the whole page again, no bar";
+
+    MSG previous{preview->m_hWnd, WM_SYSCHAR, 'e', 0};
+    EXPECT_TRUE(preview->PreTranslateMessage(&previous));
+    EXPECT_EQ(preview->GetCurrentPage(), 1u) << "Alt+E is Pr&ev Page";
+    MSG other{preview->m_hWnd, WM_SYSCHAR, 'x', 0};
+    EXPECT_FALSE(preview->PreTranslateMessage(&other)) << "a letter no button has goes on";
+    MSG close{preview->m_hWnd, WM_SYSCHAR, 'C', 0};
+    EXPECT_TRUE(preview->PreTranslateMessage(&close));
+    EXPECT_EQ(view->previewEnded, 1) << "Alt+C is &Close";
+}
+
 TEST_F(FrameworkPrintTest, ThePreviewsPrintClosesItAndPrints) {
     CPreviewView* preview = startPreview();
     ASSERT_NE(preview, nullptr);

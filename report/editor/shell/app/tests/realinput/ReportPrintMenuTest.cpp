@@ -289,12 +289,12 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     EXPECT_GT(whiteIn(second, inside), inside.width() * inside.height() / 3) << "page 2: no white paper";
     EXPECT_GT(changed(first, second), 50) << "Page Down showed the same page";
     // The bar's buttons below the menu: Prev Page goes back to the first
-    // page's picture, Next Page forward to the second's again.
-    constexpr int kBarY = 34, kNextX = 134, kPrevX = 222;
+    // page's picture, Next Page (its mnemonic, Alt+N) forward to the second's again.
+    constexpr int kBarY = 34, kPrevX = 222;
     display.click(main, kPrevX, kBarY);
     EXPECT_TRUE(realinput::Display::waitUntil([&] { return changed(grab("preview-prev"), first, inside) == 0; }, 20s))
         << "Prev Page did not show page 1";
-    display.click(main, kNextX, kBarY);
+    display.key("alt+n");
     EXPECT_TRUE(realinput::Display::waitUntil([&] { return changed(grab("preview-next"), second, inside) == 0; }, 20s))
         << "Next Page did not show page 2";
 
