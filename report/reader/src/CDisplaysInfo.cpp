@@ -12,6 +12,8 @@ namespace {
 
 constexpr DWORD kReadBufferSize = 8192;
 const char kModelSection[] = "Panel Model";
+// The display type of a project that was made for no panel in particular.
+constexpr int kNoDisplayType = 0;
 
 // The panel model file of the library, shared by every CDisplaysInfo.
 CString& displaysIniPath() {
@@ -117,6 +119,11 @@ CDisplayParam* CDisplaysInfo::FindModel(int displayType) const {
     for (const auto& model : models_)
         if (model->displayType == displayType) return model.get();
     return nullptr;
+}
+
+CDisplayParam* CDisplaysInfo::FindProjectModel(int displayType) const {
+    if (CDisplayParam* model = FindModel(displayType)) return model;
+    return displayType == kNoDisplayType && !models_.empty() ? models_.front().get() : nullptr;
 }
 
 void CDisplaysInfo::LoadKbdXlat(const char* fontFileName) {

@@ -237,7 +237,7 @@ int CProject::GetSelectedLanguage(int n) const {
 
 CDisplayParam* CProject::modelOf(int model) const {
     if (!loaded_) return nullptr;
-    return displays_->FindModel(model == -1 ? GPIDisplayType() : model);
+    return displays_->FindProjectModel(model == -1 ? GPIDisplayType() : model);
 }
 
 RPSize CProject::GetDisplaySize() const {

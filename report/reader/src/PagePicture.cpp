@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "LibraryResources.h"
 #include "PackedDib.h"
@@ -17,6 +18,7 @@
 #include "rpproject/CRPFont.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
+#include "win32/path.h"
 #include "win32ui/gdi.h"
 
 using rpproject::BlockView;
@@ -561,16 +563,17 @@ void CProject::DrawTouch(HDC dc, CSize size, CPoint at) {
 
 // ---- frame
 
-CString CProject::getDisplayFontName() {
-    CString name;
-    if (loaded_) {
-        char font[9] = {};
+CString CProject::panelFontFile() const {
+    char font[9] = {};
+    if (loaded_)
         for (int i = 0; i < 8; ++i) font[i] = static_cast<char>(image_.byte(kPanelFontName + static_cast<std::size_t>(i)));
-        name = font;
-    }
-    CString file;
-    if (!name.IsEmpty()) file = name + ".FON";
-    else if (const CDisplayParam* model = modelOf(-1)) file = model->fontFile;
+    if (font[0] != '\0') return CString(font) + ".FON";
+    const CDisplayParam* model = modelOf(-1);
+    return model ? model->fontFile : CString();
+}
+
+CString CProject::getDisplayFontName() {
+    const CString file = panelFontFile();
     displays_->LoadKbdXlat(file);
     return displayFontFolder + file;
 }
@@ -615,9 +618,11 @@ CString CProject::noticeText(bool fontFound) const {
         std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_PANEL_MODEL), GPIDisplayType(),
                       static_cast<const char*>(CIniFile::getDisplaysIni()));
     } else {
-        char font[9] = {};
-        for (int i = 0; i < 8; ++i) font[i] = static_cast<char>(image_.byte(kPanelFontName + static_cast<std::size_t>(i)));
-        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_FONT_FILE), font);
+        // The file that was looked for, the model's when the project names
+        // none; the text adds the extension.
+        std::string font = panelFontFile().GetString();
+        if (font.size() >= 4 && win32::equalsIgnoringCase(font.substr(font.size() - 4), ".FON")) font.resize(font.size() - 4);
+        std::snprintf(text, sizeof text, rpproject::resourceText(IDS_NO_FONT_FILE), font.c_str());
     }
     return CString(text);
 }

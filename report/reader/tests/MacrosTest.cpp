@@ -10,6 +10,9 @@ namespace {
 
 using namespace projectrecord;
 
+// A display type that the panel model file does not describe.
+constexpr BYTE kUndescribedDisplayType = 99;
+
 template <typename T>
 void put(std::vector<BYTE>& bytes, std::size_t offset, T value) {
     if (bytes.size() < offset + sizeof value) bytes.resize(offset + sizeof value);
@@ -188,8 +191,9 @@ TEST_F(MacrosTest, PagesKeysAndStates) {
 }
 
 TEST_F(MacrosTest, TouchTitlesBlankOnlyTheirCells) {
-    // A version 3 touch object at column 79, row 249 of an 80-column panel,
-    // three cells wide and high: the cells past the panel's edge stay.
+    // A version 3 touch object at column 79, row 249 of an 80-column panel
+    // (a display type no model describes: the default columns), three cells
+    // wide and high: the cells past the panel's edge stay.
     const VADDR block = image_.block(66);
     put<WORD>(image_.bytes(block), 6, 3);
     const VADDR entry = image_.block(10);
@@ -209,6 +213,7 @@ TEST_F(MacrosTest, TouchTitlesBlankOnlyTheirCells) {
     image_.setDword(kObjectFlags, 1);
     image_.setDword(kTouchDescriptor, block);
     image_.setWord(kPageCount, 1);
+    image_.setByte(kOptionByte7, kUndescribedDisplayType);
     project_.setProjectHandle(image_.get());
     for (std::size_t i = 0; i < CProject::kEditBufferCells; ++i) project_.editBuffer()[i].character = 'x';
     const int columns = project_.GetDisplaySize().second;

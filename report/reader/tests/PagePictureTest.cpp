@@ -65,7 +65,7 @@ public:
         const std::string ini = (folder_.path() / "Displays32.ini").string();
         std::ofstream(ini) << "[Panel Model]\nColor 16=DTYPE30\nMono 16=DTYPE31\n"
                            << "[DTYPE30]\nColumns=" << columns << "\nRows=" << rows
-                           << "\nCharHeight=16\nCharWidth=8\nScreenBgrColor=200,210,220\n"
+                           << "\nCharHeight=16\nCharWidth=8\nFont=PANEL\nScreenBgrColor=200,210,220\n"
                            << "[DTYPE31]\nColumns=" << columns << "\nRows=" << rows
                            << "\nCharHeight=16\nCharWidth=8\n"
                               "ScreenTextColor=16,32,48\nScreenDataColor=1,2,3\nScreenBgrColor=200,210,220\n";
@@ -564,6 +564,12 @@ TEST(PagePicture, NoticesAndFailures) {
     EXPECT_EQ(model.rfind("Definition of the display with code 99 can not be found in ", 0), 0u) << model;
     EXPECT_NE(model.find("Displays"), std::string::npos) << model;
     EXPECT_STREQ(scene.project.noticeText(false), "Font file PANEL.FON can not be found in the application directory.");
+    // A project that names no font looks for its model's, and says which.
+    PageScene unnamed(true, 16, 16, true, false);
+    std::memset(reinterpret_cast<BYTE*>(unnamed.image.get()) + kPanelFontName, 0, 8);
+    unnamed.attach();
+    EXPECT_STREQ(unnamed.project.getDisplayFontName(), (unnamed.project.displayFontFolder + "PANEL.FON").GetString());
+    EXPECT_STREQ(unnamed.project.noticeText(false), "Font file PANEL.FON can not be found in the application directory.");
 }
 
 TEST(PagePicture, AnOldTouchCellIsDrawnAsAGenericCommandButton) {

@@ -81,16 +81,19 @@ TEST(ShippedPanels, EveryShippedModelDrawsItsPageTextAndIsNamed) {
     win32::ensureGuiApplication();
     const CString savedIni = CDisplaysInfo::GetDisplaysIniPath();
     CDisplaysInfo::SetDisplaysIniPath(CIniFile::getDisplaysIni());
+    // A project that names no display type (0) is drawn on the display the
+    // file lists first, in that display's font.
     const struct {
-        int code;
+        int code, shownCode;
         const char* model;
         int width, height, rows, columns;
-    } models[] = {{1, "MK40", 6, 8, 4, 40},
-                  {12, "MG320", 8, 8, 30, 40},
-                  {14, "MC640 Color", 8, 16, 30, 80},
-                  {16, "MC800 Color", 10, 15, 40, 80}};
+    } models[] = {{1, 1, "MK40", 6, 8, 4, 40},
+                  {12, 12, "MG320", 8, 8, 30, 40},
+                  {14, 14, "MC640 Color", 8, 16, 30, 80},
+                  {16, 16, "MC800 Color", 10, 15, 40, 80},
+                  {0, 1, "MK40", 6, 8, 4, 40}};
     for (const auto& m : models) {
-        SCOPED_TRACE(m.model);
+        SCOPED_TRACE(std::string(m.model) + " (display type " + std::to_string(m.code) + ")");
         win32::MessageBoxSink boxes;
         rptest::BareProject image;
         CProject project;
@@ -116,6 +119,7 @@ TEST(ShippedPanels, EveryShippedModelDrawsItsPageTextAndIsNamed) {
         project.setProjectHandle(image.get());
 
         EXPECT_EQ(project.GPIDisplayModel(), m.model);
+        EXPECT_EQ(project.GPIDisplayTypeName(), m.model);
         CBitmap target;
         ASSERT_EQ(project.CreatePage(0, &target, static_cast<HDC>(nullptr), 0, true), 1);
         const QImage* drawn = win32::imageOfBitmap(static_cast<HBITMAP>(target));
@@ -129,7 +133,7 @@ TEST(ShippedPanels, EveryShippedModelDrawsItsPageTextAndIsNamed) {
         EXPECT_GT(dark, 0) << "no character drawn";
         EXPECT_LT(dark, (right - left) * (bottom - top)) << "no character drawn";
         std::string file;
-        const glyphs::testing::FreeTypeFont font = shippedFont(m.code, file);
+        const glyphs::testing::FreeTypeFont font = shippedFont(m.shownCode, file);
         ASSERT_TRUE(font.loaded) << file;
         for (std::size_t i = 0; i < text.size(); ++i)
             EXPECT_EQ(cellPicture(picture, left + int(i) * m.width, top, m.width, m.height, font, text[i], false),

@@ -195,9 +195,16 @@ void CSimpleTableCell::DrawContents(HDC dc, CFontContainer& styles) {
         if (m_oneLine && panelText()) {
             drawPanelText(dc, text);
         } else if (m_oneLine) {
-            // The callers' centre and right bits place the line.
+            // The callers' centre and right bits place the line. Its cell's
+            // edges fall on whole millimetres, up to one below the measured
+            // height, and a line is taller than its style's height: it may
+            // reach into the margins, equally above and below, rather than
+            // lose its lower part.
             const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (m_format & (DT_CENTER | DT_RIGHT));
             CRect box = m_inner;
+            const int reach = std::max(0, std::min(box.top - top, bottom - box.bottom));
+            box.top -= reach;
+            box.bottom += reach;
             if (m_font) {
                 const HFONT font = CreateFontIndirect(m_font.get());
                 const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));

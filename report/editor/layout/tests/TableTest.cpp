@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 
 #include "afx/CMemFile.h"
 #include "reportlayout/CRpTable.h"
@@ -138,6 +139,73 @@ TEST_F(TableTest, RowsAreMeasuredFromTheirCellsUnlessEveryCellKeepsItsHeight) {
     EXPECT_NEAR(table.GetRowHeight(0), styles.GetLinesHeightMm(3, 0, 1) + 2.0f, 0.001f);
     EXPECT_GT(table.GetRowHeight(1), styles.GetLinesHeightMm(3, 0, 2) + 1.99f);
     EXPECT_EQ(table.GetRowHeight(2), 9.0f);
+    SetFontContainer(nullptr);
+}
+
+// Rows measured from their texts, as the alarm list's legend, whose cell
+// edges fall on whole millimetres up to one above the measured bottom: every
+// text keeps all its ink, a one-line text its lower part (the descenders were
+// cut), a text wrapped over several lines in a cell font every line. The same
+// texts drawn unclipped are the judge.
+TEST_F(TableTest, MeasuredRowsKeepTheWholeOfTheirTexts) {
+    GetReportDeviceMapping() = CReportDeviceMapping{96.0f, 96.0f, 0, 0};
+    CFontContainer styles;
+    SetFontContainer(&styles);
+    const char* const legend[] = {"Alarm requires acknowledgement", "Print acknowledge time", "Enable log to event list",
+                                  "Print alarm ON", "Print alarm OFF", "Message only"};
+    const char* const wrapped =
+        "A message typed in its own font, long enough to go on over two lines or three: happy gypsy jiggy puppy";
+    constexpr int kRows = 7, kWrappedRow = 0;
+    LOGFONT font{};
+    std::strcpy(font.lfFaceName, "Helvetica");
+    CRpTable table;
+    table.CreateGrid(kRows, 1);
+    table.SetColumnWidth(0, 70.0f);
+    for (int r = 1; r < kRows; ++r) table.SetCellText(r, 0, legend[r - 1]);
+    table.SetCellText(kWrappedRow, 0, wrapped);
+    table.SetCellFont(kWrappedRow, 0, font);
+    Canvas canvas(300, 400);
+    table.FitRowHeights(canvas.dc);
+    EXPECT_EQ(table.DrawRows(canvas.dc, -1, -1), kRpDone);
+    const QImage drawn = canvas.image();
+    const auto inkIn = [](const QImage& picture, const RECT& box) {
+        int n = 0;
+        for (int y = std::max<int>(box.top, 0); y < std::min<int>(box.bottom, picture.height()); ++y)
+            for (int x = std::max<int>(box.left, 0); x < std::min<int>(box.right, picture.width()); ++x)
+                n += qGray(picture.pixel(x, y)) < 128;
+        return n;
+    };
+    bool shortened = false;
+    for (int r = 0; r < kRows; ++r) {
+        const CSimpleTableCell& cell = *table.GetCell(r, 0);
+        shortened |= (cell.bottom - cell.top) < static_cast<int>(table.GetRowHeight(r) * 96.0f / 25.4f);
+        Canvas alone(400, 200);
+        HFONT made = nullptr;
+        HGDIOBJ previous = nullptr;
+        if (r == kWrappedRow) {
+            LOGFONT forced = font;
+            forced.lfHeight = -14;
+            made = CreateFontIndirect(&forced);
+            previous = SelectObject(alone.dc, reinterpret_cast<HGDIOBJ>(made));
+        } else {
+            styles.SelectStyle(alone.dc, 3, 1);
+        }
+        RECT box{10, 10, 10 + cell.m_inner.Width(), 190};
+        const std::string text = r == kWrappedRow ? wrapped : legend[r - 1];
+        const UINT format = (r == kWrappedRow ? DT_WORDBREAK : DT_SINGLELINE) | DT_NOPREFIX | DT_NOCLIP;
+        DrawText(alone.dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+        if (made) {
+            SelectObject(alone.dc, previous);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(made));
+        } else {
+            styles.ReleaseStyle();
+        }
+        const int expected = inkIn(alone.image(), RECT{0, 0, 400, 200});
+        EXPECT_GT(expected, 0) << text;
+        EXPECT_EQ(inkIn(drawn, RECT{cell.left, cell.top, cell.right, cell.bottom}), expected)
+            << text << ": a cell " << cell.bottom - cell.top << " pixels high for " << table.GetRowHeight(r) << " mm";
+    }
+    EXPECT_TRUE(shortened) << "no row lies on edges below its measured height";
     SetFontContainer(nullptr);
 }
 

@@ -50,6 +50,11 @@ public:
     int GetModelCount() const { return static_cast<int>(models_.size()); }
     // The first model of that display type; null when none.
     CDisplayParam* FindModel(int displayType) const;
+    // The model a project's panel is drawn and described with: the first of
+    // its display type; a project that names no display type (0), and that no
+    // model claims, takes the first model the file lists, the display that the
+    // project editor shows such a project on. Null when there is none.
+    CDisplayParam* FindProjectModel(int displayType) const;
 
     // The character translation of a panel font ("NAME.FON" -> section "NAME Font").
     void LoadKbdXlat(const char* fontFileName);

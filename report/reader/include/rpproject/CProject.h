@@ -684,6 +684,9 @@ private:
     void appendMessageTexts(const rpproject::BlockView& field, int language, CStringArray& texts);
 
     CDisplayParam* modelOf(int model) const;
+    // The panel font file of the pictures: the project's font, else its
+    // panel model's.
+    CString panelFontFile() const;
     bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
     bool folderOption(unsigned mask) const;
     CString timeoutText(std::size_t offset) const;

@@ -31,9 +31,11 @@
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "resource.h"
+#include "rpproject/CIniFile.h"
 #include "rpproject/CProject.h"
 #include "testsupport/LoadedLibraries.h"
 #include "testsupport/TempFolder.h"
+#include "win32/ini.h"
 #include "win32/registry.h"
 #include "win32ui/print.h"
 #include "win32ui/testing.h"
@@ -256,6 +258,29 @@ TEST_F(PrintViewTest, TheContentsGivesThePagesTheTablesPrintOn) {
     for (const auto& sheet : pdfpages::rasters(pdf, 96, folder.path())) {
         EXPECT_FALSE(hasRed(sheet));
         EXPECT_FALSE(blank(sheet));
+    }
+}
+
+// A project that names no panel (the codec tests' project) is described
+// with the model the panel model file lists first, the display the project
+// editor shows such a project on, instead of "Unknown".
+TEST_F(PrintViewTest, AProjectThatNamesNoPanelPrintsTheFirstListedModel) {
+    char models[256] = {};
+    GetPrivateProfileString("Panel Model", nullptr, "", models, sizeof models, CIniFile::getDisplaysIni().GetString());
+    const std::string first = models;
+    ASSERT_FALSE(first.empty());
+    addTable(kPanelSetupKind);
+    openProject();
+    answerPrintDialog(true);
+    command(ID_PRINT_REPORT);
+    std::string all;
+    for (const std::string& text : pdfpages::pageTexts(pdf)) all += text;
+    for (const char* label : {"Model:", "Panel type:"}) {
+        const std::size_t at = all.find(label);
+        ASSERT_NE(at, std::string::npos) << label << "\n" << all;
+        const std::string line = all.substr(at, all.find('\n', at) - at);
+        EXPECT_NE(line.find(first), std::string::npos) << line;
+        EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
     }
 }
 
