@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 
 #include "model/macros/KeyMacroTables.h"
 #include "sKEYMACRO.h"
@@ -158,12 +159,18 @@ void CKeyMacroLists::FollowPageList(const std::vector<const CPageData*>& pages) 
         owners_ = pages;
         return;
     }
+    // The pages as they were: every list stays with its page. Callers ask
+    // this before each page's keys, once per page of a tree being built.
+    if (pages == owners_) return;
+    std::unordered_map<const CPageData*, std::size_t> ownerAt;
+    ownerAt.reserve(owners_.size());
+    for (std::size_t i = 0; i < owners_.size(); ++i) ownerAt.emplace(owners_[i], i);  // the first of a page kept twice
     std::vector<std::unique_ptr<CMacroKeyDataVector>> lists;
     lists.reserve(pages.size());
     for (const CPageData* page : pages) {
-        const auto owner = std::find(owners_.begin(), owners_.end(), page);
+        const auto owner = ownerAt.find(page);
         std::unique_ptr<CMacroKeyDataVector> list;
-        if (owner != owners_.end()) list = std::move(pages_[static_cast<std::size_t>(owner - owners_.begin())]);
+        if (owner != ownerAt.end()) list = std::move(pages_[owner->second]);
         lists.push_back(list ? std::move(list) : std::make_unique<CMacroKeyDataVector>());
     }
     for (auto& gone : pages_)
