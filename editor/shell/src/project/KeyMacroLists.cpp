@@ -62,6 +62,17 @@ const sKEYMACROTABLE* FindTable(const sPROJECT& project, int code) {
     return nullptr;
 }
 
+// The tables by their code, the first of each code kept as a search from
+// the start finds it: a project has a table for each page, and a search per
+// page would make loading square in the pages.
+std::unordered_map<int, const sKEYMACROTABLE*> TablesByCode(const sPROJECT& project) {
+    std::unordered_map<int, const sKEYMACROTABLE*> tables;
+    const AddressSlots slots = TableSlots(project);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (const auto* table = win32::resolveAs<sKEYMACROTABLE>(slots[i])) tables.emplace(table->tableId, table);
+    return tables;
+}
+
 // Removes the keys with code 0 of a table; true when it is left empty.
 bool CleanTable(sKEYMACROTABLE& table) {
     const AddressSlots keys = KeySlots(table);
@@ -247,13 +258,18 @@ bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {
 void CKeyMacroLists::LoadKeyMacroTable(const sPROJECT& project,
                                        const std::function<const CPageData*(int)>& pageOf) {
     if (project.keyMacroTableCount == 0 || !project.keyMacroTables) return;
-    if (const auto* table = FindTable(project, KEYMACRO_TABLE_ALL_PAGES)) global_.LoadFromRecord(*table, nullptr);
-    if (const auto* table = FindTable(project, KEYMACRO_TABLE_SYSTEM)) extended_.LoadTouchKeysFromRecord(*table);
+    const auto tables = TablesByCode(project);
+    const auto find = [&](int code) -> const sKEYMACROTABLE* {
+        const auto found = tables.find(code);
+        return found != tables.end() ? found->second : nullptr;
+    };
+    if (const auto* table = find(KEYMACRO_TABLE_ALL_PAGES)) global_.LoadFromRecord(*table, nullptr);
+    if (const auto* table = find(KEYMACRO_TABLE_SYSTEM)) extended_.LoadTouchKeysFromRecord(*table);
     for (Special& special : special_)
-        if (const auto* table = FindTable(project, special.code)) special.list.LoadFromRecord(*table, nullptr);
+        if (const auto* table = find(special.code)) special.list.LoadFromRecord(*table, nullptr);
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const int number = static_cast<int>(i + 1);
-        const auto* table = FindTable(project, GetKeyTableCode(number));
+        const auto* table = find(GetKeyTableCode(number));
         if (table) pages_[i]->LoadFromRecord(*table, pageOf ? pageOf(number) : nullptr);
     }
 }
