@@ -312,12 +312,40 @@ extern "C" BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths) {
     return TRUE;
 }
 
+namespace {
+
+// A character's advance as a text of that one character measures. A printed
+// character alone takes the font's glyph advance straight, which is the same
+// figure without laying out a text for it (a report measures a style's whole
+// range whenever it selects one); controls, format characters and marks,
+// which the layout gives no width or their own, go through the layout.
+int advanceOf(const QFontMetrics& metrics, const QString& character) {
+    if (character.size() != 1) return metrics.horizontalAdvance(character);
+    const QChar glyph = character.at(0);
+    switch (glyph.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return metrics.horizontalAdvance(character);
+    default:
+        return metrics.horizontalAdvance(glyph);
+    }
+}
+
+}  // namespace
+
 extern "C" BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) {
     const DeviceContext* context = findDC(dc);
     if (!context || !widths || last < first || last > 0xFF) return FALSE;
     const QFontMetrics metrics(qfontOf(context->font));
     const UINT codePage = codePageOfFont(context->font);
-    for (UINT code = first; code <= last; ++code) widths[code - first] = metrics.horizontalAdvance(characterOf(code, codePage));
+    for (UINT code = first; code <= last; ++code) widths[code - first] = advanceOf(metrics, characterOf(code, codePage));
     return TRUE;
 }
 

@@ -1,44 +1,32 @@
 // Object numbers and the object's entry into and exit from the document.
-#include <algorithm>
-#include <vector>
+#include <map>
 
 #include "model/pages/BitmapData.h"
 
 #include "model/chunks/ChunkNumbering.h"
+#include "model/chunks/FreeObjectNumber.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/services/PavimoDoc.h"
 
-namespace {
-
-// One walk over the sorted numbers: each number equal to the wanted one
-// moves it on by one. True when any matched.
-bool SkipTakenNumbers(const std::vector<DWORD>& sorted, DWORD& wanted) {
-    bool matched = false;
-    for (DWORD number : sorted) {
-        if (number != wanted) continue;
-        matched = true;
-        wanted = wanted >= MAX_OBJECT_NUMBER ? 1 : wanted + 1;
-    }
-    return matched;
-}
-
-}  // namespace
-
 DWORD CObDataChunk::GetFreeObjectNumber(model::PavimoDocServices* document, DWORD wanted) {
     if (!document) document = model::GetCurrentDoc();
-    std::vector<DWORD> numbers;
+    model::TakenObjectNumbers taken;
     if (document) {
         CObDataChunkVector objects;
         document->CountObjectUses(objects);
         for (const CObDataChunk* object : objects)
-            if (object) numbers.push_back(object->GetNumber());
-        std::sort(numbers.begin(), numbers.end());
+            if (object) ++taken[object->GetNumber()];
     }
-    // Each further walk is needed only when the previous one wrapped to 1 or
-    // passed numbers that are taken further back; with every number taken
-    // the search gives up after one walk per object.
-    for (std::size_t walk = 0; walk <= numbers.size(); ++walk)
-        if (!SkipTakenNumbers(numbers, wanted)) break;
+    return model::FreeObjectNumber(taken, wanted);
+}
+
+DWORD model::FreeObjectNumber(const TakenObjectNumbers& taken, DWORD wanted) {
+    // With every number taken the search gives up after one step per number.
+    for (std::size_t step = 0; step <= taken.size(); ++step) {
+        const auto holder = taken.find(wanted);
+        if (holder == taken.end() || holder->second == 0) break;
+        wanted = wanted >= MAX_OBJECT_NUMBER ? 1 : wanted + 1;
+    }
     if (wanted != 0xFFFFFFFFu && model::NextChunkNumber() < wanted + 1) model::SetNextChunkNumber(wanted + 1);
     return wanted;
 }

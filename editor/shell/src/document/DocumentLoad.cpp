@@ -8,6 +8,9 @@
 
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkNumbering.h"
+#include "model/chunks/FreeObjectNumber.h"
+#include "model/chunks/ObDataChunkVector.h"
+#include "model/services/PavimoDoc.h"
 #include "model/pages/CharShapeData.h"
 #include "model/project/GroupData.h"
 #include "model/chunks/ProjectImage.h"
@@ -120,9 +123,28 @@ void RepairObjectNumbers(model::PavimoDocServices* document, const std::vector<C
     const auto ones = std::count_if(objects.begin(), objects.end(), [](const CObDataChunk* o) { return o->GetNumber() == 1; });
     const bool allOne = ones > 1 && static_cast<std::size_t>(ones) == objects.size();
     if (!importing && !allOne) return;
+    // The document's numbers are collected once and kept as each object
+    // takes its new one (with as many uses as the object has).
+    if (!document) document = model::GetCurrentDoc();
+    model::TakenObjectNumbers taken;
+    std::map<const CObDataChunk*, std::size_t> usesOf;
+    if (document) {
+        CObDataChunkVector uses;
+        document->CountObjectUses(uses);
+        for (const CObDataChunk* use : uses)
+            if (use) {
+                ++taken[use->GetNumber()];
+                ++usesOf[use];
+            }
+    }
     DWORD next = 1;
     for (CObDataChunk* object : objects) {
-        const DWORD number = CObDataChunk::GetFreeObjectNumber(document, next);
+        const DWORD number = model::FreeObjectNumber(taken, next);
+        const auto found = usesOf.find(object);
+        if (found != usesOf.end()) {
+            taken[object->GetNumber()] -= found->second;
+            taken[number] += found->second;
+        }
         object->SetNumber(number);
         next = number + 1;
     }

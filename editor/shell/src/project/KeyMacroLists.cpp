@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 
 #include "model/macros/KeyMacroTables.h"
 #include "sKEYMACRO.h"
@@ -59,6 +60,17 @@ const sKEYMACROTABLE* FindTable(const sPROJECT& project, int code) {
         if (const auto* table = win32::resolveAs<sKEYMACROTABLE>(slots[i]); table && table->tableId == code)
             return table;
     return nullptr;
+}
+
+// The tables by their code, the first of each code kept as a search from
+// the start finds it: a project has a table for each page, and a search per
+// page would make loading square in the pages.
+std::unordered_map<int, const sKEYMACROTABLE*> TablesByCode(const sPROJECT& project) {
+    std::unordered_map<int, const sKEYMACROTABLE*> tables;
+    const AddressSlots slots = TableSlots(project);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (const auto* table = win32::resolveAs<sKEYMACROTABLE>(slots[i])) tables.emplace(table->tableId, table);
+    return tables;
 }
 
 // Removes the keys with code 0 of a table; true when it is left empty.
@@ -158,12 +170,18 @@ void CKeyMacroLists::FollowPageList(const std::vector<const CPageData*>& pages) 
         owners_ = pages;
         return;
     }
+    // The pages as they were: every list stays with its page. Callers ask
+    // this before each page's keys, once per page of a tree being built.
+    if (pages == owners_) return;
+    std::unordered_map<const CPageData*, std::size_t> ownerAt;
+    ownerAt.reserve(owners_.size());
+    for (std::size_t i = 0; i < owners_.size(); ++i) ownerAt.emplace(owners_[i], i);  // the first of a page kept twice
     std::vector<std::unique_ptr<CMacroKeyDataVector>> lists;
     lists.reserve(pages.size());
     for (const CPageData* page : pages) {
-        const auto owner = std::find(owners_.begin(), owners_.end(), page);
+        const auto owner = ownerAt.find(page);
         std::unique_ptr<CMacroKeyDataVector> list;
-        if (owner != owners_.end()) list = std::move(pages_[static_cast<std::size_t>(owner - owners_.begin())]);
+        if (owner != ownerAt.end()) list = std::move(pages_[owner->second]);
         lists.push_back(list ? std::move(list) : std::make_unique<CMacroKeyDataVector>());
     }
     for (auto& gone : pages_)
@@ -240,13 +258,18 @@ bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {
 void CKeyMacroLists::LoadKeyMacroTable(const sPROJECT& project,
                                        const std::function<const CPageData*(int)>& pageOf) {
     if (project.keyMacroTableCount == 0 || !project.keyMacroTables) return;
-    if (const auto* table = FindTable(project, KEYMACRO_TABLE_ALL_PAGES)) global_.LoadFromRecord(*table, nullptr);
-    if (const auto* table = FindTable(project, KEYMACRO_TABLE_SYSTEM)) extended_.LoadTouchKeysFromRecord(*table);
+    const auto tables = TablesByCode(project);
+    const auto find = [&](int code) -> const sKEYMACROTABLE* {
+        const auto found = tables.find(code);
+        return found != tables.end() ? found->second : nullptr;
+    };
+    if (const auto* table = find(KEYMACRO_TABLE_ALL_PAGES)) global_.LoadFromRecord(*table, nullptr);
+    if (const auto* table = find(KEYMACRO_TABLE_SYSTEM)) extended_.LoadTouchKeysFromRecord(*table);
     for (Special& special : special_)
-        if (const auto* table = FindTable(project, special.code)) special.list.LoadFromRecord(*table, nullptr);
+        if (const auto* table = find(special.code)) special.list.LoadFromRecord(*table, nullptr);
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const int number = static_cast<int>(i + 1);
-        const auto* table = FindTable(project, GetKeyTableCode(number));
+        const auto* table = find(GetKeyTableCode(number));
         if (table) pages_[i]->LoadFromRecord(*table, pageOf ? pageOf(number) : nullptr);
     }
 }
