@@ -96,10 +96,11 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     if (sheet == 0) return false;
     if (shownAt) *shownAt = display.geometry(sheet);
     display.activate(sheet);
-    // The model combo's arrow, then the entry of the list it drops.
-    clickOnScreen(display, sheet, 683, 370);
+    // The model combo's arrow, then the entry of the list it drops, in the
+    // sheet's own coordinates.
+    display.click(sheet, 304, 61);
     display.sync();
-    clickOnScreen(display, sheet, 523, 388 + 13 * position);
+    display.click(sheet, 144, 79 + 13 * position);
     display.screenshot("model-chosen");
     display.key("Return");
     return display.waitForNoWindow("^Panel Setup$", 30s);
