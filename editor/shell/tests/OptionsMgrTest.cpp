@@ -227,6 +227,7 @@ TEST_F(TransferOptionsTest, TheModemPagesFollowUseModemAndTheLinkKind) {
     runSheet([](win32::DialogPilot& sheet) {
         CPropertySheet* object = sheetOf(sheet);
         ASSERT_NE(object, nullptr);
+        EXPECT_EQ(sheet.caption(), "Properties") << "a properties title over an empty caption";
         EXPECT_EQ(object->GetPageCount(), 6) << "ports, transfer, advanced, compatibility and two modem pages";
         win32::DialogPilot ports = activate<CPppComPort>(sheet);
         EXPECT_EQ(ports.caption(), "Ports");

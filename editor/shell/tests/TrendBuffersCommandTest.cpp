@@ -60,6 +60,11 @@ TEST_F(TrendBuffersCommandTest, YesToDefiningBuffersOpensTheDialogAndItsOkTakesT
     boxes.queueAnswer(IDYES);
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
     view->OnTrendWindowTool();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Before trend you have to define trend buffer.\nDo you want to create trend buffer now?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Pavimo") << "a box without a caption of its own bears the program's name";
+    EXPECT_EQ(boxes.shown()[0].type, static_cast<UINT>(MB_YESNO)) << "Yes and No, Yes the default";
     EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "Yes opened the dialog";
     EXPECT_TRUE(Buffers(doc).Buffers().empty());
     EXPECT_NE(view->GetCurrentTool(), kTrendWindowTool) << "Cancel leaves the tool";

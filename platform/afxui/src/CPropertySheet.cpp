@@ -150,9 +150,17 @@ CPropertySheet::~CPropertySheet() {
     if (m_hWnd != nullptr && m_bModeless) ::DestroyWindow(m_hWnd);
 }
 
-void CPropertySheet::SetTitle(LPCSTR title) {
+void CPropertySheet::SetTitle(LPCSTR title, UINT style) {
     m_strCaption = title ? title : "";
-    if (m_hWnd != nullptr) SetWindowText(m_strCaption);
+    m_psh.dwFlags = (m_psh.dwFlags & ~static_cast<DWORD>(PSH_PROPTITLE)) | (style & PSH_PROPTITLE);
+    if (m_hWnd != nullptr) SetWindowText(windowTitle());
+}
+
+CString CPropertySheet::windowTitle() const {
+    if ((m_psh.dwFlags & PSH_PROPTITLE) == 0) return m_strCaption;
+    // An empty caption leaves the word alone, without a space before it.
+    if (m_strCaption.IsEmpty()) return CString("Properties");
+    return m_strCaption + " Properties";
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
@@ -294,7 +302,7 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
         x = static_cast<short>(x + kButtonWidth + kButtonGap);
     }
     return afxui::buildTemplate(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CONTROLPARENT, cx, cy,
-                                m_strCaption.GetString(), items);
+                                windowTitle().GetString(), items);
 }
 
 // The page area above an etched line, then Back, Next (Finish in its place
@@ -329,7 +337,7 @@ std::vector<BYTE> CPropertySheet::wizardTemplate(short pageCx, short pageCy) con
                      "Button", "Finish"});
     items.push_back({button | BS_PUSHBUTTON, cancelX, buttonsY, kButtonWidth, kButtonHeight, IDCANCEL, "Button", "Cancel"});
     return afxui::buildTemplate(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CONTROLPARENT, cx, cy,
-                                m_strCaption.GetString(), items);
+                                windowTitle().GetString(), items);
 }
 
 void CPropertySheet::SetWizardButtons(DWORD flags) {

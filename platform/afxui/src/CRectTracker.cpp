@@ -115,7 +115,8 @@ void CRectTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd
         }
         r = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     }
-    const CSize size(1, 1);
+    // The final erase draws no new frame: it only inverts the last one away.
+    const CSize size = m_bFinalErase ? CSize(0, 0) : CSize(1, 1);
     if (m_bFinalErase || !m_bErase) {
         const bool hadLast = m_sizeLast.cx > 0 || m_sizeLast.cy > 0;
         dc->DrawDragRect(&r, size, hadLast ? &m_rectLast : nullptr, m_sizeLast);

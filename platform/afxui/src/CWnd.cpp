@@ -468,6 +468,11 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
 CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    // A window's box without a caption of its own bears the program's name,
+    // as the class library gives it; the system's "Error" is for bare calls.
+    if (caption == nullptr)
+        if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszAppName && *app->m_pszAppName)
+            caption = app->m_pszAppName;
     return ::MessageBox(m_hWnd, text, caption, type);
 }
 

@@ -113,6 +113,39 @@ TEST(PropertySheet, PagesAreMadeWhenShownAndOkReachesEachMadePage) {
     EXPECT_EQ(first.m_hWnd, nullptr);
 }
 
+// The title bar: the caption as given, or followed by "Properties" when the
+// header asks for a properties title, also when the title changes later.
+TEST(PropertySheet, APropertiesTitleFollowsTheCaption) {
+    struct Case {
+        const char* caption;
+        DWORD flags;
+        const char* shown;
+        const char* retitled;  // after SetTitle("Pump", flags) while the sheet runs
+    };
+    const Case cases[] = {
+        {"Settings", 0, "Settings", "Pump"},
+        {"Simple", PSH_PROPTITLE, "Simple Properties", "Pump Properties"},
+        {"", PSH_PROPTITLE, "Properties", "Pump Properties"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        FirstPage first;
+        CPropertySheet sheet(c.caption);
+        sheet.m_psh.dwFlags |= c.flags;
+        sheet.AddPage(&first);
+        std::string shown, retitled;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            shown = pilot.caption();
+            sheet.SetTitle("Pump", c.flags);
+            retitled = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(retitled, c.retitled);
+    }
+}
+
 // A wizard page that answers Back and Next as it is told and asks for the
 // buttons it is given.
 class WizardPage : public CPropertyPage {

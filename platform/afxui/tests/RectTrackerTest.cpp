@@ -2,6 +2,7 @@
 // drawing a rectangle with mouse messages queued before tracking starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "afxui/afxwin.h"
@@ -89,6 +90,59 @@ TEST_F(RectTrackerTest, MovingResizingAndCancelling) {
         queue(WM_LBUTTONUP, 15, 15, 0);
         EXPECT_FALSE(tracker.Track(window, CPoint(15, 15))) << "nothing moved";
         EXPECT_FALSE(tracker.Track(window, CPoint(150, 150))) << "nothing hit";
+    }
+}
+
+// Draws the tracker's frames into a white picture of its own instead of the
+// window, so that what they leave behind can be read.
+class PictureTracker : public CRectTracker {
+public:
+    PictureTracker() {
+        HDC screen = GetDC(nullptr);
+        memory = CreateCompatibleDC(screen);
+        picture = CreateCompatibleBitmap(screen, 100, 100);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(picture));
+        PatBlt(memory, 0, 0, 100, 100, WHITENESS);
+    }
+    ~PictureTracker() override {
+        SelectObject(memory, previous);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+        DeleteDC(memory);
+    }
+    void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC*, CWnd* window) override {
+        CDC dc;
+        dc.Attach(memory);
+        CRectTracker::DrawTrackerRect(rect, clipTo, &dc, window);
+        dc.Detach();
+        mostMarked = std::max(mostMarked, marked());
+    }
+    // Pixels that are no longer white.
+    int marked() const {
+        int count = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) count += (GetPixel(memory, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return count;
+    }
+    HDC memory = nullptr;
+    HBITMAP picture = nullptr;
+    HGDIOBJ previous = nullptr;
+    int mostMarked = 0;  // while the band showed
+};
+
+// The band is taken away when the button is let go or the drag cancelled:
+// no dotted edge stays behind until the window is painted again.
+TEST_F(RectTrackerTest, TheBandLeavesNothingBehind) {
+    for (const UINT end : {UINT{WM_LBUTTONUP}, UINT{WM_KEYDOWN}}) {
+        SCOPED_TRACE(end == WM_LBUTTONUP ? "let go" : "Escape");
+        PictureTracker tracker;
+        queue(WM_MOUSEMOVE, 40, 30);
+        queue(WM_MOUSEMOVE, 60, 50);
+        if (end == WM_LBUTTONUP) queue(WM_LBUTTONUP, 60, 50, 0);
+        else PostMessage(handle, WM_KEYDOWN, VK_ESCAPE, 0);
+        tracker.TrackRubberBand(window, CPoint(10, 10));
+        EXPECT_GT(tracker.mostMarked, 0) << "the band showed while it was dragged";
+        EXPECT_EQ(tracker.marked(), 0) << "pixels of the band left on the picture";
     }
 }
 

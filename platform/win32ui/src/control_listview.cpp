@@ -739,7 +739,10 @@ LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WP
     case LVM_GETCOLUMN: return getColumn(list, wParam, reinterpret_cast<LVCOLUMN*>(lParam));
     case LVM_SETCOLUMN: return setColumn(list, wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_SETCOLUMNWIDTH: return setColumnWidth(list, wParam, lParam);
-    case LVM_GETCOLUMNWIDTH: return list.horizontalHeader()->sectionSize(static_cast<int>(wParam));
+    case LVM_GETCOLUMNWIDTH:
+        // A column not inserted has no width (the header would answer its default).
+        if (wParam >= list.model.columns().size()) return 0;
+        return list.horizontalHeader()->sectionSize(static_cast<int>(wParam));
     case LVM_GETHEADER: return 0;  // the header is no window of its own here
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         const DWORD previous = list.extendedStyle;

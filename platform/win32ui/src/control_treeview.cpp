@@ -67,6 +67,10 @@ public:
     TreeWidget(HWND window, QWidget* parent) : Bridged<QTreeWidget>(window, parent) {
         setHeaderHidden(true);
         setColumnCount(1);
+        // A tree view scrolls sideways to a label wider than itself; a
+        // column held to the tree's width would cut the label short.
+        header()->setStretchLastSection(false);
+        header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         viewport()->setAutoFillBackground(false);
         labelClick.setSingleShot(true);
         QObject::connect(&labelClick, &QTimer::timeout, this, [this] { editClickedLabel(); });
@@ -555,9 +559,16 @@ LRESULT hitTest(const TreeWidget& tree, TVHITTESTINFO* info) {
     if (!info) return 0;
     const QPoint point(info->pt.x, info->pt.y);
     QTreeWidgetItem* item = tree.itemAt(point);
-    info->hItem = tree.handleOf(item);
     info->flags = item ? TVHT_ONITEMLABEL : TVHT_NOWHERE;
-    if (item && !item->icon(0).isNull()) {
+    // The column ends with the widest label: right of it the row's item is
+    // still the one hit, as beside a short label on Windows.
+    const int columnEnd = tree.header()->sectionViewportPosition(0) + tree.header()->sectionSize(0);
+    if (!item && point.x() >= columnEnd && columnEnd > 0) {
+        item = tree.itemAt(QPoint(columnEnd - 1, point.y()));
+        if (item) info->flags = TVHT_ONITEMRIGHT;
+    }
+    info->hItem = tree.handleOf(item);
+    if (item && info->flags == TVHT_ONITEMLABEL && !item->icon(0).isNull()) {
         // The icon stands at the left of the item's rectangle, before the text.
         const QRect line = tree.visualItemRect(item);
         if (point.x() < line.left() + tree.iconSize().width() + 2) info->flags = TVHT_ONITEMICON;

@@ -388,6 +388,16 @@ TEST_F(ListViewTest, SortingReordersLinesAndKeepsTheirSelection) {
 
 // The display order of the columns: lines and hit tests follow it, and a
 // wrong order (a repeated or missing column, a wrong count) changes nothing.
+// A column has the width it was given; one never inserted has none, also
+// the first of a list without columns (which still shows its lines).
+TEST_F(ListViewTest, OnlyInsertedColumnsHaveAWidth) {
+    std::vector<LRESULT> widths;
+    for (WPARAM column = 0; column < 4; ++column) widths.push_back(SendMessage(list, LVM_GETCOLUMNWIDTH, column, 0));
+    EXPECT_EQ(widths, (std::vector<LRESULT>{60, 70, 80, 0}));
+    for (int column = 2; column >= 0; --column) SendMessage(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 0);
+}
+
 TEST_F(ListViewTest, ColumnsAreShownInTheOrderGiven) {
     addLine(0, "line");
     int order[3] = {2, 0, 1};

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QWidget>
 #include <QThread>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "win32ui/application.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 #include "win32ui/windows.h"
@@ -328,5 +331,46 @@ TEST(TreeViewTips, AnInfoTipTreeAsksItsParentForTheItemsTip) {
     EXPECT_EQ(win32::treeInfoTip(tree, longTip).size(), 1023u);
     DestroyWindow(parent);
 }
+
+// A label wider than the tree is shown whole, the tree scrolling sideways to
+// it, as a tree view does: nothing cuts it to the tree's width.
+TEST(TreeView, ALabelWiderThanTheTreeKeepsItsWholeText) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpszClassName = "TreeWideParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeWideParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                       nullptr, nullptr);
+    const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_LINESATROOT | TVS_HASBUTTONS, 0, 0,
+                                     90, 120, parent, reinterpret_cast<HMENU>(6), nullptr, nullptr);
+    ASSERT_NE(tree, nullptr);
+    const char* label = "Touch Buttons/Key Macros";
+    const HTREEITEM root = insert(tree, TVI_ROOT, "Pages", 1);
+    const HTREEITEM page = insert(tree, root, "1: Page 1", 2);
+    const HTREEITEM keys = insert(tree, page, label, 3);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(page));
+    win32::DialogPilot::settle();
+
+    RECT rect{};
+    std::memcpy(&rect, &keys, sizeof keys);
+    ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+    const QWidget* widget = win32::widgetOfWindow(tree);
+    ASSERT_NE(widget, nullptr);
+    const int textWidth = QFontMetrics(widget->font()).horizontalAdvance(QString::fromLatin1(label));
+    EXPECT_GE(rect.right - rect.left, textWidth) << "the label's rectangle holds its whole text";
+    EXPECT_GT(rect.right, 90) << "the label reaches past the tree's right edge";
+
+    // Right of the short label on its row, the row's item is hit, not its label.
+    RECT rootRect{};
+    std::memcpy(&rootRect, &root, sizeof root);
+    ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rootRect)));
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{rect.right + 5, (rootRect.top + rootRect.bottom) / 2};
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), root);
+    EXPECT_EQ(hit.flags, static_cast<UINT>(TVHT_ONITEMRIGHT));
+    DestroyWindow(parent);
+}
+
 
 }  // namespace

@@ -102,23 +102,13 @@ BOOL CPanelSetupDlg::OnInitDialog() {
     OpenCurrentModel();
     const BOOL result = CPropertySheetExt::OnInitDialog();
     ModifyStyle(0, WS_SYSMENU);
-    CentreOnFirstShow();
+    // The sheet is left where the window layer centred it over the editor,
+    // so that every opening finds it at the same place.
+
     // The second page is made first, so that the pages that ask it find it.
     if (GetPageCount() > 1) SetActivePage(1);
     SetActivePage(0);
     return result;
-}
-
-// Later sheets of the run open where the window layer puts them.
-void CPanelSetupDlg::CentreOnFirstShow() {
-    static bool shownBefore = false;
-    if (shownBefore) return;
-    shownBefore = true;
-    RECT rect{};
-    ::GetWindowRect(m_hWnd, &rect);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    ::SetWindowPos(m_hWnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CPanelSetupDlg::OpenCurrentModel() {

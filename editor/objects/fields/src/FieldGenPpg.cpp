@@ -475,7 +475,12 @@ void CFieldGenPpg::FillStyleList(CListCtrl& list, std::initializer_list<const ch
                                               kStyleImageMask);
     }
     if (m_hStyleImages) list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hStyleImages));
-    if (list.GetColumnWidth(0) == 0) list.InsertColumn(0, "", LVCFMT_LEFT, 120);
+    // One column as wide as the list, less room for its scroll bar.
+    RECT client{};
+    list.GetClientRect(&client);
+    const int width = static_cast<int>(client.right - client.left) - 16;
+    if (list.GetColumnWidth(0) == 0) list.InsertColumn(0, "", LVCFMT_LEFT, width);
+    else list.SendMessage(LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width, 0));
     const int count = static_cast<int>(SendDlgItemMessage(IDC_FIELD_STYLE_COMBO, CB_GETCOUNT, 0, 0));
     int row = 0;
     for (int i = 0; i < count; ++i) {

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
+
 #include "FieldFixture.h"
+#include "fields/FieldDynGraph.h"
 #include "fields/FieldPps.h"
 #include "fields/FieldRangePpg.h"
 #include "CLightMLStringBasic.h"
@@ -17,6 +23,7 @@
 #include "model/fields/MsgTextField.h"
 #include "objbase/ObAttribPpg.h"
 #include "sDISPLAYREC.h"
+#include "win32ui/application.h"
 #include "win32ui/fontdialog.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
@@ -207,6 +214,52 @@ TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
     });
     EXPECT_FALSE(preview);
     EXPECT_EQ(attributePages, 1);
+}
+
+// Every entry of a general page's style list shows its whole name beside
+// its picture, and the list's column fits the list: nothing is cut short.
+TEST_F(FieldSheetTest, TheStyleListsShowTheirWholeNames) {
+    struct Case {
+        const char* kind;
+        std::unique_ptr<CFieldRec> field;
+        std::unique_ptr<CPavOb> object;
+    };
+    Case cases[] = {
+        {"numeric", NewField<CNumericField>(4), std::make_unique<CFieldNumericOb>()},
+        {"bargraph", NewField<CBarGraphField>(4, model::kDisplayBarHorizontal), std::make_unique<CFieldBargraphOb>()},
+        {"attribute", NewField<CAttributeField>(8), std::make_unique<CFieldAttributeOb>()},
+        {"dynamic graphic", NewField<CDynGraphicField>(4, model::kDisplayGraphics), std::make_unique<CFieldDynGraphOb>()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> cut;
+        int columnWidth = 0, clientWidth = 0, entries = 0;
+        Run(*c.object, *c.field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            win32::DialogPilot page = Shown(pps);
+            const HWND list = page.control(IDC_FIELD_STYLE_LIST);
+            ASSERT_NE(list, nullptr);
+            RECT client{};
+            ::GetClientRect(list, &client);
+            clientWidth = client.right - client.left;
+            columnWidth = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+            const QWidget* widget = win32::widgetOfWindow(list);
+            ASSERT_NE(widget, nullptr);
+            const QFontMetrics metrics(widget->font());
+            // The item view keeps a margin on each side of a text.
+            const int margins = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+            const std::vector<std::string> names = page.items(IDC_FIELD_STYLE_LIST);
+            entries = static_cast<int>(names.size());
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                RECT label{LVIR_LABEL, 0, 0, 0};
+                ::SendMessage(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&label));
+                if (label.right - label.left < metrics.horizontalAdvance(QString::fromStdString(names[i])) + margins)
+                    cut.push_back(names[i]);
+            }
+        }, IDCANCEL);
+        EXPECT_GT(entries, 0);
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        EXPECT_EQ(columnWidth, clientWidth - 16) << "the column leaves room for a scroll bar, no more";
+    }
 }
 
 // The Attributes page stands where each kind's sheet has it (the dynamic

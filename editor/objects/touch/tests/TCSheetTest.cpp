@@ -1423,6 +1423,53 @@ TEST_F(MeterSheetTest, MeterGalleryPage) {
                                          (testsupport::dialogPictureFolder() / "MeterGalleryPage.png").string()));
 }
 
+// The controls of a page that a user sees on top of each other: every pair
+// of visible controls whose rectangles meet, group boxes (they frame others)
+// and toolbars aside, each named by its ids.
+std::vector<std::string> OverlappingControls(HWND page) {
+    struct Shown {
+        int id;
+        RECT rect;
+    };
+    std::vector<Shown> shown;
+    for (HWND child = ::GetWindow(page, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        char kind[32] = {};
+        ::GetClassName(child, kind, sizeof kind);
+        const LONG style = ::GetWindowLong(child, GWL_STYLE);
+        if (std::string(kind) == "Button" && (style & 0x0F) == BS_GROUPBOX) continue;
+        // A toolbar's window runs on past its buttons, over nothing it hides.
+        if (std::string(kind) == TOOLBARCLASSNAME) continue;
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        shown.push_back({::GetDlgCtrlID(child), rect});
+    }
+    std::vector<std::string> overlaps;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both{};
+            if (::IntersectRect(&both, &shown[i].rect, &shown[j].rect))
+                overlaps.push_back(std::to_string(shown[i].id) + " over " + std::to_string(shown[j].id));
+        }
+    return overlaps;
+}
+
+// No control of a meter page hides part of another.
+TEST_F(MeterSheetTest, NoPageShowsOneControlOverAnother) {
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> overlaps;
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        for (int page = 0; page < pps.GetPageCount(); ++page) {
+            pps.SetActivePage(page);
+            captions.push_back(Shown(pps).caption());
+            overlaps.push_back(OverlappingControls(Shown(pps).dialog()));
+        }
+    }, IDCANCEL);
+    ASSERT_EQ(captions.size(), overlaps.size());
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(overlaps[i], std::vector<std::string>{}) << "on page " << captions[i];
+}
+
 TEST_F(MeterSheetTest, TheGaugeHoldsItsAnglesToAFullTurn) {
     std::vector<std::string> captions, shownStart;
     std::string range;

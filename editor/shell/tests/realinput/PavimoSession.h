@@ -85,18 +85,22 @@ inline void PrintTo(const GraphicModel& model, std::ostream* out) { *out << mode
 
 // Panel > Panel Setup, the model picked from the model list with the mouse
 // (the list is sorted by name; `position` counts from its top), then OK:
-// false when the sheet did not show or did not close.
-inline bool choosePanelModel(realinput::Display& display, realinput::Window project, int position) {
+// false when the sheet did not show or did not close. `shownAt` takes the
+// sheet's place on the screen when given.
+inline bool choosePanelModel(realinput::Display& display, realinput::Window project, int position,
+                             realinput::Geometry* shownAt = nullptr) {
     display.activate(project);
     display.key("alt+n");
     display.key("s");
     const realinput::Window sheet = display.waitForWindow("^Panel Setup$");
     if (sheet == 0) return false;
+    if (shownAt) *shownAt = display.geometry(sheet);
     display.activate(sheet);
-    // The model combo's arrow, then the entry of the list it drops.
-    clickOnScreen(display, sheet, 683, 370);
+    // The model combo's arrow, then the entry of the list it drops, in the
+    // sheet's own coordinates.
+    display.click(sheet, 304, 61);
     display.sync();
-    clickOnScreen(display, sheet, 523, 388 + 13 * position);
+    display.click(sheet, 144, 79 + 13 * position);
     display.screenshot("model-chosen");
     display.key("Return");
     return display.waitForNoWindow("^Panel Setup$", 30s);

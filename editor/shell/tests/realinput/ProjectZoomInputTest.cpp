@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PavimoSession.h"
 #include "ProjectZoom.h"
@@ -79,9 +80,10 @@ TEST(PavimoZoomInput, AfterAModelChangeTheWholePageShows) {
         int width, height;  // the panel's pixels
     } models[] = {{{"MC800", 1}, 800, 600}, {{"MC640", 0}, 640, 480}};
     const QRect view = pavimoinput::kPageViewArea;
+    std::vector<realinput::Geometry> sheetsAt;
     for (const auto& m : models) {
         SCOPED_TRACE(m.model.name);
-        ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, m.model.listPosition));
+        ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, m.model.listPosition, &sheetsAt.emplace_back()));
         display.activate(project);
         const auto shot = pavimoinput::settledShot(display, project, std::string("model-") + m.model.name);
         const QRect page = pavimoinput::shownPage(shot);
@@ -92,6 +94,14 @@ TEST(PavimoZoomInput, AfterAModelChangeTheWholePageShows) {
             << "the page shows from " << page.left() << "," << page.top() << " to " << page.right() << ","
             << page.bottom() << ": " << shot;
         EXPECT_NEAR(double(page.width()) / page.height(), double(m.width) / m.height, 0.02) << shot;
+    }
+    // Panel Setup opens where it opened the first time, over the editor's middle.
+    const realinput::Geometry main = display.geometry(project);
+    for (const realinput::Geometry& at : sheetsAt) {
+        EXPECT_EQ(at.x, sheetsAt.front().x);
+        EXPECT_EQ(at.y, sheetsAt.front().y);
+        EXPECT_NEAR(at.x + at.width / 2, main.x + main.width / 2, 40) << at.x << "," << at.y;
+        EXPECT_NEAR(at.y + at.height / 2, main.y + main.height / 2, 40) << at.x << "," << at.y;
     }
     display.key("alt+F4");
     if (display.waitForWindow("^Pavimo$", 10s) != 0) display.key("n");

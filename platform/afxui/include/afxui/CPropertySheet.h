@@ -19,6 +19,7 @@
 #define WM_COMMANDHELP 0x0365
 
 // Sheet header flags that the sheets here follow.
+#define PSH_PROPTITLE 0x00000001   // "Properties" follows the caption in the title
 #define PSH_WIZARD 0x00000020      // Back, Next, Finish and Cancel instead of tabs
 #define PSH_NOAPPLYNOW 0x00000080  // no Apply button
 #define PSH_HASHELP 0x00000200     // a Help button after the others
@@ -105,7 +106,8 @@ public:
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
     CTabCtrl* GetTabControl() const;
-    void SetTitle(LPCSTR title);
+    // With PSH_PROPTITLE as the style the title is the text and "Properties".
+    void SetTitle(LPCSTR title, UINT style = 0);
 
     // A wizard shows one page at a time with Back, Next (or Finish) and
     // Cancel; a page's OnWizardBack and OnWizardNext answer 0 for the
@@ -152,6 +154,9 @@ protected:
     std::vector<BYTE> sheetTemplate(bool child) const;
     std::vector<BYTE> wizardTemplate(short pageCx, short pageCy) const;
     void placePage(CPropertyPage* page) const;
+    // The title bar's text: the caption, followed by "Properties" when the
+    // header asks for a properties title.
+    CString windowTitle() const;
     static INT_PTR CALLBACK SheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<CPropertyPage*> m_pages;

@@ -140,7 +140,6 @@ public:
 
 private:
     void AddTablePage(CPanelSetupPpg* page);
-    void CentreOnFirstShow();
     void PublishCurrent(const std::string& name);
     void UpdateGatewayByte();
     std::unique_ptr<model::CPanelFile> OpenModelByName(const std::string& name);

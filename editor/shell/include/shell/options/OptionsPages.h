@@ -17,7 +17,8 @@ class COptionsSheet : public CPropertySheetExt {
     DECLARE_DYNAMIC(COptionsSheet)
 
 public:
-    COptionsSheet() : CPropertySheetExt("", nullptr) { m_psh.dwFlags |= PSH_NOAPPLYNOW; }
+    // No caption of its own: the title bar reads "Properties".
+    COptionsSheet() : CPropertySheetExt("", nullptr) { m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_PROPTITLE; }
 };
 
 class COptionsPage : public CPropertyPageExt {
