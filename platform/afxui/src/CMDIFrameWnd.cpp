@@ -281,13 +281,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     CREATESTRUCT cs{};
     cs.style = static_cast<LONG>((style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE);
     if (!PreCreateWindow(cs)) return FALSE;
-    // A child opens overlapping the ones before from the top left, its
-    // place when it is not maximised.
+    // A child is made as large as the client window: views that lay out
+    // their columns once, on creation, get the room a maximised child has.
     CRect client;
     m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
-    const int step = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME);
-    const int offset = step * static_cast<int>(m_pMDIFrame->m_children.size() % 8);
-    client = CRect(offset, offset, offset + client.Width() * 3 / 4, offset + client.Height() * 3 / 4);
     registerChildClass();
     if (auto* multi = context != nullptr ? dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate) : nullptr) {
         multi->LoadTemplate();

@@ -308,7 +308,9 @@ protected:
         for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
             if (auto* frame = dynamic_cast<CaptionFrame*>(widget)) {
                 const Window* window = peekWindow(frame->window());
-                if (window && !window->captionActive) PostMessage(frame->window(), WM_CHILDACTIVATE, 0, 0);
+                // A maximised one is the active one already.
+                if (window && !window->captionActive && window->childShow != Window::ChildShow::Maximized)
+                    PostMessage(frame->window(), WM_CHILDACTIVATE, 0, 0);
                 break;
             }
             if (widget->isWindow()) break;
