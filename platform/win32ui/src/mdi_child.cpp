@@ -1,13 +1,12 @@
 // Document windows (MDI children) inside their parent: the caption frame the
 // layer draws for them, since Qt gives a child widget no title bar; their
-// maximised and minimised states; the boxes of a maximised one on the menu
-// bar; and the arrangements and keys of the Window menu.
+// maximised and minimised states; and the arrangements and keys of the
+// Window menu.
 //
 // Every click posts its message (WM_SYSCOMMAND, WM_CHILDACTIVATE) to the
 // window's queue; only moving a frame by its caption is done here at once,
 // as the system does it on Windows.
 #include <QApplication>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -249,56 +248,6 @@ private:
     QPoint frameAt_;
 };
 
-// The icon and boxes of the active maximised child at the two ends of its
-// top-level window's menu bar.
-class MenuBarBoxes : public QWidget {
-public:
-    MenuBarBoxes(HWND child, bool menuEnd, QWidget* parent) : QWidget(parent), child_(child), menuEnd_(menuEnd) {
-        const int side = captionHeight() - 2;
-        const Window* window = peekWindow(child);
-        const int count = menuEnd || !window ? 1 : static_cast<int>(boxesOf(*window, QRect(0, 0, 100, side + 2), false).size());
-        setFixedSize(menuEnd ? side + 2 : count * (side + 1) + 4, side + 2);
-    }
-    HWND child() const { return child_; }
-
-protected:
-    std::vector<Box> boxes() const {
-        const Window* window = peekWindow(child_);
-        if (!window) return {};
-        if (menuEnd_) return {Box{Glyph::Menu, QRect(1, 1, height() - 2, height() - 2), SC_MOUSEMENU}};
-        return boxesOf(*window, QRect(0, 0, width(), height()), false);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QIcon icon = iconOfWindow(child_);
-        for (const Box& box : boxes()) drawBox(painter, box, icon, presses_.isPressed(box));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (event->button() != Qt::LeftButton) return;
-        const std::vector<Box> all = boxes();
-        const Box* box = boxAt(all, event->pos());
-        if (box && box->glyph == Glyph::Menu) {
-            postSystemCommand(child_, SC_MOUSEMENU, mapToGlobal(QPoint(0, height())));
-            return;
-        }
-        presses_.press(box);
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        event->accept();
-        const std::vector<Box> all = boxes();
-        if (const std::optional<UINT> command = presses_.release(boxAt(all, event->pos())))
-            postSystemCommand(child_, *command, event->globalPosition().toPoint());
-        update();
-    }
-
-private:
-    HWND child_;
-    bool menuEnd_;
-    BoxPresses presses_;
-};
-
 // A press anywhere in a document window makes it the active one, before the
 // window under the pointer hears of the press.
 class ActivationFilter : public QObject {
@@ -325,45 +274,6 @@ void installActivationFilter() {
     filter = new ActivationFilter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
-}
-
-HWND topLevelOf(HWND handle) {
-    const Window* window = peekWindow(handle);
-    while (window && window->isChild() && peekWindow(window->parent)) {
-        handle = window->parent;
-        window = peekWindow(handle);
-    }
-    return handle;
-}
-
-// Shows the boxes of the top-level window's active maximised child on its
-// menu bar, or takes them off when it has none.
-void showMenuBarBoxes(HWND topLevel) {
-    const Window* top = peekWindow(topLevel);
-    QMenuBar* bar = top ? menuBarOf(*top) : nullptr;
-    if (!bar) return;
-    HWND shown = nullptr;
-    for (HWND handle : allWindows()) {
-        const Window* window = peekWindow(handle);
-        if (window && window->captionFrame && window->childShow == Window::ChildShow::Maximized &&
-            window->captionActive && !window->destroying && (window->style & WS_VISIBLE) && topLevelOf(handle) == topLevel)
-            shown = handle;
-    }
-    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
-        auto* boxes = dynamic_cast<MenuBarBoxes*>(bar->cornerWidget(corner));
-        if (boxes && boxes->child() == shown) {
-            boxes->update();
-            continue;
-        }
-        bar->setCornerWidget(nullptr, corner);
-        if (boxes) boxes->deleteLater();
-        if (shown) {
-            auto* made = new MenuBarBoxes(shown, corner == Qt::TopLeftCorner, bar);
-            bar->setCornerWidget(made, corner);
-            made->show();
-        }
-    }
-    bar->update();
 }
 
 // Where a new minimised window goes: the first free place of the bottom row.
@@ -471,12 +381,10 @@ void layOutCaptionFrame(Window& window) {
 void releaseCaptionFrame(Window& window) {
     QWidget* frame = window.captionFrame;
     if (!frame) return;
-    const HWND top = topLevelOf(window.handle);
     window.captionFrame = nullptr;
     frame->hide();
     if (insideWidgetEvent()) frame->deleteLater();
     else delete frame;
-    showMenuBarBoxes(top);
 }
 
 void showChildState(Window& window, int command) {
@@ -496,7 +404,6 @@ void showChildState(Window& window, int command) {
     else if (wanted == Show::Minimized) target = iconicSlot(window);
     layOutCaptionFrame(window);
     place(handle, target);
-    showMenuBarBoxes(topLevelOf(handle));
 }
 
 bool defaultCaptionMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -506,7 +413,6 @@ bool defaultCaptionMessage(Window& window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCACTIVATE:
         window.captionActive = wParam != 0;
         window.captionFrame->update();
-        showMenuBarBoxes(topLevelOf(handle));
         result = TRUE;
         return true;
     case WM_SETTEXT: window.captionFrame->update(); return false;

@@ -6,11 +6,10 @@
 // A child with a caption draws its own caption bar: the system-menu icon, the
 // title, and the minimise, maximise (restore) and close boxes its style
 // allows. The boxes post WM_SYSCOMMAND to the window, as a person's click does
-// on Windows; a press anywhere in it posts WM_CHILDACTIVATE. Maximised, the
-// child fills its parent's client area without a caption, and the menu bar of
-// its top-level window carries its icon and boxes while it is active
-// (WM_NCACTIVATE tells it so). Minimised, only the caption shows, along the
-// bottom of the parent.
+// on Windows; a press anywhere in it posts WM_CHILDACTIVATE; WM_NCACTIVATE
+// draws the caption active or inactive. Maximised, the child fills its
+// parent's client area without a caption. Minimised, only the caption shows,
+// along the bottom of the parent.
 #pragma once
 
 #include "win32/types.h"
