@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "afxui/CCmdUI.h"
 #include "afxui/CDocument.h"
 #include "afxui/CWinApp.h"
+#include "afxui/CommandIds.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -23,10 +25,10 @@ void registerChildClass() {
     RegisterClass(&windowClass);
 }
 
-void registerClientClass() {
+void registerClientClass(WNDPROC procedure) {
     WNDCLASS windowClass{};
     if (GetClassInfo(nullptr, kClientClass, &windowClass)) return;
-    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.lpszClassName = kClientClass;
     windowClass.style = CS_GLOBALCLASS;
     // The empty client area is drawn dark grey, as application workspaces are.
@@ -34,12 +36,58 @@ void registerClientClass() {
     RegisterClass(&windowClass);
 }
 
+CMDIFrameWnd* frameOfClient(HWND client) {
+    return dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(client)));
+}
+
+// The Window menu's arrangements and what they send to the client.
+struct Arrangement {
+    UINT command;
+    UINT message;
+    WPARAM how;
+};
+constexpr Arrangement kArrangements[] = {
+    {ID_WINDOW_CASCADE, WM_MDICASCADE, 0},
+    {ID_WINDOW_TILE_HORZ, WM_MDITILE, MDITILE_HORIZONTAL},
+    {ID_WINDOW_TILE_VERT, WM_MDITILE, MDITILE_VERTICAL},
+    {ID_WINDOW_ARRANGE, WM_MDIICONARRANGE, 0},
+};
+
 }  // namespace
 
 // ---- CMDIFrameWnd ----
 
+// The client window does what Windows' MDI client does with the frame's
+// requests; the frame keeps the list of children and the active one.
+LRESULT CALLBACK CMDIFrameWnd::ClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MDICASCADE: return ::CascadeWindows(client, static_cast<UINT>(wParam), nullptr, 0, nullptr);
+    case WM_MDITILE: return ::TileWindows(client, static_cast<UINT>(wParam), nullptr, 0, nullptr);
+    case WM_MDIICONARRANGE: return ::ArrangeIconicWindows(client);
+    case WM_MDIGETACTIVE: {
+        CMDIFrameWnd* frame = frameOfClient(client);
+        CMDIChildWnd* active = frame != nullptr ? frame->MDIGetActive() : nullptr;
+        if (lParam != 0) *reinterpret_cast<BOOL*>(lParam) = active != nullptr && active->IsMaximized();
+        return reinterpret_cast<LRESULT>(active != nullptr ? active->m_hWnd : nullptr);
+    }
+    case WM_MDIACTIVATE:
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam))))
+            child->MDIActivate();
+        return 0;
+    case WM_MDINEXT:
+        if (CMDIFrameWnd* frame = frameOfClient(client)) frame->MDINext(lParam != 0);
+        return 0;
+    case WM_MDIDESTROY: {
+        const auto child = reinterpret_cast<HWND>(wParam);
+        if (CWnd* object = CWnd::FromHandlePermanent(child)) return object->CWnd::DestroyWindow();
+        return ::DestroyWindow(child);
+    }
+    default: return ::DefWindowProc(client, message, wParam, lParam);
+    }
+}
+
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
-    registerClientClass();
+    registerClientClass(&ClientProc);
     CRect client;
     GetClientRect(&client);
     if (!m_client.CreateEx(0, kClientClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this,
@@ -69,12 +117,21 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
     CMDIChildWnd* previous = m_pActiveChild;
     m_pActiveChild = child;
     if (previous != child) {
+        // A maximised child hands its state on: the user keeps seeing one
+        // document at a time.
+        const bool maximized = previous != nullptr && previous->m_hWnd != nullptr && previous->IsMaximized();
+        if (previous != nullptr && previous->m_hWnd != nullptr) previous->SendMessage(WM_NCACTIVATE, FALSE, 0);
+        if (maximized && !child->IsMaximized()) {
+            child->MDIMaximize();
+            previous->MDIRestore();
+        }
         CView* before = previous != nullptr ? previous->GetActiveView() : nullptr;
         CView* after = child->GetActiveView();
         if (before != nullptr) before->OnActivateView(FALSE, after, before);
         if (after != nullptr) after->OnActivateView(TRUE, after, before);
     }
     child->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // on top of its siblings
+    child->SendMessage(WM_NCACTIVATE, TRUE, 0);
     OnUpdateFrameTitle(TRUE);
     OnUpdateFrameMenu();
 }
@@ -136,6 +193,23 @@ void CMDIFrameWnd::refreshWindowMenu(HMENU menu, bool listChildren) {
     }
 }
 
+void CMDIFrameWnd::MDINext(BOOL previous) {
+    if (m_children.size() < 2 || m_pActiveChild == nullptr) return;
+    const auto at = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
+    const std::size_t index = static_cast<std::size_t>(at - m_children.begin());
+    const std::size_t count = m_children.size();
+    MDIActivate(m_children[(index + (previous ? count - 1 : 1)) % count]);
+}
+
+void CMDIFrameWnd::MDICascade() { ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, 0, 0); }
+void CMDIFrameWnd::MDITile(int how) { ::SendMessage(m_hWndMDIClient, WM_MDITILE, static_cast<WPARAM>(how), 0); }
+void CMDIFrameWnd::MDIIconArrange() { ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* message) {
+    if (m_hWndMDIClient != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, message)) return TRUE;
+    return CFrameWnd::PreTranslateMessage(message);
+}
+
 CDocument* CMDIFrameWnd::GetActiveDocument() {
     return m_pActiveChild != nullptr ? m_pActiveChild->GetActiveDocument() : nullptr;
 }
@@ -150,6 +224,15 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         return TRUE;
     }
     if (m_pActiveChild != nullptr && m_pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    for (const Arrangement& arrangement : kArrangements) {
+        if (arrangement.command != nID) continue;
+        if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && pExtra != nullptr) {
+            static_cast<CCmdUI*>(pExtra)->Enable(m_pActiveChild != nullptr);
+        } else if (static_cast<UINT>(nCode) == CN_COMMAND && pHandlerInfo == nullptr && m_hWndMDIClient != nullptr) {
+            ::SendMessage(m_hWndMDIClient, arrangement.message, arrangement.how, 0);
+        }
+        return TRUE;
+    }
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -166,10 +249,19 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 
 void CMDIFrameWnd::addChild(CMDIChildWnd* child) { m_children.push_back(child); }
 
+// The child that goes leaves the last one active, maximised if it was.
 void CMDIFrameWnd::removeChild(CMDIChildWnd* child) {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    const auto at = std::find(m_children.begin(), m_children.end(), child);
+    if (at == m_children.end()) return;
+    m_children.erase(at);
     if (m_pActiveChild == child) {
         m_pActiveChild = m_children.empty() ? nullptr : m_children.back();
+        if (m_pActiveChild != nullptr && m_pActiveChild->m_hWnd != nullptr) {
+            if (child->m_bMaximized && !m_pActiveChild->IsMaximized()) m_pActiveChild->MDIMaximize();
+            m_pActiveChild->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            m_pActiveChild->SendMessage(WM_NCACTIVATE, TRUE, 0);
+            if (CView* view = m_pActiveChild->GetActiveView()) view->OnActivateView(TRUE, view, nullptr);
+        }
         if (m_hWnd != nullptr) OnUpdateFrameTitle(TRUE);
     }
     if (m_hWnd != nullptr) OnUpdateFrameMenu();
@@ -189,6 +281,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     CREATESTRUCT cs{};
     cs.style = static_cast<LONG>((style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE);
     if (!PreCreateWindow(cs)) return FALSE;
+    // A child is made as large as the client window: views that lay out
+    // their columns once, on creation, get the room a maximised child has.
     CRect client;
     m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
     registerChildClass();
@@ -201,7 +295,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     CMDIFrameWnd* const frame = m_pMDIFrame;
     frame->addChild(this);
     m_dwFrameStyle = static_cast<DWORD>(cs.style);
-    if (CreateEx(0, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
+    if (CreateEx(WS_EX_MDICHILD, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
                  frame->GetClientWindow(), 0, context))
         return TRUE;
     // Refused, the child may be gone with its window: only its address is used.
@@ -209,28 +303,71 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     return FALSE;
 }
 
-void CMDIChildWnd::fitToClient() {
-    CRect client;
-    m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
-}
-
 void CMDIChildWnd::MDIActivate() {
     if (m_pMDIFrame != nullptr) m_pMDIFrame->MDIActivate(this);
 }
 
+BOOL CMDIChildWnd::IsMaximized() const { return m_hWnd != nullptr ? ::IsZoomed(m_hWnd) : m_bMaximized; }
+
+// Maximised, the child fills the client window; asked again, it fits it anew.
 void CMDIChildWnd::MDIMaximize() {
-    m_bMaximized = TRUE;
-    if (m_pMDIFrame != nullptr) fitToClient();
+    if (m_hWnd != nullptr) ::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
 }
 
-void CMDIChildWnd::MDIRestore() { m_bMaximized = FALSE; }
+void CMDIChildWnd::MDIRestore() {
+    if (m_hWnd != nullptr && (::IsZoomed(m_hWnd) || ::IsIconic(m_hWnd))) ::ShowWindow(m_hWnd, SW_RESTORE);
+}
 
+BOOL CMDIChildWnd::DestroyWindow() {
+    if (m_hWnd == nullptr) return FALSE;
+    if (m_pMDIFrame == nullptr || m_pMDIFrame->m_hWndMDIClient == nullptr) return CFrameWnd::DestroyWindow();
+    return static_cast<BOOL>(::SendMessage(m_pMDIFrame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0));
+}
+
+// A child that opens while the active one is maximised, and the first one,
+// open maximised; the others open where they were made.
 void CMDIChildWnd::ActivateFrame(int showCommand) {
-    if (showCommand == -1) showCommand = IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL;
-    if (showCommand == SW_SHOWMAXIMIZED) MDIMaximize();
-    ShowWindow(showCommand == SW_SHOWMAXIMIZED ? SW_SHOW : showCommand);
+    if (showCommand == -1) {
+        BOOL maximized = FALSE;
+        CMDIChildWnd* active = m_pMDIFrame != nullptr ? m_pMDIFrame->MDIGetActive(&maximized) : nullptr;
+        const bool alone = active == nullptr || active == this;
+        if (!IsWindowVisible()) showCommand = (alone && !IsMaximized()) || (!alone && maximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        else showCommand = !alone && maximized ? SW_SHOWMAXIMIZED : SW_SHOW;
+    }
+    ShowWindow(showCommand);
     MDIActivate();
+}
+
+LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CHILDACTIVATE: MDIActivate(); return 0;
+    case WM_DESTROY: m_bMaximized = IsMaximized(); break;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MAXIMIZE:
+            MDIMaximize();
+            MDIActivate();
+            return 0;
+        case SC_RESTORE:
+            MDIRestore();
+            MDIActivate();
+            return 0;
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+            if (m_pMDIFrame != nullptr) m_pMDIFrame->MDINext((wParam & 0xFFF0) == SC_PREVWINDOW);
+            return 0;
+        case SC_MINIMIZE: {
+            ::ShowWindow(m_hWnd, SW_MINIMIZE);
+            // The next child takes over; a minimised one alone stays active.
+            if (m_pMDIFrame != nullptr && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->MDINext();
+            return 0;
+        }
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMDIChildWnd::InitialUpdateFrame(BOOL makeVisible) {

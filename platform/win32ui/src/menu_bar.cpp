@@ -269,6 +269,8 @@ bool pathTo(HMENU handle, UINT command, std::vector<Step>& path, int depth = 0) 
 
 }  // namespace
 
+QMenuBar* menuBarOf(const Window& window) { return barOf(window); }
+
 int menuBarHeightOf(const Window& window) {
     const QMenuBar* bar = barOf(window);
     return bar ? bar->height() : 0;

@@ -139,6 +139,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     created->widget = createControlWidget(*created, parentWidgetOf(*created));
     attachCreationScrollBars(*created);
     placeWidget(*created, x, y, width, height);
+    attachCaptionFrame(*created);
     attachCreationMenu(*created, (style & WS_CHILD) ? nullptr : menuOrId);
     applyInitialState(*created);
     if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
@@ -195,6 +196,7 @@ void releaseWindow(HWND handle) {
             delete widget;
     }
     releaseMenuFrame(*window);
+    releaseCaptionFrame(*window);
     if (window->dialog && window->dialog->ownsFont) DeleteObject(reinterpret_cast<HGDIOBJ>(window->dialog->font));
     removeWindow(handle);
 }

@@ -117,6 +117,7 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
             window->widget->setGeometry(0, bar, after.width(), std::max(0, after.height() - bar));
         }
         widget->setGeometry(after);
+        if (window->captionFrame) layOutCaptionFrame(*window);
         const QSize clientAfter = clientSizeOf(*window);
         if (!(flags & SWP_NOZORDER)) {
             if (insertAfter == HWND_BOTTOM) widget->lower();

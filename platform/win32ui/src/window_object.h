@@ -104,21 +104,40 @@ struct Window {
     QPointer<QWidget> menuFrame;
     // The window's own scroll bars (window_scrollbars.cpp); null until it has one.
     QPointer<QObject> scrollBars;
+    // A document window (WS_EX_MDICHILD with a caption): the caption frame
+    // around its widget, which is then its window rectangle, its show state
+    // and the rectangle it goes back to from maximised or minimised.
+    QPointer<QWidget> captionFrame;
+    enum class ChildShow { Normal, Maximized, Minimized } childShow = ChildShow::Normal;
+    QRect normalRect;
+    bool captionActive = false;  // WM_NCACTIVATE's
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
 };
 
-// The Qt window of a top-level window: its menu frame when it has a menu bar,
-// else its own widget.
+// The widget of the window rectangle: a top-level window's menu frame when it
+// has a menu bar, a document window's caption frame, else its own widget.
 inline QWidget* outerWidget(const Window& window) {
+    if (window.captionFrame) return window.captionFrame.data();
     return window.menuFrame ? window.menuFrame.data() : window.widget.data();
 }
+// Document windows (mdi_child.cpp): the caption frame made at creation, laid
+// out for the show state, and released with the window.
+void attachCaptionFrame(Window& window);
+void layOutCaptionFrame(Window& window);
+void releaseCaptionFrame(Window& window);
+// ShowWindow's maximise, minimise and restore of a document window.
+void showChildState(Window& window, int command);
+// DefWindowProc's part for document windows; true when it took the message.
+bool defaultCaptionMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // WM_SETICON and WM_GETICON of DefWindowProc (window_icons.cpp).
 LRESULT setWindowIcon(Window& window, WPARAM which, HICON icon);
 LRESULT windowIconOf(const Window& window, WPARAM which);
 // The height of the menu bar above the client area: 0 without a menu.
 int menuBarHeightOf(const Window& window);
+// The menu bar a top-level window shows, or null.
+class QMenuBar* menuBarOf(const Window& window);
 // Gives a new top-level window the menu CreateWindow named, else its class's.
 void attachCreationMenu(Window& window, HMENU given);
 // Deletes the frame of a window that goes, with the menu it shows.

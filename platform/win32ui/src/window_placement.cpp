@@ -6,6 +6,7 @@
 
 #include "gui_thread.h"
 #include "system_procedures.h"
+#include "win32ui/mdi.h"
 #include "win32ui/menus.h"
 #include "window_bounds.h"
 
@@ -69,7 +70,8 @@ QRect ontoWorkArea(QRect rect) {
 
 // The commands a window's frame offers: restoring, sizing, minimising and
 // maximising only where its style allows them.
-void fillSystemMenu(HMENU menu, DWORD style) {
+// A document window closes with Ctrl+F4 and goes to the next with Ctrl+F6.
+void fillSystemMenu(HMENU menu, DWORD style, DWORD exStyle) {
     const bool boxes = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
     if (boxes) AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
@@ -77,7 +79,12 @@ void fillSystemMenu(HMENU menu, DWORD style) {
     if (style & WS_MINIMIZEBOX) AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
     if (style & WS_MAXIMIZEBOX) AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    const bool document = (exStyle & WS_EX_MDICHILD) != 0;
+    AppendMenu(menu, MF_STRING, SC_CLOSE, document ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
+    if (document) {
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+    }
 }
 
 }  // namespace
@@ -159,7 +166,7 @@ extern "C" HMENU GetSystemMenu(HWND handle, BOOL revert) {
         }
         if (!window->systemMenu || !IsMenu(window->systemMenu)) {
             window->systemMenu = CreatePopupMenu();
-            fillSystemMenu(window->systemMenu, window->style);
+            fillSystemMenu(window->systemMenu, window->style, window->exStyle);
         }
         return window->systemMenu;
     });

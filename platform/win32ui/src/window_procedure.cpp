@@ -247,6 +247,7 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     }
+    if (LRESULT result = 0; defaultCaptionMessage(*window, message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_CONTEXTMENU:
         return window->isChild() && window->parent ? SendMessage(window->parent, message, wParam, lParam) : 0;

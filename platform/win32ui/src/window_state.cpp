@@ -21,8 +21,8 @@ bool visibleUpTo(const Window* window) {
 void setVisible(Window& window, bool visible) {
     if (visible) window.style |= WS_VISIBLE;
     else window.style &= ~DWORD(WS_VISIBLE);
-    if (window.widget && !window.menuFrame) window.widget->setVisible(visible);
-    if (window.menuFrame) window.menuFrame->setVisible(visible);  // the client stays shown inside it
+    // A window in a frame (menu bar, caption) stays shown inside it.
+    if (QWidget* outer = outerWidget(window)) outer->setVisible(visible);
 }
 
 }  // namespace
@@ -42,7 +42,9 @@ extern "C" BOOL IsWindowVisible(HWND handle) { return visibleUpTo(peekWindow(han
 extern "C" BOOL IsIconic(HWND handle) {
     return onGuiThread([&]() -> BOOL {
         Window* window = findWindow(handle);
-        if (!window || !window->widget || window->isChild()) return FALSE;
+        if (!window || !window->widget) return FALSE;
+        if (window->captionFrame) return window->childShow == Window::ChildShow::Minimized ? TRUE : FALSE;
+        if (window->isChild()) return FALSE;
         return outerWidget(*window)->isMinimized() ? TRUE : FALSE;
     });
 }
@@ -115,6 +117,7 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
             // normal size; showing it alone leaves it as it was.
             else if (command == SW_RESTORE && (outer->isMinimized() || outer->isMaximized())) outer->showNormal();
         }
+        if (show && window->captionFrame) showChildState(*window, command);
         return wasVisible;
     });
 }

@@ -71,7 +71,8 @@ HWND windowOfWidgetPointer(const QWidget* widget) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
     for (const auto& entry : t.windows)
-        if (entry.second->widget.data() == widget || entry.second->menuFrame.data() == widget)
+        if (entry.second->widget.data() == widget || entry.second->menuFrame.data() == widget ||
+            entry.second->captionFrame.data() == widget)
             return entry.second->handle;  // a window with a menu bar is its frame on screen
     return nullptr;
 }

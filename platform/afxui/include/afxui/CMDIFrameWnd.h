@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "afxui/CFrameWnd.h"
+#include "win32ui/mdi.h"
 
 class CMDIChildWnd;
 
@@ -22,7 +23,15 @@ public:
 
     // The active child, or null (optionally whether it is maximized).
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
+    // The child becomes the active one: its caption shows active, it comes to
+    // the front and, when the one before was maximised, it is maximised.
     void MDIActivate(CMDIChildWnd* child);
+    // The next child (the one before with previous) becomes the active one.
+    void MDINext(BOOL previous = FALSE);
+    // The Window menu's arrangements: sent to the client window.
+    void MDICascade();
+    void MDITile(int how = MDITILE_HORIZONTAL);
+    void MDIIconArrange();
     const std::vector<CMDIChildWnd*>& GetChildren() const { return m_children; }
     CWnd* GetClientWindow() { return &m_client; }
     HWND m_hWndMDIClient = nullptr;
@@ -30,7 +39,11 @@ public:
     CDocument* GetActiveDocument() override;
     // Commands go to the active child first, then to the frame's own map and
     // the application.
+    // The Window menu's Cascade, Tile and Arrange Icons are enabled while a
+    // child is open and arrange the children.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Ctrl+F4 closes the active child and Ctrl+F6 goes to the next.
+    BOOL PreTranslateMessage(MSG* message) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     // Shows the active child's shared menu (the frame's own without one) and
@@ -44,6 +57,7 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     void addChild(CMDIChildWnd* child);
     void removeChild(CMDIChildWnd* child);
+    static LRESULT CALLBACK ClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam);
 
     CWnd m_client;
     std::vector<CMDIChildWnd*> m_children;
@@ -67,7 +81,9 @@ public:
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();
-    BOOL IsMaximized() const { return m_bMaximized; }
+    BOOL IsMaximized() const;
+    // Goes through the client window (WM_MDIDESTROY), as Windows' children do.
+    BOOL DestroyWindow() override;
     // Activation: the default show state shows a hidden child and makes it
     // the active one.
     virtual void ActivateFrame(int showCommand = -1);
@@ -75,8 +91,11 @@ public:
     void OnUpdateFrameTitle(BOOL addToTitle) override;
 
 protected:
+    friend class CMDIFrameWnd;
+    // The system commands of its caption: maximise, minimise, restore, next;
+    // a press in it (WM_CHILDACTIVATE) makes it the active child.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
-    void fitToClient();
 
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     BOOL m_bMaximized = FALSE;

@@ -9,6 +9,7 @@
 #define VK_MBUTTON 0x04
 #define VK_F2 0x71
 #define VK_F4 0x73
+#define VK_F6 0x75
 #define VK_F10 0x79
 
 extern "C" {

@@ -15,6 +15,7 @@
 #include "win32ui/colourdialog.h"
 #include "win32ui/fontdialog.h"
 #include "win32ui/geometry.h"
+#include "win32ui/mdi.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
 #include "win32ui/scrollbars.h"
