@@ -6,6 +6,7 @@
 // "compar.cfg", 420 bytes, little-endian: port, parity, baud index, stop,
 // data (signed 32-bit each) at 0 to 16; 400 reserved bytes, written as zeros.
 #include <cstring>
+#include <filesystem>
 
 #include "SendDlgState.h"
 #include "panellink/EthPanLink.h"
@@ -14,6 +15,7 @@
 #include "win32/file.h"
 #include "win32/handle.h"
 #include "win32/registry.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -47,6 +49,24 @@ bool readText(HKEY key, const char* name, CString& value) {
     buffer[std::min<DWORD>(size, sizeof buffer - 1)] = '\0';
     value = buffer;
     return true;
+}
+
+// The program folder is shipped: the line settings a user changes are read
+// from and written to the user's copy, the shipped file only read.
+std::string settingsToRead(const CString& folder) {
+    const std::string shipped = std::string(folder.GetString()) + kSettingsFile;
+    const std::string copy = win32::userCopyOf(shipped);
+    std::error_code ignored;
+    return !copy.empty() && std::filesystem::exists(copy, ignored) ? copy : shipped;
+}
+
+std::string settingsToWrite(const CString& folder) {
+    const std::string shipped = std::string(folder.GetString()) + kSettingsFile;
+    const std::string copy = win32::userCopyOf(shipped);
+    if (copy.empty()) return shipped;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ignored);
+    return copy;
 }
 
 void writeNumber(HKEY key, const char* name, DWORD value) {
@@ -105,8 +125,8 @@ void CDownMgr::SaveRegistry() {
 
 int CDownMgr::ReadParameters() {
     LoadRegistry();
-    CString path = GetAppPath() + kSettingsFile;
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const std::string path = settingsToRead(GetAppPath());
+    HANDLE file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     BYTE bytes[kSettingsSize] = {};
     DWORD read = 0;
@@ -126,15 +146,10 @@ int CDownMgr::ReadParameters() {
 
 void CDownMgr::SaveParameters() {
     SaveRegistry();
-    CString path = GetAppPath() + kSettingsFile;
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    BYTE bytes[kSettingsSize] = {};
+    char bytes[kSettingsSize] = {};
     const int32_t fields[5] = {m_port, m_parity, m_baud, m_stop, m_data};
     std::memcpy(bytes, fields, sizeof fields);
-    DWORD written = 0;
-    WriteFile(file, bytes, kSettingsSize, &written, nullptr);
-    CloseHandle(file);
+    win32::replaceFileContents(settingsToWrite(GetAppPath()), std::string_view(bytes, sizeof bytes));
 }
 
 int CDownMgr::IsFileExist(const char* path) {

@@ -10,7 +10,10 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "senddlg/CDownMgr.h"
+#include "senddlg/SendDlgHost.h"
 #include "win32/file.h"
+#include "win32/path.h"
+#include "win32/user_settings.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -109,6 +112,33 @@ TEST(DownMgrSettings, SavedSettingsFileReadsBackWithZerosAfterTheFields) {
     EXPECT_EQ(bytes.substr(20), std::string(400, '\0'));
     CDownMgr manager;
     EXPECT_EQ(lineOf(manager), (Line{3, 2, 7, 0, -1}));
+}
+
+// A host in the program folder (the editor) keeps the line settings in the
+// user's copy: the shipped folder is read-only once installed.
+TEST(DownMgrSettings, AProgramFolderHostKeepsItsSettingsInTheUsersCopy) {
+    TestHost host;
+    const std::string folder = win32::programFolder() + "/";
+    senddlg::setHostIdentity(senddlg::HostIdentity{TestHost::kRegistryKey, TestHost::kAppName, folder});
+    const fs::path shipped = fs::path(folder) / "compar.cfg";
+    const fs::path copy = win32::userCopyOf(shipped.string());
+    ASSERT_FALSE(copy.empty());
+    ASSERT_FALSE(fs::exists(shipped)) << "the program folder ships no line settings";
+    {
+        CDownMgr manager;
+        manager.SetPort(2);
+        manager.SetBaud(6);
+    }  // the destructor saves
+    const bool shippedWritten = fs::exists(shipped);
+    if (shippedWritten) fs::remove(shipped);
+    EXPECT_FALSE(shippedWritten) << "the settings were written into the program folder";
+    ASSERT_EQ(readAll(copy).size(), 420u);
+    std::ofstream(copy, std::ios::binary) << settingsFile({3, 1, 5, 0, 0}, 20);
+    {
+        CDownMgr manager;
+        EXPECT_EQ(lineOf(manager), (Line{3, 1, 5, 0, 0})) << "the user's copy is read";
+    }
+    EXPECT_FALSE(fs::exists(shipped));
 }
 
 TEST(DownMgrSettings, SettingsFilesOfAnyLengthAreReadSafely) {

@@ -81,6 +81,10 @@ public:
     std::map<ULONG_PTR, QTreeWidgetItem*> items;  // by handle
     ULONG_PTR nextHandle = 1;
     int quiet = 0;  // inside a change made by a message
+    // Items being deleted are measured by the toolkit once more; their parent
+    // is not asked for texts then, as it may be half gone (a tree destroyed
+    // with its window).
+    int deleting = 0;
     QTreeWidgetItem* dropHighlight = nullptr;
     QTreeWidgetItem* editing = nullptr;  // the item whose label is being edited
     QString textBeforeEdit;
@@ -171,7 +175,7 @@ void TreeWidget::deliverNative(QEvent* event) {
 QVariant TreeItem::data(int column, int role) const {
     const auto* tree = dynamic_cast<const TreeWidget*>(treeWidget());
     if (!textOnDemand || asking_ || column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole) || !tree ||
-        tree->editing == this)
+        tree->editing == this || tree->deleting > 0)
         return QTreeWidgetItem::data(column, role);
     asking_ = true;
     const QString text = askParentForText(*tree, this);
@@ -388,7 +392,9 @@ LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
 LRESULT deleteItem(TreeWidget& tree, HTREEITEM handle) {
     ++tree.quiet;
     if (handle == nullptr || handle == TVI_ROOT) {
+        ++tree.deleting;
         tree.clear();
+        --tree.deleting;
         tree.items.clear();
         --tree.quiet;
         return TRUE;
@@ -399,7 +405,9 @@ LRESULT deleteItem(TreeWidget& tree, HTREEITEM handle) {
         return FALSE;
     }
     tree.forget(item);
+    ++tree.deleting;
     delete item;
+    --tree.deleting;
     --tree.quiet;
     return TRUE;
 }
