@@ -63,6 +63,29 @@ std::vector<CString> columnTitles() {
     return titles;
 }
 
+// The width each column needs: its whole title, and once the list holds rows
+// the longest of its texts as the list itself fits a column to its contents
+// in its own font.
+std::vector<int> neededWidths(HWND list, const std::vector<CString>& titles) {
+    std::vector<int> needed;
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
+    for (int column = 0; column < kColumnCount; ++column) {
+        const CString& title = titles[static_cast<std::size_t>(column)];
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, title.GetString(), title.GetLength(), &extent);
+        int width = extent.cx + kTitlePadding;
+        if (::SendMessage(list, LVM_GETITEMCOUNT, 0, 0) > 0) {
+            ::SendMessage(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+            width = std::max(width, static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, column, 0)));
+        }
+        needed.push_back(width);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    return needed;
+}
+
 // The column widths in per cent of the width the rows show.
 std::vector<int> columnWidths(HWND list, const std::vector<CString>& titles) {
     RECT client{};
@@ -71,20 +94,13 @@ std::vector<int> columnWidths(HWND list, const std::vector<CString>& titles) {
     // a vertical scroll bar, so that a long list needs no horizontal one.
     const int shown =
         std::max(0, static_cast<int>(client.right - client.left) - 2 * ::GetSystemMetrics(SM_CXEDGE) - ::GetSystemMetrics(SM_CXVSCROLL));
-    std::vector<int> widths, needed;
-    const HDC dc = ::GetDC(list);
-    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
-    for (int column = 0; column < kColumnCount; ++column) {
-        widths.push_back(shown * kColumnPercent[column] / 100);
-        const CString& title = titles[static_cast<std::size_t>(column)];
-        SIZE extent{};
-        ::GetTextExtentPoint32(dc, title.GetString(), title.GetLength(), &extent);
-        needed.push_back(extent.cx + kTitlePadding);
-    }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(list, dc);
-    // A narrow column keeps its whole title; the width comes from the columns
-    // with the most to spare.
+    std::vector<int> widths;
+    for (int column = 0; column < kColumnCount; ++column) widths.push_back(shown * kColumnPercent[column] / 100);
+    const std::vector<int> needed = neededWidths(list, titles);
+    // A column short of its texts gets the width the other columns have to
+    // spare beyond their own texts, from the one with the most first: so a
+    // narrow column keeps its title only where that cuts no driver or file
+    // name of a wide one.
     for (int column = 0; column < kColumnCount; ++column) {
         int missing = needed[column] - widths[column];
         while (missing > 0) {
@@ -117,12 +133,20 @@ BOOL CPlcListCtl::SubclassDlgItem(UINT id, CWnd* parent) {
 
 void CPlcListCtl::Init() {
     const std::vector<CString> titles = columnTitles();
-    const std::vector<int> widths = columnWidths(m_hWnd, titles);
     for (int column = 0; column < kColumnCount; ++column)
-        InsertColumn(column, titles[static_cast<std::size_t>(column)], LVCFMT_LEFT, widths[static_cast<std::size_t>(column)]);
+        InsertColumn(column, titles[static_cast<std::size_t>(column)], LVCFMT_LEFT, 0);
+    fitColumns();
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_nSortColumn = 0;
     m_bAscending = TRUE;
+}
+
+// The columns are shared out again whenever the rows change, as the texts a
+// column needs come with them.
+void CPlcListCtl::fitColumns() {
+    const std::vector<int> widths = columnWidths(m_hWnd, columnTitles());
+    for (int column = 0; column < kColumnCount; ++column)
+        SendMessage(LVM_SETCOLUMNWIDTH, column, widths[static_cast<std::size_t>(column)]);
 }
 
 bool CPlcListCtl::isShown(const CPlcInfo& info, int mask) const {
@@ -146,6 +170,7 @@ void CPlcListCtl::UpdateDriverList(CPlcInfoList* list) {
     m_nSortColumn = 0;
     m_bAscending = TRUE;
     sortList();
+    fitColumns();
 }
 
 void CPlcListCtl::UpdateUtgDriverList(CPlcInfoList* list) {
@@ -158,6 +183,7 @@ void CPlcListCtl::UpdateUtgDriverList(CPlcInfoList* list) {
     m_nSortColumn = 0;
     m_bAscending = TRUE;
     sortList();
+    fitColumns();
 }
 
 void CPlcListCtl::InsertDriverItem(int index, CPlcInfo* info) {

@@ -39,6 +39,7 @@ protected:
     void Init();
     void OnColumnclick(NMHDR* header, LRESULT* result);
     void sortList();
+    void fitColumns();
     bool isShown(const CPlcInfo& info, int featureMask) const;
     bool selectRowWhere(int column, const CString& text, bool ignoreCase);
     static int CALLBACK compareRows(LPARAM first, LPARAM second, LPARAM list);

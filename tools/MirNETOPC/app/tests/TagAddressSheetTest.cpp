@@ -75,10 +75,15 @@ std::vector<std::string> listLines(HWND list)
     return lines;
 }
 
+// The drivers show the server's sheet: set here as the server library does
+// when it is loaded, so that the test holds the library whatever else it uses.
+void useServerSheet() { SetTagAddressSheet(&RunTagAddressSheet); }
+
 class TagAddressSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        useServerSheet();
         ASSERT_NE(driver.m_Module, nullptr);
         reference = addressed("DW12");
     }
@@ -191,6 +196,68 @@ TEST_F(TagAddressSheetTest, theNodePageSelectsTheRecordsNodeOrTheFirst)
         EXPECT_EQ(selected, c.selected) << c.node;
         EXPECT_EQ(nodeOf(reference), c.node) << "Cancel keeps the record";
     }
+}
+
+// A shipped plug-in's field dialog lies whole on the page, with the margins
+// its template gives: the dialog and every control of it, the Bit Index box
+// at its right edge among them, inside the page's client area, and the Bit
+// Index label as wide as its text.
+TEST(ShippedPluginAddressSheet, theFieldDialogLiesWholeOnThePage)
+{
+    constexpr int kBitIndexLabel = 429, kBitIndexBox = 428;
+    useServerSheet();
+    CDeviceDriver modbus{CString("P32MPLC005.dll")};
+    ASSERT_NE(modbus.m_Module, nullptr);
+    CMirakTag reference = modbus.m_TagTemplate;
+    std::vector<std::string> outside;
+    bool sawBitIndex = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND field = nullptr;
+        for (HWND child = GetWindow(pilot.dialog(), GW_CHILD); child && !field; child = GetWindow(child, GW_HWNDNEXT))
+            for (HWND inner = GetWindow(child, GW_CHILD); inner && !field; inner = GetWindow(inner, GW_HWNDNEXT))
+                if (GetDlgItem(inner, kBitIndexBox))
+                    field = inner;
+        ASSERT_NE(field, nullptr) << "no field dialog with the Bit Index box";
+        const HWND page = GetParent(field);
+        RECT area{};
+        GetClientRect(page, &area);
+        MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        const auto check = [&](HWND window, const std::string& name) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            if (rect.left < area.left || rect.top < area.top || rect.right > area.right || rect.bottom > area.bottom)
+                outside.push_back(name + " reaches " + std::to_string(rect.right - area.left) + "," +
+                                  std::to_string(rect.bottom - area.top) + " on a page of " +
+                                  std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top));
+        };
+        check(field, "the field dialog");
+        const HDC dc = GetDC(field);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(field, WM_GETFONT, 0, 0)));
+        for (HWND control = GetWindow(field, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            const int id = GetDlgCtrlID(control);
+            sawBitIndex = sawBitIndex || id == kBitIndexBox;
+            check(control, "control " + std::to_string(id));
+            if (id != kBitIndexLabel)
+                continue;
+            char text[64] = {};
+            GetWindowText(control, text, sizeof text);
+            RECT rect{};
+            GetWindowRect(control, &rect);
+            SIZE extent{};
+            GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)) - 1, &extent);  // "&" is no glyph
+            if (extent.cx > rect.right - rect.left)
+                outside.push_back("the Bit Index label is narrower than its text");
+        }
+        SelectObject(dc, old);
+        ReleaseDC(field, dc);
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "MirNETOPC_TagAddress-383-modbus.png").string());
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(modbus.EditTagAddress(reference, FALSE), 0);
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_TRUE(sawBitIndex);
+    EXPECT_EQ(outside, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <win32/messagebox.h>
 #include <afxui/CFileDialog.h>
 #include <win32ui/application.h>
+#include <win32ui/commctrl.h>
 #include <win32ui/testing.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -370,3 +372,79 @@ TEST_F(DeviceDialogTest, refreshDropsAPluginTheFolderDoesNotHold)
 }
 
 }  // namespace
+
+// The driver and file names of the double-protocol plug-ins the program
+// ships show whole in the plug-in list: their columns are at least as wide as
+// the list itself makes a column that fits its texts in its own font, and no
+// cell text is wider than its column. The narrow columns keep what is left.
+TEST_F(DeviceDialogTest, theListShowsTheDriverAndFileNamesWhole)
+{
+    struct Shipped {
+        const char* dll;
+        BYTE code;
+        const char* name;
+    };
+    constexpr Shipped kShipped[] = {
+        {"P32MPLC094.DLL", 94, "A-B DeviceNet  "}, {"P32MPLC015.DLL", 15, "A-B DH-485  "},
+        {"P32MPLC937.DLL", 60, "MirNET Demo"},     {"P32MPLC214.DLL", 214, "Memory  "},
+    };
+    CPlcInfoList installed;
+    for (const Shipped& entry : kShipped) {
+        auto* info = new CPlcInfo;
+        info->SetDLLName(entry.dll);
+        info->SetProjectCode(entry.code);
+        info->SetName(entry.name);
+        info->SetVersion("3.01", entry.code);
+        info->SetDLLVersion("3.01.0");
+        info->SetDProto(1);
+        installed.AddTail(info);
+    }
+    ASSERT_TRUE(installed.SaveToRegistry());
+    constexpr int kNameColumns[] = {0, 2};
+    int rows = 0, columns = 0;
+    std::vector<std::string> cut;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        const HWND list = GetDlgItem(pilot.dialog(), IDC_PLUGIN_LIST);
+        rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        for (LVCOLUMN column{}; column.mask = LVCF_WIDTH,
+                                SendMessage(list, LVM_GETCOLUMN, columns, reinterpret_cast<LPARAM>(&column));)
+            ++columns;
+        std::vector<int> widths;
+        for (int column = 0; column < columns; ++column)
+            widths.push_back(static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, column, 0)));
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "MirNETOPC_Device-107-names.png").string());
+        const HDC dc = GetDC(list);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                char text[128] = {};
+                LVITEM item{};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessage(list, LVM_GETITEMTEXT, row, reinterpret_cast<LPARAM>(&item));
+                SIZE extent{};
+                GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+                if (extent.cx > widths[static_cast<std::size_t>(column)])
+                    cut.push_back(std::string(text) + " (" + std::to_string(extent.cx) + " pixels) in column " +
+                                  std::to_string(column) + " of " + std::to_string(widths[static_cast<std::size_t>(column)]));
+            }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        for (const int column : kNameColumns) {
+            SendMessage(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+            const int fitting = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, column, 0));
+            if (widths[static_cast<std::size_t>(column)] < fitting)
+                cut.push_back("column " + std::to_string(column) + " of " +
+                              std::to_string(widths[static_cast<std::size_t>(column)]) + " pixels, fitting its texts " +
+                              std::to_string(fitting));
+        }
+        pilot.press(IDCANCEL);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(rows, static_cast<int>(std::size(kShipped)));
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
