@@ -185,9 +185,11 @@ void CPLCData::FindAllLibraries(const CString& folder) {
     PLCFindRecord found;
     for (bool done = FindFirst((prefix + "p32mplc*.DLL").c_str(), found); !done; done = FindNext(found)) {
         registerPlugin(key, prefix + found.fileName.GetString(), found.fileName.GetString(), decodeVersion);
-        // Keeps the host's window answering while many plug-ins load.
+        // Keeps the host's window answering while many plug-ins load. The
+        // message is offered to the host's windows first, as its own loop
+        // does, so that a key of its accelerators is the host's command.
         MSG message;
-        if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE) && !win32::filterInput(&message)) {
             TranslateMessage(&message);
             DispatchMessage(&message);
         }

@@ -711,6 +711,13 @@ void CDockingWnd::moveTable(HTREEITEM sourceNode, HTREEITEM targetNode, bool toP
 
 // Notices of the tree and the bar's own messages.
 
+bool CDockingWnd::refusesEdits() const {
+    const CReportPavimoDoc* current = document();
+    if (current == nullptr || !current->IsMakingProject()) return false;
+    ::MessageBeep(MB_OK);
+    return true;
+}
+
 LRESULT CDockingWnd::onNotify(NMHDR* header) {
     switch (header->code) {
     case TVN_SELCHANGED: Select(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem); return 0;
@@ -727,14 +734,16 @@ LRESULT CDockingWnd::onNotify(NMHDR* header) {
         info->item.pszText[length] = '\0';
         return 0;
     }
-    case TVN_BEGINLABELEDIT: return FALSE;
+    case TVN_BEGINLABELEDIT: return refusesEdits() ? TRUE : FALSE;
     case TVN_ENDLABELEDIT: {
         auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
         Rename(info->item.hItem, info->item.pszText);
         return FALSE;
     }
-    case NM_DBLCLK: return OpenProperties(caret()) ? TRUE : FALSE;
-    case TVN_BEGINDRAG: beginDrag(*reinterpret_cast<NMTREEVIEW*>(header)); return 0;
+    case NM_DBLCLK: return refusesEdits() || OpenProperties(caret()) ? TRUE : FALSE;
+    case TVN_BEGINDRAG:
+        if (!refusesEdits()) beginDrag(*reinterpret_cast<NMTREEVIEW*>(header));
+        return 0;
     default: return 0;
     }
 }
@@ -749,9 +758,11 @@ LRESULT CDockingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: moveDrag(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))); return 0;
     case WM_LBUTTONUP: endDrag(); return 0;
     case WM_CONTEXTMENU:
+        if (refusesEdits()) return 0;
         onContextMenu(reinterpret_cast<HWND>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
     case WM_RBUTTONDOWN: {
+        if (refusesEdits()) return 0;
         CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         ClientToScreen(&point);
         onContextMenu(m_hWnd, point);

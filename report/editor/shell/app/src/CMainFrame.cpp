@@ -165,6 +165,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
     return SECFrameWnd::PreTranslateMessage(message);
 }
 
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The plug-in scan of a new project hands messages on: a command taken
+    // then would work on the report that goes when the scan ends.
+    CReportPavimoDoc* document = CReportPavimoDoc::Current();
+    if (document != nullptr && document->DeferCommand(wParam, lParam)) return TRUE;
+    return SECFrameWnd::OnCommand(wParam, lParam);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (SECFrameWnd::OnCreate(cs, context) == -1) return -1;
     if (!createBars() || !createLists()) return -1;

@@ -461,5 +461,51 @@ TEST_F(TreeDragTest, ADoubleClickOpensThePagesProperties) {
     EXPECT_EQ(win32::pendingDialogScripts(), 0u);
 }
 
+// While New template finds the controller plug-ins the tree still shows the
+// report that goes when that ends: a double click, a label edit and a drag
+// are refused with a beep, and work again afterwards.
+TEST_F(TreeDragTest, WhileTheProjectIsMadeTheTreeTakesNoEdit) {
+    docking().OnInsertSection();
+    insertTables(1, 0);
+    tree().Expand(sectionNode(1), TVE_EXPAND);
+    tree().SelectItem(pageNode(1, 1));
+    int beeps = 0;
+    win32::MessageBeepHook before = win32::setMessageBeepHook([&](UINT) { ++beeps; });
+    std::string caption;
+    const auto cancelNextSheet = [&] {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+    };
+    cancelNextSheet();
+    NMHDR doubleClick{tree().m_hWnd, ID_REPORT_TREE, static_cast<UINT>(NM_DBLCLK)};
+    NMTVDISPINFO edit{};
+    edit.hdr = {tree().m_hWnd, ID_REPORT_TREE, static_cast<UINT>(TVN_BEGINLABELEDIT)};
+    edit.item.hItem = pageNode(1, 1);
+    const auto notify = [&](NMHDR& header) {
+        return docking().SendMessage(WM_NOTIFY, ID_REPORT_TREE, reinterpret_cast<LPARAM>(&header));
+    };
+
+    document()->m_bMakingProject = true;
+    notify(doubleClick);
+    EXPECT_TRUE(caption.empty()) << "a sheet opened";
+    EXPECT_EQ(notify(edit.hdr), TRUE) << "the label edit is not cancelled";
+    beginDrag(body(1)->GetItem(0)->GetTreeNode());
+    EXPECT_FALSE(docking().IsDragging());
+    if (docking().IsDragging()) docking().SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(beeps, 3);
+
+    document()->m_bMakingProject = false;
+    if (win32::pendingDialogScripts() == 0) cancelNextSheet();
+    caption.clear();
+    EXPECT_EQ(notify(edit.hdr), FALSE);
+    tree().SelectItem(pageNode(1, 1));
+    notify(doubleClick);
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    win32::setMessageBeepHook(std::move(before));
+}
+
 }  // namespace
 }  // namespace reportapptest

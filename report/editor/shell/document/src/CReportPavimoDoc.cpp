@@ -236,10 +236,27 @@ void CReportPavimoDoc::makeProject() {
     const bool unattended = m_pCommandLine != nullptr && m_pCommandLine->templateAndProject;
     m_pProject->displayFontFolder = unattended ? m_strProgramFolder : StoredText(&CStoredSetting::GetFontDirectory);
     if (GetFieldContainer() != nullptr) GetFieldContainer()->SetProject(m_pProject);
+    // What was asked for meanwhile runs now, on the whole document. A close
+    // goes before all else: the commands given before it are dropped.
+    std::vector<std::pair<WPARAM, LPARAM>> waiting = std::move(m_deferredCommands);
+    m_deferredCommands.clear();
+    const HWND main = GetReportMainWindow();
     if (m_bCloseAsked) {
         m_bCloseAsked = false;
-        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+        if (main != nullptr) ::PostMessage(main, WM_CLOSE, 0, 0);
+        return;
     }
+    if (main != nullptr)
+        for (const auto& [wParam, lParam] : waiting) ::PostMessage(main, WM_COMMAND, wParam, lParam);
+}
+
+bool CReportPavimoDoc::DeferCommand(WPARAM wParam, LPARAM lParam) {
+    if (!m_bMakingProject) return false;
+    // Menus and keys send no control; a tool button sends its click.
+    // Other notifications of the frame's controls (its lists) run at once.
+    if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return false;
+    m_deferredCommands.emplace_back(wParam, lParam);
+    return true;
 }
 
 BOOL CReportPavimoDoc::SaveModified() {

@@ -61,6 +61,9 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // True, with a beep, while the document makes its project: the tree
+    // still shows the report that goes when that ends, so it takes no edit.
+    bool refusesEdits() const;
     LRESULT onNotify(NMHDR* header);
     void onContextMenu(HWND clicked, CPoint screen);
     void beginDrag(const NMTREEVIEW& view);

@@ -44,6 +44,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The frame's accelerators: the shortcuts its menu items name.
     BOOL PreTranslateMessage(MSG* message) override;
+    // A command given while the document makes its project waits for it.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     // The title is the application's (SetFrameTitle); the frame adds nothing.
     void OnUpdateFrameTitle(BOOL) override {}

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "afx/TypedArrays.h"
@@ -111,6 +112,13 @@ public:
     // comes meanwhile waits for the project to be whole.
     bool m_bMakingProject = false;
     bool m_bCloseAsked = false;
+    // True while the project is being made: the report is about to be
+    // replaced and the tree shows it still.
+    bool IsMakingProject() const { return m_bMakingProject; }
+    // A menu command, key command or tool button given while the project is
+    // made waits: it is kept (true) and posted to the main window, in the
+    // order given, once the project is whole. False when it may run now.
+    bool DeferCommand(WPARAM wParam, LPARAM lParam);
     CString m_strName;
     CString m_strProgramFolder;
     CString m_strTemplatePath;
@@ -150,6 +158,8 @@ protected:
     std::unique_ptr<CFieldContainer> m_pFields;
     ReportCommandLine* m_pCommandLine = nullptr;
     ReportCommandLine m_ownCommandLine;
+    // The commands that wait for the project (WM_COMMAND's parameters).
+    std::vector<std::pair<WPARAM, LPARAM>> m_deferredCommands;
 
     DECLARE_MESSAGE_MAP()
 };
