@@ -3,7 +3,9 @@
 // program's print dialog and in the system's print dialog, and the document
 // the printer (a print server of the test's own) received read back and
 // compared with the same report printed by an unattended run; the template
-// saved from the menu and the program closed from the window manager.
+// saved from the menu and the program closed from the window manager. A
+// template built from nothing with the structure tree's menus prints what
+// was inserted.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -528,19 +530,19 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     ASSERT_GE(wordsPage, 0) << "the text item is not printed:\n" << all;
     ASSERT_GE(previewPage, 0) << "the display preview is not printed:\n" << all;
     EXPECT_LT(wordsPage, previewPage) << "the section's cover page comes after its pages";
-    testsupport::TempFolder pages;
-    const std::vector<pdfpages::Raster> rasters = pdfpages::rasters(printed, 50, pages.path());
-    ASSERT_EQ(rasters.size(), texts.size());
-    int blue = 0;
-    for (const unsigned pixel : rasters[static_cast<std::size_t>(wordsPage)].pixels) {
-        const unsigned red = pixel >> 16, green = (pixel >> 8) & 0xFF, bluePart = pixel & 0xFF;
-        blue += red < 60 && green < 60 && bluePart > 110;
-    }
-    // The 64 by 32 pixel picture at 96 dpi is about 33 by 17 pixels at 50.
-    EXPECT_GT(blue, 300) << "the picture is not on the text item's page";
+    // Dark blue pixels of a printed page at 50 dpi; the 64 by 32 pixel
+    // picture at 96 dpi is about 33 by 17 of them.
+    auto blueOn = [&](const std::string& pdf, int page) {
+        testsupport::TempFolder pictures;
+        const std::vector<pdfpages::Raster> rasters = pdfpages::rasters(pdf, 50, pictures.path());
+        if (page >= static_cast<int>(rasters.size())) return 0;
+        int blue = 0;
+        for (const unsigned pixel : rasters[static_cast<std::size_t>(page)].pixels)
+            blue += (pixel >> 16) < 60 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) > 110;
+        return blue;
+    };
+    EXPECT_GT(blueOn(printed, wordsPage), 300) << "the picture is not on the text item's page";
 
-    // The saved template holds what was inserted: the project printed with
-    // it unattended gives the same pages.
     // Printing marks the template changed: saved, the close asks nothing.
     display.activate(main);
     display.key("alt+f");
@@ -549,8 +551,11 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     display.key("alt+F4");
     ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
     EXPECT_EQ(report.exitCode(), 0);
+    // The saved template holds what was inserted: the project printed with
+    // it unattended gives the same pages.
     const std::string again = printUnattended(tpl.string(), project.string(), "again.pdf");
     EXPECT_EQ(pdfpages::pageTexts(again), texts) << "the saved template lost what it held";
+    EXPECT_GT(blueOn(again, wordsPage), 300) << "the saved template lost its picture";
 }
 
 }  // namespace
