@@ -151,6 +151,17 @@ void connectNotifications(QListWidget* list, HWND handle) {
     });
 }
 
+// Home, End, Page Up and Page Down select the line they go to in a
+// single-selection box even when the caret is on it already (Home in a box
+// whose caret rests on its first line, nothing selected yet); the toolkit
+// selects only when the caret moves. The selection the user made notifies.
+void selectCaretAfterJump(const Window& window, QListWidget* list, WPARAM key) {
+    if (isMultiple(window) || (window.style & LBS_NOSEL)) return;
+    if (key != VK_HOME && key != VK_END && key != VK_PRIOR && key != VK_NEXT) return;
+    QListWidgetItem* caret = list->currentItem();
+    if (caret != nullptr && !caret->isSelected()) caret->setSelected(true);
+}
+
 }  // namespace
 
 QWidget* createListBoxWidget(Window& window, QWidget* parent) {
@@ -179,8 +190,11 @@ LRESULT ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
     case WM_CHAR: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_KEYDOWN:
+        deliverInput(*window, message, wParam, lParam, true);
+        selectCaretAfterJump(*window, list, wParam);
+        return 0;
     case WM_SETFONT:
         DefWindowProc(handle, message, wParam, lParam);
         applyFontToWidget(*window);

@@ -148,6 +148,33 @@ TEST_F(ControlTest, MultipleSelectionListBoxKeepsEachLinesState) {
     EXPECT_EQ(send(single, LB_SETSEL, TRUE, 0), LB_ERR);
 }
 
+// Home, End, Page Up and Page Down select the line they reach in a
+// single-selection box, also the line the caret is on already (a box that
+// has the caret on its first line and nothing selected), and tell the
+// parent; Down moves on from the caret.
+TEST_F(ControlTest, ListBoxKeysSelectTheLineTheyReach) {
+    struct Case {
+        WPARAM key;
+        LRESULT caret;  // before the key
+        LRESULT selected;
+    };
+    const Case cases[] = {{VK_HOME, 0, 0}, {VK_END, 2, 2}, {VK_PRIOR, 0, 0}, {VK_NEXT, 2, 2}, {VK_DOWN, 0, 1}, {VK_HOME, 2, 0}};
+    int id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " from " << c.caret);
+        notices.clear();
+        const HWND list = make("ListBox", LBS_NOTIFY, "", id);
+        for (const char* line : {"a", "b", "c"}) send(list, LB_ADDSTRING, 0, text(line));
+        ASSERT_EQ(send(list, LB_SETCARETINDEX, static_cast<WPARAM>(c.caret)), LB_OKAY);
+        ASSERT_EQ(send(list, LB_GETCURSEL), LB_ERR);
+        send(list, WM_KEYDOWN, c.key, 1);
+        EXPECT_EQ(send(list, LB_GETCURSEL), c.selected);
+        EXPECT_TRUE(std::find(notices.begin(), notices.end(), Notice{id, LBN_SELCHANGE}) != notices.end());
+        DestroyWindow(list);
+        ++id;
+    }
+}
+
 TEST_F(ControlTest, EditControlMessagesAndCharacterStyles) {
     const HWND edit = make("Edit", ES_AUTOHSCROLL, "Pavimo");
     EXPECT_EQ(send(edit, WM_GETTEXTLENGTH), 6);

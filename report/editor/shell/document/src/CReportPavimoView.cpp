@@ -221,6 +221,10 @@ void CReportPavimoView::OnInitialUpdate() {
     m_pPageLayout = std::make_unique<CPageLayout>();
     m_pPageLayout->SetOrigin(kMargin, kMargin);
     m_pPageLayout->SetZoom(100);
+    // A new template has no printer of its own: it lays out on the system's
+    // default printer and its paper (a template read takes its own, a
+    // printer already chosen stays).
+    GetDeviceInfo().UseDefaultPrinter();
     paperChanged();
     SECZoomView::OnInitialUpdate();
     g_nSection = 1, g_nPage = 1, g_nSubPage = 1;

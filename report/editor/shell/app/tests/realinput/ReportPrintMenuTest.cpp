@@ -3,7 +3,9 @@
 // program's print dialog and in the system's print dialog, and the document
 // the printer (a print server of the test's own) received read back and
 // compared with the same report printed by an unattended run; the template
-// saved from the menu and the program closed from the window manager.
+// saved from the menu and the program closed from the window manager. A
+// template built from nothing with the structure tree's menus prints what
+// was inserted.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -374,6 +376,186 @@ TEST_F(ReportPrintMenuTest, AProjectSavedByTheEditorDrawsItsPageInThePageView) {
     display.key("alt+F4");
     ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
     EXPECT_EQ(report.exitCode(), 0);
+}
+
+// A template built from nothing as a user builds one: File > New template on
+// a fresh profile, then the structure tree's menus (right clicks on its
+// nodes) insert a section, a text item and a picture on the section's cover
+// page and the display preview on its pages, each answered in its dialog;
+// the template is saved through the file dialog, a project opened and the
+// report printed with the cover pages. The printer gets the text item's
+// words and the picture on one page, the preview's page after it, and the
+// saved template gives the same report. The new template lays out on the
+// system's default printer: no message says the paper is too small.
+TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const fs::path project = folder.path() / "Built.mpr";
+    fs::copy_file(fs::path(PAV_REPORT_TEST_DATA) / "drawn-mc640.mpr", project);
+    // A dark blue picture, found on the printed page by its colour.
+    const fs::path picture = folder.path() / "logo.bmp";
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(qRgb(0, 0, 160));
+    ASSERT_TRUE(logo.save(QString::fromStdString(picture.string()), "BMP"));
+    const fs::path tpl = folder.path() / "built.tpl";
+    const std::string words = "Pumping station north";
+
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+f");
+    display.key("n");  // New template..., answered with OK
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
+    display.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
+    ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+
+    // Rows of the tree in the maximised window, 18 pixels apart: the report
+    // at the top, then the report's cover page, the default table set and
+    // the inserted section with its cover page, the text item, the picture
+    // and its section pages.
+    constexpr int kNodeX = 120, kReportY = 58, kSectionCoverY = 130, kSectionPagesY = 184;
+    // The first command of the menu of the node at that row.
+    auto firstCommandOf = [&](int x, int y, const char* what) {
+        display.click(main, x, y, 3);
+        const bool menu = realinput::Display::waitUntil([&] { return display.windowsOf(report).size() == 2; }, 30s);
+        if (!menu) display.screenshot(std::string("no-menu-") + what);
+        ASSERT_TRUE(menu) << "a right click on " << what << " opened no menu";
+        display.key("Down Return");
+    };
+    auto dialog = [&](const char* title) {
+        const realinput::Window shown = display.waitForWindow(title, 30s);
+        if (shown == 0) display.screenshot("no-dialog");
+        return shown;
+    };
+    auto backToMain = [&](const char* after) {
+        const bool back = realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s);
+        if (!back) display.screenshot(std::string("not-back-") + after);
+        EXPECT_TRUE(back) << "after " << after << " the active window is \"" << display.title(display.activeWindow()) << "\"";
+        return back;
+    };
+
+    // Report > Insert section: the template is changed.
+    firstCommandOf(kNodeX - 60, kReportY, "the report");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main) == "Report Pavimo* - Untitled"; }, 30s))
+        << "Insert section did nothing: " << display.title(main);
+    // Cover page > Insert Item > Text (Home picks the list's first kind),
+    // its words typed over the default ones.
+    firstCommandOf(kNodeX, kSectionCoverY, "the section's cover page");
+    ASSERT_NE(dialog("^Insert item$"), 0u);
+    display.key("Home Return");
+    ASSERT_NE(dialog("^Text Properties$"), 0u);
+    constexpr int kTextEditX = 669, kTextEditY = 399;
+    display.click(main, kTextEditX, kTextEditY);
+    display.key("End shift+Home");
+    display.type(words);
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Text Properties$"));
+    ASSERT_TRUE(backToMain("the text item"));
+    // Cover page > Insert Item > Bitmap, its file chosen with Browse.
+    firstCommandOf(kNodeX, kSectionCoverY, "the section's cover page");
+    ASSERT_NE(dialog("^Insert item$"), 0u);
+    display.key("Home Down Down Down Return");
+    ASSERT_NE(dialog("^Bitmap Properties$"), 0u);
+    constexpr int kBrowseX = 791, kBrowseY = 452, kSheetOkX = 622, kSheetOkY = 645;
+    display.click(main, kBrowseX, kBrowseY);
+    ASSERT_NE(dialog("^Open$"), 0u);
+    display.key("ctrl+a");
+    display.type(picture.string());
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Open$"));
+    display.click(main, kSheetOkX, kSheetOkY);
+    ASSERT_TRUE(display.waitForNoWindow("^Bitmap Properties$"));
+    ASSERT_TRUE(backToMain("the picture"));
+    // Section pages > Insert Item > Display Preview, the twelfth table kind.
+    firstCommandOf(kNodeX, kSectionPagesY, "the section's pages");
+    ASSERT_NE(dialog("^Tables selection$"), 0u);
+    display.key("Home");
+    for (int row = 1; row < 12; ++row) display.key("Down");
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Tables selection$"));
+    ASSERT_TRUE(backToMain("the display preview"));
+
+    // File > Save template as..., through the file dialog.
+    display.key("alt+f");
+    display.key("a");
+    answerFileDialog(main, tpl);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(tpl) && fs::file_size(tpl) > 0; }, 30s))
+        << "Save template as wrote nothing";
+    // File > Open project...
+    display.key("alt+f");
+    display.key("p");
+    display.key("Return");
+    answerFileDialog(main, project);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main).find("Built.mpr") != std::string::npos; }, 60s))
+        << "the project did not open; title: " << display.title(main);
+
+    // File > Print..., the cover pages printed (the program suppresses
+    // them unless told otherwise).
+    display.key("alt+f");
+    display.key("p");
+    display.key("p");
+    display.key("Return");
+    const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(setup, 0u);
+    display.activate(setup);
+    constexpr int kSuppressCoversX = 644, kSuppressCoversY = 506;
+    display.click(main, kSuppressCoversX, kSuppressCoversY);
+    display.screenshot("built-print-setup");
+    display.key("alt+p");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != setup; }, 30s));
+    const bool asked = realinput::Display::waitUntil([&] { return !display.findWindows("^Print$").empty(); }, 30s);
+    if (!asked) display.screenshot("built-no-printer-dialog");
+    ASSERT_TRUE(asked) << "no printer dialog";
+    display.activate(display.findWindows("^Print$").front());
+    display.key("Return");
+    const auto documents = cups.documents(1, std::chrono::seconds(120));
+    ASSERT_EQ(documents.size(), 1u) << "the printer received nothing";
+    const std::string printed = documents.front().string();
+
+    // The words on one page with the blue picture, the page's picture
+    // with its heading on a later one.
+    const std::vector<std::string> texts = pdfpages::pageTexts(printed);
+    auto pageWith = [&](const std::string& text) {
+        for (std::size_t page = 0; page < texts.size(); ++page)
+            if (printedreport::squeezed(texts[page]).find(printedreport::squeezed(text)) != std::string::npos)
+                return static_cast<int>(page);
+        return -1;
+    };
+    std::string all;
+    for (const std::string& text : texts) all += text + "\f";
+    const int wordsPage = pageWith(words), previewPage = pageWith("Page 1: \\\"Page 1\\\"");
+    ASSERT_GE(wordsPage, 0) << "the text item is not printed:\n" << all;
+    ASSERT_GE(previewPage, 0) << "the display preview is not printed:\n" << all;
+    EXPECT_LT(wordsPage, previewPage) << "the section's cover page comes after its pages";
+    // Dark blue pixels of a printed page at 50 dpi; the 64 by 32 pixel
+    // picture at 96 dpi is about 33 by 17 of them.
+    auto blueOn = [&](const std::string& pdf, int page) {
+        testsupport::TempFolder pictures;
+        const std::vector<pdfpages::Raster> rasters = pdfpages::rasters(pdf, 50, pictures.path());
+        if (page >= static_cast<int>(rasters.size())) return 0;
+        int blue = 0;
+        for (const unsigned pixel : rasters[static_cast<std::size_t>(page)].pixels)
+            blue += (pixel >> 16) < 60 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) > 110;
+        return blue;
+    };
+    EXPECT_GT(blueOn(printed, wordsPage), 300) << "the picture is not on the text item's page";
+
+    // Printing marks the template changed: saved, the close asks nothing.
+    display.activate(main);
+    display.key("alt+f");
+    display.key("s");
+    display.sync();
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
+    // The saved template holds what was inserted: the project printed with
+    // it unattended gives the same pages.
+    const std::string again = printUnattended(tpl.string(), project.string(), "again.pdf");
+    EXPECT_EQ(pdfpages::pageTexts(again), texts) << "the saved template lost what it held";
+    EXPECT_GT(blueOn(again, wordsPage), 300) << "the saved template lost its picture";
 }
 
 }  // namespace
