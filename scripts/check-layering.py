@@ -5,31 +5,45 @@ The rules are the table of docs/architecture.md: each row names a folder, its jo
 the folders it may include (a folder also allows everything below it; "-" allows
 nothing). A file belongs to the row of the longest folder that holds it. Tests,
 fuzz targets and benchmarks are left out: they may reach across the layers to judge.
+Product code may not include their headers: a test-support header in a program
+is a fault whatever folder it sits in.
 
-An include is resolved as the compiler would find it: beside the including file
-first, else by the trailing path among the tree's headers. When a name is found in
-several folders the include passes if any of them is allowed, since only the build's
-include paths could say which one is meant.
+An include is resolved as the compiler resolves it. Given the build's
+compile_commands.json (--compile-commands), a file is searched beside the including
+file (for a quoted name), then along its translation unit's -iquote, -I and -isystem
+folders in order; a header takes the search folders of the nearest translation unit
+in the tree, since the build lists only sources. Without the database, the name is
+looked up by its trailing path among the tree's headers, and a name found in several
+folders passes only when every one of them may be included: the check cannot tell
+which of them the compiler takes.
 """
+import argparse
+import json
 import os
 import re
+import shlex
 import sys
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".c", ".inc")
 JUDGING_FOLDERS = {"tests", "fuzz", "bench", "test"}
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SEARCH_FLAGS = ("-iquote", "-I", "-isystem")
 ROW = re.compile(r"^\|\s*`([^`]+)`\s*\|[^|]*\|\s*(.*?)\s*\|\s*$")
 
 
 def read_rules(architecture_page):
-    rules = {}
     with open(architecture_page, encoding="utf-8") as page:
-        for line in page:
-            row = ROW.match(line)
-            if not row:
-                continue
-            allowed = [name.strip().strip("`") for name in row.group(2).split(",")]
-            rules[row.group(1).rstrip("/")] = [name for name in allowed if name and name != "-"]
+        return read_rules_from_text(page.read())
+
+
+def read_rules_from_text(text):
+    rules = {}
+    for line in text.splitlines():
+        row = ROW.match(line)
+        if not row:
+            continue
+        allowed = [name.strip().strip("`") for name in row.group(2).split(",")]
+        rules[row.group(1).rstrip("/")] = [name for name in allowed if name and name != "-"]
     return rules
 
 
@@ -66,11 +80,86 @@ def index_by_trailing_path(files):
     return index
 
 
-def resolve(including, name, files, index):
-    beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
-    if beside in files:
-        return [beside]
+def read_search_paths(database, root):
+    """Each translation unit's search folders, as absolute paths, in the compiler's order."""
+    with open(database, encoding="utf-8") as listing:
+        entries = json.load(listing)
+    units = {}
+    for entry in entries:
+        words = entry.get("arguments") or shlex.split(entry["command"])
+        directory = entry.get("directory", root)
+        found = {flag: [] for flag in SEARCH_FLAGS}
+        words = iter(words)
+        for word in words:
+            if word in found:
+                found[word].append(next(words, ""))
+            elif word.startswith("-I"):
+                found["-I"].append(word[2:])
+        order = []
+        for flag in SEARCH_FLAGS:
+            for folder in found[flag]:
+                order.append((flag, os.path.normpath(os.path.join(directory, folder))))
+        source = inside(root, os.path.join(directory, entry["file"]))
+        if source is not None:
+            units[source] = order
+    return units
+
+
+def inside(root, path):
+    relative = os.path.relpath(os.path.normpath(os.path.abspath(path)), root)
+    return None if relative == ".." or relative.startswith("../") else relative
+
+
+def unit_by_folder(units):
+    """For every folder that holds a translation unit at any depth, the first such unit."""
+    first = {}
+    for unit in sorted(units):
+        folder = os.path.dirname(unit)
+        while True:
+            first.setdefault(folder, unit)
+            if not folder:
+                break
+            folder = os.path.dirname(folder)
+    return first
+
+
+def nearest_unit(path, first):
+    """The translation unit in the deepest folder that holds both it and path."""
+    folder = os.path.dirname(path)
+    while folder not in first and folder:
+        folder = os.path.dirname(folder)
+    return first.get(folder)
+
+
+def resolve(including, quoted, name, files, index, search, root, compiled):
+    """The tree files the include may name: one when the compiler's search is known.
+
+    A compiled source's search is its own, so what it does not find in the tree is a
+    system or generated header. A header's search is borrowed from a neighbour: a name
+    that search misses is looked up among the tree's headers instead.
+    """
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+        if beside in files:
+            return [beside]
+    if search is not None:
+        found = search_along(search, quoted, name, files, root)
+        if found is not None or compiled:
+            return found or []
     return index.get(os.path.normpath(name), [])
+
+
+def search_along(search, quoted, name, files, root):
+    for flag, folder in search:
+        if flag == "-iquote" and not quoted:
+            continue
+        candidate = os.path.join(folder, name)
+        if os.path.isfile(candidate):
+            # A header of the build's own (generated) or of the system's stops the
+            # search as it stops the compiler, and is none of the table's business.
+            relative = inside(root, candidate)
+            return [relative] if relative in files else []
+    return None
 
 
 def may_use(source_folder, target, rules):
@@ -79,9 +168,21 @@ def may_use(source_folder, target, rules):
     return any(under(target, folder) for folder in rules[source_folder])
 
 
-def check(root, rules):
+def judge_include(folder, found, rules):
+    """Why the include is refused, or None: every file it may name must be allowed."""
+    also = f" (the name is found in {len(found)} folders)" if len(found) > 1 else ""
+    for target in found:
+        if is_judge(target):
+            return f"product code may not include the test header {target}{also}"
+        if not may_use(folder, target, rules):
+            return f"{folder} may not include {target}{also}"
+    return None
+
+
+def check(root, rules, units=None):
     files = set(source_files(root))
     index = index_by_trailing_path(files)
+    first = unit_by_folder(units) if units else {}
     faults = []
     for path in sorted(files):
         if is_judge(path):
@@ -90,21 +191,33 @@ def check(root, rules):
         if folder is None:
             faults.append(f"{path}: its folder has no row in docs/architecture.md")
             continue
+        search = None
+        compiled = bool(units) and path in units
+        if units:
+            unit = path if path in units else nearest_unit(path, first)
+            search = units.get(unit)
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
             for number, line in enumerate(source, 1):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                found = [target for target in resolve(path, match.group(1), files, index)
-                         if not is_judge(target)]
-                if found and not any(may_use(folder, target, rules) for target in found):
-                    faults.append(f"{path}:{number}: {folder} may not include {found[0]}")
+                found = resolve(path, match.group(1) == '"', match.group(2), files, index, search, root,
+                                compiled)
+                fault = judge_include(folder, found, rules)
+                if fault:
+                    faults.append(f"{path}:{number}: {fault}")
     return faults
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                           os.path.join(os.path.dirname(__file__), ".."))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(__file__), ".."))
+    parser.add_argument("--compile-commands", help="the build's compile_commands.json")
+    arguments = parser.parse_args()
+    root = os.path.abspath(arguments.root)
+    units = None
+    if arguments.compile_commands:
+        units = read_search_paths(arguments.compile_commands, root)
     rules = read_rules(os.path.join(root, "docs", "architecture.md"))
     if not rules:
         print("docs/architecture.md has no folder table")
@@ -113,7 +226,7 @@ def main():
                       if not os.path.isdir(os.path.join(root, name))})
     for name in unknown:
         print(f"docs/architecture.md names a folder that does not exist: {name}")
-    faults = check(root, rules)
+    faults = check(root, rules, units)
     for fault in faults:
         print(fault)
     if faults or unknown:
