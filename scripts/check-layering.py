@@ -131,12 +131,12 @@ def nearest_unit(path, first):
     return first.get(folder)
 
 
-def resolve(including, quoted, name, files, index, search, root, compiled):
-    """The tree files the include may name: one when the compiler's search is known.
+def resolve(including, quoted, name, files, index, search, root):
+    """The tree files the include may name: one when the compiler's search finds it.
 
-    A compiled source's search is its own, so what it does not find in the tree is a
-    system or generated header. A header's search is borrowed from a neighbour: a name
-    that search misses is looked up among the tree's headers instead.
+    A name the search misses (a header's search is borrowed from a neighbour, and an
+    include under a condition the build did not take is never compiled) is looked up
+    among the tree's headers instead.
     """
     if quoted:
         beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
@@ -144,8 +144,8 @@ def resolve(including, quoted, name, files, index, search, root, compiled):
             return [beside]
     if search is not None:
         found = search_along(search, quoted, name, files, root)
-        if found is not None or compiled:
-            return found or []
+        if found is not None:
+            return found
     return index.get(os.path.normpath(name), [])
 
 
@@ -192,7 +192,6 @@ def check(root, rules, units=None):
             faults.append(f"{path}: its folder has no row in docs/architecture.md")
             continue
         search = None
-        compiled = bool(units) and path in units
         if units:
             unit = path if path in units else nearest_unit(path, first)
             search = units.get(unit)
@@ -201,8 +200,7 @@ def check(root, rules, units=None):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                found = resolve(path, match.group(1) == '"', match.group(2), files, index, search, root,
-                                compiled)
+                found = resolve(path, match.group(1) == '"', match.group(2), files, index, search, root)
                 fault = judge_include(folder, found, rules)
                 if fault:
                     faults.append(f"{path}:{number}: {fault}")

@@ -67,6 +67,9 @@ class LayeringCheck(unittest.TestCase):
         # faults the check reports, by including file and line.
         framework_first = dict(SEARCH, **{
             "framework/src/Uses.cpp": ["framework/include/framework", "plugin/prefix", "base/include"]})
+        no_test_folders = dict(SEARCH, **{
+            "framework/src/Uses.cpp": ["framework/include", "base/include"],
+            "base/src/Judged.cpp": ["base/include"]})
         cases = [
             ("no database: the test header and the name in two folders are refused", None, {
                 "base/src/Judged.cpp:1": "product code may not include the test header "
@@ -82,6 +85,12 @@ class LayeringCheck(unittest.TestCase):
             ("the compiler finds the framework's own Table.h first", framework_first, {
                 "base/src/Judged.cpp:1": "product code may not include the test header "
                                          "tests/support/include/testsupport/Verdict.h",
+            }),
+            ("names the search misses are judged by every folder that holds them", no_test_folders, {
+                "base/src/Judged.cpp:1": "product code may not include the test header "
+                                         "tests/support/include/testsupport/Verdict.h",
+                "framework/src/Uses.cpp:1": "framework may not include plugin/prefix/Table.h "
+                                            "(the name is found in 2 folders)",
             }),
         ]
         for title, search, expected in cases:

@@ -48,7 +48,17 @@ TEST_F(DiskProjectHostileTest, FlippedBytesNeverCrash) {
     for (int round = 0; round < 300; ++round) {
         auto damaged = body;
         for (int i = 0; i < 4; ++i) damaged[random() % damaged.size()] = static_cast<BYTE>(random());
-        Load(codec, damaged);
+        const std::size_t blocksBefore = win32::liveBlockCount();
+        const std::size_t messagesBefore = shown.size();
+        const HGLOBAL project = Load(codec, damaged);
+        if (project != 0) {
+            EXPECT_GT(GlobalSize(project), 0u) << "round " << round;
+            continue;
+        }
+        // A refusal says so once and leaves nothing of what it began to build.
+        ASSERT_EQ(shown.size(), messagesBefore + 1) << "round " << round;
+        EXPECT_EQ(shown.back(), "Exception in geting project...") << "round " << round;
+        EXPECT_EQ(win32::liveBlockCount(), blocksBefore) << "round " << round;
     }
 }
 

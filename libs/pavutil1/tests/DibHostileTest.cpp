@@ -65,16 +65,24 @@ void expectConsistent(HGLOBAL converted) {
     EXPECT_LE(std::uint64_t{header.sizeImage} + sizeof header + PaletteSize(bytes.data()), bytes.size());
 }
 
-void convertEveryWay(const MutatedBytes& source) {
+// Converts to every target; returns how many conversions were made. There is
+// no 32-bit destination, so that one is always refused.
+int convertEveryWay(const MutatedBytes& source) {
     const HGLOBAL block = blockWith(source);
     const std::pair<WORD, DWORD> targets[] = {{16, DIB_RGB}, {16, DIB_BITFIELDS}, {24, DIB_RGB}, {32, DIB_RGB}};
+    int made = 0;
     for (const auto& [bits, compression] : targets) {
         const HGLOBAL converted = TransformTrueColorTo16Bpp(block, bits, compression);
+        if (bits == 32) {
+            EXPECT_EQ(converted, 0u) << "there is no 32-bit destination";
+        }
         if (converted == 0) continue;
+        ++made;
         expectConsistent(converted);
         GlobalFree(converted);
     }
     GlobalFree(block);
+    return made;
 }
 
 // The measuring functions read a whole header: they get at least one.
@@ -93,19 +101,27 @@ void measure(MutatedBytes header) {
 
 TEST(HostileDib, DamagedSourcesConvertInsideTheirBlockOrAreRefused) {
     Mutator mutator(73);
+    int converted = 0;
+    int refused = 0;
     for (const MutatedBytes& valid : validSources()) {
         for (int i = 0; i < 400; ++i) {
             const MutatedBytes damaged = mutator.mutate(valid);
-            convertEveryWay(damaged);
+            (convertEveryWay(damaged) > 0 ? converted : refused)++;
             measure(damaged);
         }
     }
+    // The damage reaches both outcomes, so both were judged.
+    EXPECT_GT(converted, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(HostileDib, EveryCutOfASourceIsRefusedOrConverted) {
+    // The sources end with their last pixel row: the whole one converts to the
+    // three destinations, and every cut lacks pixels and is refused.
     for (const MutatedBytes& valid : validSources()) {
+        EXPECT_EQ(convertEveryWay(valid), 3) << valid.size() << "-byte source";
         for (const MutatedBytes& cut : Mutator::truncations(valid)) {
-            convertEveryWay(cut);
+            EXPECT_EQ(convertEveryWay(cut), 0) << "cut to " << cut.size() << " of " << valid.size() << " bytes";
             measure(cut);
         }
     }

@@ -78,12 +78,17 @@ TEST(HostileValueFolder, DamagedNumberFoldersFreeExactlyTheirBlock) {
 TEST(HostileValueFolder, DamagedTextFoldersReleaseOnlyKnownTexts) {
     pavutil1test::HostProject host;
     const WORD text = CheckStringIn("Pumpe", host.get());
+    // A text no folder record names: whatever the damage, it keeps its reference.
+    const WORD other = CheckStringIn("Motor", host.get());
     const MutatedBytes valid = folderRecords(FOLDER_KIND_TEXT, text);
     Mutator mutator(32);
     for (int i = 0; i < 1000; ++i) {
         const MutatedBytes bytes = mutator.mutate(valid);
         sFOLDER folder{damagedCount(mutator, bytes.size()), blockWith(bytes), FOLDER_KIND_TEXT};
         useDamagedFolder(folder, host.get());
+        char out[16] = {};
+        ASSERT_EQ(RemoveString(other, host.get(), out, sizeof out, FALSE), out) << "iteration " << i;
+        ASSERT_STREQ(out, "Motor") << "iteration " << i;
     }
 }
 

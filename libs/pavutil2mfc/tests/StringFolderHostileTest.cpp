@@ -56,8 +56,15 @@ protected:
     void exerciseFolder() {
         std::array<char, 64> out{};
         for (WORD index : {WORD{0}, WORD{1}, WORD{2}, WORD{3}, WORD{4}, WORD{5}, WORD{0x7FFF}, WORD{0xFFFF}}) {
-            if (RemoveString(index, host(), out.data(), static_cast<int>(out.size()), FALSE) != nullptr) {
+            const LPSTR copied = RemoveString(index, host(), out.data(), static_cast<int>(out.size()), FALSE);
+            ASSERT_TRUE(copied == nullptr || copied == out.data()) << "index " << index;
+            if (copied != nullptr) {
                 ASSERT_LT(std::strlen(out.data()), out.size());
+            }
+            if (index >= 0x7FFF) {
+                // Far beyond any table the tests build: no entry, so refused.
+                EXPECT_EQ(copied, nullptr) << "index " << index;
+                EXPECT_FALSE(ReplaceString(index, "replaced", host())) << "index " << index;
             }
             CheckIndexIn(index, host());
             OurCompareString(index, host(), 1, host());
@@ -68,7 +75,13 @@ protected:
         CheckStringIn("alpha", host());
         CheckStringInEx("fresh", host(), 1);
         CompactStringFolder(host());
-        CheckStringIn("after compaction", host());
+        // Whatever the damage, the folder is still of use: a new text gets an
+        // index and reads back as itself.
+        const WORD fresh = CheckStringIn("after compaction", host());
+        ASSERT_NE(fresh, 0);
+        out.fill('x');
+        ASSERT_EQ(RemoveString(fresh, host(), out.data(), static_cast<int>(out.size()), FALSE), out.data());
+        EXPECT_STREQ(out.data(), "after compaction");
     }
 
     // Frees what the damaged folder still holds; addresses that name no heap

@@ -132,7 +132,13 @@ TEST(HostileArchive, EveryCutRaisesAnException) {
 TEST(HostileArchive, DamagedGraphsAndCollectionsReadOrFailCleanly) {
     const MutatedBytes valid = sampleArchive();
     Mutator mutator(7);
-    for (int i = 0; i < 4000; ++i) readArchive(mutator.mutate(valid));
+    int read = 0;
+    int refused = 0;
+    for (int i = 0; i < 4000; ++i) (readArchive(mutator.mutate(valid)) ? read : refused)++;
+    // A failure is only ever one of the archive's own exceptions (any other
+    // escapes readArchive and fails the test); the damage reaches both outcomes.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

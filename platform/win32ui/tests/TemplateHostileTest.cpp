@@ -58,13 +58,15 @@ auto withBlock(const MutatedBytes& bytes, Use use) {
     return result;
 }
 
-void openModeless(const MutatedBytes& bytes) {
+// True when the template opened a dialog.
+bool openModeless(const MutatedBytes& bytes) {
     const HWND dialog = withBlock(bytes, [](const BYTE* data) {
         return CreateDialogIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(data), nullptr, quietProcedure, 0);
     });
     if (dialog != nullptr) {
         EXPECT_TRUE(DestroyWindow(dialog));
     }
+    return dialog != nullptr;
 }
 
 void openModal(const MutatedBytes& bytes) {
@@ -90,7 +92,15 @@ TEST_F(HostileDialogTemplate, DamagedTemplatesOpenOrAreRefused) {
 TEST_F(HostileDialogTemplate, EveryCutIsRefusedOrOpens) {
     for (int id : {IDD_CLASSIC, IDD_EXTENDED}) {
         SCOPED_TRACE(id);
-        for (const MutatedBytes& cut : Mutator::truncations(dialogTemplate(id))) openModeless(cut);
+        const MutatedBytes whole = dialogTemplate(id);
+        EXPECT_TRUE(openModeless(whole));
+        // Shorter than the classic header (18 bytes): nothing to open.
+        for (const MutatedBytes& cut : Mutator::truncations(whole)) {
+            const bool opened = openModeless(cut);
+            if (cut.size() < 18) {
+                EXPECT_FALSE(opened) << "cut to " << cut.size() << " bytes";
+            }
+        }
     }
 }
 
@@ -164,18 +174,25 @@ void expectWalkable(HMENU menu, int depth = 0) {
         if (const HMENU sub = GetSubMenu(menu, i)) expectWalkable(sub, depth + 1);
 }
 
-void loadMenu(const MutatedBytes& bytes) {
+// The top-level item count of the loaded menu, -1 when it is refused.
+int loadMenu(const MutatedBytes& bytes) {
     const HMENU menu = withBlock(bytes, [](const BYTE* data) { return LoadMenuIndirect(data); });
-    if (menu == nullptr) return;
+    if (menu == nullptr) return -1;
     expectWalkable(menu);
+    const int count = GetMenuItemCount(menu);
     EXPECT_TRUE(DestroyMenu(menu));
+    return count;
 }
 
 TEST(HostileMenuTemplate, DamagedTemplatesLoadOrAreRefused) {
     Mutator mutator(92);
     for (const MutatedBytes& valid : {classicMenu(), extendedMenu()}) {
+        const int whole = loadMenu(valid);
+        ASSERT_GT(whole, 0);
         for (int i = 0; i < 1500; ++i) loadMenu(mutator.mutate(valid));
-        for (const MutatedBytes& cut : Mutator::truncations(valid)) loadMenu(cut);
+        // A cut loads no item the whole template does not hold.
+        for (const MutatedBytes& cut : Mutator::truncations(valid))
+            EXPECT_LE(loadMenu(cut), whole) << "cut to " << cut.size() << " bytes";
     }
 }
 

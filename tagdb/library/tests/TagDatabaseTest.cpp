@@ -153,10 +153,20 @@ TEST(TagDatabaseOpenTest, DamagedFilesNeverCrash) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
         MDCDbMgr manager;
+        messages.texts.clear();
         if (manager.Init(path.c_str())) {
+            EXPECT_TRUE(manager.IsValidDatabase()) << "round " << round;
             manager.GetMDCDicItem("Line A");
             manager.GetDefaultDictionaryName();
+            continue;
         }
+        // Refused as the damaged files above are: said once, nothing held, file untouched.
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"Invalid database"}) << "round " << round;
+        EXPECT_FALSE(manager.IsValidDatabase()) << "round " << round;
+        EXPECT_TRUE(manager.GetDictionaryVector().empty()) << "round " << round;
+        std::ifstream after(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), std::string(damaged.begin(), damaged.end()))
+            << "round " << round << ": the file was written";
     }
 }
 

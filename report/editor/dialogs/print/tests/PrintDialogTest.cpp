@@ -342,11 +342,19 @@ TEST_F(PrintDialogTest, ATemplateWithoutDataSetsCancelsTheDialog) {
 TEST_F(PrintDialogTest, PictureOfTheDialog) {
     makeTemplate("Plant.tpl");
     settings.SetPagesSelection(1);
-    runDialog([&](Pilot& pilot) {
+    const INT_PTR result = runDialog([&](Pilot& pilot) {
+        // The picture shows one page of the display preview left out: the
+        // preview's node partly checked, the template list holding Plant.tpl.
         clickNode(sub(1).m_hTreeItem);
+        EXPECT_EQ(sub(1).m_bChecked, 0);
+        EXPECT_EQ(imageOf(sub(1).m_hTreeItem), CCommonPrintDlg::kNotChecked);
+        EXPECT_EQ(imageOf(display().m_hTreeItem), CCommonPrintDlg::kPartlyChecked);
+        EXPECT_EQ(imageOf(alarms().m_hTreeItem), CCommonPrintDlg::kChecked);
+        EXPECT_EQ(pilot.items(IDC_PRINT_TEMPLATE_LIST), std::vector<std::string>{"Plant.tpl"});
         savePicture(pilot.dialog(), "report-print-setup.png");
         pilot.press(IDCANCEL);
     });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 }  // namespace
