@@ -2,7 +2,8 @@
 // server as a person does: two documents open, the Window menu cascades and
 // tiles them (each then shows its caption bar, the active one in the active
 // caption colour) and lists them, Ctrl+F4 closes the active one and the
-// caption's close box the other. The captions are read from the screen: a
+// caption's close box the other. Maximised, the active one's boxes are on
+// the frame's menu bar. The captions are read from the screen: a
 // document window is no X window of its own.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +179,31 @@ protected:
         }, 20s);
         return seen;
     }
+    // The middle of the restore box among the boxes at the right end of the
+    // menu bar, found by the close box's black cross (the rightmost black
+    // of the bar's rows); none when the bar shows no boxes.
+    struct BarBox {
+        int x = 0;
+        int y = 0;
+    };
+    std::optional<BarBox> restoreBoxOnMenuBar(const std::string& name) {
+        const QImage screen(QString::fromStdString(display_.screenshot(name).string()));
+        const realinput::Geometry window = display_.geometry(main_);
+        int right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < kCaptionHeight + 4; ++y)
+            for (int x = window.width - 1; x >= window.width - 3 * kCaptionHeight; --x)
+                if (screen.pixelColor(window.x + x, window.y + y) == QColor(Qt::black)) {
+                    right = std::max(right, x);
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        if (right < 0) return std::nullopt;
+        // The cross is inset four pixels in a box of the caption's side less two.
+        const int side = kCaptionHeight - 2;
+        const int closeMiddle = right + 4 - side / 2;
+        return BarBox{closeMiddle - side - 2, (top + bottom) / 2};
+    }
     void windowMenu(const std::string& mnemonic) {
         display_.key("alt+w");
         display_.key(mnemonic);
@@ -198,6 +225,14 @@ TEST_P(DocumentWindowsTest, TheWindowMenuArrangesCaptionedDocumentsAndCtrlF4AndT
     // caption merged into the frame's.
     Captions seen = captions("maximized");
     EXPECT_TRUE(seen.active.empty() && seen.inactive.empty()) << "a caption shows over maximised documents";
+
+    // Its boxes sit at the right end of the frame's menu bar: the restore
+    // box, left of the close box, gives the document its caption back.
+    const std::optional<BarBox> restore = restoreBoxOnMenuBar("maximized-boxes");
+    ASSERT_TRUE(restore.has_value()) << "the maximised document has no boxes on the menu bar";
+    display_.click(main_, restore->x, restore->y);
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return captions("restored").active.size() == 1; }, 20s))
+        << "the menu bar's restore box did not restore the document";
 
     // Cascade: both show their captions, the active one in front and
     // furthest down and right.

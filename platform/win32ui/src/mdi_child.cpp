@@ -7,8 +7,10 @@
 // window's queue; only moving a frame by its caption is done here at once,
 // as the system does it on Windows.
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -248,6 +250,120 @@ private:
     QPoint frameAt_;
 };
 
+// A maximised document window shows no caption of its own: its system-menu
+// icon sits at the left of the frame's menu bar and its boxes at the right,
+// as on Windows, so that the mouse can still restore or close it.
+class BarBoxes : public QWidget {
+public:
+    BarBoxes(HWND child, bool menu, int height, QWidget* parent)
+        : QWidget(parent), child_(child), menu_(menu), height_(height) {}
+    HWND child() const { return child_; }
+    QSize sizeHint() const override {
+        // The boxes with a pixel either side.
+        const QRect wide(0, 0, 1000, height_);
+        int left = wide.right(), right = wide.left();
+        for (const Box& box : boxesIn(wide)) left = std::min(left, box.rect.left()), right = std::max(right, box.rect.right());
+        return QSize(std::max(0, right - left + 3), height_);
+    }
+
+protected:
+    std::vector<Box> boxesIn(const QRect& area) const {
+        const Window* window = peekWindow(child_);
+        if (!window) return {};
+        if (!menu_) return boxesOf(*window, area, false);
+        const int side = area.height() - 2;
+        return {Box{Glyph::Menu, QRect(area.left() + 1, area.top() + 1, side, side), SC_MOUSEMENU}};
+    }
+    std::vector<Box> boxes() const { return boxesIn(QRect(0, (height() - height_) / 2, width(), height_)); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QIcon icon = iconOfWindow(child_);
+        for (const Box& box : boxes()) drawBox(painter, box, icon, presses_.isPressed(box));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() != Qt::LeftButton) return;
+        const std::vector<Box> all = boxes();
+        const Box* box = boxAt(all, event->pos());
+        if (box && box->glyph == Glyph::Menu) {
+            postSystemCommand(child_, SC_MOUSEMENU, mapToGlobal(QPoint(box->rect.left(), height())));
+            return;
+        }
+        presses_.press(box);
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (!presses_.any()) return;
+        const std::vector<Box> all = boxes();
+        if (const std::optional<UINT> command = presses_.release(boxAt(all, event->pos())))
+            postSystemCommand(child_, *command, event->globalPosition().toPoint());
+        update();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        event->accept();
+        const std::vector<Box> all = boxes();
+        if (const Box* box = boxAt(all, event->pos()); box && box->glyph == Glyph::Menu)
+            postSystemCommand(child_, SC_CLOSE, event->globalPosition().toPoint());
+    }
+
+private:
+    HWND child_;
+    bool menu_;
+    int height_;
+    BoxPresses presses_;
+};
+
+// The document window whose boxes the frame's bar shows: the active one
+// while it is maximised (one merely left maximised behind it shows nothing),
+// else, when none is marked active, the topmost maximised one.
+HWND maximizedChildOf(const Window& client) {
+    HWND topmost = nullptr;
+    int topDepth = -1;
+    const QWidget* holder = client.widget;
+    for (HWND handle : client.children) {
+        const Window* child = peekWindow(handle);
+        if (!child || !child->captionFrame || !(child->style & WS_VISIBLE)) continue;
+        const bool maximized = child->childShow == Window::ChildShow::Maximized;
+        if (child->captionActive) return maximized ? handle : nullptr;
+        const int depth = holder ? holder->children().indexOf(child->captionFrame.data()) : 0;
+        if (maximized && depth > topDepth) topmost = handle, topDepth = depth;
+    }
+    return topmost;
+}
+
+void showBarBoxes(HWND clientHandle) {
+    const Window* client = peekWindow(clientHandle);
+    const Window* top = client;
+    while (top && top->isChild()) top = peekWindow(top->parent);
+    QMenuBar* bar = top ? menuBarOf(*top) : nullptr;
+    if (!client || !bar) return;
+    const HWND shown = maximizedChildOf(*client);
+    for (const bool menu : {true, false}) {
+        const Qt::Corner corner = menu ? Qt::TopLeftCorner : Qt::TopRightCorner;
+        QWidget* present = bar->cornerWidget(corner);
+        auto* current = dynamic_cast<BarBoxes*>(present);
+        if (present && !current) continue;  // a corner the program filled itself
+        if (current && current->child() == shown) {
+            current->update();
+            continue;
+        }
+        auto* boxes = shown ? new BarBoxes(shown, menu, std::min(captionHeight(), bar->height()), bar) : nullptr;
+        bar->setCornerWidget(boxes, corner);
+        if (current) current->deleteLater();
+        if (boxes) boxes->show();
+    }
+    bar->update();
+}
+
+// After the message that changed a window's state, once the activation that
+// goes with it has been heard too.
+void updateBarBoxesLater(HWND client) {
+    if (!qApp) return;
+    QTimer::singleShot(0, qApp, [client] { showBarBoxes(client); });
+}
+
 // A press anywhere in a document window makes it the active one, before the
 // window under the pointer hears of the press.
 class ActivationFilter : public QObject {
@@ -381,6 +497,7 @@ void layOutCaptionFrame(Window& window) {
 void releaseCaptionFrame(Window& window) {
     QWidget* frame = window.captionFrame;
     if (!frame) return;
+    updateBarBoxesLater(window.parent);
     window.captionFrame = nullptr;
     frame->hide();
     if (insideWidgetEvent()) frame->deleteLater();
@@ -404,6 +521,7 @@ void showChildState(Window& window, int command) {
     else if (wanted == Show::Minimized) target = iconicSlot(window);
     layOutCaptionFrame(window);
     place(handle, target);
+    updateBarBoxesLater(window.parent);
 }
 
 bool defaultCaptionMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -413,6 +531,7 @@ bool defaultCaptionMessage(Window& window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCACTIVATE:
         window.captionActive = wParam != 0;
         window.captionFrame->update();
+        updateBarBoxesLater(window.parent);
         result = TRUE;
         return true;
     case WM_SETTEXT: window.captionFrame->update(); return false;

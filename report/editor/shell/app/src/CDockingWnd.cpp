@@ -202,7 +202,7 @@ int CDockingWnd::MenuPositionOf(int type, int sectionKind) {
     }
 }
 
-void CDockingWnd::onContextMenu(HWND clicked, CPoint screen) {
+HTREEITEM CDockingWnd::nodeAt(HWND clicked, CPoint screen) {
     CRect window;
     ::GetWindowRect(clicked, &window);
     TVHITTESTINFO hit{};
@@ -213,7 +213,24 @@ void CDockingWnd::onContextMenu(HWND clicked, CPoint screen) {
         m_tree.GetWindowRect(&tree);
         hit.pt = POINT{screen.x - tree.left, screen.y - tree.top};
     }
-    const HTREEITEM node = m_tree.HitTest(&hit);
+    return m_tree.HitTest(&hit);
+}
+
+void CDockingWnd::onContextMenu(HWND clicked, CPoint screen) {
+    HTREEITEM node = nullptr;
+    if (screen.x == -1 && screen.y == -1) {
+        // Shift+F10 or the Menu key: the selected node's menu, opened just
+        // below its label, as there is no pointer position to open it at.
+        node = caret();
+        if (node == nullptr) return;
+        m_tree.EnsureVisible(node);
+        CRect label;
+        if (!m_tree.GetItemRect(node, &label, TRUE)) return;
+        m_tree.ClientToScreen(&label);
+        screen = CPoint(label.left, label.bottom);
+    } else {
+        node = nodeAt(clicked, screen);
+    }
     if (node == nullptr) return;
     m_tree.SelectItem(node);
     const int type = NodeType(node);

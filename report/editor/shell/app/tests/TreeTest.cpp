@@ -347,6 +347,24 @@ TEST_F(TreeCommandsTest, TheContextMenuMarksTheCoverPageAndItsCommandFlipsIt) {
     EXPECT_EQ(tree().GetSelectedItem(), sectionNode(1));
 }
 
+// Shift+F10 and the Menu key ask with no point: the menu is the selected
+// node's, opened just below its label.
+TEST_F(TreeCommandsTest, AKeyboardRequestOpensTheSelectedNodesMenuBelowItsLabel) {
+    win32::PopupMenuSink menus;
+    tree().SelectItem(sectionNode(1));
+    tree().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree().m_hWnd), static_cast<LPARAM>(-1));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    CRect label;
+    ASSERT_TRUE(tree().GetItemRect(sectionNode(1), &label, TRUE));
+    tree().ClientToScreen(&label);
+    EXPECT_EQ(menus.shown().front().at.x, label.left);
+    EXPECT_EQ(menus.shown().front().at.y, label.bottom);
+    bool sectionMenu = false;
+    for (const auto& entry : menus.shown().front().items) sectionMenu |= entry.id == 419;
+    EXPECT_TRUE(sectionMenu) << "not the section's menu";
+    EXPECT_EQ(tree().GetSelectedItem(), sectionNode(1));
+}
+
 TEST_F(TreeCommandsTest, AContentItemOnACoverPageIsNamedSelectedAndItsSheetOpens) {
     tree().SelectItem(pageNode(1, 0));
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {

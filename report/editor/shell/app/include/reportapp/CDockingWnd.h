@@ -65,6 +65,8 @@ protected:
     // still shows the report that goes when that ends, so it takes no edit.
     bool refusesEdits() const;
     LRESULT onNotify(NMHDR* header);
+    // The node under a point on the screen of the tree or of the bar.
+    HTREEITEM nodeAt(HWND clicked, CPoint screen);
     void onContextMenu(HWND clicked, CPoint screen);
     void beginDrag(const NMTREEVIEW& view);
     void moveDrag(CPoint point);

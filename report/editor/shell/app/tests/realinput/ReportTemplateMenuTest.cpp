@@ -1,6 +1,7 @@
 // ReportPavimo's templates under real input: saved as, opened and saved
 // again from the File menu through the file dialogs, then the program
-// closed from the window manager.
+// closed from the window manager; the structure tree's menu opened with
+// the mouse and with the keyboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +70,63 @@ TEST(ReportTemplateMenu, ATemplateIsSavedOpenedAndSavedFromTheFileMenu) {
     display.key("alt+F4");
     ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
     EXPECT_EQ(report.exitCode(), 0);
+}
+
+// The structure tree's menu, the way a user inserts into a template, opens
+// for a right click on a node and for Shift+F10 and the Menu key on the
+// selected node, each time at the node (a keyboard request carries no
+// point), and its first command on the report, Insert section, changes the
+// template. Each way on a new template of a program of its own.
+TEST(ReportTemplateMenu, TheTreesMenuOpensAtTheNodeForTheMouseAndTheKeyboard) {
+    struct Case {
+        const char* name;
+        const char* keys;  // none: a right click on the node
+    };
+    const Case cases[] = {{"right click", nullptr}, {"Shift+F10", "shift+F10"}, {"Menu key", "Menu"}};
+    // The report's row at the top of the tree in the maximised window, and
+    // a point of the tree below its rows.
+    constexpr int kReportX = 60, kReportY = 58, kBelowRowsY = 600;
+    realinput::Display display;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
+        const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.key("alt+f");
+        display.key("n");  // New template..., answered with OK
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
+        display.key("Return");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
+        ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+        ASSERT_EQ(display.title(main), "Report Pavimo - Untitled");
+
+        if (each.keys == nullptr) {
+            display.click(main, kReportX, kReportY, 3);
+        } else {
+            // The focus to the tree without a click on a node (a click on
+            // the selected one would edit its label), Home selects the report.
+            display.click(main, kReportX, kBelowRowsY);
+            display.key("Home");
+            display.key(each.keys);
+        }
+        const bool menu = realinput::Display::waitUntil([&] { return display.windowsOf(report).size() == 2; }, 30s);
+        const std::string shot = std::string("tree-menu-") + (each.keys != nullptr ? each.keys : "click");
+        display.screenshot(shot);
+        ASSERT_TRUE(menu) << "no menu opened";
+        realinput::Window popup = 0;
+        for (const realinput::Window shown : display.windowsOf(report))
+            if (shown != main) popup = shown;
+        const realinput::Geometry frame = display.geometry(main), at = display.geometry(popup);
+        EXPECT_NEAR(at.y - frame.y, kReportY + 10, 14) << "the menu is not at the report's row";
+        EXPECT_NEAR(at.x - frame.x, kReportX, 60) << "the menu is not at the report's node";
+
+        display.key("Down Return");  // Insert section
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.title(main) == "Report Pavimo* - Untitled"; }, 30s))
+            << "Insert section did nothing: " << display.title(main);
+        report.kill();
+        ASSERT_TRUE(report.waitForExit(30s));
+    }
 }
 
 }  // namespace
