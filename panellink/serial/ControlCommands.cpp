@@ -5,6 +5,7 @@
 
 #include "Checksum.h"
 #include "LinkState.h"
+#include "PanelBaudCode.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
 #include "win32/exports.h"
@@ -32,11 +33,6 @@ DWORD checkedRecord(BYTE command, const std::vector<BYTE>& request, std::size_t 
     if (!hasChecksummedSize(reply, size)) return 2;
     if (record) std::memcpy(record, reply.data(), size - 1);
     return 0;
-}
-
-DWORD baudOfIndex(BYTE index) {
-    static constexpr DWORD kBauds[] = {150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
-    return index < 9 ? kBauds[index] : 57600;
 }
 
 }  // namespace
@@ -126,7 +122,7 @@ WIN32_EXPORT DWORD SetProtocolParameters(BYTE first, const BYTE* settingsByte, L
     BYTE line = settingsByte ? *settingsByte : 0;
     CommandSettings settings(requestTimeout, retryCount);
     std::vector<BYTE> request{0, first};
-    putLittle(request, baudOfIndex(line & 0x0F), 4);
+    putLittle(request, baudOfPanelCode(line & 0x0F), 4);
     request.push_back((line >> 5) & 0x03);
     request.push_back((line & 0x10) ? 8 : 7);
     request.push_back((line & 0x80) ? 2 : 1);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "LinkState.h"
+#include "PanelBaudCode.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/LinkTiming.h"
@@ -14,13 +15,8 @@ using namespace panellink;
 
 namespace {
 
-DWORD baudOfIndex(BYTE index) {
-    static constexpr DWORD kBauds[] = {150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
-    return index < 9 ? kBauds[index] : 57600;
-}
-
 void applyLineSettings(DCB& dcb, BYTE settings) {
-    dcb.BaudRate = baudOfIndex(settings & 0x0F);
+    dcb.BaudRate = baudOfPanelCode(settings & 0x0F);
     dcb.fBinary = 1;
     dcb.fParity = 1;
     dcb.fOutxCtsFlow = 0;

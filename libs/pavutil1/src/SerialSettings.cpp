@@ -10,8 +10,7 @@ int stepBaudIndex(int index, bool up, int lowest, int highest) {
 }
 
 std::optional<int> baudIndexOfRate(long rate) {
-    for (int i = 0; i < kBaudRateCount; ++i)
-        if (kBaudRates[i] == static_cast<DWORD>(rate) && rate > 0) return i;
+    if (const auto code = findPanelBaudCode(rate)) return *code;
     return std::nullopt;
 }
 

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "PanelBaudCode.h"
 #include "win32/types.h"
 
 namespace pavutil1 {
 
-inline constexpr int kBaudRateCount = 10;
-inline constexpr DWORD kBaudRates[kBaudRateCount] = {150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600};
+inline constexpr int kBaudRateCount = kPanelBaudCodeCount;
 
 enum class Parity { None = 0, Odd = 1, Even = 2 };
 

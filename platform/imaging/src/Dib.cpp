@@ -2,27 +2,11 @@
 
 #include <cstring>
 
+#include "win32/bitmapinfo.h"
 #include "win32/memory.h"
 
 namespace imaging {
 namespace {
-
-#pragma pack(push, 1)
-struct InfoHeader {
-    DWORD size;
-    LONG width;
-    LONG height;
-    WORD planes;
-    WORD bitCount;
-    DWORD compression;
-    DWORD sizeImage;
-    LONG xPelsPerMeter;
-    LONG yPelsPerMeter;
-    DWORD clrUsed;
-    DWORD clrImportant;
-};
-#pragma pack(pop)
-static_assert(sizeof(InfoHeader) == 40);
 
 struct Layout {
     std::int64_t width = 0;
@@ -199,15 +183,15 @@ std::vector<BYTE> toPackedDib(const Picture& source) {
     const std::size_t stride = std::size_t((std::int64_t(width) * bits + 31) / 32) * 4;
     const std::size_t colors = indexed ? std::size_t(picture.image.colorCount()) : 0;
     std::vector<BYTE> dib(40 + colors * 4 + stride * std::size_t(height), 0);
-    InfoHeader header{};
-    header.size = 40;
-    header.width = width;
-    header.height = height;
-    header.planes = 1;
-    header.bitCount = WORD(bits);
-    header.sizeImage = DWORD(stride * std::size_t(height));
-    header.clrUsed = DWORD(colors);
-    std::memcpy(dib.data(), &header, 40);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = WORD(bits);
+    header.biSizeImage = DWORD(stride * std::size_t(height));
+    header.biClrUsed = DWORD(colors);
+    std::memcpy(dib.data(), &header, sizeof header);
     BYTE* palette = dib.data() + 40;
     for (std::size_t i = 0; i < colors; ++i) {
         QRgb color = picture.image.color(int(i));

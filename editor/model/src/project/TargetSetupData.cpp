@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "PanelBaudCode.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
@@ -19,8 +20,6 @@ namespace model {
 namespace {
 
 constexpr LONG kMemoryCardValues[] = {63, 127, 255, 511, 1023, 2047, 4095, 8191, 16383, 32767, 65535};
-constexpr LONG kBaudRates[] = {150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600};
-constexpr BYTE kDefaultBaudIndex = 6;
 constexpr LONG kMemoryUnit = 32768;
 constexpr LONG kLargestReservingMemory = 31;
 
@@ -197,10 +196,7 @@ void CTargetSetupData::ApplyPrinterDefaults() {
 
     BYTE& port = record_->printerPort;
     const LONG baud = model::ReadIniNumber(section, "BaudRate").value_or(0);
-    const auto* rate = std::find(std::begin(model::kBaudRates), std::end(model::kBaudRates), baud);
-    const BYTE baudIndex =
-        rate == std::end(model::kBaudRates) ? model::kDefaultBaudIndex : static_cast<BYTE>(rate - std::begin(model::kBaudRates));
-    port = static_cast<BYTE>((port & 0xF0) | baudIndex);
+    port = static_cast<BYTE>((port & 0xF0) | panelBaudCode(baud));
     model::SetBits(port, 0x10, model::ReadIniNumber(section, "DataBits").value_or(8) != 7);
     const std::string parity = model::ReadIni(section, "Parity", "None");
     const BYTE parityCode = parity.rfind("Odd", 0) == 0 ? 1 : parity.rfind("Even", 0) == 0 ? 2 : 0;

@@ -86,9 +86,4 @@ void CBitmapTCData::InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPL
     }
 }
 
-std::string CBitmapTCData::GetBitmapName() const {
-    const auto bytes = win32::resolve(record_.name, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
-}
+std::string CBitmapTCData::GetBitmapName() const { return HeapText(record_.name); }

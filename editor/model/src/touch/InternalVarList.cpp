@@ -5,6 +5,7 @@
 
 #include "model/project/ModelStrings.h"
 #include "model/services/PanelDescription.h"
+#include "model/touch/TrendObjectSupport.h"
 #include "resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -18,15 +19,6 @@ VADDR DupText(const std::string& text) {
     if (auto bytes = win32::resolve(copy, text.size() + 1); !bytes.empty())
         std::memcpy(bytes.data(), text.data(), text.size());
     return copy;
-}
-
-// The NUL-terminated text of a heap block, bounded by the block.
-std::string ReadText(VADDR address) {
-    const auto bytes = win32::resolve(address, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    const auto* end = std::find(begin, begin + bytes.size(), '\0');
-    return std::string(begin, end);
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ void CInternalVarList::LoadFromImage(VADDR blockAddress) {
     for (LONG i = 0; i < block->count && next != 0; ++i) {
         const auto* node = win32::resolveAs<sINTVARNODE>(next);
         if (!node) break;
-        std::string name = CutName(ReadText(node->name));
+        std::string name = CutName(model::ReadHeapText(node->name));
         names_.insert(name);
         variables_.push_back({std::move(name), node->useCount});
         next = node->next;

@@ -7,6 +7,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
+#include "model/touch/TrendObjectSupport.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTimeBoxData, CTouchCellData, 1)
@@ -16,13 +17,6 @@ namespace {
 constexpr std::size_t kArchiveBlockSize = 534;
 constexpr std::size_t kArchiveReserved = 400;
 
-std::string ReadHeapText(VADDR address) {
-    const auto bytes = win32::resolve(address, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
-}
-
 VADDR NewHeapText(const std::string& text) {
     const VADDR copy = win32::heapCalloc(text.size() + 1);
     if (auto bytes = win32::resolve(copy, text.size() + 1); !bytes.empty())
@@ -31,7 +25,7 @@ VADDR NewHeapText(const std::string& text) {
 }
 
 void WriteText(CArchive& ar, VADDR text) {
-    const std::string value = ReadHeapText(text);
+    const std::string value = model::ReadHeapText(text);
     ar << static_cast<LONG>(value.size());
     if (!value.empty()) ar.Write(value.data(), static_cast<UINT>(value.size()));
 }
@@ -232,7 +226,7 @@ BOOL CTimeBoxData::ReplaceInDocument(model::PavimoDocServices*, const CTimeBoxDa
     return TRUE;
 }
 
-std::string CTimeBoxData::GetVariableName() const { return ReadHeapText(record_.variableName); }
+std::string CTimeBoxData::GetVariableName() const { return model::ReadHeapText(record_.variableName); }
 
 void CTimeBoxData::SetVariableName(const std::string& name) {
     record_.variableName = FreeText(record_.variableName);

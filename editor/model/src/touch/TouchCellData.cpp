@@ -11,6 +11,7 @@
 #include "model/services/PanelTextHost.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/services/PavimoDoc.h"
+#include "model/touch/TrendObjectSupport.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CTouchCellData, CObDataChunk)
@@ -22,13 +23,6 @@ constexpr BYTE kStyleCustomBitmap = 5;
 constexpr BYTE kStyleWin95Bitmap = 7;
 
 bool HasStateBitmaps(BYTE style) { return style == kStyleCustomBitmap || style == kStyleWin95Bitmap; }
-
-std::string ReadHeapText(VADDR address) {
-    const auto bytes = win32::resolve(address, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
-}
 
 VADDR NewHeapText(const std::string& text) {
     const VADDR copy = win32::heapCalloc(text.size() + 1);
@@ -63,9 +57,9 @@ VADDR CTouchCellData::FreeText(VADDR text) {
     return 0;
 }
 
-VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(ReadHeapText(text)) : 0; }
+VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(model::ReadHeapText(text)) : 0; }
 
-std::string CTouchCellData::HeapText(VADDR text) { return ReadHeapText(text); }
+std::string CTouchCellData::HeapText(VADDR text) { return model::ReadHeapText(text); }
 VADDR CTouchCellData::HeapCopy(const std::string& text) { return NewHeapText(text); }
 
 void CTouchCellData::SetAttributeBit(BYTE bit, bool on) {
@@ -181,7 +175,7 @@ void CTouchCellData::CopyCommonFromRecord(const sTOUCHREC& source) {
     CopyTouchRecordCommon(source);
     sTOUCHREC& own = GetTouchRecord();
     if (own.text && ProjectLanguageCount() == 1) {
-        CLightMLStringBasic text(CString(ReadHeapText(own.text).c_str()), 1);
+        CLightMLStringBasic text(CString(model::ReadHeapText(own.text).c_str()), 1);
         if (text.NumLanguages() >= 2) {
             const std::string first(static_cast<const char*>(text.GetLanguage(0)));
             own.text = FreeText(own.text);
@@ -350,13 +344,13 @@ int CTouchCellData::GetBitmapCount() const {
 
 std::string CTouchCellData::LanguageEntry(VADDR text, int language) {
     if (!text) return {};
-    CLightMLStringBasic ml(CString(ReadHeapText(text).c_str()), ProjectLanguageCount());
+    CLightMLStringBasic ml(CString(model::ReadHeapText(text).c_str()), ProjectLanguageCount());
     return static_cast<const char*>(ml.GetLanguage(language));
 }
 
 VADDR CTouchCellData::WithLanguageEntry(VADDR text, int language, const std::string& entry) {
     const int languages = ProjectLanguageCount();
-    CLightMLStringBasic ml = text ? CLightMLStringBasic(CString(ReadHeapText(text).c_str()), languages)
+    CLightMLStringBasic ml = text ? CLightMLStringBasic(CString(model::ReadHeapText(text).c_str()), languages)
                                   : CLightMLStringBasic(languages);
     ml.PutLanguage(language, CString(entry.c_str()));
     FreeText(text);

@@ -41,27 +41,12 @@ void SetTextAt(sTRENDBUFREC& record, std::size_t offset, VADDR value) {
     std::memcpy(reinterpret_cast<BYTE*>(&record) + offset, &value, sizeof value);
 }
 
-bool IsEmptyText(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    return bytes.empty() || bytes[0] == 0;
-}
-
 bool IsZeroAddress(const tagFIELDREC& field) {
     const auto* bytes = reinterpret_cast<const BYTE*>(&field.address);
     return std::all_of(bytes, bytes + 22, [](BYTE b) { return b == 0; });
 }
 
 bool IsValueField(const tagFIELDREC& field) { return field.fieldClass == model::kFieldTypeValue; }
-
-VADDR Dup(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    if (bytes.empty()) return 0;
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    const std::size_t length = std::find(begin, begin + bytes.size(), '\0') - begin;
-    const VADDR copy = win32::heapCalloc(length + 1);
-    if (auto target = win32::resolve(copy, length + 1); !target.empty()) std::memcpy(target.data(), begin, length);
-    return copy;
-}
 
 }  // namespace
 
@@ -123,13 +108,13 @@ void CTrendBufferData::FreeRecord(sTRENDBUFREC& record) {
 
 void CTrendBufferData::CopyFromRecord(const sTRENDBUFREC& source) {
     if (&source == &record_) return;
-    const VADDR text = Dup(source.touch.text);
+    const VADDR text = model::DuplicateHeapText(source.touch.text);
     FreeRecord(record_);
     std::memcpy(reinterpret_cast<BYTE*>(&record_) + TOUCHREC_COMMON_SIZE,
                 reinterpret_cast<const BYTE*>(&source) + TOUCHREC_COMMON_SIZE,
                 TRENDBUFREC_SIZE - TOUCHREC_COMMON_SIZE);
     record_.touch.text = text;
-    for (std::size_t slot : kArchivedTexts) SetTextAt(record_, slot, Dup(TextAt(source, slot)));
+    for (std::size_t slot : kArchivedTexts) SetTextAt(record_, slot, model::DuplicateHeapText(TextAt(source, slot)));
     BindReferences();
     ResetEmptyReferences();
 }
@@ -137,8 +122,8 @@ void CTrendBufferData::CopyFromRecord(const sTRENDBUFREC& source) {
 void CTrendBufferData::CopyRecordOut(sTOUCHREC& target) const {
     auto& out = reinterpret_cast<sTRENDBUFREC&>(target);
     std::memcpy(&out, &record_, TRENDBUFREC_SIZE);
-    out.touch.text = Dup(record_.name);
-    for (std::size_t slot : kArchivedTexts) SetTextAt(out, slot, Dup(TextAt(record_, slot)));
+    out.touch.text = model::DuplicateHeapText(record_.name);
+    for (std::size_t slot : kArchivedTexts) SetTextAt(out, slot, model::DuplicateHeapText(TextAt(record_, slot)));
     out.touch.word272 = static_cast<WORD>(record_.page & 0xFFFF);
     out.touch.textBackground = static_cast<WORD>(record_.long1007 & 0xFFFF);
 }
@@ -225,14 +210,14 @@ int CTrendBufferData::Validate() {
     if (flags & TRENDBUF_SAMPLED_IS_PLC) {
         record_.sampledName = FreeText(record_.sampledName);
         if (!IsValueField(record_.sampled)) return kNoSampledReference;
-    } else if (IsEmptyText(record_.sampledName)) {
+    } else if (model::IsEmptyHeapText(record_.sampledName)) {
         return kNoSampledReference;
     }
     if (flags & TRENDBUF_MODE_EVENT) {
         if (flags & TRENDBUF_EVENT_IS_PLC) {
             record_.eventName = FreeText(record_.eventName);
             if (!IsValueField(record_.event)) return kNoEventReference;
-        } else if (IsEmptyText(record_.eventName)) {
+        } else if (model::IsEmptyHeapText(record_.eventName)) {
             return kNoEventVariable;
         }
     } else if ((flags & TRENDBUF_MODE_ON_PLC) && !IsValueField(record_.sampled)) {
@@ -241,18 +226,18 @@ int CTrendBufferData::Validate() {
     if (flags & TRENDBUF_STOP_GATED) {
         if (flags & TRENDBUF_STOP_IS_PLC) {
             if (!IsValueField(record_.stop)) return kNoStopReference;
-        } else if (IsEmptyText(record_.stopName)) {
+        } else if (model::IsEmptyHeapText(record_.stopName)) {
             return kNoStopVariable;
         }
     }
     if ((flags & TRENDBUF_CLEAR_MASK) == TRENDBUF_CLEAR_ON_VARIABLE) {
         if (flags & TRENDBUF_CLEAR_IS_PLC) {
             if (!IsValueField(record_.clear)) return kNoClearReference;
-        } else if (IsEmptyText(record_.clearName)) {
+        } else if (model::IsEmptyHeapText(record_.clearName)) {
             return kNoClearVariable;
         }
     }
-    if (IsEmptyText(record_.name)) return kNoName;
+    if (model::IsEmptyHeapText(record_.name)) return kNoName;
     if (record_.a2 == 0) return kZeroDivisor;
     if ((flags & TRENDBUF_MODE_MASK) == 0 && (record_.period < kLowestPeriod || record_.period >= kFirstInvalidPeriod))
         return kBadPeriod;

@@ -26,13 +26,6 @@ const BYTE* At(const sTRENDCURVEREC& record, std::size_t offset) {
     return reinterpret_cast<const BYTE*>(&record) + offset;
 }
 
-std::string TextOf(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, strnlen(begin, bytes.size()));
-}
-
 VADDR CopyOf(const std::string& text) {
     if (text.empty()) return 0;
     const VADDR copy = win32::heapCalloc(text.size() + 1);
@@ -136,10 +129,10 @@ void CTrendCurveData::SetBuffer(WORD id, const std::string& name) {
     record_.bufferName = CopyOf(name);
 }
 
-std::string CTrendCurveData::GetBufferName() const { return TextOf(record_.bufferName); }
-std::string CTrendCurveData::GetYMinName() const { return TextOf(record_.yMinName); }
-std::string CTrendCurveData::GetYMaxName() const { return TextOf(record_.yMaxName); }
-std::string CTrendCurveData::GetYCurName() const { return TextOf(record_.yCurName); }
+std::string CTrendCurveData::GetBufferName() const { return model::ReadHeapText(record_.bufferName); }
+std::string CTrendCurveData::GetYMinName() const { return model::ReadHeapText(record_.yMinName); }
+std::string CTrendCurveData::GetYMaxName() const { return model::ReadHeapText(record_.yMaxName); }
+std::string CTrendCurveData::GetYCurName() const { return model::ReadHeapText(record_.yCurName); }
 
 void CTrendCurveData::SetVariableNames(const std::string& yMin, const std::string& yCur, const std::string& yMax) {
     win32::heapFree(record_.yMinName);

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "IniRangeNumbers.h"
+#include "PanelBaudCode.h"
 #include "afxui/CPropertySheet.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelWindow.h"
@@ -264,20 +265,7 @@ void COptionsMgr::ResetSessionOptions() {
     nHiddenIndex = 0;
 }
 
-int COptionsMgr::GetBaudRateCode() const {
-    switch (nBaudRate) {
-    case 150: return 0;
-    case 300: return 1;
-    case 600: return 2;
-    case 1200: return 3;
-    case 2400: return 4;
-    case 4800: return 5;
-    case 19200: return 7;
-    case 38400: return 8;
-    case 57600: return 9;
-    default: return 6;
-    }
-}
+int COptionsMgr::GetBaudRateCode() const { return panelBaudCode(nBaudRate); }
 
 BYTE* COptionsMgr::GetCommParamByte() const {
     static BYTE settings = 0;

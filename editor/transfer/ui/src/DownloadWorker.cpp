@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "PanelBaudCode.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
@@ -150,20 +151,7 @@ DownloadOptions CurrentDownloadOptions() {
     return Options();
 }
 
-BYTE SerialSettingsFor(int baudRate) {
-    switch (baudRate) {
-        case 150: return 0;
-        case 300: return 1;
-        case 600: return 2;
-        case 1200: return 3;
-        case 2400: return 4;
-        case 4800: return 5;
-        case 19200: return 7;
-        case 38400: return 8;
-        case 57600: return 9;
-        default: return 6;
-    }
-}
+BYTE SerialSettingsFor(int baudRate) { return panelBaudCode(baudRate); }
 
 DWORD OldPanelBlockSize(BYTE option) {
     if (option == 0) return kOldPanelBlockLimit;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PanelBaudCode.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/TransDlg.h"
@@ -161,17 +162,7 @@ std::optional<std::array<BYTE, 4>> PickEthernetPanel(const std::string& currentA
     return bytes;
 }
 
-int LoaderBaudCode(int baudRate) {
-    struct Rate {
-        int baud;
-        int code;
-    };
-    static constexpr Rate kRates[] = {{150, 0},  {300, 1},   {600, 2},   {1200, 3},  {2400, 4},
-                                      {4800, 5}, {19200, 7}, {38400, 8}, {57600, 9}};
-    for (const Rate& rate : kRates)
-        if (rate.baud == baudRate) return rate.code;
-    return 6;
-}
+int LoaderBaudCode(int baudRate) { return panelBaudCode(baudRate); }
 
 std::string RescueFirmwareFolder(const std::string& programFolder, const std::string& iniFile) {
     char sub[256] = "";

@@ -8,6 +8,7 @@
 // the same pixels.
 #pragma once
 
+#include "win32/bitmapinfo.h"
 #include "win32/codepage.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
@@ -55,19 +56,6 @@ struct LOGFONT {
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
 };
-struct BITMAPINFOHEADER {
-    DWORD biSize;
-    LONG biWidth;
-    LONG biHeight;
-    WORD biPlanes;
-    WORD biBitCount;
-    DWORD biCompression;
-    DWORD biSizeImage;
-    LONG biXPelsPerMeter;
-    LONG biYPelsPerMeter;
-    DWORD biClrUsed;
-    DWORD biClrImportant;
-};
 struct RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
@@ -79,7 +67,7 @@ struct BITMAPINFO {
     RGBQUAD bmiColors[1];
 };
 #pragma pack(pop)
-static_assert(sizeof(LOGFONT) == 60 && sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4);
+static_assert(sizeof(LOGFONT) == 60 && sizeof(RGBQUAD) == 4);
 using LPLOGFONT = LOGFONT*;
 
 // Windows lays this one out with natural alignment (53 bytes + 3 padding).
