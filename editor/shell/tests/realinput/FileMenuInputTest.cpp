@@ -24,12 +24,12 @@ using namespace std::chrono_literals;
 // Where things lie on a 1280 by 1024 screen with the program folder's fonts:
 // the rectangle tool of the drawing bar at the right (in the window), the new
 // project's page (its first cell's corner and a cell's size at 202 %), the
-// File title of the menu bar and the last item of its pop-up (Exit), on the
-// screen.
+// File title of the menu bar (right of the maximised page window's icon) and
+// the last item of its pop-up (Exit), on the screen.
 constexpr int kRectangleToolX = 1265, kRectangleToolY = 196;
 constexpr int kPageX = 514, kPageY = 487;
 constexpr double kCellWidth = 12.12, kCellHeight = 16.25;
-constexpr int kFileTitleX = 18, kFileTitleY = 28;
+constexpr int kFileTitleX = 40, kFileTitleY = 28;
 constexpr int kExitItemX = 45, kExitItemY = 274;
 
 class PavimoFileMenu : public shelltest::EditorFixture {
