@@ -1,16 +1,29 @@
 # Helpers that give every deliverable its name and place.
 
+# A library or plug-in names every library it uses: the linker refuses one
+# with a symbol that nothing it links defines, so a layer used but not named
+# fails its own link instead of resolving by chance in the program that
+# loads it. (clang leaves the sanitizers' runtime out of shared objects and
+# expects the program to bring it, so its sanitizer builds cannot check this.)
+function(pav_links_complete name)
+  if(NOT (PAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+  endif()
+endfunction()
+
 # A library that others link against: SHARED, file named exactly NAME.so so
 # that LoadLibrary("NAME.dll") finds it in the program folder too.
 function(pav_shared_library name)
   add_library(${name} SHARED ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  pav_links_complete(${name})
 endfunction()
 
 # A plug-in loaded at run time only: MODULE, file named exactly NAME.so.
 function(pav_plugin name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  pav_links_complete(${name})
 endfunction()
 
 # A program of the suite or a benchmark: in a sanitizer build it carries the

@@ -58,12 +58,8 @@ function(pav_plc_plugin name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${P_FRAMEWORK}>" plc_window_calls)
-  # Every call the plug-in makes is resolved when it is linked: a window
-  # function without its run-time binding fails here, not at a host's load.
-  # (Under clang's sanitizers their runtime is the program's, not a module's.)
-  if(NOT (PAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
-    target_link_options(${name} PRIVATE "LINKER:-z,defs")
-  endif()
+  # pav_plugin links it with every call resolved: a window function without
+  # its run-time binding fails here, not at a host's load.
 
   # The module's dynamic symbols are exactly the listed names.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
