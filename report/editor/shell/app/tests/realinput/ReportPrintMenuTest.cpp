@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "NewTemplate.h"
 #include "PdfPages.h"
 #include "PrintedReport.h"
 #include "testsupport/PrivateCups.h"
@@ -405,12 +406,7 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
     ASSERT_NE(main, 0u);
     display.activate(main);
-    display.key("alt+f");
-    display.key("n");  // New template..., answered with OK
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
-    display.key("Return");
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
-    ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+    ASSERT_NO_FATAL_FAILURE(reportinput::makeNewTemplate(display, main, report));
 
     // Rows of the tree in the maximised window, 18 pixels apart: the report
     // at the top, then the report's cover page, the default table set and

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "NewTemplate.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -45,14 +46,7 @@ TEST(ReportTemplateMenu, ATemplateIsSavedOpenedAndSavedFromTheFileMenu) {
         answerFileDialog(display, main, file);
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(file); }, 30s)) << file << " not saved";
     }
-    display.key("alt+f");
-    display.key("n");  // New template..., which asks how: a new one (the choice it offers) with OK
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
-    display.key("Return");
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
-    // New template finds the controller libraries, a long scan in a build
-    // with every plug-in; the next command waits until the program rests.
-    ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+    ASSERT_NO_FATAL_FAILURE(reportinput::makeNewTemplate(display, main, report));
 
     display.key("alt+f");
     display.key("o");  // Open template...
@@ -93,12 +87,7 @@ TEST(ReportTemplateMenu, TheTreesMenuOpensAtTheNodeForTheMouseAndTheKeyboard) {
         const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
         ASSERT_NE(main, 0u);
         display.activate(main);
-        display.key("alt+f");
-        display.key("n");  // New template..., answered with OK
-        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s));
-        display.key("Return");
-        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
-        ASSERT_TRUE(report.waitUntilResting()) << "the new template is not made";
+        ASSERT_NO_FATAL_FAILURE(reportinput::makeNewTemplate(display, main, report));
         ASSERT_EQ(display.title(main), "Report Pavimo - Untitled");
 
         if (each.keys == nullptr) {
