@@ -150,6 +150,27 @@ TEST_F(ProgramFolder, EveryShippedModelIsAValidModelOfADescribedDisplayType) {
     }
 }
 
+// A new project takes the model that [Panel Setup] of the main INI file
+// names: the shipped default must be a model of the folder, named by file,
+// code, display type and a firmware version the file lists, or a fresh
+// user's first page is not that panel's.
+TEST_F(ProgramFolder, TheNewProjectModelIsAShippedModel) {
+    const std::string mainIni = programFile("Pavimo32.ini").string();
+    const std::string name = valueOf("Panel Setup", "ModelFileName", mainIni);
+    ASSERT_FALSE(name.empty()) << "no model for a new project";
+    const fs::path path = programFile("Panels") / name;
+    ASSERT_TRUE(fs::is_regular_file(path)) << path;
+    const model::CPanelFile file(path.string());
+    EXPECT_EQ(valueOf("Panel Setup", "ModelName", mainIni),
+              file.GetString("ModelName", model::CPanelFile::kModel).value_or(""));
+    EXPECT_EQ(intOf("Panel Setup", "ModelCode", mainIni), file.GetInt("MfgCode", model::CPanelFile::kModel).value_or(-1));
+    EXPECT_EQ(intOf("Panel Setup", "DisplayType", mainIni),
+              file.GetInt("DisplayCode", model::CPanelFile::kDisplay).value_or(-1));
+    const int version = intOf("Panel Setup", "ModelSWVersion", mainIni);
+    EXPECT_TRUE(file.IsVersionListed(version)) << version;
+    EXPECT_EQ(version, file.LatestVersion()) << "Panel Setup gives a newly chosen model its newest firmware";
+}
+
 TEST_F(ProgramFolder, TheReportReaderAndTheFontEditorNameEveryModel) {
     CDisplaysInfo::SetDisplaysIniPath(displaysIni().c_str());
     CDisplaysInfo displays;

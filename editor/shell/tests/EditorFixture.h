@@ -77,14 +77,36 @@ inline std::string shippedFile(const std::string& name) {
     return bytes.str();
 }
 
+// The shipped main INI file with `keys` in place of the keys of its
+// [Panel Setup] section: the panel model a new project takes, as a user's
+// last Panel Setup left it.
+inline std::string mainIniWithPanelSetup(const std::string& keys) {
+    std::string main = shippedFile("Pavimo32.ini");
+    const std::string title = "[Panel Setup]\n";
+    const std::size_t start = main.find(title);
+    if (start == std::string::npos) return main + "\n" + title + keys;
+    const std::size_t body = start + title.size();
+    const std::size_t next = main.find("\n[", body);
+    main.replace(body, next == std::string::npos ? std::string::npos : next + 1 - body, keys);
+    return main;
+}
+
+// The main INI file with no panel model named, as the editor shipped it
+// before it named a default: a new project is the bare 4 x 40 character
+// panel (or the display type a test describes as type 0), which the editor
+// tests' pages, cells and coordinates are laid out for. Tests of what a fresh
+// user gets take the shipped file instead.
+inline std::string noModelMainIni() { return mainIniWithPanelSetup(""); }
+
 using testsupport::FileDialogAnswer;
 
 class EditorFixture : public ::testing::Test {
 protected:
-    // The program folder gets the shipped INI files unless a test changes them first.
+    // The program folder gets the shipped INI files unless a test changes them
+    // first; the main one naming no panel model.
     void writeIni(const std::string& name, const std::string& text) { folder.write(name, text); }
     void shipIniFiles() {
-        if (!std::filesystem::exists(folder.path() / "Pavimo32.ini")) writeIni("Pavimo32.ini", shippedFile("Pavimo32.ini"));
+        if (!std::filesystem::exists(folder.path() / "Pavimo32.ini")) writeIni("Pavimo32.ini", noModelMainIni());
         if (!std::filesystem::exists(folder.path() / "DISPLAYS32.INI"))
             writeIni("DISPLAYS32.INI", shippedFile("DISPLAYS32.INI"));
     }

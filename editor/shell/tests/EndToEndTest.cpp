@@ -448,9 +448,8 @@ TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnAGraphicPanel) 
 // in one count from the file saved after it was opened again, so only the
 // files of opened projects are compared.
 TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnTheColourTouchPanel) {
-    std::string main = shelltest::shippedFile("Pavimo32.ini");
-    main.replace(main.find("[Panel Setup]\n"), 14,
-                 "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=530\n");
+    std::string main = shelltest::mainIniWithPanelSetup(
+        "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=530\n");
     writeIni("Pavimo32.ini", main);
     writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
     picturesForBitmaps = true;

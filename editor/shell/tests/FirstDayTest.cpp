@@ -65,8 +65,7 @@ protected:
 // reopening it asks for nothing; the Settings page shows its colours.
 TEST_F(FirstDayTest, ANewProjectRecordsItsModelsFirmwareVersion) {
     shipProgramFolder();
-    std::string main = shelltest::shippedFile("Pavimo32.ini");
-    main.replace(main.find("[Panel Setup]\n"), 14, "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\n");
+    std::string main = shelltest::mainIniWithPanelSetup("DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\n");
     writeIni("Pavimo32.ini", main);
     ASSERT_TRUE(start());
     newProjectThroughWizard("Day1");

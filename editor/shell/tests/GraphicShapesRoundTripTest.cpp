@@ -45,9 +45,8 @@ protected:
     void SetUp() override {
         shipIniFiles();
         if (GetParam()) {
-            std::string main = shelltest::shippedFile("Pavimo32.ini");
-            main.replace(main.find("[Panel Setup]\n"), 14,
-                         "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+            std::string main = shelltest::mainIniWithPanelSetup(
+                "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
             writeIni("Pavimo32.ini", main);
             writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
         }

@@ -60,9 +60,8 @@ protected:
         image.bits = 24;
         ASSERT_TRUE(imaging::saveBmp(image, picture, 24));
         // A graphic colour panel, which shows graphic files.
-        std::string main = shelltest::shippedFile("Pavimo32.ini");
-        main.replace(main.find("[Panel Setup]\n"), 14,
-                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        std::string main = shelltest::mainIniWithPanelSetup(
+            "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
         writeIni("Pavimo32.ini", main);
         writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
         frame = startFrame();

@@ -39,9 +39,8 @@ protected:
     // file and a touch font set, as the editor leaves them after such a
     // project was closed.
     void chooseColourModel() {
-        std::string main = shelltest::shippedFile("Pavimo32.ini");
-        main.replace(main.find("[Panel Setup]\n"), 14,
-                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        std::string main = shelltest::mainIniWithPanelSetup(
+            "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
         writeIni("Pavimo32.ini",
                  main + "\n[Touch Font]\nFaceName=DejaVu Sans\nLFData=20,0,0,0,700,0,0,0,0,0,0,0,0\n");
         writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
@@ -118,9 +117,26 @@ TEST_F(NewProjectPanelTest, AGraphicColourModelGivesItsPanelToTheNewProject) {
     EXPECT_EQ(GetPrivateProfileInt("Panel Setup", "DisplayType", 0, ini().c_str()), 14u);
 }
 
-// With nothing chosen yet the first display that DISPLAYS32.INI lists is
-// taken, never a display type it does not know.
-TEST_F(NewProjectPanelTest, AFreshStartTakesTheFirstListedDisplay) {
+// A fresh user's first new project is on the model the editor ships as the
+// default, the colour touch panel, with its newest firmware.
+TEST_F(NewProjectPanelTest, AFreshUserGetsTheShippedDefaultModel) {
+    writeIni("Pavimo32.ini", shelltest::shippedFile("Pavimo32.ini"));
+    shipProgramFolder();
+    CPavimoDoc* doc = newProject("Fresh");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(g_pProject, nullptr);
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    EXPECT_STREQ(display.modelName, "MC640");
+    EXPECT_EQ(display.displayType, 14);
+    EXPECT_EQ(display.firmwareMajor * 100 + display.firmwareMinor, 530);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(g_pProject)[kDisplayTypeByte], 14);
+    EXPECT_TRUE(model::CurrentPanelDescription().IsPixelAddressed());
+}
+
+// With no model named the first display that DISPLAYS32.INI lists is taken,
+// never a display type it does not know.
+TEST_F(NewProjectPanelTest, NoModelNamedTakesTheFirstListedDisplay) {
+    writeIni("Pavimo32.ini", shelltest::noModelMainIni());
     CPavimoDoc* doc = newProject("Fresh");
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(g_pProject, nullptr);

@@ -25,7 +25,7 @@ class PanelInterfaceCommandTest : public shelltest::EditorFixture {
 protected:
     // A new project on the 3964R plug-in, with the module types of the INI file.
     CPavimoDoc* openProject() {
-        std::string ini = shelltest::shippedFile("Pavimo32.ini");
+        std::string ini = shelltest::noModelMainIni();
         ini = std::regex_replace(ini, std::regex("TargetLib=[^\r\n]*"), "TargetLib=P32MPLC014.DLL");
         ini += "\n[IOModules]\nNumModules=2\n0=0012,DIO16,2,2\n1=0013,AI4,8,0\n";
         writeIni("Pavimo32.ini", ini);

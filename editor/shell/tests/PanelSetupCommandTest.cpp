@@ -47,9 +47,8 @@ constexpr int kModelCombo = 1152;
 class PanelSetupCommandTest : public shelltest::EditorFixture {
 protected:
     void SetUp() override {
-        std::string main = shelltest::shippedFile("Pavimo32.ini");
-        main.replace(main.find("[Panel Setup]\n"), 14,
-                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        std::string main = shelltest::mainIniWithPanelSetup(
+            "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
         writeIni("Pavimo32.ini", main);
         for (const char* model : {"MC640.dat", "MG320.dat", "MK40.dat"})
             writeIni(std::string("Panels/") + model, shelltest::shippedFile(std::string("Panels/") + model));

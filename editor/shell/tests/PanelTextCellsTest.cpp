@@ -39,11 +39,10 @@ protected:
     void SetUp() override {
         shipIniFiles();
         const GraphicModel& model = GetParam();
-        std::string main = shelltest::shippedFile("Pavimo32.ini");
-        main.replace(main.find("[Panel Setup]\n"), 14,
-                     "[Panel Setup]\nDisplayType=" + std::to_string(model.displayType) + "\nModelFileName=" +
-                         model.file + "\nModelCode=" + std::to_string(model.code) + "\n" +
-                         (model.version ? "ModelSWVersion=" + std::to_string(model.version) + "\n" : ""));
+        std::string main = shelltest::mainIniWithPanelSetup(
+            "DisplayType=" + std::to_string(model.displayType) + "\nModelFileName=" + model.file +
+            "\nModelCode=" + std::to_string(model.code) + "\n" +
+            (model.version ? "ModelSWVersion=" + std::to_string(model.version) + "\n" : ""));
         writeIni("Pavimo32.ini", main);
         writeIni(std::string("Panels/") + model.file, shelltest::shippedFile(std::string("Panels/") + model.file));
         ASSERT_TRUE(start());

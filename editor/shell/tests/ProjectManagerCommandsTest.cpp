@@ -290,7 +290,7 @@ protected:
             RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));
         RegCloseKey(key);
-        std::string ini = shelltest::shippedFile("Pavimo32.ini");
+        std::string ini = shelltest::noModelMainIni();
         ini.replace(ini.find("[Pavimo]\n"), 9, "[Pavimo]\nUsePrintPavimo=1\n");
         writeIni("Pavimo32.ini", ini);
         shipIniFiles();
@@ -429,9 +429,8 @@ TEST(PanelManagerIOModules, TheSectionListsNumModulesEntries) {
 class PanelManagerModelFileTest : public shelltest::EditorFixture {
 protected:
     bool open(const std::string& extraAttributes) {
-        std::string main = shelltest::shippedFile("Pavimo32.ini");
-        main.replace(main.find("[Panel Setup]\n"), 14,
-                     "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+        std::string main = shelltest::mainIniWithPanelSetup(
+            "DisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
         writeIni("Pavimo32.ini", main);
         std::string model = shelltest::shippedFile("Panels/MC640.dat");
         model.replace(model.find("Types=v14"), 9, "Types=532,540");

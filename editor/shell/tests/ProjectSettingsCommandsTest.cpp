@@ -17,7 +17,7 @@ class ProjectSettingsCommandsTest : public shelltest::EditorFixture {
 protected:
     CPavimoDoc* openProject() {
         // The shipped settings with the Forth interpreter offered.
-        std::string ini = shelltest::shippedFile("Pavimo32.ini");
+        std::string ini = shelltest::noModelMainIni();
         const std::size_t forth = ini.find("EnableForth=0");
         if (forth != std::string::npos) ini.replace(forth, 13, "EnableForth=1");
         writeIni("Pavimo32.ini", ini);

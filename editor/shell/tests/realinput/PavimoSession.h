@@ -10,20 +10,38 @@
 #include <QRect>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
+#include "win32/ini.h"
 
 namespace pavimoinput {
 
 using namespace std::chrono_literals;
 
-// The editor keeps its last panel setup and view options in the program
-// folder's settings files when it ends. A test that starts it puts them back
-// as they were once it ended (hold one before the display), so that the
-// tests after it find the folder as the build left it.
+// What the editor keeps in [Panel Setup] once a project on the bare 4 x 40
+// character panel (no model file) was closed.
+inline const std::vector<std::pair<const char*, const char*>> kBareCharacterPanelSetup = {
+    {"DisplayType", "1"}, {"ModelName", ""},     {"ModelCode", "0"},
+    {"ModelSWVersion", "0"}, {"ModelFileName", ""}, {"TouchUsed", "0"}};
+
+// The editor keeps its last panel setup and view options in the settings
+// files of the program folder when it ends (in the user's copies of them).
+// A test that starts it holds one before the display: the files are put back
+// as they were once it ended, so that the tests after it find the folder as
+// the build left it, and the test starts as a user whose last Panel Setup
+// left the bare character panel, whose page its clicks and checks are laid
+// out for (a new project of a fresh user takes the shipped default model).
 class KeptEditorSettings {
+public:
+    KeptEditorSettings() {
+        for (const auto& [key, value] : kBareCharacterPanelSetup)
+            WritePrivateProfileString("Panel Setup", key, value, main_.path().c_str());
+    }
+
+private:
     testsupport::ProgramFolderFile main_{"Pavimo32.ini", testsupport::ProgramFolderFile::AsItIs{}};
     testsupport::ProgramFolderFile user_{"Panels/userset.dat", testsupport::ProgramFolderFile::AsItIs{}};
 };
@@ -84,9 +102,9 @@ struct GraphicModel {
 inline void PrintTo(const GraphicModel& model, std::ostream* out) { *out << model.name; }
 
 // Panel > Panel Setup, the model picked from the model list with the mouse
-// (the list is sorted by name; `position` counts from its top), then OK:
-// false when the sheet did not show or did not close. `shownAt` takes the
-// sheet's place on the screen when given.
+// (the list is sorted by name; `position` counts from its top), then OK,
+// what the editor asks then confirmed: false when the sheet did not show or
+// did not close. `shownAt` takes the sheet's place on the screen when given.
 inline bool choosePanelModel(realinput::Display& display, realinput::Window project, int position,
                              realinput::Geometry* shownAt = nullptr) {
     display.activate(project);
@@ -103,7 +121,19 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     display.click(sheet, 144, 79 + 13 * position);
     display.screenshot("model-chosen");
     display.key("Return");
-    return display.waitForNoWindow("^Panel Setup$", 30s);
+    // A model with fewer columns asks before the pages are reformatted (a
+    // box titled "Error"): yes.
+    bool answered = false;
+    return realinput::Display::waitUntil(
+        [&] {
+            if (display.findWindows("^Panel Setup$").empty()) return true;
+            if (!answered && !display.findWindows("^Error$").empty()) {
+                display.key("y");
+                answered = true;
+            }
+            return false;
+        },
+        30s);
 }
 
 // The page of a new project's panel in its screen colour (ScreenBgrColor as
