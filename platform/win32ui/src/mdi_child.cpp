@@ -1,7 +1,7 @@
 // Document windows (MDI children) inside their parent: the caption frame the
 // layer draws for them, since Qt gives a child widget no title bar; their
-// maximised and minimised states; and the arrangements and keys of the
-// Window menu.
+// maximised and minimised states; the icon and boxes of a maximised one on
+// the frame's menu bar; and the arrangements and keys of the Window menu.
 //
 // Every click posts its message (WM_SYSCOMMAND, WM_CHILDACTIVATE) to the
 // window's queue; only moving a frame by its caption is done here at once,
