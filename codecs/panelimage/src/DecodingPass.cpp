@@ -214,7 +214,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
         const BYTE version = image.u8(at + 3);
         DWORD pictureBlock = 0;
         if (version >= 4) UploadObjectSectionV4(project, image, at, bindings);
-        else if (version == 3) UploadObjectSectionV3(project, image, at, elements.slot(42, pictureBlock) ? pictureBlock : 0);
+        else if (version == 3)
+            UploadObjectSectionV3(project, image, at, elements.slot(42, pictureBlock) ? pictureBlock : 0, bindings);
         else DecodePageObjectSection(project, image, at);
     }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);

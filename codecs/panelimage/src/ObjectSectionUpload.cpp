@@ -1371,13 +1371,14 @@ std::vector<Obj> objectsInBindingOrder(const BYTE* d) {
 }
 
 // Some records carry no object number (a trend buffer's head holds its
-// buffer identifier where the others hold the number), so their objects
-// come back as number 0 and find no binding by number. The binding block
-// was written in the order of the page-object lists: when the records that
-// no numbered object claims are exactly as many as the unnumbered objects,
-// the two go together in that order, and each object takes back its number
-// and its binding. With any other count the pairing would be a guess, and a
-// binding on the wrong object sends the panel to another object's data.
+// buffer identifier where the others hold the number, and no touch cell of
+// a character-cell panel has one), so their objects come back as number 0
+// and find no binding by number. The binding block was written in the
+// order of the page-object lists: when the records that no numbered object
+// claims are exactly as many as the unnumbered objects, the two go together
+// in that order, and each object takes back its number and its binding.
+// With any other count the pairing would be a guess, and a binding on the
+// wrong object sends the panel to another object's data.
 void bindUnnumberedObjects(sPROJECT& project, const ImageView& image, const BYTE* d, DWORD bindingTable) {
     const std::vector<ObjectBindingRecord> records = objectBindingRecords(project);
     if (records.empty()) return;
@@ -1407,8 +1408,7 @@ void bindUnnumberedObjects(sPROJECT& project, const ImageView& image, const BYTE
 // The traversal both section versions share; `makeUploader` gives the
 // object decoder over the section's field-reference reader. Version 3
 // counts only the special lists that came back.
-// With a binding table, objects whose records carry no number are then
-// matched to their bindings.
+// Objects whose records carry no number are then matched to their bindings.
 int uploadSection(sPROJECT& project, const ImageView& image, DWORD section, bool countOnlyPresentLists,
                   const std::function<ObjectUploader(FieldReferenceReader&)>& makeUploader,
                   std::optional<DWORD> bindingTable = std::nullopt) {
@@ -1492,7 +1492,8 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
     }, bindingTable);
 }
 
-int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock) {
+int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock,
+                          DWORD bindingTable) {
     const BYTE cellWidth = pictureBlock ? image.u8(pictureBlock + kPictureCellWidth) : 0;
     const BYTE cellHeight = pictureBlock ? image.u8(pictureBlock + kPictureCellHeight) : 0;
     // The extension form is the section's, chosen once from the project's languages.
@@ -1501,7 +1502,7 @@ int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD secti
         return [&project, &image, &references, multiLanguage, cellWidth, cellHeight](DWORD record) {
             return UploadObjectV3(project, image, record, references, {multiLanguage, cellWidth, cellHeight});
         };
-    });
+    }, bindingTable);
 }
 
 VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references,

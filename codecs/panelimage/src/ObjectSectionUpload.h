@@ -44,8 +44,11 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
 // A version 3 section (character-cell panels): the touch cells of the
 // character-cell writers. `pictureBlock` is the image's picture block, whose
 // cell size places text and time boxes (0: none). 0 done, 1 nothing decoded.
-// Its records carry no object numbers, so no binding finds its object.
-int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock = 0);
+// Its records carry no object numbers: the objects take theirs, and their
+// bindings, from the binding list by the order of the page-object lists
+// where that order tells them. `bindingTable` as for version 4.
+int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock = 0,
+                          DWORD bindingTable = 0);
 
 // What every object of a version 3 section shares.
 struct CellSectionForm {

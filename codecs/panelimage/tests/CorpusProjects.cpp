@@ -372,7 +372,8 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
         }
         put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
         // Bound to controller data: a binding entry each. The character-cell
-        // records carry no object number, so no binding finds its object there.
+        // records carry no object number, so with only some cells bound no
+        // binding finds its object there.
         if (!cells && (i == 2 || i == 4)) o[52] = 1;
         put<DWORD>(o.data() + 18, 60);
         put<DWORD>(o.data() + 22, 20);

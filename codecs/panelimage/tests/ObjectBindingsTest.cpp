@@ -356,6 +356,110 @@ TEST_F(ObjectBindings, BindingEntriesSurviveAnUploadWhetherOrNotTheRecordCarries
     }
 }
 
+// No record of a character-cell panel's object section carries an object
+// number: every bound touch cell comes back numbered and bound by the order
+// in which the binding table and block were written, so the next download
+// sends the same binding entries. A list that holds an unbound cell cannot
+// tell which cell a binding is for, and none takes one.
+TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
+    struct Case {
+        const char* name;
+        BYTE kind;          // of the first cell; the second is a push button
+        bool firstBound = true;
+    };
+    const Case cases[] = {
+        {"key", 0},          {"function key", 1},   {"push button", 2}, {"illuminated button", 3},
+        {"switch button", 4}, {"button light", 5},  {"command button", 6}, {"trend buffer", 7},
+        {"an unbound key before a bound push button", 0, false},
+    };
+    const FieldBytes fields[] = {DataField(0, 1, 4, 2, 3, 0x0111), DataField(0, 2, 4, 2, 4, 0x0222)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BYTE kinds[] = {c.kind, 2};
+        const bool bound[] = {c.firstBound, true};
+        std::vector<VADDR> objects;
+        std::vector<ObjectBindingRecord> records;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const DWORD size = kinds[i] == 12 ? 307 : saveget::ObjectRecordSize(kinds[i]);
+            const VADDR block = fixture.project.keep(size);
+            BYTE* bytes = win32::resolve(block, size).data();
+            const DWORD number = 700 + static_cast<DWORD>(i);
+            bytes[0] = kinds[i];
+            writeField<DWORD>(bytes, 6, number);
+            // A cell box without cells is refused.
+            writeField<DWORD>(bytes, 176, 1);
+            writeField<DWORD>(bytes, 180, 1 + 2 * static_cast<DWORD>(i));
+            writeField<DWORD>(bytes, 184, 2);
+            writeField<DWORD>(bytes, 188, 1);
+            if (bound[i]) {
+                bytes[52] = 1;
+                std::memcpy(bytes + 53, fields[i].data(), fields[i].size());
+                records.push_back({number, kNone, 0, 0, 0});
+            }
+            objects.push_back(block);
+        }
+        const DWORD boundCount = static_cast<DWORD>(records.size());
+        const VADDR array = fixture.project.keep(4 * objects.size());
+        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
+        const VADDR head = fixture.project.keep(10);
+        BYTE* h = win32::resolve(head, 10).data();
+        writeField<SHORT>(h, 0, 100);
+        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
+        writeField<VADDR>(h, 6, array);
+        const VADDR dir = fixture.project.keep(70);
+        BYTE* d = win32::resolve(dir, 70).data();
+        d[6] = 3;
+        writeField<WORD>(d, 56, 1);
+        writeField<VADDR>(d, 58, head);
+        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
+        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+        bindings(records);
+
+        const auto image = save();
+        const DWORD table = DirectorySlot(image, kBindingTableSlot);
+        const DWORD block = DirectorySlot(image, kBindingBlockSlot);
+        ASSERT_NE(table, 0u);
+        ASSERT_GT(block, table);
+        ASSERT_EQ(readField<DWORD>(image.data(), table), boundCount);
+
+        const HGLOBAL back = fixture.upload(image);
+        ASSERT_NE(back, 0u);
+        GlobalLock(back);
+        const auto project = win32::resolve(back);
+        const auto directory = win32::resolve(readField<VADDR>(project.data(), projectrecord::kTouchDescriptor), 70);
+        ASSERT_FALSE(directory.empty());
+        EXPECT_EQ(directory[6], 3);
+        const auto heads = win32::resolve(readField<VADDR>(directory.data(), 58), 10);
+        ASSERT_FALSE(heads.empty());
+        ASSERT_EQ(readField<WORD>(heads.data(), 4), objects.size());
+        const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4 * objects.size());
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const auto uploaded = win32::resolve(readField<VADDR>(pointers.data(), 4 * i), 53);
+            ASSERT_FALSE(uploaded.empty());
+            EXPECT_EQ(uploaded[0], kinds[i]) << "object " << i;
+            if (!bound[i]) {
+                EXPECT_EQ(uploaded[52] & 1, 0) << "object " << i;
+            } else if (c.firstBound) {
+                EXPECT_EQ(readField<DWORD>(uploaded.data(), 6), 700 + i) << "object " << i;
+                EXPECT_EQ(uploaded[52] & 3, 1) << "object " << i;
+            }
+        }
+        const std::vector<BYTE> again = fixture.encodeProject(back);
+        GlobalUnlock(back);
+        GlobalFree(back);
+        ASSERT_FALSE(again.empty());
+        if (!c.firstBound) continue;
+        const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
+        ASSERT_NE(tableAgain, 0u);
+        EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), boundCount) << "the entries of every bound cell";
+        EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
+        const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
+        ASSERT_NE(blockAgain, 0u);
+        EXPECT_EQ(Slice(again, blockAgain + 27, 10 * boundCount), Slice(image, block + 27, 10 * boundCount))
+            << "the binding numbers";
+    }
+}
+
 TEST_F(ObjectBindings, EmptyBindingListStillGivesTheBlock) {
     EXPECT_EQ(DirectorySlot(save(), kBindingBlockSlot), 0u);  // no list at all: no element
 
