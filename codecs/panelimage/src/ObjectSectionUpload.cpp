@@ -1392,11 +1392,21 @@ void bindUnnumberedObjects(sPROJECT& project, const ImageView& image, const BYTE
         else
             unnumbered.push_back(&o);
     }
+    // A record that carries nothing but its number (the value records of a
+    // character-cell panel's drawn objects come back so) binds nothing: an
+    // object would only take the number of another object.
+    const auto bindsSomething = [](const ObjectBindingRecord& r) {
+        constexpr DWORD kNoColour = 0xFFFFFFFF;
+        const bool colour = r.colour != kNoColour && (r.colour & 0xFFFFFF) != 0;
+        return colour || r.binding != 0 || r.variable != 0 || r.textRecord != 0;
+    };
     std::vector<DWORD> unclaimed;
+    std::set<DWORD> seen;
     for (const ObjectBindingRecord& record : records) {
         const DWORD number = record.objectNumber;
-        if (number != 0 && !numbered.count(number) && std::find(unclaimed.begin(), unclaimed.end(), number) == unclaimed.end())
-            unclaimed.push_back(number);
+        // The first record of a number is the one an object finds.
+        if (number == 0 || numbered.count(number) || !seen.insert(number).second) continue;
+        if (bindsSomething(record)) unclaimed.push_back(number);
     }
     if (unnumbered.empty() || unclaimed.size() != unnumbered.size()) return;
     for (std::size_t i = 0; i < unnumbered.size(); ++i) {

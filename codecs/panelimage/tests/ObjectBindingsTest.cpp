@@ -360,23 +360,26 @@ TEST_F(ObjectBindings, BindingEntriesSurviveAnUploadWhetherOrNotTheRecordCarries
 // number: every bound touch cell comes back numbered and bound by the order
 // in which the binding table and block were written, so the next download
 // sends the same binding entries. A list that holds an unbound cell cannot
-// tell which cell a binding is for, and none takes one.
+// tell which cell a binding is for, and none takes one; nor does a cell take
+// the number of a value record, which names a drawn object of the page.
 TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
     struct Case {
         const char* name;
-        BYTE kind;          // of the first cell; the second is a push button
-        bool firstBound = true;
+        BYTE kind;  // of the first cell; the second is a push button
+        bool firstBound = true, secondBound = true;
+        bool valueRecords = false;  // the block from as many value records as cells instead
     };
     const Case cases[] = {
         {"key", 0},          {"function key", 1},   {"push button", 2}, {"illuminated button", 3},
         {"switch button", 4}, {"button light", 5},  {"command button", 6}, {"trend buffer", 7},
         {"an unbound key before a bound push button", 0, false},
+        {"value records of drawn objects", 0, false, false, true},  // last: it leaves the grouped list
     };
     const FieldBytes fields[] = {DataField(0, 1, 4, 2, 3, 0x0111), DataField(0, 2, 4, 2, 4, 0x0222)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BYTE kinds[] = {c.kind, 2};
-        const bool bound[] = {c.firstBound, true};
+        const bool bound[] = {c.firstBound, c.secondBound};
         std::vector<VADDR> objects;
         std::vector<ObjectBindingRecord> records;
         for (std::size_t i = 0; i < 2; ++i) {
@@ -413,7 +416,18 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
         writeField<VADDR>(d, 58, head);
         writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
         fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
-        bindings(records);
+        if (c.valueRecords) {
+            writeField<VADDR>(setup(), 44, 0);
+            BYTE values[2][9] = {{0x84, 3}, {0x85, 3}};  // objects 900 and 901
+            const VADDR records = fixture.project.keep(sizeof values);
+            std::memcpy(win32::resolve(records, sizeof values).data(), values, sizeof values);
+            BYTE group[12] = {};
+            writeField<DWORD>(group, 4, 2);
+            writeField<VADDR>(group, 8, records);
+            list(48, 1, group, sizeof group);
+        } else {
+            bindings(records);
+        }
 
         const auto image = save();
         const DWORD table = DirectorySlot(image, kBindingTableSlot);
@@ -421,6 +435,7 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
         ASSERT_NE(table, 0u);
         ASSERT_GT(block, table);
         ASSERT_EQ(readField<DWORD>(image.data(), table), boundCount);
+        ASSERT_EQ(readField<DWORD>(image.data(), block), c.valueRecords ? 2u : boundCount);
 
         const HGLOBAL back = fixture.upload(image);
         ASSERT_NE(back, 0u);
@@ -439,6 +454,7 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
             EXPECT_EQ(uploaded[0], kinds[i]) << "object " << i;
             if (!bound[i]) {
                 EXPECT_EQ(uploaded[52] & 1, 0) << "object " << i;
+                EXPECT_EQ(readField<DWORD>(uploaded.data(), 6), 0u) << "object " << i << " takes another's number";
             } else if (c.firstBound) {
                 EXPECT_EQ(readField<DWORD>(uploaded.data(), 6), 700 + i) << "object " << i;
                 EXPECT_EQ(uploaded[52] & 3, 1) << "object " << i;
