@@ -383,7 +383,7 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
         std::vector<VADDR> objects;
         std::vector<ObjectBindingRecord> records;
         for (std::size_t i = 0; i < 2; ++i) {
-            const DWORD size = kinds[i] == 12 ? 307 : saveget::ObjectRecordSize(kinds[i]);
+            const DWORD size = saveget::ObjectRecordSize(kinds[i]);
             const VADDR block = fixture.project.keep(size);
             BYTE* bytes = win32::resolve(block, size).data();
             const DWORD number = 700 + static_cast<DWORD>(i);
@@ -419,11 +419,11 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
         if (c.valueRecords) {
             writeField<VADDR>(setup(), 44, 0);
             BYTE values[2][9] = {{0x84, 3}, {0x85, 3}};  // objects 900 and 901
-            const VADDR records = fixture.project.keep(sizeof values);
-            std::memcpy(win32::resolve(records, sizeof values).data(), values, sizeof values);
+            const VADDR valueBlock = fixture.project.keep(sizeof values);
+            std::memcpy(win32::resolve(valueBlock, sizeof values).data(), values, sizeof values);
             BYTE group[12] = {};
             writeField<DWORD>(group, 4, 2);
-            writeField<VADDR>(group, 8, records);
+            writeField<VADDR>(group, 8, valueBlock);
             list(48, 1, group, sizeof group);
         } else {
             bindings(records);
