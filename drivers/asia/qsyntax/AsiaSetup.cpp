@@ -10,10 +10,8 @@
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
+#include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
-#include "sNETNODEREC.h"
-#include "tagFIELDREC.h"
-#include "win32/memory.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/window.h"
@@ -91,18 +89,6 @@ bool sameAddress(const uPLCSETUP& a, const uPLCSETUP& b) {
     return std::memcmp(a.bytes + kIp, b.bytes + kIp, 4) == 0 && portOf(a) == portOf(b);
 }
 
-// The page offers no slave choice: a field whose node word names no
-// configured slave addresses the first one.
-void pageStart(_tagDEFIELD& context) {
-    auto* field = win32::resolveAs<tagFIELDREC>(context.field);
-    const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
-    if (field == nullptr || project == nullptr) return;
-    if ((project->flags & kPlcSetupMultipleControllers) == 0 || project->childCount == 0) return;
-    sNETNODEREC node{};
-    if (ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &node)) return;
-    if (ExpGetNetNodeData(project, FALSE, 0, &node)) field->address.record.nodeKey = node.nodeId;
-}
-
 }  // namespace
 
 void EthernetSetup(DriverDescription& d) {
@@ -115,7 +101,9 @@ void EthernetSetup(DriverDescription& d) {
     d.setupDialog.nodeListHead = listHead;
     d.setupDialog.sameNetworkAddress = sameAddress;
     d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
-    d.pageHooks.start = pageStart;
+    // The page offers no slave choice: a field of no configured slave
+    // addresses the first one.
+    d.pageHooks.start = KeepFieldOnConfiguredNode;
 }
 
 }  // namespace plc::asia

@@ -169,9 +169,7 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
         parsed.offset = static_cast<WORD>(offset);
         rest = rest.substr(digits + (heldBit ? 1 : 0));
     }
-    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
-        !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
-        parsed.format = GetAreaDefaultFormat(model, area);
+    if (!IsValueFieldFormat(model, parsed.format, area)) parsed.format = GetAreaDefaultFormat(model, area);
     // Only the separator may follow the number's blanks; a blank separator is
     // those blanks themselves.
     const char separator = GetBitSeparatorChar(model);
@@ -244,6 +242,23 @@ std::optional<WORD> BitOfHexText(DWORD number, unsigned bits) {
         if (ReadAddressNumber(BitText(bit), start, 16, value) && value == number) return static_cast<WORD>(bit);
     }
     return std::nullopt;
+}
+
+void ReadElementBit(WORD model, WORD area, const std::string& text, std::size_t at, char separator, WORD& format,
+                    WORD& bit) {
+    const unsigned element = GetAreaElementSize(model, area);
+    if (element < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, FormatBit(), area, kFieldClassOrdinary)) return;
+    while (at < text.size() && (text[at] == ' ' || text[at] == separator)) ++at;
+    DWORD number = 0;
+    if (!ReadAddressNumber(text, at, 16, number)) {
+        if (format == FormatBit())
+            format = element == 1 ? FormatByte() : element == 2 ? FormatWord() : FormatDoubleWord();
+        return;
+    }
+    if (const auto found = BitOfHexText(number, 8 * element)) {
+        format = FormatBit();
+        bit = *found;
+    }
 }
 
 BOOL HandOutAddressText(std::string text, char* out, std::size_t size) {

@@ -38,6 +38,11 @@ BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area,
     return FALSE;
 }
 
+bool IsValueFieldFormat(WORD model, WORD format, WORD area) {
+    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
+           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
+}
+
 BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass) {
     if (fieldClass != kFieldClassOrdinary || !validDisplayType(displayType) || !IsValidArea(area)) return FALSE;
     if (area >= d().areaAccess.size() || !bitSet(d().areaAccess[area], displayType)) return FALSE;

@@ -41,27 +41,6 @@ struct Parsed {
     WORD bit = 0;
 };
 
-bool formatFits(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
-}
-
-// The bit part: a hexadecimal number compared with the element's bit texts.
-void readBit(WORD model, WORD area, const std::string& text, std::size_t at, Parsed& p) {
-    if (!IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return;
-    while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
-    DWORD number = 0;
-    const unsigned element = GetAreaElementSize(model, area);
-    if (!ReadAddressNumber(text, at, 16, number)) {
-        if (p.format == kBit) p.format = element == 4 ? kDword : kWord;
-        return;
-    }
-    if (const auto bit = BitOfHexText(number, 8 * element)) {
-        p.format = kBit;
-        p.bit = *bit;
-    }
-}
-
 bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& address, int width, bool block,
               Parsed& p) {
     const std::string prefix = prefixOf(area);
@@ -80,7 +59,7 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     } else {
         p.offset = GetAreaMinOffset(model, area);
     }
-    if (!formatFits(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
+    if (!IsValueFieldFormat(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
     const std::size_t comma = std::min(text.find(',', at), text.size());
     for (std::size_t i = at; i < comma; ++i)
         if (text[i] != ' ') return false;
@@ -88,7 +67,7 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     if (SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, area, width, kMaskFitValue, 2) !=
         static_cast<LONG>(p.offset))
         return false;
-    readBit(model, area, text, at, p);
+    ReadElementBit(model, area, text, at, ',', p.format, p.bit);
     return true;
 }
 

@@ -74,11 +74,6 @@ struct Parsed {
     bool sizeLettered = false;
 };
 
-bool formatFits(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
-}
-
 // The prefix after the short name; the format it sets; false when none matches.
 bool readPrefix(WORD model, WORD memory, const std::string& text, std::size_t& at, bool block, Parsed& p) {
     const PlcType* type = PlcTypeOf(model);
@@ -220,7 +215,7 @@ BOOL ParseHmiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address
         if (at < text.size()) ++at;
     }
     if (!ReadAddressNumber(text, at, type->radix, p.number)) return FALSE;
-    if (!formatFits(model, p.format, memory)) p.format = m->format;
+    if (!IsValueFieldFormat(model, p.format, memory)) p.format = m->format;
     const std::size_t dot = std::min(text.find('.', at), text.size());
     for (std::size_t i = at; i < dot; ++i)
         if (text[i] != ' ') return FALSE;

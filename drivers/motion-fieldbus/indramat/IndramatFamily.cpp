@@ -89,28 +89,6 @@ struct Parsed {
     WORD bit = 0;
 };
 
-bool formatFits(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
-}
-
-// The bit part: a hexadecimal number compared with the element's bit texts;
-// the first equal one makes the address BIT.
-void readBit(WORD model, WORD area, const std::string& text, std::size_t at, Parsed& p) {
-    const unsigned element = GetAreaElementSize(model, area);
-    if (element < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
-    DWORD number = 0;
-    if (!ReadAddressNumber(text, at, 16, number)) {
-        if (p.format == kBit) p.format = element == 1 ? kByte : element == 2 ? kWord : kDword;
-        return;
-    }
-    if (const auto bit = BitOfHexText(number, 8 * element)) {
-        p.format = kBit;
-        p.bit = *bit;
-    }
-}
-
 bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& address, int width, bool block,
               Parsed& p) {
     if (!IsValidArea(area)) return false;
@@ -125,7 +103,7 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     } else {
         p.offset = GetAreaMinOffset(model, area);
     }
-    if (!formatFits(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
+    if (!IsValueFieldFormat(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
     const std::size_t dot = std::min(text.find('.', at), text.size());
     for (std::size_t i = at; i < dot; ++i)
         if (text[i] != ' ') return false;
@@ -135,7 +113,7 @@ bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& add
     if (SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, area, wholeText ? width : 0, mask, 2) !=
         static_cast<LONG>(p.offset))
         return false;
-    readBit(model, area, text, at, p);
+    ReadElementBit(model, area, text, at, '.', p.format, p.bit);
     return true;
 }
 

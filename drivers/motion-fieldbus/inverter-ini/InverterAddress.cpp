@@ -256,11 +256,6 @@ struct Parsed {
     WORD block = 0;
 };
 
-bool formatFits(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
-}
-
 // The bit or byte suffix behind the number: a hexadecimal number compared
 // with the bit texts of the element.
 void readBitPart(WORD model, const std::string& text, std::size_t at, int width, Parsed& p) {
@@ -313,7 +308,7 @@ bool readCandidate(WORD model, WORD code, const std::string& text, const uPLCADR
     } else {
         p.offset = low;
     }
-    if (!formatFits(model, p.format, code)) p.format = GetAreaDefaultFormat(model, code);
+    if (!IsValueFieldFormat(model, p.format, code)) p.format = GetAreaDefaultFormat(model, code);
     const std::size_t dot = text.find('.', at);
     for (std::size_t i = at; i < std::min(dot, text.size()); ++i)
         if (text[i] != ' ') return false;

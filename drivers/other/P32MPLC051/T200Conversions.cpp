@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "PanelPlacement.h"
 #include "T200.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
@@ -81,10 +82,8 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     const bool raw = dataForm == nullptr, bitForm = dataForm && (dataForm[0] & 0x3F) == 0;
     const DWORD bit = bitForm ? dataForm[1] : 0;
     const DWORD byteOffset = get32(panel + kByteOffsetAt);
-    std::optional<Placed> taken, lastMatch;
-    for (WORD area = 1; area <= kAreaCount && !taken; ++area) {
-        if (GetAreaProjectCode(model, area) != panel[kCodeAt] || !IsAreaAvailable(model, area)) continue;
-        if (!AreaHasPart(area, Part::Line) && area <= 4 && (panel[kPartsAt] & 0x0F) != 0) continue;
+    const auto place = [&](WORD area) -> std::optional<Placed> {
+        if (!AreaHasPart(area, Part::Line) && area <= 4 && (panel[kPartsAt] & 0x0F) != 0) return std::nullopt;
         const LONG bias = GetAreaOffsetBias(model, area);
         Placed placed{area, 0, 0, 0};
         if (GetAreaElementSize(model, area) == 0) {
@@ -95,24 +94,15 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
             if (bitForm) placed.bit = static_cast<WORD>(bit + 8 * rest);
             else if (!raw) placed.byteIndex = rest;
         }
-        const bool inRange = placed.offset >= 0 && placed.offset <= 0xFFFF &&
-                             placed.offset >= GetAreaMinOffset(model, area) &&
-                             placed.offset <= GetAreaMaxOffset(model, area);
-        if (inRange) {
-            taken = placed;
-        } else {
-            // An offset past the area wraps into it as a spin does.
-            const LONG clamped = static_cast<LONG>(std::clamp<std::int64_t>(placed.offset, -1, 0x7FFFFFFF));
-            placed.offset = SpinAreaOffset(model, clamped, 0, area, 0, 0, 2);
-            lastMatch = placed;
-        }
-    }
-    if (!taken)
-        taken = lastMatch ? *lastMatch : Placed{kWordFlagsPrime, GetAreaMinOffset(model, kWordFlagsPrime), 0, 0};
-    SetAddressArea(*address, taken->area);
-    SetAddressOffset(*address, static_cast<DWORD>(taken->offset));
-    SetAddressFieldValue(*address, AddressField::Bit, taken->bit);
-    SetAddressByteIndex(*address, taken->byteIndex);
+        return placed;
+    };
+    const Placed taken = serialfamily::PlaceInAreaOfCode(
+        model, panel[kCodeAt], kAreaCount, place,
+        Placed{kWordFlagsPrime, GetAreaMinOffset(model, kWordFlagsPrime), 0, 0});
+    SetAddressArea(*address, taken.area);
+    SetAddressOffset(*address, static_cast<DWORD>(taken.offset));
+    SetAddressFieldValue(*address, AddressField::Bit, taken.bit);
+    SetAddressByteIndex(*address, taken.byteIndex);
     SetAddressPart(*address, Part::Line, panel[kPartsAt] & 0x0F);
     SetAddressPart(*address, Part::Substation, panel[kPartsAt] >> 4);
     SetAddressPart(*address, Part::Slot, panel[kNeutralSlotAt]);

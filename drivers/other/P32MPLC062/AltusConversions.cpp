@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Altus.h"
+#include "PanelPlacement.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
@@ -67,28 +68,20 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     const bool raw = dataForm == nullptr, bitForm = dataForm && (dataForm[0] & 0x3F) == 0;
     const DWORD bit = bitForm ? dataForm[1] : 0;
     const DWORD byteOffset = get16(panel + kByteOffsetAt);
-    std::optional<Placed> taken, lastMatch;
-    for (WORD area = 1; area <= kAreaCount && !taken; ++area) {
-        if (GetAreaProjectCode(model, area) != panel[kCodeAt] || !IsAreaAvailable(model, area)) continue;
+    const auto place = [&](WORD area) -> std::optional<Placed> {
         const DWORD element = std::max<DWORD>(GetAreaElementSize(model, area), 1);
         Placed placed{area, std::int64_t{byteOffset / element} - GetAreaOffsetBias(model, area), 0, 0};
         const BYTE rest = static_cast<BYTE>(byteOffset % element);
         if (bitForm) placed.bitField = static_cast<WORD>(bit + 8 * rest + 1);
         else if (!raw) placed.byteIndex = rest;
-        if (placed.offset >= 0 && placed.offset <= 0xFFFF && placed.offset >= GetAreaMinOffset(model, area) &&
-            placed.offset <= GetAreaMaxOffset(model, area)) {
-            taken = placed;
-        } else {
-            const LONG clamped = static_cast<LONG>(std::clamp<std::int64_t>(placed.offset, -1, 0x7FFFFFFF));
-            placed.offset = SpinAreaOffset(model, clamped, 0, area, 0, 0, 2);
-            lastMatch = placed;
-        }
-    }
-    if (!taken) taken = lastMatch ? *lastMatch : Placed{kMemory, GetAreaMinOffset(model, kMemory), 0, 0};
-    SetAddressArea(*address, taken->area);
-    SetAddressOffset(*address, static_cast<DWORD>(taken->offset));
-    SetAddressBitField(*address, taken->bitField);
-    SetAddressByteIndex(*address, taken->byteIndex);
+        return placed;
+    };
+    const Placed taken = serialfamily::PlaceInAreaOfCode(model, panel[kCodeAt], kAreaCount, place,
+                                                         Placed{kMemory, GetAreaMinOffset(model, kMemory), 0, 0});
+    SetAddressArea(*address, taken.area);
+    SetAddressOffset(*address, static_cast<DWORD>(taken.offset));
+    SetAddressBitField(*address, taken.bitField);
+    SetAddressByteIndex(*address, taken.byteIndex);
     SetAddressFieldValue(*address, AddressField::Block, panel[kPositionAt]);
     SetAddressNode(*address, raw ? panel[0] : BYTE{0xFF});
     if (nodeSet(setup)) address->record.nodeKey = panel[0];

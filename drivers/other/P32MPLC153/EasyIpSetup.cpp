@@ -9,10 +9,8 @@
 #include "NetworkFolder.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
+#include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
-#include "sNETNODEREC.h"
-#include "tagFIELDREC.h"
-#include "win32/memory.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/window.h"
@@ -95,18 +93,6 @@ void ipText(const uPLCSETUP& s, char* text, std::size_t size) {
     std::snprintf(text, size, "%3u.%3u.%3u.%3u", ip[0], ip[1], ip[2], ip[3]);
 }
 
-// The page offers no slave choice: a field whose node names no configured
-// slave addresses the first one.
-void pageStart(_tagDEFIELD& context) {
-    auto* field = win32::resolveAs<tagFIELDREC>(context.field);
-    const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
-    if (field == nullptr || project == nullptr) return;
-    if ((project->flags & kPlcSetupMultipleControllers) == 0 || project->childCount == 0) return;
-    sNETNODEREC node{};
-    if (ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &node)) return;
-    if (ExpGetNetNodeData(project, FALSE, 0, &node)) field->address.record.nodeKey = node.nodeId;
-}
-
 }  // namespace
 
 void EasyIpSetup(DriverDescription& d) {
@@ -120,7 +106,9 @@ void EasyIpSetup(DriverDescription& d) {
     d.setupDialog.nodeText = ipText;
     d.pageHooks.nodeText = ipText;
     d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
-    d.pageHooks.start = pageStart;
+    // The page offers no slave choice: a field of no configured slave
+    // addresses the first one.
+    d.pageHooks.start = KeepFieldOnConfiguredNode;
 }
 
 }  // namespace plc

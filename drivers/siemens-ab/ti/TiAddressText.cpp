@@ -19,11 +19,6 @@ namespace {
 constexpr std::size_t kMaxInputText = 255;
 constexpr int kValidate = 2;
 
-bool allowedHere(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, kDisplayAscii, format, area, kFieldClassOrdinary);
-}
-
 }  // namespace
 
 BOOL FormatTiAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
@@ -66,7 +61,7 @@ BOOL ParseTiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address,
         if (!ReadDecimalOffset(rest, at, offset)) return false;
         if (at < rest.size() && rest[at] != '.') return false;
         WORD format = AddressFormat(*address);
-        if (!allowedHere(model, format, area)) format = GetAreaDefaultFormat(model, area);
+        if (!IsValueFieldFormat(model, format, area)) format = GetAreaDefaultFormat(model, area);
         // The offset must pass the area's check unchanged, with room for the whole value.
         const WORD checkFormat = indexUsage ? WORD{kAscii} : format;
         const int mask = kMaskFitValue | (indexUsage ? kMaskReadWrite : 0);

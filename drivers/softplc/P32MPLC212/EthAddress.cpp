@@ -4,7 +4,6 @@
 // the tag index.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -31,16 +30,6 @@ namespace {
 BYTE flagsOf(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::Flags)); }
 void setFlags(uPLCADR& a, BYTE flags) { SetAddressFieldValue(a, AddressField::Flags, flags); }
 
-WORD modelOf(const uPLCSETUP* setup) {
-    const WORD model = ModelOf(setup);
-    return IsValidModel(model) ? model : GetDefaultModel();
-}
-bool hasOffset(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
-std::string bitText(int index) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", (index - 1) & 31);
-    return text;
-}
 // The bits the bit text may name: the native value's, else the element's.
 int bitRange(WORD model, const uPLCADR& a) {
     const int native = NativeBits(NativeFormat(a));
@@ -49,11 +38,9 @@ int bitRange(WORD model, const uPLCADR& a) {
 int formatSize(WORD format, int width) { return format == kAscii ? width : GetFormatByteSize(format); }
 
 bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& address, int width, bool special) {
-    const std::string prefix = GetAreaPrefixText(model, area, 0, false);
-    if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
-    std::size_t at = prefix.size();
-    if (hasOffset(model, area) && (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))))
-        return false;
+    const auto start = codesys2::AfterAreaPrefix(text, model, area);
+    if (!start) return false;
+    std::size_t at = *start;
     WORD format = special ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
     BYTE segment = static_cast<BYTE>(GetAreaMinSegment(model, area));
     if (SegmentInText(area)) {
@@ -62,44 +49,32 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
         segment = static_cast<BYTE>(*value);
         if (at < text.size()) ++at;
     }
-    std::int64_t offset = GetAreaMinOffset(model, area);
-    if (hasOffset(model, area)) {
-        const auto value = ReadDecimal(text, at);
-        if (!value) return false;
-        offset = static_cast<std::int64_t>(*value);
-    }
-    if (!IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) &&
-        !IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary))
-        format = GetAreaDefaultFormat(model, area);
+    const auto read = codesys2::ReadAreaOffset(text, at, model, area);
+    if (!read) return false;
+    const std::int64_t offset = *read;
+    format = codesys2::FormatTakenInArea(model, area, format);
     // Only a blank may follow the offset: it separates the bit text.
     if (at < text.size() && text[at] != ' ') return false;
     while (at < text.size() && text[at] == ' ') ++at;
-    if (special && !IsAreaAvailableSpecial(model, area)) return false;
-    const std::int64_t kept = special ? SpinAreaOffset64(model, offset, kAscii, area, width, 6, 2)
-                                      : SpinAreaOffset64(model, offset, format, area, width, 2, 2);
-    if (kept != offset) return false;
+    if (!codesys2::OffsetKeptInArea(model, area, offset, format, width, special)) return false;
     const bool bitAddressed = text.find(" B") != std::string::npos;
     WORD bitIndex = AddressBitField(address);
     const int elementBits = GetAreaElementSize(model, area) * 8;
     if (elementBits > 0 && IsAreaFormatSupported(model, 0, kBit, area, kFieldClassOrdinary)) {
-        std::size_t end = at;
-        while (end < text.size() && end - at < 8 && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-        const std::string digits = text.substr(at, end - at);
+        const std::string digits = codesys2::HexDigitsAt(text, at);
         const int bits = std::max(NativeBits(NativeFormat(address)), elementBits);
         if (digits.empty()) {
-            if (format == kBit) format = elementBits == 8 ? kByte : elementBits == 16 ? kWord : kDword;
+            if (format == kBit) format = codesys2::WholeElementFormat(elementBits);
         } else if (std::strtoul(digits.c_str(), nullptr, 16) == 0 && !bitAddressed) {
             // A BOOL held in the whole byte.
             format = kBit;
             bitIndex = 0;
         } else {
             const unsigned long number = std::strtoul(digits.c_str(), nullptr, 16);
-            for (int i = 1; i <= std::min(bits, 32); ++i)
-                if (std::strtoul(bitText(i).c_str(), nullptr, 16) == number) {
-                    format = kBit;
-                    bitIndex = static_cast<WORD>(i);
-                    break;
-                }
+            if (const WORD found = codesys2::BitOfTwoDigitText(number, bits)) {
+                format = kBit;
+                bitIndex = found;
+            }
         }
     }
     SetAddressFormat(address, format);
@@ -136,22 +111,22 @@ BOOL FormatEthAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
     if (text == nullptr || size == 0) return FALSE;
     text[0] = '\0';
     if (address == nullptr) return FALSE;
-    const WORD model = modelOf(setup);
+    const WORD model = codesys2::ModelOrDefault(setup);
     const WORD area = AddressArea(*address);
     const WORD format = useDefaultFormat ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = GetAreaPrefixText(model, area, 0, false);
     if (out.empty()) return FALSE;
     if (SegmentInText(area)) out += std::to_string(area == kRetainArea ? kRetainSegment : Segment(*address)) + " ";
-    if (hasOffset(model, area)) out += std::to_string(AddressOffset(*address));
+    if (codesys2::AreaHasOffsets(model, area)) out += std::to_string(AddressOffset(*address));
     const WORD bit = AddressBitField(*address);
     const bool bitAddressed = BitAddressed(*address);
     const int nativeSize = GetFormatByteSize(NativeFormat(*address));
     if (format == kBit && bit >= 1 && bit <= bitRange(model, *address)) {
-        out += " " + bitText(bit);
+        out += " " + codesys2::TwoDigitBitText(bit);
     } else if (format == kBit && bit == 0 && !bitAddressed) {
         out += " 00";
     } else if (format != kBit && formatSize(format, width) < nativeSize) {
-        out += " " + bitText(1 + 8 * AddressByteIndex(*address));
+        out += " " + codesys2::TwoDigitBitText(1 + 8 * AddressByteIndex(*address));
     }
     if (bitAddressed) out += " B";
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -161,7 +136,7 @@ BOOL FormatEthAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
 
 BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat) {
     if (text == nullptr || address == nullptr) return FALSE;
-    const WORD model = modelOf(setup);
+    const WORD model = codesys2::ModelOrDefault(setup);
     return codesys2::ParseInOwnAreaFirst(text, *address, kAreaCount,
                                          [&](const std::string& upper, WORD area, uPLCADR& trial) {
                                              return parseInArea(upper, model, area, trial, width, useDefaultFormat != 0);

@@ -1,6 +1,7 @@
 // Fields bound to tags of the tag database: whether a tag's variable fits a
 // field (same place, native format and byte order), and the field taking the
 // tag's place and native format in the setup's byte order.
+#include "CodesysV2Family.h"
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
@@ -11,10 +12,6 @@ using namespace plc::codesys2eth;
 namespace {
 
 bool motorola(const uPLCSETUP* setup) { return setup && setup->bytes[kSetupMotorola] != 0; }
-WORD modelOf(const uPLCSETUP* setup) {
-    const WORD model = ModelOf(setup);
-    return IsValidModel(model) ? model : GetDefaultModel();
-}
 
 // A format as the other byte order writes it (0: it has no other form).
 WORD swappedForm(WORD format) {
@@ -56,7 +53,7 @@ BOOL ExpIsCompatibleTag(char* text, WORD format, uPLCSETUP* setup, uPLCADR* addr
     uPLCADR tag{};
     if (address == nullptr || !parseTag(text, setup, *address, tag)) return FALSE;
     const uPLCADR& field = *address;
-    const WORD model = modelOf(setup), fieldFormat = AddressFormat(field), native = NativeFormat(field);
+    const WORD model = codesys2::ModelOrDefault(setup), fieldFormat = AddressFormat(field), native = NativeFormat(field);
     const bool bitAddressed = BitAddressed(field);
     if (BitAddressed(tag) != bitAddressed || AddressArea(tag) != AddressArea(field) || native != format ||
         AddressOffset(tag) != AddressOffset(field) || segmentOf(tag, model) != segmentOf(field, model))

@@ -130,6 +130,33 @@ void ModelDefaults(uPLCSETUP& setup);
 // saturates one above 32 bits, so a longer number never passes a range test.
 std::optional<std::uint64_t> ReadDecimal(const std::string& text, std::size_t& at);
 
+// The pieces the address readers of the family's members share.
+// The setup's model, or the default model where it names none.
+WORD ModelOrDefault(const uPLCSETUP* setup);
+// Whether the area's addresses carry an offset (else the area has one).
+bool AreaHasOffsets(WORD model, WORD area);
+// The bit text of bit index n (1-based): "00" to "31".
+std::string TwoDigitBitText(int index);
+// The first bit index among 1..min(bits, 32) whose bit text reads as
+// `number` in hexadecimal; 0 when none does.
+WORD BitOfTwoDigitText(unsigned long number, int bits);
+// The hexadecimal digits (at most 8) an address text holds at `at`.
+std::string HexDigitsAt(const std::string& text, std::size_t at);
+// The format of an element's whole value: BYTE, WORD or DWORD.
+WORD WholeElementFormat(int elementBits);
+// Where an address text goes on behind the area's prefix; none when it does
+// not begin with the prefix, or when the area has offsets and no digit follows.
+std::optional<std::size_t> AfterAreaPrefix(const std::string& text, WORD model, WORD area);
+// The decimal offset at `at`, or the area's only one; none when an area with
+// offsets finds none.
+std::optional<std::int64_t> ReadAreaOffset(const std::string& text, std::size_t& at, WORD model, WORD area);
+// The format when a numeric or ASCII field of the area takes it, else the
+// area's default.
+WORD FormatTakenInArea(WORD model, WORD area, WORD format);
+// Whether a read offset is one the area keeps for a value of the format; a
+// special (block) form needs an area open to it and room for `width` bytes.
+bool OffsetKeptInArea(WORD model, WORD area, std::int64_t offset, WORD format, int width, bool special);
+
 // TIME limits: the decimal milliseconds; the extremes of the actions.
 DWORD ParseTimeLimit(const char* text, int action);
 void FormatTimeLimit(DWORD value, char* text, std::size_t size);

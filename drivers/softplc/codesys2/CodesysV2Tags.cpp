@@ -26,16 +26,12 @@ constexpr SizeName kSizeNames[] = {
     {"FLOAT INV", 5},  {"ASCII", 6},
 };
 
-WORD modelOf(const uPLCSETUP* setup) {
-    const WORD model = ModelOf(setup);
-    return IsValidModel(model) ? model : GetDefaultModel();
-}
 
 // The tag's address read into a copy of the field's; a fixed segment is the area's.
 bool parseTag(const char* text, const uPLCSETUP* setup, const uPLCADR& field, uPLCADR& tag) {
     tag = field;
     if (text == nullptr || !ParseCodesysV2Address(text, setup, &tag, 1, 0)) return false;
-    const WORD model = modelOf(setup), area = AddressArea(tag);
+    const WORD model = ModelOrDefault(setup), area = AddressArea(tag);
     if (GetAreaPouRefMin(model, area) == GetAreaPouRefMax(model, area)) SetSegment(tag, GetAreaPouRefMin(model, area));
     return true;
 }

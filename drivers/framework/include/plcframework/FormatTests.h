@@ -30,6 +30,9 @@ inline constexpr int kMaskSpecialArea = 0x100;
 inline constexpr int kMaskFlag15 = 0x200;        // passed through unread
 
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
+// Whether a numeric or an ASCII field of the area may take the format: the
+// test an address reader makes before it falls back on another format.
+bool IsValueFieldFormat(WORD model, WORD format, WORD area);
 BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass);
 BOOL IsNumericBaseAllowed(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass);
 BOOL IsFixedPointAllowed(WORD displayType, WORD format, WORD base, WORD fieldClass);

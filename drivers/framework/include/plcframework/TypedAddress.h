@@ -76,6 +76,15 @@ bool ReadAddressNumber(const std::string& text, std::size_t& at, unsigned radix,
 // number; none when no bit text does.
 std::optional<WORD> BitOfHexText(DWORD number, unsigned bits);
 
+// The bit part behind an address text's offset, for an area whose numeric
+// fields take BIT: blanks and `separator` are skipped, then a hexadecimal
+// number is compared with the element's bit texts and the first equal one
+// makes `format` BIT with that bit. Without a number a BIT `format` becomes
+// the element's whole value (BYTE, WORD or DWORD). An area without an
+// element size leaves both alone.
+void ReadElementBit(WORD model, WORD area, const std::string& text, std::size_t at, char separator, WORD& format,
+                    WORD& bit);
+
 // Hands out an address text in upper case, cut to the `size` bytes of `out`.
 BOOL HandOutAddressText(std::string text, char* out, std::size_t size);
 
