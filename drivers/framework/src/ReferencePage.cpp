@@ -158,18 +158,47 @@ constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
 constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
 
-// How deep the page is in handling a command, a spin or a refresh: a command
-// that arrives meanwhile (a focus the page moved) is no user's entry.
-int g_busy = 0;
-struct Busy {
-    Busy() { ++g_busy; }
-    ~Busy() { --g_busy; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+// What the page keeps between messages: the host's page-creation callback
+// and cookie of the last attach, and how deep the page is in handling a
+// command, a spin or a refresh: a command that arrives meanwhile (a focus
+// the page moved) is no user's entry.
+class ReferencePageState {
+public:
+    // Held while the page handles one message or refresh.
+    class Busy {
+    public:
+        explicit Busy(ReferencePageState& state) : state_(state) { ++state_.depth_; }
+        ~Busy() { --state_.depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        ReferencePageState& state_;
+    };
+
+    // Inside a handling that another one started.
+    bool nested() const { return depth_ > 1; }
+
+    void attach(PageCreateCallback createPage, void* secondCallback, DWORD cookie) {
+        createPage_ = createPage;
+        secondCallback_ = secondCallback;
+        cookie_ = cookie;
+    }
+    PageCreateCallback createPage() const { return createPage_; }
+    void* secondCallback() const { return secondCallback_; }
+    DWORD cookie() const { return cookie_; }
+
+private:
+    int depth_ = 0;
+    PageCreateCallback createPage_ = nullptr;
+    void* secondCallback_ = nullptr;
+    DWORD cookie_ = 0;
 };
-PageCreateCallback g_createPage = nullptr;
-void* g_secondCallback = nullptr;
-DWORD g_cookie = 0;
+
+// The host reaches the page only through the exported procedure and attach
+// call, which carry no pointer of the plug-in's own: the state they share is
+// this one instance.
+ReferencePageState exportedPageState;
 
 WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
@@ -326,14 +355,15 @@ void reportArea(_tagDEFIELD& context) {
     else context.kindFlags &= ~kAreaMarkedFlag;
 }
 
-void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
+// `nested`: the command arrived while the page handled another one.
+void onCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
-    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, g_busy > 1))
+    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, nested))
         return;
     if (const PageNumberEdit* number = numberEditOf(id)) {
         // A focus the page itself moved while it refreshed is no entry.
-        if (code != EN_KILLFOCUS || id != number->edit || number->enter == nullptr || g_busy > 1) return;
+        if (code != EN_KILLFOCUS || id != number->edit || number->enter == nullptr || nested) return;
         number->enter(context, field->address, PageText(page, id).c_str());
         FillLocalDBControls(page, context, kChangePlain);
         return;
@@ -698,7 +728,7 @@ void relabelFormats(HWND page, const _tagDEFIELD& context, WORD area) {
 }
 
 BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
-    Busy busy;
+    const ReferencePageState::Busy busy(exportedPageState);
     LocalDBApplyArea(context, change);
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
@@ -803,13 +833,13 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
     case WM_COMMAND:
         if (_tagDEFIELD* context = PageContext(page)) {
-            Busy busy;
-            onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+            const ReferencePageState::Busy busy(exportedPageState);
+            onCommand(page, *context, LOWORD(wParam), HIWORD(wParam), exportedPageState.nested());
         }
         return 1;
     case kSpinStepMessage:
         if (_tagDEFIELD* context = PageContext(page)) {
-            Busy busy;
+            const ReferencePageState::Busy busy(exportedPageState);
             onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
         }
         return 1;
@@ -844,9 +874,7 @@ WIN32_EXPORT PLC_OVERRIDABLE BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* c
 
 WIN32_EXPORT PLC_OVERRIDABLE int AttachPLCFieldDialog(_tagDEFIELD* context, PageCreateCallback createPage,
                                                      void* secondCallback, DWORD cookie) {
-    g_createPage = createPage;
-    g_secondCallback = secondCallback;
-    g_cookie = cookie;
+    exportedPageState.attach(createPage, secondCallback, cookie);
     if (createPage == nullptr) return 0;
     return createPage(PluginModule(), settings().templateName, nullptr, DefineLocalDBProc, reinterpret_cast<LPARAM>(context),
                       cookie);

@@ -43,6 +43,10 @@ enum TransferCommand : UINT {
     kCmdClearStatus = 9986,
     kCmdFirmwareTooOld = 9997,
     kCmdEthernetNotResponding = 10312,
+    kCmdEthernetSwitchedToConfiguration = 10314,
+    kCmdEthernetSwitchedToOperation = 10315,
+    kCmdEthernetCheckingMode = 10318,
+    kCmdEthernetSwitchingToConfiguration = 10322,
 };
 
 // Codes of WM_TRANSFER_PROGRESS.

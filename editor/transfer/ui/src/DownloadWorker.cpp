@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "BankTransfer.h"
 #include "PanelBaudCode.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
@@ -33,22 +34,19 @@ constexpr DWORD kRateSwitchTimeout = 500;
 constexpr DWORD kRateReturnPause = 2000;
 constexpr BYTE kSwitchRate = 2;   // the panel takes the new rate now
 constexpr BYTE kReturnRate = 3;   // the panel goes back to 9600
-constexpr DWORD kProjectWindow = 0x8000;
 constexpr DWORD kProtocolWindow = 0x4000;
-constexpr BYTE kDownloadDirection = 67;
+constexpr BYTE kProtocolBank = 1;
+constexpr BYTE kProjectBank = 2;
 
-std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
-}
-std::shared_ptr<DownloadSource>& Source() {
-    static std::shared_ptr<DownloadSource> source;
-    return source;
-}
-DownloadOptions& Options() {
-    static DownloadOptions options;
-    return options;
-}
+// What the editor sets up for the next download before the transfer dialog
+// starts the thread; the thread procedure takes no parameter of its own, so
+// this is where the two meet. A run copies it once as it starts.
+struct StagedDownload {
+    std::mutex lock;
+    std::shared_ptr<DownloadSource> source;
+    DownloadOptions options;
+};
+StagedDownload stagedDownload;
 
 HWND Window() { return CurrentTransferState().transferWindow.load(); }
 void Post(UINT id, LPARAM value = 0) { PostMessage(Window(), WM_COMMAND, id, value); }
@@ -78,7 +76,20 @@ DWORD Fail(UINT id = kCmdCommFailure) {
     return 1;
 }
 DWORD Refuse() { return Fail(kCmdIncompatibleOptions); }
+// The same as the ends of a download step.
+DownloadResult Failed(UINT id = kCmdCommFailure) {
+    Fail(id);
+    return DownloadResult::kFailed;
+}
+DownloadResult Refused() {
+    Refuse();
+    return DownloadResult::kRefused;
+}
 
+// The display type whose model checks the project's character height.
+constexpr BYTE kCharacterHeightDisplay = 11;
+
+// Display types that take each other's projects.
 bool SameDisplayFamily(BYTE panel, BYTE project) {
     if (panel == project) return true;
     const auto pair = [&](BYTE a, BYTE b) { return (panel == a && project == b) || (panel == b && project == a); };
@@ -100,7 +111,7 @@ std::string Printed(const char* format, unsigned a, unsigned b, unsigned c, unsi
 }  // namespace
 
 bool EnterEthernetConfiguration(DownloadSource& source) {
-    Post(10318);
+    Post(kCmdEthernetCheckingMode);
     BYTE mode = 0;
     if (EthGetMode(&mode) != 0) {
         Post(kCmdEthernetNotResponding);
@@ -117,10 +128,10 @@ bool EnterEthernetConfiguration(DownloadSource& source) {
                   "Mode?",
                   address, static_cast<int>(port));
     if (source.ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-    Post(10322);
+    Post(kCmdEthernetSwitchingToConfiguration);
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (EthSetConfig() == 0) {
-            Post(10314);
+            Post(kCmdEthernetSwitchedToConfiguration);
             panellink::pause(500);
             return true;
         }
@@ -132,23 +143,23 @@ bool EnterEthernetConfiguration(DownloadSource& source) {
 }
 
 void SetDownloadSource(std::shared_ptr<DownloadSource> source) {
-    std::lock_guard guard(Lock());
-    Source() = std::move(source);
+    std::lock_guard guard(stagedDownload.lock);
+    stagedDownload.source = std::move(source);
 }
 
 std::shared_ptr<DownloadSource> CurrentDownloadSource() {
-    std::lock_guard guard(Lock());
-    return Source();
+    std::lock_guard guard(stagedDownload.lock);
+    return stagedDownload.source;
 }
 
 void SetDownloadOptions(const DownloadOptions& options) {
-    std::lock_guard guard(Lock());
-    Options() = options;
+    std::lock_guard guard(stagedDownload.lock);
+    stagedDownload.options = options;
 }
 
 DownloadOptions CurrentDownloadOptions() {
-    std::lock_guard guard(Lock());
-    return Options();
+    std::lock_guard guard(stagedDownload.lock);
+    return stagedDownload.options;
 }
 
 BYTE SerialSettingsFor(int baudRate) { return panelBaudCode(baudRate); }
@@ -188,24 +199,24 @@ DWORD ProbePanel(DownloadSource& source) {
     return answered;
 }
 
-DWORD DownloadWindows(DownloadSource& source) {
-    const DownloadOptions options = CurrentDownloadOptions();
-    const MemoryDescription& memory = ChosenMemory(options);
+DownloadResult DownloadWindows(DownloadRun& run) {
+    DownloadSource& source = run.source;
+    const MemoryDescription& memory = ChosenMemory(run.options);
     std::array<BYTE, kConfigurationAnswerSize> answerBytes{};
     if (CheckConfiguration(answerBytes.data(), static_cast<DWORD>(answerBytes.size()), memory.checkCommand) != 0)
-        return 1;
+        return DownloadResult::kFailed;
     const ConfigurationAnswer answer(answerBytes.data(), answerBytes.size());
     const DownloadProject project = source.project();
     if (answer.displayType() != project.displayType) {
         source.ask("The target panel and current project have different display types.", MB_OK | MB_ICONERROR);
-        return 1;
+        return DownloadResult::kRefused;
     }
     if (!source.hasDriverFor(answer.protocol())) {
         source.ask("Can not find the driver for this project file", MB_OK | MB_ICONERROR);
-        return 1;
+        return DownloadResult::kRefused;
     }
     const std::vector<BYTE> image = source.encodeImage(nullptr);
-    if (image.empty()) return 1;
+    if (image.empty()) return DownloadResult::kFailed;
 
     const DWORD size = static_cast<DWORD>(image.size());
     Post(kCmdByteCount, size);
@@ -216,12 +227,12 @@ DWORD DownloadWindows(DownloadSource& source) {
         const DWORD length = std::min({block, size - offset, 0x8000 - inWindow});
         if (DownloadToWindow(window, static_cast<WORD>(inWindow), length, image.data() + offset,
                              memory.windowDownloadCommand) != 0)
-            return 1;
+            return DownloadResult::kFailed;
         Post(kCmdPercent, static_cast<LPARAM>(static_cast<unsigned long long>(offset) * 100 / size));
         offset += length;
     }
     Post(kCmdPercent, 100);
-    return 0;
+    return DownloadResult::kDone;
 }
 
 namespace {
@@ -254,7 +265,6 @@ std::optional<transfer::FirmwareProposal> ProposeFirmwareForDownload(const Syste
     return proposal;
 }
 
-constexpr BYTE kReadDirection = 68;
 constexpr BYTE kGraphicsBank = 6;
 constexpr BYTE kGraphicsBankMain = 5;
 constexpr BYTE kEnhancedGraphics = 2;
@@ -273,14 +283,14 @@ bool SharesProjectMemory(BYTE firmwareType) {
 
 // The texts of the project checks open "Memory used" with the warning;
 // the download is then refused (or goes on, as the caller says).
-DWORD RefuseWithMemoryWarning(DownloadSource& source, const char* warning) {
+DownloadResult RefuseWithMemoryWarning(DownloadSource& source, const char* warning) {
     source.showMemoryWarning(warning);
-    return Refuse();
+    return Refused();
 }
 
-// The display, language, graphics and font checks: 0 when the project
-// fits the panel, else 1 after the refusal.
-DWORD CheckDisplay(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+// The display, language, graphics and font checks: done when the project
+// fits the panel, else refused.
+DownloadResult CheckDisplay(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
     if (!SameDisplayFamily(panel.displayType(), project.displayType))
         return RefuseWithMemoryWarning(source, "The target panel and current project have different display types.");
     if (project.languageCount >= 2 && !panel.multiLanguage())
@@ -289,53 +299,61 @@ DWORD CheckDisplay(DownloadSource& source, const DownloadProject& project, const
         return RefuseWithMemoryWarning(
             source, "This panel does not support enhanced graphics. You can use Panel Setup to reset this option in "
                     "your project. All graphics objects will then be deleted.");
-    if (project.displayType == 11 && source.fontHeightRefused()) return Refuse();
-    return 0;
+    if (project.displayType == kCharacterHeightDisplay && source.fontHeightRefused()) return Refused();
+    return DownloadResult::kDone;
 }
 
-// The touchscreen checks of a panel with graphics support: 0 to go on.
-DWORD CheckTouchscreen(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
-    if (panel.graphicsSupport() == 0) return 0;
+// The touchscreen checks of a panel with graphics support: done to go on.
+DownloadResult CheckTouchscreen(DownloadSource& source, const DownloadProject& project,
+                                const SystemIdentification& panel) {
+    if (panel.graphicsSupport() == 0) return DownloadResult::kDone;
     const BYTE panelTouch = panel.touchscreen();
     if (project.touchConfigured) {
         if (panelTouch == 0) {
             source.showMemoryWarning(
                 "Your project contains touchscreen configuration while this panel does not support touchscreen.");
-            return 0;
+            return DownloadResult::kDone;
         }
         if (project.touchCode != panelTouch && !source.acceptsTouchType(panelTouch))
             return RefuseWithMemoryWarning(source,
                                            "Your project touchscreen type is incompatible with the panel touchscreen "
                                            "type.");
-        return 0;
+        return DownloadResult::kDone;
     }
     if (panelTouch != 0)
         source.ask("Your project does not contain touchscreen configuration while this panel does support "
                    "touchscreen.",
                    MB_OK | MB_ICONWARNING);
-    return 0;
+    return DownloadResult::kDone;
 }
 
-// The panel's recipe memory against the project's: 0 to go on; a project
-// whose recipes need more shows its memory use and cancels the transfer.
-DWORD CheckRecipeMemory(DownloadSource& source, const DownloadProject& project, const SystemIdentification& panel) {
+// The panel's recipe memory against the project's: done to go on; a
+// project whose recipes need more shows its memory use and cancels the
+// transfer.
+DownloadResult CheckRecipeMemory(DownloadSource& source, const DownloadProject& project,
+                                 const SystemIdentification& panel) {
     WORD size = project.networkProject ? panel.networkRecipeMemory() : panel.recipeMemory();
     if (size == kRecipeSizeNotGiven) size = 0;
-    if (size >= kRecipeSizeUnchecked) return 0;
+    if (size >= kRecipeSizeUnchecked) return DownloadResult::kDone;
     std::optional<sMEMORYUSE> record = source.computeMemoryUse();
-    if (!record || record->recipeSize <= size) return 0;
+    if (!record || record->recipeSize <= size) return DownloadResult::kDone;
     record->recipeSize = size;
     source.checkMemory(&*record, false);
     Post(IDCANCEL);
-    return 1;
+    return DownloadResult::kRefused;
 }
 
 // The stamp of the graphics a card panel holds, for a project sent
 // without them; nothing after the failure.
 std::optional<ImageStamp> ReadGraphicsStamp(DownloadSource& source, BYTE subId) {
     std::vector<BYTE> head(kGraphicsHeadSize, 0);
-    if (BankTransferAll2(kReadDirection, head.data(), kGraphicsBank, kLocationCard, subId, 0, 0, kGraphicsHeadSize,
-                         kGraphicsHeadProgress, kProjectWindow, kGraphicsHeadPacket, 1) != 0) {
+    const BankTransfer read{.direction = kUploadDirection,
+                            .bank = kGraphicsBank,
+                            .location = kLocationCard,
+                            .subId = subId,
+                            .progressTotal = kGraphicsHeadProgress,
+                            .packet = kGraphicsHeadPacket};
+    if (!TransferBank(read, head.data(), kGraphicsHeadSize)) {
         source.ask("Error communicating with the panel", MB_OK | MB_ICONERROR);
         Fail();
         return std::nullopt;
@@ -391,9 +409,12 @@ DWORD SendGraphics(DownloadSource& source, const GraphicsRun& run) {
     Progress(kProgressPercent, 0);
     Post(kCmdByteCount, size);
     std::vector<BYTE> sent = graphics;
-    if (BankTransferAll2(kDownloadDirection, sent.data(), kGraphicsBank, GraphicsSubtype(run.panel, run.project),
-                         run.bank.subId, 0, 0, size, size, kProjectWindow, run.bank.packetSize, 1) != 0)
-        return Fail();
+    const BankTransfer transfer{.bank = kGraphicsBank,
+                                .location = GraphicsSubtype(run.panel, run.project),
+                                .subId = run.bank.subId,
+                                .progressTotal = size,
+                                .packet = run.bank.packetSize};
+    if (!TransferBank(transfer, sent.data(), size)) return Fail();
     return 0;
 }
 
@@ -424,8 +445,13 @@ DWORD NoRoom(DWORD size) {
 // One card file (bank 9, subtype 6) with byte reports.
 bool SendCardFile(std::vector<BYTE> bytes, BYTE subId, BYTE fileNumber, DWORD packet) {
     const DWORD size = static_cast<DWORD>(bytes.size());
-    return BankTransferAll2(kDownloadDirection, bytes.data(), kCardFileBank, kLocationCard, subId, fileNumber, 0, size,
-                            size, kProjectWindow, packet, 1) == 0;
+    const BankTransfer transfer{.bank = kCardFileBank,
+                                .location = kLocationCard,
+                                .subId = subId,
+                                .fileNumber = fileNumber,
+                                .progressTotal = size,
+                                .packet = packet};
+    return TransferBank(transfer, bytes.data(), size);
 }
 
 DWORD TotalSize(const std::vector<std::vector<BYTE>>& files) {
@@ -645,14 +671,38 @@ DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input) {
     return flags;
 }
 
-DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start) {
-    firmwareCount = 0;
-    const DownloadOptions options = CurrentDownloadOptions();
-    const DownloadProject project = source.project();
+namespace {
 
+// What the checks read of the panel.
+struct CheckedPanel {
     SystemIdentification identification;
-    if (GetSystemIdentification(identification.data()) != 0) return Fail();
-    if (identification.isCardBased() && identification.cardCapacityCode() == 0) return Fail(kCmdNoCard);
+    ApplicationResource resource;
+};
+
+// What the plan sends and where.
+struct BankPlan {
+    DWORD headerSize = 0;  // the driver header of a card-based panel
+    DWORD driverSize = 0;  // the driver with that header
+    ProtocolDecision protocol;
+    bool projectNeeded = false;
+    std::optional<transfer::FirmwareProposal> firmware;
+    bool graphicsNeeded = false;
+    std::optional<ImageStamp> stamp;
+    sMEMORYUSE record{};
+    std::vector<BYTE> image;  // the encoded project, when it is sent
+    MemoryPlan memory;
+    TransferBanks banks;
+
+    const ImageStamp* stampOrNull() const { return stamp ? &*stamp : nullptr; }
+};
+
+// The panel against the project and the options: its identification and
+// resource records, or the refusal.
+DownloadResult CheckPanel(DownloadRun& run, const DownloadProject& project, CheckedPanel& panel) {
+    DownloadSource& source = run.source;
+    SystemIdentification& identification = panel.identification;
+    if (GetSystemIdentification(identification.data()) != 0) return Failed();
+    if (identification.isCardBased() && identification.cardCapacityCode() == 0) return Failed(kCmdNoCard);
 
     const unsigned panelVersion = identification.firmwareVersion();
     const unsigned projectVersion = project.firmwareMajor * 100u + project.firmwareMinor;
@@ -662,142 +712,188 @@ DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& 
             "want to continue?.",
             identification.firmwareMajor(), identification.firmwareMinor(), project.firmwareMajor,
             project.firmwareMinor);
-        if (source.ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return Refuse();
+        if (source.ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return Refused();
     }
 
-    if (project.firmwareAllowed && options.burnFirmware && !identification.canTakeFirmware()) {
+    if (project.firmwareAllowed && run.options.burnFirmware && !identification.canTakeFirmware()) {
         source.ask("Target panel does not support firmware download", MB_OK | MB_ICONWARNING);
         // A refusal: "closing communication" alone would leave the dialog
         // waiting for a result that never comes.
-        return Refuse();
+        return Refused();
     }
     if (project.secondProtocolActive && !identification.doubleProtocol()) {
         Send(kCmdNoDoubleProtocol);
-        return 1;
+        return DownloadResult::kRefused;
     }
     if (project.backupMemory && !identification.backupMemory()) {
         WarnBackupMemoryOnce();
-        return Fail();
+        return Failed();
     }
 
-    ApplicationResource resource;
-    if (GetApplicationResource(resource.data()) != 0) return Fail();
-    if (CheckDisplay(source, project, identification) != 0) return 1;
-    if (CheckTouchscreen(source, project, identification) != 0) return 1;
-    if (CheckRecipeMemory(source, project, identification) != 0) return 1;
+    if (GetApplicationResource(panel.resource.data()) != 0) return Failed();
+    for (const auto check : {CheckDisplay, CheckTouchscreen, CheckRecipeMemory})
+        if (const DownloadResult result = check(source, project, identification); result != DownloadResult::kDone)
+            return result;
     // The graphics files live in the card file system: a panel without it
     // cannot show the project, so nothing is sent.
-    if (project.needsGraphicsFiles && !identification.hasCardFileSystem()) return Refuse();
+    if (project.needsGraphicsFiles && !identification.hasCardFileSystem()) return Refused();
+    return DownloadResult::kDone;
+}
+
+// What goes to the checked panel: the driver and project decisions, the
+// code files, the encoded project and the memory plan with its banks.
+DownloadResult PlanBanks(DownloadRun& run, const DownloadProject& project, const CheckedPanel& panel,
+                         BankPlan& plan) {
+    DownloadSource& source = run.source;
+    const DownloadOptions& options = run.options;
+    const SystemIdentification& identification = panel.identification;
 
     const DriverIdentity driver = source.driver();
-    const DWORD headerSize = identification.isCardBased() ? kCardDriverHeaderSize : 0;
-    const DWORD driverSize = driver.size + headerSize;
+    plan.headerSize = identification.isCardBased() ? kCardDriverHeaderSize : 0;
+    plan.driverSize = driver.size + plan.headerSize;
+    plan.protocol = IsProtocolDownloadNeeded(panel.resource, options.memory, driver, {}, false);
+    plan.projectNeeded = IsProjectDownloadNeeded(options.memory);
 
-    const ProtocolDecision protocol = IsProtocolDownloadNeeded(resource, options.memory, driver, {}, false);
-    const bool projectNeeded = IsProjectDownloadNeeded(options.memory);
-
-    std::optional<transfer::FirmwareProposal> firmware;
     if (FirmwareWanted(project, options)) {
-        firmware = ProposeFirmwareForDownload(identification);
-        if (!firmware) return 1;
+        plan.firmware = ProposeFirmwareForDownload(identification);
+        if (!plan.firmware) return DownloadResult::kRefused;
     }
 
     // Graphics: a graphics model takes them when the panel has enhanced
     // graphics; another panel with enhanced graphics when the option asks.
     const bool enhanced = identification.graphicsSupport() == kEnhancedGraphics;
-    const bool graphicsNeeded = project.graphicsModel ? enhanced : enhanced && options.downloadGraphics;
+    plan.graphicsNeeded = project.graphicsModel ? enhanced : enhanced && options.downloadGraphics;
 
-    std::optional<ImageStamp> stamp;
-    if (identification.isCardBased()) stamp = CurrentImageStamp();
+    if (identification.isCardBased()) plan.stamp = CurrentImageStamp();
     if (identification.isCardBased() && !options.downloadGraphics) {
-        stamp = ReadGraphicsStamp(source, GetBankParameters(identification, resource, options.memory).project.subId);
-        if (!stamp) return 1;
+        plan.stamp = ReadGraphicsStamp(
+            source, GetBankParameters(identification, panel.resource, options.memory).project.subId);
+        if (!plan.stamp) return DownloadResult::kFailed;
     }
 
-    sMEMORYUSE record{};
-    std::vector<BYTE> image;
-    if (projectNeeded) {
+    if (plan.projectNeeded) {
         std::optional<std::vector<BYTE>> checked =
-            EncodeChecked(source, identification, record, stamp ? &*stamp : nullptr);
-        if (!checked) return 1;
-        image = std::move(*checked);
+            EncodeChecked(source, identification, plan.record, plan.stampOrNull());
+        if (!checked) return DownloadResult::kFailed;
+        plan.image = std::move(*checked);
     }
 
     MemoryPlanInput planInput;
-    planInput.driverSize = driverSize;
-    planInput.projectSize = static_cast<DWORD>(image.size());
+    planInput.driverSize = plan.driverSize;
+    planInput.projectSize = static_cast<DWORD>(plan.image.size());
     planInput.projectMemoryCode = project.memoryCode;
-    planInput.protocol = protocol;
-    planInput.projectNeeded = projectNeeded;
-    const MemoryPlan plan = PlanPanelMemory(identification, resource, options.memory, planInput);
-    if (!plan.fits) {
+    planInput.protocol = plan.protocol;
+    planInput.projectNeeded = plan.projectNeeded;
+    plan.memory = PlanPanelMemory(identification, panel.resource, options.memory, planInput);
+    if (!plan.memory.fits) {
         Post(kCmdInsufficientMemory);
-        Post(kCmdByteCount, plan.planned);
-        return 1;
+        Post(kCmdByteCount, plan.memory.planned);
+        return DownloadResult::kRefused;
     }
-    Post(kCmdByteCount, plan.planned);
+    Post(kCmdByteCount, plan.memory.planned);
 
-    TransferBanks banks = GetBankParameters(identification, resource, options.memory);
-    if (identification.isCardBased()) banks.project.location = banks.protocol.location = kLocationCard;
-    if ((projectNeeded && banks.project.packetSize == 0) || (protocol.needed && banks.protocol.packetSize == 0)) {
+    plan.banks = GetBankParameters(identification, panel.resource, options.memory);
+    if (identification.isCardBased()) plan.banks.project.location = plan.banks.protocol.location = kLocationCard;
+    if ((plan.projectNeeded && plan.banks.project.packetSize == 0) ||
+        (plan.protocol.needed && plan.banks.protocol.packetSize == 0)) {
         Post(kCmdReadOnlyMemory);
-        return 1;
+        return DownloadResult::kRefused;
     }
-    if (protocol.clearLocation2 && EraseBank(1, kLocationMain, identification.byteAt(15)) != 0) return Fail();
+    return DownloadResult::kDone;
+}
 
-    if (firmware) {
-        const std::optional<int> written = transferui::WriteSelectedCodeFiles(*firmware, banks.project.packetSize, false);
-        if (!written) return 1;
-        firmwareCount = *written;
+// The panel-side driver with the header a card-based panel keeps before it.
+std::vector<BYTE> DriverWithHeader(const std::vector<BYTE>& driverImage, DWORD headerSize) {
+    std::vector<BYTE> sent(headerSize, 0);
+    if (headerSize != 0) {
+        sent[0] = 1;
+        const DWORD length = static_cast<DWORD>(driverImage.size());
+        for (int i = 0; i < 4; ++i) sent[8 + i] = static_cast<BYTE>(length >> (8 * i));
+    }
+    sent.insert(sent.end(), driverImage.begin(), driverImage.end());
+    return sent;
+}
+
+// Sends what the plan holds: code files, project, driver, pictures and
+// files, and the start-up language; the run keeps the code file count and
+// the start locations.
+DownloadResult SendBanks(DownloadRun& run, const DownloadProject& project, const CheckedPanel& panel,
+                         BankPlan& plan) {
+    DownloadSource& source = run.source;
+    const SystemIdentification& identification = panel.identification;
+    const TransferBanks& banks = plan.banks;
+    if (plan.protocol.clearLocation2 && EraseBank(kProtocolBank, kLocationMain, identification.byteAt(15)) != 0)
+        return Failed();
+
+    if (plan.firmware) {
+        const std::optional<int> written =
+            transferui::WriteSelectedCodeFiles(*plan.firmware, banks.project.packetSize, false);
+        if (!written) return DownloadResult::kFailed;
+        run.firmwareCount = *written;
     }
     if (identification.hasCardFileSystem()) DeleteCardDataFiles();
     if (!identification.hasCardFileSystem() && SharesProjectMemory(project.firmwareTypeCode)) {
         CurrentMemoryCheck().excess = false;
-        if (source.checkMemory(nullptr, true)) return Refuse();
+        if (source.checkMemory(nullptr, true)) return Refused();
     }
 
-    if (projectNeeded) {
-        Post(kCmdByteCount, static_cast<LPARAM>(image.size()));
+    const DWORD projectSize = static_cast<DWORD>(plan.image.size());
+    if (plan.projectNeeded) {
+        Post(kCmdByteCount, static_cast<LPARAM>(projectSize));
         Progress(kProgressProject);
-        if (BankTransferAll2(kDownloadDirection, image.data(), 2, banks.project.location, banks.project.subId, 0, 0,
-                             static_cast<DWORD>(image.size()), plan.planned, kProjectWindow, banks.project.packetSize,
-                             1) != 0)
-            return Fail();
+        const BankTransfer transfer{.bank = kProjectBank,
+                                    .location = banks.project.location,
+                                    .subId = banks.project.subId,
+                                    .progressTotal = plan.memory.planned,
+                                    .packet = banks.project.packetSize};
+        if (!TransferBank(transfer, plan.image.data(), projectSize)) return Failed();
     }
 
-    if (protocol.needed) {
+    if (plan.protocol.needed) {
         const std::vector<BYTE> driverImage = source.driverImage();
-        if (driverImage.size() + headerSize != driverSize) {
+        if (driverImage.size() + plan.headerSize != plan.driverSize) {
             source.ask("The Simatic S5-Old driver is for v1.x panels, the attached panel is newer. Switch drivers to "
                        "Simatic S5.",
                        MB_OK | MB_ICONERROR);
-            return Fail();
+            return Failed();
         }
-        std::vector<BYTE> sent(headerSize, 0);
-        if (headerSize != 0) {
-            sent[0] = 1;
-            const DWORD length = static_cast<DWORD>(driverImage.size());
-            for (int i = 0; i < 4; ++i) sent[8 + i] = static_cast<BYTE>(length >> (8 * i));
-        }
-        sent.insert(sent.end(), driverImage.begin(), driverImage.end());
+        std::vector<BYTE> sent = DriverWithHeader(driverImage, plan.headerSize);
         Progress(kProgressProtocol);
         Progress(kProgressPercent, 0);
         Post(kCmdByteCount, static_cast<LPARAM>(sent.size()));
-        if (BankTransferAll2(kDownloadDirection, sent.data(), 1, banks.protocol.location, banks.protocol.subId, 0,
-                             static_cast<DWORD>(image.size()), static_cast<DWORD>(sent.size()), plan.planned,
-                             kProtocolWindow, banks.protocol.packetSize, 1) != 0)
-            return Fail();
+        const BankTransfer transfer{.bank = kProtocolBank,
+                                    .location = banks.protocol.location,
+                                    .subId = banks.protocol.subId,
+                                    .progressBase = projectSize,
+                                    .progressTotal = plan.memory.planned,
+                                    .window = kProtocolWindow,
+                                    .packet = banks.protocol.packetSize};
+        if (!TransferBank(transfer, sent.data(), static_cast<DWORD>(sent.size()))) return Failed();
     }
-    const GraphicsRun run{identification, project, options, record, stamp ? &*stamp : nullptr, plan,
-                          static_cast<DWORD>(image.size()), driverSize, banks.project};
-    if (SendPicturesAndFiles(source, run, graphicsNeeded) != 0) return 1;
+    const GraphicsRun graphics{identification, project,         run.options,     plan.record, plan.stampOrNull(),
+                               plan.memory,    projectSize,     plan.driverSize, banks.project};
+    if (SendPicturesAndFiles(source, graphics, plan.graphicsNeeded) != 0) return DownloadResult::kFailed;
 
     if (project.languageCount > 1) {
         const BYTE language = static_cast<BYTE>(project.startupLanguage + 1);
-        if (PutStartUpLanguage(&language) != 0) return Fail();
+        if (PutStartUpLanguage(&language) != 0) return Failed();
     }
-    start = SelectStartLocations(resource, options.memory);
-    return 0;
+    run.start = SelectStartLocations(panel.resource, run.options.memory);
+    return DownloadResult::kDone;
+}
+
+}  // namespace
+
+DownloadResult DownloadBanks(DownloadRun& run) {
+    run.firmwareCount = 0;
+    const DownloadProject project = run.source.project();
+    CheckedPanel panel;
+    if (const DownloadResult checked = CheckPanel(run, project, panel); checked != DownloadResult::kDone)
+        return checked;
+    BankPlan plan;
+    if (const DownloadResult planned = PlanBanks(run, project, panel, plan); planned != DownloadResult::kDone)
+        return planned;
+    return SendBanks(run, project, panel, plan);
 }
 
 namespace {
@@ -835,42 +931,41 @@ DWORD SendStartCommand(const StartSelection& start, int& refusal) {
     return 1;
 }
 
-DWORD DownloadNewerPanel(DownloadSource& source) {
+DownloadResult DownloadNewerPanel(DownloadRun& run) {
     CurrentMemoryCheck().excess = false;
     Post(kCmdPreparing, 0);
-    const LinkOptions link = CurrentLinkOptions();
-    const DownloadOptions options = CurrentDownloadOptions();
-    if (!OpenNewerPanelLink(link)) return Fail();
+    const LinkOptions& link = run.link;
+    if (!OpenNewerPanelLink(link)) return Failed();
     const bool switchesRate = link.route == kRouteSerial && link.baudRate != 9600;
 
-    DWORD result = 1;
+    DownloadResult result = DownloadResult::kFailed;
     bool started = false;
-    int firmwareCount = 0;
-    StartSelection start;
-    const ProtocolPermission permission = PanelSupportsProtocol(source.project());
+    const ProtocolPermission permission = PanelSupportsProtocol(run.source.project());
     if (permission == ProtocolPermission::kUnread) {
         Fail();
     } else if (permission == ProtocolPermission::kRefused) {
-        source.ask("The attached panel can not run this protocol type", MB_OK | MB_ICONWARNING);
+        run.source.ask("The attached panel can not run this protocol type", MB_OK | MB_ICONWARNING);
         Post(kCmdCommFailure);
+        result = DownloadResult::kRefused;
     } else {
-        result = DownloadBanks(source, firmwareCount, start);
+        result = DownloadBanks(run);
     }
-    if (result == 0) {
-        Send(firmwareCount != 0 ? kCmdUpgradeOnPanel : kCmdSuccess);
-        if (options.startAfterDownload) {
+    const bool done = result == DownloadResult::kDone;
+    if (done) {
+        Send(run.firmwareCount != 0 ? kCmdUpgradeOnPanel : kCmdSuccess);
+        if (run.options.startAfterDownload) {
             if (link.route == kRouteSerial) {
                 int refusal = 0;
-                if (SendStartCommand(start, refusal) != 0) {
+                if (SendStartCommand(run.start, refusal) != 0) {
                     Post(kCmdStartNotAcknowledged);
                 } else {
                     started = true;
-                    Post(firmwareCount != 0 ? kCmdUpgradeOnPanel : kCmdStartSucceeded);
+                    Post(run.firmwareCount != 0 ? kCmdUpgradeOnPanel : kCmdStartSucceeded);
                 }
             } else if (link.route == kRouteEthernet) {
                 Progress(kProgressOperationMode);
                 started = EthSetOper() == 0;
-                if (started) Post(10315);
+                if (started) Post(kCmdEthernetSwitchedToOperation);
             }
         }
     }
@@ -878,7 +973,7 @@ DWORD DownloadNewerPanel(DownloadSource& source) {
     if (link.route == kRouteSerial) {
         EndComm();
         // A panel left on the faster rate goes back to 9600 for the next link.
-        if (switchesRate && (result != 0 || !started) && OpenSerial(link, link.baudRate)) {
+        if (switchesRate && (!done || !started) && OpenSerial(link, link.baudRate)) {
             panellink::pause(kRateReturnPause);
             ReturnPanelTo9600();
             EndComm();
@@ -908,37 +1003,32 @@ void ReturnPanelTo9600() {
     SetProtocolParameters(0, &settings, kReturnRate, kRateSwitchTimeout, 0);
 }
 
-DWORD DownloadThreadProc(LPVOID) {
+namespace {
+
+// One download from its start: the newer panel's bank download, else the
+// old panel's windows, tried as often as the link's retries allow.
+DWORD RunDownload(DownloadRun& run) {
     TransferState& state = CurrentTransferState();
-    state.stopTransfer = false;
-    std::shared_ptr<DownloadSource> source;
-    {
-        std::lock_guard guard(Lock());
-        source = Source();
-    }
-    if (!source) {
-        Post(kCmdBadProject);
-        return 1;
-    }
-    const LinkOptions link = CurrentLinkOptions();
-    const DownloadOptions options = CurrentDownloadOptions();
+    DownloadSource& source = run.source;
+    const LinkOptions& link = run.link;
+    const DownloadOptions& options = run.options;
     int retries = std::max(1, link.commRetries);
     bool failed = false;
     bool reported = false;
     for (;;) {
         if (link.route == kRouteEthernet) {
             EthSetCommStatus(0);
-            if (!EnterEthernetConfiguration(*source)) {
+            if (!EnterEthernetConfiguration(source)) {
                 PostMessage(Window(), WM_CLOSE, 0, 0);
                 return 1;
             }
         }
-        const bool answered = ProbePanel(*source) != 0;
+        const bool answered = ProbePanel(source) != 0;
         if (!state.legacyPanelDriver && link.route == kRouteSerial && !CommunicationDoneOK()) {
             failed = true;
             break;
         }
-        if (answered) return DownloadNewerPanel(*source);
+        if (answered) return DownloadNewerPanel(run) == DownloadResult::kDone ? 0 : 1;
         if (Stopped()) {
             failed = true;
             break;
@@ -950,7 +1040,7 @@ DWORD DownloadThreadProc(LPVOID) {
             failed = true;
             break;
         }
-        if (DownloadWindows(*source) != 0) {
+        if (DownloadWindows(run) != DownloadResult::kDone) {
             CloseLink(link);
             if (--retries > 0 && !Stopped()) continue;
             failed = true;
@@ -973,6 +1063,25 @@ DWORD DownloadThreadProc(LPVOID) {
     }
     if (failed && !reported) Post(Stopped() ? UINT(kCmdStoppedByUser) : UINT(kCmdCommFailure));
     return failed ? 1 : 0;
+}
+
+}  // namespace
+
+DWORD DownloadThreadProc(LPVOID) {
+    CurrentTransferState().stopTransfer = false;
+    std::shared_ptr<DownloadSource> source;
+    DownloadOptions options;
+    {
+        std::lock_guard guard(stagedDownload.lock);
+        source = stagedDownload.source;
+        options = stagedDownload.options;
+    }
+    if (!source) {
+        Post(kCmdBadProject);
+        return 1;
+    }
+    DownloadRun run{*source, options, CurrentLinkOptions()};
+    return RunDownload(run);
 }
 
 }  // namespace transfer

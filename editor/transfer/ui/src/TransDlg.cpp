@@ -238,10 +238,10 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             SetStatus(Text(IDS_TRANSFER_CLOSING));
             SetTimeLeft("0 sec");
             return TRUE;
-        case 10314:
-        case 10315:
-        case 10318:
-        case 10322:
+        case transfer::kCmdEthernetSwitchedToConfiguration:
+        case transfer::kCmdEthernetSwitchedToOperation:
+        case transfer::kCmdEthernetCheckingMode:
+        case transfer::kCmdEthernetSwitchingToConfiguration:
             if (!sticky_) SetStatus(EthernetText(id));
             return TRUE;
         case 10444:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "BankTransfer.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "transfer/CodecCalls.h"
@@ -20,8 +21,6 @@ namespace transfer {
 
 namespace {
 
-constexpr BYTE kUploadDirection = 68;
-constexpr DWORD kProjectWindow = 0x8000;
 constexpr DWORD kUploadPacket = 1024;
 constexpr DWORD kHeaderSize = 256;
 constexpr DWORD kHeaderProgressTotal = 256000;
@@ -32,22 +31,18 @@ constexpr const char* kCodecFile = "P32SAVEGET.DLL";
 constexpr const char* kNoMemory = "Insufficient memory. Quit some applications and try again.";
 constexpr const char* kInvalidPassword = "Invalid password for project upload!";
 
-std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
-}
-std::shared_ptr<UploadSource>& Source() {
-    static std::shared_ptr<UploadSource> source;
-    return source;
-}
-TransferMemoryOptions& MemoryOptions() {
-    static TransferMemoryOptions options;
-    return options;
-}
-std::optional<UploadedImage>& Result() {
-    static std::optional<UploadedImage> result;
-    return result;
-}
+// What the editor sets up for the next upload before the transfer dialog
+// starts the thread, and the image the last one read; the thread procedure
+// takes no parameter of its own, so this is where the two meet. A run
+// copies the settings once as it starts.
+struct StagedUpload {
+    std::mutex lock;
+    std::shared_ptr<UploadSource> source;
+    TransferMemoryOptions memory;
+    bool takeModifiedRecipes = false;
+    std::optional<UploadedImage> result;
+};
+StagedUpload stagedUpload;
 
 HWND Window() { return CurrentTransferState().transferWindow.load(); }
 void Post(UINT id, LPARAM value = 0) { PostMessage(Window(), WM_COMMAND, id, value); }
@@ -138,9 +133,19 @@ DWORD LocationCapacity(const SystemIdentification& identification, const Applica
     return LocationBytes(resource.location(location).sizeUnits);
 }
 
+// A read of bank `bank` at the panel's `location` and `subId`.
+BankTransfer BankRead(BYTE bank, BYTE location, BYTE subId, DWORD progressTotal) {
+    return {.direction = kUploadDirection,
+            .bank = bank,
+            .location = location,
+            .subId = subId,
+            .progressTotal = progressTotal,
+            .packet = kUploadPacket};
+}
+
 DWORD ReadProjectBank(std::vector<BYTE>& buffer, DWORD length, const BankParameters& bank, DWORD progressTotal) {
-    return BankTransferAll2(kUploadDirection, buffer.data(), kProjectBank, bank.location, bank.subId, 0, 0, length,
-                            progressTotal, kProjectWindow, kUploadPacket, 1);
+    const BankTransfer read = BankRead(kProjectBank, bank.location, bank.subId, progressTotal);
+    return TransferBank(read, buffer.data(), length) ? 0 : 1;
 }
 
 bool OpenSerialAt(const LinkOptions& link, int baud) {
@@ -165,8 +170,10 @@ bool ReadWindowBlock(DWORD offset, BYTE* target, DWORD wanted, BYTE command, BYT
 // The old-panel upload over the open link: the image window by window.
 // A block the panel answers with no byte counts as failed; after the retry
 // budget of them the upload fails.
-DWORD UploadWindows(UploadSource& source, UploadedImage& uploaded, const TransferMemoryOptions& options) {
-    const BYTE command = ChosenMemory(options).windowUploadCommand;
+DWORD UploadWindows(UploadRun& run) {
+    UploadSource& source = run.source;
+    UploadedImage& uploaded = run.uploaded;
+    const BYTE command = ChosenMemory(run.memory).windowUploadCommand;
     std::vector<BYTE> header(kHeaderSize, 0);
     BYTE got = 0;
     if (!ReadWindowBlock(0, header.data(), kOldBlock, command, got) || got == 0) {
@@ -181,7 +188,7 @@ DWORD UploadWindows(UploadSource& source, UploadedImage& uploaded, const Transfe
     Post(kCmdByteCount, static_cast<LPARAM>(facts.size));
     uploaded.image.assign(facts.size, 0);
     int emptyAnswers = 0;
-    const int budget = std::max(1, CurrentLinkOptions().commRetries);
+    const int budget = std::max(1, run.link.commRetries);
     for (DWORD offset = 0; offset < facts.size;) {
         if (Stopped()) return Fail();
         const DWORD left = facts.size - offset;
@@ -199,39 +206,35 @@ DWORD UploadWindows(UploadSource& source, UploadedImage& uploaded, const Transfe
     return 0;
 }
 
-DWORD UploadOldPanel(UploadSource& source, UploadedImage& uploaded) {
+DWORD UploadOldPanel(UploadRun& run) {
     if (Stopped()) return 1;
     Post(kCmdPreparing, kUploadModeIndex);
-    const LinkOptions link = CurrentLinkOptions();
-    TransferMemoryOptions options;
-    {
-        std::lock_guard guard(Lock());
-        options = MemoryOptions();
-    }
+    const LinkOptions& link = run.link;
     if (link.route == kRouteSerial && !OpenSerialAt(link, link.baudRate)) return Fail();
     if (link.route == kRouteMpi && MPI_OpenLink() != 0) return Fail();
     if (link.route != kRouteSerial) SetCommTransferWnd(Window());
     ConfigurationAnswer answer;
     DWORD result = 1;
-    if (CheckConfiguration(answer.data(), static_cast<DWORD>(answer.size()), ChosenMemory(options).checkCommand) != 0) {
+    if (CheckConfiguration(answer.data(), static_cast<DWORD>(answer.size()), ChosenMemory(run.memory).checkCommand) !=
+        0) {
         Fail();
     } else if (!answer.hasValidProject()) {
         Post(kCmdBadProject);
     } else {
-        result = UploadWindows(source, uploaded, options);
+        result = UploadWindows(run);
     }
     if (link.route == kRouteSerial) EndComm();
     if (link.route == kRouteMpi) MPI_CloseLink();
     return result;
 }
 
-DWORD UploadNewerPanel(UploadSource& source, UploadedImage& uploaded) {
+DWORD UploadNewerPanel(UploadRun& run) {
     Post(kCmdPreparing, kUploadModeIndex);
-    const LinkOptions link = CurrentLinkOptions();
+    const LinkOptions& link = run.link;
     // The MPI link that does not open fails with the communication failure.
     if (!OpenNewerPanelLink(link)) return Fail();
     const bool switchesRate = link.route == kRouteSerial && link.baudRate != 9600;
-    DWORD result = UploadBanks(source, uploaded);
+    DWORD result = UploadBanks(run);
     if (result == 0 && ClearUploadPassword() != 0) result = Fail();
     if (link.route == kRouteSerial) {
         if (switchesRate && result == 0) ReturnPanelTo9600();
@@ -244,30 +247,25 @@ DWORD UploadNewerPanel(UploadSource& source, UploadedImage& uploaded) {
 }  // namespace
 
 void SetUploadSource(std::shared_ptr<UploadSource> source) {
-    std::lock_guard guard(Lock());
-    Source() = std::move(source);
+    std::lock_guard guard(stagedUpload.lock);
+    stagedUpload.source = std::move(source);
 }
 
 void SetUploadMemoryOptions(const TransferMemoryOptions& options) {
-    std::lock_guard guard(Lock());
-    MemoryOptions() = options;
+    std::lock_guard guard(stagedUpload.lock);
+    stagedUpload.memory = options;
 }
 
 std::optional<UploadedImage> TakeUploadedImage() {
-    std::lock_guard guard(Lock());
-    std::optional<UploadedImage> taken = std::move(Result());
-    Result().reset();
+    std::lock_guard guard(stagedUpload.lock);
+    std::optional<UploadedImage> taken = std::move(stagedUpload.result);
+    stagedUpload.result.reset();
     return taken;
 }
 
-bool& TakeModifiedRecipes() {
-    static bool take = false;
-    return take;
-}
-
 void SetUploadModifiedRecipes(bool take) {
-    std::lock_guard guard(Lock());
-    TakeModifiedRecipes() = take;
+    std::lock_guard guard(stagedUpload.lock);
+    stagedUpload.takeModifiedRecipes = take;
 }
 
 namespace {
@@ -314,8 +312,8 @@ void UploadRecipeData(UploadSource& source, UploadedImage& uploaded, const BankP
     Post(kCmdByteCount, size);
     std::vector<BYTE> recipes(size, 0);
     if (size == 0 || size == 0xFFFF ||
-        ExBankTransferAll2(kUploadDirection, recipes.data(), kRecipeBank, bank.location, bank.subId, 0, 0, size, size,
-                           kProjectWindow, kUploadPacket, 1, identification.wordAt(kRecipeOffsetWord)) != 0) {
+        !TransferBankFrom(BankRead(kRecipeBank, bank.location, bank.subId, size), recipes.data(), size,
+                          identification.wordAt(kRecipeOffsetWord))) {
         uploaded.modifiedRecipesUnreadable = true;
         return;
     }
@@ -362,8 +360,8 @@ DWORD UploadGraphics(UploadSource& source, UploadedImage& uploaded, const BankPa
     if (identification.graphicsSupport() != kEnhancedGraphics) return 0;
     const BYTE subtype = GraphicsSubtype(identification);
     std::vector<BYTE> head(kGraphicsHeaderSize, 0);
-    if (BankTransferAll2(kUploadDirection, head.data(), kGraphicsBank, subtype, bank.subId, 0, 0, kGraphicsHeaderSize,
-                         kGraphicsHeaderProgress, kProjectWindow, kUploadPacket, 1) != 0)
+    if (!TransferBank(BankRead(kGraphicsBank, subtype, bank.subId, kGraphicsHeaderProgress), head.data(),
+                      kGraphicsHeaderSize))
         return Fail();
     const std::optional<DWORD> size = GraphicsImageSize(identification, head);
     if (!size) {
@@ -375,21 +373,17 @@ DWORD UploadGraphics(UploadSource& source, UploadedImage& uploaded, const BankPa
     if (*size < kGraphicsHeaderSize || *size > capacity) return Fail();
     Post(kCmdByteCount, static_cast<LPARAM>(*size));
     std::vector<BYTE> graphics(*size, 0);
-    if (BankTransferAll2(kUploadDirection, graphics.data(), kGraphicsBank, subtype, bank.subId, 0, 0, *size, *size,
-                         kProjectWindow, kUploadPacket, 1) != 0)
-        return Fail();
+    if (!TransferBank(BankRead(kGraphicsBank, subtype, bank.subId, *size), graphics.data(), *size)) return Fail();
     uploaded.graphics = std::move(graphics);
     return 0;
 }
 
 }  // namespace
 
-DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
-    TransferMemoryOptions options;
-    {
-        std::lock_guard guard(Lock());
-        options = MemoryOptions();
-    }
+DWORD UploadBanks(UploadRun& run) {
+    UploadSource& source = run.source;
+    UploadedImage& uploaded = run.uploaded;
+    const TransferMemoryOptions& options = run.memory;
     SystemIdentification& identification = uploaded.identification;
     if (!Identify(identification)) return Fail();
     if (identification.isCardBased() && identification.cardCapacityCode() == 0) return Fail(kCmdNoCard);
@@ -422,30 +416,17 @@ DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded) {
     uploaded.image.assign(prefix + facts.size, 0);
     if (ReadProjectBank(uploaded.image, prefix + facts.size, bank, prefix + facts.size) != 0) return Fail();
     uploaded.image.erase(uploaded.image.begin(), uploaded.image.begin() + prefix);
-    bool takeModified = false;
-    {
-        std::lock_guard guard(Lock());
-        takeModified = TakeModifiedRecipes();
-    }
-    UploadRecipeData(source, uploaded, bank, takeModified);
+    UploadRecipeData(source, uploaded, bank, run.takeModifiedRecipes);
     return UploadGraphics(source, uploaded, bank);
 }
 
-DWORD UploadThreadProc(LPVOID) {
+namespace {
+
+// One upload from its start; the image it read stays in the run.
+DWORD RunUpload(UploadRun& run) {
     TransferState& state = CurrentTransferState();
-    state.stopTransfer = false;
-    std::shared_ptr<UploadSource> upload;
-    {
-        std::lock_guard guard(Lock());
-        upload = Source();
-        Result().reset();
-    }
-    if (!upload) {
-        Post(kCmdCommFailure);
-        return 1;
-    }
-    ProbeSource probe(*upload);
-    const LinkOptions link = CurrentLinkOptions();
+    ProbeSource probe(run.source);
+    const LinkOptions& link = run.link;
     if (link.route == kRouteEthernet) {
         EthSetCommStatus(0);
         if (!EnterEthernetConfiguration(probe)) {
@@ -455,12 +436,33 @@ DWORD UploadThreadProc(LPVOID) {
     }
     const bool answered = ProbePanel(probe) != 0;
     if (!state.legacyPanelDriver && link.route == kRouteSerial && !CommunicationDoneOK()) return Fail();
-    UploadedImage uploaded;
-    const DWORD result = answered ? UploadNewerPanel(*upload, uploaded) : UploadOldPanel(*upload, uploaded);
-    if (result != 0 || Stopped()) return 1;
+    const DWORD result = answered ? UploadNewerPanel(run) : UploadOldPanel(run);
+    return result != 0 || Stopped() ? 1 : 0;
+}
+
+}  // namespace
+
+DWORD UploadThreadProc(LPVOID) {
+    CurrentTransferState().stopTransfer = false;
+    std::shared_ptr<UploadSource> source;
+    TransferMemoryOptions memory;
+    bool takeModifiedRecipes = false;
     {
-        std::lock_guard guard(Lock());
-        Result() = std::move(uploaded);
+        std::lock_guard guard(stagedUpload.lock);
+        source = stagedUpload.source;
+        memory = stagedUpload.memory;
+        takeModifiedRecipes = stagedUpload.takeModifiedRecipes;
+        stagedUpload.result.reset();
+    }
+    if (!source) {
+        Post(kCmdCommFailure);
+        return 1;
+    }
+    UploadRun run{*source, memory, takeModifiedRecipes, CurrentLinkOptions()};
+    if (RunUpload(run) != 0) return 1;
+    {
+        std::lock_guard guard(stagedUpload.lock);
+        stagedUpload.result = std::move(run.uploaded);
     }
     Send(kCmdSuccess);
     return 0;

@@ -179,8 +179,26 @@ void SetDownloadOptions(const DownloadOptions& options);
 DownloadOptions CurrentDownloadOptions();
 
 // The thread procedure of the dialog's download mode: 0 on success, 1 on
-// failure.
+// failure. It starts a run with the source and options set above and the
+// link options.
 DWORD DownloadThreadProc(LPVOID);
+
+// One download: what it was started with, and what the bank download leaves
+// for starting the panel.
+struct DownloadRun {
+    DownloadSource& source;
+    DownloadOptions options;
+    LinkOptions link;
+    int firmwareCount = 0;  // code files the bank download sent
+    StartSelection start{};  // where the panel starts after it
+};
+
+// How a download step ended; every end but kDone has told the user why.
+enum class DownloadResult {
+    kDone,
+    kFailed,   // the link or a step failed, or the user stopped
+    kRefused,  // the panel, the project's checks or the user refused it
+};
 
 // The steps, usable on their own by the other workers.
 // Ethernet panels go to configuration mode before a transfer: asked through
@@ -188,12 +206,13 @@ DWORD DownloadThreadProc(LPVOID);
 bool EnterEthernetConfiguration(DownloadSource& source);
 // Non-zero when the panel answers the identification request.
 DWORD ProbePanel(DownloadSource& source);
-// The old-panel download over the open link; 0 on success.
-DWORD DownloadWindows(DownloadSource& source);
-// The newer-panel download with its link handling; 0 on success.
-DWORD DownloadNewerPanel(DownloadSource& source);
-// The bank download over the open link; 0 on success.
-DWORD DownloadBanks(DownloadSource& source, int& firmwareCount, StartSelection& start);
+// The old-panel download over the open link.
+DownloadResult DownloadWindows(DownloadRun& run);
+// The newer-panel download with its link handling.
+DownloadResult DownloadNewerPanel(DownloadRun& run);
+// The bank download over the open link: the panel checked, the transfer
+// planned, then sent.
+DownloadResult DownloadBanks(DownloadRun& run);
 
 // Opens the link of a transfer to a newer panel: Ethernet hands the link
 // the transfer window, MPI opens, and the serial line opens at 9600, where

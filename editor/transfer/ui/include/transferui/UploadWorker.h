@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "transfer/PanelRecords.h"
+#include "transfer/TransferState.h"
 #include "win32/types.h"
 
 namespace transfer {
@@ -51,11 +52,21 @@ void SetUploadModifiedRecipes(bool take);
 // The image of the last upload that succeeded, taken once.
 std::optional<UploadedImage> TakeUploadedImage();
 
-// The thread procedure of the dialog's upload mode: 0 on success.
+// The thread procedure of the dialog's upload mode: 0 on success. It
+// starts a run with the source and options set above and the link options.
 DWORD UploadThreadProc(LPVOID);
+
+// One upload: what it was started with and the image it reads.
+struct UploadRun {
+    UploadSource& source;
+    TransferMemoryOptions memory;
+    bool takeModifiedRecipes = false;
+    LinkOptions link;
+    UploadedImage uploaded{};
+};
 // The bank upload over the open link; 0 on success, else the result has
 // been posted.
-DWORD UploadBanks(UploadSource& source, UploadedImage& uploaded);
+DWORD UploadBanks(UploadRun& run);
 
 // The upload password goes to the panel as 9 bytes: at most 8 characters
 // and a terminating zero.
