@@ -12,6 +12,7 @@
 #include "sOBHDR.h"
 #include "sTOUCHREC.h"
 #include "sTRENDBUFREC.h"
+#include "sTRENDWNDREC.h"
 #include "win32/types.h"
 
 namespace saveget::recordlayout {
@@ -336,10 +337,10 @@ inline constexpr DWORD kPicture = 49;
 inline constexpr Carried kCurveCount{51, 820};
 inline constexpr Carried kCursorVariable{52, 809};
 inline constexpr Carried kCursorColour{54, 808};
-inline constexpr Carried kCursorByte55{55, 817};
-inline constexpr Carried kCursorByte56{56, 819};  // with the object's u32 at kObjectCursorShown set
+inline constexpr Carried kXGridColour{55, 817};
+inline constexpr Carried kXGridMarks{56, 819};  // with the object's u32 at kObjectXGridShown set
 inline constexpr Carried kCursorByte57{57, 818};
-inline constexpr std::size_t kObjectCursorShown = 813;
+inline constexpr std::size_t kObjectXGridShown = 813;
 inline constexpr DWORD kFixed = 58;
 inline constexpr DWORD kCurvePointer = 3, kCurveRecord = 32;  // per curve, pointers first
 inline constexpr std::size_t kObjectCurves = 821;             // pointer of the curve array
@@ -351,7 +352,7 @@ static_assert(kPlotArea + 8 == kMode.record);
 inline constexpr Carried kCurveFlags{6, 4};  // bits 0-2; bit 0: the limits are controller fields
 inline constexpr Carried kCurveBuffer{9, 16};
 inline constexpr Carried kCurveColour{11, 18};
-inline constexpr Carried kCurveByte12{12, 19};
+inline constexpr Carried kCurveStyle{12, 19};
 inline constexpr Carried kCurveMarkColour{13, 24};
 inline constexpr Carried kCurveMarks{14, 26};  // with the object's u32 at kCurveMarksShown set
 inline constexpr std::size_t kCurveMarksShown = 20;
@@ -675,6 +676,18 @@ static_assert(trendbuffer::kScaling[0].object == offsetof(sTRENDBUFREC, a1) &&
 static_assert(trendbuffer::kStartTime[0].object == offsetof(sTRENDBUFREC, startHours) &&
               trendbuffer::kStartTime[1].object == offsetof(sTRENDBUFREC, startMinutes) &&
               trendbuffer::kStartTime[2].object == offsetof(sTRENDBUFREC, startSeconds));
+static_assert(trendwindow::kCursorColour.object == offsetof(sTRENDWNDREC, xCursorColour) &&
+              trendwindow::kCursorVariable.object == offsetof(sTRENDWNDREC, xCursorName) &&
+              trendwindow::kObjectXGridShown == offsetof(sTRENDWNDREC, xGrid) &&
+              trendwindow::kXGridColour.object == offsetof(sTRENDWNDREC, xGridColour) &&
+              trendwindow::kXGridMarks.object == offsetof(sTRENDWNDREC, xGridMarks) &&
+              trendwindow::kCurveCount.object == offsetof(sTRENDWNDREC, curveCount) &&
+              trendwindow::kObjectCurves == offsetof(sTRENDWNDREC, curves));
+static_assert(trendwindow::kCurveStyle.object == offsetof(sTRENDCURVEREC, style) &&
+              trendwindow::kCurveMarksShown == offsetof(sTRENDCURVEREC, yGrid) &&
+              trendwindow::kCurveMarkColour.object == offsetof(sTRENDCURVEREC, yGridColour) &&
+              trendwindow::kCurveMarks.object == offsetof(sTRENDCURVEREC, yGridMarks) &&
+              trendwindow::kCurveObjectSize == sizeof(sTRENDCURVEREC));
 static_assert(meter::kObjectField == offsetof(sMETERREC, value) &&
               meter::kObjectVariable == offsetof(sMETERREC, variableName) &&
               meter::kStatus.object == offsetof(sMETERREC, statusIndex) &&

@@ -412,7 +412,7 @@ struct Decoder {
         curve.put16(kCurveFlags.object,
                     static_cast<WORD>((curve.u16(kCurveFlags.object) & ~0x07) | (q.u8(kCurveFlags.record) & 0x07)));
         curve.put8(kCurveColour.object, q.u8(kCurveColour.record));
-        curve.put8(kCurveByte12.object, q.u8(kCurveByte12.record));
+        curve.put8(kCurveStyle.object, q.u8(kCurveStyle.record));
         curve.put8(kCurveMarkColour.object, q.u8(kCurveMarkColour.record));
         curve.put8(kCurveMarks.object, q.u8(kCurveMarks.record));
         if (q.u8(kCurveMarks.record)) curve.put32(kCurveMarksShown, 1);
@@ -459,13 +459,13 @@ struct Decoder {
             o.put8(kCursorColour.object, rec.u8(kCursorColour.record));
         }
         if (e == kWrittenBlockSize) {
-            o.put8(kCursorByte55.object, rec.u8(kCursorByte55.record));
-            o.put8(kCursorByte56.object, rec.u8(kCursorByte56.record));
+            o.put8(kXGridColour.object, rec.u8(kXGridColour.record));
+            o.put8(kXGridMarks.object, rec.u8(kXGridMarks.record));
             o.put8(kCursorByte57.object, rec.u8(kCursorByte57.record));
-            if (rec.u8(kCursorByte56.record)) o.put32(kObjectCursorShown, 1);
+            if (rec.u8(kXGridMarks.record)) o.put32(kObjectXGridShown, 1);
         }
         // The curve pointers follow the block, whatever its size.
-        const DWORD curvePointers = e == kWrittenBlockSize ? kFixed : e ? kCursorByte55.record : kCursorVariable.record;
+        const DWORD curvePointers = e == kWrittenBlockSize ? kFixed : e ? kXGridColour.record : kCursorVariable.record;
         std::span<BYTE> curves;
         if (c) {
             const VADDR block = AllocateForProject(kCurveSize * c);

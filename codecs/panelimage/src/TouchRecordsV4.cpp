@@ -521,7 +521,7 @@ void writeCurve(sPROJECT& project, std::span<BYTE> q, Image& image, DWORD at) {
     c.put8(kCurveFlags.record, flags & 0x07);
     c.put16(kCurveBuffer.record, trendBufferNumber(project, wordAt(q, kCurveBuffer.object)));
     c.put8(kCurveColour.record, CapabilityColour(byteAt(q, kCurveColour.object)));
-    c.put8(kCurveByte12.record, byteAt(q, kCurveByte12.object));
+    c.put8(kCurveStyle.record, byteAt(q, kCurveStyle.object));
     c.put8(kCurveMarkColour.record, CapabilityColour(byteAt(q, kCurveMarkColour.object)));
     c.put8(kCurveMarks.record, dwordAt(q, kCurveMarksShown) ? byteAt(q, kCurveMarks.object) : 0);
     c.put8(kCurveByte16.record, byteAt(q, kCurveByte16.object));
@@ -613,8 +613,8 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put8(kCurveCount.record, static_cast<BYTE>(c));
     rec.put16(kCursorVariable.record, VariableNumber(project, object, kCursorVariable.object));
     rec.put8(kCursorColour.record, CapabilityColour(byteAt(object, kCursorColour.object)));
-    rec.put8(kCursorByte55.record, CapabilityColour(byteAt(object, kCursorByte55.object)));
-    rec.put8(kCursorByte56.record, dwordAt(object, kObjectCursorShown) ? byteAt(object, kCursorByte56.object) : 0);
+    rec.put8(kXGridColour.record, CapabilityColour(byteAt(object, kXGridColour.object)));
+    rec.put8(kXGridMarks.record, dwordAt(object, kObjectXGridShown) ? byteAt(object, kXGridMarks.object) : 0);
     rec.put8(kCursorByte57.record, byteAt(object, kCursorByte57.object));
     if (curves.empty()) return;
     for (DWORD i = 0; i < c; ++i) {
