@@ -25,7 +25,7 @@ struct sMETERREC {
     BYTE charWidth;                                     // 289: of the display, when stored
     BYTE charHeight;                                    // 290
     LONG long291;                                       // 291
-    BYTE byte295;                                       // 295
+    BYTE scaleLine;                                     // 295: non-zero, a thin arc runs along the scale
     LONG long296;                                       // 296: archived as its low byte
     BYTE gaugeSize;                                     // 300: percent
     BYTE gaugeX;                                        // 301
@@ -35,7 +35,7 @@ struct sMETERREC {
     SHORT startAngle;                                   // 311: degrees
     SHORT angleRange;                                   // 313
     LONG direction;                                     // 315
-    BYTE byte319;                                       // 319
+    BYTE lineWidth;                                     // 319: pen of the frame and the ticks
     BYTE majorTicks;                                    // 320
     LONG tickStyle;                                     // 321
     BYTE tickSize;                                      // 325
@@ -67,7 +67,7 @@ struct sMETERREC {
     VADDR pictureNames[METER_STATES];                   // 807: heap
     VADDR altPictureNames[METER_STATES];                // 815: heap
     HGLOBAL pictures[METER_STATES];                     // 823: packed DIBs
-    WORD word831;                                       // 831
+    WORD statusIndex;                                   // 831: an uploaded record's status index, carried
     BYTE valueSource;                                   // 833
     VADDR variableName;                                 // 834: heap
     BYTE byte838;                                       // 838
@@ -83,15 +83,17 @@ struct sMETERREC {
 // The archive block of a meter (620 bytes); fonts in the 50-byte form.
 struct sMETERARCHIVE {
     LONG long291;                  // 0
-    BYTE long296Low;               // 4
-    BYTE byte295;                  // 5
-    BYTE gauge[3];                 // 6: size, x, y
+    BYTE long296;                  // 4: its low byte
+    BYTE scaleLine;                // 5
+    BYTE gaugeSize;                // 6
+    BYTE gaugeX;                   // 7
+    BYTE gaugeY;                   // 8
     LONG scaledMin;                // 9
     LONG scaledMax;                // 13
     SHORT startAngle;              // 17
     SHORT angleRange;              // 19
     BYTE direction;                // 21
-    BYTE byte319;                  // 22
+    BYTE lineWidth;                // 22
     BYTE majorTicks;               // 23
     BYTE tickStyle;                // 24
     BYTE tickSize;                 // 25
@@ -101,12 +103,19 @@ struct sMETERARCHIVE {
     LONG arcStarts[METER_ARCS];    // 29
     LONG arcEnds[METER_ARCS];      // 69
     BYTE arcColours[METER_ARCS];   // 109
-    BYTE labels[4];                // 119: count, size, decimals, colour
+    BYTE labelCount;               // 119
+    BYTE labelSize;                // 120
+    BYTE labelDecimals;            // 121
+    BYTE labelColour;              // 122
     BYTE labelFont[50];            // 123
     BYTE needleStyle;              // 173
     WORD needleThickness;          // 174
-    BYTE needle[5];                // 176: length, tail, colour, centre size, centre colour
-    WORD word831;                  // 181
+    BYTE needleLength;             // 176
+    BYTE needleTail;               // 177
+    BYTE needleColour;             // 178
+    BYTE needleCentreSize;         // 179
+    BYTE needleCentreColour;       // 180
+    WORD statusIndex;              // 181
     BYTE captionCount;             // 183
     BYTE captionX[METER_CAPTIONS]; // 184
     BYTE captionY[METER_CAPTIONS]; // 187
@@ -128,7 +137,9 @@ struct sMETERARCHIVE {
 #pragma pack(pop)
 
 static_assert(sizeof(sMETERREC) == METERREC_SIZE);
+static_assert(offsetof(sMETERREC, scaleLine) == 295);
 static_assert(offsetof(sMETERREC, scaledMin) == 303);
+static_assert(offsetof(sMETERREC, lineWidth) == 319);
 static_assert(offsetof(sMETERREC, arcColours) == 409);
 static_assert(offsetof(sMETERREC, labelFont) == 423);
 static_assert(offsetof(sMETERREC, needleThickness) == 487);
@@ -136,12 +147,16 @@ static_assert(offsetof(sMETERREC, captionFonts) == 501);
 static_assert(offsetof(sMETERREC, captions) == 684);
 static_assert(offsetof(sMETERREC, value) == 696);
 static_assert(offsetof(sMETERREC, pictures) == 823);
+static_assert(offsetof(sMETERREC, statusIndex) == 831);
 static_assert(offsetof(sMETERREC, valueSource) == 833);
 static_assert(offsetof(sMETERREC, origin) == 839);
 static_assert(offsetof(sMETERREC, a1) == 852);
 static_assert(sizeof(sMETERARCHIVE) == 620);
 static_assert(offsetof(sMETERARCHIVE, labelFont) == 123);
-static_assert(offsetof(sMETERARCHIVE, word831) == 181);
+static_assert(offsetof(sMETERARCHIVE, lineWidth) == 22);
+static_assert(offsetof(sMETERARCHIVE, labelCount) == 119);
+static_assert(offsetof(sMETERARCHIVE, needleLength) == 176);
+static_assert(offsetof(sMETERARCHIVE, statusIndex) == 181);
 static_assert(offsetof(sMETERARCHIVE, captionFonts) == 193);
 static_assert(offsetof(sMETERARCHIVE, value) == 343);
 static_assert(offsetof(sMETERARCHIVE, valueSource) == 565);

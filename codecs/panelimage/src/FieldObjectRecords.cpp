@@ -124,7 +124,7 @@ void writeKind32(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, 
     Record rec = placeWithDescriptor(image, start, end, object, fo::kLinkedFixed + 3 * entries);
     rec.put8(kStyle.record, byteAt(object, kStyle.object));
     rec.put32(kNumber.record, dwordAt(object, kNumber.object));
-    rec.put8(kByte3.record, byteAt(object, kByte3.object));
+    rec.put8(kHeaderFlags.record, byteAt(object, kHeaderFlags.object));
     rec.far(fo::kLinkedTable, start + fo::kLinkedCount.record);
     for (DWORD k = 0; k < 4; ++k) rec.put16(kLinkedBox + 2 * k, wordAt(object, kBox.object + 4 * k));
     rec.put16(fo::kLinkedCount.record, static_cast<WORD>(entries));

@@ -8,6 +8,11 @@
 #include <array>
 #include <cstddef>
 
+#include "sMETERREC.h"
+#include "sOBHDR.h"
+#include "sTOUCHREC.h"
+#include "sTRENDBUFREC.h"
+#include "sTRENDWNDREC.h"
 #include "win32/types.h"
 
 namespace saveget::recordlayout {
@@ -23,12 +28,12 @@ namespace object {
 inline constexpr std::size_t kKind = 0;
 inline constexpr std::size_t kVariant = 1;
 inline constexpr std::size_t kStyle = 2;
-inline constexpr std::size_t kByte3 = 3;
+inline constexpr std::size_t kHeaderFlags = 3;
 inline constexpr std::size_t kHeaderWord = 4;  // 5: the TrueType header, whose descriptor carries the bound bits
 inline constexpr std::size_t kNumber = 6;
 inline constexpr std::size_t kBox = 10;  // four i32: column, row, width, height
-inline constexpr std::size_t kWord26 = 26;
-inline constexpr std::size_t kWord28 = 28;
+inline constexpr std::size_t kLayer = 26;
+inline constexpr std::size_t kOwnerGroup = 28;
 inline constexpr std::size_t kDescriptorBytes = 30;  // 14 bytes
 inline constexpr std::size_t kAttribute = 33;
 inline constexpr std::size_t kColour = 35;
@@ -41,8 +46,8 @@ inline constexpr std::size_t kFaceValue = 168;
 inline constexpr std::size_t kFont = 200;  // 60-byte LOGFONT
 inline constexpr std::size_t kLabel = 260;  // pointer
 inline constexpr std::size_t kFlagWord = 268;
-inline constexpr std::size_t kWord272 = 272;
-inline constexpr std::size_t kWord274 = 274;
+inline constexpr std::size_t kKindWord = 272;  // the kinds' own use
+inline constexpr std::size_t kTextBackground = 274;
 }  // namespace object
 
 // Bytes 0-22 that every record begins with.
@@ -51,7 +56,7 @@ inline constexpr DWORD kType = 0;
 inline constexpr DWORD kVariant = 1;
 inline constexpr Carried kStyle{2, object::kStyle};
 inline constexpr Carried kNumber{3, object::kNumber};  // u32
-inline constexpr Carried kByte3{7, object::kByte3};
+inline constexpr Carried kHeaderFlags{7, object::kHeaderFlags};
 inline constexpr DWORD kDescriptor = 11;  // far pointer of the descriptor or the extension
 inline constexpr Carried kBox{14, object::kBox};  // four u16 from the four i32
 inline constexpr DWORD kLinkedBox = 17;  // kind 32 keeps its box three bytes further on
@@ -65,8 +70,8 @@ namespace descriptor {
 inline constexpr Carried kHeader{0, object::kHeaderWord};  // the low byte
 inline constexpr Carried kKind{1, object::kKind};          // u16
 inline constexpr Carried kVariant{3, object::kVariant};
-inline constexpr Carried kWord5{5, object::kWord26};
-inline constexpr Carried kWord7{7, object::kWord28};
+inline constexpr Carried kLayer{5, object::kLayer};
+inline constexpr Carried kOwnerGroup{7, object::kOwnerGroup};
 inline constexpr Carried kBytes{9, object::kDescriptorBytes};
 inline constexpr DWORD kByteCount = 14;
 inline constexpr Carried kFieldLink{23, object::kFieldLink};  // u16 into the object's u32
@@ -83,8 +88,8 @@ inline constexpr BYTE kTrueTypeHeader = 5;
 namespace extension {
 inline constexpr Carried kFont{0, object::kFont};  // u16 font number
 inline constexpr Carried kFlag{2, object::kFlagWord};  // 255: the fixed-font label 0x4000
-inline constexpr Carried kWord3{3, object::kWord272};
-inline constexpr Carried kWord5{5, object::kWord274};
+inline constexpr Carried kKindWord{3, object::kKindWord};
+inline constexpr Carried kTextBackground{5, object::kTextBackground};
 inline constexpr DWORD kLabelLength = 7;
 inline constexpr Carried kLabel{9, object::kLabel};
 inline constexpr DWORD kFixed = 9;
@@ -267,28 +272,30 @@ inline constexpr Carried kIdentifier{3, 293};  // u32
 inline constexpr DWORD kBlockSize = 8;
 inline constexpr DWORD kNameTableOffset = 9;  // in-page offset of the name table pointer
 inline constexpr Carried kFlags{14, 297};
-inline constexpr DWORD kValue16 = 16;   // a sequence number, a variable number or the object u16 at 299
+inline constexpr DWORD kStateValue = 16;  // a sequence number, a variable number or the object u16 at 299
 inline constexpr std::size_t kObjectValue = 299;
 // The fields and panel variables behind the values at 16, 20, 22 and 24, by
 // the flags: the buffer's field with bit 1 or 11 (twice in the reference
 // table with both), the variable at 20 unless bit 11; with bit 0 the value
 // at 16, with bit 2 the one at 22, with bits 4 and 5 the one at 24, each a
 // field by bit 12, 8 or 9, else a variable.
-inline constexpr std::size_t kObjectField = 319;
-inline constexpr std::size_t kObjectVariable20 = 1019;
-inline constexpr std::size_t kObjectField16 = 775, kObjectVariable16 = 1023;
-inline constexpr std::size_t kObjectField22 = 652, kObjectVariable22 = 771;
-inline constexpr std::size_t kObjectField24 = 541, kObjectVariable24 = 767;
+// The sampled value (at 20), the event (16), the stop (22) and the clear
+// variable (24), each a controller reference or a panel variable's name.
+inline constexpr std::size_t kObjectSampledField = 319, kObjectSampledVariable = 1019;
+inline constexpr std::size_t kObjectEventField = 775, kObjectEventVariable = 1023;
+inline constexpr std::size_t kObjectStopField = 652, kObjectStopVariable = 771;
+inline constexpr std::size_t kObjectClearField = 541, kObjectClearVariable = 767;
 // The record's second reference: kept and converted with the others, but
 // edited by no page and behind none of the numbers above, so no walk takes it.
 inline constexpr std::size_t kObjectSecondField = 430;
 inline constexpr DWORD kInterval = 18;  // the interval shown, 10 for the project's 0
 inline constexpr std::size_t kObjectInterval = 301;
-inline constexpr DWORD kVariable20 = 20;
-inline constexpr DWORD kValue22 = 22, kValue24 = 24, kValue26 = 26;
+inline constexpr DWORD kSampledSource = 20;
+inline constexpr DWORD kStopSource = 22, kClearSource = 24;
+inline constexpr DWORD kStopSourceCopy = 26;  // the stop source again when the stop variable is a field
 inline constexpr Carried kWord28{28, 305};
-inline constexpr std::array<Carried, 3> kDwords = {{{30, 307}, {34, 311}, {38, 315}}};
-inline constexpr std::array<Carried, 3> kBytes = {{{42, 1000}, {43, 999}, {44, 998}}};
+inline constexpr std::array<Carried, 3> kScaling = {{{30, 307}, {34, 311}, {38, 315}}};  // A1, A2, B
+inline constexpr std::array<Carried, 3> kStartTime = {{{42, 1000}, {43, 999}, {44, 998}}};  // hours, minutes, seconds
 inline constexpr DWORD kNameTable = 45;  // far pointer
 inline constexpr Carried kWord48{48, 1007};
 inline constexpr DWORD kOwnInterval = 50;  // u32: the project's own interval
@@ -330,10 +337,10 @@ inline constexpr DWORD kPicture = 49;
 inline constexpr Carried kCurveCount{51, 820};
 inline constexpr Carried kCursorVariable{52, 809};
 inline constexpr Carried kCursorColour{54, 808};
-inline constexpr Carried kCursorByte55{55, 817};
-inline constexpr Carried kCursorByte56{56, 819};  // with the object's u32 at kObjectCursorShown set
+inline constexpr Carried kXGridColour{55, 817};
+inline constexpr Carried kXGridMarks{56, 819};  // with the object's u32 at kObjectXGridShown set
 inline constexpr Carried kCursorByte57{57, 818};
-inline constexpr std::size_t kObjectCursorShown = 813;
+inline constexpr std::size_t kObjectXGridShown = 813;
 inline constexpr DWORD kFixed = 58;
 inline constexpr DWORD kCurvePointer = 3, kCurveRecord = 32;  // per curve, pointers first
 inline constexpr std::size_t kObjectCurves = 821;             // pointer of the curve array
@@ -345,7 +352,7 @@ static_assert(kPlotArea + 8 == kMode.record);
 inline constexpr Carried kCurveFlags{6, 4};  // bits 0-2; bit 0: the limits are controller fields
 inline constexpr Carried kCurveBuffer{9, 16};
 inline constexpr Carried kCurveColour{11, 18};
-inline constexpr Carried kCurveByte12{12, 19};
+inline constexpr Carried kCurveStyle{12, 19};
 inline constexpr Carried kCurveMarkColour{13, 24};
 inline constexpr Carried kCurveMarks{14, 26};  // with the object's u32 at kCurveMarksShown set
 inline constexpr std::size_t kCurveMarksShown = 20;
@@ -461,15 +468,15 @@ inline constexpr std::array<std::size_t, 10> kTrailerBytes = {289, 290, 296, 319
 inline constexpr std::size_t kObjectWideTrailerByte = 321;  // a u32 in the object
 inline constexpr DWORD kTrailerMarksA = 10, kTrailerMarksB = 30;  // u16 each, sign-extended into the marks
 inline constexpr Carried kTrailerMarkBytes{50, 409};
-inline constexpr Carried kTrailerNeedleBytes{60, 419};  // four bytes
-inline constexpr Carried kTrailerFont{64, 423};          // font number
-inline constexpr Carried kTrailerByte66{66, 494};
-inline constexpr DWORD kLabelCount = 3;
-inline constexpr Carried kTrailerLabelBytesA{67, 495};
-inline constexpr Carried kTrailerLabelBytesB{70, 498};
-inline constexpr Carried kTrailerLabelBytesC{73, 681};
-inline constexpr Carried kTrailerLabelFonts{76, 501};  // font numbers, object stride 60
-inline constexpr std::size_t kLabelFontStride = 60;
+inline constexpr Carried kTrailerLabelBytes{60, 419};  // count, size, decimals, colour
+inline constexpr Carried kTrailerLabelFont{64, 423};   // font number
+inline constexpr Carried kTrailerCaptionCount{66, 494};
+inline constexpr DWORD kCaptionCount = 3;
+inline constexpr Carried kTrailerCaptionX{67, 495};
+inline constexpr Carried kTrailerCaptionY{70, 498};
+inline constexpr Carried kTrailerCaptionColours{73, 681};
+inline constexpr Carried kTrailerCaptionFonts{76, 501};  // font numbers, object stride 60
+inline constexpr std::size_t kCaptionFontStride = 60;
 inline constexpr DWORD kTrailerName = 82;  // 8 bytes, from the name at touchcell::kMeterName
 inline constexpr DWORD kTrailerTexts = 90;  // three texts with a length word
 inline constexpr std::array<std::size_t, 3> kObjectTexts = {684, 688, 692};
@@ -477,10 +484,10 @@ inline constexpr DWORD kTrailerFixed = 90;
 static_assert(kTrailerBytes.size() == kTrailerMarksA);
 static_assert(kTrailerMarksA + 2 * kMarkCount == kTrailerMarksB);
 static_assert(kTrailerMarksB + 2 * kMarkCount == kTrailerMarkBytes.record);
-static_assert(kTrailerMarkBytes.record + kMarkCount == kTrailerNeedleBytes.record);
-static_assert(kTrailerNeedleBytes.record + 4 == kTrailerFont.record);
-static_assert(kTrailerLabelBytesC.record + kLabelCount == kTrailerLabelFonts.record);
-static_assert(kTrailerLabelFonts.record + 2 * kLabelCount == kTrailerName);
+static_assert(kTrailerMarkBytes.record + kMarkCount == kTrailerLabelBytes.record);
+static_assert(kTrailerLabelBytes.record + 4 == kTrailerLabelFont.record);
+static_assert(kTrailerCaptionColours.record + kCaptionCount == kTrailerCaptionFonts.record);
+static_assert(kTrailerCaptionFonts.record + 2 * kCaptionCount == kTrailerName);
 static_assert(kTrailerName + 8 == kTrailerTexts);
 }  // namespace meter
 
@@ -497,7 +504,7 @@ inline constexpr std::size_t kCellColour = 192;
 inline constexpr std::size_t kPressedColour = 194, kReleasedColour = 196;
 inline constexpr std::size_t kTextColour = 264, kTextBackground = 266;
 inline constexpr std::size_t kTextByte = 270;
-inline constexpr std::size_t kTransparency = object::kWord274;  // 2: a transparent box
+inline constexpr std::size_t kTransparency = object::kTextBackground;  // 2: a transparent box
 inline constexpr WORD kTransparent = 2;
 inline constexpr std::size_t kAttribute = 276;  // bits 0-2 the attribute, bit 3 the second state's flag
 // Trend windows and meters keep the panel's character cell in pixels.
@@ -506,7 +513,7 @@ static_assert(meter::kTrailerBytes[0] == kCellWidth && meter::kTrailerBytes[1] =
 static_assert(trendwindow::kBlockBytes[0].object == kCellWidth && trendwindow::kBlockBytes[1].object == kCellHeight);
 // The u16 the extension carries in order behind the flag byte.
 inline constexpr std::array<std::size_t, 6> kColourWords = {kCellColour, kPressedColour, kReleasedColour, 198,
-                                                            object::kWord272, object::kWord274};
+                                                            object::kKindWord, object::kTextBackground};
 // The character-cell writer takes each trailer name from the object pointer
 // this far above the one the graphic panels' writer and both uploads use.
 inline constexpr std::size_t kKeyNamesAbove = 8, kButtonNamesAbove = 16;
@@ -528,22 +535,22 @@ inline constexpr DWORD kLabelField = 41;  // zero-padded, at most 41 characters
 // Single-language form.
 inline constexpr DWORD kKind = 1;  // u16
 inline constexpr Carried kStyle{3, cellobject::kStyle};
-inline constexpr Carried kByte3{4, object::kByte3};
+inline constexpr Carried kHeaderFlags{4, object::kHeaderFlags};
 inline constexpr DWORD kLabel = 5;
 inline constexpr DWORD kSingleLook = kLabel + kLabelField;
 // Multi-language form: the label's length word at 1, the label, the kind's
-// texts, then the kind, the style and byte 3.
+// texts, then the kind, the style and the header flags.
 inline constexpr DWORD kLabelLength = 1;
-inline constexpr DWORD kKindStyleByte3 = 4;
+inline constexpr DWORD kKindStyleFlags = 4;
 // Both forms then carry the look: the font number, the text colours, the
 // flag byte (255: the fixed-font label 0x4000), the text byte and the colour words.
 inline constexpr DWORD kLookFont = 0, kLookTextColours = 2, kLookFlag = 6, kLookTextByte = 7, kLookColourWords = 8;
 inline constexpr DWORD kLook = kLookColourWords + 2 * cellobject::kColourWords.size();
 inline constexpr DWORD kSingleFixed = kSingleLook + kLook;
-inline constexpr DWORD kMultiFixed = 1 + 2 + kKindStyleByte3 + kLook;  // and the label
+inline constexpr DWORD kMultiFixed = 1 + 2 + kKindStyleFlags + kLook;  // and the label
 inline constexpr DWORD kTrailerName = 8;
 static_assert(kSingleFixed == 66 && kMultiFixed == 27);
-static_assert(kByte3.record + 1 == kLabel);
+static_assert(kHeaderFlags.record + 1 == kLabel);
 }  // namespace cellextension
 
 // The touch-cell records of character-cell panels: a head of 10 bytes with
@@ -610,7 +617,7 @@ inline constexpr auto kCommandNames = cellobject::above(touchcell::kCommandPictu
 // graphic panels' head with these bytes of the object.
 inline constexpr Carried kBoxByte2{head::kStyle.record, 289};
 inline constexpr Carried kBoxWord3{head::kNumber.record, 291};  // u32
-inline constexpr Carried kBoxByte7{head::kByte3.record, 295};
+inline constexpr Carried kBoxByte7{head::kHeaderFlags.record, 295};
 inline constexpr DWORD kBoxPixels = head::kBox.record;
 inline constexpr DWORD kBoxBackground = head::kColour.record;
 inline constexpr Carried kBoxAttribute{23, cellobject::kAttribute};
@@ -638,5 +645,63 @@ static_assert(kKeyNames[0] == 311 && kPushNames[0] == 422 && kIlluminatedNames[0
 static_assert(kSwitchNames[0] == 773 && kLightNames[0] == 440 && kCommandNames[0] == 448);
 static_assert(kBoxCellColour.record + 2 == kBoxFixed && kBoxTextColours + 2 == kBoxCellColour.record);
 }  // namespace cellrecord
+
+// Where the records of the model name these fields, they agree.
+static_assert(object::kHeaderFlags == offsetof(sOBHDR, flags) && object::kLayer == offsetof(sOBHDR, layer) &&
+              object::kOwnerGroup == offsetof(sOBHDR, ownerGroup) && object::kColour == offsetof(sOBHDR, colour5Index));
+static_assert(object::kFont == offsetof(sTOUCHREC, logFont) && object::kLabel == offsetof(sTOUCHREC, text) &&
+              object::kFlagWord == offsetof(sTOUCHREC, verticalAlign) &&
+              object::kKindWord == offsetof(sTOUCHREC, word272) &&
+              object::kTextBackground == offsetof(sTOUCHREC, textBackground));
+static_assert(cellobject::kStyle == offsetof(sTOUCHREC, style) &&
+              cellobject::kRevision == offsetof(sTOUCHREC, revision) &&
+              cellobject::kBox == offsetof(sTOUCHREC, column) &&
+              cellobject::kAttribute == offsetof(sTOUCHREC, attributes));
+static_assert(trendbuffer::kIdentifier.object == offsetof(sTRENDBUFREC, id) &&
+              trendbuffer::kFlags.object == offsetof(sTRENDBUFREC, flags) &&
+              trendbuffer::kObjectName == offsetof(sTRENDBUFREC, name) &&
+              trendbuffer::kObjectOwnPage == offsetof(sTRENDBUFREC, page));
+static_assert(trendbuffer::kObjectSampledField == offsetof(sTRENDBUFREC, sampled) &&
+              trendbuffer::kObjectSecondField == offsetof(sTRENDBUFREC, second) &&
+              trendbuffer::kObjectClearField == offsetof(sTRENDBUFREC, clear) &&
+              trendbuffer::kObjectStopField == offsetof(sTRENDBUFREC, stop) &&
+              trendbuffer::kObjectEventField == offsetof(sTRENDBUFREC, event));
+static_assert(trendbuffer::kObjectSampledVariable == offsetof(sTRENDBUFREC, sampledName) &&
+              trendbuffer::kObjectClearVariable == offsetof(sTRENDBUFREC, clearName) &&
+              trendbuffer::kObjectStopVariable == offsetof(sTRENDBUFREC, stopName) &&
+              trendbuffer::kObjectEventVariable == offsetof(sTRENDBUFREC, eventName));
+static_assert(trendbuffer::kScaling[0].object == offsetof(sTRENDBUFREC, a1) &&
+              trendbuffer::kScaling[1].object == offsetof(sTRENDBUFREC, a2) &&
+              trendbuffer::kScaling[2].object == offsetof(sTRENDBUFREC, b));
+static_assert(trendbuffer::kStartTime[0].object == offsetof(sTRENDBUFREC, startHours) &&
+              trendbuffer::kStartTime[1].object == offsetof(sTRENDBUFREC, startMinutes) &&
+              trendbuffer::kStartTime[2].object == offsetof(sTRENDBUFREC, startSeconds));
+static_assert(trendwindow::kCursorColour.object == offsetof(sTRENDWNDREC, xCursorColour) &&
+              trendwindow::kCursorVariable.object == offsetof(sTRENDWNDREC, xCursorName) &&
+              trendwindow::kObjectXGridShown == offsetof(sTRENDWNDREC, xGrid) &&
+              trendwindow::kXGridColour.object == offsetof(sTRENDWNDREC, xGridColour) &&
+              trendwindow::kXGridMarks.object == offsetof(sTRENDWNDREC, xGridMarks) &&
+              trendwindow::kCurveCount.object == offsetof(sTRENDWNDREC, curveCount) &&
+              trendwindow::kObjectCurves == offsetof(sTRENDWNDREC, curves));
+static_assert(trendwindow::kCurveStyle.object == offsetof(sTRENDCURVEREC, style) &&
+              trendwindow::kCurveMarksShown == offsetof(sTRENDCURVEREC, yGrid) &&
+              trendwindow::kCurveMarkColour.object == offsetof(sTRENDCURVEREC, yGridColour) &&
+              trendwindow::kCurveMarks.object == offsetof(sTRENDCURVEREC, yGridMarks) &&
+              trendwindow::kCurveObjectSize == sizeof(sTRENDCURVEREC));
+static_assert(meter::kObjectField == offsetof(sMETERREC, value) &&
+              meter::kObjectVariable == offsetof(sMETERREC, variableName) &&
+              meter::kStatus.object == offsetof(sMETERREC, statusIndex) &&
+              meter::kFromVariable.object == offsetof(sMETERREC, valueSource) &&
+              meter::kObjectRotation == offsetof(sMETERREC, origin));
+static_assert(meter::kTrailerLabelBytes.object == offsetof(sMETERREC, labelCount) &&
+              meter::kTrailerLabelFont.object == offsetof(sMETERREC, labelFont) &&
+              meter::kTrailerCaptionCount.object == offsetof(sMETERREC, captionCount) &&
+              meter::kTrailerCaptionX.object == offsetof(sMETERREC, captionX) &&
+              meter::kTrailerCaptionY.object == offsetof(sMETERREC, captionY) &&
+              meter::kTrailerCaptionColours.object == offsetof(sMETERREC, captionColours) &&
+              meter::kTrailerCaptionFonts.object == offsetof(sMETERREC, captionFonts) &&
+              meter::kCaptionFontStride == METER_LOGFONT_SIZE && meter::kCaptionCount == METER_CAPTIONS);
+static_assert(touchcell::kMeterName == offsetof(sMETERREC, pictureNames) &&
+              meter::kObjectTexts[0] == offsetof(sMETERREC, captions));
 
 }  // namespace saveget::recordlayout

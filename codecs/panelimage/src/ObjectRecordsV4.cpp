@@ -74,7 +74,7 @@ void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool w
     using namespace layout::head;
     image.put8(r + kStyle.record, byteAt(object, kStyle.object));
     image.put32(r + kNumber.record, dwordAt(object, kNumber.object));
-    image.put8(r + kByte3.record, byteAt(object, kByte3.object));
+    image.put8(r + kHeaderFlags.record, byteAt(object, kHeaderFlags.object));
     for (DWORD k = 0; k < 4; ++k) image.put16(r + kBox.record + 2 * k, wordAt(object, kBox.object + 4 * k));
     if (withByte22) image.put8(r + kColour.record, byteAt(object, kColour.object));
 }
@@ -138,8 +138,8 @@ std::vector<BYTE> ObjectDescriptor(std::span<const BYTE> object) {
     out[kHeader.record] = byteAt(object, kHeader.object);
     writeField<WORD>(out.data(), kKind.record, byteAt(object, kKind.object));
     out[kVariant.record] = byteAt(object, kVariant.object);
-    writeField<WORD>(out.data(), kWord5.record, wordAt(object, kWord5.object));
-    writeField<WORD>(out.data(), kWord7.record, wordAt(object, kWord7.object));
+    writeField<WORD>(out.data(), kLayer.record, wordAt(object, kLayer.object));
+    writeField<WORD>(out.data(), kOwnerGroup.record, wordAt(object, kOwnerGroup.object));
     for (std::size_t i = 0; i < kByteCount; ++i) out[kBytes.record + i] = byteAt(object, kBytes.object + i);
     writeField<WORD>(out.data(), kFieldLink.record, wordAt(object, kFieldLink.object));
     if (!trueType) return out;
@@ -159,8 +159,8 @@ std::vector<BYTE> TouchExtension(const sPROJECT&, std::span<const BYTE> object, 
     writeField<WORD>(out.data(), e + kFont.record, FontNumberAt(object, kFont.object));
     const WORD flag = wordAt(object, kFlag.object);
     out[e + kFlag.record] = (flag & kFixedFontFlag) ? BYTE{255} : static_cast<BYTE>(flag);
-    writeField<WORD>(out.data(), e + kWord3.record, wordAt(object, kWord3.object));
-    writeField<WORD>(out.data(), e + kWord5.record, wordAt(object, kWord5.object));
+    writeField<WORD>(out.data(), e + kKindWord.record, wordAt(object, kKindWord.object));
+    writeField<WORD>(out.data(), e + kTextBackground.record, wordAt(object, kTextBackground.object));
     // The label's length word and the label from kLabelLength on.
     out.resize(e + kLabelLength);
     const auto text = LengthWordText(label(object));

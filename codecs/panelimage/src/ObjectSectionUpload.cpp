@@ -156,7 +156,7 @@ namespace layout = recordlayout;
 void sharedHead(const Rec& rec, Obj& o, DWORD box = layout::head::kBox.record) {
     using namespace layout::head;
     o.put8(kStyle.object, rec.u8(kStyle.record));
-    o.put8(kByte3.object, rec.u8(kByte3.record));
+    o.put8(kHeaderFlags.object, rec.u8(kHeaderFlags.record));
     o.put32(kNumber.object, rec.u32(kNumber.record));
     for (DWORD k = 0; k < 4; ++k) o.put32(kBox.object + 4 * k, rec.u16(box + 2 * k));
 }
@@ -173,8 +173,8 @@ DWORD readDescriptor(const ImageView& image, DWORD d, Obj& o) {
     o.put16(kHeader.object, rec.u8(kHeader.record));
     o.put8(kKind.object, rec.u8(kKind.record));
     o.put8(kVariant.object, rec.u8(kVariant.record));
-    o.put16(kWord5.object, rec.u16(kWord5.record));
-    o.put16(kWord7.object, rec.u16(kWord7.record));
+    o.put16(kLayer.object, rec.u16(kLayer.record));
+    o.put16(kOwnerGroup.object, rec.u16(kOwnerGroup.record));
     for (DWORD i = 0; i < kByteCount; ++i) o.put8(kBytes.object + i, rec.u8(kBytes.record + i));
     o.put32(kFieldLink.object, rec.u16(kFieldLink.record));
     if (rec.u8(kHeader.record) != kTrueTypeHeader) return d + kFixed;
@@ -198,8 +198,8 @@ DWORD readExtension(const ImageView& image, DWORD e, Obj& o) {
     font(o, kFont.object, image.u16(after + kFont.record));
     const BYTE flag = image.u8(after + kFlag.record);
     o.put16(kFlag.object, flag == 255 ? WORD{0x4000} : flag);
-    o.put16(kWord3.object, image.u16(after + kWord3.record));
-    o.put16(kWord5.object, image.u16(after + kWord5.record));
+    o.put16(kKindWord.object, image.u16(after + kKindWord.record));
+    o.put16(kTextBackground.object, image.u16(after + kTextBackground.record));
     const WORD length = image.u16(after + kLabelLength);
     if (length && !image.has(after + kLabel.record, length)) return 0;
     setText(o, kLabel.object, imageText(image, after + kLabel.record, length));
@@ -310,7 +310,7 @@ struct Decoder {
     }
     void trendBuffer(const Rec& rec, Obj& o) const {
         o.put8(layout::head::kStyle.object, rec.u8(layout::head::kStyle.record));
-        o.put8(layout::head::kByte3.object, rec.u8(layout::head::kByte3.record));
+        o.put8(layout::head::kHeaderFlags.object, rec.u8(layout::head::kHeaderFlags.record));
         bufferRecord(rec, o);
         DWORD table = 0;
         if (rec.far(layout::trendbuffer::kNameTable, table)) {
@@ -321,7 +321,7 @@ struct Decoder {
             setText(o, layout::trendbuffer::kObjectName, name);
         }
         extension(rec, o);
-        o.put32(layout::trendbuffer::kObjectOwnPage, o.u16(layout::object::kWord272));
+        o.put32(layout::trendbuffer::kObjectOwnPage, o.u16(layout::object::kKindWord));
         o.put32(layout::trendbuffer::kWord48.object, o.u8(layout::object::kDescriptorBytes + 2));
     }
     // The buffer record that both kinds of panel write alike.
@@ -340,38 +340,38 @@ struct Decoder {
         // The table holds the buffer's field whenever bit 1 or 11 is set, and
         // a second copy of it when both are.
         if (bit(1) || bit(11)) {
-            ref(o, kObjectField);
+            ref(o, kObjectSampledField);
             if (bit(1) && bit(11)) {
                 tagFIELDREC copy{};
                 references.Read(copy);
             }
         }
-        if (!bit(11)) variable(o, kObjectVariable20, rec.u16(kVariable20));
+        if (!bit(11)) variable(o, kObjectSampledVariable, rec.u16(kSampledSource));
         if (bit(0)) {
-            if (bit(12)) ref(o, kObjectField16);
-            else variable(o, kObjectVariable16, rec.u16(kValue16));
+            if (bit(12)) ref(o, kObjectEventField);
+            else variable(o, kObjectEventVariable, rec.u16(kStateValue));
         } else if (!bit(1)) {
-            o.put16(kObjectValue, rec.u16(kValue16));
+            o.put16(kObjectValue, rec.u16(kStateValue));
         }
-        if (rec.u16(kValue22) != 0 && rec.u16(kValue22) == rec.u16(kValue26) && bit(7)) {
+        if (rec.u16(kStopSource) != 0 && rec.u16(kStopSource) == rec.u16(kStopSourceCopy) && bit(7)) {
             f &= static_cast<WORD>(~0x0080);
             if (bit(0)) f = static_cast<WORD>((f | 0x0100) ^ 0x0400);
         }
         if (bit(2)) {
-            if (bit(8)) ref(o, kObjectField22);
-            else variable(o, kObjectVariable22, rec.u16(kValue22));
+            if (bit(8)) ref(o, kObjectStopField);
+            else variable(o, kObjectStopVariable, rec.u16(kStopSource));
         }
         if (bit(4) && bit(5)) {
-            if (bit(9)) ref(o, kObjectField24);
-            else variable(o, kObjectVariable24, rec.u16(kValue24));
+            if (bit(9)) ref(o, kObjectClearField);
+            else variable(o, kObjectClearVariable, rec.u16(kClearSource));
         }
         return f;
     }
     void bufferValues(const Rec& rec, Obj& o) const {
         using namespace layout::trendbuffer;
         o.put16(kWord28.object, rec.u16(kWord28.record));
-        for (const auto& value : kDwords) o.put32(value.object, rec.u32(value.record));
-        for (const auto& value : kBytes) o.put8(value.object, rec.u8(value.record));
+        for (const auto& value : kScaling) o.put32(value.object, rec.u32(value.record));
+        for (const auto& value : kStartTime) o.put8(value.object, rec.u8(value.record));
     }
     void trendWindow(const Rec& rec, Obj& o) const {
         using namespace layout::trendwindow;
@@ -412,7 +412,7 @@ struct Decoder {
         curve.put16(kCurveFlags.object,
                     static_cast<WORD>((curve.u16(kCurveFlags.object) & ~0x07) | (q.u8(kCurveFlags.record) & 0x07)));
         curve.put8(kCurveColour.object, q.u8(kCurveColour.record));
-        curve.put8(kCurveByte12.object, q.u8(kCurveByte12.record));
+        curve.put8(kCurveStyle.object, q.u8(kCurveStyle.record));
         curve.put8(kCurveMarkColour.object, q.u8(kCurveMarkColour.record));
         curve.put8(kCurveMarks.object, q.u8(kCurveMarks.record));
         if (q.u8(kCurveMarks.record)) curve.put32(kCurveMarksShown, 1);
@@ -459,13 +459,13 @@ struct Decoder {
             o.put8(kCursorColour.object, rec.u8(kCursorColour.record));
         }
         if (e == kWrittenBlockSize) {
-            o.put8(kCursorByte55.object, rec.u8(kCursorByte55.record));
-            o.put8(kCursorByte56.object, rec.u8(kCursorByte56.record));
+            o.put8(kXGridColour.object, rec.u8(kXGridColour.record));
+            o.put8(kXGridMarks.object, rec.u8(kXGridMarks.record));
             o.put8(kCursorByte57.object, rec.u8(kCursorByte57.record));
-            if (rec.u8(kCursorByte56.record)) o.put32(kObjectCursorShown, 1);
+            if (rec.u8(kXGridMarks.record)) o.put32(kObjectXGridShown, 1);
         }
         // The curve pointers follow the block, whatever its size.
-        const DWORD curvePointers = e == kWrittenBlockSize ? kFixed : e ? kCursorByte55.record : kCursorVariable.record;
+        const DWORD curvePointers = e == kWrittenBlockSize ? kFixed : e ? kXGridColour.record : kCursorVariable.record;
         std::span<BYTE> curves;
         if (c) {
             const VADDR block = AllocateForProject(kCurveSize * c);
@@ -554,14 +554,14 @@ struct Decoder {
                     static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(kTrailerMarksB + 2 * i)))));
             o.put8(kTrailerMarkBytes.object + i, tr.u8(kTrailerMarkBytes.record + i));
         }
-        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerNeedleBytes.object + i, tr.u8(kTrailerNeedleBytes.record + i));
-        font(o, kTrailerFont.object, tr.u16(kTrailerFont.record));
-        o.put8(kTrailerByte66.object, tr.u8(kTrailerByte66.record));
-        for (DWORD j = 0; j < kLabelCount; ++j) {
-            o.put8(kTrailerLabelBytesA.object + j, tr.u8(kTrailerLabelBytesA.record + j));
-            o.put8(kTrailerLabelBytesB.object + j, tr.u8(kTrailerLabelBytesB.record + j));
-            o.put8(kTrailerLabelBytesC.object + j, tr.u8(kTrailerLabelBytesC.record + j));
-            font(o, kTrailerLabelFonts.object + kLabelFontStride * j, tr.u16(kTrailerLabelFonts.record + 2 * j));
+        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerLabelBytes.object + i, tr.u8(kTrailerLabelBytes.record + i));
+        font(o, kTrailerLabelFont.object, tr.u16(kTrailerLabelFont.record));
+        o.put8(kTrailerCaptionCount.object, tr.u8(kTrailerCaptionCount.record));
+        for (DWORD j = 0; j < kCaptionCount; ++j) {
+            o.put8(kTrailerCaptionX.object + j, tr.u8(kTrailerCaptionX.record + j));
+            o.put8(kTrailerCaptionY.object + j, tr.u8(kTrailerCaptionY.record + j));
+            o.put8(kTrailerCaptionColours.object + j, tr.u8(kTrailerCaptionColours.record + j));
+            font(o, kTrailerCaptionFonts.object + kCaptionFontStride * j, tr.u16(kTrailerCaptionFonts.record + 2 * j));
         }
         DWORD at = t + kTrailerTexts;
         for (const std::size_t p : kObjectTexts) setText(o, p, lengthWordText(image, at));
@@ -897,7 +897,7 @@ struct DecoderV3 {
         const auto kindStyleByte3 = [&] {
             e.skip(2);  // the kind, read before the object was made
             o.put8(ext::kStyle.object, e.u8());
-            o.put8(ext::kByte3.object, e.u8());
+            o.put8(ext::kHeaderFlags.object, e.u8());
         };
         if (multiLanguage) {
             label = e.lengthWord();
@@ -1036,8 +1036,8 @@ struct DecoderV3 {
             setText(o, kObjectName, std::string(reinterpret_cast<const char*>(text.data()),
                                                 strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
         }
-        o.put32(kObjectOwnPage, o.u16(layout::object::kWord272));
-        o.put32(kWord48.object, o.u16(layout::object::kWord274));
+        o.put32(kObjectOwnPage, o.u16(layout::object::kKindWord));
+        o.put32(kWord48.object, o.u16(layout::object::kTextBackground));
         graphic().bufferRecord(rec, o);
     }
     // The names of the name table (far pointer at 45: one in-page offset per
@@ -1108,12 +1108,13 @@ struct DecoderV3 {
         for (DWORD i = 0; i < kMarkCount; ++i) o.put32(kMarksA.object + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
         for (DWORD i = 0; i < kMarkCount; ++i) o.put32(kMarksB.object + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
         for (DWORD i = 0; i < kMarkCount; ++i) o.put8(kTrailerMarkBytes.object + i, t.u8());
-        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerNeedleBytes.object + i, t.u8());
-        font(o, kTrailerFont.object, t.u16());
-        o.put8(kTrailerByte66.object, t.u8());
-        for (const layout::Carried bytes : {kTrailerLabelBytesA, kTrailerLabelBytesB, kTrailerLabelBytesC})
-            for (DWORD j = 0; j < kLabelCount; ++j) o.put8(bytes.object + j, t.u8());
-        for (DWORD j = 0; j < kLabelCount; ++j) font(o, kTrailerLabelFonts.object + kLabelFontStride * j, t.u16());
+        for (DWORD i = 0; i < 4; ++i) o.put8(kTrailerLabelBytes.object + i, t.u8());
+        font(o, kTrailerLabelFont.object, t.u16());
+        o.put8(kTrailerCaptionCount.object, t.u8());
+        for (const layout::Carried bytes : {kTrailerCaptionX, kTrailerCaptionY, kTrailerCaptionColours})
+            for (DWORD j = 0; j < kCaptionCount; ++j) o.put8(bytes.object + j, t.u8());
+        for (DWORD j = 0; j < kCaptionCount; ++j)
+            font(o, kTrailerCaptionFonts.object + kCaptionFontStride * j, t.u16());
         if (!multiLanguage)
             for (const std::size_t p : kObjectTexts) setText(o, p, t.text41());
         if (t.need(8)) pictureName(project, image, t.at, o, layout::touchcell::kMeterName);
@@ -1130,8 +1131,8 @@ struct DecoderV3 {
             o.put32(kLowEnd.object, o.u32(kLow.object));
             o.put32(kHighEnd.object, o.u32(kHigh.object));
         } else {
-            o.put32(kLowEnd.object, o.u16(layout::object::kWord272));
-            o.put32(kHighEnd.object, o.u16(layout::object::kWord274));
+            o.put32(kLowEnd.object, o.u16(layout::object::kKindWord));
+            o.put32(kHighEnd.object, o.u16(layout::object::kTextBackground));
         }
         if (e < 3) {
             const auto a = static_cast<int16_t>(o.u16(kObjectAngle)), sweep = static_cast<int16_t>(o.u16(kSweep.object));

@@ -419,7 +419,7 @@ public:
     // before it in the single-language one.
     void kindStyleFlags() {
         u16(byteAt(object_, 0));
-        bytes({ext::kStyle.object, ext::kByte3.object});
+        bytes({ext::kStyle.object, ext::kHeaderFlags.object});
     }
     // Font, text colours, the flag byte, the text byte and the colour words.
     void look(BYTE flag) {
@@ -505,12 +505,12 @@ std::vector<BYTE> meterExtension(const sPROJECT& project, std::span<const BYTE> 
     for (std::size_t i = 0; i < kMarkCount; ++i) e.u16(wordAt(object, kMarksA.object + 4 * i));
     for (std::size_t i = 0; i < kMarkCount; ++i) e.u16(wordAt(object, kMarksB.object + 4 * i));
     for (std::size_t i = 0; i < kMarkCount; ++i) e.u8(byteAt(object, kTrailerMarkBytes.object + i));
-    for (std::size_t i = 0; i < 4; ++i) e.u8(byteAt(object, kTrailerNeedleBytes.object + i));
-    e.font(kTrailerFont.object);
-    e.u8(byteAt(object, kTrailerByte66.object));
-    for (const recordlayout::Carried bytes : {kTrailerLabelBytesA, kTrailerLabelBytesB, kTrailerLabelBytesC})
-        for (std::size_t j = 0; j < kLabelCount; ++j) e.u8(byteAt(object, bytes.object + j));
-    for (std::size_t j = 0; j < kLabelCount; ++j) e.font(kTrailerLabelFonts.object + kLabelFontStride * j);
+    for (std::size_t i = 0; i < 4; ++i) e.u8(byteAt(object, kTrailerLabelBytes.object + i));
+    e.font(kTrailerLabelFont.object);
+    e.u8(byteAt(object, kTrailerCaptionCount.object));
+    for (const recordlayout::Carried bytes : {kTrailerCaptionX, kTrailerCaptionY, kTrailerCaptionColours})
+        for (std::size_t j = 0; j < kCaptionCount; ++j) e.u8(byteAt(object, bytes.object + j));
+    for (std::size_t j = 0; j < kCaptionCount; ++j) e.font(kTrailerCaptionFonts.object + kCaptionFontStride * j);
     if (!multi)
         for (const std::size_t p : kObjectTexts) e.pointerText41(p);
     e.trailerNames(std::array{touch::kMeterName});

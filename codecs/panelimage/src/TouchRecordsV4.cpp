@@ -392,10 +392,10 @@ constexpr WORD kBufferFlagAlways = 0x2000;
 WORD bufferFlags(sPROJECT& project, std::span<BYTE> object) {
     using namespace recordlayout::trendbuffer;
     WORD flags = wordAt(object, kFlags.object) | kBufferFlagAlways;
-    if (kObjectField + kReferenceSize <= object.size()) {
+    if (kObjectSampledField + kReferenceSize <= object.size()) {
         BYTE type0 = 0, type1 = 0, generic[16] = {};
         tagFIELDREC field;
-        std::memcpy(&field, object.data() + kObjectField, sizeof field);
+        std::memcpy(&field, object.data() + kObjectSampledField, sizeof field);
         if (ConvertFieldAddressProject2PLC(project, type0, type1, field, generic)) {
             if (type0 == 3 && type1 == 3) flags |= 0x8000;
             if (type1 == 0) flags |= 0x4000;
@@ -439,7 +439,7 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put32(kIdentifier.record, dwordAt(object, kIdentifier.object));
     if (!cells) {
         rec.put8(recordlayout::head::kStyle.record, byteAt(object, recordlayout::head::kStyle.object));
-        rec.put8(recordlayout::head::kByte3.record, byteAt(object, recordlayout::head::kByte3.object));
+        rec.put8(recordlayout::head::kHeaderFlags.record, byteAt(object, recordlayout::head::kHeaderFlags.object));
     }
     rec.put8(kBlockSize, 9);
     image.putPageOffset(start + kNameTableOffset, start + kNameTableAt);
@@ -451,20 +451,21 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put16(kFlags.record, bufferFlags(project, object));
     const DWORD interval = dwordAt(object, kObjectInterval);
     rec.put16(kInterval, interval ? static_cast<WORD>(interval) : WORD{10});
-    if (bit(1)) rec.put16(kValue16, NextSequence());
-    rec.put16(kVariable20, bit(11) ? NextSequence() : VariableNumber(project, object, kObjectVariable20));
-    if (bit(0)) rec.put16(kValue16, bit(12) ? NextSequence() : VariableNumber(project, object, kObjectVariable16));
-    else if (!bit(1)) rec.put16(kValue16, wordAt(object, kObjectValue));
+    if (bit(1)) rec.put16(kStateValue, NextSequence());
+    rec.put16(kSampledSource, bit(11) ? NextSequence() : VariableNumber(project, object, kObjectSampledVariable));
+    if (bit(0))
+        rec.put16(kStateValue, bit(12) ? NextSequence() : VariableNumber(project, object, kObjectEventVariable));
+    else if (!bit(1)) rec.put16(kStateValue, wordAt(object, kObjectValue));
     if (bit(2)) {
-        const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, kObjectVariable22);
-        rec.put16(kValue22, value);
-        if (bit(8)) rec.put16(kValue26, value);
+        const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, kObjectStopVariable);
+        rec.put16(kStopSource, value);
+        if (bit(8)) rec.put16(kStopSourceCopy, value);
     }
     if (bit(4) && bit(5))
-        rec.put16(kValue24, bit(9) ? NextSequence() : VariableNumber(project, object, kObjectVariable24));
+        rec.put16(kClearSource, bit(9) ? NextSequence() : VariableNumber(project, object, kObjectClearVariable));
     rec.put16(kWord28.record, wordAt(object, kWord28.object));
-    for (const auto& value : kDwords) rec.put32(value.record, dwordAt(object, value.object));
-    for (const auto& value : kBytes) rec.put8(value.record, byteAt(object, value.object));
+    for (const auto& value : kScaling) rec.put32(value.record, dwordAt(object, value.object));
+    for (const auto& value : kStartTime) rec.put8(value.record, byteAt(object, value.object));
     image.putFarPtr(start + kNameTableAt, start + kFixed);
     rec.put16(kWord48.record, wordAt(object, kWord48.object));
     rec.put32(kOwnInterval, interval);
@@ -520,7 +521,7 @@ void writeCurve(sPROJECT& project, std::span<BYTE> q, Image& image, DWORD at) {
     c.put8(kCurveFlags.record, flags & 0x07);
     c.put16(kCurveBuffer.record, trendBufferNumber(project, wordAt(q, kCurveBuffer.object)));
     c.put8(kCurveColour.record, CapabilityColour(byteAt(q, kCurveColour.object)));
-    c.put8(kCurveByte12.record, byteAt(q, kCurveByte12.object));
+    c.put8(kCurveStyle.record, byteAt(q, kCurveStyle.object));
     c.put8(kCurveMarkColour.record, CapabilityColour(byteAt(q, kCurveMarkColour.object)));
     c.put8(kCurveMarks.record, dwordAt(q, kCurveMarksShown) ? byteAt(q, kCurveMarks.object) : 0);
     c.put8(kCurveByte16.record, byteAt(q, kCurveByte16.object));
@@ -612,8 +613,8 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put8(kCurveCount.record, static_cast<BYTE>(c));
     rec.put16(kCursorVariable.record, VariableNumber(project, object, kCursorVariable.object));
     rec.put8(kCursorColour.record, CapabilityColour(byteAt(object, kCursorColour.object)));
-    rec.put8(kCursorByte55.record, CapabilityColour(byteAt(object, kCursorByte55.object)));
-    rec.put8(kCursorByte56.record, dwordAt(object, kObjectCursorShown) ? byteAt(object, kCursorByte56.object) : 0);
+    rec.put8(kXGridColour.record, CapabilityColour(byteAt(object, kXGridColour.object)));
+    rec.put8(kXGridMarks.record, dwordAt(object, kObjectXGridShown) ? byteAt(object, kXGridMarks.object) : 0);
     rec.put8(kCursorByte57.record, byteAt(object, kCursorByte57.object));
     if (curves.empty()) return;
     for (DWORD i = 0; i < c; ++i) {
@@ -635,15 +636,16 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         writeField<WORD>(trailer.data(), kTrailerMarksB + 2 * i, wordAt(object, kMarksB.object + 4 * i));
         trailer[kTrailerMarkBytes.record + i] = byteAt(object, kTrailerMarkBytes.object + i);
     }
-    for (DWORD i = 0; i < 4; ++i) trailer[kTrailerNeedleBytes.record + i] = byteAt(object, kTrailerNeedleBytes.object + i);
-    writeField<WORD>(trailer.data(), kTrailerFont.record, FontNumberAt(object, kTrailerFont.object));
-    trailer[kTrailerByte66.record] = byteAt(object, kTrailerByte66.object);
-    for (DWORD j = 0; j < kLabelCount; ++j) {
-        trailer[kTrailerLabelBytesA.record + j] = byteAt(object, kTrailerLabelBytesA.object + j);
-        trailer[kTrailerLabelBytesB.record + j] = byteAt(object, kTrailerLabelBytesB.object + j);
-        trailer[kTrailerLabelBytesC.record + j] = byteAt(object, kTrailerLabelBytesC.object + j);
-        writeField<WORD>(trailer.data(), kTrailerLabelFonts.record + 2 * j,
-                         FontNumberAt(object, kTrailerLabelFonts.object + kLabelFontStride * j));
+    for (DWORD i = 0; i < 4; ++i)
+        trailer[kTrailerLabelBytes.record + i] = byteAt(object, kTrailerLabelBytes.object + i);
+    writeField<WORD>(trailer.data(), kTrailerLabelFont.record, FontNumberAt(object, kTrailerLabelFont.object));
+    trailer[kTrailerCaptionCount.record] = byteAt(object, kTrailerCaptionCount.object);
+    for (DWORD j = 0; j < kCaptionCount; ++j) {
+        trailer[kTrailerCaptionX.record + j] = byteAt(object, kTrailerCaptionX.object + j);
+        trailer[kTrailerCaptionY.record + j] = byteAt(object, kTrailerCaptionY.object + j);
+        trailer[kTrailerCaptionColours.record + j] = byteAt(object, kTrailerCaptionColours.object + j);
+        writeField<WORD>(trailer.data(), kTrailerCaptionFonts.record + 2 * j,
+                         FontNumberAt(object, kTrailerCaptionFonts.object + kCaptionFontStride * j));
     }
     const std::vector<BYTE> name = names(object, std::array{recordlayout::touchcell::kMeterName});
     std::copy(name.begin(), name.end(), trailer.begin() + kTrailerName);

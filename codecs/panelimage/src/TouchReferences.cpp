@@ -78,16 +78,17 @@ std::vector<TouchReference> TouchRecordReferences(std::span<BYTE> object, Refere
     case 7: {
         const WORD flags = word(buffer::kFlags.object);
         if (table && (flags & 1u << 1)) {
-            at(buffer::kObjectField);
-            if (flags & 1u << 11) at(buffer::kObjectField, true);
+            at(buffer::kObjectSampledField);
+            if (flags & 1u << 11) at(buffer::kObjectSampledField, true);
         } else if (flags & 1u << 11) {
-            at(buffer::kObjectField);
+            at(buffer::kObjectSampledField);
         }
-        if (allBits(flags, 1u << 0 | 1u << 12)) at(buffer::kObjectField16);
+        if (allBits(flags, 1u << 0 | 1u << 12)) at(buffer::kObjectEventField);
         // The stop variable's number (flags bits 2 and 8) stands for its
-        // field at 652 in both orders, never for the second reference at 430.
-        if (allBits(flags, 1u << 2 | 1u << 8)) at(buffer::kObjectField22);
-        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(buffer::kObjectField24);
+        // field in both orders, never for the second reference.
+        static_assert(buffer::kObjectStopField != buffer::kObjectSecondField);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(buffer::kObjectStopField);
+        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(buffer::kObjectClearField);
         break;
     }
     case 8: {

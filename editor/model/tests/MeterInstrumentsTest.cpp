@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "TrendTestSupport.h"
@@ -210,6 +213,105 @@ TEST_F(MeterInstruments, ArchiveKeepsTheMeter) {
     EXPECT_EQ(Value(copy.displayMax), 500);
     EXPECT_EQ(Value(copy.a1), 5);
     EXPECT_EQ(reloaded.GetVariableName(), "Level");
+    EXPECT_EQ(SerializeToBytes(reloaded), bytes);
+}
+
+// Every field of the block at the place the clipboard and catalogue files
+// have it, and back into the same field.
+TEST_F(MeterInstruments, ArchiveBlockCarriesEachFieldInItsPlace) {
+    CMeterInstrumentData meter;
+    meter.SetCaption(0, "Title");
+    sMETERREC& r = meter.GetMeterRecord();
+    r.long291 = 0x01020304;
+    r.long296 = 0x1F6;  // only the low byte travels
+    r.scaleLine = 7;
+    r.gaugeSize = 8, r.gaugeX = 9, r.gaugeY = 10;
+    r.scaledMin = -11, r.scaledMax = 0x0C0D0E0F;
+    r.startAngle = -12, r.angleRange = 270;
+    r.direction = 1;
+    r.lineWidth = 13, r.majorTicks = 14, r.tickStyle = 3, r.tickSize = 15, r.rimColour = 16, r.minorTicks = 17;
+    r.arcCount = 4;
+    for (int i = 0; i < METER_ARCS; ++i) {
+        r.arcStarts[i] = 100 + i;
+        r.arcEnds[i] = -200 - i;
+        r.arcColours[i] = static_cast<BYTE>(30 + i);
+    }
+    r.labelCount = 18, r.labelSize = 19, r.labelDecimals = 2, r.labelColour = 20;
+    r.labelFont[0] = 21;  // the height
+    r.needleStyle = 1, r.needleThickness = 0x2223;
+    r.needleLength = 24, r.needleTail = 25, r.needleColour = 26, r.needleCentreSize = 27, r.needleCentreColour = 28;
+    r.statusIndex = 0x2930;
+    r.captionCount = 1;
+    for (int i = 0; i < METER_CAPTIONS; ++i) {
+        r.captionX[i] = static_cast<BYTE>(40 + i);
+        r.captionY[i] = static_cast<BYTE>(50 + i);
+        r.captionColours[i] = static_cast<BYTE>(60 + i);
+        r.captionFonts[i][0] = static_cast<BYTE>(70 + i);
+    }
+    r.byte838 = 31;
+    r.origin = 3;
+    r.displayMin = -32, r.displayMax = 3300;
+    r.frameColour = 34;
+    r.a1 = 35, r.a2 = -36, r.b = 37;
+    const sMETERREC stored = r;
+    const std::vector<BYTE> bytes = SerializeToBytes(meter);
+
+    // The block, then two zero words and the texts: the empty label, the
+    // title, four empty picture names, two empty pictures, no variable name.
+    const std::size_t trailer = 8 + 4 + (4 + 5) + 4 * 4 + 4 * 2 + 4;
+    ASSERT_GT(bytes.size(), 620 + trailer);
+    const BYTE* block = bytes.data() + bytes.size() - trailer - 620;
+    auto at = [block](std::size_t offset, std::size_t width) {
+        long long value = 0;
+        for (std::size_t i = width; i-- > 0;) value = value << 8 | block[offset + i];
+        return width == 4 ? static_cast<long long>(static_cast<int32_t>(value))
+                          : width == 2 ? static_cast<long long>(static_cast<int16_t>(value)) : value;
+    };
+    const struct {
+        std::size_t offset, width;
+        long long value;
+    } places[] = {
+        {0, 4, 0x01020304}, {4, 1, 0xF6},        {5, 1, 7},          {6, 1, 8},           {7, 1, 9},
+        {8, 1, 10},         {9, 4, -11},         {13, 4, 0x0C0D0E0F}, {17, 2, -12},       {19, 2, 270},
+        {21, 1, 1},         {22, 1, 13},         {23, 1, 14},         {24, 1, 3},          {25, 1, 15},
+        {26, 1, 16},        {27, 1, 17},         {28, 1, 4},          {29, 4, 100},        {65, 4, 109},
+        {69, 4, -200},      {105, 4, -209},      {109, 1, 30},        {118, 1, 39},        {119, 1, 18},
+        {120, 1, 19},       {121, 1, 2},         {122, 1, 20},        {173, 1, 1},         {174, 2, 0x2223},
+        {176, 1, 24},       {177, 1, 25},        {178, 1, 26},        {179, 1, 27},        {180, 1, 28},
+        {181, 2, 0x2930},   {183, 1, 1},         {184, 1, 40},        {186, 1, 42},        {187, 1, 50},
+        {189, 1, 52},       {190, 1, 60},        {192, 1, 62},        {565, 1, 0},         {566, 1, 31},
+        {567, 1, 3},        {568, 4, -32},       {572, 4, 3300},      {576, 1, 34},        {577, 4, 35},
+        {581, 4, -36},      {585, 4, 37},
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(at(place.offset, place.width), place.value) << "block byte " << place.offset;
+    for (std::size_t offset : {std::size_t{454}, std::size_t{564}, std::size_t{589}, std::size_t{619}})
+        EXPECT_EQ(block[offset], 0) << "reserved byte " << offset;
+
+    CMeterInstrumentData reloaded;
+    SerializeFromBytes(reloaded, bytes);
+    const sMETERREC& copy = reloaded.GetMeterRecord();
+    EXPECT_EQ(Value(copy.long296), 0xF6);
+    sMETERREC expected = stored;
+    expected.long296 = copy.long296;
+    // The fields the block carries come back as they went; the fonts through their 50-byte form.
+    const auto range = [](const sMETERREC& record, std::size_t from, std::size_t to) {
+        const BYTE* begin = reinterpret_cast<const BYTE*>(&record);
+        return std::vector<BYTE>(begin + from, begin + to);
+    };
+    EXPECT_EQ(range(copy, offsetof(sMETERREC, long291), offsetof(sMETERREC, labelFont)),
+              range(expected, offsetof(sMETERREC, long291), offsetof(sMETERREC, labelFont)));
+    EXPECT_EQ(copy.labelFont[0], 21);
+    EXPECT_EQ(range(copy, offsetof(sMETERREC, needleStyle), offsetof(sMETERREC, captionFonts)),
+              range(expected, offsetof(sMETERREC, needleStyle), offsetof(sMETERREC, captionFonts)));
+    for (int i = 0; i < METER_CAPTIONS; ++i) EXPECT_EQ(copy.captionFonts[i][0], 70 + i) << i;
+    EXPECT_EQ(range(copy, offsetof(sMETERREC, captionColours), offsetof(sMETERREC, captions)),
+              range(expected, offsetof(sMETERREC, captionColours), offsetof(sMETERREC, captions)));
+    EXPECT_EQ(Value(copy.statusIndex), 0x2930);
+    EXPECT_EQ(range(copy, offsetof(sMETERREC, valueSource), offsetof(sMETERREC, variableName)),
+              range(expected, offsetof(sMETERREC, valueSource), offsetof(sMETERREC, variableName)));
+    EXPECT_EQ(range(copy, offsetof(sMETERREC, byte838), METERREC_SIZE),
+              range(expected, offsetof(sMETERREC, byte838), METERREC_SIZE));
     EXPECT_EQ(SerializeToBytes(reloaded), bytes);
 }
 

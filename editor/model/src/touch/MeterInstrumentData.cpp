@@ -53,6 +53,147 @@ LONG ScaleBack(LONG displayed, LONG a1, LONG a2, LONG b) {
     return Wrap(static_cast<long long>(product) / a1);
 }
 
+// The archive block carries the meter's fields from 291 on in an order and
+// widths of its own: each row names a record field, the block field that
+// carries it and how. Storing and loading walk the same rows; the field
+// record (carried only for a controller reference) and the texts, pictures
+// and variable name behind the block are not in it.
+enum class Carry : BYTE {
+    Same,     // the same bytes
+    LowByte,  // a LONG of the record, its low byte in the block
+    Fonts,    // LOGFONTs of the record, in the block's 50-byte font form
+};
+
+struct ArchivedField {
+    std::size_t record, recordSize;
+    std::size_t archive, archiveSize;
+    Carry carry;
+};
+
+// A record field and the block field of the same name that carries it.
+#define METER_ARCHIVED(field, carry)                                                                        \
+    ArchivedField {                                                                                        \
+        offsetof(sMETERREC, field), sizeof(sMETERREC::field), offsetof(sMETERARCHIVE, field),              \
+            sizeof(sMETERARCHIVE::field), Carry::carry                                                     \
+    }
+constexpr ArchivedField kArchivedFields[] = {
+    METER_ARCHIVED(long291, Same),
+    METER_ARCHIVED(long296, LowByte),
+    METER_ARCHIVED(scaleLine, Same),
+    METER_ARCHIVED(gaugeSize, Same),
+    METER_ARCHIVED(gaugeX, Same),
+    METER_ARCHIVED(gaugeY, Same),
+    METER_ARCHIVED(scaledMin, Same),
+    METER_ARCHIVED(scaledMax, Same),
+    METER_ARCHIVED(startAngle, Same),
+    METER_ARCHIVED(angleRange, Same),
+    METER_ARCHIVED(direction, LowByte),
+    METER_ARCHIVED(lineWidth, Same),
+    METER_ARCHIVED(majorTicks, Same),
+    METER_ARCHIVED(tickStyle, LowByte),
+    METER_ARCHIVED(tickSize, Same),
+    METER_ARCHIVED(rimColour, Same),
+    METER_ARCHIVED(minorTicks, Same),
+    METER_ARCHIVED(arcCount, Same),
+    METER_ARCHIVED(arcStarts, Same),
+    METER_ARCHIVED(arcEnds, Same),
+    METER_ARCHIVED(arcColours, Same),
+    METER_ARCHIVED(labelCount, Same),
+    METER_ARCHIVED(labelSize, Same),
+    METER_ARCHIVED(labelDecimals, Same),
+    METER_ARCHIVED(labelColour, Same),
+    METER_ARCHIVED(labelFont, Fonts),
+    METER_ARCHIVED(needleStyle, LowByte),
+    METER_ARCHIVED(needleThickness, Same),
+    METER_ARCHIVED(needleLength, Same),
+    METER_ARCHIVED(needleTail, Same),
+    METER_ARCHIVED(needleColour, Same),
+    METER_ARCHIVED(needleCentreSize, Same),
+    METER_ARCHIVED(needleCentreColour, Same),
+    METER_ARCHIVED(statusIndex, Same),
+    METER_ARCHIVED(captionCount, Same),
+    METER_ARCHIVED(captionX, Same),
+    METER_ARCHIVED(captionY, Same),
+    METER_ARCHIVED(captionColours, Same),
+    METER_ARCHIVED(captionFonts, Fonts),
+    METER_ARCHIVED(valueSource, Same),
+    METER_ARCHIVED(byte838, Same),
+    METER_ARCHIVED(origin, LowByte),
+    METER_ARCHIVED(displayMin, Same),
+    METER_ARCHIVED(displayMax, Same),
+    METER_ARCHIVED(frameColour, Same),
+    METER_ARCHIVED(a1, Same),
+    METER_ARCHIVED(a2, Same),
+    METER_ARCHIVED(b, Same),
+};
+#undef METER_ARCHIVED
+
+constexpr std::size_t kArchiveFontSize = 50;
+
+// Every row's widths fit its carry, and the rows fill the block in order but
+// for the field record and the reserved bytes.
+constexpr bool ArchivedFieldsFillTheBlock() {
+    std::size_t next = 0;
+    for (const ArchivedField& field : kArchivedFields) {
+        if (field.archive == offsetof(sMETERARCHIVE, value)) return false;
+        if (next == offsetof(sMETERARCHIVE, value))
+            next = offsetof(sMETERARCHIVE, valueSource);
+        if (field.archive != next) return false;
+        switch (field.carry) {
+        case Carry::Same:
+            if (field.recordSize != field.archiveSize) return false;
+            break;
+        case Carry::LowByte:
+            if (field.recordSize != sizeof(LONG) || field.archiveSize != 1) return false;
+            break;
+        case Carry::Fonts:
+            if (field.recordSize % METER_LOGFONT_SIZE != 0 ||
+                field.recordSize / METER_LOGFONT_SIZE != field.archiveSize / kArchiveFontSize ||
+                field.archiveSize % kArchiveFontSize != 0)
+                return false;
+            break;
+        }
+        next += field.archiveSize;
+    }
+    return next == offsetof(sMETERARCHIVE, reserved589);
+}
+static_assert(ArchivedFieldsFillTheBlock());
+
+void StoreField(const ArchivedField& field, const sMETERREC& record, sMETERARCHIVE& block) {
+    const BYTE* from = reinterpret_cast<const BYTE*>(&record) + field.record;
+    BYTE* to = reinterpret_cast<BYTE*>(&block) + field.archive;
+    switch (field.carry) {
+    case Carry::Same: std::memcpy(to, from, field.archiveSize); break;
+    case Carry::LowByte: {
+        LONG value;
+        std::memcpy(&value, from, sizeof value);
+        *to = static_cast<BYTE>(value & 0xFF);
+        break;
+    }
+    case Carry::Fonts:
+        for (std::size_t i = 0; i < field.archiveSize / kArchiveFontSize; ++i)
+            model::LogFontToArchive(from + i * METER_LOGFONT_SIZE, to + i * kArchiveFontSize);
+        break;
+    }
+}
+
+void LoadField(const ArchivedField& field, const sMETERARCHIVE& block, sMETERREC& record) {
+    const BYTE* from = reinterpret_cast<const BYTE*>(&block) + field.archive;
+    BYTE* to = reinterpret_cast<BYTE*>(&record) + field.record;
+    switch (field.carry) {
+    case Carry::Same: std::memcpy(to, from, field.archiveSize); break;
+    case Carry::LowByte: {
+        const LONG value = *from;
+        std::memcpy(to, &value, sizeof value);
+        break;
+    }
+    case Carry::Fonts:
+        for (std::size_t i = 0; i < field.archiveSize / kArchiveFontSize; ++i)
+            model::LogFontFromArchive(from + i * kArchiveFontSize, to + i * METER_LOGFONT_SIZE);
+        break;
+    }
+}
+
 }  // namespace
 
 CMeterInstrumentData::CMeterInstrumentData() {
@@ -87,7 +228,7 @@ void CMeterInstrumentData::InitRecord(sMETERREC& r) {
     r.startAngle = 0;
     r.angleRange = 180;
     r.direction = 0;
-    r.byte319 = 1;
+    r.lineWidth = 1;
     r.majorTicks = 5;
     r.tickStyle = 2;
     r.tickSize = 10;
@@ -388,52 +529,8 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
     CObDataChunk::Serialize(ar);
     sMETERARCHIVE block{};
     if (ar.IsStoring()) {
-        block.long291 = record_.long291;
-        block.long296Low = static_cast<BYTE>(record_.long296 & 0xFF);
-        block.byte295 = record_.byte295;
-        block.gauge[0] = record_.gaugeSize;
-        block.gauge[1] = record_.gaugeX;
-        block.gauge[2] = record_.gaugeY;
-        block.scaledMin = record_.scaledMin;
-        block.scaledMax = record_.scaledMax;
-        block.startAngle = record_.startAngle;
-        block.angleRange = record_.angleRange;
-        block.direction = static_cast<BYTE>(record_.direction & 0xFF);
-        block.byte319 = record_.byte319;
-        block.majorTicks = record_.majorTicks;
-        block.tickStyle = static_cast<BYTE>(record_.tickStyle & 0xFF);
-        block.tickSize = record_.tickSize;
-        block.rimColour = record_.rimColour;
-        block.minorTicks = record_.minorTicks;
-        block.arcCount = record_.arcCount;
-        std::memcpy(block.arcStarts, record_.arcStarts, sizeof block.arcStarts);
-        std::memcpy(block.arcEnds, record_.arcEnds, sizeof block.arcEnds);
-        std::memcpy(block.arcColours, record_.arcColours, sizeof block.arcColours);
-        block.labels[0] = record_.labelCount;
-        block.labels[1] = record_.labelSize;
-        block.labels[2] = record_.labelDecimals;
-        block.labels[3] = record_.labelColour;
-        model::LogFontToArchive(record_.labelFont, block.labelFont);
-        block.needleStyle = static_cast<BYTE>(record_.needleStyle & 0xFF);
-        block.needleThickness = record_.needleThickness;
-        std::memcpy(block.needle, &record_.needleLength, sizeof block.needle);
-        block.word831 = record_.word831;
-        block.captionCount = record_.captionCount;
-        std::memcpy(block.captionX, record_.captionX, METER_CAPTIONS);
-        std::memcpy(block.captionY, record_.captionY, METER_CAPTIONS);
-        std::memcpy(block.captionColours, record_.captionColours, METER_CAPTIONS);
-        for (int i = 0; i < METER_CAPTIONS; ++i)
-            model::LogFontToArchive(record_.captionFonts[i], block.captionFonts[i]);
+        for (const ArchivedField& field : kArchivedFields) StoreField(field, record_, block);
         block.value = record_.value;
-        block.valueSource = record_.valueSource;
-        block.byte838 = record_.byte838;
-        block.origin = static_cast<BYTE>(record_.origin & 0xFF);
-        block.displayMin = record_.displayMin;
-        block.displayMax = record_.displayMax;
-        block.frameColour = record_.frameColour;
-        block.a1 = record_.a1;
-        block.a2 = record_.a2;
-        block.b = record_.b;
         ar.Write(&block, sizeof block);
         ar << LONG{0} << LONG{0};
         VADDR text = record_.touch.text;
@@ -456,50 +553,7 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
     if (block.captionCount > METER_CAPTIONS) AfxThrowArchiveException(CArchiveException::badIndex);
     LONG reserved[2];
     ar >> reserved[0] >> reserved[1];
-    record_.long291 = block.long291;
-    record_.long296 = block.long296Low;
-    record_.byte295 = block.byte295;
-    record_.gaugeSize = block.gauge[0];
-    record_.gaugeX = block.gauge[1];
-    record_.gaugeY = block.gauge[2];
-    record_.scaledMin = block.scaledMin;
-    record_.scaledMax = block.scaledMax;
-    record_.startAngle = block.startAngle;
-    record_.angleRange = block.angleRange;
-    record_.direction = block.direction;
-    record_.byte319 = block.byte319;
-    record_.majorTicks = block.majorTicks;
-    record_.tickStyle = block.tickStyle;
-    record_.tickSize = block.tickSize;
-    record_.rimColour = block.rimColour;
-    record_.minorTicks = block.minorTicks;
-    record_.arcCount = block.arcCount;
-    std::memcpy(record_.arcStarts, block.arcStarts, sizeof block.arcStarts);
-    std::memcpy(record_.arcEnds, block.arcEnds, sizeof block.arcEnds);
-    std::memcpy(record_.arcColours, block.arcColours, sizeof block.arcColours);
-    record_.labelCount = block.labels[0];
-    record_.labelSize = block.labels[1];
-    record_.labelDecimals = block.labels[2];
-    record_.labelColour = block.labels[3];
-    model::LogFontFromArchive(block.labelFont, record_.labelFont);
-    record_.needleStyle = block.needleStyle;
-    record_.needleThickness = block.needleThickness;
-    std::memcpy(&record_.needleLength, block.needle, sizeof block.needle);
-    record_.word831 = block.word831;
-    record_.captionCount = block.captionCount;
-    std::memcpy(record_.captionX, block.captionX, METER_CAPTIONS);
-    std::memcpy(record_.captionY, block.captionY, METER_CAPTIONS);
-    std::memcpy(record_.captionColours, block.captionColours, METER_CAPTIONS);
-    for (int i = 0; i < METER_CAPTIONS; ++i) model::LogFontFromArchive(block.captionFonts[i], record_.captionFonts[i]);
-    record_.valueSource = block.valueSource;
-    record_.byte838 = block.byte838;
-    record_.origin = block.origin;
-    record_.displayMin = block.displayMin;
-    record_.displayMax = block.displayMax;
-    record_.frameColour = block.frameColour;
-    record_.a1 = block.a1;
-    record_.a2 = block.a2;
-    record_.b = block.b;
+    for (const ArchivedField& field : kArchivedFields) LoadField(field, block, record_);
     if (record_.valueSource == METER_SOURCE_REFERENCE) {
         record_.value = block.value;
         model::ClearFieldRecordBlocks(record_.value);

@@ -220,7 +220,7 @@ void CMeterInstrumentOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     paint.ClipRect(ToRECT(r));
     const RECT box = ToRECT(r);
     if (!transparent) {
-        SelectedPen pen(hdc, PS_SOLID, std::max<int>(meter->byte319, 1), frameColour);
+        SelectedPen pen(hdc, PS_SOLID, std::max<int>(meter->lineWidth, 1), frameColour);
         HBRUSH brush = CreateSolidBrush(background);
         HGDIOBJ oldBrush = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(brush));
         ::Rectangle(hdc, box.left, box.top, box.right, box.bottom);
@@ -290,13 +290,13 @@ void CMeterInstrumentOb::DrawScale(CDC& dc, const sMETERREC& meter, const MeterF
     const DWORD scale = Shown(meter.rimColour, meter.touch.head.paletteKind);
     const int sign = MeterDirectionSign(meter);
     const long double start = MeterStartAngle(meter), end = start + sign * meter.angleRange;
-    if (meter.byte295) {
+    if (meter.scaleLine) {
         SelectedPen pen(hdc, PS_SOLID, 1, scale);
         DrawRadialBand(hdc, frame.cx, frame.cy, frame.radius + 1, frame.radius + 2, std::min(start, end),
                        std::max(start, end));
     }
     if (meter.majorTicks == 0) return;
-    SelectedPen pen(hdc, PS_SOLID, std::max<int>(meter.byte319, 1), scale);
+    SelectedPen pen(hdc, PS_SOLID, std::max<int>(meter.lineWidth, 1), scale);
     const double step = static_cast<double>(sign * (static_cast<long double>(meter.angleRange) / meter.majorTicks) /
                                             (meter.minorTicks + 1));
     double angle = static_cast<double>(start);

@@ -12,6 +12,7 @@
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "resource.h"
+#include "sPROJECT.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
@@ -56,22 +57,18 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Root record bytes the document reads.
-constexpr std::size_t kPrinterFlags = 3;
-constexpr std::size_t kPageWidth = 4;
-constexpr std::size_t kPageLength = 5;
-constexpr std::size_t kPrinterType = 10;
-// Root record bytes an import looks at: the old tag block and the network
-// block with the name of its file.
-constexpr std::size_t kOldTagBlock = 818;
-constexpr std::size_t kNetworkBlock = 983;
+// The root record's fields the document reads, where the stored files have them.
+static_assert(offsetof(sPROJECT, targetSetup) == 0);
+static_assert(offsetof(sTARGSETUP, printerOptions) == 3 && offsetof(sTARGSETUP, printerPageWidth) == 4 &&
+              offsetof(sTARGSETUP, printerPageLength) == 5 && offsetof(sTARGSETUP, printerType) == 10);
+static_assert(offsetof(sTARGSETUP, dateTimeFormat) == 11 && offsetof(sTARGSETUP, protocolNumber) == 15 &&
+              offsetof(sTARGSETUP, plcSetup) == 17 && offsetof(sTARGSETUP, features1) == 405);
+static_assert(offsetof(sPROJECT, tagFolder) + offsetof(sTAGFOLDER, records) == 818);
+static_assert(offsetof(sPROJECT, networkTable) == 983);
+// The network block keeps the name of its file at this byte.
 constexpr std::size_t kNetworkFileName = 14;
 constexpr const char* kOldProjectExtension = ".prj";
 constexpr const char* kRomExtension = ".rom";
-constexpr std::size_t kFormats = 11;
-constexpr std::size_t kProtocol = 15;
-constexpr std::size_t kControllerSetup = 17;
-constexpr std::size_t kPlcMode = 405;
 // Setup block: the editor version stamp and the target setup extension record.
 constexpr std::size_t kSetupVersion = 36;
 constexpr std::size_t kSetupExtension = 64;
@@ -302,10 +299,9 @@ BOOL CPavimoDoc::OnNewDocument() {
         if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
             storeModuleFileName(kept);
             // The plug-in fills the controller setup and the field defaults of the new project.
-            BYTE* root = reinterpret_cast<BYTE*>(g_pProject);
-            MECPlcDriver(kept)
-                .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
-                                 reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
+            sTARGSETUP& setup = g_pProject->targetSetup;
+            MECPlcDriver(kept).InitPlcDefaults(&setup, nullptr, reinterpret_cast<uPLCSETUP*>(setup.plcSetup),
+                                               &GetDefaultFieldRecord(), 0);
         }
         BuildFromImage(m_pProject, TRUE);
         RegisterObservers();
@@ -489,30 +485,29 @@ void CPavimoDoc::OnFileSaveAs() {
 // Settings of the closed project become the defaults of the next new one.
 void CPavimoDoc::writeClosingDefaults() {
     const std::string ini = iniPath();
-    const BYTE* root = reinterpret_cast<const BYTE*>(m_pProject);
-    WORD protocol;
-    std::memcpy(&protocol, root + kProtocol, sizeof protocol);
+    const sTARGSETUP& setup = m_pProject->targetSetup;
+    const WORD protocol = setup.protocolNumber;
     const CString driver = controllers::KeptFirstProtocolModule().FileName().c_str();
     // With no driver loaded no name is kept; writing the empty name would take
     // the next new project's plug-in away, so the default stays.
     if (protocol != 2 && protocol != 107 && !driver.IsEmpty() && driver[0] != '\n')
         WritePrivateProfileString("Pavimo", "TargetLib", driver.GetString(), ini.c_str());
     CString text;
-    text.LoadString((root[kFormats] & 0xF0) != 0 ? IDS_DATE_FORMAT_MDY : IDS_DATE_FORMAT_DMY);
+    text.LoadString((setup.dateTimeFormat & 0xF0) != 0 ? IDS_DATE_FORMAT_MDY : IDS_DATE_FORMAT_DMY);
     WritePrivateProfileString("Panel Setup", "DateFormat", text.GetString(), ini.c_str());
-    text.LoadString((root[kFormats] & 0x0F) != 0 ? IDS_TIME_FORMAT_24 : IDS_TIME_FORMAT_12);
+    text.LoadString((setup.dateTimeFormat & 0x0F) != 0 ? IDS_TIME_FORMAT_24 : IDS_TIME_FORMAT_12);
     WritePrivateProfileString("Panel Setup", "TimeFormat", text.GetString(), ini.c_str());
     const auto number = [&](const char* section, const char* key, int value) {
         WritePrivateProfileString(section, key, std::to_string(value).c_str(), ini.c_str());
     };
-    number("dORO", "iPLCmode", root[kPlcMode] & kPlcModeMask);
-    WritePrivateProfileString("Panel Printer", "PrinterType", root[kPrinterType] == 0 ? PrinterTypeName(0) : "",
+    number("dORO", "iPLCmode", setup.features1 & kPlcModeMask);
+    WritePrivateProfileString("Panel Printer", "PrinterType", setup.printerType == 0 ? PrinterTypeName(0) : "",
                               ini.c_str());
-    number("Panel Printer", "PageWidth", root[kPageWidth]);
-    number("Panel Printer", "PageLength", root[kPageLength]);
-    number("Panel Printer", "AutoLF", (root[kPrinterFlags] >> 6) & 1);
-    number("Panel Printer", "UseFFLF", (root[kPrinterFlags] >> 7) & 1);
-    number("Panel Printer", "Protocol", root[kPrinterFlags] & 0x3F);
+    number("Panel Printer", "PageWidth", setup.printerPageWidth);
+    number("Panel Printer", "PageLength", setup.printerPageLength);
+    number("Panel Printer", "AutoLF", (setup.printerOptions >> 6) & 1);
+    number("Panel Printer", "UseFFLF", (setup.printerOptions >> 7) & 1);
+    number("Panel Printer", "Protocol", setup.printerOptions & 0x3F);
 }
 
 // A project of the older generation is a data file without a header file:
@@ -564,21 +559,15 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
 // An imported project is saved at once when it holds old tags, or when its
 // network block names a file that is not there.
 bool CPavimoDoc::mustSaveImportAtOnce() const {
-    const auto* root = reinterpret_cast<const BYTE*>(m_pProject);
-    if (root == nullptr) return false;
-    DWORD oldTags = 0;
-    std::memcpy(&oldTags, root + kOldTagBlock, sizeof oldTags);
-    if (oldTags != 0) return true;
+    if (m_pProject == nullptr) return false;
+    if (m_pProject->tagFolder.records != 0) return true;
     return networkFileMissing();
 }
 
 // A relative name lies in the project folder.
 bool CPavimoDoc::networkFileMissing() const {
-    const auto* root = reinterpret_cast<const BYTE*>(m_pProject);
-    if (root == nullptr) return false;
-    VADDR network = 0;
-    std::memcpy(&network, root + kNetworkBlock, sizeof network);
-    const auto block = win32::resolve(network, kNetworkFileName + 1);
+    if (m_pProject == nullptr) return false;
+    const auto block = win32::resolve(m_pProject->networkTable, kNetworkFileName + 1);
     if (block.empty()) return false;
     const std::string name(reinterpret_cast<const char*>(block.data() + kNetworkFileName),
                            strnlen(reinterpret_cast<const char*>(block.data() + kNetworkFileName), block.size() - kNetworkFileName));
