@@ -16,6 +16,7 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/ProtocolHost.h"
 #include "model/services/TagServices.h"
+#include "model/touch/TrendObjectSupport.h"
 #include "win32/file.h"
 #include "win32/memory.h"
 
@@ -70,13 +71,6 @@ WORD SetupWord(const uPLCSETUP& setup, std::size_t offset) {
 // Child `index` of a setup that addresses several controllers.
 bool ChildSetup(const uPLCSETUP& parent, int index, uPLCSETUP& child) {
     return ExpGetNetNodeData(AsNode(parent), FALSE, static_cast<DWORD>(index), AsNode(child)) != FALSE;
-}
-
-// The zero-terminated text at an address, bounded by its block.
-std::string ReadText(VADDR address) {
-    const auto bytes = win32::resolve(address);
-    const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-    return std::string(bytes.begin(), end);
 }
 
 VADDR CopyText(const std::string& text) {
@@ -208,7 +202,7 @@ std::string CNetNodeImp::GetImageNodeName(WORD code, WORD node) const {
     const auto* block = project ? win32::resolveAs<sPROJECTTAGBLOCK>(project->networkTable) : nullptr;
     if (!block) return GetEntryName(code, node);
     for (const sNODENAMEREC& record : Records<sNODENAMEREC>(block->nodes, block->nodeCount))
-        if (record.protocolCode == code && record.node == node) return ReadText(record.name);
+        if (record.protocolCode == code && record.node == node) return model::ReadHeapText(record.name);
     return {};
 }
 
@@ -520,7 +514,7 @@ void CNetNodeImp::LoadFromProject(sPROJECT& project) {
     model::TagHost& host = model::CurrentTagHost();
     const auto* tagBlock = win32::resolveAs<sPROJECTTAGBLOCK>(project.networkTable);
     if (tagBlock) {
-        path_ = ReadText(tagBlock->path);
+        path_ = model::ReadHeapText(tagBlock->path);
         if (path_.empty()) return Unbind();
         if (!ConnectTagDatabase(true, 0)) return;
     } else if (host.OpeningSecondFileType() && project.tagFolder.records != 0) {
@@ -542,7 +536,7 @@ void CNetNodeImp::LoadFromProject(sPROJECT& project) {
     if (!tagBlock) return;
     for (const sPROJECTTAGREC& record : Records<sPROJECTTAGREC>(tagBlock->tags, tagBlock->tagCount)) {
         const auto* address = win32::resolveAs<uPLCADR>(record.address);
-        tags->AddTag(ReadText(record.name), address ? *address : uPLCADR{}, record.kind, record.flags & 0x01);
+        tags->AddTag(model::ReadHeapText(record.name), address ? *address : uPLCADR{}, record.kind, record.flags & 0x01);
     }
 }
 

@@ -34,6 +34,8 @@
 #include "win32/module.h"
 #include "win32/path.h"
 #include "model/panel/PanelMap.h"
+#include "model/network/NetNodeImp.h"
+#include "model/touch/TrendObjectSupport.h"
 
 IMPLEMENT_DYNCREATE(CPavimoDoc, CDocument)
 
@@ -65,8 +67,6 @@ static_assert(offsetof(sTARGSETUP, dateTimeFormat) == 11 && offsetof(sTARGSETUP,
               offsetof(sTARGSETUP, plcSetup) == 17 && offsetof(sTARGSETUP, features1) == 405);
 static_assert(offsetof(sPROJECT, tagFolder) + offsetof(sTAGFOLDER, records) == 818);
 static_assert(offsetof(sPROJECT, networkTable) == 983);
-// The network block keeps the name of its file at this byte.
-constexpr std::size_t kNetworkFileName = 14;
 constexpr const char* kOldProjectExtension = ".prj";
 constexpr const char* kRomExtension = ".rom";
 // Setup block: the editor version stamp and the target setup extension record.
@@ -564,13 +564,13 @@ bool CPavimoDoc::mustSaveImportAtOnce() const {
     return networkFileMissing();
 }
 
-// A relative name lies in the project folder.
+// The network block points to the name of its tag database file; a
+// relative name lies in the project folder.
 bool CPavimoDoc::networkFileMissing() const {
     if (m_pProject == nullptr) return false;
-    const auto block = win32::resolve(m_pProject->networkTable, kNetworkFileName + 1);
-    if (block.empty()) return false;
-    const std::string name(reinterpret_cast<const char*>(block.data() + kNetworkFileName),
-                           strnlen(reinterpret_cast<const char*>(block.data() + kNetworkFileName), block.size() - kNetworkFileName));
+    const auto* block = win32::resolveAs<sPROJECTTAGBLOCK>(m_pProject->networkTable);
+    if (block == nullptr) return false;
+    const std::string name = model::ReadHeapText(block->path);
     if (name.empty()) return false;
     std::string native = name;
     std::replace(native.begin(), native.end(), '\\', '/');
