@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/chunks/ObDataChunk.h"
 #include "model/text/FontData.h"
 #include "model/services/EditorState.h"
 #include "sBITMAPENTRY.h"
@@ -49,11 +50,39 @@ EditCell BlankCell() {
 using model::EditCell;
 using model::LayerKind;
 
+namespace {
+
+// A page's grid holds the editor's rows of a page (below the panel's rows
+// too); a special screen's holds the panel's rows.
+int GridRows(int pageNumber) {
+    return pageNumber >= FIRST_SPECIAL_PAGE_NUMBER ? model::CurrentPanelDescription().TextRows()
+                                                   : model::CurrentEditorState().CurrentTextRows();
+}
+
+// The cells of the grid to code into layers: whole rows, the panel's at
+// least. Blank rows below them are left out, so that a page keeps the
+// layers it had until something is placed below the panel's rows.
+std::size_t StoredCellCount(const EditCell* cells, int count, int columns, bool attributes, bool colours) {
+    if (cells == nullptr || columns <= 0 || count <= 0) return static_cast<std::size_t>(std::max(count, 0));
+    const int panelCells = std::min(count, model::CurrentPanelDescription().TextRows() * columns);
+    const BYTE lastColour = cells[count - 1].colour;
+    int end = count;
+    for (; end > panelCells; --end) {
+        const EditCell& cell = cells[end - 1];
+        const bool blank = (cell.kind & CELL_KIND_MASK) <= CELL_DOUBLE_SIZE && cell.character == ' ' &&
+                           (!attributes || cell.attribute == 0) && (!colours || cell.colour == lastColour);
+        if (!blank) break;
+    }
+    return static_cast<std::size_t>(std::min(count, (end + columns - 1) / columns * columns));
+}
+
+}  // namespace
+
 CEditBuffer::CEditBuffer() : CEditBuffer(1) {}
 
 CEditBuffer::CEditBuffer(int pageNumber) : pageNumber_(pageNumber) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
-    SetDimensions({panel.TextColumns(), model::CurrentEditorState().CurrentTextRows()});
+    SetDimensions({panel.TextColumns(), GridRows(pageNumber_)});
     keepsAttributes_ = panel.HasCharAttributes();
     keepsColours_ = panel.HasColour();
 }
@@ -94,7 +123,7 @@ void CEditBuffer::SetDimensions(model::Size size) {
 int CEditBuffer::CellCount() const { return std::min(columns_ * rows_, model::kWorkCells); }
 
 model::Size CEditBuffer::GetModelDimensions(const model::PanelDescription& panel) const {
-    return {panel.TextColumns(), model::CurrentEditorState().CurrentTextRows()};
+    return {panel.TextColumns(), GridRows(pageNumber_)};
 }
 
 const sPROJECT* CEditBuffer::Project() const {
@@ -171,7 +200,8 @@ void CEditBuffer::EncodeLayers(int language, std::size_t offset, std::size_t cou
 }
 
 void CEditBuffer::StoreLanguage(int language) {
-    if (cells_) EncodeLayers(language, 0, static_cast<std::size_t>(CellCount()));
+    if (cells_)
+        EncodeLayers(language, 0, StoredCellCount(cells_, CellCount(), columns_, keepsAttributes_, keepsColours_));
     ReleaseCells();
 }
 
@@ -200,7 +230,7 @@ void CEditBuffer::ClearLanguage(int language) {
 BOOL CEditBuffer::Reencode(int languageCount) {
     for (int language = 0; language < std::max(1, languageCount); ++language) {
         LoadLanguage(language);
-        StoreRows(0, rows_ - 1, language);
+        StoreLanguage(language);
     }
     return TRUE;
 }

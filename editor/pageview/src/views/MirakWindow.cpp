@@ -290,8 +290,8 @@ int CMirakWindow::LoadDisplayColors(bool withUserSettings) {
 void CMirakWindow::ApplyDisplaySetup(bool withUserSettings) {
     sPANELWINDOW& w = PanelWindow();
     BuildBitmapFontObjects();
-    const bool touch = (w.display.displayFlags & SETUP_TOUCH_USED) != 0;
-    CurrentPageRowCount() = touch && w.display.touchType > 2 ? w.display.rows : GetPageRowCount();
+    // A special page the editor shows keeps the panel's rows.
+    CurrentPageRowCount() = GetCurrentPageRowCount();
     LoadDisplayColors(withUserSettings);
     BuildColourObjects();
     if ((w.display.capabilities & SETUP_GRAPHIC_PANEL) == 0) {

@@ -33,6 +33,7 @@
 #include "win32/path.h"
 #include "pageview/views/TextPages.h"
 #include "pageview/views/MirakWindow.h"
+#include "model/services/EditorState.h"
 #include "pageview/views/PanelWindow.h"
 #include "text/PanelFontBlock.h"
 #include "resource.h"
@@ -253,6 +254,9 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // The panel model of the project is settled: the program-wide display
     // properties follow it.
     SyncPanelDisplayProperties();
+    // The page the editor shows first has the rows of every page of the
+    // model, as it has after a page change or Panel Setup.
+    if (m_pMirakWindow) CurrentPageRowCount() = m_pMirakWindow->GetCurrentPageRowCount();
     if (!fontLoaded && m_pMirakWindow && GetPanelModelChunk() != nullptr)
         LoadSettledPanelFont(*m_pMirakWindow, *project, fontName, *GetPanelModelChunk()->GetRecord());
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
@@ -381,7 +385,8 @@ void CPavimoDoc::UpdateTextModeCells(BOOL flag) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     TextPanelShape shape;
     shape.columns = panel.TextColumns();
-    shape.rows = shape.pageRows = panel.TextRows();
+    shape.rows = panel.TextRows();
+    shape.pageRows = std::max(shape.rows, model::GetPageRowCount());
     shape.keepsAttributes = panel.HasCharAttributes();
     shape.colour = panel.HasColour();
     ::UpdateTextModeCells(flag != FALSE, *m_pProject, panel.IsPixelAddressed(), shape, m_pChunks->chunks.pages,

@@ -13,6 +13,7 @@
 
 #include "shell/bars/PavimoStatusBar.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,7 +140,9 @@ private:
         }
         void SetPreviousCell(std::optional<model::CellSize> cell) { previousCell_ = cell; }
         bool IsPixelMode() const override;
-        int PageRowWord() const override { return 0; }
+        int PageRowWord() const override { return panel_.TextRows(); }
+        // A page's cells hold the whole page, below the panel's rows too.
+        int CurrentTextRows() const override { return std::max(panel_.TextRows(), model::GetPageRowCount()); }
         int CurrentPageNumber() const override { return currentPage_ ? currentPage_() : 1; }
         CPageData* CurrentPage() const override;
         int UsedPageCount() const override;
