@@ -825,6 +825,47 @@ TEST_F(FieldKinds, AnAttributeFieldListsTheObjectsItCovers) {
     EXPECT_EQ(stored[1], 0);  // dynamic
 }
 
+// The state texts of an attribute field (its value-text folder) are shown by
+// no page of the editor: they come back from a store as they were read, also
+// after the page's old block gave its texts up and through a copy whose
+// original is gone.
+TEST_F(FieldKinds, AnAttributeFieldWritesBackTheStateTextsItWasReadWith) {
+    sPROJECT* project = &image.Project();
+    tagFIELDREC page{};
+    page.fieldClass = model::kFieldTypeAttribute;
+    page.width = 4;
+    page.height = 1;
+    sFOLDER& folder = *model::ValueFolder(page);
+    folder.kind = model::kFolderKindMessages;
+    folder.count = 2;
+    folder.block = GlobalAlloc(GHND, 2 * sizeof(sFOLDERREC));
+    auto* entries = reinterpret_cast<sFOLDERREC*>(win32::resolve(folder.block).data());
+    entries[0] = {0, 0, CheckStringIn("state off 7", project), 0, {1, 2, 3, 4, 5, 6}};
+    entries[1] = {1, 1, CheckStringIn("state on 7", project), 0, {}};
+    const std::vector<sFOLDERREC> read = Runs(page);
+
+    auto field = NewField<CAttributeField>();
+    field->LoadFromPageRecord(&page, nullptr, nullptr);
+    model::ReleaseValueTextFolders(page, project);  // as the store gives the page's old block up
+    auto copy = NewField<CAttributeField>();
+    copy->CopyFrom(*field);
+
+    for (CAttributeField* stored : {field.get(), copy.get()}) {
+        tagFIELDREC target{};
+        stored->StoreToPageRecord(&target, nullptr);
+        const std::vector<sFOLDERREC> written = Runs(target);
+        ASSERT_EQ(written.size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(std::memcmp(&written[i], &read[i], sizeof(sFOLDERREC)), 0) << i;
+        EXPECT_EQ(model::ValueFolder(target)->kind, model::kFolderKindMessages);
+        EXPECT_EQ(PooledText(written[0].text), "state off 7");
+        EXPECT_EQ(PooledText(written[1].text), "state on 7");
+        model::ReleaseValueTextFolders(target, project);
+        model::FreeOwnedParts(target, project);
+        field.reset();  // the copy keeps texts of its own
+    }
+}
+
 TEST_F(FieldKinds, AttributesThePanelCannotShowAreSwitchedOff) {
     auto field = NewField<CAttributeField>();
     field->SetHighlight(true);

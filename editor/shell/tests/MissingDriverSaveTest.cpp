@@ -1,7 +1,11 @@
-// A project whose controller plug-in the program folder lacks, opened and
-// saved: its pages' fields are written back.
+// A project opened and saved, with its controller plug-in in the program
+// folder and without it: what the editor keeps but cannot show (the pages'
+// fields, the attribute fields' state texts, the pages' cells in a second
+// language) is written back, and the program folder is left as it was.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,10 +13,14 @@
 #include "TestProject.h"
 #include "shell/document/PavimoDoc.h"
 #include "testsupport/SyntheticProject.h"
+#include "win32/memory.h"
 
 namespace {
 
 constexpr char kMagic[] = "Mirak Project File\x1A";
+// Root record bytes that name the project's plug-in.
+constexpr std::size_t kProtocolAt = 15;
+constexpr std::size_t kDriverAt = 81;
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,19 +33,52 @@ std::size_t countOf(const std::string& text, const std::string& word) {
     return count;
 }
 
+// Every file below the folder but the projects, with its bytes.
+std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_regular_file() && name.rfind("projects", 0) != 0) files[name] = readText(entry.path());
+    }
+    return files;
+}
+
+struct Driver {
+    WORD protocol = 0;
+    BYTE number = 0;
+};
+
 class MissingDriverSaveTest : public shelltest::EditorFixture {
 protected:
     std::filesystem::path at(const char* name) { return folder.path() / "projects" / name; }
 
-    // The data file of a 100-page project in two languages with two fields
-    // a page, fields kept in its page records beside an object-list folder,
-    // naming no installed controller plug-in.
-    std::string syntheticDataFile() {
+    // The plug-in that a new project of this editor names.
+    Driver driverOfNewProject(const std::string& dataFile) {
+        const std::string body = dataFile.substr(dataFile.find('\x1A') + 1);
+        const HGLOBAL project = mprjtest::Load(codec, std::vector<BYTE>(body.begin(), body.end()));
+        Driver driver;
+        if (!project) return driver;
+        const auto* root = reinterpret_cast<const BYTE*>(mprjtest::Lock(project));
+        std::memcpy(&driver.protocol, root + kProtocolAt, sizeof driver.protocol);
+        driver.number = root[kDriverAt];
+        GlobalUnlock(project);
+        testsupport::ReleaseProject(project);
+        return driver;
+    }
+
+    // The data file of a 100-page project in two languages with two
+    // attribute fields a page (each with its state texts), fields kept in
+    // its page records beside an object-list folder, naming the plug-in.
+    std::string syntheticDataFile(Driver driver) {
         mprjtest::ProjectOptions options;
         options.pages = 100;
         options.languages = 2;
         options.full = true;
         const HGLOBAL project = mprjtest::BuildProject(options);
+        auto* root = reinterpret_cast<BYTE*>(mprjtest::Lock(project));
+        std::memcpy(root + kProtocolAt, &driver.protocol, sizeof driver.protocol);
+        root[kDriverAt] = driver.number;
+        GlobalUnlock(project);
         const std::vector<BYTE> body = mprjtest::Save(codec, project);
         testsupport::ReleaseProject(project);
         return std::string(kMagic) + std::string(body.begin(), body.end());
@@ -47,7 +88,7 @@ protected:
     shelltest::FileDialogAnswer files;
 };
 
-TEST_F(MissingDriverSaveTest, SavingWithoutThePluginKeepsThePagesFields) {
+TEST_F(MissingDriverSaveTest, SavingKeepsWhatTheEditorCannotShow) {
     shipIniFiles();
     ASSERT_TRUE(start());
     newProjectThroughWizard("X");
@@ -55,21 +96,37 @@ TEST_F(MissingDriverSaveTest, SavingWithoutThePluginKeepsThePagesFields) {
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
     doc->OnCloseDocument();
-    const std::string original = syntheticDataFile();
-    ASSERT_GT(original.size(), sizeof kMagic);
-    folder.write("projects/X.mpr", original);
+    const Driver installed = driverOfNewProject(readText(at("X.mpr")));
+    ASSERT_NE(installed.number, 0) << "a new project names the plug-in it was made with";
 
-    // The tag database the project names is not there: the user goes on without it.
-    win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDCANCEL); });
-    app->OpenDocumentFile(at("X.ppr").string().c_str());
-    doc = app->GetCurrentDoc();
-    ASSERT_NE(doc, nullptr);
-    doc->SetDataChanged(TRUE);  // as any edit does: the data file is written again
-    ASSERT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
-    const std::string saved = readText(at("X.mpr"));
-    // The fields' variable names come back with their fields, and every page.
-    for (const char* word : {"field text ", "Page "})
-        EXPECT_EQ(countOf(saved, word), countOf(original, word)) << word;
+    struct Case {
+        const char* name;
+        Driver driver;
+    };
+    const Case cases[] = {{"with its plug-in", installed}, {"without its plug-in", Driver{installed.protocol, 250}}};
+    // What the editor keeps without showing it, and the pages' titles.
+    const char* const kept[] = {"field text ", "state off ", "state on ", "lang name", "Page "};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = syntheticDataFile(c.driver);
+        ASSERT_GT(original.size(), sizeof kMagic);
+        folder.write("projects/X.mpr", original);
+        const auto programFolder = filesOf(folder.path());
+
+        // The tag database the project names is not there: the user goes on without it.
+        win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDCANCEL); });
+        app->OpenDocumentFile(at("X.ppr").string().c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        doc->SetDataChanged(TRUE);  // as any edit does: the data file is written again
+        ASSERT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+        // Closing writes the project's settings as the next new project's
+        // defaults; saving leaves the program folder alone.
+        EXPECT_TRUE(filesOf(folder.path()) == programFolder) << "the save changed the program folder";
+        doc->OnCloseDocument();
+        const std::string saved = readText(at("X.mpr"));
+        for (const char* word : kept) EXPECT_EQ(countOf(saved, word), countOf(original, word)) << word;
+    }
 }
 
 }  // namespace

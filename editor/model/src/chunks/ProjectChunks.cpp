@@ -97,6 +97,10 @@ void ProjectChunks::Build(sPROJECT& project) {
         // the store writes the record from the lists, so they would be lost.
         for (CPageData* page : pages)
             if (page->GetList(PageList::Fields).empty()) page->LoadFields(project);
+        // The same for a page's texts, which a text panel's commit writes
+        // into the cells of every language from the page's text objects.
+        pages.BuildStaticTexts(project, LargeTextFont(), true);
+        specialPages.BuildStaticTexts(project, LargeTextFont(), true);
     } else {
         auto loadBitmaps = [&](CPageData& page) {
             CBitmapDataVector loaded;

@@ -392,7 +392,9 @@ void FreeFieldExtraRecords(sPROJECT* image, tagFIELDREC* record) {
 int FreeFieldRecordData(sPROJECT* image, tagFIELDREC* record, int pageIndex) {
     if (!record) return 0;
     const BYTE kind = record->display.displayType;
-    if (kind == kDisplayMessage || kind == kDisplayGraphics) FreeValueTextBlock(record);
+    // An attribute field's state texts are kept in its folder as read.
+    if (kind == kDisplayMessage || kind == kDisplayGraphics || record->fieldClass == kFieldTypeAttribute)
+        FreeValueTextBlock(record);
     else if (kind == kDisplayTouchGraphics && Services().freeTouchGraphicsFolder) Services().freeTouchGraphicsFolder(pageIndex);
     FreeFieldExtraRecords(image, record);
     // The recipe folder, an extra block kept for references and the panel

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/fields/FieldRecord.h"
+#include "model/fields/ValueTextFolder.h"
 #include "model/services/PanelDescription.h"
 #include "sDISPLAYREC.h"
 
@@ -19,6 +20,16 @@ constexpr std::size_t kNumbersAt = 174;
 constexpr std::size_t kAddressBytes = 32;
 
 }  // namespace
+
+CAttributeField::~CAttributeField() { ReleaseValueTexts(); }
+
+void CAttributeField::ReleaseValueTexts() { model::ReleaseValueTextFolder(valueTexts_, model::CurrentProjectImage()); }
+
+void CAttributeField::KeepValueTexts(const sFOLDER& folder) {
+    ReleaseValueTexts();
+    valueTexts_.kind = folder.kind;
+    model::CopyValueTextFolder(valueTexts_, folder, model::CurrentProjectImage());
+}
 
 bool CAttributeField::IsDynamic() const {
     const tagFIELDREC* record = GetFieldRecord();
@@ -68,6 +79,13 @@ void CAttributeField::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* p
 void CAttributeField::LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps) {
     if (!record) return;
     CFieldRec::LoadFromPageRecord(record, buffer, bitmaps);
+    // An attached record is the page's own, folder and all.
+    if (OwnsRecord() && GetFieldRecord() != record) {
+        KeepValueTexts(*model::ValueFolder(*const_cast<tagFIELDREC*>(record)));
+        sFOLDER* own = model::ValueFolder(*GetFieldRecord());
+        own->count = 0;
+        own->block = 0;
+    }
     sOBHDR* header = GetRecord();
     header->subKind = IsDynamic() ? 0 : 1;
     header->flags |= kStaticFlag;
@@ -75,8 +93,28 @@ void CAttributeField::LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer*
     buffer_[kCountAt] = buffer_[kCountAt + 1] = 0;
 }
 
+void CAttributeField::StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer) {
+    tagFIELDREC* record = GetFieldRecord();
+    if (!record || !target || target == record) return;
+    // An attached record keeps its folder in itself.
+    const sFOLDER kept = OwnsRecord() ? valueTexts_ : *model::ValueFolder(*record);
+    CFieldRec::StoreToPageRecord(target, buffer);
+    if (kept.count) model::CopyValueTextFolder(*model::ValueFolder(*target), kept, model::CurrentProjectImage());
+}
+
 void CAttributeField::CopyContentFrom(const CFieldRec& other) {
-    if (const auto* source = dynamic_cast<const CAttributeField*>(&other)) covered_ = source->covered_;
+    // The record came with the other's folder handle: it stays the other's.
+    if (tagFIELDREC* record = GetFieldRecord(); record && OwnsRecord()) {
+        model::ValueFolder(*record)->count = 0;
+        model::ValueFolder(*record)->block = 0;
+    }
+    const auto* source = dynamic_cast<const CAttributeField*>(&other);
+    if (!source) {
+        ReleaseValueTexts();
+        return;
+    }
+    covered_ = source->covered_;
+    KeepValueTexts(source->valueTexts_);
 }
 
 bool CAttributeField::SameAttributeAs(const CAttributeField& other) const {

@@ -24,8 +24,15 @@ void ReleaseIds(std::span<const WORD> ids, sPROJECT* project) {
         if (id) RemoveString(id, project, nullptr, 0, TRUE);
 }
 
+constexpr WORD kNoText = 0xFFFF;
+
+// The kinds whose entries each hold a use of their pooled text.
+bool HoldsTextUses(const sFOLDER& folder) {
+    return folder.kind == kFolderKindMessages || folder.kind == kFolderKindGraphics;
+}
+
 void ReleaseFolder(sFOLDER& folder, sPROJECT* project) {
-    if (folder.kind == kFolderKindMessages || folder.kind == kFolderKindGraphics) {
+    if (HoldsTextUses(folder)) {
         for (const sFOLDERREC& entry : Entries(folder))
             if (entry.text) RemoveString(entry.text, project, nullptr, 0, TRUE);
     }
@@ -85,6 +92,29 @@ void ReleaseValueTextFolders(tagFIELDREC& record, sPROJECT* project) {
     for (tagFIELDREC& extra : ExtraRecords(record)) ReleaseFolder(*ValueFolder(extra), project);
     ReleaseFolder(*ValueFolder(record), project);
 }
+
+bool CopyValueTextFolder(sFOLDER& copy, const sFOLDER& original, sPROJECT* project) {
+    const std::span<const sFOLDERREC> entries = Entries(original);
+    copy.count = 0;
+    copy.block = 0;
+    if (entries.empty()) return original.count == 0;
+    const std::size_t bytes = entries.size() * sizeof(sFOLDERREC);
+    const HGLOBAL block = GlobalAlloc(GHND, bytes);
+    const auto target = win32::resolve(block, bytes);
+    if (target.empty()) {
+        if (block) GlobalFree(block);
+        return false;
+    }
+    std::memcpy(target.data(), entries.data(), bytes);
+    if (HoldsTextUses(original))
+        for (const sFOLDERREC& entry : entries)
+            if (entry.text && entry.text != kNoText) CheckIndexIn(entry.text, project);
+    copy.count = static_cast<WORD>(entries.size());
+    copy.block = block;
+    return true;
+}
+
+void ReleaseValueTextFolder(sFOLDER& folder, sPROJECT* project) { ReleaseFolder(folder, project); }
 
 void ClearValueTextFolders(tagFIELDREC& record) {
     for (tagFIELDREC& extra : ExtraRecords(record)) {

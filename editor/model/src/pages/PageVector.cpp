@@ -605,11 +605,11 @@ std::vector<BYTE> TextRunEntries(const sPROJECT& project, const CPageData& page)
 
 }  // namespace
 
-void CPageVector::BuildStaticTexts(const sPROJECT& project, const CFontData* font) {
+void CPageVector::BuildStaticTexts(const sPROJECT& project, const CFontData* font, bool untextedOnly) {
     if (!StoresTextsInCells()) return;
     const int languages = model::LanguageCount(project);
     for (CPageData* page : *this) {
-        if (!page) continue;
+        if (!page || (untextedOnly && !page->GetList(model::PageList::StaticTexts).empty())) continue;
         CEditBuffer& buffer = page->GetEditBuffer();
         const std::vector<int> withText = LanguagesWithText(buffer, languages);
         if (withText.empty()) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/fields/FieldRec.h"
+#include "sFOLDER.h"
 
 #define ATTRIBUTE_FIELD_KIND 26
 #define ATTRIBUTE_FIELD_SIGNATURE 0x41540046u
@@ -20,6 +21,10 @@ class CAttributeField : public CFieldRec {
     DECLARE_SERIAL(CAttributeField)
 
 public:
+    CAttributeField() = default;
+    CAttributeField(const CAttributeField&) = delete;
+    CAttributeField& operator=(const CAttributeField&) = delete;
+    ~CAttributeField() override;
     void SetDefaults() override;
     DWORD GetClassSignature() const override { return ATTRIBUTE_FIELD_SIGNATURE; }
     using CFieldRec::GetRecord;
@@ -36,7 +41,11 @@ public:
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // The value-text folder of the page's record (the state texts) is kept
+    // as it was read and written back with the field: no page of the editor
+    // shows or edits it, so nothing else would keep it.
     void LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps) override;
+    void StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer) override;
     void CopyContentFrom(const CFieldRec& other) override;
 
     // Two dynamic fields of the same address, or two static ones with the
@@ -50,6 +59,12 @@ protected:
     bool TakesArchivedKind(BYTE kind) const override { return kind == ATTRIBUTE_FIELD_KIND; }
 
 private:
+    void ReleaseValueTexts();
+    void KeepValueTexts(const sFOLDER& folder);
+
     std::vector<DWORD> covered_;
+    // Its own copy of the folder's block; the record's own descriptor holds
+    // none, as the other kinds' records hold none outside an edit.
+    sFOLDER valueTexts_{};
     std::array<BYTE, ATTRIBUTE_FIELD_BASE_SIZE> buffer_{ATTRIBUTE_FIELD_KIND};
 };

@@ -41,4 +41,12 @@ sPROJECT* CurrentProjectImage();
 // anything (they were copied from a record that owns them).
 void ClearValueTextFolders(tagFIELDREC& record);
 
+// A copy of one value-text folder in a block of its own, holding one more
+// use of every pooled text that the release above gives back, so that the
+// copy and the original can be released apart. The descriptor's other bytes
+// are not touched. False, and no block, when the copy cannot be made.
+bool CopyValueTextFolder(sFOLDER& copy, const sFOLDER& original, sPROJECT* project);
+// Releases one folder as ReleaseValueTextFolders does, leaving it empty.
+void ReleaseValueTextFolder(sFOLDER& folder, sPROJECT* project);
+
 }  // namespace model

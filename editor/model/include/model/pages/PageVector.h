@@ -158,7 +158,9 @@ public:
     // With the project's panel font (one that has glyphs), a large text is
     // kept in the cells as the panel shows it, a block of block glyphs, and
     // recognised from them again; without one, as one cell of its kind.
-    void BuildStaticTexts(const sPROJECT& project, const CFontData* font = nullptr);
+    // Only the pages that hold no text object yet take theirs from the
+    // cells when `untextedOnly` is set.
+    void BuildStaticTexts(const sPROJECT& project, const CFontData* font = nullptr, bool untextedOnly = false);
     void StoreStaticTexts(const sPROJECT& project, const CFontData* font = nullptr) const;
 
     // Object-list layout: builds the objects of every list of the image
