@@ -297,8 +297,8 @@ BOOL CLeadViewerWnd::SetImage(HGLOBAL dib) {
     if (!m_pPanelCtrl || !m_pSourceCtrl) return FALSE;
     HGLOBAL converted = 0;
     if (const auto* header = static_cast<const sDIBINFOHEADER*>(GlobalLock(dib))) {
-        const bool bitFields16 = GlobalSize(dib) >= sizeof(sDIBINFOHEADER) && header->size >= 40 &&
-                                 header->bitCount == 16 && header->compression == DIB_BITFIELDS;
+        const bool bitFields16 = GlobalSize(dib) >= sizeof(sDIBINFOHEADER) && header->biSize >= 40 &&
+                                 header->biBitCount == 16 && header->biCompression == DIB_BITFIELDS;
         GlobalUnlock(dib);
         if (bitFields16) converted = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "win32/bitmapinfo.h"
 #include "win32/types.h"
 
 #define DIB_INFO_HEADER_SIZE 40
@@ -12,21 +13,10 @@
 #define DIB_RGB 0
 #define DIB_BITFIELDS 3
 
-#pragma pack(push, 1)
-struct sDIBINFOHEADER {
-    DWORD size;
-    LONG width;
-    LONG height;
-    WORD planes;
-    WORD bitCount;
-    DWORD compression;
-    DWORD sizeImage;
-    LONG xPelsPerMeter;
-    LONG yPelsPerMeter;
-    DWORD clrUsed;
-    DWORD clrImportant;
-};
+// The info header is the platform's one; the old name stays for the callers.
+using sDIBINFOHEADER = BITMAPINFOHEADER;
 
+#pragma pack(push, 1)
 struct sDIBCOREHEADER {
     DWORD size;
     WORD width;

@@ -64,11 +64,11 @@ std::optional<SourceImage> readSourceHeader(std::span<const BYTE> block, DWORD h
     if (headerSize < DIB_INFO_HEADER_SIZE || headerSize > block.size()) return std::nullopt;
     sDIBINFOHEADER info;
     std::memcpy(&info, block.data(), sizeof info);
-    image.width = info.width;
-    image.height = info.height;
-    image.bitCount = info.bitCount;
-    image.compression = info.compression;
-    paletteColors = info.clrUsed != 0 ? info.clrUsed : (image.bitCount <= 8 ? 1u << image.bitCount : 0);
+    image.width = info.biWidth;
+    image.height = info.biHeight;
+    image.bitCount = info.biBitCount;
+    image.compression = info.biCompression;
+    paletteColors = info.biClrUsed != 0 ? info.biClrUsed : (image.bitCount <= 8 ? 1u << image.bitCount : 0);
     return image;
 }
 
@@ -177,13 +177,13 @@ extern "C" HGLOBAL TransformTrueColorTo16Bpp(HGLOBAL source, WORD bitCount, DWOR
         return 0;
     }
     sDIBINFOHEADER header{};
-    header.size = DIB_INFO_HEADER_SIZE;
-    header.width = image->width;
-    header.height = image->height;
-    header.planes = 1;
-    header.bitCount = bitCount;
-    header.compression = compression;
-    header.sizeImage = static_cast<DWORD>(*imageSize);
+    header.biSize = DIB_INFO_HEADER_SIZE;
+    header.biWidth = image->width;
+    header.biHeight = image->height;
+    header.biPlanes = 1;
+    header.biBitCount = bitCount;
+    header.biCompression = compression;
+    header.biSizeImage = static_cast<DWORD>(*imageSize);
     std::memcpy(bytes.data(), &header, sizeof header);
     if (masks) std::memcpy(bytes.data() + sizeof header, kMasks565, masks);
 

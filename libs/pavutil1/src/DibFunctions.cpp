@@ -84,14 +84,14 @@ extern "C" HGLOBAL CreateDIB(DWORD width, DWORD height, WORD bitCount) {
     if (width > INT32_MAX || height > INT32_MAX) return 0;
     const std::uint64_t pixels = rowBytes(depth, width) * height;
     sDIBINFOHEADER header{};
-    header.size = DIB_INFO_HEADER_SIZE;
-    header.width = static_cast<LONG>(width);
-    header.height = static_cast<LONG>(height);
-    header.planes = 1;
-    header.bitCount = depth;
-    header.compression = depth == 16 ? DIB_BITFIELDS : DIB_RGB;
+    header.biSize = DIB_INFO_HEADER_SIZE;
+    header.biWidth = static_cast<LONG>(width);
+    header.biHeight = static_cast<LONG>(height);
+    header.biPlanes = 1;
+    header.biBitCount = depth;
+    header.biCompression = depth == 16 ? DIB_BITFIELDS : DIB_RGB;
     // The padded pixel size: what a reader of the image size must copy.
-    header.sizeImage = depth == 16 ? static_cast<DWORD>(std::min<std::uint64_t>(pixels, kLargestBlock)) : 0;
+    header.biSizeImage = depth == 16 ? static_cast<DWORD>(std::min<std::uint64_t>(pixels, kLargestBlock)) : 0;
     const std::uint64_t total = DIB_INFO_HEADER_SIZE + PaletteSize(&header) + pixels;
     if (total > kLargestBlock) return 0;
     const HGLOBAL block = GlobalAlloc(GHND, static_cast<SIZE_T>(total));

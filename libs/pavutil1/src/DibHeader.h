@@ -27,11 +27,11 @@ inline DibHeaderFields readDibHeader(const void* header) {
         sDIBINFOHEADER info;
         std::memcpy(&info, header, sizeof info);
         fields.info = true;
-        fields.width = info.width;
-        fields.height = info.height;
-        fields.bitCount = info.bitCount;
-        fields.compression = info.compression;
-        fields.colorsUsed = info.clrUsed;
+        fields.width = info.biWidth;
+        fields.height = info.biHeight;
+        fields.bitCount = info.biBitCount;
+        fields.compression = info.biCompression;
+        fields.colorsUsed = info.biClrUsed;
     } else {
         sDIBCOREHEADER core;
         std::memcpy(&core, header, sizeof core);

@@ -21,13 +21,13 @@ HGLOBAL makeDib(const sDIBINFOHEADER& header, const std::vector<BYTE>& colourAre
 
 sDIBINFOHEADER header(LONG width, LONG height, WORD bits, DWORD compression = DIB_RGB, DWORD colorsUsed = 0) {
     sDIBINFOHEADER h{};
-    h.size = DIB_INFO_HEADER_SIZE;
-    h.width = width;
-    h.height = height;
-    h.planes = 1;
-    h.bitCount = bits;
-    h.compression = compression;
-    h.clrUsed = colorsUsed;
+    h.biSize = DIB_INFO_HEADER_SIZE;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = compression;
+    h.biClrUsed = colorsUsed;
     return h;
 }
 
@@ -53,7 +53,7 @@ Converted convert(HGLOBAL source, WORD bits, DWORD compression) {
         at += 12;
     }
     if (bits == 16) {
-        out.pixels16.resize(out.header.width);
+        out.pixels16.resize(out.header.biWidth);
         std::memcpy(out.pixels16.data(), bytes.data() + at, out.pixels16.size() * 2);
     }
     GlobalFree(result);
@@ -64,9 +64,9 @@ TEST(TransformTrueColor, TurnsTwentyFourBitsIntoFiveSixFive) {
     // Red, green, white and a dark grey, in blue-green-red order, padded row.
     const std::vector<BYTE> row = {0, 0, 255, 0, 255, 0, 255, 255, 255, 8, 4, 8};
     const Converted c = convert(makeDib(header(4, 1, 24), {}, row), 16, DIB_BITFIELDS);
-    EXPECT_EQ(c.header.bitCount, 16);
-    EXPECT_EQ(c.header.compression, DWORD(DIB_BITFIELDS));
-    EXPECT_EQ(c.header.sizeImage, 8u);
+    EXPECT_EQ(c.header.biBitCount, 16);
+    EXPECT_EQ(c.header.biCompression, DWORD(DIB_BITFIELDS));
+    EXPECT_EQ(c.header.biSizeImage, 8u);
     EXPECT_EQ(c.masks, (std::vector<DWORD>{0xF800, 0x07E0, 0x001F}));
     EXPECT_EQ(c.pixels16, (std::vector<WORD>{0xF800, 0x07E0, 0xFFFF, 0x0821}));
     EXPECT_EQ(c.size, 40u + 12u + 8u);
@@ -75,7 +75,7 @@ TEST(TransformTrueColor, TurnsTwentyFourBitsIntoFiveSixFive) {
 TEST(TransformTrueColor, RoundsTheWidthUpToEvenForSixteenBits) {
     const std::vector<BYTE> row = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
     const Converted c = convert(makeDib(header(3, 1, 24), {}, row), 16, DIB_BITFIELDS);
-    EXPECT_EQ(c.header.sizeImage, 8u);
+    EXPECT_EQ(c.header.biSizeImage, 8u);
     EXPECT_EQ(c.pixels16, (std::vector<WORD>{0xF800, 0xF800, 0xF800}));
 }
 
@@ -93,8 +93,8 @@ TEST(TransformTrueColor, ReadsPalettesAndOtherDepths) {
     EXPECT_EQ(sixteen.pixels16, (std::vector<WORD>{0x07E0, 0xF800}));
 
     const Converted wide = convert(makeDib(header(1, 2, 32), {}, {1, 2, 3, 0, 4, 5, 6, 0}), 24, DIB_RGB);
-    EXPECT_EQ(wide.header.bitCount, 24);
-    EXPECT_EQ(wide.header.sizeImage, 8u);
+    EXPECT_EQ(wide.header.biBitCount, 24);
+    EXPECT_EQ(wide.header.biSizeImage, 8u);
 }
 
 TEST(TransformTrueColor, RefusesDamagedSourcesAndOtherDepths) {

@@ -11,13 +11,13 @@ namespace {
 
 sDIBINFOHEADER infoHeader(WORD bits, DWORD compression = DIB_RGB, DWORD colorsUsed = 0) {
     sDIBINFOHEADER h{};
-    h.size = DIB_INFO_HEADER_SIZE;
-    h.width = 10;
-    h.height = 2;
-    h.planes = 1;
-    h.bitCount = bits;
-    h.compression = compression;
-    h.clrUsed = colorsUsed;
+    h.biSize = DIB_INFO_HEADER_SIZE;
+    h.biWidth = 10;
+    h.biHeight = 2;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = compression;
+    h.biClrUsed = colorsUsed;
     return h;
 }
 
@@ -80,11 +80,11 @@ TEST(CreateDIB, SizesTheBlockForTheStoredDepth) {
         auto bytes = win32::resolve(dib, GlobalSize(dib));
         sDIBINFOHEADER h;
         std::memcpy(&h, bytes.data(), sizeof h);
-        EXPECT_EQ(h.bitCount, c.stored) << c.requested;
-        EXPECT_EQ(h.sizeImage, c.imageSize) << c.requested;
-        EXPECT_EQ(h.compression, c.stored == 16 ? DWORD(DIB_BITFIELDS) : DWORD(DIB_RGB));
-        EXPECT_EQ(h.width, LONG(c.width));
-        EXPECT_EQ(h.planes, 1);
+        EXPECT_EQ(h.biBitCount, c.stored) << c.requested;
+        EXPECT_EQ(h.biSizeImage, c.imageSize) << c.requested;
+        EXPECT_EQ(h.biCompression, c.stored == 16 ? DWORD(DIB_BITFIELDS) : DWORD(DIB_RGB));
+        EXPECT_EQ(h.biWidth, LONG(c.width));
+        EXPECT_EQ(h.biPlanes, 1);
         const std::size_t masks = c.stored == 16 ? 12 : 0;
         if (masks) {
             DWORD m[3];

@@ -41,12 +41,12 @@ std::vector<MutatedBytes> validSources() {
     sources.push_back(core);
     MutatedBytes bitFields32(DIB_INFO_HEADER_SIZE + 12 + 2 * 4 * 2, 0xA5);
     sDIBINFOHEADER info{};
-    info.size = DIB_INFO_HEADER_SIZE;
-    info.width = 2;
-    info.height = -2;
-    info.planes = 1;
-    info.bitCount = 32;
-    info.compression = DIB_BITFIELDS;
+    info.biSize = DIB_INFO_HEADER_SIZE;
+    info.biWidth = 2;
+    info.biHeight = -2;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = DIB_BITFIELDS;
     std::memcpy(bitFields32.data(), &info, sizeof info);
     const DWORD masks[3] = {0xFF0000, 0x00F000, 0x000001};
     std::memcpy(bitFields32.data() + sizeof info, masks, sizeof masks);
@@ -60,9 +60,9 @@ void expectConsistent(HGLOBAL converted) {
     ASSERT_GE(bytes.size(), sizeof(sDIBINFOHEADER));
     sDIBINFOHEADER header;
     std::memcpy(&header, bytes.data(), sizeof header);
-    EXPECT_EQ(header.size, DIB_INFO_HEADER_SIZE);
-    EXPECT_GT(header.width, 0);
-    EXPECT_LE(std::uint64_t{header.sizeImage} + sizeof header + PaletteSize(bytes.data()), bytes.size());
+    EXPECT_EQ(header.biSize, DIB_INFO_HEADER_SIZE);
+    EXPECT_GT(header.biWidth, 0);
+    EXPECT_LE(std::uint64_t{header.biSizeImage} + sizeof header + PaletteSize(bytes.data()), bytes.size());
 }
 
 // Converts to every target; returns how many conversions were made. There is

@@ -6,7 +6,6 @@
 // "compar.cfg", 420 bytes, little-endian: port, parity, baud index, stop,
 // data (signed 32-bit each) at 0 to 16; 400 reserved bytes, written as zeros.
 #include <cstring>
-#include <filesystem>
 
 #include "SendDlgState.h"
 #include "panellink/EthPanLink.h"
@@ -54,19 +53,11 @@ bool readText(HKEY key, const char* name, CString& value) {
 // The program folder is shipped: the line settings a user changes are read
 // from and written to the user's copy, the shipped file only read.
 std::string settingsToRead(const CString& folder) {
-    const std::string shipped = std::string(folder.GetString()) + kSettingsFile;
-    const std::string copy = win32::userCopyOf(shipped);
-    std::error_code ignored;
-    return !copy.empty() && std::filesystem::exists(copy, ignored) ? copy : shipped;
+    return win32::userFileToRead(std::string(folder.GetString()) + kSettingsFile);
 }
 
 std::string settingsToWrite(const CString& folder) {
-    const std::string shipped = std::string(folder.GetString()) + kSettingsFile;
-    const std::string copy = win32::userCopyOf(shipped);
-    if (copy.empty()) return shipped;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ignored);
-    return copy;
+    return win32::userFileToWrite(std::string(folder.GetString()) + kSettingsFile);
 }
 
 void writeNumber(HKEY key, const char* name, DWORD value) {

@@ -76,6 +76,27 @@ inline bool readResultInterface(channel::Reader& in, Connection& connection, voi
     return true;
 }
 
+// An interface the callee hands out through an out argument the caller may
+// leave null (a group, an enumerator): the stub sends it only when the caller
+// asked for it, and lets go of it otherwise.
+inline void writeWantedInterface(Connection& connection, channel::Writer& out, bool wanted, IUnknown* object,
+                                 REFIID iid, HRESULT& status) {
+    if (wanted)
+        writeOutInterface(connection, out, object, iid, status);
+    else if (object)
+        object->Release();
+}
+
+// The proxy's side of such a call whose only result is the interface.
+template <typename Interface>
+HRESULT interfaceCall(ProxyBase& proxy, DWORD method, const channel::Writer& args, Interface** target) {
+    std::vector<BYTE> reply;
+    const HRESULT hr = proxy.call(method, args, reply);
+    return finishCall(proxy, hr, reply, [&](channel::Reader& in) {
+        return !target || readResultInterface(in, proxy.connection(), reinterpret_cast<void**>(target));
+    });
+}
+
 // ---- Arrays ---------------------------------------------------------------
 
 

@@ -2,6 +2,7 @@
 // over a container's points, and over a group's items. Each Next carries at
 // most kMostPerStep elements; a proxy asks for more in steps.
 #include "tables.h"
+#include "tables_enumerator.h"
 #include "wirevalues.h"
 
 #include <com/ocidl.h>
@@ -13,116 +14,8 @@ namespace {
 using channel::Reader;
 using channel::Writer;
 
-constexpr ULONG kMostPerStep = 4096;
-enum EnumMethod : DWORD { kNext, kSkip, kReset, kClone, kEnumMethods };
-
-bool noResults(Reader&) { return true; }
-
-// What the enumerators share: Skip, Reset and Clone, and Next in steps.
-// `Element` says how one element crosses.
-template <typename Interface, typename Element>
-class EnumeratorProxy final : public Proxy<Interface> {
-public:
-    using Item = typename Element::Item;
-    using Proxy<Interface>::Proxy;
-
-    HRESULT Next(ULONG count, Item* items, ULONG* fetched) override {
-        if (count && !items) return E_INVALIDARG;
-        ULONG got = 0;
-        HRESULT hr = S_OK;
-        while (got < count && hr == S_OK) {
-            const ULONG step = std::min(count - got, kMostPerStep);
-            Writer args;
-            args.u32(step);
-            std::vector<BYTE> reply;
-            ULONG stepped = 0;
-            hr = finishCall(*this, this->call(kNext, args, reply), reply, [&](Reader& in) {
-                DWORD n = 0;
-                if (!in.u32(n) || n > step) return false;
-                for (DWORD i = 0; i < n; ++i) {
-                    if (!Element::read(in, this->connection(), items[got + i])) {
-                        for (DWORD k = 0; k < i; ++k) Element::drop(items[got + k]);
-                        return false;
-                    }
-                }
-                stepped = n;
-                return true;
-            });
-            if (FAILED(hr)) break;
-            got += stepped;
-            if (stepped < step) hr = S_FALSE;
-        }
-        if (FAILED(hr)) {
-            for (ULONG i = 0; i < got; ++i) Element::drop(items[i]);
-            got = 0;
-        } else {
-            hr = got == count ? S_OK : S_FALSE;
-        }
-        if (fetched) *fetched = got;
-        return hr;
-    }
-    HRESULT Skip(ULONG count) override {
-        Writer args;
-        args.u32(count);
-        std::vector<BYTE> reply;
-        return finishCall(*this, this->call(kSkip, args, reply), reply, noResults);
-    }
-    HRESULT Reset() override {
-        std::vector<BYTE> reply;
-        return finishCall(*this, this->call(kReset, Writer{}, reply), reply, noResults);
-    }
-    HRESULT Clone(Interface** clone) override {
-        if (!clone) return E_POINTER;
-        *clone = nullptr;
-        std::vector<BYTE> reply;
-        const HRESULT hr = this->call(kClone, Writer{}, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return readResultInterface(in, this->connection(), reinterpret_cast<void**>(clone));
-        });
-    }
-};
-
-template <typename Interface, typename Element>
-bool enumeratorStub(IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status, Writer& out,
-                    const IID& iid) {
-    auto* enumerator = static_cast<Interface*>(object);
-    switch (method) {
-    case kNext: {
-        DWORD count = 0;
-        if (!in.u32(count) || count > kMostPerStep || !in.finished()) return false;
-        std::vector<typename Element::Item> items(count);
-        ULONG fetched = 0;
-        status = enumerator->Next(count, items.data(), &fetched);
-        if (fetched > count) fetched = 0;  // an enumerator that overran is not believed
-        out.u32(SUCCEEDED(status) ? fetched : 0);
-        for (ULONG i = 0; i < fetched; ++i) {
-            if (SUCCEEDED(status))
-                Element::write(out, connection, items[i]);
-            else
-                Element::drop(items[i]);
-        }
-        return true;
-    }
-    case kSkip: {
-        DWORD count = 0;
-        if (!in.u32(count) || !in.finished()) return false;
-        status = enumerator->Skip(count);
-        return true;
-    }
-    case kReset:
-        if (!in.finished()) return false;
-        status = enumerator->Reset();
-        return true;
-    case kClone: {
-        if (!in.finished()) return false;
-        Interface* clone = nullptr;
-        status = enumerator->Clone(&clone);
-        if (SUCCEEDED(status)) writeOutInterface(connection, out, clone, iid, status);
-        return true;
-    }
-    }
-    return false;
-}
+using enumerators::kMostPerStep;
+using enumerators::kNext;
 
 // ---- Elements --------------------------------------------------------------------------
 
@@ -236,9 +129,9 @@ struct ItemAttributesElement {
 
 // IEnumOPCItemAttributes hands out one array of records, not an array of
 // pointers; the element type above is its view one record at a time.
-class ItemAttributesProxy final : public Proxy<IEnumOPCItemAttributes> {
+class ItemAttributesProxy final : public enumerators::EnumeratorProxy<IEnumOPCItemAttributes> {
 public:
-    using Proxy::Proxy;
+    using EnumeratorProxy::EnumeratorProxy;
     HRESULT Next(ULONG celt, OPCITEMATTRIBUTES** ppItemArray, ULONG* pceltFetched) override {
         if (!ppItemArray) return E_INVALIDARG;
         *ppItemArray = nullptr;
@@ -269,52 +162,13 @@ public:
         if (pceltFetched) *pceltFetched = SUCCEEDED(hr) ? got : 0;
         return FAILED(hr) ? hr : (got == celt ? S_OK : S_FALSE);
     }
-    HRESULT Skip(ULONG celt) override {
-        Writer args;
-        args.u32(celt);
-        std::vector<BYTE> reply;
-        return finishCall(*this, call(kSkip, args, reply), reply, noResults);
-    }
-    HRESULT Reset() override {
-        std::vector<BYTE> reply;
-        return finishCall(*this, call(kReset, Writer{}, reply), reply, noResults);
-    }
-    HRESULT Clone(IEnumOPCItemAttributes** clone) override {
-        if (!clone) return E_POINTER;
-        *clone = nullptr;
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kClone, Writer{}, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return readResultInterface(in, connection(), reinterpret_cast<void**>(clone));
-        });
-    }
 };
 
 bool itemAttributesStub(IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status,
                         Writer& out) {
     auto* enumerator = static_cast<IEnumOPCItemAttributes*>(object);
-    if (method != kNext) {
-        switch (method) {
-        case kSkip: {
-            DWORD count = 0;
-            if (!in.u32(count) || !in.finished()) return false;
-            status = enumerator->Skip(count);
-            return true;
-        }
-        case kReset:
-            if (!in.finished()) return false;
-            status = enumerator->Reset();
-            return true;
-        case kClone: {
-            if (!in.finished()) return false;
-            IEnumOPCItemAttributes* clone = nullptr;
-            status = enumerator->Clone(&clone);
-            if (SUCCEEDED(status)) writeOutInterface(connection, out, clone, IID_IEnumOPCItemAttributes, status);
-            return true;
-        }
-        }
-        return false;
-    }
+    if (method != kNext)
+        return enumerators::controlStub(enumerator, method, in, connection, status, out, IID_IEnumOPCItemAttributes);
     DWORD count = 0;
     if (!in.u32(count) || count > kMostPerStep || !in.finished()) return false;
     OPCITEMATTRIBUTES* records = nullptr;
@@ -333,29 +187,29 @@ bool itemAttributesStub(IUnknown* object, DWORD method, Reader& in, Connection& 
 
 extern const InterfaceTable kConnections;
 const InterfaceTable kConnections{
-    &IID_IEnumConnections, kEnumMethods,
+    &IID_IEnumConnections, enumerators::kMethods,
     [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* {
-        return new EnumeratorProxy<IEnumConnections, ConnectionElement>(c, id, kConnections);
+        return new enumerators::ElementProxy<IEnumConnections, ConnectionElement>(c, id, kConnections);
     },
     [](IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status, Writer& out) {
-        return enumeratorStub<IEnumConnections, ConnectionElement>(object, method, in, connection, status, out,
-                                                                   IID_IEnumConnections);
+        return enumerators::elementStub<IEnumConnections, ConnectionElement>(object, method, in, connection, status,
+                                                                            out, IID_IEnumConnections);
     }};
 
 extern const InterfaceTable kPoints;
 const InterfaceTable kPoints{
-    &IID_IEnumConnectionPoints, kEnumMethods,
+    &IID_IEnumConnectionPoints, enumerators::kMethods,
     [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* {
-        return new EnumeratorProxy<IEnumConnectionPoints, PointElement>(c, id, kPoints);
+        return new enumerators::ElementProxy<IEnumConnectionPoints, PointElement>(c, id, kPoints);
     },
     [](IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status, Writer& out) {
-        return enumeratorStub<IEnumConnectionPoints, PointElement>(object, method, in, connection, status, out,
-                                                                   IID_IEnumConnectionPoints);
+        return enumerators::elementStub<IEnumConnectionPoints, PointElement>(object, method, in, connection, status,
+                                                                            out, IID_IEnumConnectionPoints);
     }};
 
 extern const InterfaceTable kItemAttributes;
 const InterfaceTable kItemAttributes{
-    &IID_IEnumOPCItemAttributes, kEnumMethods,
+    &IID_IEnumOPCItemAttributes, enumerators::kMethods,
     [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* {
         return new ItemAttributesProxy(c, id, kItemAttributes);
     },

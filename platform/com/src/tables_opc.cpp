@@ -116,11 +116,7 @@ public:
         args.text(szName);
         args.guid(riid);
         args.u8(ppUnk ? 1 : 0);
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kGetGroupByName, args, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return !ppUnk || readResultInterface(in, connection(), reinterpret_cast<void**>(ppUnk));
-        });
+        return interfaceCall(*this, kGetGroupByName, args, ppUnk);
     }
     HRESULT GetStatus(OPCSERVERSTATUS** ppServerStatus) override {
         Writer args;
@@ -142,11 +138,7 @@ public:
         args.u32(static_cast<DWORD>(dwScope));
         args.guid(riid);
         args.u8(ppUnk ? 1 : 0);
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kCreateGroupEnumerator, args, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return !ppUnk || readResultInterface(in, connection(), reinterpret_cast<void**>(ppUnk));
-        });
+        return interfaceCall(*this, kCreateGroupEnumerator, args, ppUnk);
     }
 };
 
@@ -171,10 +163,7 @@ bool addGroupStub(IOPCServer* server, Reader& in, Connection& connection, HRESUL
                               givenOrNull(wantsRate, revised), iid, &group);
     out.u32(handle);
     out.u32(revised);
-    if (wantsGroup)
-        writeOutInterface(connection, out, group, iid, status);
-    else if (group)
-        group->Release();
+    writeWantedInterface(connection, out, wantsGroup, group, iid, status);
     return true;
 }
 
@@ -208,10 +197,7 @@ bool serverStub(IUnknown* object, DWORD method, Reader& in, Connection& connecti
         IUnknown* found = nullptr;
         status = byName ? server->GetGroupByName(namePointer, iid, &found)
                         : server->CreateGroupEnumerator(static_cast<OPCENUMSCOPE>(scope), iid, &found);
-        if (wantsObject)
-            writeOutInterface(connection, out, found, iid, status);
-        else if (found)
-            found->Release();
+        writeWantedInterface(connection, out, wantsObject, found, iid, status);
         return true;
     }
     case kGetStatus: {

@@ -1,6 +1,7 @@
 // The address-space interfaces that cross to a local server: item
 // properties, the browser and the text enumerator it hands out.
 #include "tables.h"
+#include "tables_enumerator.h"
 #include "wirevalues.h"
 
 #include <opcda/opcda.h>
@@ -12,9 +13,6 @@ using channel::Reader;
 using channel::Writer;
 
 bool noResults(Reader&) { return true; }
-
-// Elements one Next call carries at most; a proxy asks in such steps.
-constexpr ULONG kMostPerStep = 4096;
 
 void writeTaskTexts(Writer& out, OLECHAR** texts, DWORD count) {
     out.u8(texts ? 1 : 0);
@@ -226,115 +224,27 @@ const InterfaceTable kProperties{
     propertiesStub};
 
 // ---- IEnumString -----------------------------------------------------------------------
-enum EnumMethod : DWORD { kNext, kSkip, kReset, kClone, kEnumMethods };
-
-class EnumStringProxy final : public Proxy<IEnumString> {
-public:
-    using Proxy::Proxy;
-    HRESULT Next(ULONG celt, OLECHAR** rgelt, ULONG* pceltFetched) override {
-        if (celt && !rgelt) return E_INVALIDARG;
-        ULONG fetched = 0;
-        HRESULT hr = S_OK;
-        // Large requests go in steps; a short step means the end.
-        while (fetched < celt && hr == S_OK) {
-            const ULONG step = std::min(celt - fetched, kMostPerStep);
-            Writer args;
-            args.u32(step);
-            std::vector<BYTE> reply;
-            hr = call(kNext, args, reply);
-            ULONG got = 0;
-            hr = finishCall(*this, hr, reply, [&](Reader& in) {
-                DWORD count = 0;
-                if (!in.u32(count) || count > step) return false;
-                for (DWORD i = 0; i < count; ++i) {
-                    if (!readTaskText(in, rgelt[fetched + i])) {
-                        for (DWORD k = 0; k < i; ++k) CoTaskMemFree(rgelt[fetched + k]);
-                        return false;
-                    }
-                }
-                got = count;
-                return true;
-            });
-            if (FAILED(hr)) break;
-            fetched += got;
-            if (got < step) hr = S_FALSE;
-        }
-        if (FAILED(hr)) {
-            for (ULONG i = 0; i < fetched; ++i) CoTaskMemFree(rgelt[i]);
-            fetched = 0;
-        } else {
-            hr = fetched == celt ? S_OK : S_FALSE;
-        }
-        if (pceltFetched) *pceltFetched = fetched;
-        return hr;
-    }
-    HRESULT Skip(ULONG celt) override {
-        Writer args;
-        args.u32(celt);
-        std::vector<BYTE> reply;
-        return finishCall(*this, call(kSkip, args, reply), reply, noResults);
-    }
-    HRESULT Reset() override {
-        std::vector<BYTE> reply;
-        return finishCall(*this, call(kReset, Writer{}, reply), reply, noResults);
-    }
-    HRESULT Clone(IEnumString** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        *ppenum = nullptr;
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kClone, Writer{}, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return readResultInterface(in, connection(), reinterpret_cast<void**>(ppenum));
-        });
+// The texts are task-allocated; the side that sends one frees it.
+struct TextElement {
+    using Item = OLECHAR*;
+    static void write(Writer& out, Connection&, OLECHAR*& item) { writeText(out, item); }
+    static bool read(Reader& in, Connection&, OLECHAR*& item) { return readTaskText(in, item); }
+    static void drop(OLECHAR*& item) {
+        CoTaskMemFree(item);
+        item = nullptr;
     }
 };
 
-bool enumStringStub(IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status,
-                    Writer& out) {
-    auto* texts = static_cast<IEnumString*>(object);
-    switch (method) {
-    case kNext: {
-        DWORD celt = 0;
-        if (!in.u32(celt) || celt > kMostPerStep || !in.finished()) return false;
-        std::vector<OLECHAR*> got(celt, nullptr);
-        ULONG fetched = 0;
-        status = texts->Next(celt, got.data(), &fetched);
-        if (fetched > celt) fetched = 0;  // an enumerator that overran is not believed
-        out.u32(SUCCEEDED(status) ? fetched : 0);
-        for (ULONG i = 0; i < fetched; ++i) {
-            if (SUCCEEDED(status)) out.text(got[i]);
-            CoTaskMemFree(got[i]);
-        }
-        return true;
-    }
-    case kSkip: {
-        DWORD celt = 0;
-        if (!in.u32(celt) || !in.finished()) return false;
-        status = texts->Skip(celt);
-        return true;
-    }
-    case kReset:
-        if (!in.finished()) return false;
-        status = texts->Reset();
-        return true;
-    case kClone: {
-        if (!in.finished()) return false;
-        IEnumString* clone = nullptr;
-        status = texts->Clone(&clone);
-        if (SUCCEEDED(status)) writeOutInterface(connection, out, clone, IID_IEnumString, status);
-        return true;
-    }
-    }
-    return false;
-}
-
 extern const InterfaceTable kEnumString;
 const InterfaceTable kEnumString{
-    &IID_IEnumString, kEnumMethods,
+    &IID_IEnumString, enumerators::kMethods,
     [](const std::shared_ptr<Connection>& c, DWORD id) -> ProxyBase* {
-        return new EnumStringProxy(c, id, kEnumString);
+        return new enumerators::ElementProxy<IEnumString, TextElement>(c, id, kEnumString);
     },
-    enumStringStub};
+    [](IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status, Writer& out) {
+        return enumerators::elementStub<IEnumString, TextElement>(object, method, in, connection, status, out,
+                                                                  IID_IEnumString);
+    }};
 
 // ---- IOPCBrowseServerAddressSpace ------------------------------------------------------
 enum BrowseMethod : DWORD {
@@ -377,7 +287,7 @@ public:
         args.u16(vtDataTypeFilter);
         args.u32(dwAccessRightsFilter);
         args.u8(ppIEnumString ? 1 : 0);
-        return enumeratorCall(kBrowseItemIds, args, ppIEnumString);
+        return interfaceCall(*this, kBrowseItemIds, args, ppIEnumString);
     }
     HRESULT GetItemID(LPWSTR_OPC szItemDataID, OLECHAR** szItemID) override {
         if (szItemID) *szItemID = nullptr;
@@ -398,21 +308,9 @@ public:
         Writer args;
         args.text(szItemID);
         args.u8(ppIEnumString ? 1 : 0);
-        return enumeratorCall(kBrowseAccessPaths, args, ppIEnumString);
+        return interfaceCall(*this, kBrowseAccessPaths, args, ppIEnumString);
     }
 
-private:
-    HRESULT enumeratorCall(DWORD method, const Writer& args, IEnumString** target) {
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(method, args, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            void* texts = nullptr;
-            if (!readResultInterface(in, connection(), &texts)) return false;
-            if (target) *target = static_cast<IEnumString*>(texts);
-            else if (texts) static_cast<IUnknown*>(texts)->Release();
-            return true;
-        });
-    }
 };
 
 bool browseStub(IUnknown* object, DWORD method, Reader& in, Connection& connection, HRESULT& status, Writer& out) {
@@ -449,10 +347,7 @@ bool browseStub(IUnknown* object, DWORD method, Reader& in, Connection& connecti
         status = items ? browser->BrowseOPCItemIDs(static_cast<OPCBROWSETYPE>(filterType), pointer, typeFilter,
                                                    rights, &texts)
                        : browser->BrowseAccessPaths(pointer, &texts);
-        if (wantsTexts)
-            writeOutInterface(connection, out, texts, IID_IEnumString, status);
-        else if (texts)
-            texts->Release();
+        writeWantedInterface(connection, out, wantsTexts, texts, IID_IEnumString, status);
         return true;
     }
     case kGetItemId: {

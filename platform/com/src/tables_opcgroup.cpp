@@ -214,11 +214,7 @@ public:
         args.text(szName);
         args.guid(riid);
         args.u8(ppUnk ? 1 : 0);
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kCloneGroup, args, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return !ppUnk || readResultInterface(in, connection(), reinterpret_cast<void**>(ppUnk));
-        });
+        return interfaceCall(*this, kCloneGroup, args, ppUnk);
     }
 };
 
@@ -284,10 +280,7 @@ bool stateStub(IUnknown* object, DWORD method, Reader& in, Connection& connectio
         if (!readText(in, name, pointer) || !in.guid(iid) || !readFlag(in, wantsGroup) || !in.finished()) return false;
         IUnknown* clone = nullptr;
         status = group->CloneGroup(pointer, iid, &clone);
-        if (wantsGroup)
-            writeOutInterface(connection, out, clone, iid, status);
-        else if (clone)
-            clone->Release();
+        writeWantedInterface(connection, out, wantsGroup, clone, iid, status);
         return true;
     }
     }
@@ -350,11 +343,7 @@ public:
         Writer args;
         args.guid(riid);
         args.u8(ppUnk ? 1 : 0);
-        std::vector<BYTE> reply;
-        const HRESULT hr = call(kCreateEnumerator, args, reply);
-        return finishCall(*this, hr, reply, [&](Reader& in) {
-            return !ppUnk || readResultInterface(in, connection(), reinterpret_cast<void**>(ppUnk));
-        });
+        return interfaceCall(*this, kCreateEnumerator, args, ppUnk);
     }
 
 private:
@@ -429,10 +418,7 @@ bool itemsStub(IUnknown* object, DWORD method, Reader& in, Connection& connectio
         if (!in.guid(iid) || !readFlag(in, wantsEnumerator) || !in.finished()) return false;
         IUnknown* enumerator = nullptr;
         status = items->CreateEnumerator(iid, &enumerator);
-        if (wantsEnumerator)
-            writeOutInterface(connection, out, enumerator, iid, status);
-        else if (enumerator)
-            enumerator->Release();
+        writeWantedInterface(connection, out, wantsEnumerator, enumerator, iid, status);
         return true;
     }
     std::vector<DWORD> handles;

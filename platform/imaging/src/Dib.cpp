@@ -182,8 +182,8 @@ std::vector<BYTE> toPackedDib(const Picture& source) {
     const int width = picture.width(), height = picture.height();
     const std::size_t stride = std::size_t((std::int64_t(width) * bits + 31) / 32) * 4;
     const std::size_t colors = indexed ? std::size_t(picture.image.colorCount()) : 0;
-    std::vector<BYTE> dib(40 + colors * 4 + stride * std::size_t(height), 0);
     BITMAPINFOHEADER header{};
+    std::vector<BYTE> dib(sizeof header + colors * 4 + stride * std::size_t(height), 0);
     header.biSize = sizeof header;
     header.biWidth = width;
     header.biHeight = height;
@@ -192,7 +192,7 @@ std::vector<BYTE> toPackedDib(const Picture& source) {
     header.biSizeImage = DWORD(stride * std::size_t(height));
     header.biClrUsed = DWORD(colors);
     std::memcpy(dib.data(), &header, sizeof header);
-    BYTE* palette = dib.data() + 40;
+    BYTE* palette = dib.data() + sizeof header;
     for (std::size_t i = 0; i < colors; ++i) {
         QRgb color = picture.image.color(int(i));
         palette[i * 4] = BYTE(qBlue(color));

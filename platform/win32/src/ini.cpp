@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -208,14 +207,11 @@ void tellUnwritable(const std::string& copy)
 // Edits the user copy of a program-folder file, else the file itself.
 bool editProfile(const std::string& path, const std::function<bool(IniDocument&)>& change)
 {
-    const std::string copy = userCopyOf(path);
-    if (copy.empty())
-        return editIniFile(path, change);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ignored);
-    if (editIniFile(copy, change))
+    const std::string target = userFileToWrite(path);
+    if (editIniFile(target, change))
         return true;
-    tellUnwritable(copy);
+    if (target != path)
+        tellUnwritable(target);
     return false;
 }
 

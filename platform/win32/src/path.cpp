@@ -280,6 +280,23 @@ std::string userCopyOf(const std::string& shippedPath)
     return (fs::path(userSettingsFolder()) / relative).string();
 }
 
+std::string userFileToRead(const std::string& shippedPath)
+{
+    const std::string copy = userCopyOf(shippedPath);
+    std::error_code ignored;
+    return !copy.empty() && std::filesystem::exists(copy, ignored) ? copy : shippedPath;
+}
+
+std::string userFileToWrite(const std::string& shippedPath)
+{
+    const std::string copy = userCopyOf(shippedPath);
+    if (copy.empty())
+        return shippedPath;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ignored);
+    return copy;
+}
+
 std::string joinPath(std::string_view folder, std::string_view name)
 {
     if (folder.empty() || (!name.empty() && (isSeparator(name[0]) || hasDrivePrefix(name))))

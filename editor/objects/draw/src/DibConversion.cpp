@@ -66,12 +66,12 @@ HGLOBAL ToDib32(const imaging::Picture& picture) {
         return 0;
     }
     sDIBINFOHEADER header{};
-    header.size = DIB_INFO_HEADER_SIZE;
-    header.width = static_cast<LONG>(width);
-    header.height = static_cast<LONG>(height);
-    header.planes = 1;
-    header.bitCount = 32;
-    header.sizeImage = static_cast<DWORD>(width * height * 4);
+    header.biSize = DIB_INFO_HEADER_SIZE;
+    header.biWidth = static_cast<LONG>(width);
+    header.biHeight = static_cast<LONG>(height);
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biSizeImage = static_cast<DWORD>(width * height * 4);
     std::memcpy(bytes.data(), &header, sizeof header);
     BYTE* pixel = bytes.data() + DIB_INFO_HEADER_SIZE;
     for (std::size_t y = height; y-- > 0;) {

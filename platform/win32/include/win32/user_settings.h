@@ -21,4 +21,10 @@ std::string userSettingsFolder();
 // The user copy of a file of the program folder (a native path); "" for a file elsewhere.
 std::string userCopyOf(const std::string& shippedPath);
 
+// A file of the program folder taken whole rather than key by key: it is read from the
+// user copy when that exists, else from the shipped file, and written to the user copy,
+// whose folder is made first. A file elsewhere is itself both ways.
+std::string userFileToRead(const std::string& shippedPath);
+std::string userFileToWrite(const std::string& shippedPath);
+
 } // namespace win32

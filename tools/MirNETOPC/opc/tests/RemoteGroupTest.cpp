@@ -255,6 +255,17 @@ TEST_F(RemoteGroupTest, TheAddressSpaceIsBrowsedAndItsItemsDescribedThroughTheSo
     CoTaskMemFree(errors);
 }
 
+TEST_F(RemoteGroupTest, ABrowseWithoutAPlaceForTheTextsGetsNoneAndKeepsTheLink)
+{
+    // The server is asked for the texts all the same; the reply carries none,
+    // which is no damaged reply.
+    auto* browser = As<IOPCBrowseServerAddressSpace>(server, IID_IOPCBrowseServerAddressSpace);
+    EXPECT_EQ(browser->BrowseOPCItemIDs(OPC_FLAT, u"", VT_EMPTY, 0, nullptr), S_OK);
+    OPCNAMESPACETYPE type = OPC_NS_FLAT;
+    EXPECT_EQ(browser->QueryOrganization(&type), S_OK);
+    EXPECT_EQ(type, OPC_NS_HIERARCHIAL);
+}
+
 // The DA 1.0 stream reaches the client's advise sink with its format.
 TEST_F(RemoteGroupTest, DataStreamsReachTheClientsAdviseSink)
 {
