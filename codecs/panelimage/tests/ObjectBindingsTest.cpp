@@ -73,6 +73,43 @@ protected:
         }
         list(68, static_cast<DWORD>(records.size()), bytes.data(), bytes.size());
     }
+    // A page object list of `count` objects under `marker`.
+    VADDR objectList(SHORT marker, const VADDR* objects, std::size_t count) {
+        const VADDR array = fixture.project.keep(4 * count);
+        std::memcpy(win32::resolve(array, 4 * count).data(), objects, 4 * count);
+        const VADDR head = fixture.project.keep(10);
+        BYTE* h = win32::resolve(head, 10).data();
+        writeField<SHORT>(h, 0, marker);
+        writeField<WORD>(h, 4, static_cast<WORD>(count));
+        writeField<VADDR>(h, 6, array);
+        return head;
+    }
+    // The project's touch descriptor of record version `version`, holding
+    // one page's object list; its other slots are the caller's to fill.
+    BYTE* touchDescriptor(BYTE version, VADDR pageList) {
+        const VADDR dir = fixture.project.keep(70);
+        BYTE* d = win32::resolve(dir, 70).data();
+        d[6] = version;
+        writeField<WORD>(d, 56, 1);
+        writeField<VADDR>(d, 58, pageList);
+        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
+        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+        return d;
+    }
+    // A second download gives the binding table and the block's binding
+    // numbers of the first, `bound` entries.
+    static void expectTheSameBindings(const std::vector<BYTE>& again, const std::vector<BYTE>& image, DWORD bound) {
+        const DWORD table = DirectorySlot(image, kBindingTableSlot);
+        const DWORD block = DirectorySlot(image, kBindingBlockSlot);
+        const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
+        const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
+        ASSERT_NE(tableAgain, 0u);
+        ASSERT_NE(blockAgain, 0u);
+        EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), bound) << "the entries of every bound object";
+        EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
+        EXPECT_EQ(Slice(again, blockAgain + 27, 10 * bound), Slice(image, block + 27, 10 * bound))
+            << "the binding numbers";
+    }
     std::vector<BYTE> save() {
         MessageLog log;
         EXPECT_GT(fixture.save(), 0);
@@ -181,24 +218,8 @@ TEST_P(BoundObjects, AreNumberedAndComeBack) {
     object(0, nullptr);
     object(1, &fieldC);
     object(1, &fieldD);
-    const auto listOf = [&](SHORT marker, std::size_t first, std::size_t count) {
-        const VADDR array = fixture.project.keep(4 * count);
-        std::memcpy(win32::resolve(array, 4 * count).data(), objects.data() + first, 4 * count);
-        const VADDR head = fixture.project.keep(10);
-        BYTE* h = win32::resolve(head, 10).data();
-        writeField<SHORT>(h, 0, marker);
-        writeField<WORD>(h, 4, static_cast<WORD>(count));
-        writeField<VADDR>(h, 6, array);
-        return head;
-    };
-    const VADDR dir = fixture.project.keep(70);
-    BYTE* d = win32::resolve(dir, 70).data();
-    d[6] = 4;
-    writeField<WORD>(d, 56, 1);
-    writeField<VADDR>(d, 58, listOf(100, 0, 3));
-    writeField<VADDR>(d, 16 + 4 * 5, listOf(6, 3, 1));
-    writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
-    fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+    BYTE* d = touchDescriptor(4, objectList(100, objects.data(), 3));
+    writeField<VADDR>(d, 16 + 4 * 5, objectList(6, objects.data() + 3, 1));
     // Stale numbers from an earlier save: each must be replaced by its own.
     bindings({{500, 0x00302010, 99, 0, 0}, {502, kNone, 99, 0, 0}, {503, kNone, 99, 0, 0}});
 
@@ -301,20 +322,7 @@ TEST_F(ObjectBindings, BindingEntriesSurviveAnUploadWhetherOrNotTheRecordCarries
             }
             objects.push_back(block);
         }
-        const VADDR array = fixture.project.keep(4 * objects.size());
-        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
-        const VADDR head = fixture.project.keep(10);
-        BYTE* h = win32::resolve(head, 10).data();
-        writeField<SHORT>(h, 0, 100);
-        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
-        writeField<VADDR>(h, 6, array);
-        const VADDR dir = fixture.project.keep(70);
-        BYTE* d = win32::resolve(dir, 70).data();
-        d[6] = 4;
-        writeField<WORD>(d, 56, 1);
-        writeField<VADDR>(d, 58, head);
-        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
-        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+        touchDescriptor(4, objectList(100, objects.data(), objects.size()));
         bindings(records);
 
         const auto image = save();
@@ -345,14 +353,7 @@ TEST_F(ObjectBindings, BindingEntriesSurviveAnUploadWhetherOrNotTheRecordCarries
         GlobalFree(back);
         ASSERT_FALSE(again.empty());
         if (!c.sameAgain) continue;
-        const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
-        ASSERT_NE(tableAgain, 0u);
-        EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), bound) << "the entries of every bound object";
-        EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
-        const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
-        ASSERT_NE(blockAgain, 0u);
-        EXPECT_EQ(Slice(again, blockAgain + 27, 10 * bound), Slice(image, block + 27, 10 * bound))
-            << "the binding numbers";
+        expectTheSameBindings(again, image, bound);
     }
 }
 
@@ -402,20 +403,7 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
             objects.push_back(block);
         }
         const DWORD boundCount = static_cast<DWORD>(records.size());
-        const VADDR array = fixture.project.keep(4 * objects.size());
-        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
-        const VADDR head = fixture.project.keep(10);
-        BYTE* h = win32::resolve(head, 10).data();
-        writeField<SHORT>(h, 0, 100);
-        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
-        writeField<VADDR>(h, 6, array);
-        const VADDR dir = fixture.project.keep(70);
-        BYTE* d = win32::resolve(dir, 70).data();
-        d[6] = 3;
-        writeField<WORD>(d, 56, 1);
-        writeField<VADDR>(d, 58, head);
-        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
-        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+        touchDescriptor(3, objectList(100, objects.data(), objects.size()));
         if (c.valueRecords) {
             writeField<VADDR>(setup(), 44, 0);
             BYTE values[2][9] = {{0x84, 3}, {0x85, 3}};  // objects 900 and 901
@@ -465,14 +453,7 @@ TEST_F(ObjectBindings, BoundCharacterCellsKeepTheirBindingsThroughAnUpload) {
         GlobalFree(back);
         ASSERT_FALSE(again.empty());
         if (!c.firstBound) continue;
-        const DWORD tableAgain = DirectorySlot(again, kBindingTableSlot);
-        ASSERT_NE(tableAgain, 0u);
-        EXPECT_EQ(readField<DWORD>(again.data(), tableAgain), boundCount) << "the entries of every bound cell";
-        EXPECT_EQ(Slice(again, tableAgain, block - table), Slice(image, table, block - table));
-        const DWORD blockAgain = DirectorySlot(again, kBindingBlockSlot);
-        ASSERT_NE(blockAgain, 0u);
-        EXPECT_EQ(Slice(again, blockAgain + 27, 10 * boundCount), Slice(image, block + 27, 10 * boundCount))
-            << "the binding numbers";
+        expectTheSameBindings(again, image, boundCount);
     }
 }
 

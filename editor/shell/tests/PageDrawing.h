@@ -1,7 +1,13 @@
 // Drawing on the editor's page view in a test: a tool's drag as the view's
-// tracker takes it.
+// tracker takes it, and the texts a page holds then.
 #pragma once
 
+#include <map>
+#include <string>
+
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/text/StaticText.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
 
@@ -24,6 +30,16 @@ inline CPavOb* objectOfKind(CPageView* view, UINT kind) {
     for (CPavOb* object : view->GetPageObjects().GetObjects())
         if (object->GetKind() == kind) return object;
     return nullptr;
+}
+
+// Page 1's static texts by their text: the cell of their top-left corner.
+inline std::map<std::string, model::Point> textCellsOfPage1(CPavimoDoc* doc) {
+    std::map<std::string, model::Point> texts;
+    CPageData* page = doc->GetPageVector()->FindPage(1);
+    if (page == nullptr) return texts;
+    for (CObDataChunk* object : page->GetList(model::PageList::StaticTexts))
+        if (auto* text = dynamic_cast<CStaticText*>(object)) texts[text->GetText(0)] = text->GetPositionInCells();
+    return texts;
 }
 
 }  // namespace shelltest

@@ -82,13 +82,14 @@ protected:
     }
 };
 
-// Where a cell of the new project's page (40 by 4 characters, shown at
-// 202 %) shows on the screen as the editor lays out its window at this size.
+// Where a cell of the new project's page (40 characters by the page's 32
+// rows, of which the bare panel shows 4, at 202 %) shows on the screen as
+// the editor lays out its window at this size.
 struct PageCell {
     double column;
     double row;
     int x() const { return static_cast<int>(514 + 12.12 * column); }
-    int y() const { return static_cast<int>(487 + 16.25 * row); }
+    int y() const { return static_cast<int>(262 + 16.16 * row); }
 };
 
 void dragOnPage(realinput::Display& display, realinput::Window window, PageCell from, PageCell to) {
