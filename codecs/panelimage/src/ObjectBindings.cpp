@@ -24,11 +24,12 @@ namespace {
 constexpr std::size_t kObjectNumberAt = 6;
 constexpr std::size_t kVariableNameAt = 164;
 constexpr std::size_t kGroupedBindings = 48;
+constexpr std::size_t kCellPositions = 52;  // 7-byte records, filled by the character-cell list writer
 constexpr std::size_t kListBlockCount = 56;
 constexpr std::size_t kListBlockEntries = 60;
 constexpr std::size_t kTextTable = 68;
 constexpr DWORD kBindingRecordSize = sizeof(ObjectBindingRecord);
-constexpr DWORD kGroupSize = 12, kGroupedRecordSize = 9;
+constexpr DWORD kGroupSize = 12, kGroupedRecordSize = 9, kCellPositionSize = 7;
 constexpr DWORD kBlockHead = 11, kKeyTableAt = 11, kRecordsAt = 27;
 constexpr DWORD kEndMarker = 0xFFFFFFFF;
 constexpr DWORD kNoColour = 0xFFFFFFFF;
@@ -185,7 +186,8 @@ bool writeBindingRecords(const sPROJECT& project, const std::span<BYTE> setup, I
         return true;
     }
     const VADDR grouped = readField<VADDR>(setup.data(), kGroupedBindings);
-    if (!grouped) return false;
+    const VADDR cells = readField<VADDR>(setup.data(), kCellPositions);
+    if (!grouped && !cells) return false;
     const CountedList groups = countedList(grouped, kGroupSize);
     for (DWORD g = 0; g < groups.count; ++g) {
         const BYTE* group = groups.records.data() + g * kGroupSize;
@@ -196,6 +198,13 @@ bool writeBindingRecords(const sPROJECT& project, const std::span<BYTE> setup, I
             const BYTE* r = records.data() + i * kGroupedRecordSize;
             at = writeValueRecord(image, at, readField<DWORD>(r, 0), r + 6);
         }
+    }
+    // The touch cells of a character-cell panel follow the drawn objects,
+    // each with the far pointer of its record in this image.
+    const CountedList positions = countedList(cells, kCellPositionSize);
+    for (DWORD i = 0; i < positions.count; ++i, ++count) {
+        const BYTE* r = positions.records.data() + i * kCellPositionSize;
+        at = writeValueRecord(image, at, readField<DWORD>(r, 0), r + 4);
     }
     return true;
 }

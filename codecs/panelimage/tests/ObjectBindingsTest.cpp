@@ -478,20 +478,48 @@ TEST_F(ObjectBindings, EmptyBindingListStillGivesTheBlock) {
     EXPECT_EQ(count, 0u);
 }
 
-TEST_F(ObjectBindings, GroupedRecordsWriteTheirValues) {
-    // Two groups of one and zero 9-byte records: {object, 2 bytes, 3 value bytes}.
-    const BYTE grouped[9] = {0x10, 0x27, 0, 0, 0xAA, 0xBB, 1, 2, 3};
-    const VADDR records = fixture.project.keep(9);
-    std::memcpy(win32::resolve(records, 9).data(), grouped, 9);
-    BYTE groups[24] = {};
-    writeField<DWORD>(groups, 4, 1);
-    writeField<VADDR>(groups, 8, records);
-    list(48, 2, groups, sizeof groups);
-    const auto image = save();
-    const DWORD block = DirectorySlot(image, kBindingBlockSlot);
-    ASSERT_NE(block, 0u);
-    EXPECT_EQ(readField<DWORD>(image.data(), block), 1u);
-    EXPECT_EQ(Slice(image, block + 27, 13), (std::vector<BYTE>{0x10, 0x27, 0, 0, 2, 1, 2, 3, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+// Without an object binding list the block holds value records: the drawn
+// objects' grouped records, then the touch cells' 7-byte position records.
+TEST_F(ObjectBindings, ValueRecordsWriteTheirValues) {
+    struct Case {
+        const char* name;
+        bool grouped, cells;
+        std::vector<BYTE> records;  // from block offset 27, end marker included
+    };
+    const Case cases[] = {
+        {"grouped records", true, false, {0x10, 0x27, 0, 0, 2, 1, 2, 3, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"cell positions alone", false, true,
+         {0x20, 0x4E, 0, 0, 2, 4, 5, 6, 0, 0x21, 0x4E, 0, 0, 2, 7, 8, 9, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"grouped records, then cell positions", true, true,
+         {0x10, 0x27, 0, 0, 2, 1, 2, 3, 0, 0x20, 0x4E, 0, 0, 2, 4, 5, 6, 0, 0x21, 0x4E, 0, 0, 2, 7, 8, 9, 0,
+          0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeField<VADDR>(setup(), 48, 0);
+        writeField<VADDR>(setup(), 52, 0);
+        if (c.grouped) {
+            // Two groups of one and zero 9-byte records: {object, 2 bytes, 3 value bytes}.
+            const BYTE grouped[9] = {0x10, 0x27, 0, 0, 0xAA, 0xBB, 1, 2, 3};
+            const VADDR records = fixture.project.keep(9);
+            std::memcpy(win32::resolve(records, 9).data(), grouped, 9);
+            BYTE groups[24] = {};
+            writeField<DWORD>(groups, 4, 1);
+            writeField<VADDR>(groups, 8, records);
+            list(48, 2, groups, sizeof groups);
+        }
+        if (c.cells) {
+            // {object, 3 bytes}: objects 20000 and 20001; no object section
+            // here, so the writer leaves the bytes as they are.
+            const BYTE cells[14] = {0x20, 0x4E, 0, 0, 4, 5, 6, 0x21, 0x4E, 0, 0, 7, 8, 9};
+            list(52, 2, cells, sizeof cells);
+        }
+        const auto image = save();
+        const DWORD block = DirectorySlot(image, kBindingBlockSlot);
+        ASSERT_NE(block, 0u);
+        EXPECT_EQ(readField<DWORD>(image.data(), block), (c.records.size() - 4) / 9);
+        EXPECT_EQ(Slice(image, block + 27, static_cast<DWORD>(c.records.size())), c.records);
+    }
 }
 
 TEST_F(ObjectBindings, TextTableRecordsComeBack) {

@@ -417,6 +417,21 @@ TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositio
     EXPECT_EQ(std::vector<BYTE>(e + 4, e + 7), farPtrOf(buttonRecord));
     EXPECT_EQ(std::vector<BYTE>(e + 11, e + 14), std::vector<BYTE>(3, 0));
     EXPECT_EQ(std::vector<BYTE>(e + 18, e + 21), farPtrOf(keyRecord));
+    // With no object binding list, the binding block carries each entry as
+    // a value record: its object number and where its record lies.
+    const DWORD block = DirectorySlot(image, 159);
+    ASSERT_NE(block, 0u);
+    ASSERT_EQ(readField<DWORD>(image.data(), block), 3u);
+    const std::vector<std::pair<DWORD, std::vector<BYTE>>> expected = {
+        {501, farPtrOf(buttonRecord)}, {777, std::vector<BYTE>(3, 0)}, {500, farPtrOf(keyRecord)}};
+    DWORD at = FarPtr(image, block + 8);
+    for (const auto& [number, value] : expected) {
+        EXPECT_EQ(readField<DWORD>(image.data(), at), number);
+        EXPECT_EQ(image[at + 4], 2);
+        EXPECT_EQ(std::vector<BYTE>(image.begin() + at + 5, image.begin() + at + 8), value) << number;
+        EXPECT_EQ(image[at + 8], 0);
+        at += 9;
+    }
 
     // The codec reads the section back: the label's row returns to the cell,
     // and the picture names come back under both sets of names.
