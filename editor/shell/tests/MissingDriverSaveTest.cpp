@@ -165,14 +165,16 @@ bool anyShown(const win32::MessageBoxSink& boxes, const std::string& start) {
 }
 
 // Saving without the project's plug-in writes every record and block of the
-// data file, in order, byte for byte as the save with the plug-in does. The
-// reference is the editor's own save of the same file with its plug-in, not
-// the file as read: every save drops the string-table entries that nothing
-// uses (so the identifiers after a dropped one move), and that is the same
-// in both. The body holds no save time. The plug-in goes missing as when its
-// file is moved away: the installed list still names it, its file is not in
-// the program folder; then it comes back and the saved project opens with it.
-TEST_F(MissingDriverSaveTest, SavingWithoutThePlugInWritesTheFileTheSaveWithItWrites) {
+// data file, in order, byte for byte as it was read. The project is one the
+// editor saved with its plug-in until a save no longer changed it: every save
+// drops the string-table entries that nothing uses (the identifiers after a
+// dropped one move), and the first saves of the synthetic project also drop
+// its key macro (filed under table identifier 0x21, which names no table)
+// and the text only that macro named. The body holds no save time, and no
+// list index of it changes once the file is as the editor saves it. The plug-in goes missing as when its file is moved away: the
+// installed list still names it, its file is not in the program folder;
+// then it comes back and the saved project opens with it.
+TEST_F(MissingDriverSaveTest, SavingWithoutThePlugInWritesTheFileAsItWasRead) {
     shipIniFiles();
     ASSERT_TRUE(start());
     newProjectThroughWizard("X");
@@ -197,10 +199,17 @@ TEST_F(MissingDriverSaveTest, SavingWithoutThePlugInWritesTheFileTheSaveWithItWr
         return saved ? readText(at("X.mpr")) : std::string();
     };
     const char kMissing[] = "Cannot find the Driver";
-    // The 100-page project as the editor saved it with its plug-in.
-    const std::string original = openAndSave(syntheticDataFile(installed));
-    ASSERT_FALSE(original.empty());
-    EXPECT_FALSE(anyShown(boxes, kMissing));
+    // The 100-page project as the editor saves it with its plug-in.
+    constexpr int kMostSaves = 4;
+    std::string original = syntheticDataFile(installed);
+    for (int save = 0; save < kMostSaves; ++save) {
+        std::string saved = openAndSave(original);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_FALSE(anyShown(boxes, kMissing));
+        if (saved == original) break;
+        original = std::move(saved);
+        ASSERT_LT(save + 1, kMostSaves) << "every save changes the file";
+    }
 
     hideInstalledDriver(installed.number);
     const auto programFolder = filesOf(folder.path());
@@ -208,17 +217,14 @@ TEST_F(MissingDriverSaveTest, SavingWithoutThePlugInWritesTheFileTheSaveWithItWr
     EXPECT_TRUE(anyShown(boxes, kMissing)) << "the plug-in was there after all";
     EXPECT_TRUE(filesOf(folder.path()) == programFolder) << "the save changed the program folder";
     restoreInstalledDrivers();
-
-    const std::string withPlugIn = openAndSave(original);
-    ASSERT_FALSE(withPlugIn.empty());
-    EXPECT_EQ(withoutPlugIn.size(), withPlugIn.size());
-    EXPECT_EQ(firstDifference(withoutPlugIn, withPlugIn), std::string::npos) << "first differing byte";
+    EXPECT_EQ(withoutPlugIn.size(), original.size());
+    EXPECT_EQ(firstDifference(withoutPlugIn, original), std::string::npos) << "first differing byte";
 
     // Back with its plug-in, the project saved without it opens with it and
     // still holds what the editor kept.
     const std::string reopened = openAndSave(withoutPlugIn);
     EXPECT_FALSE(anyShown(boxes, kMissing));
-    for (const char* word : kKeptWords) EXPECT_EQ(countOf(reopened, word), countOf(original, word)) << word;
+    EXPECT_EQ(firstDifference(reopened, original), std::string::npos) << "first differing byte";
 }
 
 }  // namespace
