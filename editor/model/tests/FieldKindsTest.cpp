@@ -913,7 +913,9 @@ TEST_F(FieldKinds, AnAttributeFieldsStateTextsTravelThroughTheArchive) {
     CAttributeField read;
     SerializeFromBytes(read, earlier);
     EXPECT_TRUE(storedTexts(read).empty());
-    EXPECT_EQ(read.GetVersion(), ATTRIBUTE_FIELD_VERSION);
+    const std::vector<BYTE> current = SerializeToBytes(read);
+    EXPECT_EQ(current[0] | current[1] << 8, ATTRIBUTE_FIELD_VERSION) << "written back in the form with texts";
+    EXPECT_EQ(current.size(), earlier.size() + 2 * sizeof(WORD));
 }
 
 TEST_F(FieldKinds, AttributesThePanelCannotShowAreSwitchedOff) {

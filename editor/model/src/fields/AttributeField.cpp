@@ -116,9 +116,9 @@ void CAttributeField::Serialize(CArchive& ar) {
     }
     ReleaseValueTexts();
     CFieldRec::Serialize(ar);
-    const SHORT version = GetVersion();
-    SetVersion(ATTRIBUTE_FIELD_VERSION);
-    if (version == ATTRIBUTE_FIELD_VERSION) model::LoadArchivedFolder(ar, valueTexts_, model::FolderTexts::ValueTexts);
+    // The version read stays until the next store: the clipboard reader
+    // asks the last object's for the panel words that follow it.
+    if (GetVersion() == ATTRIBUTE_FIELD_VERSION) model::LoadArchivedFolder(ar, valueTexts_, model::FolderTexts::ValueTexts);
 }
 
 void CAttributeField::CopyContentFrom(const CFieldRec& other) {
