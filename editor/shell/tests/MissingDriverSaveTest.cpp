@@ -1,7 +1,8 @@
 // A project opened and saved, with its controller plug-in in the program
 // folder and without it: what the editor keeps but cannot show (the pages'
 // fields, the attribute fields' state texts, the pages' cells in a second
-// language) is written back, and the program folder is left as it was.
+// language) is written back, the whole data file as it was read, and the
+// program folder is left as it was.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
