@@ -147,6 +147,9 @@ const KnownLoss kKnownLosses[] = {
     {"MC640", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
      "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
      1},
+    {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
+     "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
+     1},
     {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
      "its place comes back moved: x 6 back as 48 (head bytes 10-13)", offsetof(sOBHDR, x), sizeof(LONG)},
     {"MK40", "CCharLineData", {}, true, "the character line does not come back from the panel at all"},
@@ -336,11 +339,18 @@ protected:
     }
 
     // The panel the project's model is: a card panel, a colour touch one
-    // with the card file system for a model with pixel graphics.
+    // with the card file system and the model's touchscreen for a model
+    // with pixel graphics.
     void panelForProject(const ShippedModel& model) {
-        if (model.allows.count(Needs::PixelGraphics) != 0) shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
-        else shelltest::cardPanelFor(panel, *g_pProject);
+        if (model.allows.count(Needs::PixelGraphics) == 0) {
+            shelltest::cardPanelFor(panel, *g_pProject);
+            return;
+        }
+        Bytes identification = shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
+        identification[kTouchscreenByte] = static_cast<BYTE>(model::CurrentDisplayRecord().touchType);
+        panel.setIdentification(identification);
     }
+    static constexpr std::size_t kTouchscreenByte = 38;
 
     simpanel::SimPanel panel;
 };
@@ -481,9 +491,6 @@ INSTANTIATE_TEST_SUITE_P(
                                              Needs::Trends}},
                       ShippedModel{"MC640", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
                                              Needs::Trends, Needs::Video}},
-                      ShippedModel{"MC800",
-                                   {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters, Needs::Trends,
-                                    Needs::Video},
-                                   "the download over the simulated panel stays at \"Preparing project to transfer\" "
-                                   "(a project with a text alone too)"}),
+                      ShippedModel{"MC800", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
+                                             Needs::Trends, Needs::Video}}),
     [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
