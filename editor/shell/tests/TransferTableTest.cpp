@@ -4,6 +4,7 @@
 // each comes back as the class it was, with every part of its record that
 // the panel image carries as it was saved.
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -72,15 +73,12 @@ struct KindRow {
     Needs needs;
     int columns, rows;
     const char* typed = nullptr;
-    shelltest::NotYetBack notCarried{true, true};
-    const char* reason = nullptr;
-    // A value of its own (beyond its place, size and sheet), as a user gives it.
-    void (*change)(CObDataChunk&) = nullptr;
     // Why the row is not sent to the panel yet, if it is not.
     const char* notSent = nullptr;
 };
 
-// Its first colour, which no new object has.
+// A value of its own beyond its place, size and sheet: its first colour,
+// which no new object has.
 void GiveOwnColour(CObDataChunk& chunk) {
     sOBHDR* head = chunk.GetRecord();
     head->colour1 = static_cast<BYTE>(head->colour1 ^ 0x03);
@@ -106,8 +104,7 @@ const KindRow kKinds[] = {
     {"Dynamic Graphics", 32802, Needs::Pictures, 4, 2},
     // A recipe menu goes to the panel only in a project whose recipe
     // configuration names its recipes; the download refuses it otherwise.
-    {"Recipe Menu", 32849, Needs::Always, 8, 1, nullptr, {true, true}, nullptr, nullptr,
-     "needs a recipe configuration, which this table does not make"},
+    {"Recipe Menu", 32849, Needs::Always, 8, 1, nullptr, "needs a recipe configuration, which this table does not make"},
     {"Panel Key Button", 32827, Needs::Touch, 6, 2},
     {"ASCII Key Button", 32828, Needs::Touch, 6, 2},
     {"Push Button", 32829, Needs::Touch, 6, 2},
@@ -360,12 +357,9 @@ bool Offered(const ShippedModel& model, const KindRow& row) {
 }
 
 // The comparison's table: the first-day test's classes the image does not
-// carry whole, and the rows of this table that name more.
-std::map<std::string, shelltest::NotYetBack> NotCarried(const std::string& model,
-                                                        const std::map<std::string, const KindRow*>& classes) {
+// carry whole, and the known losses of the model.
+std::map<std::string, shelltest::NotYetBack> NotCarried(const std::string& model) {
     std::map<std::string, shelltest::NotYetBack> table = shelltest::notYetBackAfterUpload();
-    for (const auto& [className, row] : classes)
-        if (row->reason != nullptr) table[className] = row->notCarried;
     for (const KnownLoss& loss : kKnownLosses)
         if (loss.model == nullptr || loss.model == model) table[loss.className] = loss.compared;
     return table;
@@ -397,7 +391,7 @@ void PrintTable(const std::string& model, const std::map<std::string, const Kind
                   << (compared.whole            ? "the whole object"
                       : compared.objectPart     ? "the head and the page-object part"
                                                 : "the head but its RGB colour value")
-                  << (row->reason ? std::string(" -- ") + row->reason : std::string()) << "\n";
+                  << "\n";
         for (const KnownLoss& loss : kKnownLosses)
             if ((loss.model == nullptr || loss.model == model) && className == loss.className)
                 std::cout << "    known loss" << (loss.lost ? " (not back at all)" : "") << ": " << loss.seen << "\n";
@@ -442,7 +436,7 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
             ADD_FAILURE() << row.name << ": its tool made no object";
             continue;
         }
-        (row.change ? row.change : GiveOwnColour)(*made);
+        GiveOwnColour(*made);
         classes[made->GetRuntimeClass()->m_lpszClassName] = &row;
         cell.x += row.columns + 1;
         shelfRows = std::max(shelfRows, row.rows);
@@ -473,7 +467,7 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
     uploaded->OnCloseDocument();
 
-    const auto table = NotCarried(model.name, classes);
+    const auto table = NotCarried(model.name);
     PrintTable(model.name, classes, table);
     std::map<DWORD, shelltest::FullRecord> expected = before;
     LeaveOutLost(model.name, expected);
