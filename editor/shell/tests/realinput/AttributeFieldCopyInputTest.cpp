@@ -156,7 +156,10 @@ TEST_F(AttributeFieldCopyInput, ACopiedAndPastedAttributeFieldKeepsItsStateTexts
         };
         at(kFieldColumn + kFieldWidth / 2.0, kFieldRow + 0.5);
         display.screenshot("selected");
-        // The tip the field shows under the pointer would take the keys.
+        // After the click another window of the program, titled only
+        // "pavimo", holds the keyboard while the field's tip shows: the
+        // pointer leaves the field and the project's window is activated
+        // again before the keys.
         pavimoinput::settledShot(display, project, "tip-gone");
         display.activate(project);
         display.key("ctrl+c");
