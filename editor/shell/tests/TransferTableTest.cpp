@@ -147,9 +147,12 @@ const KnownLoss kKnownLosses[] = {
     {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
      "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
      1},
+    // Not carried: a character panel's image holds a page's static texts as
+    // its cells alone, without the run entries the project keeps, so a text
+    // drawn wider than its characters comes back as wide as they are.
     {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
-     "its place comes back moved: x 6 back as 48 (head bytes 10-13)", offsetof(sOBHDR, x), sizeof(LONG)},
-    {"MK40", "CCharLineData", {}, true, "the character line does not come back from the panel at all"},
+     "its width comes back as that of its characters: 36 back as 24 (head bytes 18-21)", offsetof(sOBHDR, width),
+     sizeof(LONG)},
 };
 
 bool Until(const std::function<bool()>& condition) {
