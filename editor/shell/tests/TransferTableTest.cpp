@@ -136,8 +136,6 @@ const KnownLoss kKnownLosses[] = {
      "byte 301 of its archived form (a field byte past its record head) comes back 0 where it was saved 1"},
     {nullptr, "CTimeField", kHeadAndObjectPart, false,
      "byte 301 of its archived form comes back 0 where it was saved 1, as in the attribute field"},
-    {nullptr, "CDynGraphicField", kHeadAndObjectPart, false,
-     "its archived form comes back 4 bytes shorter (422 to 418), first unlike at byte 350 (0 back as 255)"},
     {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
      "byte 388 of its archived form (past the push button's part) comes back 0 where it was saved 1"},
     {"MG320", "CTimeBoxData", kHeadAndObjectPart, false, "byte 414 of its archived form comes back 0 where it was saved 1"},
