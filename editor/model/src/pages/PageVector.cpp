@@ -497,10 +497,10 @@ void ScanCharLines(CPageData& page, const std::vector<model::Rect>& boxes, int l
     }
 }
 
-// A page without char-object records keeps its boxes and colour areas in
-// its cells only: boxes drawn with a style's characters become character
-// rectangles, and runs of a colour other than the default become colour
-// boxes.
+// A page without char-object records keeps its boxes, lines and colour
+// areas in its cells only: boxes drawn with a style's characters become
+// character rectangles, box-drawing lines outside them character lines, and
+// runs of a colour other than the default become colour boxes.
 void ScanCharObjects(CPageData& page, int languages) {
     CEditBuffer& buffer = page.GetEditBuffer();
     if (!buffer.HasText(0)) return;
