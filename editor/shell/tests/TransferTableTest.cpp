@@ -145,8 +145,6 @@ const KnownLoss kKnownLosses[] = {
     {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
      "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
      1},
-    {nullptr, "CRecipeMenuField", kHeadAndObjectPart, false,
-     "byte 351 of its archived form (byte 1 of its field record's address) comes back 0 where it was saved 1"},
     // Not carried: a character panel's image holds a page's static texts as
     // its cells alone, without the run entries the project keeps, so a text
     // drawn wider than its characters comes back as wide as they are.
