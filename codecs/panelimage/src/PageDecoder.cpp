@@ -466,6 +466,8 @@ int DecodeField(sPROJECT& project, BYTE* record, const ImageView& image, DWORD o
             record[fieldbyte::kSize2] = image.u8(object + 5);
             record[fieldbyte::kAttribute] = image.u8(object + 6) & 7;
             record[fieldbyte::kDisplayKind] = image.u8(object + 7);
+            // The record carries no scaling: the field's own is the neutral one.
+            resetScaling(record);
             return 0;
         }
         case 2: case 4: case 5: case 7: return decodeDataField(project, record, image, object, kind);

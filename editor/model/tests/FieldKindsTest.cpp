@@ -736,6 +736,24 @@ TEST_F(FieldKinds, TheImageCountTrimsAndPadsAtTheEnd) {
     EXPECT_EQ((*field->GetImageList())[2], nullptr);
 }
 
+// A record none of whose values has an image carries no folder (an upload
+// gives such a record); the field still gets one empty frame per value, as
+// the saved field had.
+TEST_F(FieldKinds, ARecordWithoutImagesLoadsOneEmptyFramePerValue) {
+    auto saved = NewField<CDynGraphicField>();
+    saved->GetFieldRecord()->display.maximum = 2;
+    saved->SetImageCount(3);
+    tagFIELDREC record = *saved->GetFieldRecord();
+    model::ClearValueTextFolders(record);
+    const sBITMAPTABLE noPictures{};
+    CDynGraphicField loaded;
+    loaded.Init();
+    loaded.LoadFromPageRecord(&record, nullptr, &noPictures);
+    ASSERT_NE(loaded.GetImageList(), nullptr);
+    ASSERT_EQ(loaded.GetImageList()->size(), 3u);
+    for (const CBitmapData* image : *loaded.GetImageList()) EXPECT_EQ(image, nullptr);
+}
+
 TEST_F(FieldKinds, ImagesTravelInTheArchiveWithShortNames) {
     auto field = NewField<CDynGraphicField>();
     field->SetSize({30, 20});

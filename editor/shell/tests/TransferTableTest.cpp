@@ -24,6 +24,8 @@
 #include "SimulatedCardPanel.h"
 #include "UploadedRecords.h"
 #include "model/fields/FieldRec.h"
+#include "model/fields/NumericFields.h"
+#include "model/fields/RecipeData.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/panel/PanelDisplayData.h"
@@ -102,9 +104,7 @@ const KindRow kKinds[] = {
     {"Date", 32846, Needs::Always, 8, 1},
     {"Time", 32850, Needs::Always, 8, 1},
     {"Dynamic Graphics", 32802, Needs::Pictures, 4, 2},
-    // A recipe menu goes to the panel only in a project whose recipe
-    // configuration names its recipes; the download refuses it otherwise.
-    {"Recipe Menu", 32849, Needs::Always, 8, 1, nullptr, "needs a recipe configuration, which this table does not make"},
+    {"Recipe Menu", 32849, Needs::Always, 8, 1},
     {"Panel Key Button", 32827, Needs::Touch, 6, 2},
     {"ASCII Key Button", 32828, Needs::Touch, 6, 2},
     {"Push Button", 32829, Needs::Touch, 6, 2},
@@ -136,8 +136,6 @@ const KnownLoss kKnownLosses[] = {
      "byte 301 of its archived form (a field byte past its record head) comes back 0 where it was saved 1"},
     {nullptr, "CTimeField", kHeadAndObjectPart, false,
      "byte 301 of its archived form comes back 0 where it was saved 1, as in the attribute field"},
-    {nullptr, "CDynGraphicField", kHeadAndObjectPart, false,
-     "its archived form comes back 4 bytes shorter (422 to 418), first unlike at byte 350 (0 back as 255)"},
     {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
      "byte 388 of its archived form (past the push button's part) comes back 0 where it was saved 1"},
     {"MG320", "CTimeBoxData", kHeadAndObjectPart, false, "byte 414 of its archived form comes back 0 where it was saved 1"},
@@ -147,9 +145,12 @@ const KnownLoss kKnownLosses[] = {
     {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
      "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
      1},
+    // Not carried: a character panel's image holds a page's static texts as
+    // its cells alone, without the run entries the project keeps, so a text
+    // drawn wider than its characters comes back as wide as they are.
     {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
-     "its place comes back moved: x 6 back as 48 (head bytes 10-13)", offsetof(sOBHDR, x), sizeof(LONG)},
-    {"MK40", "CCharLineData", {}, true, "the character line does not come back from the panel at all"},
+     "its width comes back as that of its characters: 36 back as 24 (head bytes 18-21)", offsetof(sOBHDR, width),
+     sizeof(LONG)},
 };
 
 bool Until(const std::function<bool()>& condition) {
@@ -338,19 +339,42 @@ protected:
     // The panel the project's model is: a card panel, a colour touch one
     // with the card file system and the model's touchscreen for a model
     // with pixel graphics.
+    // Either has the recipe memory the page's recipe needs.
     void panelForProject(const ShippedModel& model) {
-        if (model.allows.count(Needs::PixelGraphics) == 0) {
-            shelltest::cardPanelFor(panel, *g_pProject);
-            return;
+        Bytes identification = model.allows.count(Needs::PixelGraphics) == 0
+                                   ? shelltest::cardPanelFor(panel, *g_pProject)
+                                   : shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
+        if (model.allows.count(Needs::PixelGraphics) != 0)
+            identification[kTouchscreenByte] = static_cast<BYTE>(model::CurrentDisplayRecord().touchType);
+        for (const std::size_t at : {kRecipeMemoryWord, kNetworkRecipeMemoryWord}) {
+            identification[at] = static_cast<BYTE>(kRecipeMemory & 0xFF);
+            identification[at + 1] = static_cast<BYTE>(kRecipeMemory >> 8);
         }
-        Bytes identification = shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
-        identification[kTouchscreenByte] = static_cast<BYTE>(model::CurrentDisplayRecord().touchType);
         panel.setIdentification(identification);
     }
     static constexpr std::size_t kTouchscreenByte = 38;
+    static constexpr std::size_t kRecipeMemoryWord = 26, kNetworkRecipeMemoryWord = 50;
+    static constexpr WORD kRecipeMemory = 0x1000;
 
     simpanel::SimPanel panel;
 };
+
+// The page's recipe, which a recipe menu needs to go to the panel: its
+// numeric field takes its value from the recipe and is marked as the
+// recipe's name, as the recipe grid marks it, and the recipe is committed
+// to the page as its configuration dialog commits it.
+void GiveRecipe(CPageData& page) {
+    for (CObDataChunk* object : page.GetList(model::PageList::Fields))
+        if (auto* numeric = dynamic_cast<CNumericField*>(object)) {
+            numeric->GetFieldRecord()->usage = RECIPE_VALUE_SOURCE;
+            break;
+        }
+    CRecipeData recipe;
+    recipe.BuildFromPage(&page);
+    ASSERT_EQ(recipe.GetParameterCount(), 1);
+    recipe.MarkParameter(recipe.GetParameter(0), 1);
+    recipe.CommitToPage();
+}
 
 bool Offered(const ShippedModel& model, const KindRow& row) {
     return row.needs == Needs::Always || model.allows.count(row.needs) != 0;
@@ -441,6 +465,7 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
         cell.x += row.columns + 1;
         shelfRows = std::max(shelfRows, row.rows);
     }
+    GiveRecipe(*doc->GetPageVector()->FindPage(1));
     doc->SetModifiedFlag(TRUE);
     const std::filesystem::path saved = doc->GetPathName().GetString();
     ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));

@@ -123,6 +123,10 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
+        {"CDynGraphicField", kFieldRecords},
+        // A recipe menu's panel record holds its place, size, attribute and
+        // display kind alone: the field record's address comes back zero.
+        {"CRecipeMenuField", kFieldRecords},
         // A picture's "no colour" (-1) comes back as "none" (0): the
         // image's object binding block writes no colour for -1, nor for a
         // colour whose three bytes are 0, so the upload cannot tell them

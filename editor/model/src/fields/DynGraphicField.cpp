@@ -257,6 +257,9 @@ void CDynGraphicField::LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer
         if (!images_) images_ = std::make_unique<CBitmapDataVector>();
         DeleteImages();
         LoadImageTable(*const_cast<tagFIELDREC*>(record), bitmaps, *images_);
+        // A record whose values have no image at all has no folder to read
+        // them from; the field still shows one frame per value.
+        SetImageCount(std::max(static_cast<int>(images_->size()), model::ValueCount(*record)));
     }
     if (own != record) model::ClearValueTextFolders(*own);
 }

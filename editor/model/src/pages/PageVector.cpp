@@ -440,10 +440,67 @@ BOOL CPageVector::CheckTrendMemoryNeeds(const std::vector<model::TrendBufferNeed
 
 namespace {
 
-// A page without char-object records keeps its boxes and colour areas in
-// its cells only: boxes drawn with a style's characters become character
-// rectangles, and runs of a colour other than the default become colour
-// boxes.
+bool InsideAny(const std::vector<model::Rect>& boxes, int row, int column) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const model::Rect& r) {
+        return column >= r.left && column < r.right && row >= r.top && row < r.bottom;
+    });
+}
+
+// The box-drawing line style whose start character the cell holds; the
+// ASCII styles ('-', '|', '.', ':') are left to the texts they may belong to.
+const model::LineStyle* LineStyleStartingWith(BYTE character) {
+    for (const model::LineStyle& style : model::LineShapeStyles())
+        if (character >= 0x80 && style.chars[0] == character) return &style;
+    return nullptr;
+}
+
+// The cells of the line that starts at (row, column): a horizontal line runs
+// on with its middle and end characters to the right, a vertical one down.
+model::Size LineCells(const CEditBuffer& buffer, const model::LineStyle& style, int row, int column) {
+    const bool vertical = style.code & 1;
+    const BYTE middle = vertical ? style.chars[7] : style.chars[1];
+    const BYTE end = vertical ? style.chars[6] : style.chars[2];
+    int length = 1;
+    for (;; ++length) {
+        const model::EditCell* cell = buffer.CellAt(row + (vertical ? length : 0), column + (vertical ? 0 : length));
+        if (!cell || (cell->character != middle && cell->character != end)) break;
+    }
+    return vertical ? model::Size{1, length} : model::Size{length, 1};
+}
+
+// Lines drawn with a box-drawing style's characters outside the boxes found:
+// an upload brings the cells without the page's cell-shape records, and a
+// line would be lost with them.
+void ScanCharLines(CPageData& page, const std::vector<model::Rect>& boxes, int languages) {
+    CEditBuffer& buffer = page.GetEditBuffer();
+    const model::Size size = buffer.GetDimensions();
+    std::vector<model::Rect> lines;
+    for (int row = 0; row < size.cy; ++row) {
+        for (int column = 0; column < size.cx; ++column) {
+            const model::EditCell* cell = buffer.CellAt(row, column);
+            const model::LineStyle* style = LineStyleStartingWith(cell->character);
+            if (!style || InsideAny(boxes, row, column) || InsideAny(lines, row, column)) continue;
+            const model::Size cells = LineCells(buffer, *style, row, column);
+            auto* line = new CCharLineData();
+            line->LoadFromCellRecord(buffer, nullptr, row, column);
+            model::SetShapeStyle(*line, static_cast<BYTE>(style->code & ~1));
+            line->ReadLineFromCells(nullptr, cell->character);
+            line->SetSizeInCells(cells);
+            line->SetPositionInCells({column, row});
+            line->SetLanguageMask(static_cast<BYTE>(((1u << std::min(languages, 8)) - 1) & ~1u));
+            if (!page.AddObject(nullptr, line, false, false)) {
+                delete line;
+                continue;
+            }
+            lines.push_back({column, row, column + cells.cx, row + cells.cy});
+        }
+    }
+}
+
+// A page without char-object records keeps its boxes, lines and colour
+// areas in its cells only: boxes drawn with a style's characters become
+// character rectangles, box-drawing lines outside them character lines, and
+// runs of a colour other than the default become colour boxes.
 void ScanCharObjects(CPageData& page, int languages) {
     CEditBuffer& buffer = page.GetEditBuffer();
     if (!buffer.HasText(0)) return;
@@ -467,6 +524,7 @@ void ScanCharObjects(CPageData& page, int languages) {
             boxes.push_back(cells);
         }
     }
+    ScanCharLines(page, boxes, languages);
     const int defaultForeground = model::BlankCell().colour & 0x0F;
     std::vector<bool> coloured(static_cast<std::size_t>(size.cx) * size.cy, false);
     for (int row = 0; row < size.cy; ++row) {
