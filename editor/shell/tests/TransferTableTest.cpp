@@ -158,9 +158,11 @@ const KnownLoss kNotCarried[] = {
     // the text colour (the character-cell record alone carries the word at
     // 266 that keeps it).
     {"MC640", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
-     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there", offsetof(sOBHDR, colour2), 1},
+     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there",
+     offsetof(sOBHDR, colour2), 1},
     {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
-     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there", offsetof(sOBHDR, colour2), 1},
+     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there",
+     offsetof(sOBHDR, colour2), 1},
 };
 
 // The rows of both tables that apply on `model`.
