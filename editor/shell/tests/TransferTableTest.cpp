@@ -133,10 +133,6 @@ struct KnownLoss {
 };
 constexpr shelltest::NotYetBack kHeadAndObjectPart{true, false};
 const KnownLoss kKnownLosses[] = {
-    {nullptr, "CAttributeField", kHeadAndObjectPart, false,
-     "byte 301 of its archived form (a field byte past its record head) comes back 0 where it was saved 1"},
-    {nullptr, "CTimeField", kHeadAndObjectPart, false,
-     "byte 301 of its archived form comes back 0 where it was saved 1, as in the attribute field"},
     {nullptr, "CDynGraphicField", kHeadAndObjectPart, false,
      "its archived form comes back 4 bytes shorter (422 to 418), first unlike at byte 350 (0 back as 255)"},
     {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
@@ -148,13 +144,8 @@ const KnownLoss kKnownLosses[] = {
 
 // What the panel image does not carry on a model, beyond the first-day
 // test's classes; the record descriptions show it, so it is left out as
-// the known losses are (a model's row after its class's row takes its place).
+// the known losses are.
 const KnownLoss kNotCarried[] = {
-    // The time box's record holds no byte of the int32s at 420-443 (the
-    // editor's default 1 at 432 among them) and the upload zeroes the
-    // record before decoding it, so they come back 0.
-    {nullptr, "CTimeBoxData", kHeadAndObjectPart, false,
-     "the values at 420-443 (byte 414 of its archived form, saved 1) come back 0"},
     // A transparent time box goes to the panel with the key colour in its
     // text colour byte (the store's rule for transparency); the graphic
     // panels' record, its colour pair, its byte 26 and the descriptor's

@@ -123,6 +123,14 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
+        // A time field's record holds its place alone and an attribute
+        // field's its size, attribute bits or attribute address: neither
+        // carries limits, so the maximum (1 as saved) comes back 0.
+        {"CTimeField", NotYetBack{true, false}},
+        {"CAttributeField", NotYetBack{true, false}},
+        // A time box's record holds none of the values at 420-443 (the
+        // editor's default 1 at 432 among them); they come back 0.
+        {"CTimeBoxData", NotYetBack{true, false}},
         // A picture's "no colour" (-1) comes back as "none" (0): the
         // image's object binding block writes no colour for -1, nor for a
         // colour whose three bytes are 0, so the upload cannot tell them
