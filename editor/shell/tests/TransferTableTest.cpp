@@ -135,8 +135,6 @@ constexpr shelltest::NotYetBack kHeadAndObjectPart{true, false};
 const KnownLoss kKnownLosses[] = {
     {nullptr, "CDynGraphicField", kHeadAndObjectPart, false,
      "its archived form comes back 4 bytes shorter (422 to 418), first unlike at byte 350 (0 back as 255)"},
-    {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
-     "byte 388 of its archived form (past the push button's part) comes back 0 where it was saved 1"},
     {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
      "its place comes back moved: x 6 back as 48 (head bytes 10-13)", offsetof(sOBHDR, x), sizeof(LONG)},
     {"MK40", "CCharLineData", {}, true, "the character line does not come back from the panel at all"},

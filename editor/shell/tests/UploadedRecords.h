@@ -119,7 +119,8 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
     // gives 255 for an address that comes with its data form.
     constexpr NotYetBack kFieldRecords{true, false};
     static const std::map<std::string, NotYetBack> classes{
-        {"CPushTouchCellData", kFieldRecords}, {"CSwitchTouchCellData", kFieldRecords},
+        {"CPushTouchCellData", kFieldRecords}, {"CIllumTouchCellData", kFieldRecords},
+        {"CSwitchTouchCellData", kFieldRecords},
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
