@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,28 +131,43 @@ struct KnownLoss {
     // The bytes of the record head that come back changed, left out on both sides.
     std::size_t headFrom = 0, headSize = 0;
 };
-constexpr shelltest::NotYetBack kHeadAndObjectPart{true, false};
-const KnownLoss kKnownLosses[] = {
-    {nullptr, "CAttributeField", kHeadAndObjectPart, false,
-     "byte 301 of its archived form (a field byte past its record head) comes back 0 where it was saved 1"},
-    {nullptr, "CTimeField", kHeadAndObjectPart, false,
-     "byte 301 of its archived form comes back 0 where it was saved 1, as in the attribute field"},
-    {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
-     "byte 388 of its archived form (past the push button's part) comes back 0 where it was saved 1"},
-    {"MG320", "CTimeBoxData", kHeadAndObjectPart, false, "byte 414 of its archived form comes back 0 where it was saved 1"},
+// None is left: each loss this table found was mended or shown by the
+// record descriptions not to be carried (below).
+const std::vector<KnownLoss> kKnownLosses = {};
+
+// What the panel image does not carry on a model, beyond the first-day
+// test's classes; the record descriptions show it, so it is left out as
+// the known losses are.
+const KnownLoss kNotCarried[] = {
+    // A transparent time box goes to the panel with the key colour in its
+    // text colour byte (the store's rule for transparency); the graphic
+    // panels' record, its colour pair, its byte 26 and the descriptor's
+    // header bytes all take that byte, and nothing else of the record holds
+    // the text colour (the character-cell record alone carries the word at
+    // 266 that keeps it).
     {"MC640", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
-     "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
-     1},
+     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there",
+     offsetof(sOBHDR, colour2), 1},
     {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
-     "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
-     1},
-    // Not carried: a character panel's image holds a page's static texts as
-    // its cells alone, without the run entries the project keeps, so a text
-    // drawn wider than its characters comes back as wide as they are.
+     "a transparent box's text colour (head byte 37) does not travel: the image holds the key colour there",
+     offsetof(sOBHDR, colour2), 1},
+    // A character panel's image holds a page's static texts as its cells
+    // alone, without the run entries the project keeps, so a text drawn
+    // wider than its characters comes back as wide as they are.
     {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
      "its width comes back as that of its characters: 36 back as 24 (head bytes 18-21)", offsetof(sOBHDR, width),
      sizeof(LONG)},
 };
+
+// The rows of both tables that apply on `model`.
+std::vector<const KnownLoss*> LeftOut(const std::string& model) {
+    std::vector<const KnownLoss*> rows;
+    using Rows = std::span<const KnownLoss>;
+    for (const Rows table : {Rows(kKnownLosses), Rows(kNotCarried)})
+        for (const KnownLoss& row : table)
+            if (row.model == nullptr || row.model == model) rows.push_back(&row);
+    return rows;
+}
 
 bool Until(const std::function<bool()>& condition) {
     for (int round = 0; round < 60000 && !condition(); ++round) {
@@ -384,25 +400,25 @@ bool Offered(const ShippedModel& model, const KindRow& row) {
 // carry whole, and the known losses of the model.
 std::map<std::string, shelltest::NotYetBack> NotCarried(const std::string& model) {
     std::map<std::string, shelltest::NotYetBack> table = shelltest::notYetBackAfterUpload();
-    for (const KnownLoss& loss : kKnownLosses)
-        if (loss.model == nullptr || loss.model == model) table[loss.className] = loss.compared;
+    for (const KnownLoss* loss : LeftOut(model)) table[loss->className] = loss->compared;
     return table;
 }
 
 // The head bytes the model's known losses say come back changed, blanked.
 void BlankChangedHeadBytes(const std::string& model, std::map<DWORD, shelltest::FullRecord>& records) {
-    for (const KnownLoss& loss : kKnownLosses)
-        if (loss.headSize != 0 && (loss.model == nullptr || loss.model == model))
+    for (const KnownLoss* loss : LeftOut(model))
+        if (loss->headSize != 0)
             for (auto& [number, record] : records)
-                if (record.className == loss.className && record.head.size() >= loss.headFrom + loss.headSize)
-                    std::fill_n(record.head.begin() + static_cast<std::ptrdiff_t>(loss.headFrom), loss.headSize, BYTE{0});
+                if (record.className == loss->className && record.head.size() >= loss->headFrom + loss->headSize)
+                    std::fill_n(record.head.begin() + static_cast<std::ptrdiff_t>(loss->headFrom), loss->headSize,
+                                BYTE{0});
 }
 
 // The saved objects the model's known losses say do not come back.
 void LeaveOutLost(const std::string& model, std::map<DWORD, shelltest::FullRecord>& saved) {
-    for (const KnownLoss& loss : kKnownLosses)
-        if (loss.lost && (loss.model == nullptr || loss.model == model))
-            std::erase_if(saved, [&](const auto& entry) { return entry.second.className == loss.className; });
+    for (const KnownLoss* loss : LeftOut(model))
+        if (loss->lost)
+            std::erase_if(saved, [&](const auto& entry) { return entry.second.className == loss->className; });
 }
 
 void PrintTable(const std::string& model, const std::map<std::string, const KindRow*>& classes,
@@ -419,6 +435,9 @@ void PrintTable(const std::string& model, const std::map<std::string, const Kind
         for (const KnownLoss& loss : kKnownLosses)
             if ((loss.model == nullptr || loss.model == model) && className == loss.className)
                 std::cout << "    known loss" << (loss.lost ? " (not back at all)" : "") << ": " << loss.seen << "\n";
+        for (const KnownLoss& row : kNotCarried)
+            if ((row.model == nullptr || row.model == model) && className == row.className)
+                std::cout << "    not carried: " << row.seen << "\n";
     }
 }
 

@@ -119,7 +119,8 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
     // gives 255 for an address that comes with its data form.
     constexpr NotYetBack kFieldRecords{true, false};
     static const std::map<std::string, NotYetBack> classes{
-        {"CPushTouchCellData", kFieldRecords}, {"CSwitchTouchCellData", kFieldRecords},
+        {"CPushTouchCellData", kFieldRecords}, {"CIllumTouchCellData", kFieldRecords},
+        {"CSwitchTouchCellData", kFieldRecords},
         {"CLightTouchCellData", kFieldRecords}, {"CMeterInstrumentData", kFieldRecords},
         {"CNumericField", kFieldRecords},      {"CDateField", kFieldRecords},
         {"CBarGraphField", kFieldRecords},     {"CTTFMsgTextField", kFieldRecords},
@@ -127,6 +128,14 @@ inline const std::map<std::string, NotYetBack>& notYetBackAfterUpload() {
         // A recipe menu's panel record holds its place, size, attribute and
         // display kind alone: the field record's address comes back zero.
         {"CRecipeMenuField", kFieldRecords},
+        // A time field's record holds its place alone and an attribute
+        // field's its size, attribute bits or attribute address: neither
+        // carries limits, so the maximum (1 as saved) comes back 0.
+        {"CTimeField", NotYetBack{true, false}},
+        {"CAttributeField", NotYetBack{true, false}},
+        // A time box's record holds none of the values at 420-443 (the
+        // editor's default 1 at 432 among them); they come back 0.
+        {"CTimeBoxData", NotYetBack{true, false}},
         // A picture's "no colour" (-1) comes back as "none" (0): the
         // image's object binding block writes no colour for -1, nor for a
         // colour whose three bytes are 0, so the upload cannot tell them
