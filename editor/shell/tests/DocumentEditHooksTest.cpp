@@ -20,7 +20,7 @@
 #include "model/touch/TouchPageList.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PavimoDoc.h"

@@ -17,7 +17,7 @@
 #include "pageview/views/MirakWindow.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "images/ProjectFile.h"
 #include "model/services/PanelDescription.h"
 #include "text/PanelFontBlock.h"

@@ -23,7 +23,7 @@
 #include "pageview/commands/JobBlockCmds.h"
 #include "pageview/commands/MacroCmds.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "model/services/MacroCommandHost.h"
 #include "model/macros/MacroHost.h"
 #include "model/services/TrendCommandHost.h"

@@ -9,7 +9,7 @@
 #include "model/pages/PageData.h"
 #include "model/text/StaticText.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/PavimoDoc.h"
 #include "draw/PanelText.h"
 #include "textobjects/BigCharEdit.h"

@@ -17,7 +17,7 @@
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/panel/PanelFile.h"
 #include "model/services/PavimoDoc.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/PanelFontBlock.h"
 #include "win32/ini.h"
 #include "win32/memory.h"

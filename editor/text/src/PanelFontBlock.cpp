@@ -11,7 +11,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

@@ -24,7 +24,7 @@
 #include "pageview/commands/PageCmdHost.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditHost.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/CsvFile.h"
 #include "text/KbdTranslation.h"
 #include "text/ReplaceStringCmds.h"

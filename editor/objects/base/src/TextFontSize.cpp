@@ -4,7 +4,7 @@
 #include "model/chunks/ObDataChunk.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -14,7 +14,7 @@
 #include "model/fields/DynGraphicField.h"
 #include "model/fields/ValueTextFolder.h"
 #include "model/services/PanelPalette.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "win32/memory.h"
 

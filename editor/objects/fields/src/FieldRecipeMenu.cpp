@@ -15,7 +15,7 @@
 #include "model/services/EditorState.h"
 #include "model/services/FieldKindHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 
 namespace {

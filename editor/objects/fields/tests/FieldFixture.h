@@ -15,7 +15,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"
 #include "model/services/FieldKindHost.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sTARGSETUP.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"

@@ -15,7 +15,7 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "objbase/ObPps.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "tagFIELDREC.h"

@@ -18,7 +18,7 @@
 #include "model/pages/BitmapData.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/services/PanelPalette.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/views/PageView.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "testsupport/DialogPictures.h"

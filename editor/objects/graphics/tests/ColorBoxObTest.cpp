@@ -11,7 +11,7 @@
 #include "graphics/SVGOb.h"
 #include "model/pages/CharShapeData.h"
 #include "objbase/ObPps.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/views/PageView.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"

@@ -15,7 +15,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "pageview/views/PageViewBase.h"
 #include "pageview/views/PageViewFrameLink.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "textobjects/TextBaseOb.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"

@@ -13,7 +13,7 @@
 #include "model/services/PanelPalette.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/TextPpg.h"

@@ -5,7 +5,7 @@
 #include "draw/PanelColours.h"
 #include "model/text/StaticText.h"
 #include "pageview/views/PageViewBase.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "textobjects/BigCharEdit.h"
 #include "win32/messagebox.h"

@@ -22,7 +22,7 @@
 #include "objbase/TextFontSize.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PageViewBase.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "textobjects/TextBaseOb.h"
 #include "win32/messagebox.h"

@@ -18,7 +18,7 @@
 #include "model/text/StaticText.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PageViewFrameLink.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
 #include "textobjects/TextPpg.h"

@@ -4,7 +4,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/services/PanelPalette.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace touch {
 

@@ -2,7 +2,7 @@
 
 #include "draw/DibConversion.h"
 #include "model/touch/BitmapTCData.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "touch/MeterInstrumentOb.h"
 #include "touch/TimeBoxOb.h"
 

@@ -22,7 +22,7 @@
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sTOUCHREC.h"
 #include "touch/BtnBaseOb.h"
 #include "touch/ButtonLooks.h"

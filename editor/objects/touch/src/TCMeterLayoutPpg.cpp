@@ -21,7 +21,7 @@
 #include "objbase/TextFontSize.h"
 #include "objbase/TitleEditFont.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "LookPaint.h"
 #include "sTOUCHREC.h"
 #include "touch/TCPageIds.h"

@@ -5,7 +5,7 @@
 #include "afxui/Gdi.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "touch/ButtonLooks.h"
 
 using namespace touch;

@@ -16,7 +16,7 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PageViewBase.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "touch/ButtonLooks.h"
 
 using namespace touch;

@@ -14,7 +14,7 @@
 #include "fields/FieldPanel.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 
 namespace touch {

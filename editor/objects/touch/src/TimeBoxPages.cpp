@@ -14,7 +14,7 @@
 #include "model/fields/NumericFields.h"
 #include "model/services/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "touch/TCPageIds.h"
 #include "touch/TimeBoxOb.h"

@@ -11,7 +11,7 @@
 #include "model/services/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "touch/BtnBaseOb.h"
 #include "win32/memory.h"
 

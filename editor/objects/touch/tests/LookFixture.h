@@ -13,7 +13,7 @@
 #include "draw/PanelColours.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "touch/BtnBaseOb.h"
 #include "win32ui/application.h"
 

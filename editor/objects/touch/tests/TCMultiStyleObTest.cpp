@@ -5,7 +5,7 @@
 
 #include "LookFixture.h"
 #include "model/touch/PushTouchCellData.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "touch/ButtonLooks.h"
 #include "touch/TCBitmapOb.h"
 #include "touch/TCMultiStyleOb.h"

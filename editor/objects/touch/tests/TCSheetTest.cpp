@@ -37,7 +37,7 @@
 #include "touch/BtnBaseOb.h"
 #include "draw/PanelColours.h"
 #include "draw/PanelText.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "touch/TCBitmapOb.h"
 #include "touch/TCColorPpg.h"
 #include "touch/TCGenPages.h"

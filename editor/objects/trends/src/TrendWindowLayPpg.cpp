@@ -22,7 +22,7 @@
 #include "draw/PanelColours.h"
 #include "model/chunks/ChunkUtils.h"
 #include "objbase/ObPps.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "trends/TrendIds.h"
 #include "win32/memory.h"
 #include "win32ui/commctrl.h"

@@ -5,7 +5,7 @@
 
 #include "model/pages/BitmapData.h"
 #include "model/services/PanelDescription.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/trackers/PlacementChecks.h"
 

@@ -7,7 +7,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/commands/ObjectInsertion.h"
 

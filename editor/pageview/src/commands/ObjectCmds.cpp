@@ -13,7 +13,7 @@
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageEditStrings.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/commands/PageEditStrings.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/views/PageView.h"
 #include "model/services/PavimoDoc.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/views/ColourButtons.h"
 #include "pageview/views/ViewCommandIds.h"
 #include "pageview/clipboard/PasteEnabling.h"

@@ -14,7 +14,7 @@
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PanelCapabilities.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/views/ViewCommandIds.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

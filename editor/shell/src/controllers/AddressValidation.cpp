@@ -13,7 +13,7 @@
 #include "model/touch/TrendBufferVector.h"
 #include "mec/MECPlcDriver.h"
 #include "mec/PlcInterface.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

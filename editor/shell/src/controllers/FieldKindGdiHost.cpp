@@ -12,7 +12,7 @@
 #include "model/services/FieldHost.h"
 #include "sPROJECT.h"
 #include "model/network/NetNodeImp.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"

@@ -34,7 +34,7 @@
 #include "pageview/views/TextPages.h"
 #include "pageview/views/MirakWindow.h"
 #include "model/services/EditorState.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/PanelFontBlock.h"
 #include "resource.h"
 

@@ -9,7 +9,7 @@
 #include "shell/app/Managers.h"
 #include "imagesui/RomOptionsDialogs.h"
 #include "model/services/PanelDescription.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/PanelFontBlock.h"
 #include "win32/file.h"
 #include "shell/app/PavimoApp.h"

@@ -6,7 +6,7 @@
 #include "CLightMLStringBasic.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/chunks/SVGDataChunk.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/memory.h"
 #include "model/pages/PageData.h"
 #include "model/macros/PrimitiveData.h"

@@ -7,7 +7,7 @@
 
 #include "model/pages/PageVector.h"
 #include "model/services/PanelDescription.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PageMgr.h"
 #include "shell/app/PavimoApp.h"

@@ -6,7 +6,7 @@
 
 #include "model/pages/PageVector.h"
 #include "model/macros/MacroChangeWalks.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

@@ -16,7 +16,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/services/PanelDescription.h"
 #include "pageview/views/MirakWindow.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sGFXPARAMS.h"
 #include "shell/project/GraphicsCoderCall.h"
 #include "sSPROTINFO.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "text/LightMLString.h"
 #include "win32ui/gdi.h"
 

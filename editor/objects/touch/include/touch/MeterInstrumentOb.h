@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CLightMLStringBasic.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "sMETERREC.h"
 
 namespace touch {

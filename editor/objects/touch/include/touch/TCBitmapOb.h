@@ -2,7 +2,7 @@
 // its one picture at the object's size.
 #pragma once
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CTCBitmapOb : public CTouchOb {
 public:

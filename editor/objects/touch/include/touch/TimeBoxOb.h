@@ -6,7 +6,7 @@
 #include <string>
 
 #include "afx/CString.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "win32ui/gdi.h"
 
 namespace touch {

@@ -7,7 +7,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "model/services/Geometry.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "sTRENDWNDREC.h"
 #include "win32ui/gdi.h"
 

@@ -1,4 +1,4 @@
-#include "pageview/objects/PavObList.h"
+#include "kernel/objects/PavObList.h"
 
 #include <algorithm>
 

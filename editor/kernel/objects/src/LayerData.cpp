@@ -1,4 +1,4 @@
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "pageview/objects/LayerFilter.h"
+#include "kernel/objects/LayerFilter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 struct ObjectKind {
     UINT tool;

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 
 namespace {
 

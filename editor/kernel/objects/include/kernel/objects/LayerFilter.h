@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/chunks/ObDataChunkVector.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 
 struct LayerMasks {
     // One bit per layer number 0 to 31.

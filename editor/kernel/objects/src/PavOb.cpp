@@ -1,4 +1,4 @@
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "draw/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "model/services/PanelDescription.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
 #include "win32ui/window.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/chunks/ObDataChunkVector.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 using PavObList = std::vector<CPavOb*>;
 

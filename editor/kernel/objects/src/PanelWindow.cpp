@@ -1,4 +1,4 @@
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 #include <cstdio>
 
