@@ -11,7 +11,7 @@
 #include "LookPaint.h"
 #include "TouchModule.h"
 #include "draw/PanelColours.h"
-#include "graphics/BitmapEditing.h"
+#include "controls/BitmapEditing.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/services/PanelDescription.h"
@@ -199,7 +199,7 @@ void CTCMeterBkgdPpg::OnEdit() {
     bool loaded = false;
     if (source) {
         HGLOBAL canvas = model::CopyDibHandle(source);
-        loaded = graphics::LoadPictureIntoEditor(canvas, editor);
+        loaded = controls::LoadPictureIntoEditor(canvas, editor);
         if (canvas) GlobalFree(canvas);
         bits = DibBitCount(source);
     } else {
@@ -209,7 +209,7 @@ void CTCMeterBkgdPpg::OnEdit() {
         if (blank) GlobalFree(blank);
     }
     if (!loaded) return;
-    graphics::OfferEditorColours(editor, bits);
+    controls::OfferEditorColours(editor, bits);
     const bool graphic = touch::GraphicPanel();
     if (graphic) {
         const LONG colour = m_pMeter->GetColour5();
@@ -217,7 +217,7 @@ void CTCMeterBkgdPpg::OnEdit() {
                               colour != model::kNoColour ? static_cast<COLORREF>(colour) & 0xFFFFFFu : 0);
     }
     if (editor.DoModal() != IDOK) return;
-    HGLOBAL edited = graphics::PictureOfEditor(editor);
+    HGLOBAL edited = controls::PictureOfEditor(editor);
     if (!edited) return;
     std::string name = m_pMeter->GetPictureName(0);
     if (!source) {

@@ -8,7 +8,7 @@
 #include "DibFunctions.h"
 #include "draw/PanelColours.h"
 #include "draw/PanelPalettes.h"
-#include "graphics/BitmapEditing.h"
+#include "controls/BitmapEditing.h"
 #include "mec/CMainViewerWnd.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"
@@ -244,14 +244,14 @@ void CDynGraphDlg::EditFrame(int index) {
             const auto pair = draw::MonochromePair();
             SetTwoColours(shown, pair[0], pair[1]);
         }
-        const bool loaded = shown && graphics::LoadPictureIntoEditor(shown, editor);
+        const bool loaded = shown && controls::LoadPictureIntoEditor(shown, editor);
         if (shown) GlobalFree(shown);
         if (!loaded) return;
     } else {
         name = NewFrameName();
         if (panelDepth > 15) {
             blank = CreateDIB(static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight), static_cast<WORD>(panelDepth));
-            if (!blank || !graphics::LoadPictureIntoEditor(blank, editor)) {
+            if (!blank || !controls::LoadPictureIntoEditor(blank, editor)) {
                 if (blank) GlobalFree(blank);
                 return;
             }
@@ -263,11 +263,11 @@ void CDynGraphDlg::EditFrame(int index) {
         }
     }
     if (first) m_nPaletteMode = draw::GetPaletteModeForDepth(depth);
-    graphics::OfferEditorColours(editor, depth);
+    controls::OfferEditorColours(editor, depth);
     const bool graphic = m_pPanel && m_pPanel->IsPixelAddressed();
     if (graphic) editor.SetTransparent(first ? TRUE : FALSE, first && m_transparentColour != -1 ? m_transparentColour : 0);
     if (editor.DoModal() == IDOK) {
-        HGLOBAL edited = graphics::PictureOfEditor(editor);
+        HGLOBAL edited = controls::PictureOfEditor(editor);
         if (edited && monochrome) SetTwoColours(edited, RGB(0, 0, 0), RGB(255, 255, 255));
         if (edited && panelDepth == kHighColourBits && depth == kHighColourBits) edited = ToPanelHighColour(edited);
         if (edited && m_list.SetFrameImage(index, name, edited)) {

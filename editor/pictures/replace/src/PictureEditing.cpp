@@ -2,7 +2,7 @@
 
 #include "controls/CDIBFileOpenDialog.h"
 #include "controls/ImageFileLoading.h"
-#include "graphics/BitmapEditing.h"
+#include "controls/BitmapEditing.h"
 #include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "paint/CPavBmpEditDlg.h"
@@ -34,10 +34,10 @@ HGLOBAL EditPictureInEditor(CWnd* parent, HGLOBAL picture) {
     const int depth = picture ? DibBitsOf(picture) : PanelImageDepth(model::CurrentPanelDescription());
     const CStringArray names;
     CPavBmpEditDlg editor(&names, parent);
-    if (!picture || !graphics::LoadPictureIntoEditor(picture, editor)) return 0;
-    graphics::OfferEditorColours(editor, depth);
+    if (!picture || !controls::LoadPictureIntoEditor(picture, editor)) return 0;
+    controls::OfferEditorColours(editor, depth);
     if (editor.DoModal() != IDOK) return 0;
-    return graphics::PictureOfEditor(editor);
+    return controls::PictureOfEditor(editor);
 }
 
 HGLOBAL PictureFromImageFile(CWnd* parent, const CString& filter, const CString& title) {
