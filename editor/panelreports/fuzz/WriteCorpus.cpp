@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "reports/PrinterFile.h"
+#include "panelreports/PrinterFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "reports/PanelReports.h"
+#include "panelreports/PanelReports.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include "CLightMLStringBasic.h"
 #include "ReportLists.h"
 #include "ReportStrings.h"
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -1,4 +1,4 @@
-#include "reports/PrinterFile.h"
+#include "panelreports/PrinterFile.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "reports/TriggerTime.h"
+#include "panelreports/TriggerTime.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "reports/PrinterFile.h"
+#include "panelreports/PrinterFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "win32/memory.h"
 
 namespace {

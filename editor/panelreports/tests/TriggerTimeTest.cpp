@@ -2,7 +2,7 @@
 // limits of cyclic and daily triggers.
 #include <gtest/gtest.h>
 
-#include "reports/TriggerTime.h"
+#include "panelreports/TriggerTime.h"
 
 namespace {
 

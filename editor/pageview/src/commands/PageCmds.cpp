@@ -4,7 +4,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/alarms/AlarmData.h"
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/views/MirakWindow.h"

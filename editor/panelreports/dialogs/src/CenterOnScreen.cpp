@@ -1,4 +1,4 @@
-#include "reports/CenterOnScreen.h"
+#include "panelreportdialogs/CenterOnScreen.h"
 
 void CenterOnScreen(HWND window) {
     RECT frame{};

@@ -1,4 +1,4 @@
-#include "reports/HListBox.h"
+#include "panelreportdialogs/HListBox.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "reports/PanelPrinterSetup.h"
+#include "panelreportdialogs/PanelPrinterSetup.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ReportDialogStrings.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"

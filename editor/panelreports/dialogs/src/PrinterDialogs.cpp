@@ -1,4 +1,4 @@
-#include "reports/PrinterDialogs.h"
+#include "panelreportdialogs/PrinterDialogs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 
 #include "ReportDialogStrings.h"
 #include "controls/CInputString.h"
-#include "reports/PrinterFile.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreports/PrinterFile.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/ReportCommands.h"
+#include "panelreportdialogs/ReportCommands.h"
 
 #include <cstring>
 #include <memory>
@@ -6,10 +6,10 @@
 #include "ReportDialogStrings.h"
 #include "afxui/CWinApp.h"
 #include "model/chunks/ProjectImageRelease.h"
-#include "reports/PrinterDialogs.h"
-#include "reports/ReportImage.h"
-#include "reports/ReportTreeDlg.h"
-#include "reports/ReportTriggersDlg.h"
+#include "panelreportdialogs/PrinterDialogs.h"
+#include "panelreports/ReportImage.h"
+#include "panelreportdialogs/ReportTreeDlg.h"
+#include "panelreportdialogs/ReportTriggersDlg.h"
 
 namespace reports {
 namespace {

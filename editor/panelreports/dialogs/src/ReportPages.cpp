@@ -1,10 +1,10 @@
-#include "reports/ReportPages.h"
+#include "panelreportdialogs/ReportPages.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "ReportDialogStrings.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "reports/ReportTreeDlg.h"
+#include "panelreportdialogs/ReportTreeDlg.h"
 
 #include <cstdlib>
 
 #include "ReportDialogStrings.h"
 #include "afxui/afxwin.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/menus.h"
 #include "win32ui/styles.h"

@@ -1,7 +1,7 @@
-#include "reports/ReportTriggersDlg.h"
+#include "panelreportdialogs/ReportTriggersDlg.h"
 
 #include "ReportDialogStrings.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32ui/commctrl.h"
 
 BEGIN_MESSAGE_MAP(CReportTriggersDlg, CDialog)

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "reports/PanelPrinterSetup.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/PanelPrinterSetup.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
 
@@ -99,7 +99,7 @@ TEST_F(PanelPrinterSetupTest, CancelChangesNothingAndNoRecordEndsAtOnce) {
 
 }  // namespace
 
-#include "reports/CenterOnScreen.h"
+#include "panelreportdialogs/CenterOnScreen.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "ReportSetFixture.h"
 #include "controls/CInputString.h"
-#include "reports/PrinterDialogs.h"
-#include "reports/PrinterFile.h"
-#include "reports/ReportDialogIds.h"
+#include "panelreportdialogs/PrinterDialogs.h"
+#include "panelreports/PrinterFile.h"
+#include "panelreportdialogs/ReportDialogIds.h"
 #include "win32ui/testing.h"
 
 namespace {

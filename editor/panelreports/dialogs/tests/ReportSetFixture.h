@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "reports/PanelReports.h"
-#include "reports/ReportImage.h"
+#include "panelreports/PanelReports.h"
+#include "panelreports/ReportImage.h"
 #include "win32/memory.h"
 
 namespace reporttest {

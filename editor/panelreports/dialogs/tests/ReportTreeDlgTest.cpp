@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ReportSetFixture.h"
-#include "reports/HListBox.h"
-#include "reports/ReportDialogIds.h"
-#include "reports/ReportTreeDlg.h"
+#include "panelreportdialogs/HListBox.h"
+#include "panelreportdialogs/ReportDialogIds.h"
+#include "panelreportdialogs/ReportTreeDlg.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ReportSetFixture.h"
-#include "reports/ReportDialogIds.h"
-#include "reports/ReportTriggersDlg.h"
+#include "panelreportdialogs/ReportDialogIds.h"
+#include "panelreportdialogs/ReportTriggersDlg.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 

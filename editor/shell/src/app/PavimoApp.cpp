@@ -1,6 +1,6 @@
 #include "shell/app/PavimoApp.h"
 
-#include "reports/ReportCommands.h"
+#include "panelreportdialogs/ReportCommands.h"
 #include "text/PanelFontServices.h"
 #include "text/SpecialCharacters.h"
 #include "win32/sysinfo.h"

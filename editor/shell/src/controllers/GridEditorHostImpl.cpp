@@ -9,7 +9,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
 #include "model/services/PanelDescription.h"
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
 

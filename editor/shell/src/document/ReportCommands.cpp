@@ -1,6 +1,6 @@
 // The panel printer commands of the project manager: "&Printer Setup..."
 // "&Triggers..." and "&Reports..." over the open document's report image.
-#include "reports/ReportCommands.h"
+#include "panelreportdialogs/ReportCommands.h"
 
 #include <algorithm>
 

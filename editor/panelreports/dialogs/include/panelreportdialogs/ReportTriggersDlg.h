@@ -5,8 +5,8 @@
 #pragma once
 
 #include "afxui/CDialog.h"
-#include "reports/PanelReports.h"
-#include "reports/TriggerTime.h"
+#include "panelreports/PanelReports.h"
+#include "panelreports/TriggerTime.h"
 
 class CReportTriggersDlg : public CDialog {
     DECLARE_MESSAGE_MAP()

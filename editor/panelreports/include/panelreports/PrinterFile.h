@@ -18,7 +18,7 @@
 #include <vector>
 #include <string>
 
-#include "reports/PanelReports.h"
+#include "panelreports/PanelReports.h"
 
 // The definition a file holds; an empty path gives the generic definition
 // ("Generic / Text Only"); a file that cannot be read gives the defaults

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "afxui/CDialog.h"
-#include "reports/PanelReports.h"
+#include "panelreports/PanelReports.h"
 
 class CPrinterPropDlg : public CDialog {
     DECLARE_MESSAGE_MAP()

@@ -10,7 +10,7 @@
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
 #include "controls/CTextToolBarCtrl.h"
-#include "reports/ReportPages.h"
+#include "panelreportdialogs/ReportPages.h"
 
 class CReportTreeDlg : public CDialog {
     DECLARE_MESSAGE_MAP()

@@ -10,8 +10,8 @@
 
 #include "afxui/CDialog.h"
 #include "afxui/CPropertySheet.h"
-#include "reports/HListBox.h"
-#include "reports/PanelReports.h"
+#include "panelreportdialogs/HListBox.h"
+#include "panelreports/PanelReports.h"
 
 // What the pages show besides the report: the project's page names (page 1
 // first) and the panel's text rows.
