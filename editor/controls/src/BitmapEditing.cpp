@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DibFunctions.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "mdutil/CDib.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "win32/memory.h"

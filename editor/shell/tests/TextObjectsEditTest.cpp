@@ -11,7 +11,7 @@
 #include "pageview/views/PageView.h"
 #include "kernel/objects/PanelWindow.h"
 #include "shell/document/PavimoDoc.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
 #include "win32ui/testing.h"

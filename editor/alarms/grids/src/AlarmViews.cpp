@@ -9,7 +9,7 @@
 #include "alarmgrids/GridEditorHost.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "draw/GdiAlarmCanvas.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/alarms/AlarmData.h"
 #include "model/services/ObjectFont.h"
 #include "model/services/PanelTextHost.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "win32ui/gdi_dib.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "DibFunctions.h"
 #include "MemoryBitmap.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 #include "win32/memory.h"
 

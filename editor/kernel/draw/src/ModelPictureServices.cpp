@@ -1,7 +1,7 @@
 #include "draw/ModelPictureServices.h"
 
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "mec/CImageSettingsDlg.h"
 
 namespace draw {

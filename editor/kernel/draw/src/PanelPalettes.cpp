@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 
 namespace draw {

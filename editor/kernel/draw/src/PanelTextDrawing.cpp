@@ -4,7 +4,7 @@
 #include <string>
 
 #include "MemoryBitmap.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 #include "model/services/PanelDescription.h"
 #include "model/text/TextLayout.h"
 

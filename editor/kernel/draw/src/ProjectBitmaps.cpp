@@ -4,9 +4,9 @@
 
 #include "DibFunctions.h"
 #include "DrawStrings.h"
-#include "draw/BitmapDirectory.h"
+#include "drawcore/BitmapDirectory.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"

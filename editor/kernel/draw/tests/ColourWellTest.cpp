@@ -4,7 +4,7 @@
 
 #include "../core/tests/TestPanel.h"
 #include "draw/ColourWell.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "win32ui/application.h"
 #include "win32ui/window.h"
 

@@ -6,7 +6,7 @@
 #include "../core/tests/TestPanel.h"
 #include "DibFunctions.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"

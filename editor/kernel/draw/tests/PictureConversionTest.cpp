@@ -6,7 +6,7 @@
 #include "DibFunctions.h"
 #include "draw/DibConversion.h"
 #include "draw/ModelPictureServices.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "imaging/Dib.h"
 #include "model/pages/DibLayout.h"
 #include "model/services/PanelDescription.h"

@@ -6,7 +6,7 @@
 
 #include "../core/tests/TestPanel.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/ProjectBitmaps.h"
 #include "imaging/Dib.h"
 #include "model/pages/DibLayout.h"

@@ -10,7 +10,7 @@
 #include "afxui/ResourceChain.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "model/services/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"

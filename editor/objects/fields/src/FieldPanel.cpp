@@ -1,6 +1,6 @@
 #include "fields/FieldPanel.h"
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/ValueTextFolder.h"

@@ -11,7 +11,7 @@
 #include "controls/BitmapEditing.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "mdutil/CDib.h"
 #include "model/pages/BitmapData.h"

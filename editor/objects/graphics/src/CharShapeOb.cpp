@@ -9,7 +9,7 @@
 #include "ShapePaint.h"
 #include "afxui/CWnd.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelTextDrawing.h"
 #include "graphics/LineRectPpg.h"
 #include "model/pages/ShapeData.h"

@@ -5,7 +5,7 @@
 #include "GraphicsModule.h"
 #include "ObjectSheet.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/CharShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"

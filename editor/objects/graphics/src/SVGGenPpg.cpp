@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/ListFromCombo.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"

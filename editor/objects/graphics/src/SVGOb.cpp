@@ -8,7 +8,7 @@
 #include "ObjectSheet.h"
 #include "ShapePaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/PageData.h"
 #include "model/pages/ShapeData.h"
 #include "model/services/PanelDescription.h"

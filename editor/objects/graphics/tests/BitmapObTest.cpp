@@ -11,7 +11,7 @@
 #include "DrawCanvas.h"
 #include "GraphicsPageFixture.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/SVGOb.h"
 #include "mdutil/CDib.h"

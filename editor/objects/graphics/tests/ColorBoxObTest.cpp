@@ -6,7 +6,7 @@
 
 #include "DrawCanvas.h"
 #include "GraphicsPageFixture.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "model/pages/CharShapeData.h"

@@ -6,8 +6,8 @@
 
 #include "afxui/COleDropTarget.h"
 #include "afxui/CCmdUI.h"
-#include "draw/PanelColours.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelColours.h"
+#include "drawcore/PanelText.h"
 #include "draw/PanelTextDrawing.h"
 #include "model/chunks/ObDataChunk.h"
 #include "model/services/PanelPalette.h"

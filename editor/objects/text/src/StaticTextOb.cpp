@@ -5,7 +5,7 @@
 #include "GdiTextServices.h"
 #include "TextModule.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelTextDrawing.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/text/StaticText.h"

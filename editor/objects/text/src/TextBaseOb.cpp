@@ -2,7 +2,7 @@
 
 #include "TextModule.h"
 #include "afxui/COleDropTarget.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/text/StaticText.h"
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"

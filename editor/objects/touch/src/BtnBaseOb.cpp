@@ -8,7 +8,7 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/LanguageFont.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/touch/OldTouchCellData.h"

@@ -1,6 +1,6 @@
 #include "LookPaint.h"
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/services/PanelPalette.h"
 #include "pageview/views/PanelDisplayGdi.h"

@@ -15,7 +15,7 @@
 #include "LookPaint.h"
 #include "TouchModule.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/LanguageFont.h"
 #include "model/pages/PageData.h"
 #include "pageview/commands/PageEditHost.h"

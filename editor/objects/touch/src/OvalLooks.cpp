@@ -5,7 +5,7 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "touch/ButtonLooks.h"

@@ -4,7 +4,7 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
 #include "touch/ButtonLooks.h"
 

@@ -15,7 +15,7 @@
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/views/PageView.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "model/chunks/LanguageFont.h"
 #include "model/services/LanguageHost.h"

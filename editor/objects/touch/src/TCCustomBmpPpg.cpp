@@ -13,7 +13,7 @@
 #include "DibFunctions.h"
 #include "TouchModule.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "model/chunks/ChunkUtils.h"
 #include "fieldsheet/PavMsg.h"

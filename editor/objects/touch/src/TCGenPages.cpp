@@ -16,7 +16,7 @@
 
 #include "TouchModule.h"
 #include "_tagDEFIELD.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "macrodlg/CMacroDlgAddMacro.h"
 #include "macrodlg/KeySelect.h"

@@ -10,7 +10,7 @@
 
 #include "LookPaint.h"
 #include "TouchModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "controls/BitmapEditing.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"

@@ -14,7 +14,7 @@
 #include "controls/CProjLangSelectedMsg.h"
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "model/services/LanguageHost.h"
 #include "objbase/ObPps.h"

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "alarmgrids/MeterGridWnd.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 #include "TouchModule.h"
 #include "model/services/TouchHost.h"

@@ -9,7 +9,7 @@
 
 #include "TouchModule.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 #include "draw/PanelTextDrawing.h"
 #include "fields/FieldPanel.h"
 #include "model/fields/NumericFields.h"

@@ -7,7 +7,7 @@
 #include "afxui/Gdi.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/services/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"

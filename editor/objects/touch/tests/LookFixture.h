@@ -10,7 +10,7 @@
 
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"

@@ -19,7 +19,7 @@
 #include "objbase/TitleEditFont.h"
 #include "pageview/views/PageView.h"
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/ChunkUtils.h"
 #include "objbase/ObPps.h"
 #include "kernel/objects/PanelWindow.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/PageData.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/touch/TrendCurveDraw.h"

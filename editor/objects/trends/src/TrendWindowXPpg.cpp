@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/services/TouchHost.h"
 #include "objbase/ObPps.h"
 #include "trends/TrendIds.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/PageData.h"
 #include "model/services/EditorState.h"
 #include "model/services/TouchHost.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "draw/ClipRawBuffer.h"
+#include "drawcore/ClipRawBuffer.h"
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"

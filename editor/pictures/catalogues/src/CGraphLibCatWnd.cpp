@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "afxui/CFileDialog.h"
-#include "draw/BitmapDirectory.h"
+#include "drawcore/BitmapDirectory.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "mcat/CCatManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DibFunctions.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "controls/BitmapEditing.h"
 #include "mec/CMainViewerWnd.h"

@@ -6,7 +6,7 @@
 
 #include "DibFunctions.h"
 #include "controls/ImageFileLoading.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "mec/PavDibInfo.h"
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"

@@ -8,7 +8,7 @@
 #include "afxui/CWaitCursor.h"
 #include "afxui/CWinApp.h"
 #include "afxui/SECMenuImages.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "graphlib/CProjBmpList.h"
 #include "mec/CFileListTree.h"
 #include "mec/CMainViewerWnd.h"

@@ -4,7 +4,7 @@
 
 #include "DibFunctions.h"
 #include "controls/ImageFileLoading.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "mec/CLeadViewerWnd.h"
 #include "mec/CViewerPps.h"
 #include "model/services/PanelDescription.h"

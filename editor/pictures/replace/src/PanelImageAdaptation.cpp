@@ -2,7 +2,7 @@
 
 #include "DibFunctions.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"
 #include "model/services/PanelDescription.h"

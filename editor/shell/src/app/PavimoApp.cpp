@@ -14,7 +14,7 @@
 #include "controls/ImageFileLoading.h"
 #include "draw/GdiAlarmCanvas.h"
 #include "draw/ModelPictureServices.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "graphics/SVGOb.h"
 #include "images/ProjectFile.h"
 #include "fields/FieldOb.h"

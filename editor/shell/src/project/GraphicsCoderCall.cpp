@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/services/PanelDescription.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"

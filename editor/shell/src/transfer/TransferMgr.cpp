@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ProjectRecordOffsets.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "sGFXPARAMS.h"
 #include "loader/LoaderLock.h"
 #include "model/chunks/ProjectImage.h"

@@ -1,4 +1,4 @@
-#include "draw/BitmapDirectory.h"
+#include "drawcore/BitmapDirectory.h"
 
 #include <cstring>
 #include <span>

@@ -1,4 +1,4 @@
-#include "draw/ClipRawBuffer.h"
+#include "drawcore/ClipRawBuffer.h"
 
 #include <cstring>
 #include <string>

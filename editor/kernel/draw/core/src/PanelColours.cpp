@@ -1,4 +1,4 @@
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/BitmapDirectory.h"
+#include "drawcore/BitmapDirectory.h"
 #include "win32/memory.h"
 
 namespace {

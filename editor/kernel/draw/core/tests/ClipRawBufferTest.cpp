@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/ClipRawBuffer.h"
+#include "drawcore/ClipRawBuffer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TestPanel.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/services/PanelPalette.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CLightMLStringBasic.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 #include "model/services/PanelTextHost.h"
 
 namespace {

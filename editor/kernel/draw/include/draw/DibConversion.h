@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/services/Geometry.h"
 #include "win32/types.h"
 
