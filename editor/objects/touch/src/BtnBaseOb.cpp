@@ -1,6 +1,6 @@
 // The look base: colours, legend and pressed state from the touch record,
 // the legend's word wrap and the indicator lamp.
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 #include <algorithm>
 #include <cstring>

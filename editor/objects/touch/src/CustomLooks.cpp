@@ -7,7 +7,7 @@
 #include "draw/DibDrawing.h"
 #include "model/services/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 #include "win32/memory.h"
 
 using namespace touch;

@@ -3,7 +3,7 @@
 #include "afxui/Gdi.h"
 #include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 using namespace touch;
 

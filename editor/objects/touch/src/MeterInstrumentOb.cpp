@@ -4,7 +4,7 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/MeterInstrumentOb.h"
+#include "touchobjects/MeterInstrumentOb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "resource.h"
-#include "touch/TCGenPages.h"
+#include "touchobjects/TCGenPages.h"
 
 namespace touch {
 

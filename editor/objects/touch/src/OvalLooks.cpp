@@ -8,7 +8,7 @@
 #include "drawcore/PanelColours.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

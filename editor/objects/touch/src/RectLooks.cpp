@@ -6,7 +6,7 @@
 #include "afxui/Gdi.h"
 #include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

@@ -4,7 +4,7 @@
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchCellData.h"
 
-#include "touch/TCColorPpg.h"
+#include "touchobjects/TCColorPpg.h"
 
 #include <cstring>
 
@@ -24,9 +24,9 @@
 #include "objbase/TextFontSize.h"
 #include "kernel/objects/PanelWindow.h"
 #include "sTOUCHREC.h"
-#include "touch/BtnBaseOb.h"
-#include "touch/ButtonLooks.h"
-#include "touch/TCPps.h"
+#include "touchobjects/BtnBaseOb.h"
+#include "touchobjects/ButtonLooks.h"
+#include "touchobjects/TCPps.h"
 
 using namespace touch;
 

@@ -4,7 +4,7 @@
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchButtonData.h"
 
-#include "touch/TCCustomBmpPpg.h"
+#include "touchobjects/TCCustomBmpPpg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +29,8 @@
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
-#include "touch/ButtonLooks.h"
-#include "touch/TCPps.h"
+#include "touchobjects/ButtonLooks.h"
+#include "touchobjects/TCPps.h"
 #include "win32/memory.h"
 
 using namespace touch;

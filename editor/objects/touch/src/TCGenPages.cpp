@@ -8,7 +8,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 
-#include "touch/TCGenPages.h"
+#include "touchobjects/TCGenPages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +30,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "resource.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

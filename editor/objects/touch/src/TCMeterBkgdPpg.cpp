@@ -3,7 +3,7 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/TCMeterBkgdPpg.h"
+#include "touchobjects/TCMeterBkgdPpg.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,9 +24,9 @@
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
-#include "touch/TCCustomBmpPpg.h"
-#include "touch/TCPps.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCCustomBmpPpg.h"
+#include "touchobjects/TCPps.h"
+#include "touchobjects/TCPageIds.h"
 #include "win32/memory.h"
 #include "win32/path.h"
 #include "win32ui/commctrl.h"

@@ -3,7 +3,7 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/TCMeterLayoutPpg.h"
+#include "touchobjects/TCMeterLayoutPpg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +24,7 @@
 #include "kernel/objects/PanelWindow.h"
 #include "LookPaint.h"
 #include "sTOUCHREC.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 #include "win32ui/commctrl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // define "slots".
 #include "model/touch/InternalVarList.h"
 
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PavOb.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

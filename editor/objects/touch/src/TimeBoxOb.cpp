@@ -3,7 +3,7 @@
 // define "slots".
 #include "model/touch/TimeBoxData.h"
 
-#include "touch/TimeBoxOb.h"
+#include "touchobjects/TimeBoxOb.h"
 
 #include <cstring>
 

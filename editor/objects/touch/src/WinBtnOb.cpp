@@ -12,7 +12,7 @@
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 #include "win32/memory.h"
 
 using namespace touch;

@@ -21,7 +21,7 @@
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"
 #include "model/services/EditorState.h"
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 #include "trends/TrendIds.h"
 #include "trends/TrendWindowPages.h"
 #include "win32/memory.h"

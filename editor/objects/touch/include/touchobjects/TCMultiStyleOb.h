@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "afxui/CPropertySheet.h"
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 class CTCColorPpg;
 class CTouchCellData;

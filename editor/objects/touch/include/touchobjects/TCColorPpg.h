@@ -11,7 +11,7 @@
 #include "mdutil/CCoolControls.h"
 #include "mec/CPropertySheetExt.h"
 #include "objbase/PagePickers.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 
 class CTouchCellData;
 

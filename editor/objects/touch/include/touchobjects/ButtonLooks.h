@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 namespace touch {
 // A state or position count of a record, held to the four slots the looks

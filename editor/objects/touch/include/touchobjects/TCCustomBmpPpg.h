@@ -7,7 +7,7 @@
 
 #include "controls/CStaticDib.h"
 #include "mec/CPropertySheetExt.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 
 class CPavBmpEditDlg;
 class CTouchCellData;

@@ -5,7 +5,7 @@
 
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 
 class CMeterGridWnd;
 class CMeterInstrumentData;

@@ -13,7 +13,7 @@
 #include "mec/CTabCtrlEx.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 
 class CTouchCellData;
 

@@ -8,7 +8,7 @@
 
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 
 class CAsciiTouchCellData;
 class CFuncTouchCellData;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "textobjects/TextPpg.h"
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 
 class CTimeBoxData;
 
