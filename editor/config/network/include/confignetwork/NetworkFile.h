@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 #include "sNETCONFIG.h"
 
 namespace network {

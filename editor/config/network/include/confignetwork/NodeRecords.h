@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 #include "sNETSETUPDATA.h"
 #include "sSETUPNETINFO.h"
 #include "win32/types.h"
