@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "model/chunks/ObDataChunkVector.h"
-#include "model/services/EditorState.h"
-#include "model/services/ObjectGroup.h"
-#include "model/services/ControllerMgr.h"
-#include "model/services/ObjectFont.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/RefField.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/ObjectGroup.h"
+#include "modelservices/ControllerMgr.h"
+#include "modelservices/ObjectFont.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/RefField.h"
 #include "model/touch/TouchCellData.h"
 #include "testsupport/SerializedBytes.h"
 

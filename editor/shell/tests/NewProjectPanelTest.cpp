@@ -12,7 +12,7 @@
 #include "pageview/views/PageView.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmOptions.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchKinds.h"
 #include "model/touch/TouchPageList.h"

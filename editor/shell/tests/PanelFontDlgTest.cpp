@@ -19,7 +19,7 @@
 #include "pageview/commands/PageCmds.h"
 #include "kernel/objects/PanelWindow.h"
 #include "images/ProjectFile.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "text/PanelFontBlock.h"
 #include "shell/document/DocumentFileHost.h"
 #include "shell/project/ProjectData.h"

@@ -19,7 +19,7 @@
 #include "model/macros/DisplayTextPrimitive.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "pageview/commands/PageCmdHost.h"
 #include "pageview/commands/PageCmds.h"

@@ -5,7 +5,7 @@
 
 #include "MemoryBitmap.h"
 #include "drawcore/PanelText.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/text/TextLayout.h"
 
 namespace draw {

@@ -9,7 +9,7 @@
 #include "drawcore/PanelColours.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/pages/DibLayout.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "resource.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"

@@ -12,7 +12,7 @@
 #include "draw/DibDrawing.h"
 #include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"

@@ -11,7 +11,7 @@
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 

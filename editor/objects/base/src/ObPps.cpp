@@ -4,7 +4,7 @@
 #include "controls/CProjLangSelectedMsg.h"
 #include "fieldsheet/PavMsg.h"
 #include "objbase/ModuleStrings.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "pageview/commands/LayerCmds.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavOb.h"

@@ -2,7 +2,7 @@
 
 #include "afxui/afxwin.h"
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ModuleStrings.h"
 #include "kernel/objects/PanelWindow.h"
 #include "resource.h"

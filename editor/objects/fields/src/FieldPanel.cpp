@@ -4,8 +4,8 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 
 namespace fields {
 

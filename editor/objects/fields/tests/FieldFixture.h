@@ -14,7 +14,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "kernel/objects/PanelWindow.h"
 #include "sTARGSETUP.h"
 #include "win32/memory.h"

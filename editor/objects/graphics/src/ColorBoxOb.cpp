@@ -7,7 +7,7 @@
 #include "afxui/Gdi.h"
 #include "drawcore/PanelColours.h"
 #include "model/pages/CharShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "resource.h"

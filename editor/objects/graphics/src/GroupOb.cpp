@@ -3,7 +3,7 @@
 #include "GraphicsModule.h"
 #include "graphics/SVGOb.h"
 #include "model/project/GroupData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavObList.h"
 #include "resource.h"

@@ -8,7 +8,7 @@
 #include "controls/ListFromCombo.h"
 #include "drawcore/PanelColours.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 
 namespace {

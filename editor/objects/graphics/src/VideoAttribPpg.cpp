@@ -12,7 +12,7 @@
 #include "model/fields/FieldDialogs.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "objbase/ObPps.h"
 #include "kernel/objects/LayerData.h"

@@ -17,7 +17,7 @@
 #include "mdutil/CDib.h"
 #include "model/pages/BitmapData.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "pageview/views/PageView.h"
 #include "paint/CPavBmpEditDlg.h"

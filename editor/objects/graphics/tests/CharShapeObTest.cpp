@@ -15,7 +15,7 @@
 #include "graphics/LineRectPpg.h"
 #include "graphics/SVGOb.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "objbase/ObPps.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "kernel/objects/ObjectKindTable.h"

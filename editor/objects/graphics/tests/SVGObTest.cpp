@@ -23,7 +23,7 @@
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "graphics/VideoInputOb.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"

@@ -10,7 +10,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/text/StaticText.h"
 #include "model/text/TextOutUtil.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "kernel/objects/PanelWindow.h"

@@ -5,7 +5,7 @@
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
 #include "draw/DibDrawing.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
 #include "touchobjects/ButtonLooks.h"
 #include "win32/memory.h"

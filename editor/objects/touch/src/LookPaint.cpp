@@ -2,7 +2,7 @@
 
 #include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"
 

@@ -26,7 +26,7 @@
 #include "model/fields/RefField.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "resource.h"

@@ -16,7 +16,7 @@
 #include "controls/SpecialCharacterPicker.h"
 #include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
 #include "objbase/TitleEditFont.h"

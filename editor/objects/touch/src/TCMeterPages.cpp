@@ -15,7 +15,7 @@
 #include "drawcore/PanelColours.h"
 
 #include "TouchModule.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "resource.h"
 #include "touchobjects/MeterInstrumentOb.h"

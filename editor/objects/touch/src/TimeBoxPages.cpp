@@ -12,7 +12,7 @@
 
 #include "TouchModule.h"
 #include "model/fields/NumericFields.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "kernel/objects/PanelWindow.h"
 #include "resource.h"

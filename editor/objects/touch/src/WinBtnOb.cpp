@@ -8,7 +8,7 @@
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
 #include "drawcore/PanelColours.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"

@@ -24,7 +24,7 @@
 #include "FieldFixture.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "testsupport/DialogPictures.h"
 #include "DibFunctions.h"
 #include "touchobjects/TCCustomBmpPpg.h"

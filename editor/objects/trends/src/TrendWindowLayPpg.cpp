@@ -14,7 +14,7 @@
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldPps.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "objbase/TextFontSize.h"
 #include "objbase/TitleEditFont.h"
 #include "pageview/views/PageView.h"

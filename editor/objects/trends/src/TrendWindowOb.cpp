@@ -20,7 +20,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "touchobjects/TCPps.h"
 #include "trends/TrendIds.h"
 #include "trends/TrendWindowPages.h"

@@ -14,7 +14,7 @@
 
 #include "TrendsModule.h"
 #include "drawcore/PanelColours.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObPps.h"
 #include "trends/TrendIds.h"
 #include "win32ui/controls.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "drawcore/ClipRawBuffer.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"
 #include "kernel/objects/LayerData.h"

@@ -8,7 +8,7 @@
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/touch/OldTouchCellData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/trackers/FieldMinimumSize.h"
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/NotificationCmds.h"

@@ -2,8 +2,8 @@
 // by what the panel offers, the bitmap import and the trend-window tool.
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
 #include "afxui/CFileDialog.h"
 #include "controls/CDIBFileOpenDialog.h"

@@ -9,7 +9,7 @@
 #include "imaging/ImageFile.h"
 #include "mcat/CCatManager.h"
 #include "mdutil/CDib.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "paint/CDIBSection.h"
 #include "catalogues/CatalogueString.h"
 #include "resource.h"

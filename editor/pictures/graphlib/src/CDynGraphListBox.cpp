@@ -10,7 +10,7 @@
 #include "mec/PavDibInfo.h"
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "resource.h"
 #include "win32/memory.h"
 #include "win32/module.h"

@@ -19,7 +19,7 @@
 #include "mec/PavDibInfo.h"
 #include "model/pages/BitmapData.h"
 #include "sBITMAPENTRY.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/MetafileShapes.h"
 #include "testsupport/TempFolder.h"

@@ -7,7 +7,7 @@
 #include "drawcore/PanelColours.h"
 #include "mec/CLeadViewerWnd.h"
 #include "mec/CViewerPps.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "replace/PanelImageAdaptation.h"
 #include "resource.h"
 #include "win32/memory.h"

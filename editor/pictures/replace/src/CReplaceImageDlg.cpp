@@ -5,7 +5,7 @@
 #include "afxui/CWinApp.h"
 #include "controls/ChainString.h"
 #include "grid/CBrowseDirEdit.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "replace/CReplaceImageConfirmDlg.h"
 #include "replace/PanelImageAdaptation.h"
 #include "replace/PictureEditing.h"

@@ -5,7 +5,7 @@
 #include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 #include "win32ui/gdi_dib.h"
 

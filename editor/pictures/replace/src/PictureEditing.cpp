@@ -4,7 +4,7 @@
 #include "controls/ImageFileLoading.h"
 #include "controls/BitmapEditing.h"
 #include "model/pages/DibLayout.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "replace/PanelImageAdaptation.h"
 #include "resource.h"

@@ -16,7 +16,7 @@
 #include "mec/CLeadViewerWnd.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "replace/CReplaceImageConfirmDlg.h"
 #include "replace/CReplaceImageDlg.h"
 #include "replace/PanelImageAdaptation.h"

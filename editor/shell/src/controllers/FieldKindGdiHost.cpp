@@ -9,7 +9,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 #include "sPROJECT.h"
 #include "model/network/NetNodeImp.h"
 #include "kernel/objects/PanelWindow.h"

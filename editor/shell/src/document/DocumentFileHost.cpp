@@ -8,7 +8,7 @@
 #include "shell/transfer/DocumentRomImages.h"
 #include "shell/app/Managers.h"
 #include "imagesui/RomOptionsDialogs.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"
 #include "text/PanelFontBlock.h"
 #include "win32/file.h"

@@ -10,7 +10,7 @@
 #include "model/project/TransferPlcData.h"
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "kernel/objects/LayerData.h"
 #include "kernel/objects/PanelWindow.h"
 #include "shell/app/Managers.h"

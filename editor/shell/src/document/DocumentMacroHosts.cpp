@@ -10,7 +10,7 @@
 #include "win32/memory.h"
 #include "model/pages/PageData.h"
 #include "model/macros/PrimitiveData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TrendBufferData.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"

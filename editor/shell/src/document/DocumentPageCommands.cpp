@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "model/pages/PageVector.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PageMgr.h"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "drawcore/PanelColours.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
 #include "transfer/CodecCalls.h"

@@ -14,7 +14,7 @@
 #include "imagesui/RomOptionsDialogs.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelFile.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/views/MirakWindow.h"
 #include "kernel/objects/PanelWindow.h"
 #include "sGFXPARAMS.h"

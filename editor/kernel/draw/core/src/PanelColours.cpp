@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 namespace draw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "model/text/TextLayout.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 
 namespace draw {
 

@@ -4,7 +4,7 @@
 
 #include "TestPanel.h"
 #include "drawcore/PanelColours.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 
 namespace {
 

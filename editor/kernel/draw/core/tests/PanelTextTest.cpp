@@ -4,7 +4,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "drawcore/PanelText.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 
 namespace {
 

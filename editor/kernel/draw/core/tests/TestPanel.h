@@ -2,7 +2,7 @@
 // one for the test's lifetime.
 #pragma once
 
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 namespace drawtest {
 

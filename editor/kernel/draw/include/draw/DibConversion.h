@@ -10,7 +10,7 @@
 #include <string>
 
 #include "drawcore/PanelColours.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32/types.h"
 
 namespace draw {

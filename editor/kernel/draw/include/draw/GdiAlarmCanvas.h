@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/AlarmCanvas.h"
+#include "modelservices/AlarmCanvas.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"

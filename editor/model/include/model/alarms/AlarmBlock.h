@@ -10,7 +10,7 @@
 #include "grid/CGXData.h"
 #include "model/alarms/AlarmOptions.h"
 #include "model/alarms/AlarmRecords.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 class CTagVector;
 

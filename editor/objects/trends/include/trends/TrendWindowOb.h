@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CLightMLStringBasic.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "kernel/objects/PavOb.h"
 #include "sTRENDWNDREC.h"
 #include "win32ui/gdi.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "kernel/objects/PavOb.h"
 
 // The background mode of a text whose background is not painted.

@@ -13,7 +13,7 @@
 #include <span>
 
 #include "model/pages/PictureServices.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "win32/types.h"
 
 namespace draw {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "afx/CString.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/chunks/ObDataChunk.h"
 #include "model/project/Region.h"
 #include "win32/types.h"

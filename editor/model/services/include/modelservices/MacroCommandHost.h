@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32/types.h"
 
 class CPageData;

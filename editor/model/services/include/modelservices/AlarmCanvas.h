@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/services/Geometry.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/Geometry.h"
+#include "modelservices/ObjectFont.h"
 #include "win32/types.h"
 
 namespace model {

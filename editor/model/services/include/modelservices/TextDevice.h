@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/services/Geometry.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/Geometry.h"
+#include "modelservices/ObjectFont.h"
 
 namespace model {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "_tagDEFIELD.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/RefField.h"
+#include "modelservices/RefField.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/services/Geometry.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/Geometry.h"
+#include "modelservices/ObjectFont.h"
 #include "win32/types.h"
 
 namespace model {

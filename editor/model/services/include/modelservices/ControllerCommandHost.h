@@ -13,7 +13,7 @@
 #include <string>
 
 #include "_tagDEFIELD.h"
-#include "model/services/RefField.h"
+#include "modelservices/RefField.h"
 #include "sDISPFORMAT.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"

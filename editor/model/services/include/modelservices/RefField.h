@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "tagFIELDREC.h"
 
 class CTagVector;
