@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/CGXData.h"
+#include "griddata/CGXData.h"
 #include "model/alarms/AlarmOptions.h"
 #include "model/alarms/AlarmRecords.h"
 #include "modelservices/TagServices.h"
