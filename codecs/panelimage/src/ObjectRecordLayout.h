@@ -288,8 +288,10 @@ inline constexpr std::size_t kObjectClearField = 541, kObjectClearVariable = 767
 // The record's second reference: kept and converted with the others, but
 // edited by no page and behind none of the numbers above, so no walk takes it.
 inline constexpr std::size_t kObjectSecondField = 430;
-inline constexpr DWORD kInterval = 18;  // the interval shown, 10 for the project's 0
-inline constexpr std::size_t kObjectInterval = 301;
+// The buffer's size in samples: the u32 at object 301, its low half at 18
+// (10 for the project's 0) and the whole of it at 50.
+inline constexpr DWORD kSamplesShown = 18;
+inline constexpr std::size_t kObjectSamples = 301;
 inline constexpr DWORD kSampledSource = 20;
 inline constexpr DWORD kStopSource = 22, kClearSource = 24;
 inline constexpr DWORD kStopSourceCopy = 26;  // the stop source again when the stop variable is a field
@@ -298,7 +300,7 @@ inline constexpr std::array<Carried, 3> kScaling = {{{30, 307}, {34, 311}, {38, 
 inline constexpr std::array<Carried, 3> kStartTime = {{{42, 1000}, {43, 999}, {44, 998}}};  // hours, minutes, seconds
 inline constexpr DWORD kNameTable = 45;  // far pointer
 inline constexpr Carried kWord48{48, 1007};
-inline constexpr DWORD kOwnInterval = 50;  // u32: the project's own interval
+inline constexpr DWORD kSamples = 50;  // u32: the project's own value
 inline constexpr DWORD kFixed = 54;
 inline constexpr std::size_t kObjectName = 289;
 // Not 0: a buffer that the other pages' trend windows do not find; the
@@ -330,8 +332,10 @@ inline constexpr Carried kSpan{38, 531};     // u32 seconds, shown as the time a
 inline constexpr Carried kRefresh{44, 765};  // u16 seconds, shown as the time at kObjectRefreshTime
 inline constexpr std::size_t kObjectDate = 772, kObjectSpanTime = 780, kObjectRefreshTime = 788;
 inline constexpr Carried kBackground{46, 194};
-inline constexpr DWORD kGridByte = 47;  // object byte 365 bits 0-4, object byte 368 bit 0 in bit 7
-inline constexpr std::size_t kObjectGrid = 365, kObjectGridFlag = 368;
+// The window frame's width (object byte 365) in bits 0-4, and bit 0 of
+// object byte 368, which the record gives no meaning, in bit 7.
+inline constexpr DWORD kFrameWidthByte = 47;
+inline constexpr std::size_t kObjectFrameWidth = 365, kObjectByte368 = 368;
 inline constexpr Carried kFrameColour{48, 455};
 inline constexpr DWORD kPicture = 49;
 inline constexpr Carried kCurveCount{51, 820};
@@ -397,7 +401,7 @@ inline constexpr std::array<CellStep, 27> kCellExtension = {{
     {CellItem::Byte, 289},  {CellItem::Byte, 290},  {CellItem::Text, kObjectTexts[0]},
     {CellItem::Byte, 300},  {CellItem::Byte, 301},  {CellItem::Byte, 302},
     {CellItem::Font, kBlockFont.object},
-    {CellItem::Byte, kObjectGrid}, {CellItem::Byte, 366}, {CellItem::Byte, 367}, {CellItem::Byte, kObjectGridFlag},
+    {CellItem::Byte, kObjectFrameWidth}, {CellItem::Byte, 366}, {CellItem::Byte, 367}, {CellItem::Byte, kObjectByte368},
     {CellItem::Word, kBlockWord11.object}, {CellItem::Byte, kObjectCellColour},
     {CellItem::Share, kObjectShares}, {CellItem::Share, kObjectShares + 4}, {CellItem::Share, kObjectShares + 8},
     {CellItem::Share, kObjectShares + 12},

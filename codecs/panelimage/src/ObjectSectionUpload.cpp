@@ -138,13 +138,13 @@ WORD commandMode(WORD code) {
     }
 }
 
-// The buffer's interval: record byte 50 keeps the project's own value, whose
-// 0 (the panel's default) the word at 18 shows as 10.
-DWORD bufferInterval(const Rec& rec) {
-    constexpr WORD kDefaultInterval = 10;
-    const DWORD own = rec.u32(recordlayout::trendbuffer::kOwnInterval);
-    const WORD shown = rec.u16(recordlayout::trendbuffer::kInterval);
-    return own == shown || (own == 0 && shown == kDefaultInterval) ? own : shown;
+// The buffer's size in samples: record byte 50 keeps the project's own
+// value, whose 0 (the panel's default) the word at 18 shows as 10.
+DWORD bufferSamples(const Rec& rec) {
+    constexpr WORD kDefaultSamples = 10;
+    const DWORD own = rec.u32(recordlayout::trendbuffer::kSamples);
+    const WORD shown = rec.u16(recordlayout::trendbuffer::kSamplesShown);
+    return own == shown || (own == 0 && shown == kDefaultSamples) ? own : shown;
 }
 
 DWORD paletteColour(const Rec& rec, DWORD at) {
@@ -328,7 +328,7 @@ struct Decoder {
     void bufferRecord(const Rec& rec, Obj& o) const {
         using namespace layout::trendbuffer;
         o.put32(kIdentifier.object, rec.u32(kIdentifier.record));
-        o.put32(kObjectInterval, bufferInterval(rec));
+        o.put32(kObjectSamples, bufferSamples(rec));
         o.put16(kFlags.object, bufferStates(rec, o));
         bufferValues(rec, o);
     }
@@ -449,7 +449,7 @@ struct Decoder {
         }
         o.put16(kRefresh.object, rec.u16(kRefresh.record));
         o.put16(kBackground.object, rec.u8(kBackground.record));
-        o.put8(kObjectGridFlag, rec.u8(kGridByte));
+        o.put8(kObjectByte368, rec.u8(kFrameWidthByte));
         o.put8(kFrameColour.object, rec.u8(kFrameColour.record));
         const BYTE c = rec.u8(kCurveCount.record);
         o.put8(kCurveCount.object, c);

@@ -449,8 +449,8 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     const WORD given = wordAt(object, kFlags.object);
     const auto bit = [&](int b) { return (given >> b) & 1; };
     rec.put16(kFlags.record, bufferFlags(project, object));
-    const DWORD interval = dwordAt(object, kObjectInterval);
-    rec.put16(kInterval, interval ? static_cast<WORD>(interval) : WORD{10});
+    const DWORD samples = dwordAt(object, kObjectSamples);
+    rec.put16(kSamplesShown, samples ? static_cast<WORD>(samples) : WORD{10});
     if (bit(1)) rec.put16(kStateValue, NextSequence());
     rec.put16(kSampledSource, bit(11) ? NextSequence() : VariableNumber(project, object, kObjectSampledVariable));
     if (bit(0))
@@ -468,7 +468,7 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     for (const auto& value : kStartTime) rec.put8(value.record, byteAt(object, value.object));
     image.putFarPtr(start + kNameTableAt, start + kFixed);
     rec.put16(kWord48.record, wordAt(object, kWord48.object));
-    rec.put32(kOwnInterval, interval);
+    rec.put32(kSamples, samples);
     DWORD text = start + kFixed + 2 * languages;
     for (DWORD i = 0; i < languages; ++i) {
         const std::string& name = names[i];
@@ -607,7 +607,7 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put32(kSpan.record, SecondsOfSpan(copied(object, kObjectSpanTime).data()));
     rec.put16(kRefresh.record, static_cast<WORD>(SecondsOfTime(copied(object, kObjectRefreshTime).data())));
     rec.put8(kBackground.record, CapabilityColour(byteAt(object, kBackground.object)));
-    rec.put8(kGridByte, static_cast<BYTE>((byteAt(object, kObjectGrid) & 0x1F) | ((byteAt(object, kObjectGridFlag) & 1) << 7)));
+    rec.put8(kFrameWidthByte, static_cast<BYTE>((byteAt(object, kObjectFrameWidth) & 0x1F) | ((byteAt(object, kObjectByte368) & 1) << 7)));
     rec.put8(kFrameColour.record, CapabilityColour(byteAt(object, kFrameColour.object)));
     rec.put16(kPicture, PictureNumber(object, 0));
     rec.put8(kCurveCount.record, static_cast<BYTE>(c));

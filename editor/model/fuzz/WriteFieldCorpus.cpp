@@ -1,6 +1,7 @@
 // Writes the corpus of the field fuzz target: message text fields (plain and
 // indexed, with several messages), dynamic graphic fields with pictures and
-// a field of every other kind, in their archive forms.
+// an attribute field with state texts and a field of every other kind, in
+// their archive forms.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,23 @@ int main(int argc, char** argv) {
         picture->SetBitmapName("PIC");
         (*field.GetImageList())[0] = picture;
         Write(folder, "graphic-" + std::to_string(images), kGraphicFieldInput, field);
+    }
+    {
+        // An attribute field with two state texts, read from a page record.
+        tagFIELDREC page{};
+        page.fieldClass = model::kFieldTypeAttribute;
+        sFOLDER& states = *model::ValueFolder(page);
+        states.count = 2;
+        states.block = GlobalAlloc(GHND, 2 * sizeof(sFOLDERREC));
+        auto* entries = reinterpret_cast<sFOLDERREC*>(win32::resolve(states.block).data());
+        for (WORD i = 0; i < 2; ++i) {
+            entries[i].first = entries[i].last = static_cast<SHORT>(i);
+            entries[i].text = static_cast<WORD>(i + 1);
+        }
+        CAttributeField field;
+        field.Init();
+        field.LoadFromPageRecord(&page, nullptr, nullptr);
+        Write(folder, "attribute-states", kAttributeFieldInput, field);
     }
     const std::pair<FieldInputKind, const char*> others[] = {
         {kNumericFieldInput, "numeric"},       {kTimeFieldInput, "time"},

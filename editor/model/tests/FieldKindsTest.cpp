@@ -866,6 +866,58 @@ TEST_F(FieldKinds, AnAttributeFieldWritesBackTheStateTextsItWasReadWith) {
     }
 }
 
+// A copy through the clipboard or a catalogue carries the state texts as
+// texts: the copy holds uses of its own, so the original and the copy are
+// released apart, and once both are gone the texts leave the pool. A copy
+// of the form without them (chunk version 0x0101) reads as a field without
+// texts, and every shortened archive is refused without taking a use.
+TEST_F(FieldKinds, AnAttributeFieldsStateTextsTravelThroughTheArchive) {
+    sPROJECT& project = image.Project();
+    const std::vector<std::string> states = {"state off 7", "state on 7"};
+    tagFIELDREC page = AttributeRecordWithStateTexts(project, states);
+    auto original = NewField<CAttributeField>();
+    original->LoadFromPageRecord(&page, nullptr, nullptr);
+    model::ReleaseValueTextFolders(page, &project);
+    const std::vector<BYTE> bytes = SerializeToBytes(*original);
+    const WORD off = CheckStringIn("state off 7", &project);
+    RemoveString(off, &project, nullptr, 0, TRUE);
+
+    auto storedTexts = [&](CAttributeField& field) {
+        tagFIELDREC target{};
+        field.StoreToPageRecord(&target, nullptr);
+        std::vector<std::string> texts = StateTextsOf(target, project);
+        model::ReleaseValueTextFolders(target, &project);
+        model::FreeOwnedParts(target, &project);
+        return texts;
+    };
+    auto copy = std::make_unique<CAttributeField>();
+    SerializeFromBytes(*copy, bytes);
+    EXPECT_EQ(storedTexts(*copy), states);
+    EXPECT_EQ(SerializeToBytes(*copy), bytes) << "the copy writes the form it was read from";
+    copy.reset();
+    EXPECT_EQ(storedTexts(*original), states) << "the copy's release left the original's texts";
+
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        CAttributeField shortened;
+        EXPECT_TRUE(RefusedAsArchiveError(shortened, {bytes.begin(), bytes.begin() + length})) << length;
+    }
+    original.reset();
+    EXPECT_EQ(PooledText(off), "") << "every use was given back";
+
+    // The form without state texts: the common part alone.
+    auto plain = NewField<CAttributeField>();
+    std::vector<BYTE> earlier = SerializeToBytes(*plain);
+    earlier.resize(earlier.size() - 2 * sizeof(WORD));  // an empty folder: count and kind
+    earlier[0] = 0x01;
+    earlier[1] = 0x01;
+    CAttributeField read;
+    SerializeFromBytes(read, earlier);
+    EXPECT_TRUE(storedTexts(read).empty());
+    const std::vector<BYTE> current = SerializeToBytes(read);
+    EXPECT_EQ(current[0] | current[1] << 8, ATTRIBUTE_FIELD_VERSION) << "written back in the form with texts";
+    EXPECT_EQ(current.size(), earlier.size() + 2 * sizeof(WORD));
+}
+
 TEST_F(FieldKinds, AttributesThePanelCannotShowAreSwitchedOff) {
     auto field = NewField<CAttributeField>();
     field->SetHighlight(true);

@@ -7,7 +7,10 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
+#include "StringFolder.h"
 #include "model/chunks/ChunkNumbering.h"
+#include "model/fields/FieldRecord.h"
+#include "model/fields/ValueTextFolder.h"
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/touch/BitmapTCData.h"
@@ -194,6 +197,38 @@ bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes) {
         return true;
     }
     return false;
+}
+
+tagFIELDREC AttributeRecordWithStateTexts(sPROJECT& project, const std::vector<std::string>& texts) {
+    tagFIELDREC record{};
+    record.fieldClass = model::kFieldTypeAttribute;
+    record.width = 4;
+    record.height = 1;
+    sFOLDER& folder = *model::ValueFolder(record);
+    folder.kind = model::kFolderKindMessages;
+    folder.count = static_cast<WORD>(texts.size());
+    folder.block = GlobalAlloc(GHND, texts.size() * sizeof(sFOLDERREC));
+    auto* entries = reinterpret_cast<sFOLDERREC*>(win32::resolve(folder.block).data());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        entries[i].first = entries[i].last = static_cast<SHORT>(i);
+        entries[i].text = CheckStringIn(texts[i].c_str(), &project);
+        entries[i].zero[0] = static_cast<BYTE>(i + 1);
+    }
+    return record;
+}
+
+std::vector<std::string> StateTextsOf(tagFIELDREC& record, sPROJECT& project) {
+    const sFOLDER& folder = *model::ValueFolder(record);
+    const auto bytes = win32::resolve(folder.block, std::size_t{folder.count} * sizeof(sFOLDERREC));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; !bytes.empty() && i < folder.count; ++i) {
+        sFOLDERREC entry{};
+        std::memcpy(&entry, bytes.data() + i * sizeof entry, sizeof entry);
+        char text[512] = {};
+        RemoveString(entry.text, &project, text, sizeof text, FALSE);
+        texts.emplace_back(text);
+    }
+    return texts;
 }
 
 TestImage::TestImage(FakeDocument& document, WORD pages) : document_(document) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/chunks/ObDataChunkVector.h"
@@ -15,6 +16,7 @@
 #include "modelservices/PavimoDoc.h"
 #include "modelservices/RefField.h"
 #include "model/touch/TouchCellData.h"
+#include "tagFIELDREC.h"
 #include "testsupport/SerializedBytes.h"
 
 
@@ -245,6 +247,12 @@ using testsupport::SerializeToBytes;
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);
 // Whether reading the bytes back into the object ends in an archive error.
 bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes);
+
+// A page record of an attribute field whose value-text folder holds a state
+// text for each value from 0 on, each entry taking a use of its pooled text.
+tagFIELDREC AttributeRecordWithStateTexts(sPROJECT& project, const std::vector<std::string>& texts);
+// The pooled texts of a record's value-text folder, in entry order.
+std::vector<std::string> StateTextsOf(tagFIELDREC& record, sPROJECT& project);
 
 // A project image with page records, installed as the test document's
 // project while it lives; released (with every block it holds) at the end.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/fields/AttributeField.h"
+#include "model/fields/FieldRecord.h"
+#include "model/fields/ValueTextFolder.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "model/macros/ParameterlessPrimitives.h"
@@ -176,6 +179,44 @@ TEST_F(ObjectPasteTest, APastedGenericButtonKeepsItsMacroUnderANewKeyCode) {
     answer = IDCANCEL;
     EXPECT_FALSE(PasteObjectArchive(Target(), archive, {232, 0}));
     EXPECT_EQ(keys.Keys().size(), before);
+}
+
+// An attribute field copied and pasted: the pasted one writes the state
+// texts it came with, and the original keeps its own after the paste is
+// removed again.
+TEST_F(ObjectPasteTest, APastedAttributeFieldKeepsItsStateTexts) {
+    TestImage image{env.document};
+    sPROJECT& project = image.Project();
+    const std::vector<std::string> states = {"Pump off", "Pump on"};
+    tagFIELDREC page = AttributeRecordWithStateTexts(project, states);
+    auto* original = new CAttributeField;
+    original->Init();
+    original->LoadFromPageRecord(&page, nullptr, nullptr);
+    model::ReleaseValueTextFolders(page, &project);
+    original->SetRectExact({0, 0, 32, 16});
+    ASSERT_TRUE(Page().AddObject(&host.services, original, false, true));
+    auto storedTexts = [&](CObDataChunk* object) {
+        auto* field = dynamic_cast<CAttributeField*>(object);
+        if (!field) return std::vector<std::string>{};
+        tagFIELDREC target{};
+        field->StoreToPageRecord(&target, nullptr);
+        std::vector<std::string> texts = StateTextsOf(target, project);
+        model::ReleaseValueTextFolders(target, &project);
+        model::FreeOwnedParts(target, &project);
+        return texts;
+    };
+
+    ASSERT_TRUE(PasteObjectArchive(Target(), WriteChunkArchive(CObDataChunkVector{original}, {8, 16, true}), {64, 64}));
+    CObDataChunkVector all;
+    Page().CollectObjects(all);
+    ASSERT_EQ(all.size(), 2u);
+    CObDataChunk* pasted = all[0] == original ? all[1] : all[0];
+    EXPECT_EQ(storedTexts(pasted), states);
+    Page().RemoveObjects(nullptr, CObDataChunkVector{pasted}, true);
+    EXPECT_EQ(storedTexts(original), states);
+    all.clear();
+    Page().CollectObjects(all);
+    Page().RemoveObjects(nullptr, all, true);  // before the image goes
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A project opened and saved, with its controller plug-in in the program
 // folder and without it: what the editor keeps but cannot show (the pages'
 // fields, the attribute fields' state texts, the pages' cells in a second
-// language) is written back, and the program folder is left as it was.
+// language) is written back, the whole data file as it was read, and the
+// program folder is left as it was.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "mec/CPlcInfoList.h"
 #include "TestProject.h"
 #include "shell/document/PavimoDoc.h"
 #include "testsupport/SyntheticProject.h"
@@ -42,6 +45,9 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) 
     }
     return files;
 }
+
+// What the editor keeps without showing it, and the pages' titles.
+const char* const kKeptWords[] = {"field text ", "state off ", "state on ", "lang name", "Page "};
 
 struct Driver {
     WORD protocol = 0;
@@ -104,8 +110,6 @@ TEST_F(MissingDriverSaveTest, SavingKeepsWhatTheEditorCannotShow) {
         Driver driver;
     };
     const Case cases[] = {{"with its plug-in", installed}, {"without its plug-in", Driver{installed.protocol, 250}}};
-    // What the editor keeps without showing it, and the pages' titles.
-    const char* const kept[] = {"field text ", "state off ", "state on ", "lang name", "Page "};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string original = syntheticDataFile(c.driver);
@@ -125,8 +129,103 @@ TEST_F(MissingDriverSaveTest, SavingKeepsWhatTheEditorCannotShow) {
         EXPECT_TRUE(filesOf(folder.path()) == programFolder) << "the save changed the program folder";
         doc->OnCloseDocument();
         const std::string saved = readText(at("X.mpr"));
-        for (const char* word : kept) EXPECT_EQ(countOf(saved, word), countOf(original, word)) << word;
+        for (const char* word : kKeptWords) EXPECT_EQ(countOf(saved, word), countOf(original, word)) << word;
     }
+}
+
+
+// Makes the installed list name, for the plug-in of a project code, a file
+// that is not in the program folder, as when its file was moved away.
+void hideInstalledDriver(BYTE code) {
+    CPlcInfoList list;
+    list.InsertClientInfo(TRUE);
+    list.Load(FALSE);
+    CPlcInfo* info = list.FindVersion(code);
+    ASSERT_NE(info, nullptr);
+    info->SetDLLName("P32MPLC998.DLL");
+    ASSERT_TRUE(list.SaveToRegistry());
+}
+
+// The list rebuilt from the program folder, the plug-in in it again.
+void restoreInstalledDrivers() {
+    CPlcInfoList list;
+    list.InsertClientInfo(TRUE);
+    list.Load(TRUE);
+}
+
+// The first byte where two files differ, or npos when they are the same.
+std::size_t firstDifference(const std::string& a, const std::string& b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() && right == b.end()) return std::string::npos;
+    return static_cast<std::size_t>(left - a.begin());
+}
+
+bool anyShown(const win32::MessageBoxSink& boxes, const std::string& start) {
+    return std::any_of(boxes.shown().begin(), boxes.shown().end(),
+                       [&](const win32::MessageBoxRequest& box) { return box.text.rfind(start, 0) == 0; });
+}
+
+// Saving without the project's plug-in writes every record and block of the
+// data file, in order, byte for byte as it was read. The project is one the
+// editor saved with its plug-in until a save no longer changed it: every save
+// drops the string-table entries that nothing uses (the identifiers after a
+// dropped one move), and the first saves of the synthetic project also drop
+// its key macro (filed under table identifier 0x21, which names no table)
+// and the text only that macro named. The body holds no save time, and no
+// list index of it changes once the file is as the editor saves it. The plug-in goes missing as when its file is moved away: the
+// installed list still names it, its file is not in the program folder;
+// then it comes back and the saved project opens with it.
+TEST_F(MissingDriverSaveTest, SavingWithoutThePlugInWritesTheFileAsItWasRead) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("X");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+    doc->OnCloseDocument();
+    const Driver installed = driverOfNewProject(readText(at("X.mpr")));
+    ASSERT_NE(installed.number, 0);
+    // Opens the project, answers the tag database's question, saves as after
+    // an edit and closes: the data file written.
+    auto openAndSave = [&](const std::string& dataFile) {
+        folder.write("projects/X.mpr", dataFile);
+        boxes.clear();
+        win32::scriptNextDialog([](win32::DialogPilot& dialog) { dialog.press(IDCANCEL); });
+        app->OpenDocumentFile(at("X.ppr").string().c_str());
+        CPavimoDoc* opened = app->GetCurrentDoc();
+        if (opened == nullptr) return std::string();
+        opened->SetDataChanged(TRUE);
+        const bool saved = opened->OnSaveDocument(at("X.ppr").string().c_str());
+        opened->OnCloseDocument();
+        return saved ? readText(at("X.mpr")) : std::string();
+    };
+    const char kMissing[] = "Cannot find the Driver";
+    // The 100-page project as the editor saves it with its plug-in.
+    constexpr int kMostSaves = 4;
+    std::string original = syntheticDataFile(installed);
+    for (int save = 0; save < kMostSaves; ++save) {
+        std::string saved = openAndSave(original);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_FALSE(anyShown(boxes, kMissing));
+        if (saved == original) break;
+        original = std::move(saved);
+        ASSERT_LT(save + 1, kMostSaves) << "every save changes the file";
+    }
+
+    hideInstalledDriver(installed.number);
+    const auto programFolder = filesOf(folder.path());
+    const std::string withoutPlugIn = openAndSave(original);
+    EXPECT_TRUE(anyShown(boxes, kMissing)) << "the plug-in was there after all";
+    EXPECT_TRUE(filesOf(folder.path()) == programFolder) << "the save changed the program folder";
+    restoreInstalledDrivers();
+    EXPECT_EQ(withoutPlugIn.size(), original.size());
+    EXPECT_EQ(firstDifference(withoutPlugIn, original), std::string::npos) << "first differing byte";
+
+    // Back with its plug-in, the project saved without it opens with it and
+    // still holds what the editor kept.
+    const std::string reopened = openAndSave(withoutPlugIn);
+    EXPECT_FALSE(anyShown(boxes, kMissing));
+    EXPECT_EQ(firstDifference(reopened, original), std::string::npos) << "first differing byte";
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ int EditorState::CurrentTextRows() const { return CurrentPanelDescription().Text
 
 int GetPageRowCount() { return std::max(kMinPageRows, CurrentEditorState().PageRowWord()); }
 
+int PageGridRows(int panelRows) { return std::max(panelRows, GetPageRowCount()); }
+
 int RoundToStep(int value, int step) {
     if (step <= 0) return value;
     return step * ((value + step / 2) / step);

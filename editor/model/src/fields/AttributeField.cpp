@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/fields/FieldRecord.h"
+#include "model/fields/FolderArchive.h"
 #include "model/fields/ValueTextFolder.h"
 #include "modelservices/PanelDescription.h"
 #include "sDISPLAYREC.h"
@@ -96,10 +97,28 @@ void CAttributeField::LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer*
 void CAttributeField::StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer) {
     tagFIELDREC* record = GetFieldRecord();
     if (!record || !target || target == record) return;
-    // An attached record keeps its folder in itself.
-    const sFOLDER kept = OwnsRecord() ? valueTexts_ : *model::ValueFolder(*record);
+    const sFOLDER kept = StateTexts();
     CFieldRec::StoreToPageRecord(target, buffer);
     if (kept.count) model::CopyValueTextFolder(*model::ValueFolder(*target), kept, model::CurrentProjectImage());
+}
+
+const sFOLDER& CAttributeField::StateTexts() const {
+    // An attached record keeps its folder in itself.
+    return OwnsRecord() || !GetFieldRecord() ? valueTexts_ : *model::ValueFolder(*GetFieldRecord());
+}
+
+void CAttributeField::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        SetVersion(ATTRIBUTE_FIELD_VERSION);
+        CFieldRec::Serialize(ar);
+        model::StoreArchivedFolder(ar, StateTexts(), model::FolderTexts::ValueTexts);
+        return;
+    }
+    ReleaseValueTexts();
+    CFieldRec::Serialize(ar);
+    // The version read stays until the next store: the clipboard reader
+    // asks the last object's for the panel words that follow it.
+    if (GetVersion() == ATTRIBUTE_FIELD_VERSION) model::LoadArchivedFolder(ar, valueTexts_, model::FolderTexts::ValueTexts);
 }
 
 void CAttributeField::CopyContentFrom(const CFieldRec& other) {

@@ -24,12 +24,7 @@ void ReleaseIds(std::span<const WORD> ids, sPROJECT* project) {
         if (id) RemoveString(id, project, nullptr, 0, TRUE);
 }
 
-constexpr WORD kNoText = 0xFFFF;
-
-// The kinds whose entries each hold a use of their pooled text.
-bool HoldsTextUses(const sFOLDER& folder) {
-    return folder.kind == kFolderKindMessages || folder.kind == kFolderKindGraphics;
-}
+bool HoldsTextUses(const sFOLDER& folder) { return FolderHoldsTextUses(folder.kind); }
 
 void ReleaseFolder(sFOLDER& folder, sPROJECT* project) {
     if (HoldsTextUses(folder)) {
@@ -42,6 +37,13 @@ void ReleaseFolder(sFOLDER& folder, sPROJECT* project) {
 }
 
 }  // namespace
+
+bool FolderHoldsTextUses(WORD kind) { return kind == kFolderKindMessages || kind == kFolderKindGraphics; }
+
+bool NamesPooledText(WORD text) {
+    constexpr WORD kNoText = 0xFFFF;
+    return text != 0 && text != kNoText;
+}
 
 bool StoreValueRuns(sFOLDER& folder, LONG first, std::span<const WORD> ids, WORD kind, sPROJECT* project) {
     folder.kind = kind;
@@ -108,7 +110,7 @@ bool CopyValueTextFolder(sFOLDER& copy, const sFOLDER& original, sPROJECT* proje
     std::memcpy(target.data(), entries.data(), bytes);
     if (HoldsTextUses(original))
         for (const sFOLDERREC& entry : entries)
-            if (entry.text && entry.text != kNoText) CheckIndexIn(entry.text, project);
+            if (NamesPooledText(entry.text)) CheckIndexIn(entry.text, project);
     copy.count = static_cast<WORD>(entries.size());
     copy.block = block;
     return true;

@@ -386,7 +386,7 @@ void CPavimoDoc::UpdateTextModeCells(BOOL flag) {
     TextPanelShape shape;
     shape.columns = panel.TextColumns();
     shape.rows = panel.TextRows();
-    shape.pageRows = std::max(shape.rows, model::GetPageRowCount());
+    shape.pageRows = model::PageGridRows(shape.rows);
     shape.keepsAttributes = panel.HasCharAttributes();
     shape.colour = panel.HasColour();
     ::UpdateTextModeCells(flag != FALSE, *m_pProject, panel.IsPixelAddressed(), shape, m_pChunks->chunks.pages,

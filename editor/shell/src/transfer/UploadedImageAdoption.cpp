@@ -101,6 +101,9 @@ void CPavimoDoc::AdoptUploadedImage(LPCSTR target) {
     // Without a panel's answer the touch level follows the project's panel.
     if (!answered) CPanelMgr::UpdateTouchLevel(nullptr);
     DoCommand(new CProjectLoadCmd(this));
+    // The uploaded project replaced the document's data: the save writes
+    // its data file, not the header alone.
+    SetDataChanged(TRUE);
     const std::string path = target != nullptr ? target : "";
     if (!path.empty()) {
         if (OnSaveDocument(path.c_str())) SetPathName(path.c_str(), TRUE);
@@ -109,7 +112,6 @@ void CPavimoDoc::AdoptUploadedImage(LPCSTR target) {
     // The uploaded project is no longer the one at the document's old path:
     // a Save As the user cancels must not leave a plain Save writing over it.
     SetPathName("", FALSE);
-    SetDataChanged(TRUE);
     OnFileSaveAs();
 }
 

@@ -16,12 +16,16 @@
 #define ATTRIBUTE_FIELD_CATEGORY 8
 #define ATTRIBUTE_FIELD_PLACEMENT_CODE 765
 #define ATTRIBUTE_FIELD_BASE_SIZE 174
+// The chunk version of an archived attribute field that carries its state
+// texts after the field's common part; one of the default version ends with
+// that part.
+#define ATTRIBUTE_FIELD_VERSION 0x0102
 
 class CAttributeField : public CFieldRec {
     DECLARE_SERIAL(CAttributeField)
 
 public:
-    CAttributeField() = default;
+    CAttributeField() { SetVersion(ATTRIBUTE_FIELD_VERSION); }
     CAttributeField(const CAttributeField&) = delete;
     CAttributeField& operator=(const CAttributeField&) = delete;
     ~CAttributeField() override;
@@ -47,6 +51,9 @@ public:
     void LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps) override;
     void StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer) override;
     void CopyContentFrom(const CFieldRec& other) override;
+    // The clipboard and catalogue form carries the state texts as texts, so
+    // a paste, a drop or a catalogue object keeps them.
+    void Serialize(CArchive& ar) override;
 
     // Two dynamic fields of the same address, or two static ones with the
     // same three attributes.
@@ -61,6 +68,9 @@ protected:
 private:
     void ReleaseValueTexts();
     void KeepValueTexts(const sFOLDER& folder);
+    // The state texts the field writes back: its own copy, or an attached
+    // record's own folder.
+    const sFOLDER& StateTexts() const;
 
     std::vector<DWORD> covered_;
     // Its own copy of the folder's block; the record's own descriptor holds

@@ -16,6 +16,12 @@ namespace model {
 inline constexpr WORD kFolderKindMessages = 0;
 inline constexpr WORD kFolderKindGraphics = 3;
 
+// Whether each entry of a folder of this kind holds a use of its pooled
+// text (message and graphics folders).
+bool FolderHoldsTextUses(WORD kind);
+// Whether an entry's identifier names a pooled text: 0 and 0xFFFF name none.
+bool NamesPooledText(WORD text);
+
 // One text identifier per value from `first` on, each holding one pool
 // reference. Equal neighbours merge into one run (the extra reference is
 // released). The folder gets a new zero-filled block; when none can be had

@@ -49,6 +49,9 @@ void SetCurrentEditorState(const EditorState* state);
 // The page height in text rows: the setup's row word, at least 32.
 inline constexpr int kMinPageRows = 32;
 int GetPageRowCount();
+// The rows a regular page's cell grid holds: the page's, below the panel's
+// rows too, and the panel's at least.
+int PageGridRows(int panelRows);
 
 // The multiple of step nearest to value, a half step going up.
 int RoundToStep(int value, int step);

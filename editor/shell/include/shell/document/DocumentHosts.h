@@ -141,8 +141,7 @@ private:
         void SetPreviousCell(std::optional<model::CellSize> cell) { previousCell_ = cell; }
         bool IsPixelMode() const override;
         int PageRowWord() const override { return panel_.TextRows(); }
-        // A page's cells hold the whole page, below the panel's rows too.
-        int CurrentTextRows() const override { return std::max(panel_.TextRows(), model::GetPageRowCount()); }
+        int CurrentTextRows() const override { return model::PageGridRows(panel_.TextRows()); }
         int CurrentPageNumber() const override { return currentPage_ ? currentPage_() : 1; }
         CPageData* CurrentPage() const override;
         int UsedPageCount() const override;

@@ -1,0 +1,490 @@
+// Every object kind a shipped panel model's Insert menu offers, drawn on a
+// new project of that model with its tool, given a value of its own, saved,
+// downloaded once to the simulated panel and uploaded into a new project:
+// each comes back as the class it was, with every part of its record that
+// the panel image carries as it was saved.
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Before the fixture: its Qt headers define "slots".
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "model/touch/TrendWndData.h"
+#include "EditorFixture.h"
+#include "PageDrawing.h"
+#include "SimulatedCardPanel.h"
+#include "UploadedRecords.h"
+#include "model/fields/FieldRec.h"
+#include "model/pages/PageData.h"
+#include "model/pages/PageVector.h"
+#include "model/panel/PanelDisplayData.h"
+#include "pageview/commands/InsertionTools.h"
+#include "pageview/views/PageView.h"
+#include "panellink/LinkTiming.h"
+#include "shell/app/Managers.h"
+#include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
+#include "shell/project/ProjectData.h"
+#include "simpanel/SimPanel.h"
+#include "textobjects/BigCharEdit.h"
+#include "textobjects/StaticTextOb.h"
+#include "fields/FieldPps.h"
+#include "touchobjects/TCPageIds.h"
+#include "trends/TrendIds.h"
+#include "shell/document/DocumentChunks.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using simpanel::Bytes;
+
+constexpr UINT kDownload = 32794;
+constexpr UINT kUpload = 32795;
+constexpr int kModelCombo = 1152;
+constexpr UINT kCharacterLineTool = 33027, kLineTool = 33022;
+
+// What a model's file and display type allow, as its Insert menu offers it.
+enum class Needs { Always, PixelGraphics, Pictures, Touch, Meters, Trends, Video };
+
+struct ShippedModel {
+    const char* name;
+    std::set<Needs> allows;
+    // Why its project does not go to the simulated panel yet, if it does not.
+    const char* notDownloaded = nullptr;
+};
+
+void PrintTo(const ShippedModel& model, std::ostream* out) { *out << model.name; }
+
+// A kind of the Insert menu: its tool, what the model needs to offer it,
+// its size in character cells, a text typed into a new text, and, where
+// the image does not carry a part of its record, which and why.
+struct KindRow {
+    const char* name;
+    UINT tool;
+    Needs needs;
+    int columns, rows;
+    const char* typed = nullptr;
+    // Why the row is not sent to the panel yet, if it is not.
+    const char* notSent = nullptr;
+};
+
+// A value of its own beyond its place, size and sheet: its first colour,
+// which no new object has.
+void GiveOwnColour(CObDataChunk& chunk) {
+    sOBHDR* head = chunk.GetRecord();
+    head->colour1 = static_cast<BYTE>(head->colour1 ^ 0x03);
+}
+
+// Import Bitmap Graphics makes a picture like the Bitmap tool's: its row is
+// the Bitmap one.
+const KindRow kKinds[] = {
+    {"Text", 33019, Needs::Always, 6, 1, "Pump"},
+    {"Line", 33027, Needs::Always, 6, 1},
+    {"Rectangle", 33021, Needs::Always, 4, 2},
+    {"SVG Line", 33022, Needs::PixelGraphics, 6, 1},
+    {"SVG Rectangle", 33023, Needs::PixelGraphics, 4, 2},
+    {"Oval", 33029, Needs::PixelGraphics, 4, 2},
+    {"Color Box", 33036, Needs::PixelGraphics, 4, 2},
+    {"Bitmap", 33037, Needs::Pictures, 4, 2},
+    {"Numeric", 32780, Needs::Always, 6, 1},
+    {"Bargraph", 32781, Needs::Always, 6, 1},
+    {"Message", 32782, Needs::Always, 6, 1},
+    {"Attribute", 32783, Needs::Always, 6, 1},
+    {"Date", 32846, Needs::Always, 8, 1},
+    {"Time", 32850, Needs::Always, 8, 1},
+    {"Dynamic Graphics", 32802, Needs::Pictures, 4, 2},
+    // A recipe menu goes to the panel only in a project whose recipe
+    // configuration names its recipes; the download refuses it otherwise.
+    {"Recipe Menu", 32849, Needs::Always, 8, 1, nullptr, "needs a recipe configuration, which this table does not make"},
+    {"Panel Key Button", 32827, Needs::Touch, 6, 2},
+    {"ASCII Key Button", 32828, Needs::Touch, 6, 2},
+    {"Push Button", 32829, Needs::Touch, 6, 2},
+    {"Illuminated Push Button", 32830, Needs::Touch, 6, 2},
+    {"Selector Switch", 32831, Needs::Touch, 6, 2},
+    {"Indicator Light", 32832, Needs::Touch, 6, 2},
+    {"Generic Command Button", 32833, Needs::Touch, 6, 2},
+    {"Meter Instrument", 32988, Needs::Meters, 10, 5},
+    {"Trend Window", 32995, Needs::Trends, 16, 6},
+    {"Trend Time Field", 32989, Needs::Trends, 8, 1},
+    {"Video Input", 33185, Needs::Video, 10, 5},
+};
+
+// What of a kind comes back changed or not at all from the panel on a
+// model, found by this table and not mended yet: what is still compared,
+// and what is seen.
+struct KnownLoss {
+    const char* model;  // null on every model
+    const char* className;
+    shelltest::NotYetBack compared;
+    bool lost;  // the object does not come back at all
+    const char* seen;
+    // The bytes of the record head that come back changed, left out on both sides.
+    std::size_t headFrom = 0, headSize = 0;
+};
+constexpr shelltest::NotYetBack kHeadAndObjectPart{true, false};
+const KnownLoss kKnownLosses[] = {
+    {nullptr, "CAttributeField", kHeadAndObjectPart, false,
+     "byte 301 of its archived form (a field byte past its record head) comes back 0 where it was saved 1"},
+    {nullptr, "CTimeField", kHeadAndObjectPart, false,
+     "byte 301 of its archived form comes back 0 where it was saved 1, as in the attribute field"},
+    {nullptr, "CDynGraphicField", kHeadAndObjectPart, false,
+     "its archived form comes back 4 bytes shorter (422 to 418), first unlike at byte 350 (0 back as 255)"},
+    {nullptr, "CIllumTouchCellData", kHeadAndObjectPart, false,
+     "byte 388 of its archived form (past the push button's part) comes back 0 where it was saved 1"},
+    {"MG320", "CTimeBoxData", kHeadAndObjectPart, false, "byte 414 of its archived form comes back 0 where it was saved 1"},
+    {"MC640", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
+     "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
+     1},
+    {"MC800", "CTimeBoxData", shelltest::NotYetBack{false, false}, false,
+     "its second colour (head byte 37, the text colour) comes back 0 where it was saved 15", offsetof(sOBHDR, colour2),
+     1},
+    {"MK40", "CTTFText", shelltest::NotYetBack{false, false}, false,
+     "its place comes back moved: x 6 back as 48 (head bytes 10-13)", offsetof(sOBHDR, x), sizeof(LONG)},
+    {"MK40", "CCharLineData", {}, true, "the character line does not come back from the panel at all"},
+};
+
+bool Until(const std::function<bool()>& condition) {
+    for (int round = 0; round < 60000 && !condition(); ++round) {
+        win32::DialogPilot::settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+class TransferTableTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<ShippedModel> {
+protected:
+    void SetUp() override {
+        shipProgramFolder();
+        ASSERT_TRUE(start());
+        app->m_pMainWnd->SetWindowPos(nullptr, 0, 0, 1400, 1000, SWP_NOMOVE | SWP_NOZORDER);
+        panellink::setWaitDivisor(2);
+        ASSERT_TRUE(panel.startSerial());
+        setenv("PAVIMO_COM7", panel.serialDevice().c_str(), 1);
+        g_pOptionsMgr->nTransferPort = kTransferSerial;
+        g_pOptionsMgr->nCommPort = 6;
+        g_pOptionsMgr->nBaudRate = 9600;
+        g_pOptionsMgr->bStartProgramAfterDownload = FALSE;
+    }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        panellink::setWaitDivisor(1);
+        EditorFixture::TearDown();
+    }
+    void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
+
+    // Panel Setup, the model chosen on its model page; the questions about
+    // fewer columns or lines answered yes.
+    void choosePanelModel(const std::string& name) {
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            win32::DialogPilot::settle();
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
+                win32::DialogPilot page(child);
+                if (page.chooseText(kModelCombo, name)) break;
+            }
+            sheet.press(IDOK);
+        });
+        boxes.queueAnswer(IDYES);
+        boxes.queueAnswer(IDYES);
+        command(ID_PANEL_SETUP);
+        win32::clearDialogScripts();
+        boxes.clear();
+    }
+
+    static std::set<CObDataChunk*> pageObjects(CPavimoDoc& doc) {
+        CObDataChunkVector objects;
+        doc.GetPageVector()->FindPage(1)->CollectObjects(objects);
+        return {objects.begin(), objects.end()};
+    }
+
+    // The kind drawn with its tool at `cell` (column, row), as a user drags
+    // it out; what the tool's sheets ask is taken with OK. The new object,
+    // or null when the tool made none.
+    CObDataChunk* draw(CPavimoDoc& doc, const KindRow& row, model::Point cell) {
+        CPageView* view = shelltest::pageViewOf(&doc);
+        const sDISPLAYREC& panelRecord = *doc.GetPanelModelChunk()->GetRecord();
+        const int cx = panelRecord.charWidth, cy = panelRecord.charHeight;
+        const model::Point from = view->GetMapping().PanelToClient(model::Point{cell.x * cx, cell.y * cy});
+        // A line is drawn along its row; everything else corner to corner.
+        const bool line = row.tool == kCharacterLineTool || row.tool == kLineTool;
+        const int height = line ? 0 : row.rows * cy;
+        const model::Point to =
+            view->GetMapping().PanelToClient(model::Point{(cell.x + row.columns) * cx, cell.y * cy + height});
+        const std::set<CObDataChunk*> before = pageObjects(doc);
+        win32::scriptNextDialog([](win32::DialogPilot& sheet) { fillSheet(sheet); });
+        shelltest::dragWithTool(view, row.tool, from.x, from.y, to.x, to.y);
+        win32::DialogPilot::settle();
+        if (row.typed != nullptr) {
+            auto* text = dynamic_cast<CStaticTextOb*>(view->GetFirstSelectedOb());
+            if (text != nullptr && text->GetEditor() != nullptr)
+                for (const char* c = row.typed; *c; ++c)
+                    text->GetEditor()->SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 1);
+            else
+                ADD_FAILURE() << "a new text is typed into at once";
+        }
+        view->CommitPendingEdit();
+        win32::clearDialogScripts();
+        for (CObDataChunk* chunk : pageObjects(doc))
+            if (before.count(chunk) == 0) return chunk;
+        return nullptr;
+    }
+
+    // A dialog of the editor's own that asks for nothing (the address
+    // dialog, a key list) taken with OK, while `button` of `page` opens it.
+    static void takeWhatOpens(win32::DialogPilot& page, int button) {
+        if (page.control(button) == nullptr || !page.isEnabled(button)) return;
+        win32::scriptNextDialog([](win32::DialogPilot& opened) { opened.press(IDOK); });
+        page.press(button);
+        win32::clearDialogScripts();
+    }
+
+    // A new object's sheet given what it needs before OK, as a user gives
+    // it: the controller address the address dialog offers first, a key, a
+    // panel variable; each position of a switch its own address. A dialog
+    // that is no sheet (the bitmap editor) is taken with OK.
+    static void fillSheet(win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        if (pps == nullptr || pps->GetActivePage() == nullptr) {
+            sheet.press(IDOK);
+            return;
+        }
+        win32::DialogPilot general(pps->GetActivePage()->GetSafeHwnd());
+        const std::string caption = sheet.caption();
+        takeWhatOpens(general, IDC_FIELD_BROWSE);  // a field's, and a meter's
+        takeWhatOpens(general, IDC_TC_LIGHT_REFERENCE_BROWSE);
+        takeWhatOpens(general, IDC_TC_KEY_BROWSE);
+        takeWhatOpens(general, IDC_TC_GENERIC_KEY_BROWSE);
+        if (caption.rfind("Trend Window", 0) == 0) giveCurve(*pps);
+        if (caption.rfind("ASCII Key", 0) == 0) general.setText(IDC_TC_KEY, "7");
+        if (caption.rfind("Trend Time Field", 0) == 0) general.setText(IDC_TC_TIMEBOX_VARIABLE, "Clock1");
+        const HWND tabs = general.control(IDC_TC_STATE_TABS);
+        const int positions = caption.rfind("Selector Switch", 0) == 0 && tabs != nullptr
+                                  ? static_cast<int>(::SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0))
+                                  : 1;
+        for (int position = 0; position < positions; ++position) {
+            if (position > 0) selectTab(general, tabs, position);
+            takeWhatOpens(general, IDC_TC_REFERENCE_BROWSE);
+        }
+        sheet.press(IDOK);
+    }
+    // A trend window's first curve: the project's first trend buffer, chosen
+    // in the list its Y axis page's Add opens.
+    static void giveCurve(CPropertySheet& pps) {
+        for (int index = 0; index < pps.GetPageCount(); ++index) {
+            pps.SetActivePage(index);
+            win32::DialogPilot page(pps.GetActivePage()->GetSafeHwnd());
+            if (page.control(IDC_TWY_ADD) == nullptr) continue;
+            takeWhatOpens(page, IDC_TWY_ADD);
+            break;
+        }
+        pps.SetActivePage(0);
+    }
+    // A tab of a page's tab control clicked: chosen, and the page told.
+    static void selectTab(win32::DialogPilot& page, HWND tabs, int index) {
+        ::SendMessage(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+        NMHDR header{tabs, static_cast<UINT_PTR>(IDC_TC_STATE_TABS), static_cast<UINT>(TCN_SELCHANGE)};
+        ::SendMessage(page.dialog(), WM_NOTIFY, IDC_TC_STATE_TABS, reinterpret_cast<LPARAM>(&header));
+        win32::DialogPilot::settle();
+    }
+
+    // The open project downloaded to the simulated panel: the download's status.
+    std::string download() {
+        std::string status;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Communication Status");
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        command(kDownload);
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << "the download: unexpected box: " << box.text;
+        win32::clearDialogScripts();
+        return status;
+    }
+
+    // What was downloaded comes back from the panel into a new project (the
+    // open project's changes are not kept): the upload's status.
+    std::string uploadIntoNewProject() {
+        Bytes resource(64, 0);
+        const BYTE protocol = shelltest::protocolOf(*g_pProject);
+        resource[6] = resource[9] = resource[11] = resource[14] = protocol;
+        panel.setApplicationResource(resource);
+        newProjectThroughWizard("Uploaded");
+        boxes.queueAnswer(IDNO);
+        std::string status;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
+            if (pilot.ended()) return;
+            status = pilot.text(139);
+            pilot.press(IDOK);
+        });
+        // Where the image names no installed model, the one offered is taken.
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+        command(kUpload);
+        win32::clearDialogScripts();
+        return status;
+    }
+
+    // The panel the project's model is: a card panel, a colour touch one
+    // with the card file system and the model's touchscreen for a model
+    // with pixel graphics.
+    void panelForProject(const ShippedModel& model) {
+        if (model.allows.count(Needs::PixelGraphics) == 0) {
+            shelltest::cardPanelFor(panel, *g_pProject);
+            return;
+        }
+        Bytes identification = shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
+        identification[kTouchscreenByte] = static_cast<BYTE>(model::CurrentDisplayRecord().touchType);
+        panel.setIdentification(identification);
+    }
+    static constexpr std::size_t kTouchscreenByte = 38;
+
+    simpanel::SimPanel panel;
+};
+
+bool Offered(const ShippedModel& model, const KindRow& row) {
+    return row.needs == Needs::Always || model.allows.count(row.needs) != 0;
+}
+
+// The comparison's table: the first-day test's classes the image does not
+// carry whole, and the known losses of the model.
+std::map<std::string, shelltest::NotYetBack> NotCarried(const std::string& model) {
+    std::map<std::string, shelltest::NotYetBack> table = shelltest::notYetBackAfterUpload();
+    for (const KnownLoss& loss : kKnownLosses)
+        if (loss.model == nullptr || loss.model == model) table[loss.className] = loss.compared;
+    return table;
+}
+
+// The head bytes the model's known losses say come back changed, blanked.
+void BlankChangedHeadBytes(const std::string& model, std::map<DWORD, shelltest::FullRecord>& records) {
+    for (const KnownLoss& loss : kKnownLosses)
+        if (loss.headSize != 0 && (loss.model == nullptr || loss.model == model))
+            for (auto& [number, record] : records)
+                if (record.className == loss.className && record.head.size() >= loss.headFrom + loss.headSize)
+                    std::fill_n(record.head.begin() + static_cast<std::ptrdiff_t>(loss.headFrom), loss.headSize, BYTE{0});
+}
+
+// The saved objects the model's known losses say do not come back.
+void LeaveOutLost(const std::string& model, std::map<DWORD, shelltest::FullRecord>& saved) {
+    for (const KnownLoss& loss : kKnownLosses)
+        if (loss.lost && (loss.model == nullptr || loss.model == model))
+            std::erase_if(saved, [&](const auto& entry) { return entry.second.className == loss.className; });
+}
+
+void PrintTable(const std::string& model, const std::map<std::string, const KindRow*>& classes,
+                const std::map<std::string, shelltest::NotYetBack>& table) {
+    std::cout << model << ": what is compared after the upload, by kind\n";
+    for (const auto& [className, row] : classes) {
+        const auto known = table.find(className);
+        const shelltest::NotYetBack compared = known == table.end() ? shelltest::NotYetBack{true, true} : known->second;
+        std::cout << "  " << row->name << " (" << className << "): "
+                  << (compared.whole            ? "the whole object"
+                      : compared.objectPart     ? "the head and the page-object part"
+                                                : "the head but its RGB colour value")
+                  << "\n";
+        for (const KnownLoss& loss : kKnownLosses)
+            if ((loss.model == nullptr || loss.model == model) && className == loss.className)
+                std::cout << "    known loss" << (loss.lost ? " (not back at all)" : "") << ": " << loss.seen << "\n";
+    }
+}
+
+}  // namespace
+
+TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) {
+    const ShippedModel& model = GetParam();
+    newProjectThroughWizard("Table");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    choosePanelModel(model.name);
+    ASSERT_STREQ(doc->GetPanelModelChunk()->GetRecord()->modelName, model.name);
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    // The buffer a trend window's curve shows.
+    auto* buffer = new CTrendBufferData;
+    buffer->SetId(1);
+    buffer->SetName("Level");
+    doc->GetChunks()->trendBuffers.Append(buffer);
+
+    // Each kind on its own cells, row after row of the page.
+    const int pageColumns = doc->GetPanelModelChunk()->GetRecord()->columns;
+    std::map<std::string, const KindRow*> classes;
+    model::Point cell{1, 1};
+    int shelfRows = 0;
+    for (const KindRow& row : kKinds) {
+        SCOPED_TRACE(row.name);
+        const bool enabled = IsInsertionToolEnabled(row.tool, CPageViewToolContext(doc));
+        EXPECT_EQ(enabled, Offered(model, row)) << "the Insert menu's " << row.name;
+        if (!enabled || !Offered(model, row)) continue;
+        if (row.notSent != nullptr) {
+            std::cout << model.name << ": " << row.name << " is not sent: " << row.notSent << "\n";
+            continue;
+        }
+        if (cell.x + row.columns >= pageColumns) cell = {1, cell.y + shelfRows + 1}, shelfRows = 0;
+        CObDataChunk* made = draw(*doc, row, cell);
+        for (const auto& box : boxes.shown()) ADD_FAILURE() << row.name << ": unexpected box: " << box.text;
+        boxes.clear();
+        if (made == nullptr) {
+            ADD_FAILURE() << row.name << ": its tool made no object";
+            continue;
+        }
+        GiveOwnColour(*made);
+        classes[made->GetRuntimeClass()->m_lpszClassName] = &row;
+        cell.x += row.columns + 1;
+        shelfRows = std::max(shelfRows, row.rows);
+    }
+    doc->SetModifiedFlag(TRUE);
+    const std::filesystem::path saved = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+    doc->OnCloseDocument();
+
+    const std::map<DWORD, shelltest::FullRecord> before = shelltest::pageRecords(*app, saved);
+    std::set<std::string> savedClasses;
+    for (const auto& [number, record] : before) savedClasses.insert(record.className);
+    for (const auto& [className, row] : classes)
+        EXPECT_EQ(savedClasses.count(className), 1u) << row->name << " (" << className << ") is not in the saved project";
+
+    if (model.notDownloaded != nullptr) GTEST_SKIP() << model.name << " is not downloaded yet: " << model.notDownloaded;
+    app->OpenDocumentFile(saved.string().c_str());
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    panelForProject(model);
+    boxes.clear();
+    ASSERT_EQ(download(), "Transfer successfull");
+    // The upload takes the place of the open project and saves itself
+    // under that project's name.
+    ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+    CPavimoDoc* uploaded = app->GetCurrentDoc();
+    ASSERT_NE(uploaded, nullptr);
+    const std::filesystem::path uploadedProject = uploaded->GetPathName().GetString();
+    EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
+    uploaded->OnCloseDocument();
+
+    const auto table = NotCarried(model.name);
+    PrintTable(model.name, classes, table);
+    std::map<DWORD, shelltest::FullRecord> expected = before;
+    LeaveOutLost(model.name, expected);
+    const auto numbers = shelltest::numbersByClass(before);
+    std::map<DWORD, shelltest::FullRecord> back = shelltest::pageRecords(*app, uploadedProject, &numbers);
+    BlankChangedHeadBytes(model.name, expected);
+    BlankChangedHeadBytes(model.name, back);
+    shelltest::expectUploadedAsSaved(expected, back, table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedModels, TransferTableTest,
+    ::testing::Values(ShippedModel{"MK40", {}},
+                      ShippedModel{"MG320", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
+                                             Needs::Trends}},
+                      ShippedModel{"MC640", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
+                                             Needs::Trends, Needs::Video}},
+                      ShippedModel{"MC800", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
+                                             Needs::Trends, Needs::Video}}),
+    [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
