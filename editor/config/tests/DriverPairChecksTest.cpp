@@ -11,8 +11,8 @@
 #include "controllers/DriverPairChecks.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/SecProtocolData.h"
-#include "model/services/FieldHost.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 #include "win32/messagebox.h"
 

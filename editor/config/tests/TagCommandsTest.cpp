@@ -6,7 +6,7 @@
 #include "controllers/TagCommands.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCNetNodeItem.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "afxui/COleDropTarget.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/clipboard.h"

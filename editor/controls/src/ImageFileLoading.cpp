@@ -7,7 +7,7 @@
 #include "afxui/CWinApp.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 SIZE PanelDisplayPixels() {
     const model::PanelDescription& panel = model::CurrentPanelDescription();

@@ -11,7 +11,7 @@
 #include "controls/ImageFileLoading.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/FileDialogAnswer.h"
 #include "testsupport/MetafileShapes.h"

@@ -12,7 +12,7 @@
 
 #include "afxui/COleDropTarget.h"
 #include "controls/CIndexListCtrl.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"

@@ -14,7 +14,7 @@
 #include "controls/CInputString.h"
 #include "controls/CSortStringArray.h"
 #include "controls/ListFromCombo.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"

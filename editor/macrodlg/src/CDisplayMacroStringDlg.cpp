@@ -4,9 +4,9 @@
 #include "controls/SpecialCharacterPicker.h"
 #include "macrodlg/ProjectLanguages.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/EditorState.h"
-#include "model/services/LanguageHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/LanguageHost.h"
+#include "modelservices/PanelDescription.h"
 #include "win32ui/styles.h"
 
 namespace {

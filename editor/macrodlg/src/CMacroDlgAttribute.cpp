@@ -2,7 +2,7 @@
 
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/AttributePrimitive.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "resource.h"
 
 namespace {

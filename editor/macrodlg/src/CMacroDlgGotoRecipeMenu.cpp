@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgGotoRecipeMenu.h"
 
-#include "model/services/MacroCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
 #include "resource.h"
 
 CMacroDlgGotoRecipeMenu::CMacroDlgGotoRecipeMenu(CWnd* parent)

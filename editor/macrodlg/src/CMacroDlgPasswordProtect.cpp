@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/services/MacroCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
 #include "resource.h"
 
 const int CMacroDlgPasswordProtect::kBoxIds[8] = {IDC_MACRO_CHECK_FIRST, IDC_MACRO_PASSWORD_2, IDC_MACRO_PASSWORD_3,

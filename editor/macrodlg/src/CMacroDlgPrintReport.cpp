@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgPrintReport.h"
 
-#include "model/services/MacroCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
 #include "resource.h"
 
 CMacroDlgPrintReport::CMacroDlgPrintReport(CWnd* parent) : CMacroParamDlgBase(IDD_MACRO_PRINT_REPORT, parent) {}

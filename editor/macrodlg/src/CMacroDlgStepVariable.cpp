@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgStepVariable.h"
 
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 #include "resource.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "MacroEditorIds.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TrendCommandHost.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "afxui/CWinApp.h"
 #include "model/project/ModelStrings.h"
 #include "model/macros/TrendPrimitives.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "win32ui/styles.h"
 
 namespace {

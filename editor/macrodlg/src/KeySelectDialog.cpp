@@ -5,7 +5,7 @@
 #include "MacroEditorIds.h"
 #include "macrodlg/KeySelect.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 #include "win32/module.h"
 #include "win32ui/dialog.h"
 #include "win32ui/messages.h"

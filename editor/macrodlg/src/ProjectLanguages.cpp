@@ -1,7 +1,7 @@
 #include "macrodlg/ProjectLanguages.h"
 
 #include "model/project/MLImp.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace macrodlg {
 

@@ -16,8 +16,8 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/ControllerCommandHost.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/ControllerCommandHost.h"
+#include "modelservices/FieldHost.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "macrodlg/KeySelect.h"
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
 #include "win32ui/controls.h"

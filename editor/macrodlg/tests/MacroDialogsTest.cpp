@@ -15,8 +15,8 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/PanelDescription.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 

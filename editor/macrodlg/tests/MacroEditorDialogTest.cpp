@@ -13,7 +13,7 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
 #include "win32ui/commctrl.h"

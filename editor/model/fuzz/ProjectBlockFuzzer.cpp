@@ -12,8 +12,8 @@
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/ProtocolHost.h"
-#include "model/services/TagServices.h"
+#include "modelservices/ProtocolHost.h"
+#include "modelservices/TagServices.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "afx/Exceptions.h"
 #include "model/project/EditBuffer.h"
 #include "model/text/StaticTextVector.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 
 namespace {

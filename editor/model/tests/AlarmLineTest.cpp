@@ -4,7 +4,7 @@
 #include "AlarmTestSupport.h"
 #include "GdiAlarmCanvas.h"
 #include "model/alarms/AlarmData.h"
-#include "model/services/AlarmHost.h"
+#include "modelservices/AlarmHost.h"
 #include "testsupport/DialogPictures.h"
 
 using alarmtest::AlarmFixture;

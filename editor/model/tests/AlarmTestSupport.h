@@ -12,7 +12,7 @@
 #include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmRecords.h"
 #include "model/alarms/AlarmSetView.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "win32/memory.h"
 
 #include "ProjectRecordOffsets.h"

@@ -8,8 +8,8 @@
 #include "model/pages/CharShapeData.h"
 #include "model/pages/ShapeData.h"
 #include "model/text/StaticTextRecord.h"
-#include "model/services/PanelDisplayProperties.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelDisplayProperties.h"
+#include "modelservices/PanelTextHost.h"
 #include "win32/memory.h"
 
 namespace {

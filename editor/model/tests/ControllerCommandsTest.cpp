@@ -22,7 +22,7 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 #include "model/macros/MacroHost.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

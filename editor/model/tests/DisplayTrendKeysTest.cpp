@@ -23,10 +23,10 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "model/macros/MacroHost.h"
-#include "model/services/TextTrendDialogs.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TextTrendDialogs.h"
+#include "modelservices/TrendCommandHost.h"
 #include "win32/memory.h"
 
 namespace {

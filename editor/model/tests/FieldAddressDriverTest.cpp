@@ -9,7 +9,7 @@
 #include "ModelTestSupport.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldKinds.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace {
 

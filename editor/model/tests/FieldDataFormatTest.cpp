@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ModelTestSupport.h"
-#include "model/services/ControllerMgr.h"
+#include "modelservices/ControllerMgr.h"
 #include "model/touch/FieldDataFormat.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include "model/fields/TrueTypeMessageBlock.h"
 #include "model/fields/TrueTypeSize.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/FieldHost.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "sDISPLAYREC.h"
 #include "win32/memory.h"
 

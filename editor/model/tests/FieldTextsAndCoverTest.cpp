@@ -16,8 +16,8 @@
 #include "model/fields/FieldRecVector.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
-#include "model/services/FieldHost.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "win32/memory.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "model/fields/FieldKinds.h"
 #include "model/fields/FieldRecVector.h"
 #include "model/fields/RefField.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 #include "win32/memory.h"
 
 using model::RefRole;

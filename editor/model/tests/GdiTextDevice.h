@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/services/TextDevice.h"
+#include "modelservices/TextDevice.h"
 #include "win32ui/application.h"
 #include "win32ui/windows.h"
 

@@ -9,7 +9,7 @@
 #include "model/text/LanguagePageTables.h"
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "win32/memory.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/chunks/SVGDataChunk.h"
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "win32/memory.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "StringFolderHost.h"
 #include "TagFolder.h"
 #include "model/project/OldTagFolder.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "sPROJECT.h"
 #include "sTAGREC.h"
 #include "win32/memory.h"

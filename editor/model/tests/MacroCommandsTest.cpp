@@ -17,7 +17,7 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
-#include "model/services/MacroCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/SecProtocolData.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/ProtocolHost.h"
-#include "model/services/TagServices.h"
+#include "modelservices/ProtocolHost.h"
+#include "modelservices/TagServices.h"
 #include "sDISPLAYREC.h"
 #include "win32/memory.h"
 

@@ -12,7 +12,7 @@
 #include "model/pages/PageVector.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/pages/SpecialPages.h"
-#include "model/services/PageListHost.h"
+#include "modelservices/PageListHost.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

@@ -18,7 +18,7 @@
 #include "model/chunks/ProjectChunks.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/text/StaticText.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "win32/memory.h"
 #include "testsupport/TestDibs.h"
 

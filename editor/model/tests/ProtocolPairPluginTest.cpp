@@ -11,7 +11,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/SecProtocolData.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RecipeData.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 #include "sPAGEREC.h"
 #include "win32/memory.h"
 

@@ -11,8 +11,8 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RefField.h"
-#include "model/services/FieldHost.h"
-#include "model/services/TagServices.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/TagServices.h"
 #include "win32/memory.h"
 #include "model/alarms/AlarmBlock.h"
 

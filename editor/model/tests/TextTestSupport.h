@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/TextDevice.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/TextDevice.h"
 
 class TextPanel : public FakePanel {
 public:

@@ -11,7 +11,7 @@
 #include "sTOUCHARCHIVE.h"
 #include "ModelTestSupport.h"
 #include "model/chunks/SVGDataChunk.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
 #include "win32/memory.h"

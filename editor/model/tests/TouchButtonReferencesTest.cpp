@@ -12,8 +12,8 @@
 
 #include "ModelTestSupport.h"
 #include "model/fields/RefField.h"
-#include "model/services/FieldHost.h"
-#include "model/services/TagServices.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/TagServices.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchButtonData.h"
 #include "model/touch/TouchPageList.h"

@@ -13,7 +13,7 @@
 #include "afx/CMemFile.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/fields/FieldDefaults.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"

@@ -8,7 +8,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/pages/PageData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TextBoxData.h"

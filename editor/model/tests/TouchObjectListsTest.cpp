@@ -9,7 +9,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TextBoxData.h"

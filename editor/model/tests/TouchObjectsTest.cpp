@@ -6,7 +6,7 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TextBoxData.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ModelTestSupport.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 

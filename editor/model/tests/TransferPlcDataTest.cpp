@@ -11,7 +11,7 @@
 
 #include "ProjectRecordOffsets.h"
 #include "model/project/TransferPlcData.h"
-#include "model/services/TransferJobHost.h"
+#include "modelservices/TransferJobHost.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 

@@ -7,7 +7,7 @@
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchFolderData.h"
 #include "model/touch/TrendBufferVector.h"

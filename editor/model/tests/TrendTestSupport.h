@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/services/ControllerMgr.h"
+#include "modelservices/ControllerMgr.h"
 
 class FormatWordDriver : public model::PlcDriverSession {
 public:

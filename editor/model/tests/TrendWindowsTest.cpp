@@ -12,7 +12,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TouchFolderData.h"

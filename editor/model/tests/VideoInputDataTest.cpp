@@ -12,7 +12,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/project/VideoInputData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "win32/memory.h"
 

@@ -4,7 +4,7 @@
 
 #include "PageEditFixture.h"
 #include "pageview/views/ContextMenus.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "win32ui/testing.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
-#include "pageview/objects/LayerFilter.h"
+#include "kernel/objects/LayerFilter.h"
 
 namespace {
 

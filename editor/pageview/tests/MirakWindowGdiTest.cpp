@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
 #include "PanelSettingsFolder.h"
 #include "model/panel/PanelFile.h"

@@ -16,7 +16,7 @@
 #include "ModelTestSupport.h"
 #include "PanelSettingsFolder.h"
 #include "model/panel/PanelFile.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"

@@ -7,7 +7,7 @@
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/NumericFields.h"
 #include "model/touch/OldTouchCellData.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "win32/messagebox.h"
 

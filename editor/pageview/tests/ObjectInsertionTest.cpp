@@ -5,7 +5,7 @@
 #include "pageview/commands/ObjectInsertion.h"
 #include "model/text/StaticText.h"
 #include "pageview/commands/ObjectCmds.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "win32ui/testing.h"
 #include "win32/messagebox.h"
 

@@ -14,7 +14,7 @@
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/commands/PageCmdHost.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace pagecmdtest {
 

@@ -9,7 +9,7 @@
 #include "model/chunks/ProjectImage.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageScrollTable.h"
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "sPAGEREC.h"
 #include "win32/memory.h"
 

@@ -17,7 +17,7 @@
 #include "pageview/commands/PageEditStrings.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"

@@ -9,7 +9,7 @@
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
 #include "model/pages/BitmapData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
 #include "pageview/clipboard/BitmapImport.h"
 #include "pageview/commands/InsertionTools.h"

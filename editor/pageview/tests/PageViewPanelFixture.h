@@ -11,7 +11,7 @@
 #include "afxui/afxwin.h"
 #include "pageview/views/PageView.h"
 #include "pageview/commands/LayerCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 

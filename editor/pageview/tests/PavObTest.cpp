@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "../../objects/draw/core/tests/TestPanel.h"
+#include "../../kernel/draw/core/tests/TestPanel.h"
 #include "DrawCanvas.h"
 #include "afxui/Gdi.h"
 #include "model/pages/ShapeData.h"
-#include "pageview/views/PanelWindow.h"
-#include "pageview/objects/PavOb.h"
-#include "pageview/objects/PavObList.h"
+#include "kernel/objects/PanelWindow.h"
+#include "kernel/objects/PavOb.h"
+#include "kernel/objects/PavObList.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi_dib.h"

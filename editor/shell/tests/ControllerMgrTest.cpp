@@ -9,7 +9,7 @@
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/PlcAddress.h"
 #include "model/fields/RefField.h"
-#include "model/services/ControllerMgr.h"
+#include "modelservices/ControllerMgr.h"
 #include "model/touch/FieldDataFormat.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

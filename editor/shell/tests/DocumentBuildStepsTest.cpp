@@ -27,7 +27,7 @@
 #include "model/alarms/AlarmRecords.h"
 #include "model/alarms/CompatAlarms.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "mec/MECPlcDriver.h"
 #include "sDISPLAYREC.h"
 #include "sNETNODEREC.h"

@@ -17,7 +17,7 @@
 
 #include "glyphs/FonWriter.h"
 #include "TouchProjectFixture.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/gdi.h"
 #include "afxui/CFileDialog.h"

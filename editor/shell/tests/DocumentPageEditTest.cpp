@@ -12,7 +12,7 @@
 #include "model/chunks/ProjectChunks.h"
 #include "model/pages/ShapeData.h"
 #include "pageview/commands/ObjectCmds.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/ViewPlacement.h"
 #include "shell/document/DocumentChunks.h"

@@ -15,7 +15,7 @@
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/dialogs/LayersDlg.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "shell/app/Managers.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/document/PavimoDoc.h"

@@ -17,7 +17,7 @@
 #include "model/pages/PageData.h"
 #include "model/project/VideoInputData.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/commands/InsertionTools.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/DocumentChunks.h"

@@ -19,7 +19,7 @@
 #include "PageDrawing.h"
 #include "pageview/views/PageView.h"
 #include "shell/app/Managers.h"
-#include "touch/TCCustomBmpPpg.h"
+#include "touchobjects/TCCustomBmpPpg.h"
 #include "win32/memory.h"
 #include "win32/resources.h"
 #include "win32ui/testing.h"

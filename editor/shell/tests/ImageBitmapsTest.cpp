@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "sBITMAPENTRY.h"
 #include "shell/project/ImageBitmaps.h"
 

@@ -20,7 +20,7 @@
 #include "model/alarms/AlarmData.h"
 #include "model/alarms/AlarmBlock.h"
 #include "pageview/commands/LanguageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/document/ShellCommands.h"

@@ -18,7 +18,7 @@
 #include "model/fields/MsgTextField.h"
 #include "model/fields/NumericFields.h"
 #include "encoding/ImagePreparation.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
 #include "sDISPLAYREC.h"

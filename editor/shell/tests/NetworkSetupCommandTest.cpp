@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "sNETCONFIG.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/ShellCommands.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/options/OptionsPages.h"
 #include "shell/app/Managers.h"

@@ -7,7 +7,7 @@
 #include "PageCmdTestHost.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageScrollTable.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/document/PageMgr.h"
 #include "testsupport/DialogPictures.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "afxui/Gdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "testsupport/FreeTypeReader.h"
 #include "win32/ini.h"
 #include "win32/path.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "reports/ReportDialogIds.h"
-#include "reports/ReportImage.h"
-#include "reports/ReportTreeDlg.h"
+#include "panelreportdialogs/ReportDialogIds.h"
+#include "panelreports/ReportImage.h"
+#include "panelreportdialogs/ReportTreeDlg.h"
 #include "shell/document/PavimoDoc.h"
 #include "win32/memory.h"
 

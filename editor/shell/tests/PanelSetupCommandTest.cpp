@@ -28,7 +28,7 @@
 #include "model/alarms/AlarmData.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/commands/SetupCmds.h"
 #include "setup/PanelSetupDlg.h"
 #include "shell/document/DocumentChunks.h"

@@ -10,7 +10,7 @@
 #include "PageDrawing.h"
 #include "PanelCells.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectData.h"
 #include "shell/project/ProjectDataFile.h"

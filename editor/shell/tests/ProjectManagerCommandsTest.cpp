@@ -23,7 +23,7 @@
 #include "model/chunks/ChunkUtils.h"
 #include "model/project/MLImp.h"
 #include "model/pages/PageData.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/commands/ProjectSettingsCmds.h"
 #include "shell/document/DocumentChunks.h"
 #include "model/text/TTFData.h"

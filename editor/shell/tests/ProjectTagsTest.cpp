@@ -21,7 +21,7 @@
 #include "shell/project/EditorTagHost.h"
 #include "TagDatabaseFixture.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/document/PavimoDoc.h"
 #include "win32/module.h"

@@ -20,7 +20,7 @@
 #include "shell/options/OptionsMgr.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectData.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "sTAGREC.h"
 #include "shell/transfer/RomFileWrite.h"
 #include "testsupport/TempFolder.h"

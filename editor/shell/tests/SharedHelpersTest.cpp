@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/app/SharedHelpers.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"

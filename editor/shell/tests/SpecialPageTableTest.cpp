@@ -5,7 +5,7 @@
 
 #include "model/pages/CellLayerCodec.h"
 #include "model/chunks/ProjectImage.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/SpecialPageTable.h"
 #include "win32/memory.h"
 

@@ -20,7 +20,7 @@
 #include "AdditionalTableBlock.h"
 #include "mdb/MDCDicItem.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PavimoDoc.h"

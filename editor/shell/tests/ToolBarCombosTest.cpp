@@ -4,9 +4,9 @@
 
 #include "EditorFixture.h"
 #include "pageview/commands/LayerCmds.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "model/project/MLImp.h"
 #include "shell/bars/StatusPanes.h"
 #include "shell/bars/ToolBarCombos.h"

@@ -7,7 +7,7 @@
 
 #include "EditorFixture.h"
 #include "shell/frame/MainFrame.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PageViewFrameLink.h"
 #include "shell/bars/PavToolBar.h"

@@ -41,7 +41,7 @@
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
 #include "fields/FieldPps.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 #include "trends/TrendIds.h"
 #include "shell/document/DocumentChunks.h"
 #include "win32ui/testing.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/LightMLString.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "FileFind.h"
 #include "model/panel/PanelFile.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "text/NiceFont.h"
 #include "text/PanelFontBlock.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "text/KbdTranslation.h"
 #include "text/LightMLString.h"
 

@@ -10,7 +10,7 @@
 #include "afxui/Controls.h"
 #include "model/project/MLImp.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "StringFolder.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"

@@ -11,7 +11,7 @@
 #include "TestPanel.h"
 #include "controls/CDropEdit.h"
 #include "draw/PanelTextDrawing.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditHost.h"

@@ -1,7 +1,7 @@
 #include "afxui/CCmdUI.h"
 #include "alarmdlg/CAlarmPropertySheet.h"
 #include "model/alarms/AlarmData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "replace/PanelImageAdaptation.h"
 #include "replace/PictureEditing.h"
 #include "resource.h"

@@ -5,7 +5,7 @@
 
 #include "GridText.h"
 #include "alarmgrids/GridEditorHost.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/alarms/AlarmData.h"
 #include "resource.h"
 

@@ -6,7 +6,7 @@
 
 #include "GridText.h"
 #include "afxui/Gdi.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "resource.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 namespace {
 

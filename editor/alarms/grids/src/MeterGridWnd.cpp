@@ -5,7 +5,7 @@
 
 #include "GridText.h"
 #include "alarmgrids/ColourCells.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/MeterInstrumentData.h"
 #include "resource.h"
 

@@ -9,8 +9,8 @@
 #include "controls/SpecialCharacterPicker.h"
 #include "model/fields/FieldRec.h"
 #include "model/fields/RecipeData.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "resource.h"
 #include "win32ui/menus.h"
 

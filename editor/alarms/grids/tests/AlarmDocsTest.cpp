@@ -4,7 +4,7 @@
 
 #include "GridTestHost.h"
 #include "alarmgrids/AlarmGridDoc.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 namespace {
 

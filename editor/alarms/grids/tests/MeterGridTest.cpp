@@ -4,7 +4,7 @@
 
 #include "alarmgrids/ColourCells.h"
 #include "alarmgrids/MeterGridWnd.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/MeterInstrumentData.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"

@@ -12,7 +12,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RecipeData.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace alarms::testing {
 

@@ -5,9 +5,9 @@
 
 #include "model/panel/DriverPairRules.h"
 #include "model/panel/SecProtocolData.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/ProtocolHost.h"
 #include "tagFIELDREC.h"
 #include "win32/messagebox.h"
 

@@ -4,7 +4,7 @@
 
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCNetNodeItem.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 namespace controllers {
 

@@ -1,7 +1,7 @@
-#include "network/DefaultNodes.h"
+#include "confignetwork/DefaultNodes.h"
 
 #include "NetworkFolder.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 
 namespace network {
 

@@ -1,4 +1,4 @@
-#include "network/NetworkFile.h"
+#include "confignetwork/NetworkFile.h"
 
 #include <cstdio>
 #include <cstring>

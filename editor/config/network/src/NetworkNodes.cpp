@@ -1,4 +1,4 @@
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "network/NodeRecords.h"
+#include "confignetwork/NodeRecords.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "NetworkFolder.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 
 namespace network {
 

@@ -1,9 +1,9 @@
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 
 namespace network {
 

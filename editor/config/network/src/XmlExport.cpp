@@ -1,11 +1,11 @@
-#include "network/XmlExport.h"
+#include "confignetwork/XmlExport.h"
 
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 
 #include "mec/MECPlcDriver.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 
 namespace network {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NetworkFixture.h"
-#include "network/DefaultNodes.h"
+#include "confignetwork/DefaultNodes.h"
 
 using namespace network;
 

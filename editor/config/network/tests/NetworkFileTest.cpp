@@ -7,7 +7,7 @@
 
 #include "NetworkFixture.h"
 #include "images/ProjectFile.h"
-#include "network/NetworkFile.h"
+#include "confignetwork/NetworkFile.h"
 #include "testsupport/LoadedLibraries.h"
 #include "win32/module.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "NetworkFolder.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "sNETSETUPDATA.h"
 #include "win32/memory.h"
 

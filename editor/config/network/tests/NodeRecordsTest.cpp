@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NetworkFixture.h"
-#include "network/NodeRecords.h"
+#include "confignetwork/NodeRecords.h"
 
 using namespace network;
 

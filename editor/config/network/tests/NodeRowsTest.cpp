@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NetworkFixture.h"
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 
 using namespace network;
 

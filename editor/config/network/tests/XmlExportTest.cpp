@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "NetworkFixture.h"
-#include "network/XmlExport.h"
+#include "confignetwork/XmlExport.h"
 
 using namespace network;
 

@@ -8,7 +8,7 @@
 #include "ReservedPassword.h"
 #include "afxui/ResourceChain.h"
 #include "model/project/PasswordData.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "resource.h"
 #include "win32ui/messages.h"
 

@@ -8,7 +8,7 @@
 
 #include "model/panel/PanelDisplayData.h"
 #include "model/project/PasswordData.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "projectdlg/NewPasswordDlg.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"

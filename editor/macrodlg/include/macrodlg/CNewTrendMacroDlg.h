@@ -5,7 +5,7 @@
 #include "controls/CTextToolBarCtrl.h"
 #include "controls/CTimeOfDayEdit.h"
 #include "macrodlg/CMacroParamDlgBase.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TrendCommandHost.h"
 
 // Dialog template 412 "Trend Window Macro": the action, the trend window of
 // the context's page (by its position) and the action's value: a zoom

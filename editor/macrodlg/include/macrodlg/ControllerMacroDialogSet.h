@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mec/MECPlcDriver.h"
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 
 namespace macrodlg {
 

@@ -1,7 +1,7 @@
 // The parameter dialogs as the data model's commands open them.
 #pragma once
 
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 namespace macrodlg {
 

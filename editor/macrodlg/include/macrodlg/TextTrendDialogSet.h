@@ -1,7 +1,7 @@
 // The display-text and trend dialogs behind the data model's interface.
 #pragma once
 
-#include "model/services/TextTrendDialogs.h"
+#include "modelservices/TextTrendDialogs.h"
 
 namespace macrodlg {
 

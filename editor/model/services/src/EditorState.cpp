@@ -1,8 +1,8 @@
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 
 #include <algorithm>
 
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 namespace model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace model {
 

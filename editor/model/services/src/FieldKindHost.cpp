@@ -1,4 +1,4 @@
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 #include <algorithm>
 

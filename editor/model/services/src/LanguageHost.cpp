@@ -1,4 +1,4 @@
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 
 #include "win32/module.h"
 

@@ -1,4 +1,4 @@
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 namespace model {
 namespace {

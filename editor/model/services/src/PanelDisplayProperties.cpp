@@ -1,4 +1,4 @@
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 
 namespace model {
 
@@ -9,7 +9,7 @@ PanelDisplayProperties& CurrentPanelDisplayProperties() {
 
 }  // namespace model
 
-#include "model/services/MacroEditorHost.h"
+#include "modelservices/MacroEditorHost.h"
 
 namespace model {
 namespace {

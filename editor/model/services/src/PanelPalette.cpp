@@ -1,4 +1,4 @@
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 
 namespace model {
 namespace {

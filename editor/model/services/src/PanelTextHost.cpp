@@ -1,7 +1,7 @@
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
 
 namespace model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 
 namespace model {
 namespace {

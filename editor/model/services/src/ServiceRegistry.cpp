@@ -1,7 +1,7 @@
 // The services of other subsystems that the editor installs at start-up.
-#include "model/services/ControllerMgr.h"
-#include "model/services/ObjectFont.h"
-#include "model/services/RefField.h"
+#include "modelservices/ControllerMgr.h"
+#include "modelservices/ObjectFont.h"
+#include "modelservices/RefField.h"
 
 namespace model {
 namespace {

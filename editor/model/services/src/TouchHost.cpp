@@ -1,4 +1,4 @@
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 
 #include "win32/messagebox.h"
 

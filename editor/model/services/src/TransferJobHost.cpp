@@ -1,4 +1,4 @@
-#include "model/services/TransferJobHost.h"
+#include "modelservices/TransferJobHost.h"
 
 namespace model {
 

@@ -1,5 +1,5 @@
-#include "model/services/TextTrendDialogs.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TextTrendDialogs.h"
+#include "modelservices/TrendCommandHost.h"
 
 namespace model {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ProjectRecordOffsets.h"
 #include "model/fields/PlcAddress.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CAlarmBlock, CGXData)

@@ -10,8 +10,8 @@
 #include "model/project/MLImp.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmPanel.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CAlarmData, CDataChunk)

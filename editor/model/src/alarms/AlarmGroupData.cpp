@@ -8,7 +8,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmPanel.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CAlarmGroupData, CDataChunk)

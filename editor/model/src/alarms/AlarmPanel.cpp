@@ -1,7 +1,7 @@
 #include "model/alarms/AlarmPanel.h"
 
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 
 namespace model::alarms {
 

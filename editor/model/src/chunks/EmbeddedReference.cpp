@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/ControllerMgr.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/ControllerMgr.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/chunks/DataChunk.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace {
 

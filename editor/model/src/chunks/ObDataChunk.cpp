@@ -5,9 +5,9 @@
 
 #include "model/project/ModelStrings.h"
 #include "resource.h"
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_DYNAMIC(CObDataChunk, CDataChunk)
 

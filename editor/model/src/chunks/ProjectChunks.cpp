@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/chunks/ProjectImage.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 
 namespace model {

@@ -19,7 +19,7 @@
 #include "model/chunks/ProjectImage.h"
 #include "model/fields/FieldRecord.h"
 #include "model/macros/KeyMacroTables.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "model/touch/TouchFolderData.h"
 #include "win32/memory.h"
 

@@ -4,10 +4,10 @@
 
 #include "SVGElement.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "win32/memory.h"
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 
 IMPLEMENT_DYNAMIC(CSVGDataChunk, CObDataChunk)
 

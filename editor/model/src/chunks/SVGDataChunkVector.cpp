@@ -5,7 +5,7 @@
 #include "DOMCommentNode.h"
 #include "SVGDocument.h"
 #include "SVGElement.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/path.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/FolderArchive.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "sDISPLAYREC.h"
 
 IMPLEMENT_SERIAL(CAttributeField, CFieldRec, 0)

@@ -10,8 +10,8 @@
 #include "afx/Exceptions.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "sDISPLAYREC.h"
 #include "win32/memory.h"
 

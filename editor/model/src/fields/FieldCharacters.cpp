@@ -5,8 +5,8 @@
 
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
-#include "model/services/FieldKindHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/FieldKindHost.h"
+#include "modelservices/PanelDescription.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace model {
 

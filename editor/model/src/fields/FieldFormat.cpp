@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "model/fields/FieldRec.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 

@@ -7,7 +7,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/FieldKindHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/FieldKindHost.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_SERIAL(CMsgString, CObject, 0)
 

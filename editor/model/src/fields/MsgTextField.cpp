@@ -12,8 +12,8 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/FieldKindHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/FieldKindHost.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CMsgTextField, CFieldRec, 0)

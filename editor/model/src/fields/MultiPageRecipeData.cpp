@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "model/fields/FieldRecord.h"
-#include "model/services/FieldKindHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/FieldKindHost.h"
+#include "modelservices/PanelDescription.h"
 #include "sDISPLAYREC.h"
 
 IMPLEMENT_SERIAL(CNumericField, CFieldRec, 0)

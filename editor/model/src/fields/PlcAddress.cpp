@@ -6,7 +6,7 @@
 
 #include "model/project/ModelStrings.h"
 #include "model/fields/FieldDefaults.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "model/pages/PageData.h"
 #include "model/fields/FieldRec.h"
 #include "model/fields/MultiPageRecipeData.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "resource.h"
 #include "sPAGEREC.h"
 

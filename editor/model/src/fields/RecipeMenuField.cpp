@@ -6,9 +6,9 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/TrueTypeSize.h"
-#include "model/services/FieldKindHost.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/FieldKindHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "sDISPLAYREC.h"
 
 IMPLEMENT_SERIAL(CRecipeMenuField, CFieldRec, 0)

@@ -2,9 +2,9 @@
 
 #include "afx/CArchive.h"
 #include "model/fields/FieldRecord.h"
-#include "model/services/ControllerMgr.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/ControllerMgr.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_SERIAL(CRefField, CFieldRec, 0)
 

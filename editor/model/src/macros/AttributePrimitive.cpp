@@ -5,8 +5,8 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/PanelDescription.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveAttribute, CPrimitiveData)
 

@@ -1,4 +1,4 @@
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 
 namespace model {
 namespace {

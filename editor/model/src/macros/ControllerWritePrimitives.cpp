@@ -6,7 +6,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveWriteToController, CPrimitiveFieldCommand)
 IMPLEMENT_DYNCREATE(CPrimitiveWriteOnlyCtrlr, CPrimitiveFieldCommand)

@@ -9,12 +9,12 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/LanguageHost.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/TextTrendDialogs.h"
+#include "modelservices/LanguageHost.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/TextTrendDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveDisplayText, CPrimitiveData)
 

@@ -6,8 +6,8 @@
 #include "model/fields/PlcAddress.h"
 #include "model/fields/RefField.h"
 #include "model/macros/ActionParameters.h"
-#include "model/services/ControllerCommandHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/ControllerCommandHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "sPROJECT.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveFieldCommand, CPrimitiveData)

@@ -3,8 +3,8 @@
 #include "CommandText.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/ControllerCommandHost.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/ControllerCommandHost.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveGotoField, CPrimitiveData)
 IMPLEMENT_DYNAMIC(CPrimitiveFieldMovement, CPrimitiveData)

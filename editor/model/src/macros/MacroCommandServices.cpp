@@ -1,5 +1,5 @@
-#include "model/services/MacroCommandHost.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/MacroParamDialogs.h"
 
 namespace model {
 namespace {

@@ -12,11 +12,11 @@
 #include "model/macros/PrimitiveData.h"
 #include "model/macros/ControllerWritePrimitives.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/ControllerCommandHost.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/MacroEditorHost.h"
-#include "model/services/PanelDisplayProperties.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/MacroEditorHost.h"
+#include "modelservices/PanelDisplayProperties.h"
+#include "modelservices/TrendCommandHost.h"
 
 namespace model {
 namespace {

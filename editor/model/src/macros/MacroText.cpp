@@ -9,7 +9,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/MacroHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 namespace {
 

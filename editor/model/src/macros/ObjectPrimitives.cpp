@@ -7,8 +7,8 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveObjectVisibility, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitiveDisplayObject, CPrimitiveObjectVisibility)

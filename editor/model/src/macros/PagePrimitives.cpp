@@ -3,8 +3,8 @@
 #include "CommandText.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveGotoPage, CPrimitiveData)
 

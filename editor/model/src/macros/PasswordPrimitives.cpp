@@ -3,7 +3,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitivePasswordProtect, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitiveEnterPasswordIfNeeded, CPrimitiveData)

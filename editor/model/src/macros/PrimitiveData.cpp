@@ -8,7 +8,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/PrimitiveFactory.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveData, CDataChunk)
 IMPLEMENT_DYNAMIC(CPrimitiveRawData, CPrimitiveData)

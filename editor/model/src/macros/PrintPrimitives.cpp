@@ -3,8 +3,8 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroCommandHost.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroCommandHost.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitivePrint, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitivePrintReport, CPrimitiveData)

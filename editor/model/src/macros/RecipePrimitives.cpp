@@ -5,7 +5,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveRecipeControl, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitiveGoToRecipeMenu, CPrimitiveData)

@@ -5,7 +5,7 @@
 #include "model/macros/CommandRules.h"
 #include "model/macros/ControllerWritePrimitives.h"
 #include "model/macros/MacroHost.h"
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveToggleRelay, CPrimitiveFieldCommand)
 IMPLEMENT_DYNCREATE(CPrimitiveGenericToggleRelay, CPrimitiveFieldCommand)

@@ -11,8 +11,8 @@
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
 #include "model/macros/KeyMacroTables.h"
-#include "model/services/ControllerCommandHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/ControllerCommandHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

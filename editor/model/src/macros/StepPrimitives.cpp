@@ -5,7 +5,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveStepBase, CPrimitiveFieldCommand)

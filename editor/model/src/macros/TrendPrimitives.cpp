@@ -6,8 +6,8 @@
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
 #include "model/macros/MacroHost.h"
-#include "model/services/TextTrendDialogs.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TextTrendDialogs.h"
+#include "modelservices/TrendCommandHost.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveTrendBuffer, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitiveTrendWindow, CPrimitiveData)

@@ -3,7 +3,7 @@
 #include "CommandText.h"
 #include "model/macros/ActionParameters.h"
 #include "model/macros/CommandRules.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveWait, CPrimitiveData)
 IMPLEMENT_DYNCREATE(CPrimitiveScrolltoLine, CPrimitiveData)

@@ -7,15 +7,15 @@
 #include "model/text/StaticTextRecord.h"
 #include "model/project/ModelStrings.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDisplayProperties.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDisplayProperties.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "resource.h"
 #include "win32/memory.h"
 #include "win32/sysinfo.h"
 
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 
 IMPLEMENT_DYNAMIC(CCharShapeData, CSVGDataChunk)
 IMPLEMENT_DYNCREATE(CColorBoxData, CSVGDataChunk)

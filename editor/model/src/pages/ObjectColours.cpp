@@ -1,7 +1,7 @@
 // Colours of a page object: palette indexes in the record, colour values
 // through the palette its paletteKind names.
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Groups in a list of page objects: a group (kind code 34) is identified by
 // its subKind, and members name it in their ownerGroup.
 #include "model/chunks/ObDataChunkVector.h"
-#include "model/services/ObjectGroup.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/ObjectGroup.h"
+#include "modelservices/PanelDescription.h"
 
 namespace {
 

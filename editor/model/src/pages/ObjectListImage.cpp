@@ -8,8 +8,8 @@
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/text/StaticTextRecord.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 #include "model/touch/TouchKinds.h"
 #include "win32/memory.h"
 

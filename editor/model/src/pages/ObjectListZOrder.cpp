@@ -1,7 +1,7 @@
 // Drawing order (z-order) of the objects of a page.
 #include "model/chunks/ObDataChunkVector.h"
-#include "model/services/ObjectGroup.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/ObjectGroup.h"
+#include "modelservices/PanelDescription.h"
 
 namespace {
 

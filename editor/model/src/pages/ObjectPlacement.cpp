@@ -5,8 +5,8 @@
 
 #include "model/project/ModelStrings.h"
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
 #include "resource.h"
 #include "win32/messagebox.h"
 

@@ -1,7 +1,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/ShapeData.h"
 #include "model/fields/FieldRec.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "model/chunks/ProjectImage.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/fields/FieldRecVector.h"
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 #include "resource.h"
 #include "win32/messagebox.h"
 

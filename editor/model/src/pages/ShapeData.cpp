@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "model/project/ModelStrings.h"
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "resource.h"
 #include "SVGColor.h"
 #include "SVGElement.h"

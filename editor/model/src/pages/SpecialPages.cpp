@@ -6,8 +6,8 @@
 #include "model/text/LanguagePageTables.h"
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(COverlayBuffer, CEditBuffer)

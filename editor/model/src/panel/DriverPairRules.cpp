@@ -4,7 +4,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/SecProtocolData.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 
 namespace model {

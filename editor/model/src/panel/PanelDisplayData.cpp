@@ -7,8 +7,8 @@
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelFile.h"
 #include "model/project/TargetSetupData.h"
-#include "model/services/EditorState.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PavimoDoc.h"
 #include "sPROJECTEXT.h"
 #include "resource.h"
 

@@ -10,7 +10,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 #include "win32/ini.h"
 #include "win32/memory.h"

@@ -1,6 +1,6 @@
 #include "model/project/DEntryData.h"
 
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 IMPLEMENT_DYNCREATE(CDEntryData, CObDataChunk)
 

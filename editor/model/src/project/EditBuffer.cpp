@@ -7,12 +7,12 @@
 
 #include "model/chunks/ObDataChunk.h"
 #include "model/text/FontData.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_DYNAMIC(CEditBuffer, CDataChunk)
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/chunks/ChunkUtils.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 
 IMPLEMENT_DYNAMIC(CGroupData, CSVGDataChunk)
 

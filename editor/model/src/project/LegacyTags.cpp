@@ -1,6 +1,6 @@
 #include "model/project/LegacyTags.h"
 
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 void CLegacyTags::BindToTagList(uPLCADR& reference, const std::string& name, CTagVector& tags) {
     const int index = tags.FindOrAddTag(name, reference.record.protocolCode, reference.record.nodeKey, reference, 0);

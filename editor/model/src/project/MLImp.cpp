@@ -11,8 +11,8 @@
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
-#include "model/services/EditorState.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/LanguageHost.h"
 #include "resource.h"
 #include "win32/memory.h"
 

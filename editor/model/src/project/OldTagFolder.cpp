@@ -8,7 +8,7 @@
 
 #include "StringFolder.h"
 #include "TagFolder.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "sPROJECT.h"
 #include "sTAGREC.h"
 #include "win32/memory.h"

@@ -6,7 +6,7 @@
 
 #include "ReservedPassword.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CPasswordRecord, CDataChunk)

@@ -7,9 +7,9 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
-#include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/TagServices.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/TagServices.h"
 #include "sOBHDR.h"
 
 namespace {

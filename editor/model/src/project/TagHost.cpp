@@ -1,4 +1,4 @@
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 namespace model {
 namespace {

@@ -1,6 +1,6 @@
 #include "model/project/TargetSetupData.h"
 
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "ProjectRecordOffsets.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/TransferJobHost.h"
+#include "modelservices/TransferJobHost.h"
 #include "resource.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CFontData, CDataChunk)

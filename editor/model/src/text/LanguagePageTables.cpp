@@ -6,8 +6,8 @@
 #include "StringFolder.h"
 #include "model/pages/CellLayerCodec.h"
 #include "model/pages/PageLayers.h"
-#include "model/services/LanguageHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/LanguageHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "win32/memory.h"
 
 namespace model {

@@ -6,7 +6,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "model/fields/MsgTextField.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 namespace {
 

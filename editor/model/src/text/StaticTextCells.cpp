@@ -10,9 +10,9 @@
 #include "model/pages/CharShapeData.h"
 #include "model/text/StaticText.h"
 #include "model/text/TextLayout.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PanelTextHost.h"
 
 namespace {
 

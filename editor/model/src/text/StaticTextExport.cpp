@@ -6,9 +6,9 @@
 
 #include "model/text/StaticText.h"
 #include "model/text/TextLayout.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PanelTextHost.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "model/touch/TouchCellVector.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "model/touch/TextBoxData.h"
 #include "win32/memory.h"
 

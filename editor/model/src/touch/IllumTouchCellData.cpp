@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CIllumTouchCellData, CTouchCellData, 0)

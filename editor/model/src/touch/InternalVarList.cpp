@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/project/ModelStrings.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "resource.h"
 #include "win32/memory.h"

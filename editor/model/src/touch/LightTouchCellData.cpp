@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
-#include "model/services/EditorState.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CLightTouchCellData, CTouchCellData, 0)

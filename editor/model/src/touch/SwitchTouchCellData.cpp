@@ -4,8 +4,8 @@
 
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CSwitchTouchCellData, CTouchCellData, 0)

@@ -5,8 +5,8 @@
 #include "model/chunks/ChunkUtils.h"
 #include "afx/CArchive.h"
 #include "CLightMLStringBasic.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/TouchHost.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTextBoxData, CTouchCellData, 1)

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "win32/memory.h"

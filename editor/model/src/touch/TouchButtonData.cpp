@@ -5,7 +5,7 @@
 #include "afx/CArchive.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/project/ModelStrings.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "win32/memory.h"
 
 namespace {

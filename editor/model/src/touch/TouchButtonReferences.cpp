@@ -2,9 +2,9 @@
 // is a CRefField attached to a field record inside the object's own touch
 // record; the operations work on the controller address of that record.
 #include "model/fields/RefField.h"
-#include "model/services/ControllerMgr.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/TagServices.h"
+#include "modelservices/ControllerMgr.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/TagServices.h"
 #include "model/touch/TouchButtonData.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PanelTextHost.h"
 #include "model/chunks/ChunkUtils.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PavimoDoc.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "win32/memory.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
 
 namespace {

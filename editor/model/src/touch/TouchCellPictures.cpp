@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "model/chunks/ChunkUtils.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 

@@ -6,8 +6,8 @@
 
 #include "model/project/MLImp.h"
 #include "model/text/TextLayout.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/codepage.h"
 

@@ -1,6 +1,6 @@
 #include "model/touch/TouchCellVector.h"
 
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 
 int CTouchCellVector::PurgeUnused(model::PavimoDocServices* document) {

@@ -6,9 +6,9 @@
 
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageData.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"

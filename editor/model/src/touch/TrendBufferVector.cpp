@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "model/services/PageListHost.h"
+#include "modelservices/PageListHost.h"
 #include "model/touch/FieldDataFormat.h"
 #include "model/touch/TouchKinds.h"
 #include "sOBLISTREC.h"

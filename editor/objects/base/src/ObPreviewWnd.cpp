@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "resource.h"
 #include "win32ui/dwmapi.h"
 #include "win32ui/sysparams.h"

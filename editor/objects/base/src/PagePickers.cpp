@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "afxui/afxwin.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 std::vector<ColourTableEntry> ColourEntriesOf(const model::ColourTable& table) {
     std::vector<ColourTableEntry> entries;

@@ -2,9 +2,9 @@
 
 #include "afxui/afxwin.h"
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -10,7 +10,7 @@
 #include "controls/ListFromCombo.h"
 #include "model/text/StaticText.h"
 #include "objbase/ObPps.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
 #include "textobjects/StaticTextOb.h"
 #include "textobjects/TextPpg.h"

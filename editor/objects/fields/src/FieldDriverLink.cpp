@@ -4,7 +4,7 @@
 #include "fieldref/FieldSheetRunner.h"
 #include "fields/FieldPps.h"
 #include "model/fields/FieldRecord.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 
 namespace fields {
 

@@ -14,9 +14,9 @@
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
 #include "model/chunks/LanguageFont.h"
-#include "model/services/LanguageHost.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/LanguageHost.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/PavimoDoc.h"
 #include "resource.h"
 #include "win32ui/clipboard.h"
 

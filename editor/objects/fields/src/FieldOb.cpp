@@ -15,7 +15,7 @@
 #include "model/fields/ValueTextFolder.h"
 #include "pageview/views/PageViewBase.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "sPROJECT.h"
 

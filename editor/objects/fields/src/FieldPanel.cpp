@@ -1,11 +1,11 @@
 #include "fields/FieldPanel.h"
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/ValueTextFolder.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 
 namespace fields {
 

@@ -13,7 +13,7 @@
 #include "CLightMLStringBasic.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldDynGraph.h"
 #include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"

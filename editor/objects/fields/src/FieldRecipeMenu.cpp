@@ -12,10 +12,10 @@
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/RecipeData.h"
 #include "model/fields/RecipeMenuField.h"
-#include "model/services/EditorState.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/FieldKindHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "fields/FieldRecipeMenu.h"
 #include "model/fields/FieldKinds.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

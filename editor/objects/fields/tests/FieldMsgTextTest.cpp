@@ -20,7 +20,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

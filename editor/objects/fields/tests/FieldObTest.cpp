@@ -20,7 +20,7 @@
 #include "model/text/TTFData.h"
 #include "sDISPLAYREC.h"
 #include "model/fields/FieldRecord.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "sPROJECT.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"

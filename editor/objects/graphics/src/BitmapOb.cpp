@@ -1,5 +1,4 @@
 #include "graphics/BitmapOb.h"
-#include "graphics/BitmapEditing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,16 +8,17 @@
 #include "DibFunctions.h"
 #include "GraphicsModule.h"
 #include "afxui/Gdi.h"
+#include "controls/BitmapEditing.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "mdutil/CDib.h"
 #include "model/pages/BitmapData.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PavimoDoc.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "pageview/views/PageViewBase.h"
@@ -29,6 +29,10 @@
 #include "win32/memory.h"
 
 namespace {
+
+using controls::LoadIntoCDib;
+using controls::MonochromePanel;
+using controls::SetTwoColours;
 
 constexpr UINT kBitmapHelpTopic = 0x20180;
 constexpr UINT kHelpContextCommand = 15;
@@ -56,58 +60,6 @@ DibShape ShapeOf(HGLOBAL dib) {
     return shape;
 }
 
-// The editor's picture as a packed DIB of our own.
-HGLOBAL PackedDibOf(CDib& picture) {
-    if (!picture.m_pBMI || !picture.GetBits()) return 0;
-    const BITMAPINFOHEADER& header = picture.m_pBMI->bmiHeader;
-    const std::size_t table = PaletteSize(&header);
-    const std::size_t stride = ((static_cast<std::size_t>(header.biBitCount) * header.biWidth + 31) / 32) * 4;
-    const std::size_t rows = static_cast<std::size_t>(picture.GetHeight());
-    const std::size_t bytes = header.biSize + table + stride * rows;
-    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    auto* out = static_cast<BYTE*>(GlobalLock(dib));
-    if (!out) {
-        if (dib) GlobalFree(dib);
-        return 0;
-    }
-    std::memcpy(out, picture.m_pBMI, header.biSize + table);
-    std::memcpy(out + header.biSize + table, picture.GetBits(), stride * rows);
-    GlobalUnlock(dib);
-    return dib;
-}
-
-// A packed DIB loaded into the editor's picture.
-bool LoadIntoCDib(HGLOBAL dib, CDib& picture) {
-    auto* header = static_cast<BITMAPINFO*>(GlobalLock(dib));
-    if (!header) return false;
-    const bool loaded = picture.Init(header, FindDIBBits(header)) != FALSE;
-    GlobalUnlock(dib);
-    return loaded;
-}
-
-std::vector<COLORREF> ColoursOf(const draw::ColourTable& table) {
-    std::vector<COLORREF> colours;
-    for (DWORD colour : table) colours.push_back(colour & 0xFFFFFFu);
-    return colours;
-}
-
-// The colours the editor offers for a depth.
-void OfferColours(CPavBmpEditDlg& editor, int depth) {
-    static std::vector<COLORREF> main, extra;
-    extra.clear();
-    switch (depth) {
-    case 1: main = ColoursOf(draw::GetPaletteTable(1, 0)); break;
-    case 3: main = ColoursOf(draw::GetPaletteTable(3, 0)); break;
-    case 8:
-        main = ColoursOf(draw::PanelOrder16Colours());
-        extra = ColoursOf(draw::Current256Colours());
-        break;
-    default: main = ColoursOf(draw::PanelOrder16Colours()); break;
-    }
-    editor.SetPopupColors(main.data(), static_cast<int>(main.size()), extra.empty() ? nullptr : extra.data());
-    if (depth >= 16) editor.SetHighColorMode();
-}
-
 // Transparency is a graphic colour panel's: the editor starts from the
 // chunk's transparent colour there and offers none elsewhere.
 bool OffersTransparency() { return Panel().IsPixelAddressed() && draw::PanelHasColour(); }
@@ -127,17 +79,6 @@ void TakeTransparency(CPavBmpEditDlg& editor, CBitmapData& data) {
                     COLOUR5_MODE_VALUE);
 }
 
-// A two-colour picture's colour table: the panel's two LCD colours while the
-// editor shows it, black and white as the chunk keeps it.
-void SetTwoColours(CDib& picture, COLORREF first, COLORREF second) {
-    if (!picture.m_pBMI || picture.GetBitCount() != 1) return;
-    RGBQUAD* table = picture.m_pBMI->bmiColors;
-    table[0] = RGBQUAD{GetBValue(first), GetGValue(first), GetRValue(first), 0};
-    table[1] = RGBQUAD{GetBValue(second), GetGValue(second), GetRValue(second), 0};
-}
-
-bool MonochromePanel() { return !draw::PanelHasColour(); }
-
 // A 256-colour picture reduced to the alternative set's level rule goes to
 // the panel with that set's own table.
 void GiveAlternativeTable(HGLOBAL dib) {
@@ -147,15 +88,6 @@ void GiveAlternativeTable(HGLOBAL dib) {
     if (draw::DibColorTableEquals(block, draw::Reduction256Colours()))
         draw::SetDibColorTable(block, draw::Alternative256Colours());
     GlobalUnlock(dib);
-}
-
-// The editor's picture after OK, as the chunk keeps it: on a monochrome
-// panel in black and white again.
-HGLOBAL EditedPicture(CPavBmpEditDlg& editor) {
-    CDib picture;
-    if (!editor.GetCDibFromBitmap(&picture)) return 0;
-    if (MonochromePanel()) SetTwoColours(picture, RGB(0, 0, 0), RGB(255, 255, 255));
-    return PackedDibOf(picture);
 }
 
 }  // namespace
@@ -306,10 +238,10 @@ BOOL CBitmapOb::InitNew(CPageViewBase* view) {
                                                                     : reinterpret_cast<const LOGPALETTE*>(palette.data())))
             return FALSE;
     }
-    OfferColours(editor, depth);
+    controls::OfferEditorColours(editor, depth);
     OfferTransparency(editor, *data);
     if (editor.DoModal() != IDOK) return FALSE;
-    HGLOBAL picture = EditedPicture(editor);
+    HGLOBAL picture = controls::PictureOfEditor(editor);
     if (!picture) return FALSE;
     data->SetDibHandle(picture);
     TakeTransparency(editor, *data);
@@ -338,11 +270,11 @@ int CBitmapOb::EditContents(CWnd* parent, CObDataChunk* copy) {
         SetTwoColours(picture, static_cast<COLORREF>(draw::DisplayColour(0)) & 0xFFFFFFu,
                       static_cast<COLORREF>(draw::DisplayColour(4)) & 0xFFFFFFu);
     if (!editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
-    OfferColours(editor, ShapeOf(shown).bits);
+    controls::OfferEditorColours(editor, ShapeOf(shown).bits);
     OfferTransparency(editor, *edited);
     const int result = static_cast<int>(editor.DoModal());
     if (result != IDOK) return result;
-    HGLOBAL changed = EditedPicture(editor);
+    HGLOBAL changed = controls::PictureOfEditor(editor);
     if (!changed) return IDCANCEL;
     edited->FreeDib();
     edited->SetDibHandle(changed);
@@ -420,16 +352,3 @@ void CBmpPpg::DoDataExchange(CDataExchange* exchange) {
     DDX_Text(exchange, IDC_BITMAP_COLOURS, m_strColours);
     DDX_Check(exchange, IDC_BITMAP_RESAMPLE, m_bResample);
 }
-
-namespace graphics {
-
-bool LoadPictureIntoEditor(HGLOBAL dib, CPavBmpEditDlg& editor) {
-    CDib picture;
-    return dib && LoadIntoCDib(dib, picture) && editor.SetBitmapFromCDib(&picture);
-}
-
-void OfferEditorColours(CPavBmpEditDlg& editor, int depth) { OfferColours(editor, depth); }
-
-HGLOBAL PictureOfEditor(CPavBmpEditDlg& editor) { return EditedPicture(editor); }
-
-}  // namespace graphics

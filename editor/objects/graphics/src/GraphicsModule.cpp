@@ -13,7 +13,7 @@
 #include "model/chunks/SVGDataChunk.h"
 #include "model/pages/ShapeData.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

@@ -3,9 +3,9 @@
 #include "GraphicsModule.h"
 #include "graphics/SVGOb.h"
 #include "model/project/GroupData.h"
-#include "model/services/PanelDescription.h"
-#include "pageview/objects/ObjectKindTable.h"
-#include "pageview/objects/PavObList.h"
+#include "modelservices/PanelDescription.h"
+#include "kernel/objects/ObjectKindTable.h"
+#include "kernel/objects/PavObList.h"
 #include "resource.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "graphics/LineRectPpg.h"
 
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 
 namespace {

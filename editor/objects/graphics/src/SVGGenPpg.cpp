@@ -6,9 +6,9 @@
 #include <string>
 
 #include "controls/ListFromCombo.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/ShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 
 namespace {

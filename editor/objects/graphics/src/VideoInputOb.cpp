@@ -9,7 +9,7 @@
 #include "GraphicsModule.h"
 #include "ObjectSheet.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/project/VideoInputData.h"
 #include "objbase/ObPps.h"

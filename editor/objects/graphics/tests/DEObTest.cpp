@@ -10,7 +10,7 @@
 #include "graphics/DEOb.h"
 #include "graphics/SVGOb.h"
 #include "model/project/DEntryData.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "sPROJECT.h"
 
 namespace {

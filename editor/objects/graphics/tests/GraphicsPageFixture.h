@@ -6,7 +6,7 @@
 
 #include "PageViewPanelFixture.h"
 #include "graphics/SVGOb.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32ui/testing.h"
 
 class GraphicsPageTest : public PageViewWindowTest {

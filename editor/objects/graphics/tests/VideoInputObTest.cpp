@@ -15,7 +15,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/project/VideoInputData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "pageview/views/PageView.h"
 #include "testsupport/DialogPictures.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "model/services/ObjectFont.h"
-#include "model/services/TextDevice.h"
+#include "modelservices/ObjectFont.h"
+#include "modelservices/TextDevice.h"
 #include "win32ui/gdi.h"
 
 namespace textobjects {

@@ -2,10 +2,10 @@
 
 #include "TextModule.h"
 #include "afxui/COleDropTarget.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/text/StaticText.h"
 #include "pageview/views/PageViewBase.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "textobjects/BigCharEdit.h"
 #include "win32/messagebox.h"

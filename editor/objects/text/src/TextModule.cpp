@@ -4,7 +4,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "objbase/ModuleStrings.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "textobjects/StaticTextOb.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -1,6 +1,6 @@
 // The look base: colours, legend and pressed state from the touch record,
 // the legend's word wrap and the indicator lamp.
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/LanguageFont.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "model/touch/OldTouchCellData.h"

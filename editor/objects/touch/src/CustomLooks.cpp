@@ -5,9 +5,9 @@
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
 #include "draw/DibDrawing.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 #include "win32/memory.h"
 
 using namespace touch;

@@ -1,9 +1,9 @@
 // The drawing frame of the oval, square and switch looks.
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/BtnBaseOb.h"
+#include "touchobjects/BtnBaseOb.h"
 
 using namespace touch;
 

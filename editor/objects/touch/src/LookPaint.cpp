@@ -1,10 +1,10 @@
 #include "LookPaint.h"
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelPalette.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace touch {
 

@@ -3,7 +3,7 @@
 // the shape is drawn.
 #pragma once
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32ui/gdi.h"
 
 namespace touch {

@@ -4,7 +4,7 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/MeterInstrumentOb.h"
+#include "touchobjects/MeterInstrumentOb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,13 @@
 #include "LookPaint.h"
 #include "TouchModule.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/chunks/LanguageFont.h"
 #include "model/pages/PageData.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "resource.h"
-#include "touch/TCGenPages.h"
+#include "touchobjects/TCGenPages.h"
 
 namespace touch {
 

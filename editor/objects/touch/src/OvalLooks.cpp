@@ -5,10 +5,10 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

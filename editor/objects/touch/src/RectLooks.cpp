@@ -4,9 +4,9 @@
 
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

@@ -1,10 +1,10 @@
-#include "touch/TCBitmapOb.h"
+#include "touchobjects/TCBitmapOb.h"
 
 #include "draw/DibConversion.h"
 #include "model/touch/BitmapTCData.h"
-#include "pageview/objects/ObjectKindTable.h"
-#include "touch/MeterInstrumentOb.h"
-#include "touch/TimeBoxOb.h"
+#include "kernel/objects/ObjectKindTable.h"
+#include "touchobjects/MeterInstrumentOb.h"
+#include "touchobjects/TimeBoxOb.h"
 
 CTCBitmapOb::CTCBitmapOb(CObDataChunk* chunk) : CTouchOb(nullptr) {
     if (chunk) AttachData(chunk);

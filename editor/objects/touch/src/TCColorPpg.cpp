@@ -4,7 +4,7 @@
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchCellData.h"
 
-#include "touch/TCColorPpg.h"
+#include "touchobjects/TCColorPpg.h"
 
 #include <cstring>
 
@@ -15,18 +15,18 @@
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/views/PageView.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "model/chunks/LanguageFont.h"
-#include "model/services/LanguageHost.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/LanguageHost.h"
+#include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sTOUCHREC.h"
-#include "touch/BtnBaseOb.h"
-#include "touch/ButtonLooks.h"
-#include "touch/TCPps.h"
+#include "touchobjects/BtnBaseOb.h"
+#include "touchobjects/ButtonLooks.h"
+#include "touchobjects/TCPps.h"
 
 using namespace touch;
 

@@ -4,7 +4,7 @@
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchButtonData.h"
 
-#include "touch/TCCustomBmpPpg.h"
+#include "touchobjects/TCCustomBmpPpg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,24 +13,24 @@
 #include "DibFunctions.h"
 #include "TouchModule.h"
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "model/chunks/ChunkUtils.h"
 #include "fieldsheet/PavMsg.h"
-#include "graphics/BitmapEditing.h"
+#include "controls/BitmapEditing.h"
 #include "model/pages/BitmapData.h"
 #include "model/pages/DibLayout.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
-#include "touch/ButtonLooks.h"
-#include "touch/TCPps.h"
+#include "touchobjects/ButtonLooks.h"
+#include "touchobjects/TCPps.h"
 #include "win32/memory.h"
 
 using namespace touch;
@@ -132,7 +132,7 @@ bool StartBlankCanvas(CPavBmpEditDlg& editor, LONG width, LONG height, int depth
     *blank = 0;
     if (depth >= 16) {
         *blank = CreateDIB(static_cast<DWORD>(width), static_cast<DWORD>(height), static_cast<WORD>(depth));
-        return *blank && (graphics::LoadPictureIntoEditor(*blank, editor) ||
+        return *blank && (controls::LoadPictureIntoEditor(*blank, editor) ||
                           editor.GetPaintControl()->CreateBitmap(width, height, 1, depth, nullptr, nullptr));
     }
     const int canvasBits = depth == 3 ? 4 : depth;
@@ -290,7 +290,7 @@ void CTCCustomBmpPpg::OnEdit() {
                 canvas = inside;
             }
         }
-        loaded = graphics::LoadPictureIntoEditor(canvas, editor);
+        loaded = controls::LoadPictureIntoEditor(canvas, editor);
         if (canvas != framedSource && canvas) GlobalFree(canvas);
     } else {
         const bool windowsCustomGeneric = dynamic_cast<const COldTouchCellData*>(m_pData) &&
@@ -308,7 +308,7 @@ void CTCCustomBmpPpg::OnEdit() {
         if (framedSource) GlobalFree(framedSource);
         return;
     }
-    graphics::OfferEditorColours(editor, source ? DibBitCount(source) : depth);
+    controls::OfferEditorColours(editor, source ? DibBitCount(source) : depth);
     const bool transparency = GraphicColourPanel() && m_pData->GetTouchRecord().head.drawMode == kTransparentBackground;
     if (transparency) {
         const LONG colour = m_pData->GetColour5();
@@ -319,7 +319,7 @@ void CTCCustomBmpPpg::OnEdit() {
         if (framedSource) GlobalFree(framedSource);
         return;
     }
-    HGLOBAL edited = graphics::PictureOfEditor(editor);
+    HGLOBAL edited = controls::PictureOfEditor(editor);
     if (frame && edited && framedSource) {
         draw::CombineRequest request;
         request.foreground = edited;

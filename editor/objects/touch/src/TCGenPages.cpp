@@ -8,7 +8,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 
-#include "touch/TCGenPages.h"
+#include "touchobjects/TCGenPages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +16,7 @@
 
 #include "TouchModule.h"
 #include "_tagDEFIELD.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
 #include "macrodlg/CMacroDlgAddMacro.h"
 #include "macrodlg/KeySelect.h"
@@ -26,11 +26,11 @@
 #include "model/fields/RefField.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
 #include "resource.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

@@ -3,19 +3,19 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/TCMeterBkgdPpg.h"
+#include "touchobjects/TCMeterBkgdPpg.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "LookPaint.h"
 #include "TouchModule.h"
-#include "draw/PanelColours.h"
-#include "graphics/BitmapEditing.h"
+#include "drawcore/PanelColours.h"
+#include "controls/BitmapEditing.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PavimoDoc.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PavimoDoc.h"
 #include "mec/CFileListTree.h"
 #include "mec/CMainViewerWnd.h"
 #include "mec/CViewerList.h"
@@ -24,9 +24,9 @@
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
-#include "touch/TCCustomBmpPpg.h"
-#include "touch/TCPps.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCCustomBmpPpg.h"
+#include "touchobjects/TCPps.h"
+#include "touchobjects/TCPageIds.h"
 #include "win32/memory.h"
 #include "win32/path.h"
 #include "win32ui/commctrl.h"
@@ -199,7 +199,7 @@ void CTCMeterBkgdPpg::OnEdit() {
     bool loaded = false;
     if (source) {
         HGLOBAL canvas = model::CopyDibHandle(source);
-        loaded = graphics::LoadPictureIntoEditor(canvas, editor);
+        loaded = controls::LoadPictureIntoEditor(canvas, editor);
         if (canvas) GlobalFree(canvas);
         bits = DibBitCount(source);
     } else {
@@ -209,7 +209,7 @@ void CTCMeterBkgdPpg::OnEdit() {
         if (blank) GlobalFree(blank);
     }
     if (!loaded) return;
-    graphics::OfferEditorColours(editor, bits);
+    controls::OfferEditorColours(editor, bits);
     const bool graphic = touch::GraphicPanel();
     if (graphic) {
         const LONG colour = m_pMeter->GetColour5();
@@ -217,7 +217,7 @@ void CTCMeterBkgdPpg::OnEdit() {
                               colour != model::kNoColour ? static_cast<COLORREF>(colour) & 0xFFFFFFu : 0);
     }
     if (editor.DoModal() != IDOK) return;
-    HGLOBAL edited = graphics::PictureOfEditor(editor);
+    HGLOBAL edited = controls::PictureOfEditor(editor);
     if (!edited) return;
     std::string name = m_pMeter->GetPictureName(0);
     if (!source) {

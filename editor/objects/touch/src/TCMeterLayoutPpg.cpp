@@ -3,7 +3,7 @@
 // define "slots".
 #include "model/touch/MeterInstrumentData.h"
 
-#include "touch/TCMeterLayoutPpg.h"
+#include "touchobjects/TCMeterLayoutPpg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,17 +14,17 @@
 #include "controls/CProjLangSelectedMsg.h"
 #include "controls/CXFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "fields/FieldPps.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/LanguageHost.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
 #include "objbase/TitleEditFont.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "LookPaint.h"
 #include "sTOUCHREC.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/TCPageIds.h"
 #include "win32ui/commctrl.h"
 
 namespace {

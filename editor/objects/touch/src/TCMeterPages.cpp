@@ -12,18 +12,18 @@
 #include <utility>
 
 #include "alarmgrids/MeterGridWnd.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 
 #include "TouchModule.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "resource.h"
-#include "touch/MeterInstrumentOb.h"
-#include "touch/TCGenPages.h"
-#include "touch/TCMeterBkgdPpg.h"
-#include "touch/TCMeterLayoutPpg.h"
-#include "touch/TCMeterPages.h"
-#include "touch/TCPageIds.h"
+#include "touchobjects/MeterInstrumentOb.h"
+#include "touchobjects/TCGenPages.h"
+#include "touchobjects/TCMeterBkgdPpg.h"
+#include "touchobjects/TCMeterLayoutPpg.h"
+#include "touchobjects/TCMeterPages.h"
+#include "touchobjects/TCPageIds.h"
 
 namespace touch {
 

@@ -1,12 +1,12 @@
 // The button-like touch cells: the look their style chooses, and the
 // preview presses of the kinds that have their own.
-#include "touch/TCMultiStyleOb.h"
+#include "touchobjects/TCMultiStyleOb.h"
 
 #include "afxui/Gdi.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
-#include "pageview/objects/ObjectKindTable.h"
-#include "touch/ButtonLooks.h"
+#include "kernel/objects/ObjectKindTable.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

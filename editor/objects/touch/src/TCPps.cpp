@@ -4,20 +4,20 @@
 // define "slots".
 #include "model/touch/InternalVarList.h"
 
-#include "touch/TCPps.h"
+#include "touchobjects/TCPps.h"
 
 #include <cstdio>
 
 #include "TouchModule.h"
 #include "controls/ListFromCombo.h"
 #include "fields/FieldPps.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PageViewBase.h"
-#include "pageview/objects/PavOb.h"
-#include "touch/ButtonLooks.h"
+#include "kernel/objects/PavOb.h"
+#include "touchobjects/ButtonLooks.h"
 
 using namespace touch;
 

@@ -19,11 +19,11 @@
 #include "model/macros/PrimitiveDataVector.h"
 #include "objbase/ObAttribPpg.h"
 #include "resource.h"
-#include "touch/TCColorPpg.h"
-#include "touch/TCCustomBmpPpg.h"
-#include "touch/TCGenPages.h"
-#include "touch/TCMultiStyleOb.h"
-#include "touch/TCPps.h"
+#include "touchobjects/TCColorPpg.h"
+#include "touchobjects/TCCustomBmpPpg.h"
+#include "touchobjects/TCGenPages.h"
+#include "touchobjects/TCMultiStyleOb.h"
+#include "touchobjects/TCPps.h"
 
 using namespace touch;
 

@@ -3,18 +3,18 @@
 // define "slots".
 #include "model/touch/TimeBoxData.h"
 
-#include "touch/TimeBoxOb.h"
+#include "touchobjects/TimeBoxOb.h"
 
 #include <cstring>
 
 #include "TouchModule.h"
 #include "afxui/Gdi.h"
-#include "draw/PanelText.h"
+#include "drawcore/PanelText.h"
 #include "draw/PanelTextDrawing.h"
 #include "fields/FieldPanel.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 
 namespace touch {

@@ -4,7 +4,7 @@
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TimeBoxData.h"
 
-#include "touch/TimeBoxPages.h"
+#include "touchobjects/TimeBoxPages.h"
 
 #include <array>
 #include <string>
@@ -12,12 +12,12 @@
 
 #include "TouchModule.h"
 #include "model/fields/NumericFields.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
-#include "touch/TCPageIds.h"
-#include "touch/TimeBoxOb.h"
+#include "touchobjects/TCPageIds.h"
+#include "touchobjects/TimeBoxOb.h"
 
 namespace {
 

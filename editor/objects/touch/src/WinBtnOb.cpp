@@ -7,12 +7,12 @@
 #include "afxui/Gdi.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
-#include "draw/PanelColours.h"
-#include "model/services/PanelTextHost.h"
+#include "drawcore/PanelColours.h"
+#include "modelservices/PanelTextHost.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
-#include "touch/BtnBaseOb.h"
+#include "kernel/objects/PanelWindow.h"
+#include "touchobjects/BtnBaseOb.h"
 #include "win32/memory.h"
 
 using namespace touch;

@@ -5,8 +5,8 @@
 
 #include "LookFixture.h"
 #include "model/touch/OldTouchCellData.h"
-#include "touch/BtnBaseOb.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/BtnBaseOb.h"
+#include "touchobjects/ButtonLooks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "testsupport/DialogPictures.h"
-#include "touch/ButtonLooks.h"
+#include "touchobjects/ButtonLooks.h"
 #include "win32/memory.h"
 // Last: Qt's keywords would clash with the model's names.
 #include <QImage>

@@ -10,11 +10,11 @@
 
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "pageview/views/PanelWindow.h"
-#include "touch/BtnBaseOb.h"
+#include "kernel/objects/PanelWindow.h"
+#include "touchobjects/BtnBaseOb.h"
 #include "win32ui/application.h"
 
 class LookTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "LookFixture.h"
-#include "touch/MeterInstrumentOb.h"
+#include "touchobjects/MeterInstrumentOb.h"
 
 using namespace touch;
 

@@ -7,7 +7,7 @@
 #include "DibFunctions.h"
 #include "LookFixture.h"
 #include "model/touch/BitmapTCData.h"
-#include "touch/TCBitmapOb.h"
+#include "touchobjects/TCBitmapOb.h"
 #include "win32/memory.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "LookFixture.h"
 #include "model/touch/PushTouchCellData.h"
-#include "pageview/objects/ObjectKindTable.h"
-#include "touch/ButtonLooks.h"
-#include "touch/TCBitmapOb.h"
-#include "touch/TCMultiStyleOb.h"
+#include "kernel/objects/ObjectKindTable.h"
+#include "touchobjects/ButtonLooks.h"
+#include "touchobjects/TCBitmapOb.h"
+#include "touchobjects/TCMultiStyleOb.h"
 
 namespace {
 

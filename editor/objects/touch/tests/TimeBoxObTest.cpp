@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LookFixture.h"
-#include "touch/TimeBoxOb.h"
+#include "touchobjects/TimeBoxOb.h"
 
 using namespace touch;
 

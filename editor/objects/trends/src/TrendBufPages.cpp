@@ -14,7 +14,7 @@
 #include "model/pages/PageVector.h"
 #include "model/touch/FieldDataFormat.h"
 #include "model/touch/InternalVarList.h"
-#include "touch/TCGenPages.h"
+#include "touchobjects/TCGenPages.h"
 #include "trends/TrendBufferRules.h"
 #include "trends/TrendIds.h"
 #include "win32ui/controls.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
-#include "model/services/TouchHost.h"
+#include "drawcore/PanelColours.h"
+#include "modelservices/TouchHost.h"
 #include "objbase/ObPps.h"
 #include "trends/TrendIds.h"
 #include "win32ui/controls.h"

@@ -12,10 +12,10 @@
 #include <cstdlib>
 
 #include "TrendsModule.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/PageData.h"
-#include "model/services/EditorState.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/EditorState.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/FieldDataFormat.h"
 #include "model/touch/PanelTrendLimits.h"
 #include "objbase/ObPps.h"

@@ -10,7 +10,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"

@@ -8,7 +8,7 @@
 
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "testsupport/DialogPictures.h"
 #include "trends/TrendWindowOb.h"
 #include "win32ui/gdi.h"

@@ -18,7 +18,7 @@
 #include "afxui/CMaskEdit.h"
 #include "afxui/CPropertySheet.h"
 #include "model/pages/PageVector.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "testsupport/DialogPictures.h"
 #include "trends/TrendIds.h"

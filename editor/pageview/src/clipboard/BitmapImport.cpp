@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "model/pages/BitmapData.h"
-#include "model/services/PanelDescription.h"
-#include "pageview/objects/LayerData.h"
+#include "modelservices/PanelDescription.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/trackers/PlacementChecks.h"
 

@@ -8,7 +8,7 @@
 
 #include "afx/CString.h"
 #include "model/chunks/ObDataChunk.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/commands/PageEditStrings.h"

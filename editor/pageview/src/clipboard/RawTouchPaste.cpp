@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "draw/ClipRawBuffer.h"
-#include "model/services/PanelDescription.h"
+#include "drawcore/ClipRawBuffer.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/commands/ObjectInsertion.h"
 

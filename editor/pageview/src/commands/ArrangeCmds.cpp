@@ -6,7 +6,7 @@
 #include "model/project/GroupData.h"
 #include "model/text/StaticText.h"
 #include "model/pages/PageData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/commands/PageEditStrings.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "model/macros/MacroChangeWalks.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/commands/PageEditHost.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sDISPLAYREC.h"
 
 namespace {

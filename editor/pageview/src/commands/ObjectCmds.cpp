@@ -8,12 +8,12 @@
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/touch/OldTouchCellData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/trackers/FieldMinimumSize.h"
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageEditStrings.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "win32/messagebox.h"
 
 namespace {

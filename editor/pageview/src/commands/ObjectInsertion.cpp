@@ -4,9 +4,9 @@
 
 #include "afx/CString.h"
 #include "model/text/StaticText.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/ObjectCmds.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "win32/messagebox.h"
 

@@ -4,12 +4,12 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/alarms/AlarmData.h"
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/macros/MacroChangeWalks.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/commands/PageEditStrings.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace {
 

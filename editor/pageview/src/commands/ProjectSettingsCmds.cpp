@@ -2,7 +2,7 @@
 
 #include "model/chunks/ChunkUtils.h"
 #include "win32/memory.h"
-#include "model/services/ControllerMgr.h"
+#include "modelservices/ControllerMgr.h"
 #include "pageview/commands/PageEditStrings.h"
 
 CForthConfigureCmd::CForthConfigureCmd(PavCommandHost* document, CForthTransferData* settings, std::string fileName,

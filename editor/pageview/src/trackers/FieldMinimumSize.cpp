@@ -3,7 +3,7 @@
 #include "model/fields/MsgTextField.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RecipeMenuField.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 namespace {
 

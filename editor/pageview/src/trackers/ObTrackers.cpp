@@ -6,7 +6,7 @@
 #include "afxui/afxwin.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/views/PageViewFrameLink.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/resources.h"
 #include "win32ui/messages.h"
 

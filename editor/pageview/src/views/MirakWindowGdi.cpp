@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "draw/PanelPalettes.h"
 #include "draw/PanelTextDrawing.h"
 #include "model/text/FontData.h"

@@ -7,7 +7,7 @@
 #include "pageview/commands/ObjectCmds.h"
 #include "pageview/views/PageViewFrameLink.h"
 #include "pageview/views/PageViewGeometry.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace {
 

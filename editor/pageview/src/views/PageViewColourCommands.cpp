@@ -3,8 +3,8 @@
 // commands each object applies to a copy of itself.
 #include <memory>
 
-#include "model/services/PanelDescription.h"
-#include "model/services/PanelPalette.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/PanelPalette.h"
 #include "pageview/commands/ArrangeCmds.h"
 #include "pageview/views/ColourButtons.h"
 #include "pageview/commands/ObjectCmds.h"

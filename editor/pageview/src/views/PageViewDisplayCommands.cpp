@@ -10,7 +10,7 @@
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/views/ViewCommandIds.h"
 #include "pageview/views/ViewPlacement.h"
 #include "win32/ini.h"

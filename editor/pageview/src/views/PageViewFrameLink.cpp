@@ -1,6 +1,6 @@
 #include "pageview/views/PageViewFrameLink.h"
 
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PanelCapabilities.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32ui/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "pageview/commands/ArrangeCmds.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "pageview/views/ViewCommandIds.h"
 #include "sOLDTOUCHREC.h"
 #include "win32/messagebox.h"

@@ -7,8 +7,8 @@
 #include "pageview/commands/ArrangeCmds.h"
 #include "pageview/commands/LayerCmds.h"
 #include "pageview/commands/ObjectCmds.h"
-#include "pageview/objects/ObjectKindTable.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/ObjectKindTable.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "pageview/views/PanelCapabilities.h"
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 namespace {
 

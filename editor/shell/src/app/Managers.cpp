@@ -2,7 +2,7 @@
 
 #include "afxui/CWaitCursor.h"
 #include "graphlib/CGraphLibDlg.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "pageview/dialogs/LayersDlg.h"
 #include "pageview/views/PanelCapabilities.h"
 #include "pageview/commands/PageEditStrings.h"
@@ -14,7 +14,7 @@
 #include "mec/CPlcInfo.h"
 #include "model/project/MLImp.h"
 #include "pageview/commands/PageCmds.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "shell/document/SwapProtocolCmd.h"
 #include "shell/app/SidePrograms.h"
 #include "sideprograms/SideProgramPath.h"

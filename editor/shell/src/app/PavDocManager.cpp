@@ -9,7 +9,7 @@
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
 #include "pageview/commands/PageCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/file.h"
 #include "win32/path.h"
 

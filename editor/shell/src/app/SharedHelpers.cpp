@@ -11,7 +11,7 @@
 
 #include "DialogWindowPlacement.h"
 #include "afxui/afxwin.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "sPROJECT.h"
 #include "win32/path.h"

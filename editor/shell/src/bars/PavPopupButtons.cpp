@@ -1,6 +1,6 @@
 #include "shell/bars/PavPopupButtons.h"
 
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "mdutil/ToolBarPopups.h"
 #include "resource.h"
 #include "win32ui/commctrl.h"

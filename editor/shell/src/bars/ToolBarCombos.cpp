@@ -5,11 +5,11 @@
 
 #include "model/project/MLImp.h"
 #include "pageview/commands/LayerCmds.h"
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"

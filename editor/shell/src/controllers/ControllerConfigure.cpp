@@ -14,7 +14,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/panel/DriverPairRules.h"
 #include "model/panel/PanelDisplayData.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "model/panel/PanelFile.h"
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/FieldDefaults.h"

@@ -6,7 +6,7 @@
 #include "alarmdlg/CAlarmPropertySheet.h"
 #include "objbase/TitleEditFont.h"
 #include "pageview/commands/JobBlockCmds.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/frame/ProjectTreeDialogs.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelDisplayData.h"

@@ -13,7 +13,7 @@
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/ShellCommands.h"
-#include "model/services/PanelTextHost.h"
+#include "modelservices/PanelTextHost.h"
 #include "sPROJECT.h"
 #include "text/StringExpImp.h"
 

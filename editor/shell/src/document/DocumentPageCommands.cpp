@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "model/pages/PageVector.h"
-#include "model/services/PanelDescription.h"
-#include "pageview/views/PanelWindow.h"
+#include "modelservices/PanelDescription.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PageMgr.h"
 #include "shell/app/PavimoApp.h"

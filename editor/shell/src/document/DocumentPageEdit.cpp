@@ -1,7 +1,7 @@
 // The document as the page editor sees it: pages by number over the chunks
 // the document owns, project pages first, then the special pages.
 #include "model/pages/PageData.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "shell/document/PavimoDoc.h"
 
 CPageData* CPavimoDoc::FindEntry(int pageNumber) {

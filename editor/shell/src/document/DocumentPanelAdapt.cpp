@@ -13,7 +13,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/panel/DisplayRecordPanel.h"
 #include "shell/document/DocumentHosts.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/document/CommitChecks.h"
 #include "shell/project/KeyMacroLists.h"
 #include "shell/app/Managers.h"

@@ -7,10 +7,10 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "objbase/ObPreviewWnd.h"
-#include "pageview/objects/ObjectKindTable.h"
+#include "kernel/objects/ObjectKindTable.h"
 #include "pageview/commands/PageCmdHost.h"
-#include "pageview/views/PanelWindow.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PanelWindow.h"
+#include "kernel/objects/PavOb.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/dialogs/PagePropDlg.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/frame/ChildFrames.h"
 #include "shell/app/ErrorMessage.h"
 #include "shell/frame/GoToPageDialog.h"

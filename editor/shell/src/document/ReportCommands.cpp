@@ -1,12 +1,12 @@
 // The panel printer commands of the project manager: "&Printer Setup..."
 // "&Triggers..." and "&Reports..." over the open document's report image.
-#include "reports/ReportCommands.h"
+#include "panelreportdialogs/ReportCommands.h"
 
 #include <algorithm>
 
 #include "model/pages/PageVector.h"
 #include "model/macros/MacroChangeWalks.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

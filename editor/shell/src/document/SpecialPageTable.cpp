@@ -7,7 +7,7 @@
 #include "model/pages/PageData.h"
 #include "model/pages/PageLayers.h"
 #include "model/pages/SpecialPages.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "shell/project/TouchFolder.h"
 #include "win32/memory.h"
 

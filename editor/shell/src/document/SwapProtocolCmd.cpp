@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/fields/PlcAddress.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

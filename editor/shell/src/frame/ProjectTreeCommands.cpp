@@ -13,7 +13,7 @@
 #include "pageview/commands/JobBlockCmds.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageView.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "model/touch/TouchCellData.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavDocTemplate.h"

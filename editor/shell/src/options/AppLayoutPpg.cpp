@@ -1,6 +1,6 @@
 #include "shell/options/AppLayoutPpg.h"
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "resource.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/app/PavimoApp.h"

@@ -4,7 +4,7 @@
 #include "shell/options/AppGeneralPpg.h"
 #include "shell/options/AppLayoutPpg.h"
 #include "shell/options/OptionsPages.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"

@@ -11,7 +11,7 @@
 #include "PanelBaudCode.h"
 #include "afxui/CPropertySheet.h"
 #include "pageview/views/MirakWindow.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "shell/app/PavimoApp.h"

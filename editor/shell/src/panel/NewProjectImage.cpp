@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "reports/ReportImage.h"
+#include "panelreports/ReportImage.h"
 #include "StringFolder.h"
 #include "afx/CString.h"
 #include "model/panel/PanelDisplayData.h"

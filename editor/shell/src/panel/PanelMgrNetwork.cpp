@@ -8,7 +8,7 @@
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/SecProtocolData.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "networkdlg/NetworkSetup.h"
 #include "pageview/commands/SetupCmds.h"
 #include "projectdlg/SelectControllerDlg.h"

@@ -22,7 +22,7 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/bars/PavimoStatusBar.h"
 #include "shell/transfer/RomFileDecoder.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32/module.h"
 #include "afxui/afxwin.h"
 

@@ -12,7 +12,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
 #include "model/panel/PanelFile.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 #include "pageview/commands/ControllerSetupCmds.h"
 #include "model/panel/DisplayTables.h"
 #include "model/panel/PanelCapabilities.h"

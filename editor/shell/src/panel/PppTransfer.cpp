@@ -3,7 +3,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "pageview/views/MirakWindow.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sPROJECT.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/options/OptionsPages.h"

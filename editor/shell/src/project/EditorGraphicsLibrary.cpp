@@ -1,7 +1,7 @@
 #include "shell/project/EditorGraphicsLibrary.h"
 
 #include "graphlib/CGraphLibDlg.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
 

@@ -6,7 +6,7 @@
 #include "mdb/MDCDicItem.h"
 #include "mdb/MDCTagItem.h"
 #include "mdb/MDCTagMgr.h"
-#include "model/services/EditorState.h"
+#include "modelservices/EditorState.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/DocumentChunks.h"

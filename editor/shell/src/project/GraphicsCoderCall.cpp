@@ -3,8 +3,8 @@
 #include <cstring>
 #include <span>
 
-#include "draw/PanelColours.h"
-#include "model/services/PanelDescription.h"
+#include "drawcore/PanelColours.h"
+#include "modelservices/PanelDescription.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
 #include "transfer/CodecCalls.h"

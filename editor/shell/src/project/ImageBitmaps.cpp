@@ -3,7 +3,7 @@
 #include <span>
 
 #include "draw/DibConversion.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"
 #include "sBITMAPENTRY.h"

@@ -7,7 +7,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
 #include "model/macros/MacroKeyData.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/TouchHost.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TrendBufferVector.h"
 #include "sOBHDR.h"

@@ -7,7 +7,7 @@
 #include "afxui/CFileDialog.h"
 #include "model/fields/PlcAddress.h"
 #include "model/network/NetNodeImp.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "shell/controllers/AddressValidation.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"

@@ -16,7 +16,7 @@
 #include "model/alarms/AlarmGroupData.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/fields/FieldRec.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TouchCellData.h"
 #include "sDISPLAYREC.h"

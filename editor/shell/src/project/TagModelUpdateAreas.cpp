@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "mec/MECPlcDriver.h"
-#include "model/services/FieldHost.h"
+#include "modelservices/FieldHost.h"
 #include "sTARGSETUP.h"
 #include "shell/app/Managers.h"
 #include "shell/project/TagValMgr.h"

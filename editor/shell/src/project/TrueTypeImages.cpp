@@ -16,7 +16,7 @@
 #include "model/text/StaticText.h"
 #include "model/fields/MsgTextField.h"
 #include "model/touch/TouchCellData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "shell/document/DocumentChunks.h"
 #include "win32/memory.h"
 

@@ -7,7 +7,7 @@
 
 #include "images/RomImageBuilder.h"
 #include "model/pages/PageData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TouchCellData.h"
 #include "shell/document/DocumentChunks.h"

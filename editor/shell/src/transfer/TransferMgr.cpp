@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "ProjectRecordOffsets.h"
-#include "draw/PanelColours.h"
+#include "drawcore/PanelColours.h"
 #include "sGFXPARAMS.h"
 #include "loader/LoaderLock.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectChunks.h"
 #include "model/panel/SecProtocolData.h"
-#include "model/services/PanelDescription.h"
-#include "model/services/ProtocolHost.h"
+#include "modelservices/PanelDescription.h"
+#include "modelservices/ProtocolHost.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
 #include "sSPROTINFO.h"

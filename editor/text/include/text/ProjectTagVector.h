@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 class CProjectTagVector : public CTagVector {
 public:

@@ -10,7 +10,7 @@
 
 #include "afxui/afxwin.h"
 #include "mec/CResize.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 class COleDataSource;
 

@@ -1,4 +1,4 @@
-#include "grid/CGXCommand.h"
+#include "griddata/CGXCommand.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "grid/CGXData.h"
+#include "griddata/CGXData.h"
 
 IMPLEMENT_SERIAL(CGXData, CObject, 0)
 

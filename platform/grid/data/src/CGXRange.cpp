@@ -1,4 +1,4 @@
-#include "grid/CGXRange.h"
+#include "griddata/CGXRange.h"
 
 #include <algorithm>
 

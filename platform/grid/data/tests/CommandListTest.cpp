@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "grid/CGXCommand.h"
-#include "grid/CGXRange.h"
+#include "griddata/CGXCommand.h"
+#include "griddata/CGXRange.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-#include "grid/CGXCommand.h"
-#include "grid/CGXRange.h"
+#include "griddata/CGXCommand.h"
+#include "griddata/CGXRange.h"
 
 // The window class name of grids in dialog templates.
 #define GX_GRID_CLASS "GXWND"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fieldsheet/FieldSheetServices.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 class MECPlcDriver;
 

@@ -4,9 +4,9 @@
 
 #include "CommParameters.h"
 #include "NetworkFolder.h"
-#include "network/NetworkFile.h"
-#include "network/NetworkNodes.h"
-#include "network/XmlExport.h"
+#include "confignetwork/NetworkFile.h"
+#include "confignetwork/NetworkNodes.h"
+#include "confignetwork/XmlExport.h"
 #include "resource.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"

@@ -1,7 +1,7 @@
 #include "networkdlg/NetSelectWizard.h"
 
 #include "NetworkFolder.h"
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "resource.h"
 #include "win32ui/commctrl.h"
 

@@ -1,6 +1,6 @@
 #include "networkdlg/NetworkSetup.h"
 
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "networkdlg/NetSelectWizard.h"
 
 using namespace network;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "network/NetworkNodes.h"
+#include "confignetwork/NetworkNodes.h"
 #include "resource.h"
 #include "win32ui/commctrl.h"
 

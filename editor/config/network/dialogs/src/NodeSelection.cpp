@@ -4,8 +4,8 @@
 
 #include "DialogWindowPlacement.h"
 #include "afxui/afxwin.h"
-#include "network/NetworkNodes.h"
-#include "network/NodeRows.h"
+#include "confignetwork/NetworkNodes.h"
+#include "confignetwork/NodeRows.h"
 #include "resource.h"
 #include "win32ui/controls.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "grid/CGXData.h"
+#include "griddata/CGXData.h"
 #include "model/alarms/AlarmOptions.h"
 #include "model/alarms/AlarmRecords.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 class CTagVector;
 

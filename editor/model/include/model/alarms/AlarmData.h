@@ -11,7 +11,7 @@
 #include "model/alarms/AlarmOptions.h"
 #include "model/pages/BitmapData.h"
 #include "model/chunks/DataChunk.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmSetView.h"

@@ -7,7 +7,7 @@
 #include "CLightMLStringBasic.h"
 #include "model/chunks/DataChunk.h"
 #include "sPROJECT.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/alarms/AlarmRecords.h"
 #include "model/alarms/AlarmSetView.h"
 #include "sDISPLAYREC.h"

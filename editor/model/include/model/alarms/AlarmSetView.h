@@ -4,7 +4,7 @@
 // are given none.
 #pragma once
 
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "win32/types.h"
 
 class CAlarmGroupVector;

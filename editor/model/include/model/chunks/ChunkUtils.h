@@ -7,7 +7,7 @@
 #pragma once
 
 #include "afx/CArchive.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32/types.h"
 
 namespace model {

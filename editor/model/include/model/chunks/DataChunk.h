@@ -7,7 +7,7 @@
 #include <span>
 
 #include "afx/CObject.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 

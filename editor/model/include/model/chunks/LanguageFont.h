@@ -3,7 +3,7 @@
 // character set of that language's entry.
 #pragma once
 
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 
 namespace model {
 

@@ -11,8 +11,8 @@
 
 #include "model/chunks/DataChunk.h"
 #include "model/project/Region.h"
-#include "model/services/Geometry.h"
-#include "model/services/RefField.h"
+#include "modelservices/Geometry.h"
+#include "modelservices/RefField.h"
 #include "model/text/TTFData.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"

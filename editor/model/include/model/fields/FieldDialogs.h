@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "_tagDEFIELD.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "tagFIELDREC.h"
 
 class CFieldRec;

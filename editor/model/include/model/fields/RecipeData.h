@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "grid/CGXData.h"
+#include "griddata/CGXData.h"
 #include "model/fields/FieldRecipeData.h"
 
 class CFieldRec;

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 class CObDataChunk;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 #define ATTRIBUTE_REVERSE 0x01
 #define ATTRIBUTE_HIGHLIGHT 0x02

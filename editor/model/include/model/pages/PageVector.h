@@ -11,7 +11,7 @@
 
 #include "model/chunks/ChunkVector.h"
 #include "model/pages/PageData.h"
-#include "model/services/PageListHost.h"
+#include "modelservices/PageListHost.h"
 #include "sPROJECT.h"
 
 class CFontData;

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "model/pages/CharShapeData.h"
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 
 #define SHAPE_TYPE_RECTANGLE 2
 #define SHAPE_TYPE_OVAL 3

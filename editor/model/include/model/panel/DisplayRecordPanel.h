@@ -1,7 +1,7 @@
 // A PanelDescription read from a panel model's 120-byte display record.
 #pragma once
 
-#include "model/services/PanelDescription.h"
+#include "modelservices/PanelDescription.h"
 #include "sDISPLAYREC.h"
 
 namespace model {

@@ -10,7 +10,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "model/project/EditCell.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/pages/PageLayers.h"
 #include "model/project/TypeTags.h"
 #include "sBITMAPTABLE.h"

@@ -6,7 +6,7 @@
 
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/chunks/SVGDataChunk.h"
-#include "model/services/ObjectGroup.h"
+#include "modelservices/ObjectGroup.h"
 
 #define GROUP_DRAWING_LEVEL 11
 #define GROUP_CELL_RECORD_KIND 7

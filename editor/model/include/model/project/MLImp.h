@@ -14,7 +14,7 @@
 #include "CLightMLStringBasic.h"
 #include "model/chunks/DataChunk.h"
 #include "model/project/TypeTags.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "sLANGREC.h"
 #include "sPROJECT.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 namespace model {
 

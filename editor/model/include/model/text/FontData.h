@@ -17,7 +17,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "model/project/TypeTags.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "sPROJECT.h"
 
 #define FONT_FIRST_BLOCK_CODE 127

@@ -18,7 +18,7 @@
 #include "model/chunks/ObDataChunk.h"
 #include "model/text/StaticTextRecord.h"
 #include "model/project/TypeTags.h"
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 
 class CTextBoxData;
 

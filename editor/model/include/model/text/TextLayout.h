@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 namespace model {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/services/Geometry.h"
-#include "model/services/ObjectFont.h"
-#include "model/services/TextDevice.h"
+#include "modelservices/Geometry.h"
+#include "modelservices/ObjectFont.h"
+#include "modelservices/TextDevice.h"
 
 class CTextOutUtil {
 public:

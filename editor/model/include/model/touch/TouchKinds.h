@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "sTOUCHREC.h"
 
 class CArchive;

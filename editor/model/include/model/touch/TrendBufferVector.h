@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model/services/PageListHost.h"
+#include "modelservices/PageListHost.h"
 #include "model/touch/TrendBufferData.h"
 #include "sPROJECT.h"
 #include "sPROJECTEXT.h"

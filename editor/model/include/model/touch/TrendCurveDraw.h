@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32/types.h"
 
 namespace model {

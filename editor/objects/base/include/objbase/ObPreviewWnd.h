@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afxui/afxwin.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 class CPavOb;
 

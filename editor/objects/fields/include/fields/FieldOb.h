@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "win32/types.h"
 
 class CFieldRec;

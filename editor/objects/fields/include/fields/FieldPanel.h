@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/chunks/ObDataChunk.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
 
 #include <string>

@@ -17,7 +17,7 @@
 #include "mec/CTabCtrlEx.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldRec.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 #include "objbase/ObPps.h"
 #include "objbase/TextFontSize.h"
 #include "uPLCSETUP.h"

@@ -5,7 +5,7 @@
 
 #include "mec/CPropertySheetExt.h"
 #include "objbase/ObPps.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CBitmapData;
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 #include "win32ui/gdi.h"
 
 class CCharShapeData;

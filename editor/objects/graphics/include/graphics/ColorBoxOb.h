@@ -4,7 +4,7 @@
 
 #include "objbase/PagePickers.h"
 #include "mec/CPropertySheetExt.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CColorBoxData;
 

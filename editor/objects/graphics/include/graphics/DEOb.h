@@ -2,7 +2,7 @@
 // moves to set where the panel writes the value; it cannot be deleted.
 #pragma once
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CDEntryData;
 

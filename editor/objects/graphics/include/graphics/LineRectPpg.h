@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/SVGGenPpg.h"
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 class CLineData;
 class CRectData;

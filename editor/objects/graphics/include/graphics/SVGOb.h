@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CSVGDataChunk;
 class COvalData;

@@ -5,7 +5,7 @@
 #include "afxui/Controls.h"
 #include "draw/ColourWell.h"
 #include "mec/CPropertySheetExt.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CVideoInputData;
 

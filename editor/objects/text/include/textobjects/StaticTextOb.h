@@ -3,7 +3,7 @@
 // off per language, edited in place or on its text page.
 #pragma once
 
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "textobjects/TextBaseOb.h"
 
 class CStaticText;

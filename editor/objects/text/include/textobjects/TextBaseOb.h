@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 class CBigCharEdit;
 

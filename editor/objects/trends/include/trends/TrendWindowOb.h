@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CLightMLStringBasic.h"
-#include "model/services/Geometry.h"
-#include "pageview/objects/PavOb.h"
+#include "modelservices/Geometry.h"
+#include "kernel/objects/PavOb.h"
 #include "sTRENDWNDREC.h"
 #include "win32ui/gdi.h"
 

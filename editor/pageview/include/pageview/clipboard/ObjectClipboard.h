@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "mec/PavDibInfo.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "win32/types.h"

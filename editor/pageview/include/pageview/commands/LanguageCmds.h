@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/services/ObjectFont.h"
+#include "modelservices/ObjectFont.h"
 #include "pageview/commands/PavCmd.h"
 
 class CAlarmData;

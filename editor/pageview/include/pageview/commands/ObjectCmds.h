@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/clipboard/ObAttribSnapshot.h"
 #include "pageview/commands/PageEditHost.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pageview/clipboard/ObjectPaste.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 // TRUE when the object of the tool was placed and its insert command ran;
 // a refused object is deleted.

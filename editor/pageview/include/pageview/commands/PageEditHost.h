@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "pageview/commands/PavCmd.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"

@@ -5,7 +5,7 @@
 // refused.
 #pragma once
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 class CObDataChunk;
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "win32/types.h"
 
 class CKeyBlockSelector {

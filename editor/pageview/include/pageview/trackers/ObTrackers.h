@@ -9,7 +9,7 @@
 
 #include "afxui/CRectTracker.h"
 #include "pageview/views/PageViewGeometry.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/PavOb.h"
 
 // The tracker of one selected object, in client pixels.
 class CObTracker : public CRectTracker {

@@ -4,7 +4,7 @@
 // when asked to.
 #pragma once
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "sPROJECT.h"
 

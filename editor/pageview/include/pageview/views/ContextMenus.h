@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "pageview/objects/LayerData.h"
-#include "pageview/objects/PavOb.h"
+#include "kernel/objects/LayerData.h"
+#include "kernel/objects/PavOb.h"
 #include "win32ui/menus.h"
 
 struct ObjectMenuInput {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "afx/CString.h"
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
 
 class CFontData;

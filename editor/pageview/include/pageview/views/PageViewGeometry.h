@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 #include "pageview/commands/ObjectCmds.h"
 
 inline constexpr int kMinZoom = 50;

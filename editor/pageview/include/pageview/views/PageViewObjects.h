@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "pageview/objects/LayerFilter.h"
+#include "kernel/objects/LayerFilter.h"
 #include "pageview/trackers/ObTrackers.h"
 #include "pageview/commands/PageEditHost.h"
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
 #include "win32ui/gdi_dib.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "model/services/Geometry.h"
-#include "pageview/objects/PavOb.h"
+#include "modelservices/Geometry.h"
+#include "kernel/objects/PavOb.h"
 
 // The background mode of a text whose background is not painted.
 inline constexpr BYTE DRAW_MODE_TRANSPARENT = 2;

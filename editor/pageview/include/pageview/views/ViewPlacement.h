@@ -4,7 +4,7 @@
 // vertical one beside.
 #pragma once
 
-#include "model/services/Geometry.h"
+#include "modelservices/Geometry.h"
 
 inline constexpr int kScrollBarWidth = 16;
 inline constexpr int kScrollBarHeight = 16;

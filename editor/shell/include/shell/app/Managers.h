@@ -11,7 +11,7 @@
 
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
-#include "model/services/ControllerMgr.h"
+#include "modelservices/ControllerMgr.h"
 #include "pageview/commands/ProjectSettingsCmds.h"
 #include "shell/controllers/EditorControllerCommandHost.h"
 #include "shell/project/EditorTagHost.h"

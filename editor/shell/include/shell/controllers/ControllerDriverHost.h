@@ -5,7 +5,7 @@
 // answers which plug-ins exist.
 #pragma once
 
-#include "model/services/ProtocolHost.h"
+#include "modelservices/ProtocolHost.h"
 
 class CControllerDriverHost : public model::ProtocolHost {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/project/OldTagFolder.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 #include "sPROJECT.h"
 
 // What a controller plug-in says of the image's tag folder.

@@ -4,7 +4,7 @@
 // and the tag dictionaries' names.
 #pragma once
 
-#include "model/services/ControllerCommandHost.h"
+#include "modelservices/ControllerCommandHost.h"
 
 class CEditorControllerCommandHost : public model::ControllerCommandHost {
 public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fieldsheet/FieldSheetServices.h"
-#include "model/services/FieldKindHost.h"
+#include "modelservices/FieldKindHost.h"
 
 // What the field sheet asks of the open project: the first protocol is
 // served by the kept module; the panel network by the project's node list.

@@ -18,15 +18,15 @@
 #include <memory>
 #include <optional>
 
-#include "model/services/AlarmHost.h"
-#include "model/services/EditorState.h"
+#include "modelservices/AlarmHost.h"
+#include "modelservices/EditorState.h"
 #include "model/panel/DisplayRecordPanel.h"
-#include "model/services/FieldHost.h"
-#include "model/services/TransferJobHost.h"
-#include "model/services/LanguageHost.h"
+#include "modelservices/FieldHost.h"
+#include "modelservices/TransferJobHost.h"
+#include "modelservices/LanguageHost.h"
 #include "pageview/commands/LanguageCmds.h"
-#include "model/services/PanelTextHost.h"
-#include "model/services/TouchHost.h"
+#include "modelservices/PanelTextHost.h"
+#include "modelservices/TouchHost.h"
 #include "shell/controllers/ControllerDriverHost.h"
 #include "shell/document/DocumentChunks.h"
 #include "text/PanelFontServices.h"

@@ -5,11 +5,11 @@
 // windows of the pages. Destroying them restores the built-in answers.
 #pragma once
 
-#include "model/services/MacroCommandHost.h"
+#include "modelservices/MacroCommandHost.h"
 #include "shell/document/ObjectChoiceDialogs.h"
-#include "model/services/MacroEditorHost.h"
+#include "modelservices/MacroEditorHost.h"
 #include "model/macros/MacroHost.h"
-#include "model/services/TrendCommandHost.h"
+#include "modelservices/TrendCommandHost.h"
 
 class CPavimoDoc;
 

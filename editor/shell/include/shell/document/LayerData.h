@@ -2,4 +2,4 @@
 // document and in the project header file.
 #pragma once
 
-#include "pageview/objects/LayerData.h"
+#include "kernel/objects/LayerData.h"

@@ -9,7 +9,7 @@
 
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
-#include "model/services/MacroParamDialogs.h"
+#include "modelservices/MacroParamDialogs.h"
 
 class CObPreviewWnd;
 class CPageData;

@@ -4,7 +4,7 @@
 // byte 68 on.
 #pragma once
 
-#include "model/services/PanelDisplayProperties.h"
+#include "modelservices/PanelDisplayProperties.h"
 #include "sDISPLAYREC.h"
 
 model::PanelDisplayProperties PanelDisplayPropertiesOf(const sDISPLAYREC& record);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "touch/TCCustomBmpPpg.h"
+#include "touchobjects/TCCustomBmpPpg.h"
 
 class EditorGraphicsLibrary : public touch::GraphicsLibrary {
 public:

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mdb/MDCDbMgr.h"
-#include "model/services/TagServices.h"
+#include "modelservices/TagServices.h"
 
 class CControllerMgr;
 

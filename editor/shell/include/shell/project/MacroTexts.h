@@ -2,7 +2,7 @@
 // the keyboard tables of the panel font when the panel uses them.
 #pragma once
 
-#include "pageview/views/PanelWindow.h"
+#include "kernel/objects/PanelWindow.h"
 #include "sPROJECT.h"
 
 // Every opcode-81 action of the image's key-macro table has its text

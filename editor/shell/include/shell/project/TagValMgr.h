@@ -14,8 +14,8 @@
 
 #include "controllers/TagCommands.h"
 #include "model/fields/PlcAddress.h"
-#include "model/services/RefField.h"
-#include "model/services/TagServices.h"
+#include "modelservices/RefField.h"
+#include "modelservices/TagServices.h"
 #include "text/TagValidation.h"
 
 class CDocumentChunks;

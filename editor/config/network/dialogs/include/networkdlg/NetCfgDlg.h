@@ -9,7 +9,7 @@
 #include <string>
 
 #include "afxui/afxwin.h"
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 #include "networkdlg/NodeCfgDlg.h"
 #include "networkdlg/PlcNodeList.h"
 #include "sNETSETUPDATA.h"

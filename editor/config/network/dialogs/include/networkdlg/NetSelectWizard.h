@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "afxui/afxwin.h"
-#include "network/DefaultNodes.h"
+#include "confignetwork/DefaultNodes.h"
 #include "networkdlg/NetCfgDlg.h"
 #include "sNETSETUPDATA.h"
 

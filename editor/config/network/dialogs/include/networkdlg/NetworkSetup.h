@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afxui/afxwin.h"
-#include "network/DefaultNodes.h"
+#include "confignetwork/DefaultNodes.h"
 #include "networkdlg/NetCfgDlg.h"
 #include "sNETSETUPDATA.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "afxui/afxwin.h"
-#include "network/NodeRecords.h"
+#include "confignetwork/NodeRecords.h"
 #include "sNETSETUPDATA.h"
 
 // What the node configuration asks of the controller manager and the project.

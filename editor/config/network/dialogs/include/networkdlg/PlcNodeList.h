@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-#include "network/NodeRows.h"
+#include "confignetwork/NodeRows.h"
 #include "sNETCONFIG.h"
 
 class CPlcNodeList : public CListCtrl {
