@@ -10,6 +10,7 @@
 
 #include "../EditorFixture.h"
 #include "PavimoSession.h"
+#include "ShippedModels.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -17,39 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What a model's file and display type allow.
-struct ShippedModel {
-    const char* name;
-    int listPosition;   // in Panel Setup's model list, sorted by name
-    bool pixelGraphics; // objects placed by pixel: vector shapes, ovals, colour boxes
-    bool pictures;      // bitmaps, dynamic graphics, imported pictures
-    bool touch;         // a touch screen: buttons, switches, lights
-    bool meters;
-    bool trends;
-    bool video;
-};
-
-void PrintTo(const ShippedModel& model, std::ostream* out) { *out << model.name; }
-
-// The Insert menu's items in their order, each enabled when its rule holds.
-std::vector<bool> expectedInsertMenu(const ShippedModel& m) {
-    const bool always = true;
-    return {
-        always, always, always,                        // Text, Line, Rectangle
-        m.pixelGraphics, m.pixelGraphics,              // SVG Line, SVG Rectangle
-        m.pixelGraphics, m.pixelGraphics,              // Oval, Color Box
-        m.pictures,                                    // Bitmap
-        always, always, always, always, always, always,  // the numeric to time fields
-        m.pictures,                                    // Dynamic Graphics
-        always,                                        // Recipe Menu
-        m.touch, m.touch, m.touch, m.touch, m.touch,   // key, ASCII key, push, illuminated, selector
-        m.touch, m.touch,                              // Indicator Light, Generic Command Button
-        m.meters,                                      // Meter Instrument
-        m.trends, m.trends,                            // Trend Window, Trend Time Field
-        m.video,                                       // Video Input
-        m.pictures,                                    // Import Bitmap Graphics
-    };
-}
+using pavimoinput::expectedInsertMenu;
+using pavimoinput::ShippedModel;
 
 std::string Pattern(const std::vector<bool>& items) {
     std::string out;
@@ -103,10 +73,8 @@ TEST_P(ModelToolsInputTest, TheInsertMenuOffersWhatTheChosenModelAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedModels, ModelToolsInputTest,
-                         ::testing::Values(ShippedModel{"MK40", 3, false, false, false, false, false, false},
-                                           ShippedModel{"MG320", 2, true, true, true, true, true, false},
-                                           ShippedModel{"MC640", 0, true, true, true, true, true, true},
-                                           ShippedModel{"MC800", 1, true, true, true, true, true, true}),
+                         ::testing::Values(pavimoinput::kMK40, pavimoinput::kMG320, pavimoinput::kMC640,
+                                           pavimoinput::kMC800),
                          [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -168,10 +168,17 @@ inline PageOnScreen pageOnScreen(const std::filesystem::path& shot, int panelWid
     return {double(page.left()), double(page.top()), double(page.width()) / panelWidth};
 }
 
-// The items of a menu pop-up as the screen shows them: true for an item
-// drawn in the enabled text colour, false for a greyed one; separators are
-// left out. Empty when no pop-up shows below the point.
-inline std::vector<bool> shownMenuItems(const std::filesystem::path& screenshot, int titleX, int titleY) {
+// An item of a menu pop-up as the screen shows it: the screen row of its
+// text's middle, and whether it is drawn in the enabled text colour.
+struct ShownMenuItem {
+    int y;
+    bool enabled;
+};
+
+// The items of the pop-up shown below a menu title at (titleX, titleY) on the
+// screen, top to bottom; separators are left out. Empty when no pop-up shows
+// below the point.
+inline std::vector<ShownMenuItem> shownMenuRows(const std::filesystem::path& screenshot, int titleX, int titleY) {
     QImage screen(QString::fromStdString(screenshot.string()));
     if (screen.isNull()) return {};
     screen = screen.convertToFormat(QImage::Format_RGB32);
@@ -189,7 +196,7 @@ inline std::vector<bool> shownMenuItems(const std::filesystem::path& screenshot,
     int bottom = top;
     while (bottom < screen.height() - 1 && rgb(left - 1, bottom + 1) == frame) ++bottom;
     // Rows with ink are items' texts (tall) or separators (a line or two).
-    std::vector<bool> items;
+    std::vector<ShownMenuItem> items;
     int bandStart = -1, darkest = 255;
     for (int y = top; y <= bottom + 1; ++y) {
         int rowDarkest = 256;
@@ -200,9 +207,16 @@ inline std::vector<bool> shownMenuItems(const std::filesystem::path& screenshot,
             darkest = std::min(darkest, rowDarkest);
             continue;
         }
-        if (bandStart >= 0 && y - bandStart > 3) items.push_back(darkest < 100);
+        if (bandStart >= 0 && y - bandStart > 3) items.push_back({(bandStart + y) / 2, darkest < 100});
         bandStart = -1;
     }
+    return items;
+}
+
+// The same as enabled marks alone.
+inline std::vector<bool> shownMenuItems(const std::filesystem::path& screenshot, int titleX, int titleY) {
+    std::vector<bool> items;
+    for (const ShownMenuItem& item : shownMenuRows(screenshot, titleX, titleY)) items.push_back(item.enabled);
     return items;
 }
 
