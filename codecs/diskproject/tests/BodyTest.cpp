@@ -423,12 +423,12 @@ TEST_F(DiskProjectBodyTest, KeyMacroRecordsFillTheFirstEntries) {
     std::memcpy(&list, win32::resolve(key).data() + 2, 4);
     const BYTE* bytes = win32::resolve(list).data();
     WORD reference;
-    std::memcpy(&reference, bytes + 2 + 6 + 4 + 115, 2);
+    std::memcpy(&reference, bytes + 2 + 6 + 4 + 111, 2);
     auto* rebuilt = Lock(loaded);
     EXPECT_EQ(Text(rebuilt, reference), "macro text");
     GlobalUnlock(loaded);
     VADDR text;
-    std::memcpy(&text, bytes + 2 + 6 + 4 + 117 + 4 + 108, 4);
+    std::memcpy(&text, bytes + 2 + 6 + 4 + 115 + 4 + 104, 4);
     EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(text).data()), "attached");
 }
 
