@@ -206,6 +206,13 @@ private:
         forEachPrimitive(list, [&](WORD code, std::span<BYTE> parameters) {
             if (!carriesText(code) || parameters.size() < kTextPointerAt + 4) return;
             if (u32(parameters, kTextPointerAt) == 0) return;
+            // Earlier writers looked for the pointer elsewhere and could leave
+            // a named text without its slot: the command loses the name, the
+            // project still opens.
+            if (in.left() < kTextSlotSize) {
+                put<VADDR>(parameters, kTextPointerAt, 0);
+                return;
+            }
             const auto slot = in.take(kTextSlotSize);
             const std::size_t length = std::min<std::size_t>(slot[0], kTextMax);
             put<VADDR>(parameters, kTextPointerAt, blocks_.applicationCopy(slot.subspan(1, length), 1));
