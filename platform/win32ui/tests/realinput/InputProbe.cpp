@@ -38,6 +38,7 @@ constexpr WORD kCentredCommand = 101;
 constexpr WORD kThreadsCommand = 102;
 constexpr WORD kKeysCommand = 103;
 constexpr WORD kTipCommand = 104;
+constexpr WORD kPlacedTipCommand = 105;
 constexpr LPARAM kAskedByWorker = 1;
 
 FILE* logFile = nullptr;
@@ -423,15 +424,19 @@ void createChildren(HWND window) {
 }
 
 // A tip as the views show theirs: a hidden tool pop-up owned by the frame,
-// placed and shown without activation over the window the user works in.
-void showTip(HWND owner) {
+// placed and shown without activation over the window the user works in,
+// by ShowWindow or by the placement itself.
+void showTip(HWND owner, bool byPlacement) {
     if (!tip)
         tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ProbeTip", "Probe Tip", WS_POPUP | WS_BORDER, 0, 0, 1,
                              1, owner, nullptr, nullptr, nullptr);
     RECT frameRect;
     GetWindowRect(owner, &frameRect);
-    SetWindowPos(tip, nullptr, frameRect.left + 60, frameRect.top + 80, 120, 24, SWP_NOACTIVATE | SWP_NOZORDER);
-    ShowWindow(tip, SW_SHOWNOACTIVATE);
+    ShowWindow(tip, SW_HIDE);
+    const UINT placed = byPlacement ? SWP_SHOWWINDOW : 0;
+    SetWindowPos(tip, nullptr, frameRect.left + 60, frameRect.top + 80, 120, 24,
+                 SWP_NOACTIVATE | SWP_NOZORDER | placed);
+    if (!byPlacement) ShowWindow(tip, SW_SHOWNOACTIVATE);
     note("tip shown");
 }
 
@@ -461,7 +466,8 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             note("centred ended");
         }
         if (LOWORD(wParam) == kThreadsCommand) askFromThreads();
-        if (LOWORD(wParam) == kTipCommand) showTip(window);
+        if (LOWORD(wParam) == kTipCommand || LOWORD(wParam) == kPlacedTipCommand)
+            showTip(window, LOWORD(wParam) == kPlacedTipCommand);
         return 0;
     case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_CONTEXTMENU: note("contextmenu " + contextMenuOf(wParam, lParam)); return 0;
@@ -505,8 +511,9 @@ int main(int argc, char** argv) {
                          {FVIRTKEY | FCONTROL, 'D', kCentredCommand},
                          {FVIRTKEY | FCONTROL, 'W', kThreadsCommand},
                          {FVIRTKEY | FCONTROL, 'J', kKeysCommand},
-                         {FVIRTKEY | FCONTROL, 'T', kTipCommand}};
-    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 5);
+                         {FVIRTKEY | FCONTROL, 'T', kTipCommand},
+                         {FVIRTKEY | FCONTROL, 'Y', kPlacedTipCommand}};
+    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 6);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     noteRows();
