@@ -28,7 +28,8 @@ bool showsWithoutActivating(int command) {
 // the window shows; a later plain show activates again.
 void activateOnShow(Window& window, int command) {
     if (window.isChild() || !window.widget) return;
-    if (QWidget* outer = outerWidget(window)) outer->setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating(command));
+    if (QWidget* outer = outerWidget(window))
+        outer->setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating(command));
 }
 
 void setVisible(Window& window, bool visible) {
