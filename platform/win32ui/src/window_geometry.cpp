@@ -124,7 +124,8 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
             else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) widget->raise();
             else if (QWidget* below = win32::widgetOfWindow(insertAfter)) widget->stackUnder(below);
         }
-        if (flags & SWP_SHOWWINDOW) ShowWindow(handle, SW_SHOWNA);
+        // Shown by placement, a window is activated unless asked not to be.
+        if (flags & SWP_SHOWWINDOW) ShowWindow(handle, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
         if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
         notifyMoved(handle, before, after, clientBefore, clientAfter);
         return TRUE;

@@ -18,6 +18,20 @@ bool visibleUpTo(const Window* window) {
     return false;
 }
 
+// The show commands that leave the active window as it is: a tool tip or a
+// pop-up shown over the window the user works in must not take its keyboard.
+bool showsWithoutActivating(int command) {
+    return command == SW_SHOWNOACTIVATE || command == SW_SHOWNA || command == SW_SHOWMINNOACTIVE;
+}
+
+// Qt (and the window manager, through the window's user time) is told before
+// the window shows; a later plain show activates again.
+void activateOnShow(Window& window, int command) {
+    if (window.isChild() || !window.widget) return;
+    if (QWidget* outer = outerWidget(window))
+        outer->setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating(command));
+}
+
 void setVisible(Window& window, bool visible) {
     if (visible) window.style |= WS_VISIBLE;
     else window.style &= ~DWORD(WS_VISIBLE);
@@ -108,6 +122,7 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
             window = peekWindow(handle);
             if (!window) return wasVisible;
         }
+        if (show) activateOnShow(*window, command);
         setVisible(*window, show);
         if (show && window->widget && !window->isChild()) {
             QWidget* outer = outerWidget(*window);

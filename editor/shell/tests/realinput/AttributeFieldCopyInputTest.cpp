@@ -156,12 +156,6 @@ TEST_F(AttributeFieldCopyInput, ACopiedAndPastedAttributeFieldKeepsItsStateTexts
         };
         at(kFieldColumn + kFieldWidth / 2.0, kFieldRow + 0.5);
         display.screenshot("selected");
-        // After the click another window of the program, titled only
-        // "pavimo", holds the keyboard while the field's tip shows: the
-        // pointer leaves the field and the project's window is activated
-        // again before the keys.
-        pavimoinput::settledShot(display, project, "tip-gone");
-        display.activate(project);
         display.key("ctrl+c");
         display.sync();
         at(kPasteColumn + 0.5, kPasteRow + 0.5);

@@ -37,6 +37,8 @@ constexpr WORD kShortcutCommand = 100;
 constexpr WORD kCentredCommand = 101;
 constexpr WORD kThreadsCommand = 102;
 constexpr WORD kKeysCommand = 103;
+constexpr WORD kTipCommand = 104;
+constexpr WORD kPlacedTipCommand = 105;
 constexpr LPARAM kAskedByWorker = 1;
 
 FILE* logFile = nullptr;
@@ -46,6 +48,7 @@ HWND edit = nullptr;
 HWND tree = nullptr;
 HWND list = nullptr;
 HWND listBox = nullptr;
+HWND tip = nullptr;
 WNDPROC editProcedure = nullptr;
 WNDPROC dialogEditProcedure = nullptr;
 int canvasPaints = 0;
@@ -420,6 +423,28 @@ void createChildren(HWND window) {
                    reinterpret_cast<HMENU>(kSettingsId), instance, nullptr);
 }
 
+// A tip as the views show theirs: a hidden tool pop-up owned by the frame,
+// placed and shown without activation over the window the user works in,
+// by ShowWindow or by the placement itself.
+void showTip(HWND owner, bool byPlacement) {
+    if (!tip)
+        tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ProbeTip", "Probe Tip", WS_POPUP | WS_BORDER, 0, 0, 1,
+                             1, owner, nullptr, nullptr, nullptr);
+    RECT frameRect;
+    GetWindowRect(owner, &frameRect);
+    ShowWindow(tip, SW_HIDE);
+    const UINT placed = byPlacement ? SWP_SHOWWINDOW : 0;
+    SetWindowPos(tip, nullptr, frameRect.left + 60, frameRect.top + 80, 120, 24,
+                 SWP_NOACTIVATE | SWP_NOZORDER | placed);
+    if (!byPlacement) ShowWindow(tip, SW_SHOWNOACTIVATE);
+    note("tip shown");
+}
+
+LRESULT CALLBACK tipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR) note("tip char " + number(static_cast<long>(wParam)));
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: createChildren(window); return 0;
@@ -441,6 +466,8 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             note("centred ended");
         }
         if (LOWORD(wParam) == kThreadsCommand) askFromThreads();
+        if (LOWORD(wParam) == kTipCommand || LOWORD(wParam) == kPlacedTipCommand)
+            showTip(window, LOWORD(wParam) == kPlacedTipCommand);
         return 0;
     case WM_NOTIFY: return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_CONTEXTMENU: note("contextmenu " + contextMenuOf(wParam, lParam)); return 0;
@@ -463,6 +490,10 @@ void registerClasses() {
     canvasClass.lpfnWndProc = &canvasProcedure;
     canvasClass.lpszClassName = "ProbeCanvas";
     RegisterClass(&canvasClass);
+    WNDCLASS tipClass{};
+    tipClass.lpfnWndProc = &tipProcedure;
+    tipClass.lpszClassName = "ProbeTip";
+    RegisterClass(&tipClass);
 }
 
 }  // namespace
@@ -479,8 +510,10 @@ int main(int argc, char** argv) {
     ACCEL shortcuts[] = {{FVIRTKEY | FCONTROL, 'K', kShortcutCommand},
                          {FVIRTKEY | FCONTROL, 'D', kCentredCommand},
                          {FVIRTKEY | FCONTROL, 'W', kThreadsCommand},
-                         {FVIRTKEY | FCONTROL, 'J', kKeysCommand}};
-    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 4);
+                         {FVIRTKEY | FCONTROL, 'J', kKeysCommand},
+                         {FVIRTKEY | FCONTROL, 'T', kTipCommand},
+                         {FVIRTKEY | FCONTROL, 'Y', kPlacedTipCommand}};
+    const HACCEL accelerators = CreateAcceleratorTable(shortcuts, 6);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     noteRows();

@@ -102,6 +102,30 @@ TEST_F(WindowInputTest, ATypedKeyReachesItsWindowOnce) {
     closeFromWindowManager();
 }
 
+// A tip shown without activation over the window the user clicked leaves
+// that window the keyboard: the next keys reach the canvas, not the tip.
+// Ctrl+T shows it with ShowWindow, Ctrl+Y with its placement.
+TEST_F(WindowInputTest, ATipShownWithoutActivationLeavesTheKeyboardWhereItWas) {
+    display_.click(window_, kCanvasX + 20, kCanvasY + 20);
+    ASSERT_TRUE(waitForLine("drag from 20,20 to 20,20 moves none capture held"));
+    long typed = 0;
+    for (const char* shortcut : {"ctrl+t", "ctrl+y"}) {
+        SCOPED_TRACE(shortcut);
+        display_.key(shortcut);
+        ASSERT_TRUE(waitForLine("tip shown", typed + 1));
+        ASSERT_NE(display_.waitForWindow("^Probe Tip$", 20s), 0u);
+        // The window manager takes its time to give a new window the focus.
+        std::this_thread::sleep_for(500ms);
+        display_.sync();
+        EXPECT_EQ(display_.activeWindow(), window_);
+        display_.type("a");
+        EXPECT_TRUE(waitForLine("canvas char 97", ++typed));
+    }
+    display_.sync();
+    EXPECT_EQ(count("tip char 97"), 0);
+    closeFromWindowManager();
+}
+
 TEST_F(WindowInputTest, AShortcutRunsItsCommandOnce) {
     display_.click(window_, kCanvasX + 20, kCanvasY + 20);
     display_.key("ctrl+k");
