@@ -256,7 +256,7 @@ std::optional<long long> cpuTicksOf(pid_t pid) {
 
 }  // namespace
 
-bool Program::waitUntilResting(std::chrono::milliseconds limit) {
+bool Program::waitUntilResting(std::chrono::milliseconds limit, std::chrono::milliseconds reading) {
     // Three readings in a row without a tick (of 100 a second): a program at
     // work gains some in every reading.
     constexpr int kStillReadings = 3;
@@ -270,7 +270,7 @@ bool Program::waitUntilResting(std::chrono::milliseconds limit) {
         if (still >= kStillReadings) return true;
         last = now;
         if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(250ms);
+        std::this_thread::sleep_for(reading);
     }
     return false;
 }

@@ -22,6 +22,7 @@
 #include "model/touch/TrendWndData.h"
 #include "EditorFixture.h"
 #include "PageDrawing.h"
+#include "ShippedModels.h"
 #include "SimulatedCardPanel.h"
 #include "UploadedRecords.h"
 #include "model/fields/FieldRec.h"
@@ -55,17 +56,9 @@ constexpr UINT kUpload = 32795;
 constexpr int kModelCombo = 1152;
 constexpr UINT kCharacterLineTool = 33027, kLineTool = 33022;
 
-// What a model's file and display type allow, as its Insert menu offers it.
-enum class Needs { Always, PixelGraphics, Pictures, Touch, Meters, Trends, Video };
-
-struct ShippedModel {
-    const char* name;
-    std::set<Needs> allows;
-    // Why its project does not go to the simulated panel yet, if it does not.
-    const char* notDownloaded = nullptr;
-};
-
-void PrintTo(const ShippedModel& model, std::ostream* out) { *out << model.name; }
+using shelltest::allows;
+using shelltest::Needs;
+using shelltest::ShippedModel;
 
 // A kind of the Insert menu: its tool, what the model needs to offer it,
 // its size in character cells, a text typed into a new text, and, where
@@ -357,10 +350,9 @@ protected:
     // with pixel graphics.
     // Either has the recipe memory the page's recipe needs.
     void panelForProject(const ShippedModel& model) {
-        Bytes identification = model.allows.count(Needs::PixelGraphics) == 0
-                                   ? shelltest::cardPanelFor(panel, *g_pProject)
-                                   : shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
-        if (model.allows.count(Needs::PixelGraphics) != 0)
+        Bytes identification = model.pixelGraphics ? shelltest::colourTouchCardPanelFor(panel, *g_pProject, true)
+                                                   : shelltest::cardPanelFor(panel, *g_pProject);
+        if (model.pixelGraphics)
             identification[kTouchscreenByte] = static_cast<BYTE>(model::CurrentDisplayRecord().touchType);
         for (const std::size_t at : {kRecipeMemoryWord, kNetworkRecipeMemoryWord}) {
             identification[at] = static_cast<BYTE>(kRecipeMemory & 0xFF);
@@ -390,10 +382,6 @@ void GiveRecipe(CPageData& page) {
     ASSERT_EQ(recipe.GetParameterCount(), 1);
     recipe.MarkParameter(recipe.GetParameter(0), 1);
     recipe.CommitToPage();
-}
-
-bool Offered(const ShippedModel& model, const KindRow& row) {
-    return row.needs == Needs::Always || model.allows.count(row.needs) != 0;
 }
 
 // The comparison's table: the first-day test's classes the image does not
@@ -465,8 +453,8 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     for (const KindRow& row : kKinds) {
         SCOPED_TRACE(row.name);
         const bool enabled = IsInsertionToolEnabled(row.tool, CPageViewToolContext(doc));
-        EXPECT_EQ(enabled, Offered(model, row)) << "the Insert menu's " << row.name;
-        if (!enabled || !Offered(model, row)) continue;
+        EXPECT_EQ(enabled, allows(model, row.needs)) << "the Insert menu's " << row.name;
+        if (!enabled || !allows(model, row.needs)) continue;
         if (row.notSent != nullptr) {
             std::cout << model.name << ": " << row.name << " is not sent: " << row.notSent << "\n";
             continue;
@@ -496,7 +484,6 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     for (const auto& [className, row] : classes)
         EXPECT_EQ(savedClasses.count(className), 1u) << row->name << " (" << className << ") is not in the saved project";
 
-    if (model.notDownloaded != nullptr) GTEST_SKIP() << model.name << " is not downloaded yet: " << model.notDownloaded;
     app->OpenDocumentFile(saved.string().c_str());
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     panelForProject(model);
@@ -522,13 +509,6 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     shelltest::expectUploadedAsSaved(expected, back, table);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedModels, TransferTableTest,
-    ::testing::Values(ShippedModel{"MK40", {}},
-                      ShippedModel{"MG320", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
-                                             Needs::Trends}},
-                      ShippedModel{"MC640", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
-                                             Needs::Trends, Needs::Video}},
-                      ShippedModel{"MC800", {Needs::PixelGraphics, Needs::Pictures, Needs::Touch, Needs::Meters,
-                                             Needs::Trends, Needs::Video}}),
-    [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ShippedModels, TransferTableTest,
+                         ::testing::Values(shelltest::kMK40, shelltest::kMG320, shelltest::kMC640, shelltest::kMC800),
+                         [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });

@@ -10,7 +10,7 @@
 
 #include "../EditorFixture.h"
 #include "PavimoSession.h"
-#include "ShippedModels.h"
+#include "../ShippedModels.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -18,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using pavimoinput::expectedInsertMenu;
-using pavimoinput::ShippedModel;
+using shelltest::expectedInsertMenu;
+using shelltest::ShippedModel;
 
 std::string Pattern(const std::vector<bool>& items) {
     std::string out;
@@ -73,8 +73,8 @@ TEST_P(ModelToolsInputTest, TheInsertMenuOffersWhatTheChosenModelAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedModels, ModelToolsInputTest,
-                         ::testing::Values(pavimoinput::kMK40, pavimoinput::kMG320, pavimoinput::kMC640,
-                                           pavimoinput::kMC800),
+                         ::testing::Values(shelltest::kMK40, shelltest::kMG320, shelltest::kMC640,
+                                           shelltest::kMC800),
                          [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -90,8 +90,10 @@ public:
     // Waits until the process's processor time (from /proc) stands still:
     // past a long scan or load that shows nothing on the screen, so that the
     // next input reaches a program that takes it. False at the limit, or when
-    // the process ended.
-    bool waitUntilResting(std::chrono::milliseconds limit = 180s);
+    // the process ended. A shorter reading suits a program expected at rest
+    // within moments (it still needs three readings without a tick).
+    bool waitUntilResting(std::chrono::milliseconds limit = 180s,
+                          std::chrono::milliseconds reading = std::chrono::milliseconds(250));
     void kill();
 
 private:
