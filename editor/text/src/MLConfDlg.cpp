@@ -1,4 +1,4 @@
-#include "text/MLConfDlg.h"
+#include "projecttext/MLConfDlg.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "text/SpecialCharacters.h"
+#include "projecttext/SpecialCharacters.h"
 
 #include "resource.h"
 

@@ -1,4 +1,4 @@
-#include "text/StringImportDialogs.h"
+#include "projecttext/StringImportDialogs.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "text/TagBenchDlg.h"
+#include "projecttext/TagBenchDlg.h"
 
 #include <algorithm>
 #include <cstring>

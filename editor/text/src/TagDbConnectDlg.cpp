@@ -1,4 +1,4 @@
-#include "text/TagDbConnectDlg.h"
+#include "projecttext/TagDbConnectDlg.h"
 
 #include <algorithm>
 #include <cctype>

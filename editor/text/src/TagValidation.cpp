@@ -1,4 +1,4 @@
-#include "text/TagValidation.h"
+#include "projecttext/TagValidation.h"
 
 #include <algorithm>
 #include <cstring>

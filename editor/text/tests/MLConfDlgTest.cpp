@@ -14,7 +14,7 @@
 #include "StringFolder.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
-#include "text/MLConfDlg.h"
+#include "projecttext/MLConfDlg.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "controls/CXFontDialog.h"

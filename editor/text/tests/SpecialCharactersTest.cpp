@@ -17,7 +17,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
-#include "text/SpecialCharacters.h"
+#include "projecttext/SpecialCharacters.h"
 #include "win32ui/application.h"
 #include "win32ui/droptarget.h"
 #include "win32ui/messages.h"

@@ -10,7 +10,7 @@
 #include "projectdlg/ForthCfgDlg.h"
 #include "projectdlg/NewPasswordDlg.h"
 #include "projectdlg/SwapProtocolDlg.h"
-#include "text/MLConfDlg.h"
+#include "projecttext/MLConfDlg.h"
 #include "mec/CPlcInfo.h"
 #include "model/project/MLImp.h"
 #include "pageview/commands/PageCmds.h"
@@ -23,7 +23,7 @@
 #include "shell/document/ShellCommands.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
-#include "text/PavFontDlg.h"
+#include "projecttext/PavFontDlg.h"
 #include "win32/ini.h"
 #include "win32/registry.h"
 

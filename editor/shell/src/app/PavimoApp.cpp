@@ -1,8 +1,8 @@
 #include "shell/app/PavimoApp.h"
 
 #include "panelreportdialogs/ReportCommands.h"
-#include "text/PanelFontServices.h"
-#include "text/SpecialCharacters.h"
+#include "projecttext/PanelFontServices.h"
+#include "projecttext/SpecialCharacters.h"
 #include "win32/sysinfo.h"
 
 #include <algorithm>

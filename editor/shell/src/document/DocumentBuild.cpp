@@ -35,7 +35,7 @@
 #include "pageview/views/MirakWindow.h"
 #include "modelservices/EditorState.h"
 #include "kernel/objects/PanelWindow.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include "resource.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "shell/project/BitmapNames.h"
 #include "shell/controllers/ControllerTagsPass.h"
 #include "shell/project/LegacyTagReferences.h"
-#include "text/AddFileTags.h"
+#include "projecttext/AddFileTags.h"
 #include "sADDFILE.h"
 #include "win32/memory.h"
 #include "shell/document/DocumentChunks.h"
