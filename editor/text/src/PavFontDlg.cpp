@@ -8,7 +8,7 @@
 #include "model/panel/PanelFile.h"
 #include "pageview/commands/PageCmds.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "projecttext/NiceFont.h"
 #include "projecttext/PanelFontBlock.h"
 #include "win32/ini.h"

@@ -1,6 +1,6 @@
 #include "projecttext/SpecialCharacters.h"
 
-#include "resource.h"
+#include "projecttext/resource.h"
 
 #include <algorithm>
 #include <cstring>

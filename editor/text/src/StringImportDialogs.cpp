@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/project/MLImp.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/controls.h"

@@ -7,7 +7,7 @@
 
 #include "afxui/CFileDialog.h"
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 

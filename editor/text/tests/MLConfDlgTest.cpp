@@ -12,7 +12,7 @@
 #include "model/chunks/ProjectImage.h"
 #include "modelservices/LanguageHost.h"
 #include "StringFolder.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "projecttext/MLConfDlg.h"
 #include "win32/memory.h"

@@ -15,7 +15,7 @@
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditHost.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "projecttext/SpecialCharacters.h"
 #include "win32ui/application.h"

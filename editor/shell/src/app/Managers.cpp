@@ -18,7 +18,7 @@
 #include "shell/document/SwapProtocolCmd.h"
 #include "shell/app/SidePrograms.h"
 #include "sideprograms/SideProgramPath.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/document/ShellCommands.h"
 #include "shell/app/PavimoApp.h"

@@ -24,7 +24,7 @@
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "shell/controllers/FieldKindGdiHost.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/frame/ChildFrames.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/Managers.h"

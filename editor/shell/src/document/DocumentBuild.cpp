@@ -36,7 +36,7 @@
 #include "modelservices/EditorState.h"
 #include "kernel/objects/PanelWindow.h"
 #include "projecttext/PanelFontBlock.h"
-#include "resource.h"
+#include "shell/resource.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/chunks/ObjectLinks.h"
 #include "model/alarms/CompatAlarms.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/project/BitmapNames.h"
 #include "shell/controllers/ControllerTagsPass.h"
 #include "shell/project/LegacyTagReferences.h"
