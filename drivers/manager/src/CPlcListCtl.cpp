@@ -7,7 +7,7 @@
 
 #include "MECModule.h"
 #include "mec/CPlcInfoList.h"
-#include "resource.h"
+#include "mec/resource.h"
 #include "win32/module.h"
 
 namespace {

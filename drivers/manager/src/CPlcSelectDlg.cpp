@@ -5,7 +5,7 @@
 #include "MECModule.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "mec/resource.h"
 #include "sTARGSETUP.h"
 
 namespace {

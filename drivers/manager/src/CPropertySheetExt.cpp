@@ -1,7 +1,7 @@
 #include "mec/CPropertySheetExt.h"
 
 #include "MECModule.h"
-#include "resource.h"
+#include "mec/resource.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPageExt, CPropertyPage)
 IMPLEMENT_DYNAMIC(CPropertySheetExt, CPropertySheet)

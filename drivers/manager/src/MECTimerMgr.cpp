@@ -4,7 +4,7 @@
 
 #include "SpinText.h"
 #include "mec/SubClassControls.h"
-#include "resource.h"
+#include "mec/resource.h"
 
 void MECTimerMgr::SetTimerUnit(TIMER_UNIT unit) {
     if (mode_ == TIMER_SECONDS_ONLY) unit_ = TIMER_SECONDS;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../resources/resource.h"
+#include "controls/resource.h"
 #include "controls/ChainString.h"
 #include "controls/ImageFileLoading.h"
 #include "imaging/ImageFile.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "resource.h"
+#include "controls/resource.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 #include "win32ui/styles.h"

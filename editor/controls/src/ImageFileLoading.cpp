@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../resources/resource.h"
+#include "controls/resource.h"
 #include "controls/ChainString.h"
 #include "afxui/CWinApp.h"
 #include "imaging/Dib.h"

@@ -20,7 +20,7 @@
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "controls/resource.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "controls/resource.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "model/macros/MacroEditorRules.h"
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 #include "win32ui/controls.h"
 #include "win32ui/styles.h"
 

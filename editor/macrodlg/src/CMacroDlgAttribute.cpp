@@ -3,7 +3,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/macros/AttributePrimitive.h"
 #include "modelservices/PanelDescription.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

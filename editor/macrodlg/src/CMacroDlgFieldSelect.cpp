@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgFieldSelect.h"
 
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

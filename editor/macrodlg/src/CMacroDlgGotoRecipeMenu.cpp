@@ -1,7 +1,7 @@
 #include "macrodlg/CMacroDlgGotoRecipeMenu.h"
 
 #include "modelservices/MacroCommandHost.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 CMacroDlgGotoRecipeMenu::CMacroDlgGotoRecipeMenu(CWnd* parent)
     : CMacroParamDlgBase(IDD_MACRO_GOTO_RECIPE_MENU, parent) {}

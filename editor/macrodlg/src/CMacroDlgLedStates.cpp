@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgLedStates.h"
 
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgNumberEntry.h"
 
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

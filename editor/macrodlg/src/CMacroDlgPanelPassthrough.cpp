@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgPanelPassthrough.h"
 
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "modelservices/MacroCommandHost.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 const int CMacroDlgPasswordProtect::kBoxIds[8] = {IDC_MACRO_CHECK_FIRST, IDC_MACRO_PASSWORD_2, IDC_MACRO_PASSWORD_3,
                                                   IDC_MACRO_PASSWORD_4,  IDC_MACRO_PASSWORD_5, IDC_MACRO_PASSWORD_6,

@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgPrintOut.h"
 
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "macrodlg/CMacroDlgPrintReport.h"
 
 #include "modelservices/MacroCommandHost.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 CMacroDlgPrintReport::CMacroDlgPrintReport(CWnd* parent) : CMacroParamDlgBase(IDD_MACRO_PRINT_REPORT, parent) {}
 

@@ -1,7 +1,7 @@
 #include "macrodlg/CMacroDlgStepVariable.h"
 
 #include "modelservices/ControllerCommandHost.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/PlcAddress.h"
 #include "model/macros/FieldCommandRecord.h"
-#include "resource.h"
+#include "macrodlg/resource.h"
 
 BEGIN_MESSAGE_MAP(CMacrodlgGenericToggleRelay, CMacroParamDlgBase)
     ON_BN_CLICKED(IDC_MACRO_SOURCE_BROWSE, OnSource)

@@ -9,7 +9,7 @@
 
 #include "EditorFixture.h"
 #include "glyphs/FonWriter.h"
-#include "text/PanelFontServices.h"
+#include "projecttext/PanelFontServices.h"
 #include "win32/ini.h"
 #include "model/text/FontData.h"
 #include "model/pages/PageData.h"

@@ -15,7 +15,7 @@
 #include "sACTION.h"
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageView.h"
-#include "text/SpecialCharacters.h"
+#include "projecttext/SpecialCharacters.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/document/PageMgr.h"

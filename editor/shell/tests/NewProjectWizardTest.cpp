@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EditorFixture.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/document/NewPage.h"
 #include "shell/document/NewPropertySheet.h"

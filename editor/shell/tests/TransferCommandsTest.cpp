@@ -49,7 +49,7 @@
 #include "shell/panel/PanelFontSwitches.h"
 #include "shell/project/ProjectData.h"
 #include "simpanel/SimPanel.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/FixedClock.h"
 #include "transfer/CodecCalls.h"

@@ -10,7 +10,7 @@
 #include "PageCmdTestHost.h"
 #include "model/project/MLImp.h"
 #include "model/text/StaticText.h"
-#include "text/StringExpImp.h"
+#include "projecttext/StringExpImp.h"
 
 namespace {
 

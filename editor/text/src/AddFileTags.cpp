@@ -1,4 +1,4 @@
-#include "text/AddFileTags.h"
+#include "projecttext/AddFileTags.h"
 
 std::optional<std::string> CAddFileTags::GetNameOfReference(const uPLCADR& reference) {
     auto name = symbols_.TagNameOf(reference);

@@ -1,4 +1,4 @@
-#include "text/BusyCursor.h"
+#include "projecttext/BusyCursor.h"
 
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -1,4 +1,4 @@
-#include "text/CsvFile.h"
+#include "projecttext/CsvFile.h"
 
 #include <algorithm>
 #include <cstring>

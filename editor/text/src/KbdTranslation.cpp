@@ -1,4 +1,4 @@
-#include "text/KbdTranslation.h"
+#include "projecttext/KbdTranslation.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kernel/objects/PanelWindow.h"
-#include "text/LightMLString.h"
+#include "projecttext/LightMLString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text/LightMLString.h"
+#include "projecttext/LightMLString.h"
 
 #include <algorithm>
 #include <utility>

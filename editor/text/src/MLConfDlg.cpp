@@ -1,4 +1,4 @@
-#include "text/MLConfDlg.h"
+#include "projecttext/MLConfDlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "model/project/MLImp.h"
 #include "pageview/commands/PageCmdHost.h"
 #include "pageview/commands/PageEditHost.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "win32/messagebox.h"
 #include "win32/resources.h"
 #include "win32ui/controls.h"

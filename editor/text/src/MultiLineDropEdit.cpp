@@ -1,4 +1,4 @@
-#include "text/MultiLineDropEdit.h"
+#include "projecttext/MultiLineDropEdit.h"
 
 #include <cstring>
 

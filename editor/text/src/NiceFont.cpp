@@ -1,4 +1,4 @@
-#include "text/NiceFont.h"
+#include "projecttext/NiceFont.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +18,7 @@
 #include "model/panel/PanelFile.h"
 #include "modelservices/PavimoDoc.h"
 #include "kernel/objects/PanelWindow.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32ui/gdi.h"

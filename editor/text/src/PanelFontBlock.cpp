@@ -1,4 +1,4 @@
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "text/PanelFontServices.h"
+#include "projecttext/PanelFontServices.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "text/PanelFontBlock.h"
-#include "text/SystemFonts.h"
+#include "projecttext/PanelFontBlock.h"
+#include "projecttext/SystemFonts.h"
 #include "win32/memory.h"
 #include "win32ui/gdi.h"
 

@@ -1,4 +1,4 @@
-#include "text/PavFontDlg.h"
+#include "projecttext/PavFontDlg.h"
 
 #include <cstring>
 #include <filesystem>
@@ -8,9 +8,9 @@
 #include "model/panel/PanelFile.h"
 #include "pageview/commands/PageCmds.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
-#include "text/NiceFont.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/resource.h"
+#include "projecttext/NiceFont.h"
+#include "projecttext/PanelFontBlock.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

@@ -1,4 +1,4 @@
-#include "text/ProjectTagVector.h"
+#include "projecttext/ProjectTagVector.h"
 
 #include <algorithm>
 

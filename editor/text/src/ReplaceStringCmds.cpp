@@ -1,4 +1,4 @@
-#include "text/ReplaceStringCmds.h"
+#include "projecttext/ReplaceStringCmds.h"
 
 #include "model/pages/PageData.h"
 #include "model/text/StaticText.h"

@@ -1,4 +1,4 @@
-#include "text/SVGROMImage.h"
+#include "projecttext/SVGROMImage.h"
 
 #include <cstring>
 #include <ctime>

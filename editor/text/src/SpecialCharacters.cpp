@@ -1,6 +1,6 @@
-#include "text/SpecialCharacters.h"
+#include "projecttext/SpecialCharacters.h"
 
-#include "resource.h"
+#include "projecttext/resource.h"
 
 #include <algorithm>
 #include <cstring>

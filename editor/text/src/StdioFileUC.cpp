@@ -1,4 +1,4 @@
-#include "text/StdioFileUC.h"
+#include "projecttext/StdioFileUC.h"
 
 #include "afx/CStdioFile.h"
 

@@ -1,4 +1,4 @@
-#include "text/StringExpImp.h"
+#include "projecttext/StringExpImp.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,10 +25,10 @@
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditHost.h"
 #include "kernel/objects/PanelWindow.h"
-#include "text/CsvFile.h"
-#include "text/KbdTranslation.h"
-#include "text/ReplaceStringCmds.h"
-#include "text/StringImportDialogs.h"
+#include "projecttext/CsvFile.h"
+#include "projecttext/KbdTranslation.h"
+#include "projecttext/ReplaceStringCmds.h"
+#include "projecttext/StringImportDialogs.h"
 #include "win32/codepage.h"
 // Last: the window layer brings Qt, whose keyword macros clash with model names.
 #include "afxui/afxwin.h"

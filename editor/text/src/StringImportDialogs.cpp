@@ -1,10 +1,10 @@
-#include "text/StringImportDialogs.h"
+#include "projecttext/StringImportDialogs.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "model/project/MLImp.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/controls.h"

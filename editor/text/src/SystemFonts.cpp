@@ -1,4 +1,4 @@
-#include "text/SystemFonts.h"
+#include "projecttext/SystemFonts.h"
 
 #include <algorithm>
 #include <cctype>

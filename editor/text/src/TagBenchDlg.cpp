@@ -1,4 +1,4 @@
-#include "text/TagBenchDlg.h"
+#include "projecttext/TagBenchDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "mdb/MDCTagMgr.h"
 #include "mdb/MDCTagSets.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "win32/module.h"
 
 namespace {

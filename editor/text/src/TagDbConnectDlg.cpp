@@ -1,4 +1,4 @@
-#include "text/TagDbConnectDlg.h"
+#include "projecttext/TagDbConnectDlg.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "afxui/CFileDialog.h"
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 
 namespace {
 

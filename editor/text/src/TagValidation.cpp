@@ -1,4 +1,4 @@
-#include "text/TagValidation.h"
+#include "projecttext/TagValidation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
-#include "resource.h"
+#include "projecttext/resource.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 

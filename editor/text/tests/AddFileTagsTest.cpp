@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "text/AddFileTags.h"
-#include "text/ProjectTagVector.h"
+#include "projecttext/AddFileTags.h"
+#include "projecttext/ProjectTagVector.h"
 
 namespace {
 

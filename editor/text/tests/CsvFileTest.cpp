@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "testsupport/TempFolder.h"
-#include "text/CsvFile.h"
+#include "projecttext/CsvFile.h"
 
 namespace {
 

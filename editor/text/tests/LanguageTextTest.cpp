@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kernel/objects/PanelWindow.h"
-#include "text/KbdTranslation.h"
-#include "text/LightMLString.h"
+#include "projecttext/KbdTranslation.h"
+#include "projecttext/LightMLString.h"
 
 namespace {
 

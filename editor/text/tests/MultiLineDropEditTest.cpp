@@ -5,7 +5,7 @@
 #include <string>
 
 #include "afxui/COleDropTarget.h"
-#include "text/MultiLineDropEdit.h"
+#include "projecttext/MultiLineDropEdit.h"
 #include "win32ui/application.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"

@@ -9,7 +9,7 @@
 
 #include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
-#include "text/NiceFont.h"
+#include "projecttext/NiceFont.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 

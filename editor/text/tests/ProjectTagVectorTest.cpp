@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "text/ProjectTagVector.h"
+#include "projecttext/ProjectTagVector.h"
 
 namespace {
 

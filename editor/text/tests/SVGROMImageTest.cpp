@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "testsupport/TempFolder.h"
-#include "text/SVGROMImage.h"
+#include "projecttext/SVGROMImage.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
-#include "text/CsvFile.h"
-#include "text/ReplaceStringCmds.h"
-#include "text/StringExpImp.h"
+#include "projecttext/CsvFile.h"
+#include "projecttext/ReplaceStringCmds.h"
+#include "projecttext/StringExpImp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ModelTestSupport.h"
 #include "afxui/COleDataSource.h"
 #include "model/project/MLImp.h"
-#include "text/StringImportDialogs.h"
+#include "projecttext/StringImportDialogs.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 #include "testsupport/DialogPictures.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "testsupport/TempFolder.h"
-#include "text/PanelFontServices.h"
-#include "text/SystemFonts.h"
+#include "projecttext/PanelFontServices.h"
+#include "projecttext/SystemFonts.h"
 #include "win32/registry.h"
 #include "win32/sysinfo.h"
 

@@ -10,7 +10,7 @@
 #include "mec/MECPlcDriver.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
-#include "text/TagBenchDlg.h"
+#include "projecttext/TagBenchDlg.h"
 #include "win32/module.h"
 #include "win32ui/testing.h"
 

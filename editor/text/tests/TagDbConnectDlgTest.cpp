@@ -7,7 +7,7 @@
 
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
-#include "text/TagDbConnectDlg.h"
+#include "projecttext/TagDbConnectDlg.h"
 #include "win32ui/testing.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/fields/FieldRec.h"
 #include "tagFIELDREC.h"
 #include "testsupport/DialogPictures.h"
-#include "text/TagValidation.h"
+#include "projecttext/TagValidation.h"
 #include "win32/memory.h"
 #include "win32ui/testing.h"
 

@@ -10,7 +10,7 @@
 #include "fieldsheet/PavMsg.h"
 #include "fieldsheet/TagDriverPpg.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

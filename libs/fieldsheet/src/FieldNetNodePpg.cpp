@@ -5,7 +5,7 @@
 #include "FieldSheetModule.h"
 #include "mdb/CNetNodeGrid.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

@@ -8,7 +8,7 @@
 #include "fieldsheet/PavMsg.h"
 #include "mdb/MDCTagMgr.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "afxui/CToolBar.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"

@@ -2,7 +2,7 @@
 #include "FieldSheetFixture.h"
 #include "fieldsheet/FieldPropertySheet.h"
 #include "fieldsheet/PavMsg.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "testsupport/DialogPictures.h"
 
 namespace fieldsheettest {

@@ -1,7 +1,7 @@
 // The indirect addressing dialog around an embedded field sheet.
 #include "FieldSheetFixture.h"
 #include "fieldsheet/FieldIndirectDlg.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "testsupport/DialogPictures.h"
 
 namespace fieldsheettest {

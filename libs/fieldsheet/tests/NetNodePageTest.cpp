@@ -3,7 +3,7 @@
 #include "FieldSheetFixture.h"
 #include "fieldsheet/FieldNetNodePpg.h"
 #include "mdb/CNetNodeGrid.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "testsupport/DialogPictures.h"
 
 namespace fieldsheettest {

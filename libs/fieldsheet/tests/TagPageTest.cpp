@@ -8,7 +8,7 @@
 #include "fieldsheet/TagDriverPpg.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCTagMgr.h"
-#include "resource.h"
+#include "fieldsheet/resource.h"
 #include "afxui/CToolBar.h"
 #include "testsupport/DialogPictures.h"
 

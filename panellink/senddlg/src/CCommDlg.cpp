@@ -9,7 +9,7 @@
 
 #include "SendDlgState.h"
 #include "panellink/EthPanLink.h"
-#include "resource.h"
+#include "senddlg/resource.h"
 #include "senddlg/SendDlgHost.h"
 #include "win32ui/commctrl.h"
 

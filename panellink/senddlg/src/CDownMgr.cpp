@@ -7,7 +7,7 @@
 
 #include "SendDlgState.h"
 #include "panellink/EthPanLink.h"
-#include "resource.h"
+#include "senddlg/resource.h"
 #include "senddlg/CCommDlg.h"
 #include "win32/file.h"
 #include "win32/handle.h"

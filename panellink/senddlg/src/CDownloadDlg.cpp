@@ -8,7 +8,7 @@
 #include "SendDlgState.h"
 #include "WindowThread.h"
 #include "panellink/LinkMessages.h"
-#include "resource.h"
+#include "senddlg/resource.h"
 #include "senddlg/SendDlgHost.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"

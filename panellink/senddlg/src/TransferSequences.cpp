@@ -8,7 +8,7 @@
 #include "SendDlgState.h"
 #include "WindowThread.h"
 #include "panellink/EthPanLink.h"
-#include "resource.h"
+#include "senddlg/resource.h"
 #include "senddlg/CDownloadDlg.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"

@@ -1,7 +1,7 @@
 // The column list page of both tag wizards.
 #include <algorithm>
 
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagWizards.h"
 

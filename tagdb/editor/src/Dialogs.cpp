@@ -10,7 +10,7 @@
 #include "mdb/MDCDicItem.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/CPlcListCtl.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/MainFrame.h"
 #include "tagbench/TagBench.h"
 #include "win32/file.h"

@@ -10,7 +10,7 @@
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCTagMgr.h"
 #include "mec/CPathStrPart.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/MainFrame.h"

@@ -9,7 +9,7 @@
 #include "afxui/ResourceChain.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "mdb/MDCDbMgr.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/DictionaryDragRecord.h"
 #include "tagbench/GroupManager.h"

@@ -6,7 +6,7 @@
 #include "afxui/CFileDialog.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCDicItem.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagBench.h"

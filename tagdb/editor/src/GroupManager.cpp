@@ -6,7 +6,7 @@
 #include "mdb/MDCDbMgr.h"
 #include "mec/CTabCtrlEx.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/MainFrame.h"
 #include "tagbench/TagBench.h"

@@ -7,7 +7,7 @@
 #include "afxui/CWaitCursor.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCDicItem.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/DicTree.h"
 #include "tagbench/GroupManager.h"

@@ -9,7 +9,7 @@
 #include "afxui/ResourceChain.h"
 #include "afxui/SECCustomizePages.h"
 #include "mdb/MDCDbMgr.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchApp.h"

@@ -9,7 +9,7 @@
 #include "afxui/CommandIds.h"
 #include "mdb/MDCDbMgr.h"
 #include "mec/CPlcInfoList.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/MainFrame.h"

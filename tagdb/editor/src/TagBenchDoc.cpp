@@ -4,7 +4,7 @@
 #include "afxui/CWinApp.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCTagSets.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/MainFrame.h"
 #include "tagbench/TagBench.h"

@@ -8,7 +8,7 @@
 #include "afxdao/CDaoWorkspace.h"
 #include "grid/CGXRecordWnd.h"
 #include "mdb/MDCTagSets.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"

@@ -5,7 +5,7 @@
 
 #include "afxui/CWaitCursor.h"
 #include "mdb/MDCTagMgr.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagBench.h"

@@ -12,7 +12,7 @@
 #include "afxui/CWaitCursor.h"
 #include "mdb/MDCDbMgr.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "sP32TAG.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/DicTree.h"

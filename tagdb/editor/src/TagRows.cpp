@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "mdb/MDCTagItem.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"

@@ -1,7 +1,7 @@
 // The controller address sheet around the driver's own field page.
 #include "TagBenchFixture.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 
 namespace tagbenchtest {
 namespace {

@@ -1,7 +1,7 @@
 // New Tag Database, Save As and New Tag Dictionary.
 #include "TagBenchFixture.h"
 #include "afxui/CPropertySheet.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "win32ui/htmlhelp.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/TagBenchDoc.h"

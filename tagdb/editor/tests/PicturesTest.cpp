@@ -1,7 +1,7 @@
 // Pictures of the main frame and the dialogs, for a person to check the
 // layouts; each dialog is also checked for controls that overlap.
 #include "TagBenchFixture.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/Dialogs.h"
 #include "testsupport/DialogPictures.h"
 

@@ -6,7 +6,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/SECCustomizePages.h"
 #include "mdutil/CCoolControls.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "win32ui/htmlhelp.h"
 
 namespace tagbenchtest {

@@ -3,7 +3,7 @@
 // dialog, the row colours and the help texts.
 #include "TagBenchFixture.h"
 #include "mdb/MDCTagSets.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/TagBenchDoc.h"
 #include "tagbench/TagBenchView.h"
 #include "win32/memory.h"

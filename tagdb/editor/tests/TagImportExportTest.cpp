@@ -14,7 +14,7 @@
 #include "tagbench/TagExport.h"
 #include "tagbench/TagImport.h"
 #include "tagbench/TagWizards.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 
 namespace tagbenchtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "TagBenchFixture.h"
 #include "mdb/MDCTagItem.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/TagStrings.h"
 #include "win32/codepage.h"
 

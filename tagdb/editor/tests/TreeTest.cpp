@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "TagBenchFixture.h"
-#include "resource.h"
+#include "tagbench/resource.h"
 #include "tagbench/DictionaryDragRecord.h"
 #include "tagbench/TagBenchDoc.h"
 #include "win32ui/htmlhelp.h"

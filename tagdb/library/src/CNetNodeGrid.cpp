@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MDBStrings.h"
-#include "resource.h"
+#include "mdb/resource.h"
 
 IMPLEMENT_DYNCREATE(CNetNodeGrid, CGXGridWnd)
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MDBStrings.h"
-#include "resource.h"
+#include "mdb/resource.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 

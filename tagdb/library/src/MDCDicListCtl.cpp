@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "MDBStrings.h"
-#include "resource.h"
+#include "mdb/resource.h"
 
 IMPLEMENT_DYNAMIC(MDCDicListCtl, CListCtrl)
 

@@ -5,7 +5,7 @@
 #include "MDBStrings.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCTagMgr.h"
-#include "resource.h"
+#include "mdb/resource.h"
 #include "win32/messagebox.h"
 
 IMPLEMENT_DYNCREATE(MDCGroupMgr, CCmdTarget)

@@ -1,7 +1,7 @@
 #include "mdb/MDCNetNodePage.h"
 
 #include "MDBStrings.h"
-#include "resource.h"
+#include "mdb/resource.h"
 #include "win32/exports.h"
 #include "win32/file.h"
 

@@ -7,7 +7,7 @@
 
 #include "MDBStrings.h"
 #include "mec/MECPlcDriver.h"
-#include "resource.h"
+#include "mdb/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

@@ -6,7 +6,7 @@
 
 #include "GlyphBenchApp.h"
 #include "glyphs/SymbolStore.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 
 namespace glyphs::app {
 

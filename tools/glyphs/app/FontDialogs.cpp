@@ -1,7 +1,7 @@
 // The font header, size and width dialogs and the about box.
 #include "GlyphBenchApp.h"
 #include "PavAbout.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

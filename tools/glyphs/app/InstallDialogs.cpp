@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GlyphBenchApp.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/ini.h"
 #include "win32ui/htmlhelp.h"
 

@@ -5,7 +5,7 @@
 #include "GlyphBenchApp.h"
 #include "FileFind.h"
 #include "afxui/CFileDialog.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/htmlhelp.h"

@@ -2,7 +2,7 @@
 // characters in two styles, shown in a 3 x 3 picture with the selected
 // entry's character and code beside it.
 #include "GlyphBenchApp.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
 

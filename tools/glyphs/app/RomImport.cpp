@@ -8,7 +8,7 @@
 #include "GlyphBenchApp.h"
 #include "afxui/CFileDialog.h"
 #include "glyphs/RomFont.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/resources.h"
 
 namespace glyphs::app {

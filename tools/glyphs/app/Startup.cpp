@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "GlyphBenchApp.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/ini.h"
 #include "win32/module.h"
 #include "win32/resources.h"

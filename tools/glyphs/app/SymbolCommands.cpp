@@ -5,7 +5,7 @@
 
 #include "GlyphBenchApp.h"
 #include "glyphs/SymbolStore.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
 

@@ -8,7 +8,7 @@
 
 #include "GlyphBenchFixture.h"
 #include "win32ui/menu_bar_shown.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
 #include "win32ui/htmlhelp.h"

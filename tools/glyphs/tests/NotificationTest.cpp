@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "GlyphBenchFixture.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "win32/module.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 
 #include "GlyphBenchFixture.h"
 #include "RomWriter.h"
-#include "resource.h"
+#include "glyphs/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
 #include "win32ui/htmlhelp.h"

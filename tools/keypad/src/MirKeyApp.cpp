@@ -6,7 +6,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
 #include "keypad/MirKeyDoc.h"
-#include "resource.h"
+#include "keypad/resource.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -14,7 +14,7 @@
 #include "MirFS.h"
 #include "memcard/FatCard.h"
 #include "memcard/SmartMedia.h"
-#include "resource.h"
+#include "memcard/resource.h"
 #include "win32/ModuleVersion.h"
 #include "win32/module.h"
 #include "win32/thread.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resource.h"
+#include "memcard/resource.h"
 #include "LibraryModule.h"
 
 CSupportedTypesList::CSupportedTypesList(const char* text) : CSSFDCTypes(text) {}

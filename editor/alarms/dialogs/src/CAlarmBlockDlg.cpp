@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "resource.h"
+#include "alarmdlg/resource.h"
 #include "win32ui/commctrl.h"
 
 namespace {

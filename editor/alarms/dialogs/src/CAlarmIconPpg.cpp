@@ -4,7 +4,7 @@
 #include "modelservices/PanelDescription.h"
 #include "replace/PanelImageAdaptation.h"
 #include "replace/PictureEditing.h"
-#include "resource.h"
+#include "alarmdlg/resource.h"
 
 namespace {
 

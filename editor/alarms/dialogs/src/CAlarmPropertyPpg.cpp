@@ -3,7 +3,7 @@
 #include "alarmdlg/CAlarmPropertySheet.h"
 #include "controls/CXFontDialog.h"
 #include "model/alarms/AlarmData.h"
-#include "resource.h"
+#include "alarmdlg/resource.h"
 
 namespace {
 

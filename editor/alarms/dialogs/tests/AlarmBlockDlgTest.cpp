@@ -8,7 +8,7 @@
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "alarmdlg/resource.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "alarmdlg/resource.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "alarmgrids/GridEditorHost.h"
 #include "drawcore/PanelColours.h"
 #include "model/alarms/AlarmData.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 
 IMPLEMENT_DYNCREATE(CAlarmGridDoc, CPavGridDoc)
 IMPLEMENT_DYNCREATE(CAlarmClassDoc, CPavGridDoc)

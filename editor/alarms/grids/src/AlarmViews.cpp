@@ -14,7 +14,7 @@
 #include "modelservices/ObjectFont.h"
 #include "modelservices/PanelTextHost.h"
 #include "pageview/commands/PavCmd.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/menus.h"
 

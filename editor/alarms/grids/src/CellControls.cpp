@@ -7,7 +7,7 @@
 #include "GridText.h"
 #include "afxui/Gdi.h"
 #include "modelservices/PanelTextHost.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

@@ -7,7 +7,7 @@
 #include "model/pages/PageData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/RecipeData.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "win32ui/controls.h"
 
 CConfigureRecipeDlg::CConfigureRecipeDlg(CRecipeData* recipe, CMultiPageRecipeData* multiPage, CWnd* parent)

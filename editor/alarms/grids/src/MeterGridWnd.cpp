@@ -7,7 +7,7 @@
 #include "alarmgrids/ColourCells.h"
 #include "drawcore/PanelColours.h"
 #include "model/touch/MeterInstrumentData.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 
 namespace {
 

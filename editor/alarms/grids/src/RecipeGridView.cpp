@@ -11,7 +11,7 @@
 #include "model/fields/RecipeData.h"
 #include "modelservices/FieldHost.h"
 #include "modelservices/PanelTextHost.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CRecipeGridView, CGXGridView)

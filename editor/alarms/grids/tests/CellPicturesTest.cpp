@@ -14,7 +14,7 @@
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
 #include "alarmgrids/CellControls.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -6,7 +6,7 @@
 #include "RecipeTestSupport.h"
 #include "alarmgrids/ConfigureRecipeDlg.h"
 #include "model/fields/MultiPageRecipeData.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -9,7 +9,7 @@
 #include "alarmgrids/RecipeGridDoc.h"
 #include "alarmgrids/RecipeGridView.h"
 #include "model/fields/RecipeData.h"
-#include "resource.h"
+#include "alarmgrids/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -5,7 +5,7 @@
 
 #include "Printout.h"
 #include "model/chunks/ProjectImage.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "sMAILBOX.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

@@ -4,7 +4,7 @@
 #include "Printout.h"
 #include "model/project/ModelStrings.h"
 #include "model/alarms/AlarmRecords.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "sPASSWORDREC.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

@@ -6,7 +6,7 @@
 #include "Printout.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/fields/FieldRecord.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "sFOLDER.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"

@@ -3,7 +3,7 @@
 
 #include "DialogWindowPlacement.h"
 #include "Printout.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "win32ui/dialog.h"
 
 namespace printout {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Printout.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32ui/dialog.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "printout/resource.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32/module.h"

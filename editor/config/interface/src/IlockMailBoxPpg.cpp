@@ -4,7 +4,7 @@
 #include <span>
 #include <strings.h>
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "interface/InterfaceHost.h"
 #include "interface/PanCtlrIfSheet.h"
 #include "win32/memory.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "AddressDriver.h"
 #include "interface/InterfaceHost.h"
 #include "interface/PanCtlrIfSheet.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "AddressDriver.h"
 #include "interface/InterfaceHost.h"
 #include "interface/PanCtlrIfSheet.h"

@@ -4,7 +4,7 @@
 
 #include "InterfaceFixture.h"
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "interface/DataTfrDlg.h"
 #include "interface/TransferJobFlows.h"
 #include "model/project/TransferPlcData.h"

@@ -4,7 +4,7 @@
 
 #include "InterfaceFixture.h"
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "interface/IlockMailBoxPpg.h"
 #include "interface/PanCtlrIfSheet.h"
 #include "interface/PanelIOPpg.h"

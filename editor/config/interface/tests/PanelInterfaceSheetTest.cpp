@@ -6,7 +6,7 @@
 #include "InterfaceFixture.h"
 #include "win32/memory.h"
 
-#include "../resources/resource.h"
+#include "interface/resource.h"
 #include "interface/IlockMailBoxPpg.h"
 #include "interface/PanCtlrIfSheet.h"
 #include "interface/PanelIOPpg.h"

@@ -5,7 +5,7 @@
 #include "NetworkFolder.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 
 namespace {
 

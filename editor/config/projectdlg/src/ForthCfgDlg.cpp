@@ -1,6 +1,6 @@
 #include "projectdlg/ForthCfgDlg.h"
 
-#include "resource.h"
+#include "projectdlg/resource.h"
 
 BEGIN_MESSAGE_MAP(CForthCfgDlg, CDialog)
     ON_BN_CLICKED(IDC_FORTH_ENABLE, OnEnableClicked)

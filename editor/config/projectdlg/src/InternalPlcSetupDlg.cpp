@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 
 namespace {
 

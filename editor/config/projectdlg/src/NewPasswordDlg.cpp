@@ -9,7 +9,7 @@
 #include "afxui/ResourceChain.h"
 #include "model/project/PasswordData.h"
 #include "modelservices/EditorState.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 #include "win32ui/messages.h"
 
 namespace {

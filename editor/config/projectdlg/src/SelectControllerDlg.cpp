@@ -5,7 +5,7 @@
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/CPlcListCtl.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "projectdlg/SwapProtocolDlg.h"
 
-#include "resource.h"
+#include "projectdlg/resource.h"
 
 BEGIN_MESSAGE_MAP(CSwapProtocolDlg, CDialog)
     ON_BN_CLICKED(IDC_SWAP_BUTTON, OnSwap)

@@ -4,7 +4,7 @@
 
 #include "afxui/CPropertySheet.h"
 #include "model/macros/MacroKeyData.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 #include "win32/messagebox.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/styles.h"

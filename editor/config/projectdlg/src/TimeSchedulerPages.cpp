@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "projectdlg/TimeSchedulerDlg.h"
-#include "resource.h"
+#include "projectdlg/resource.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/controls.h"
 #include "win32ui/styles.h"

@@ -6,7 +6,7 @@
 #include "afxui/ResourceChain.h"
 #include "mec/SubClassControls.h"
 #include "model/panel/PanelFile.h"
-#include "resource.h"
+#include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"
 #include "win32ui/commctrl.h"

@@ -4,7 +4,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "model/panel/PanelFile.h"
-#include "resource.h"
+#include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupStrings.h"
 #include "win32ui/commctrl.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "model/panel/PanelFile.h"
-#include "resource.h"
+#include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"
 

@@ -9,7 +9,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/panel/PanelCapabilities.h"
 #include "model/panel/PanelMap.h"
-#include "resource.h"
+#include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"
 #include "setup/PanelSetupStrings.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "resource.h"
+#include "setup/resource.h"
 
 namespace setup {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "resource.h"
+#include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"
 

@@ -2,7 +2,7 @@
 // would drive them.
 #include "PanelSetupFixture.h"
 
-#include "../resources/resource.h"
+#include "setup/resource.h"
 #include "setup/PanelDisplayPpg.h"
 #include "setup/PanelExtDevicesPpg.h"
 #include "setup/PanelMiscPpg.h"

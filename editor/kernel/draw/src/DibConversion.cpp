@@ -7,7 +7,7 @@
 
 #include "DibFunctions.h"
 #include "DrawStrings.h"
-#include "resource.h"
+#include "draw/resource.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
 #include "imaging/Filters.h"

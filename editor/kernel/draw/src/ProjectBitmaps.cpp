@@ -10,7 +10,7 @@
 #include "model/chunks/ChunkUtils.h"
 #include "model/pages/DibLayout.h"
 #include "modelservices/PanelDescription.h"
-#include "resource.h"
+#include "draw/resource.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 

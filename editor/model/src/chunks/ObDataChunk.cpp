@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/project/ModelStrings.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PavimoDoc.h"

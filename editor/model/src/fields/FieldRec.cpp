@@ -13,7 +13,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 

@@ -10,7 +10,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "sPAGEREC.h"
 
 IMPLEMENT_SERIAL(CRecipeData, CGXData, 0)

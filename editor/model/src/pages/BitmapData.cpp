@@ -15,7 +15,7 @@
 #include "modelservices/PavimoDoc.h"
 #include "model/pages/PictureServices.h"
 #include "model/text/StaticText.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "DibFunctions.h"
 #include "win32/memory.h"
 

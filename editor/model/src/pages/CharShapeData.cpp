@@ -10,7 +10,7 @@
 #include "modelservices/PanelDisplayProperties.h"
 #include "modelservices/PanelTextHost.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 #include "win32/sysinfo.h"
 

@@ -7,7 +7,7 @@
 #include "model/chunks/ObDataChunk.h"
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/messagebox.h"
 
 namespace model {

@@ -11,7 +11,7 @@
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/messagebox.h"
 
 IMPLEMENT_DYNAMIC(CPageData, CDataChunk)

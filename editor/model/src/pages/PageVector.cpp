@@ -30,7 +30,7 @@
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
 #include "TrendResource.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

@@ -10,7 +10,7 @@
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "SVGColor.h"
 #include "SVGElement.h"
 #include "SVGNumber.h"

@@ -10,7 +10,7 @@
 #include "modelservices/EditorState.h"
 #include "modelservices/PavimoDoc.h"
 #include "sPROJECTEXT.h"
-#include "resource.h"
+#include "model/resource.h"
 
 namespace model {
 

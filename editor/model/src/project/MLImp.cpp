@@ -13,7 +13,7 @@
 #include "model/chunks/ProjectImage.h"
 #include "modelservices/EditorState.h"
 #include "modelservices/LanguageHost.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CMLImp, CDataChunk)

@@ -12,7 +12,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/ini.h"
 
 namespace model {

@@ -6,7 +6,7 @@
 #include "ProjectRecordOffsets.h"
 #include "model/project/ModelStrings.h"
 #include "modelservices/TransferJobHost.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 

@@ -13,7 +13,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CVideoInputData, CObDataChunk)

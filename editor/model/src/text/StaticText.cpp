@@ -15,7 +15,7 @@
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PanelTextHost.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CStaticText, CObDataChunk, 1)

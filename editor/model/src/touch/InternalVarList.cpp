@@ -6,7 +6,7 @@
 #include "model/project/ModelStrings.h"
 #include "modelservices/PanelDescription.h"
 #include "model/touch/TrendObjectSupport.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

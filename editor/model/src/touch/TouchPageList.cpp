@@ -20,7 +20,7 @@
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TrendWndData.h"
-#include "resource.h"
+#include "model/resource.h"
 #include "win32/memory.h"
 
 namespace model {

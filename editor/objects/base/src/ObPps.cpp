@@ -8,7 +8,7 @@
 #include "pageview/commands/LayerCmds.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavOb.h"
-#include "resource.h"
+#include "objbase/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

@@ -4,7 +4,7 @@
 
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PavOb.h"
-#include "resource.h"
+#include "objbase/resource.h"
 #include "win32ui/dwmapi.h"
 #include "win32ui/sysparams.h"
 

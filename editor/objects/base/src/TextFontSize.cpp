@@ -5,7 +5,7 @@
 #include "modelservices/PanelDescription.h"
 #include "objbase/ModuleStrings.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "objbase/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

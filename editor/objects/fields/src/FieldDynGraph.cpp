@@ -15,7 +15,7 @@
 #include "model/fields/ValueTextFolder.h"
 #include "modelservices/PanelPalette.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "win32/memory.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "pageview/views/PageViewBase.h"
 #include "pageview/views/PageViewObjects.h"
 #include "pageview/trackers/PlacementChecks.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

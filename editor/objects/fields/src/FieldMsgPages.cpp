@@ -17,7 +17,7 @@
 #include "modelservices/LanguageHost.h"
 #include "modelservices/PanelTextHost.h"
 #include "modelservices/PavimoDoc.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "win32ui/clipboard.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
 #include "model/chunks/LanguageFont.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "win32/memory.h"
 
 namespace {

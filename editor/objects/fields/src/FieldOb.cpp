@@ -16,7 +16,7 @@
 #include "pageview/views/PageViewBase.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "sPROJECT.h"
 
 namespace {

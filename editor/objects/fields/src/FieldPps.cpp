@@ -9,7 +9,7 @@
 #include "FieldsModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/CProjLangSelectedMsg.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "CLightMLStringBasic.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"

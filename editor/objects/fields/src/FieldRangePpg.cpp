@@ -10,7 +10,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/fields/FieldRecord.h"
-#include "resource.h"
+#include "fields/resource.h"
 #include "win32/memory.h"
 
 namespace {

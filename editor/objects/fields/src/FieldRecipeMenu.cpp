@@ -16,7 +16,7 @@
 #include "modelservices/FieldKindHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "fields/resource.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "pageview/views/PanelDisplayGdi.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
-#include "resource.h"
+#include "graphics/resource.h"
 #include "win32/memory.h"
 
 namespace {

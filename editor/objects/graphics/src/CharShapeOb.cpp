@@ -16,7 +16,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelTextHost.h"
 #include "objbase/ObPps.h"
-#include "resource.h"
+#include "graphics/resource.h"
 #include "win32ui/gdi_paths.h"
 #include "win32ui/window.h"
 

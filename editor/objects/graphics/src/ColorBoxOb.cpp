@@ -10,7 +10,7 @@
 #include "modelservices/PanelDescription.h"
 #include "objbase/ObPps.h"
 #include "pageview/views/PanelDisplayGdi.h"
-#include "resource.h"
+#include "graphics/resource.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/project/DEntryData.h"
 #include "model/pages/SpecialPages.h"
 #include "model/fields/ValueTextFolder.h"
-#include "resource.h"
+#include "graphics/resource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "modelservices/PanelDescription.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavObList.h"
-#include "resource.h"
+#include "graphics/resource.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
 #include "pageview/views/PageViewBase.h"
-#include "resource.h"
+#include "graphics/resource.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/project/VideoInputData.h"
 #include "objbase/ObPps.h"
 #include "pageview/views/PageViewBase.h"
-#include "resource.h"
+#include "graphics/resource.h"
 #include "win32/resources.h"
 #include "win32ui/gdi_metafile.h"
 

@@ -14,7 +14,7 @@
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "textobjects/resource.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/TextPpg.h"
 

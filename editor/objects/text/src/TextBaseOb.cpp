@@ -6,7 +6,7 @@
 #include "model/text/StaticText.h"
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "textobjects/resource.h"
 #include "textobjects/BigCharEdit.h"
 #include "win32/messagebox.h"
 #include "win32ui/windows.h"

@@ -23,7 +23,7 @@
 #include "pageview/views/PageView.h"
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "textobjects/resource.h"
 #include "textobjects/TextBaseOb.h"
 #include "win32/messagebox.h"
 #include "win32ui/windows.h"

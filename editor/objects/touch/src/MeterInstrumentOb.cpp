@@ -20,7 +20,7 @@
 #include "model/pages/PageData.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/TCGenPages.h"
 
 namespace touch {

@@ -28,7 +28,7 @@
 #include "pageview/views/PageViewBase.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/ButtonLooks.h"
 #include "touchobjects/TCPps.h"
 #include "win32/memory.h"

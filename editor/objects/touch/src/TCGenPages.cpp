@@ -29,7 +29,7 @@
 #include "modelservices/PanelDescription.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/ButtonLooks.h"
 
 using namespace touch;

@@ -23,7 +23,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/TCCustomBmpPpg.h"
 #include "touchobjects/TCPps.h"
 #include "touchobjects/TCPageIds.h"

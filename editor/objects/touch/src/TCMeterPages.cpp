@@ -17,7 +17,7 @@
 #include "TouchModule.h"
 #include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/MeterInstrumentOb.h"
 #include "touchobjects/TCGenPages.h"
 #include "touchobjects/TCMeterBkgdPpg.h"

@@ -18,7 +18,7 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "objbase/ObAttribPpg.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/TCColorPpg.h"
 #include "touchobjects/TCCustomBmpPpg.h"
 #include "touchobjects/TCGenPages.h"

@@ -15,7 +15,7 @@
 #include "model/fields/NumericFields.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 
 namespace touch {
 

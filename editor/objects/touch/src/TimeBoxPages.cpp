@@ -15,7 +15,7 @@
 #include "modelservices/TouchHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "touchobjects/resource.h"
 #include "touchobjects/TCPageIds.h"
 #include "touchobjects/TimeBoxOb.h"
 

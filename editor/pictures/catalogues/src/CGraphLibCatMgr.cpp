@@ -7,7 +7,7 @@
 #include "mdutil/CDib.h"
 #include "paint/CPntIconEditDlg.h"
 #include "catalogues/CatalogueString.h"
-#include "resource.h"
+#include "catalogues/resource.h"
 #include "win32/file.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"

@@ -12,7 +12,7 @@
 #include "modelservices/PavimoDoc.h"
 #include "paint/CDIBSection.h"
 #include "catalogues/CatalogueString.h"
-#include "resource.h"
+#include "catalogues/resource.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 

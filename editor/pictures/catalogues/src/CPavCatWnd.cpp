@@ -3,7 +3,7 @@
 #include "afxui/CFileDialog.h"
 #include "catalogues/CGraphLibCatMgr.h"
 #include "catalogues/CatalogueString.h"
-#include "resource.h"
+#include "catalogues/resource.h"
 #include "win32/file.h"
 #include "win32ui/clipboard.h"
 #include "win32/messagebox.h"

@@ -14,7 +14,7 @@
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavOb.h"
 #include "catalogues/CatalogueString.h"
-#include "resource.h"
+#include "catalogues/resource.h"
 #include "win32/clipformat.h"
 #include "win32/memory.h"
 #include "win32/path.h"

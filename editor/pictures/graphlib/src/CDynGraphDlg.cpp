@@ -18,7 +18,7 @@
 #include "pageview/commands/PageEditHost.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
-#include "resource.h"
+#include "graphlib/resource.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 #include "win32/module.h"

@@ -11,7 +11,7 @@
 #include "model/pages/DibLayout.h"
 #include "model/pages/PictureServices.h"
 #include "modelservices/PanelDescription.h"
-#include "resource.h"
+#include "graphlib/resource.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"

@@ -21,7 +21,7 @@
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageView.h"
-#include "resource.h"
+#include "graphlib/resource.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/path.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/pages/BitmapData.h"
-#include "resource.h"
+#include "graphlib/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/commctrl.h"

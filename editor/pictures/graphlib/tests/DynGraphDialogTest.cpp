@@ -27,7 +27,7 @@
 #include "win32ui/application.h"
 #include "win32ui/shellapi.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "graphlib/resource.h"
 #include "GraphLibTestSupport.h"
 
 namespace {

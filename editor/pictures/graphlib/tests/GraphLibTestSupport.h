@@ -14,7 +14,7 @@
 #include "afxui/afxwin.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
-#include "../resources/resource.h"
+#include "graphlib/resource.h"
 
 // The document as the dialog sees it: its bitmap list.
 class BitmapsDocument : public model::PavimoDocServices {

@@ -9,7 +9,7 @@
 #include "mec/CViewerPps.h"
 #include "modelservices/PanelDescription.h"
 #include "replace/PanelImageAdaptation.h"
-#include "resource.h"
+#include "replace/resource.h"
 #include "win32/memory.h"
 #include "win32/path.h"
 #include "win32ui/gdi_dib.h"

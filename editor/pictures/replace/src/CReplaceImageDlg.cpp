@@ -9,7 +9,7 @@
 #include "replace/CReplaceImageConfirmDlg.h"
 #include "replace/PanelImageAdaptation.h"
 #include "replace/PictureEditing.h"
-#include "resource.h"
+#include "replace/resource.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "replace/CReplaceImageListBox.h"
 
-#include "resource.h"
+#include "replace/resource.h"
 #include "win32/module.h"
 #include "win32ui/menus.h"
 

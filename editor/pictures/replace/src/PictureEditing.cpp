@@ -7,7 +7,7 @@
 #include "modelservices/PanelDescription.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "replace/PanelImageAdaptation.h"
-#include "resource.h"
+#include "replace/resource.h"
 #include "win32/memory.h"
 
 namespace replace {

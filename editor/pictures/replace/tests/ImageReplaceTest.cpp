@@ -28,7 +28,7 @@
 #include "win32ui/application.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
-#include "../resources/resource.h"
+#include "replace/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/document/NewPropertySheet.h"
 #include "shell/app/PavDocTemplate.h"

@@ -2,7 +2,7 @@
 
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/frame/Views.h"
 #include "win32/file.h"

@@ -1,8 +1,8 @@
 #include "shell/app/PavimoApp.h"
 
 #include "panelreportdialogs/ReportCommands.h"
-#include "text/PanelFontServices.h"
-#include "text/SpecialCharacters.h"
+#include "projecttext/PanelFontServices.h"
+#include "projecttext/SpecialCharacters.h"
 #include "win32/sysinfo.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "shell/controllers/FieldKindGdiHost.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/frame/ChildFrames.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/Managers.h"

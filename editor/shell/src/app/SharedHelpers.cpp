@@ -12,7 +12,7 @@
 #include "DialogWindowPlacement.h"
 #include "afxui/afxwin.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "sPROJECT.h"
 #include "win32/path.h"
 #include "shell/app/PavimoApp.h"

@@ -1,6 +1,6 @@
 #include "shell/bars/CustomizeSheet.h"
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"
 

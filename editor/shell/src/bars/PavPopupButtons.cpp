@@ -2,7 +2,7 @@
 
 #include "drawcore/PanelColours.h"
 #include "mdutil/ToolBarPopups.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "win32ui/commctrl.h"
 
 namespace {

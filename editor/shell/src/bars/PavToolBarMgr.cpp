@@ -1,6 +1,6 @@
 #include "shell/bars/PavToolBarMgr.h"
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/bars/PavToolBar.h"
 #include "shell/bars/ToolBarCombos.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "model/chunks/ObDataChunk.h"
-#include "resource.h"
+#include "shell/resource.h"
 
 namespace statuspanes {
 

@@ -14,7 +14,7 @@
 #include "mec/MECPlcDriver.h"
 #include "mec/PlcInterface.h"
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/project/ProjectData.h"

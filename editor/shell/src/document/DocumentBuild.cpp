@@ -35,8 +35,8 @@
 #include "pageview/views/MirakWindow.h"
 #include "modelservices/EditorState.h"
 #include "kernel/objects/PanelWindow.h"
-#include "text/PanelFontBlock.h"
-#include "resource.h"
+#include "projecttext/PanelFontBlock.h"
+#include "shell/resource.h"
 
 namespace {
 

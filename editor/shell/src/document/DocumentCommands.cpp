@@ -15,7 +15,7 @@
 #include "shell/document/ShellCommands.h"
 #include "modelservices/PanelTextHost.h"
 #include "sPROJECT.h"
-#include "text/StringExpImp.h"
+#include "projecttext/StringExpImp.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // dialog (also for a new trend window), the touch objects' font, the panel font after its file
 // changed, and the display page, tree, wait cursor and recipe services of
 // the page commands.
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include <cstring>
 #include <cstdint>
 

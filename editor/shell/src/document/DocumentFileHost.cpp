@@ -10,7 +10,7 @@
 #include "imagesui/RomOptionsDialogs.h"
 #include "modelservices/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include "win32/file.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"

@@ -19,9 +19,9 @@
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
-#include "text/KbdTranslation.h"
-#include "text/LightMLString.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/KbdTranslation.h"
+#include "projecttext/LightMLString.h"
+#include "projecttext/PanelFontBlock.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 

@@ -17,7 +17,7 @@
 #include "model/panel/ProjectPanelModel.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
-#include "text/NiceFont.h"
+#include "projecttext/NiceFont.h"
 #include "sSPROTINFO.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/project/GraphicsCoderCall.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/document/NewPropertySheet.h"
 #include "shell/app/PavDocManager.h"

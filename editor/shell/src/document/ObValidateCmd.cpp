@@ -4,7 +4,7 @@
 #include "afxui/CFileDialog.h"
 #include "afxui/CWaitCursor.h"
 #include "afxui/afxwin.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"

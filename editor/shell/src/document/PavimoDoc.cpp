@@ -11,7 +11,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/ObjectCmds.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "sPROJECT.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/Managers.h"

@@ -5,7 +5,7 @@
 #include "shell/project/EditorGraphicsLibrary.h"
 #include "shell/document/PavimoDoc.h"
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/ShellCommands.h"

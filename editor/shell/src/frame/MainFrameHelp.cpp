@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/ShellCommands.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"

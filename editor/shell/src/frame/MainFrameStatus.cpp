@@ -9,7 +9,7 @@
 #include "pageview/views/PageViewBase.h"
 #include "kernel/objects/PanelWindow.h"
 #include "kernel/objects/PavOb.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/controllers/AddressValidation.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"

@@ -1,5 +1,5 @@
 // The main frame's workspace command and the user tools of the Tools menu.
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/bars/CustomizeSheet.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"

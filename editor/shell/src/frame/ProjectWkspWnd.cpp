@@ -1,6 +1,6 @@
 #include "shell/frame/ProjectWkspWnd.h"
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
 

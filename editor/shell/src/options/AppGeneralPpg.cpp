@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/document/NewPage.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/app/PavimoApp.h"

@@ -1,7 +1,7 @@
 #include "shell/options/AppLayoutPpg.h"
 
 #include "kernel/objects/PanelWindow.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/app/PavimoApp.h"
 #include "win32ui/commctrl.h"

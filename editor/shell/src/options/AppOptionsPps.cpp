@@ -1,6 +1,6 @@
 #include "shell/options/AppOptionsPps.h"
 
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/options/AppGeneralPpg.h"
 #include "shell/options/AppLayoutPpg.h"
 #include "shell/options/OptionsPages.h"

@@ -8,7 +8,7 @@
 #include "afx/CString.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/chunks/ProjectImage.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/project/ProjectData.h"
 #include "shell/document/SpecialPageTable.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "NetworkFolder.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDefaults.h"

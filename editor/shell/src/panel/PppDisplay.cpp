@@ -1,4 +1,4 @@
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/options/OptionsPages.h"
 #include "shell/app/PavimoApp.h"

@@ -12,7 +12,7 @@
 #include "shell/document/DocumentChunks.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectTagResolver.h"
-#include "text/TagDbConnectDlg.h"
+#include "projecttext/TagDbConnectDlg.h"
 #include "afxui/CFileDialog.h"
 #include "win32/messagebox.h"
 

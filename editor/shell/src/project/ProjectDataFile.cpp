@@ -18,7 +18,7 @@
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
 #include "model/alarms/AlarmRecords.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/project/ProjectData.h"
 #include "shell/app/TemplateContainer.h"

@@ -31,7 +31,7 @@
 #include "shell/project/ProjectFontFiles.h"
 #include "shell/project/ProjectSideFiles.h"
 #include "shell/transfer/RomFileDecoder.h"
-#include "text/NiceFont.h"
+#include "projecttext/NiceFont.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
 #include "win32/ini.h"

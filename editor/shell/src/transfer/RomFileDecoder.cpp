@@ -5,7 +5,7 @@
 #include "P32SAVEGET.h"
 #include "afx/CString.h"
 #include "controllers/DriverPreparation.h"
-#include "resource.h"
+#include "shell/resource.h"
 #include "ProjectRecordOffsets.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"

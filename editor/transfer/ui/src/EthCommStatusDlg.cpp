@@ -9,7 +9,7 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "transfer/TransferState.h"
 #include "win32/module.h"
 #include "win32/resources.h"

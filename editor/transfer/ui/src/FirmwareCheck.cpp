@@ -11,7 +11,7 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "transferui/DownloadWorker.h"
 #include "transferui/TransDlg.h"
 #include "win32/messagebox.h"

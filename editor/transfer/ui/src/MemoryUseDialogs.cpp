@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "DialogWindowPlacement.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32ui/controls.h"

@@ -8,7 +8,7 @@
 #include "WorkerWait.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "transfer/TransferState.h"
 #include "win32/ini.h"
 #include "win32/module.h"

@@ -4,7 +4,7 @@
 
 #include "DialogWindowPlacement.h"
 #include "WorkerWait.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "win32/file.h"
 #include "win32/module.h"
 #include "win32/serial.h"

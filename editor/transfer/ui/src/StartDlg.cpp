@@ -6,7 +6,7 @@
 #include "DialogWindowPlacement.h"
 #include "WorkerWait.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "transferui/DownloadWorker.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

@@ -9,7 +9,7 @@
 #include "WorkerWait.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "transferui/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/controls.h"

@@ -6,7 +6,7 @@
 
 #include "codesel/PathDialog.h"
 #include "memcard/MirSSFDCDevice.h"
-#include "resource.h"
+#include "codesel/resource.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

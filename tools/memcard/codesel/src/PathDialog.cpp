@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-#include "resource.h"
+#include "codesel/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"

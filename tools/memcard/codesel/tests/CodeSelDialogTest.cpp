@@ -3,7 +3,7 @@
 
 #include "RawCardFixture.h"
 #include "codesel/CodeSelDialog.h"
-#include "resource.h"
+#include "codesel/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codesel/PathDialog.h"
-#include "resource.h"
+#include "codesel/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"

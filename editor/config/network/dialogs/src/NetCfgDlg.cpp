@@ -7,7 +7,7 @@
 #include "confignetwork/NetworkFile.h"
 #include "confignetwork/NetworkNodes.h"
 #include "confignetwork/XmlExport.h"
-#include "resource.h"
+#include "networkdlg/resource.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"
 

@@ -2,7 +2,7 @@
 
 #include "NetworkFolder.h"
 #include "confignetwork/NetworkNodes.h"
-#include "resource.h"
+#include "networkdlg/resource.h"
 #include "win32ui/commctrl.h"
 
 using namespace network;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "confignetwork/NetworkNodes.h"
-#include "resource.h"
+#include "networkdlg/resource.h"
 #include "win32ui/commctrl.h"
 
 using namespace network;

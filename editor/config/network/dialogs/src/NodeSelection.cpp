@@ -6,7 +6,7 @@
 #include "afxui/afxwin.h"
 #include "confignetwork/NetworkNodes.h"
 #include "confignetwork/NodeRows.h"
-#include "resource.h"
+#include "networkdlg/resource.h"
 #include "win32ui/controls.h"
 
 using namespace network;

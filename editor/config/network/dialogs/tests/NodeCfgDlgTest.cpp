@@ -5,7 +5,7 @@
 
 #include "DialogFixture.h"
 #include "networkdlg/NodeCfgDlg.h"
-#include "resource.h"
+#include "networkdlg/resource.h"
 
 using namespace network;
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "kernel/objects/PavOb.h"
-#include "text/LightMLString.h"
+#include "projecttext/LightMLString.h"
 #include "win32ui/gdi.h"
 
 class CTouchCellData;

@@ -29,7 +29,7 @@
 #include "modelservices/TouchHost.h"
 #include "shell/controllers/ControllerDriverHost.h"
 #include "shell/document/DocumentChunks.h"
-#include "text/PanelFontServices.h"
+#include "projecttext/PanelFontServices.h"
 
 class CDocumentHosts {
 public:

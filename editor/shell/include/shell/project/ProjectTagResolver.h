@@ -3,7 +3,7 @@
 // dictionaries and drivers.
 #pragma once
 
-#include "text/ProjectTagVector.h"
+#include "projecttext/ProjectTagVector.h"
 
 class CNetNodeImp;
 

@@ -16,7 +16,7 @@
 #include "model/fields/PlcAddress.h"
 #include "modelservices/RefField.h"
 #include "modelservices/TagServices.h"
-#include "text/TagValidation.h"
+#include "projecttext/TagValidation.h"
 
 class CDocumentChunks;
 class CMacroKeyData;

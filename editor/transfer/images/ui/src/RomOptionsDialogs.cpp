@@ -6,7 +6,7 @@
 #include "DialogWindowPlacement.h"
 #include "images/ProjectFile.h"
 #include "images/RomOptions.h"
-#include "resource.h"
+#include "imagesui/resource.h"
 #include "win32/ini.h"
 #include "win32/module.h"
 #include "win32/resources.h"

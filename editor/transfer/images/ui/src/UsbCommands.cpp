@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imagesui/UsbDialogs.h"
-#include "resource.h"
+#include "imagesui/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"

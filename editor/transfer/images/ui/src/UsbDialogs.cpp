@@ -1,6 +1,6 @@
 #include "imagesui/UsbDialogs.h"
 
-#include "resource.h"
+#include "imagesui/resource.h"
 #include "senddlg/SendDlgHost.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

@@ -9,7 +9,7 @@
 
 #include "afxui/CFileDialog.h"
 #include "afxui/afxwin.h"
-#include "text/StringExpImp.h"
+#include "projecttext/StringExpImp.h"
 
 class CMLImp;
 class COleDataSource;

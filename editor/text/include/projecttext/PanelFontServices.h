@@ -15,7 +15,7 @@
 #include "model/text/FontData.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelCellRenderer.h"
-#include "text/PanelFontBlock.h"
+#include "projecttext/PanelFontBlock.h"
 #include "win32/types.h"
 
 namespace text {

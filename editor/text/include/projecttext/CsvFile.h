@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "afx/TypedArrays.h"
-#include "text/StdioFileUC.h"
+#include "projecttext/StdioFileUC.h"
 
 class CCsvFile : public CStdioFileUC {
 public:
