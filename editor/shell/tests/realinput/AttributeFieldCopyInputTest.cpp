@@ -1,6 +1,8 @@
 // An attribute field copied and pasted with the keyboard in the started
-// editor: the copy keeps the state texts of the original through the
-// clipboard, and both fields keep them through save, close and reopen. The
+// editor: the keys right after the click reach the project's window while
+// the field's tip shows, the copy keeps the state texts of the original
+// through the clipboard, and both fields keep them through save, close and
+// reopen. The
 // project is made by an editor of this process before the program starts,
 // and read back by one after it ended.
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../EditorFixture.h"
@@ -155,7 +158,17 @@ TEST_F(AttributeFieldCopyInput, ACopiedAndPastedAttributeFieldKeepsItsStateTexts
             display.sync();
         };
         at(kFieldColumn + kFieldWidth / 2.0, kFieldRow + 0.5);
-        display.screenshot("selected");
+        // The pointer rests on the field: its tip shows, a second window of
+        // the program, and the keys right after the click still go to the
+        // project's window (the window is not activated again).
+        const bool tipShown =
+            realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() > 1; }, 5s);
+        display.screenshot("tip");
+        EXPECT_TRUE(tipShown) << "no tip showed over the clicked field";
+        std::this_thread::sleep_for(500ms);
+        display.sync();
+        EXPECT_EQ(display.activeWindow(), project) << "another window took the keyboard: "
+                                                   << display.title(display.activeWindow());
         display.key("ctrl+c");
         display.sync();
         at(kPasteColumn + 0.5, kPasteRow + 0.5);
