@@ -508,31 +508,6 @@ protected:
         display.sync();
     }
 
-    // Ctrl+S, waited for until the data file changed; then the project's
-    // files are kept in a folder of their own: the kept project.
-    std::filesystem::path saveAndKeep(realinput::Display& display, realinput::Window project,
-                                      const std::filesystem::path& from, const std::string& step) {
-        const auto data = from / "Demo.mpr";
-        const auto before = std::filesystem::exists(data) ? std::filesystem::last_write_time(data)
-                                                          : std::filesystem::file_time_type{};
-        display.activate(project);
-        display.key("ctrl+s");
-        const bool saved = realinput::Display::waitUntil(
-            [&] {
-                return std::filesystem::exists(data) && std::filesystem::last_write_time(data) != before &&
-                       display.title(project).find('*') == std::string::npos;
-            },
-            60s);
-        EXPECT_TRUE(saved) << step << ": not saved; the title says " << display.title(project);
-        const auto kept = folder.path() / step;
-        std::filesystem::create_directories(kept);
-        for (const auto& entry : std::filesystem::directory_iterator(from))
-            if (entry.is_regular_file())
-                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-        return kept / "Demo.ppr";
-    }
-
     static std::string typedInto(CObDataChunk& chunk) {
         if (const auto* text = dynamic_cast<const CTTFText*>(&chunk))
             return text->GetText(0) + (text->GetFontKind() == CHUNK_FONT_TRUETYPE ? " (TrueType)" : " (panel font)");
@@ -689,7 +664,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         display.key("ctrl+z");
         display.key("ctrl+y");
         display.screenshot("moved");
-        drawn = saveAndKeep(display, project, projects.path(), "drawn");
+        drawn = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "drawn");
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
         EXPECT_EQ(pavimo.exitCode(), 0);
@@ -712,7 +687,7 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         display.key("ctrl+a");
         display.key("Right");
         display.key("Left");
-        reopened = saveAndKeep(display, project, projects.path(), "reopened");
+        reopened = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "reopened");
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
         EXPECT_EQ(pavimo.exitCode(), 0);

@@ -86,6 +86,32 @@ inline bool saveByKey(realinput::Display& display, realinput::Window project) {
         [&] { return display.title(project).find('*') == std::string::npos; }, 30s);
 }
 
+// Ctrl+S, waited for until the data file changed; then the project's files
+// are kept in `keptIn`/`step`: the kept project.
+inline std::filesystem::path saveAndKeep(realinput::Display& display, realinput::Window project,
+                                         const std::filesystem::path& from, const std::filesystem::path& keptIn,
+                                         const std::string& step) {
+    const auto data = from / "Demo.mpr";
+    const auto before = std::filesystem::exists(data) ? std::filesystem::last_write_time(data)
+                                                      : std::filesystem::file_time_type{};
+    display.activate(project);
+    display.key("ctrl+s");
+    const bool saved = realinput::Display::waitUntil(
+        [&] {
+            return std::filesystem::exists(data) && std::filesystem::last_write_time(data) != before &&
+                   display.title(project).find('*') == std::string::npos;
+        },
+        60s);
+    EXPECT_TRUE(saved) << step << ": not saved; the title says " << display.title(project);
+    const auto kept = keptIn / step;
+    std::filesystem::create_directories(kept);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    return kept / "Demo.ppr";
+}
+
 // Clicks at a point of the screen, given in the window's client coordinates.
 inline void clickOnScreen(realinput::Display& display, realinput::Window window, int x, int y) {
     const realinput::Geometry client = display.geometry(window);
