@@ -109,7 +109,13 @@ void CDeviceDriver::Serialize(CArchive& ar)
         ar << m_DriverName;
         ar << m_DllName;
         ar << m_PlcType;
-        ar.Write(&m_Setup, sizeof m_Setup);
+        // The list's handle means nothing outside this session; loading reads
+        // only whether it is zero. A list read from a file goes back with the
+        // file's word, so that an unchanged configuration stores the same bytes.
+        uPLCSETUP stored = m_Setup;
+        if (stored.common.nodeList != 0 && m_FileNodeList != 0)
+            stored.common.nodeList = m_FileNodeList;
+        ar.Write(&stored, sizeof stored);
         const WORD count = m_Setup.common.nodeCount;
         const HGLOBAL list = m_Setup.common.nodeList;
         if (count != 0 && list != 0) {
@@ -135,6 +141,7 @@ void CDeviceDriver::Serialize(CArchive& ar)
     std::vector<BYTE> nodes;
     const WORD count = setup.common.nodeCount;
     const bool hasNodes = count != 0 && setup.common.nodeList != 0;
+    const HGLOBAL fileNodeList = hasNodes ? setup.common.nodeList : 0;
     setup.common.nodeList = 0;
     if (hasNodes) {
         // Entry by entry, so that a count larger than the file allocates no
@@ -164,5 +171,6 @@ void CDeviceDriver::Serialize(CArchive& ar)
     m_DllName = dllName;
     m_PlcType = plcType;
     m_Setup = setup;
+    m_FileNodeList = fileNodeList;
     LoadModule();
 }

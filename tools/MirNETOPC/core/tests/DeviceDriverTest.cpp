@@ -113,6 +113,15 @@ TEST(DeviceDriver, nodeTableFollowsTheSetupAndReloadsIntoANewBlock)
         EXPECT_EQ(entries[k * 64 + 40], 0);
     }
     GlobalUnlock(reloaded);
+
+    // A table read from a file stores the same bytes however often it goes
+    // round, though each load makes a block of its own.
+    const Bytes once = store(back);
+    CDeviceDriver again(7L);
+    ASSERT_EQ(load(again, once), -1);
+    EXPECT_NE(again.m_Setup.common.nodeList, reloaded);
+    EXPECT_EQ(store(again), once);
+    GlobalFree(again.m_Setup.common.nodeList);
     GlobalFree(reloaded);
     GlobalFree(list);
 

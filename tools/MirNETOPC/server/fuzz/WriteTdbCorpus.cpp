@@ -1,6 +1,9 @@
 // Writes configuration files of a few shapes as the fuzzer's corpus.
 #include "StoredDocument.h"
 
+#include <opccore/DeviceDriver.h>
+#include <win32/memory.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +64,16 @@ int main(int argc, char** argv)
             doc.InsertDevice(device);
             tag(*device, "T", VT_I4);
         }
+    });
+    write(folder, "node-table.tdb", [](CDoc& doc) {
+        auto* device = new ODevice;
+        device->m_strName = "Nodes";
+        device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(0L);
+        uPLCSETUP& setup = device->m_Params.m_pDriver->m_Setup;
+        setup.common.nodeCount = 2;
+        setup.common.nodeList = GlobalAlloc(GHND, 2 * sizeof(uPLCSETUP));
+        doc.InsertDevice(device);
+        tag(*device, "T", VT_I2);
     });
     return 0;
 }

@@ -53,6 +53,9 @@ public:
     BOOL m_DefaultsPending = TRUE;
 
 private:
+    // The node-list word as the file had it (0 for a list made here).
+    HGLOBAL m_FileNodeList = 0;
+
     void Load();
     void LoadModule();
     void InitDefaults();
