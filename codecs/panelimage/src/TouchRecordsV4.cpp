@@ -43,12 +43,14 @@ Variant variantOf(std::span<const BYTE> object) {
     return byteAt(object, 34) == 2 ? kPlainPaired : kPlain;
 }
 
-// The object's cell colour and its state colours.
-constexpr std::size_t kCellColour = 37, kPressedColour = 41, kReleasedColour = 40;
+// A touch object's cell colour and its state colours (not the character-cell
+// object's, which sit at 192-196).
+constexpr std::size_t kTouchCellColour = 37, kTouchPressedColour = 41, kTouchReleasedColour = 40;
 
 // The plain record's colour byte of the released or pressed state.
 BYTE colourByte(std::span<const BYTE> object, bool pressed) {
-    return CellColourByte(object, pressed, ObjectCounters().monochrome, {kCellColour, kPressedColour, kReleasedColour});
+    return CellColourByte(object, pressed, ObjectCounters().monochrome,
+                          {kTouchCellColour, kTouchPressedColour, kTouchReleasedColour});
 }
 
 BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, recordlayout::object::kAttribute) & 0x08) ? 1 : 0; }
@@ -104,10 +106,10 @@ Record placeRecord(Image& image, DWORD& start, DWORD& end, std::span<const BYTE>
 
 // Object bytes 37, 40, 37, 41: the paired plain form's released and pressed colours.
 void pairedColours(Record& rec, DWORD at, std::span<const BYTE> object) {
-    rec.put8(at, byteAt(object, kCellColour));
-    rec.put8(at + 1, byteAt(object, kReleasedColour));
-    rec.put8(at + 2, byteAt(object, kCellColour));
-    rec.put8(at + 3, byteAt(object, kPressedColour));
+    rec.put8(at, byteAt(object, kTouchCellColour));
+    rec.put8(at + 1, byteAt(object, kTouchReleasedColour));
+    rec.put8(at + 2, byteAt(object, kTouchCellColour));
+    rec.put8(at + 3, byteAt(object, kTouchPressedColour));
 }
 
 // Keys: function key (kind 0) and ASCII key (kind 1).
@@ -181,7 +183,7 @@ void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& im
         break;
     case kPlainPaired:
         pairedColours(rec, 35, object);
-        for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? kCellColour : kPressedColour));
+        for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? kTouchCellColour : kTouchPressedColour));
         rec.put16(43, PictureNumber(object, 0));
         rec.put8(kIlluminatedPairedBit3, bit3(object));
         break;
@@ -247,7 +249,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
         pos.put16(11, 0xFFFF);
         pos.put16(13, NextSequence());
         const BYTE code = PositionCode(object, i, bit3(object) != 0);
-        const BYTE cell = byteAt(object, kCellColour), text = byteAt(object, 38);
+        const BYTE cell = byteAt(object, kTouchCellColour), text = byteAt(object, 38);
         if (v == kGraphic) {
             pos.put16(15, PictureNumber(object, i));
             pos.put8(kPositionGraphicCode, code);
@@ -269,7 +271,7 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 constexpr DWORD kMaxLightStates = 4;
 
 BYTE lightColour(std::span<const BYTE> object, DWORD state) {
-    return LightColourByte(object, state, ObjectCounters().monochrome, kCellColour);
+    return LightColourByte(object, state, ObjectCounters().monochrome, kTouchCellColour);
 }
 
 void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -287,9 +289,9 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         switch (v) {
         case kGraphic: rec.put16(27, PictureNumber(object, 0)); rec.put16(29, PictureNumber(object, 1)); break;
         case kPlainPaired:
-            rec.put8(27, byteAt(object, kCellColour));
+            rec.put8(27, byteAt(object, kTouchCellColour));
             rec.put8(28, byteAt(object, kObjectLightColours));
-            rec.put8(29, byteAt(object, kCellColour));
+            rec.put8(29, byteAt(object, kTouchCellColour));
             rec.put8(30, byteAt(object, kObjectLightColours + 2));
             rec.put16(31, PictureNumber(object, 0));
             break;
@@ -314,9 +316,9 @@ void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         switch (v) {
         case kGraphic: rec.put16(at, PictureNumber(object, i)); rec.put16(at + 2, PictureNumber(object, i)); break;
         case kPlainPaired:
-            rec.put8(at, byteAt(object, kCellColour));
+            rec.put8(at, byteAt(object, kTouchCellColour));
             rec.put8(at + 1, byteAt(object, kObjectLightColours + 2 * i));
-            rec.put8(at + 2, byteAt(object, kCellColour));
+            rec.put8(at + 2, byteAt(object, kTouchCellColour));
             rec.put8(at + 3, byteAt(object, kObjectLightColours + 2 * i));
             rec.put16(at + 4, PictureNumber(object, 0));
             break;
@@ -710,7 +712,7 @@ void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
                              TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
     colourPair(project, rec, 24, object);
-    rec.put8(26, byteAt(object, kCellColour));
+    rec.put8(26, byteAt(object, kTouchCellColour));
     rec.put8(27, static_cast<BYTE>(byteAt(object, 31) - 1));
     WriteLanguageLines(project, object, image, start + recordlayout::touchcell::kTextBlocks, end);
 }
@@ -722,7 +724,7 @@ void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD
         placeRecord(image, start, end, object, kTimeBoxType, style, kTimeBoxFixed, TouchExtension(project, object));
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     colourPair(project, rec, 24, object);
-    rec.put8(26, byteAt(object, kCellColour));
+    rec.put8(26, byteAt(object, kTouchCellColour));
     rec.put8(kTimeItems.record, byteAt(object, kTimeItems.object));
     const BYTE mode = byteAt(object, kTimeMode.object);
     rec.put16(kTimeMode.record, mode);
@@ -743,7 +745,7 @@ void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
     const bool swapped = ColourOrderSwapped(project);
     rec.put8(24, byteAt(object, swapped ? 37 : 36));
-    rec.put8(25, swapped ? byteAt(object, 36) : byteAt(object, 35) ? byteAt(object, 35) : byteAt(object, kCellColour));
+    rec.put8(25, swapped ? byteAt(object, 36) : byteAt(object, 35) ? byteAt(object, 35) : byteAt(object, kTouchCellColour));
     rec.put16(26, static_cast<WORD>(wordAt(object, 44) + 1));
 }
 
