@@ -45,7 +45,8 @@ constexpr DWORD kValueParams = 8;                         // 124, 125
 constexpr DWORD kBitmapParams = 27;                       // 134
 constexpr DWORD kTextParams = 5;                          // 81 with several languages
 constexpr std::size_t kTextNumberAt = 3;                  // 81's string number, after row, column and a zero
-constexpr std::size_t kValueAt = kFieldRecordSize;                    // a field command's value, after its field record
+constexpr std::size_t kValueAt = kFieldRecordSize;       // a field command's value, after its field record
+constexpr std::size_t kConvertedValueRoom = 260;          // a converted constant: up to 255 text bytes and their end
 
 bool isFieldRun(WORD command) {
     switch (command) {
@@ -644,13 +645,13 @@ struct Decoder {
             while (!text.empty() && text.back() == ' ') text.pop_back();
             return text.empty() ? 0 : CheckStringIn(text.c_str(), &project);
         }
-        BYTE room[8] = {};
-        for (BYTE i = 0; i < std::min<BYTE>(count, sizeof room); ++i) room[i] = image.u8(at + 1 + i);
-        DWORD v = readField<DWORD>(room, 0);
+        // Room on both sides for whatever the plug-in takes the form for, a text included.
+        BYTE room[kConvertedValueRoom] = {}, back[kConvertedValueRoom] = {};
+        for (BYTE i = 0; i < std::min<BYTE>(count, 8); ++i) room[i] = back[i] = image.u8(at + 1 + i);
         BYTE pair[2] = {form[0], form[1]};
         if (auto convert = plugin.find<RecDefUpProc>("ExpConvertRecDefPLC2Project"))
-            convert(room, &v, displayOf(field), pair, pair[1]);
-        return v;
+            convert(room, back, displayOf(field), pair, pair[1]);
+        return readField<DWORD>(back, 0);
     }
 
     // The project parameters of one image action; false when nothing fits.
