@@ -503,20 +503,23 @@ HGLOBAL BuildSyntheticProject(const SyntheticProjectSpec& spec) {
 void ReleaseProject(HGLOBAL project) { model::ReleaseProjectImage(project); }
 
 VADDR KeyMacroEntry(sPROJECT* project, WORD identifier) {
-    std::vector<BYTE> list(2 + 6 + 4 + 117 + 4 + 112, 0);
+    // As the editor stores them: a send command (115 parameter bytes, the
+    // string index after its field record) and a control variable step (123
+    // bytes, its variable name pointer at field record offset 104).
+    std::vector<BYTE> list(2 + 6 + 4 + 115 + 4 + 123, 0);
     put<WORD>(list.data(), 0, static_cast<WORD>(list.size() - 2));
     put<WORD>(list.data(), 2, 1);  // state 1
     put<WORD>(list.data(), 4, 1);  // list number 1, the first of its table
     put<WORD>(list.data(), 6, 2);  // two primitives
     std::size_t at = 8;
     put<WORD>(list.data(), at, 74);
-    put<WORD>(list.data(), at + 2, 117);
-    put<WORD>(list.data(), at + 4 + 115, CheckStringIn("macro text", project));
-    at += 4 + 117;
+    put<WORD>(list.data(), at + 2, 115);
+    put<WORD>(list.data(), at + 4 + 111, CheckStringIn("macro text", project));
+    at += 4 + 115;
     put<WORD>(list.data(), at, 143);
-    put<WORD>(list.data(), at + 2, 112);
+    put<WORD>(list.data(), at + 2, 123);
     const VADDR listBlock = heapBytes(list);
-    put<DWORD>(listBlock, at + 4 + 108, zeroText("attached"));
+    put<DWORD>(listBlock, at + 4 + 104, zeroText("attached"));
     const VADDR key = heapZeros(34);
     put<WORD>(key, 0, 0x3B);
     put<DWORD>(key, 2, listBlock);

@@ -19,9 +19,13 @@ constexpr int kStates = 8;
 constexpr std::size_t kRecordHeadSize = 8;
 constexpr std::size_t kTextSlotSize = 29;
 constexpr std::size_t kTextMax = 28;
-constexpr std::size_t kTextPointerAt = 108;   // in a primitive's parameters
-constexpr std::size_t kCode74ReferenceAt = 115;
-constexpr std::size_t kCode81ReferenceAt = 7;
+// Offsets in a primitive's parameters, after its 4-byte code and size head:
+// the control variable's name pointer is its field record's at 104, the send
+// command's string index follows its 111-byte field record, and the
+// multi-language display text's index follows row, column and a zero byte.
+constexpr std::size_t kTextPointerAt = 104;
+constexpr std::size_t kCode74ReferenceAt = 111;
+constexpr std::size_t kCode81ReferenceAt = 3;
 constexpr std::size_t kStateListHead = 6;     // state, further value, primitive count
 
 bool carriesText(WORD code) { return code == 143 || code == 144; }
@@ -202,6 +206,13 @@ private:
         forEachPrimitive(list, [&](WORD code, std::span<BYTE> parameters) {
             if (!carriesText(code) || parameters.size() < kTextPointerAt + 4) return;
             if (u32(parameters, kTextPointerAt) == 0) return;
+            // Earlier writers looked for the pointer elsewhere and could leave
+            // a named text without its slot: the command loses the name, the
+            // project still opens.
+            if (in.left() < kTextSlotSize) {
+                put<VADDR>(parameters, kTextPointerAt, 0);
+                return;
+            }
             const auto slot = in.take(kTextSlotSize);
             const std::size_t length = std::min<std::size_t>(slot[0], kTextMax);
             put<VADDR>(parameters, kTextPointerAt, blocks_.applicationCopy(slot.subspan(1, length), 1));

@@ -6,7 +6,8 @@
 // eight state list pointers, state n in slot n - 1}; a state list is its u16
 // length and that many bytes: {u16 state 1-8, u16, u16 primitive count,
 // primitives}. A primitive is {u16 code, u16 size, size bytes}; codes 143 and
-// 144 hold at byte 108 of their parameters a pointer to their own text.
+// 144 hold at byte 104 of their parameters (their field record's panel
+// variable name) a pointer to their own text.
 //
 // Body: {u16 0x4C4B, u16 stored count n}, one u16 size slot per live entry,
 // then the n stored records (see KeyMacroTable.cpp).

@@ -1,6 +1,7 @@
 // Bodies written and read back through the exports, as the editor does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <cstring>
@@ -423,13 +424,42 @@ TEST_F(DiskProjectBodyTest, KeyMacroRecordsFillTheFirstEntries) {
     std::memcpy(&list, win32::resolve(key).data() + 2, 4);
     const BYTE* bytes = win32::resolve(list).data();
     WORD reference;
-    std::memcpy(&reference, bytes + 2 + 6 + 4 + 115, 2);
+    std::memcpy(&reference, bytes + 2 + 6 + 4 + 111, 2);
     auto* rebuilt = Lock(loaded);
     EXPECT_EQ(Text(rebuilt, reference), "macro text");
     GlobalUnlock(loaded);
     VADDR text;
-    std::memcpy(&text, bytes + 2 + 6 + 4 + 117 + 4 + 108, 4);
+    std::memcpy(&text, bytes + 2 + 6 + 4 + 115 + 4 + 104, 4);
     EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(text).data()), "attached");
+}
+
+// A control variable whose stored record names a text but has no slot for
+// it (as earlier writers left some): the project opens, the command without
+// its name.
+TEST_F(DiskProjectBodyTest, ControlVariableWithoutItsTextSlotLoadsWithoutIt) {
+    auto body = Save(codec, BuildProject({2, 1, false, false}));
+    const BYTE slot[] = {8, 'a', 't', 't', 'a', 'c', 'h', 'e', 'd'};
+    const auto slotAt = std::search(body.begin(), body.end(), slot, slot + sizeof slot) - body.begin();
+    ASSERT_LT(static_cast<std::size_t>(slotAt), body.size());
+    const BYTE marker[] = {0x4B, 0x4C};
+    const auto markerAt = std::find_end(body.begin(), body.begin() + slotAt, marker, marker + 2) - body.begin();
+    ASSERT_LT(markerAt, slotAt);
+    WORD size;
+    std::memcpy(&size, body.data() + markerAt + 4, 2);
+    size = static_cast<WORD>(size - 29);
+    std::memcpy(body.data() + markerAt + 4, &size, 2);
+    body.erase(body.begin() + slotAt, body.begin() + slotAt + 29);
+
+    const HGLOBAL loaded = Load(codec, body);
+    ASSERT_NE(loaded, 0u) << "one missing text refuses the whole project";
+    VADDR entry, keys, key, list;
+    std::memcpy(&entry, win32::resolve(field<DWORD>(loaded, 597)).data() + 2, 4);
+    std::memcpy(&keys, win32::resolve(entry).data() + 6, 4);
+    std::memcpy(&key, win32::resolve(keys).data(), 4);
+    std::memcpy(&list, win32::resolve(key).data() + 2, 4);
+    VADDR text;
+    std::memcpy(&text, win32::resolve(list).data() + 2 + 6 + 4 + 115 + 4 + 104, 4);
+    EXPECT_EQ(text, 0u) << "the name points at what the body never held";
 }
 
 TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {

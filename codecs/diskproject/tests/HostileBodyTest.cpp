@@ -48,6 +48,9 @@ TEST_F(DiskProjectHostileTest, FlippedBytesNeverCrash) {
     for (int round = 0; round < 300; ++round) {
         auto damaged = body;
         for (int i = 0; i < 4; ++i) damaged[random() % damaged.size()] = static_cast<BYTE>(random());
+        // A newer format version is refused without a word (its own test says
+        // so); here the damage is to what the version describes.
+        damaged[47] = body[47];
         const std::size_t blocksBefore = win32::liveBlockCount();
         const std::size_t messagesBefore = shown.size();
         const HGLOBAL project = Load(codec, damaged);

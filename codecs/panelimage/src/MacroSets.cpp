@@ -26,7 +26,7 @@ using DisplayFormProc = DWORD (*)(uPLCADR*, sDISPFORMAT*, int, int, BYTE*, BYTE*
 using MaxMinProc = DWORD (*)(BYTE*, sDISPFORMAT*, int, int, int, BYTE*);
 using RecDefProc = DWORD (*)(BYTE*, DWORD_PTR, sDISPFORMAT*, BYTE*, int);
 using DisplayFormUpProc = DWORD (*)(uPLCADR*, sDISPFORMAT*, BYTE*, BYTE*, int, int, int);
-using RecDefUpProc = DWORD (*)(BYTE*, DWORD_PTR, sDISPFORMAT*, BYTE*, int);
+using RecDefUpProc = DWORD (*)(BYTE*, void*, sDISPFORMAT*, BYTE*, int);
 
 constexpr DWORD kListHead = 8;        // u16 size - 2, event, list number, action count
 constexpr DWORD kDirectoryHead = 42;  // 14 global far pointers
@@ -43,8 +43,10 @@ constexpr DWORD kLimitParams = kFieldRecordSize + 12;     // 96, 122, 123, 143, 
 constexpr DWORD kPairParams = 2 * kFieldRecordSize;       // 176
 constexpr DWORD kValueParams = 8;                         // 124, 125
 constexpr DWORD kBitmapParams = 27;                       // 134
-constexpr DWORD kTextParams = 5;                          // 81 with several languages: its string number at 3
-constexpr std::size_t kTextNumberAt = 7;                  // 81's string number in the editor's parameters
+constexpr DWORD kTextParams = 5;                          // 81 with several languages
+constexpr std::size_t kTextNumberAt = 3;                  // 81's string number, after row, column and a zero
+constexpr std::size_t kValueAt = kFieldRecordSize;       // a field command's value, after its field record
+constexpr std::size_t kConvertedValueRoom = 260;          // a converted constant: up to 255 text bytes and their end
 
 bool isFieldRun(WORD command) {
     switch (command) {
@@ -239,11 +241,7 @@ WORD paramWord(std::span<const BYTE> p, std::size_t at) {
     return static_cast<WORD>(paramByte(p, at) | (paramByte(p, at + 1) << 8));
 }
 
-// The string number of a display-text command of several languages: at 7 in
-// the editor's parameters, at 3 in the short form.
-WORD displayTextString(std::span<const BYTE> params) {
-    return params.size() >= kTextNumberAt + 2 ? paramWord(params, kTextNumberAt) : paramWord(params, 3);
-}
+WORD displayTextString(std::span<const BYTE> params) { return paramWord(params, kTextNumberAt); }
 
 // The constant of a 65/74/91 or the two values of a 96 in `count` bytes.
 void appendValue(sPROJECT& project, std::vector<BYTE>& out, const FieldPlugin& plugin, BYTE* field,
@@ -335,8 +333,8 @@ void appendFieldReference(sPROJECT& project, std::vector<BYTE>& out, WORD comman
     if (command == 65 || command == 74 || command == 91) {
         const BYTE count = countForType(c.type(), c.form[1]);
         out.push_back(count);
-        const WORD textNumber = command == 74 && params.size() >= 117 ? paramWord(params, 115) : paramWord(params, 111);
-        appendValue(project, out, plugin, field, c, count, paramDword(params, 111), textNumber);
+        // A send command's string index stands where the others keep their constant.
+        appendValue(project, out, plugin, field, c, count, paramDword(params, kValueAt), paramWord(params, kValueAt));
     } else if (command == 96) {
         const BYTE count = countForType(c.type(), c.form[1]);
         out.push_back(count);
@@ -586,7 +584,9 @@ struct Decoder {
     DWORD a = CurrentRun().addressLength;
 
     // The field reference at `at`; its record into `field`, `h` its header size.
-    void fieldReference(WORD command, DWORD at, BYTE* field, bool second, DWORD& valueAt, BYTE form[2]) {
+    // The plug-in that converted it is kept for the value part.
+    std::unique_ptr<FieldPlugin> fieldReference(WORD command, DWORD at, BYTE* field, bool second, DWORD& valueAt,
+                                                BYTE form[2]) {
         const BYTE h = second ? 0 : image.u8(at);
         const bool limits = command == 122 || command == 123 || command == 143 || command == 144;
         const DWORD addressAt = second ? at + 1 : limits ? at + h + 12 : at + h + 2;
@@ -616,6 +616,7 @@ struct Decoder {
         field[fieldbyte::kFormat] &= static_cast<BYTE>(~0x20);
         valueAt = addressAt + a;
         if (panelVariables) readVariableText(field, valueAt);
+        return plugin;
     }
 
     void readVariableText(BYTE* field, DWORD at) {
@@ -633,20 +634,24 @@ struct Decoder {
         writeField<VADDR>(field, fieldbyte::kText, CopyForApplication(text.c_str()));
     }
 
-    DWORD value(const BYTE* field, const BYTE form[2], DWORD at, BYTE count, WORD& textNumber) {
-        textNumber = 0;
+    // The constant after the count byte at `at`, back in the project's form
+    // through the plug-in that wrote it (a controller may keep its words high
+    // byte first); a text goes back into the string pool as the encoder took it.
+    DWORD value(const FieldPlugin& plugin, BYTE* field, const BYTE form[2], DWORD at, BYTE count) {
         if ((form[0] & 0x3F) == 4) {
             std::string text(count, '\0');
             for (BYTE i = 0; i < count; ++i) text[i] = static_cast<char>(image.u8(at + 1 + i));
             text.resize(strnlen(text.c_str(), text.size()));
             while (!text.empty() && text.back() == ' ') text.pop_back();
-            textNumber = text.empty() ? 0 : CheckStringIn(text.c_str(), &project);
-            return textNumber;
+            return text.empty() ? 0 : CheckStringIn(text.c_str(), &project);
         }
-        DWORD v = 0;
-        for (BYTE i = 0; i < std::min<BYTE>(count, 4); ++i) v |= DWORD{image.u8(at + 1 + i)} << (8 * i);
-        (void)field;
-        return v;
+        // Room on both sides for whatever the plug-in takes the form for, a text included.
+        BYTE room[kConvertedValueRoom] = {}, back[kConvertedValueRoom] = {};
+        for (BYTE i = 0; i < std::min<BYTE>(count, 8); ++i) room[i] = back[i] = image.u8(at + 1 + i);
+        BYTE pair[2] = {form[0], form[1]};
+        if (auto convert = plugin.find<RecDefUpProc>("ExpConvertRecDefPLC2Project"))
+            convert(room, back, displayOf(field), pair, pair[1]);
+        return readField<DWORD>(back, 0);
     }
 
     // The project parameters of one image action; false when nothing fits.
@@ -656,12 +661,9 @@ struct Decoder {
         switch (command) {
             case 91: case 121: {
                 out.assign(kFieldParams, 0);
-                fieldReference(command, at, out.data(), false, valueAt, form);
-                if (command == 91) {
-                    WORD textNumber = 0;
-                    const DWORD v = value(out.data(), form, valueAt, image.u8(valueAt), textNumber);
-                    writeField<DWORD>(out.data(), 111, v);
-                }
+                const auto plugin = fieldReference(command, at, out.data(), false, valueAt, form);
+                if (command == 91)
+                    writeField<DWORD>(out.data(), kValueAt, value(*plugin, out.data(), form, valueAt, image.u8(valueAt)));
                 return;
             }
             case 96: case 122: case 123: case 143: case 144: {

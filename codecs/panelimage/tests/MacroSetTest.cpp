@@ -313,7 +313,8 @@ TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
     const WORD motor = fixture.string("Motor");
     fixture.setTexts(fixture.field(0, 0), {{0, 1, motor}});
     twoLanguages();
-    std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(motor), static_cast<BYTE>(motor >> 8)};
+    // As the editor stores it: row, column, a zero, then the text's string number.
+    std::vector<BYTE> text81 = {1, 0, 0, static_cast<BYTE>(motor), static_cast<BYTE>(motor >> 8)};
     setMacros({{1, {{5, {{1, 1, {{81, text81}}}}}}}});
     const auto image = encode();
     const DWORD set = setAt(image, 0);
@@ -343,7 +344,8 @@ TEST_F(MacroSetTest, TextOnlyCommandsNameIsWrittenToTheSharedStringsOnce) {
     fixture.setPages({{"One", {}}});
     twoLanguages();
     const WORD pump = fixture.string("Pump\xFFPumpe\xFF");
-    std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(pump), static_cast<BYTE>(pump >> 8)};
+    // As the editor stores it: row, column, a zero, then the text's string number.
+    std::vector<BYTE> text81 = {1, 0, 0, static_cast<BYTE>(pump), static_cast<BYTE>(pump >> 8)};
     setMacros({{1, {{5, {{1, 1, {{81, text81}, {81, text81}}}}}}}});
     const auto image = encode();
     const DWORD set = setAt(image, 0);
