@@ -4,7 +4,7 @@
 
 #include "PanelPickResources.h"
 #include "panellink/UdpFrame.h"
-#include "resource.h"
+#include "ethpanlink/resource.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/windows.h"
 

@@ -9,7 +9,7 @@
 #include "PanelPickSockets.h"
 #include "PanelPickView.h"
 #include "panellink/EthLinkState.h"
-#include "resource.h"
+#include "ethpanlink/resource.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/menus.h"
 #include "win32ui/windows.h"

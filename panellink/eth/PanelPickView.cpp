@@ -1,7 +1,7 @@
 #include "PanelPickView.h"
 
 #include "PanelPickResources.h"
-#include "resource.h"
+#include "ethpanlink/resource.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/windows.h"
 

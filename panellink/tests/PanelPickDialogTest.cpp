@@ -19,7 +19,7 @@
 #include "panellink/EthLinkState.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
-#include "resource.h"
+#include "ethpanlink/resource.h"
 #include "simpanel/SimPanel.h"
 #include "win32ui/application.h"
 #include "win32ui/commctrl.h"

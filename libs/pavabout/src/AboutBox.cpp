@@ -7,7 +7,7 @@
 #include "AboutModule.h"
 #include "PavAbout.h"
 #include "VersionText.h"
-#include "resource.h"
+#include "pavabout/resource.h"
 #include "win32/codepage.h"
 #include "win32/exports.h"
 #include "win32ui/windows.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PavAbout.h"
-#include "resource.h"
+#include "pavabout/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"

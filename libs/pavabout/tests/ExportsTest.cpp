@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PavAbout.h"
-#include "resource.h"
+#include "pavabout/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

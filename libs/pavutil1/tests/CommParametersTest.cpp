@@ -16,7 +16,7 @@
 
 #include "CommParameters.h"
 #include "CustomControls.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
 #include "win32/module.h"

@@ -17,7 +17,7 @@
 #include "StringFolder.h"
 #include "UtilityFrame.h"
 #include "ValueFolder.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32/module.h"

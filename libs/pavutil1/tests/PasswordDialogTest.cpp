@@ -11,7 +11,7 @@
 
 #include "PasswordDialog.h"
 #include "ReservedPassword.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"

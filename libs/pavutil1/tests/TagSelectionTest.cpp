@@ -9,7 +9,7 @@
 
 #include "FolderTestSupport.h"
 #include "TagFolder.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

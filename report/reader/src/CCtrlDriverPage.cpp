@@ -6,7 +6,7 @@
 
 #include "LibraryResources.h"
 #include "codesel/PathDialog.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CPLCData.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"

@@ -1,7 +1,7 @@
 #include "CLanguageSelectorDlg.h"
 
 #include "LibraryResources.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "win32/messagebox.h"
 
 namespace {

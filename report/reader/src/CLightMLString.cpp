@@ -1,7 +1,7 @@
 #include "rpproject/CLightMLString.h"
 
 #include "LibraryResources.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 
 namespace rpproject {
 

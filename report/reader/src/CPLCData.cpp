@@ -12,7 +12,7 @@
 #include "LibraryResources.h"
 #include "afxui/CFileDialog.h"
 #include "ProjectRecordOffsets.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 #include "rpproject/ImageView.h"
 #include "win32/error.h"

@@ -6,7 +6,7 @@
 #include "CLanguageSelectorDlg.h"
 #include "CLightMLStringBasic.h"
 #include "LibraryResources.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/resources.h"

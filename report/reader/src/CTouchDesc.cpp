@@ -6,7 +6,7 @@
 
 #include "LibraryResources.h"
 #include "TouchRecordReaderForm.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CProject.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "LibraryResources.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"

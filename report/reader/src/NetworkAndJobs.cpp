@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "LibraryResources.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 #include "win32/messagebox.h"
 #include "win32/resources.h"

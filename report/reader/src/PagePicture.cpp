@@ -11,7 +11,7 @@
 #include "PackedDib.h"
 #include "ProjectRecordOffsets.h"
 #include "TouchRecordReaderForm.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CIniFile.h"
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"

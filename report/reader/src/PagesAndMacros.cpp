@@ -6,7 +6,7 @@
 
 #include "LibraryResources.h"
 #include "ProjectRecordOffsets.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 
 using rpproject::BlockView;

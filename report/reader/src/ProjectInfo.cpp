@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "LibraryResources.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 
 using namespace projectrecord;

@@ -10,7 +10,7 @@
 #include "LibraryResources.h"
 #include "ProjectRecordOffsets.h"
 #include "_sReportFolder.h"
-#include "resource.h"
+#include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 
 using rpproject::BlockView;

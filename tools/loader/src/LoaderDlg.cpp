@@ -7,7 +7,7 @@
 #include "afxui/CFileDialog.h"
 #include "loader/LoaderLock.h"
 #include "panellink/LinkMessages.h"
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
 #include "win32/thread.h"

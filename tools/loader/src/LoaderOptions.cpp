@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "win32/registry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "LoaderOptions.h"
 #include "PanelLinkCalls.h"
 #include "loader/LoaderLock.h"
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "codesel/PathDialog.h"
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "win32/file.h"
 #include "win32/resources.h"
 

@@ -8,7 +8,7 @@
 #include "afxui/CFileDialog.h"
 #include "MirLoader.h"
 #include "SettingsDlg.h"
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "simpanel/SimPanel.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"

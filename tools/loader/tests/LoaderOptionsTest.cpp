@@ -3,7 +3,7 @@
 
 #include "BootFiles.h"
 #include "LoaderOptions.h"
-#include "resource.h"
+#include "mirloader/resource.h"
 #include "testsupport/TempFolder.h"
 #include "win32/registry.h"
 

@@ -10,7 +10,7 @@
 #include "SmallDialogs.h"
 #include "SplashWnd.h"
 #include "mec/CPlcInfoList.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "UtilityFrame.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

@@ -16,7 +16,7 @@
 #include "afx/CFile.h"
 #include "afxui/ResourceChain.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 #include "win32/time.h"

@@ -12,7 +12,7 @@
 #include "PanelConnection.h"
 #include "afxui/ResourceChain.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/messagebox.h"
 
 std::atomic<BOOL> g_splitFlag{FALSE};

@@ -11,7 +11,7 @@
 #include "PanelConnection.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/file.h"
 #include "win32/handle.h"
 #include "win32ui/commctrl.h"

@@ -17,7 +17,7 @@
 #include "mec/CPlcInfoList.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"

@@ -13,7 +13,7 @@
 #include "PanelConnection.h"
 #include "TransferJob.h"
 #include "panellink/LinkMessages.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/time.h"
 #include "win32ui/controls.h"
 #include "win32ui/menus.h"

@@ -1,7 +1,7 @@
 #include "ForceCfgDlg.h"
 
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/time.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"

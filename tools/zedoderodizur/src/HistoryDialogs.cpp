@@ -3,7 +3,7 @@
 #include "TextExport.h"
 #include "afx/CFile.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32ui/commctrl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "MyFileDialog.h"
 #include "PanelConnection.h"
 #include "afxui/CWinApp.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/time.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "PanelConnection.h"
 #include "PasswordDlg.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/messagebox.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/ini.h"
 #include "win32/module.h"
 #include "win32/path.h"

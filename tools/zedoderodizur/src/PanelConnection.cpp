@@ -7,7 +7,7 @@
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/time.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"

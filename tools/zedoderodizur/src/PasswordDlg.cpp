@@ -1,6 +1,6 @@
 #include "PasswordDlg.h"
 
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 CPasswordDlg::CPasswordDlg(CWnd* parent) : CDialog(IDD_PASSWORD, parent) {}
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

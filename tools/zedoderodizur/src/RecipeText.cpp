@@ -15,7 +15,7 @@
 #include "LargeRecipeData.h"
 #include "Recipe.h"
 #include "TextExport.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

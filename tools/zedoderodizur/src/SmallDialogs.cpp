@@ -1,6 +1,6 @@
 #include "SmallDialogs.h"
 
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 CSeparatorDialog::CSeparatorDialog(CWnd* parent) : CDialog(IDD_SEPARATOR, parent) {}
 

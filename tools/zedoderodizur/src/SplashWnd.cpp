@@ -1,7 +1,7 @@
 #include "SplashWnd.h"
 
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32ui/gdi.h"
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"

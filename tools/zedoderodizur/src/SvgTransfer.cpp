@@ -14,7 +14,7 @@
 #include "afxui/ResourceChain.h"
 #include "codesel/PathDialog.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/messagebox.h"
 #include "win32/time.h"
 

@@ -9,7 +9,7 @@
 #include "PanelConnection.h"
 #include "SmallDialogs.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/ini.h"
 #include "win32/time.h"
 

@@ -7,7 +7,7 @@
 #include "TextExport.h"
 #include "afx/CFile.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PanelConnection.h"
 #include "afxui/CWinApp.h"
 #include "TrendSelectDlg.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

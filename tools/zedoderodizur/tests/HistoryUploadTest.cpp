@@ -9,7 +9,7 @@
 #include "PostedMessages.h"
 #include "ZedoFixture.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "simpanel/SimPanel.h"
 
 namespace {

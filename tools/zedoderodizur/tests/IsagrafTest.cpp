@@ -7,7 +7,7 @@
 #include "IsagrafDownload.h"
 #include "IsagrafTargetSim.h"
 #include "ZedoFixture.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ZedoFixture.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "simpanel/SimPanel.h"
 
 namespace {

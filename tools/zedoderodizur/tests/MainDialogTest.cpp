@@ -11,7 +11,7 @@
 #include "SplashWnd.h"
 #include "ZedoFixture.h"
 #include "panellink/LinkMessages.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32ui/controls.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"

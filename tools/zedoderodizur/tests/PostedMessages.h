@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PanelConnection.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace zedotest {
 

@@ -10,7 +10,7 @@
 
 #include "LargeRecipeData.h"
 #include "RecipeMedia.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "win32/path.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "LargeRecipeData.h"
 #include "Recipe.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 
 namespace {
 

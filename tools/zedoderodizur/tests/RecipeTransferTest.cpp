@@ -16,7 +16,7 @@
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "simpanel/SimPanel.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"

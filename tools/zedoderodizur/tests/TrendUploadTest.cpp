@@ -8,7 +8,7 @@
 #include "UploadThreads.h"
 #include "ZedoFixture.h"
 #include "panellink/P32PANLINK.h"
-#include "resource.h"
+#include "zedoderodizur/resource.h"
 #include "simpanel/SimPanel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../../resources/AlarmResource.h"
+#include "model/AlarmResource.h"
 #include "ProjectRecordOffsets.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../../resources/AlarmResource.h"
+#include "model/AlarmResource.h"
 #include "DibFunctions.h"
 #include "ProjectRecordOffsets.h"
 #include "model/chunks/ChunkUtils.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "../../resources/AlarmResource.h"
+#include "model/AlarmResource.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmData.h"

@@ -1,6 +1,6 @@
 #include "shell/app/ErrorMessage.h"
 
-#include "PageResource.h"
+#include "shell/PageResource.h"
 
 CErrorMessage::CErrorMessage(CWnd* parent) : CDialog(IDD_ERROR_MESSAGE, parent) {}
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "PageResource.h"
+#include "shell/PageResource.h"
 #include "model/pages/PageVector.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageCmds.h"

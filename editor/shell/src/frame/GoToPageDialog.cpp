@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "PageResource.h"
+#include "shell/PageResource.h"
 #include "model/pages/PageVector.h"
 #include "pageview/commands/PageCmdHost.h"
 

@@ -13,7 +13,7 @@
 #include "LibraryInstance.h"
 #include "StringFolder.h"
 #include "ValueFolder.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

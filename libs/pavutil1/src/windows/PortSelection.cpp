@@ -6,7 +6,7 @@
 
 #include "CommParameters.h"
 #include "LibraryInstance.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 #include "win32/resources.h"

@@ -6,7 +6,7 @@
 #include "DialogWindowPlacement.h"
 #include "LibraryInstance.h"
 #include "SerialSettings.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "win32ui/dialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "HierDraw.h"
 #include "LibraryInstance.h"
 #include "TagFolder.h"
-#include "resource.h"
+#include "pavutil1/resource.h"
 #include "sPROJECT.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"

@@ -1,6 +1,6 @@
 #include "reportdialogs/CProjectInfoFieldsPage.h"
 
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 IMPLEMENT_DYNAMIC(CProjectInfoFieldsPage, CPropertyPage)
 

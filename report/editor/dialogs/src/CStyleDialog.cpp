@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "ReportDialogsModule.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 IMPLEMENT_DYNAMIC(CStyleDialog, CPropertyPage)
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ReportDialogsModule.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 BEGIN_MESSAGE_MAP(SECListBoxEditorEx, CWnd)
     ON_BN_CLICKED(SECListBoxEditorEx::kNewButton, OnNew)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reportdialogs/CProjectInfoFieldsPage.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reportdialogs/SECListBoxEditorEx.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "test_dialogs.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reportdialogs/CStyleDialog.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -10,7 +10,7 @@
 #include "reportshell/CFontContainer.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/DeviceMapping.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_DYNCREATE(CRpTable, CObject)

@@ -6,7 +6,7 @@
 #include "reportlayout/CRpTable.h"
 #include "reportshell/CMultiTimer.h"
 #include "reportshell/CStoredSetting.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

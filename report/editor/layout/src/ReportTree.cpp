@@ -5,7 +5,7 @@
 #include "afx/CArchive.h"
 #include "afxui/CWinApp.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 IMPLEMENT_DYNAMIC(CBasicItem, CObject)
 IMPLEMENT_SERIAL(CElement, CObject, 1)

@@ -6,7 +6,7 @@
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace reporttemplate {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32ui/application.h"
 #include "win32ui/colourdialog.h"
 

@@ -7,7 +7,7 @@
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/DateTimeFormat.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "win32/time.h"
 

@@ -1,7 +1,7 @@
 #include "reportshell/CMultiTimer.h"
 
 #include "afxui/afxwin.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/time.h"
 
 CMultiTimer* g_pMultiTimer = nullptr;

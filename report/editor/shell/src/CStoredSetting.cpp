@@ -4,7 +4,7 @@
 #include <string>
 
 #include "afxui/afxwin.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 

@@ -14,7 +14,7 @@
 #include "afx/Exceptions.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/DateTimeFormat.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/SyntheticProject.h"

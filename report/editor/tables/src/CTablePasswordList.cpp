@@ -4,7 +4,7 @@
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_SERIAL(CTablePasswordList, CRpTable, 1)

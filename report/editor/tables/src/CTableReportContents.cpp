@@ -7,7 +7,7 @@
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_SERIAL(CTableReportContents, CRpTable, 1)

@@ -7,7 +7,7 @@
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
 #include "reporttables/KeyMacroTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CTouchDesc.h"
 #include "sSWITCHTOUCHREC.h"

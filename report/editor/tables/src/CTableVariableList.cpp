@@ -5,7 +5,7 @@
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "win32/memory.h"
 

@@ -4,7 +4,7 @@
 
 #include "reportshell/CMultiTimer.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_SERIAL(CTablePanelKeyMacros, CRpTable, 1)

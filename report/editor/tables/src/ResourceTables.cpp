@@ -8,7 +8,7 @@
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
 #include "reporttables/TransferTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_SERIAL(CTablePanelResources, CRpTable, 1)

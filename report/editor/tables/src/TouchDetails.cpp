@@ -12,7 +12,7 @@
 #include "reporttables/CTableTouchCellsList.h"
 #include "reporttables/DataTable.h"
 #include "reporttables/TransferTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CTouchDesc.h"
 #include "sMETERREC.h"

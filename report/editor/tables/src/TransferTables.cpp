@@ -7,7 +7,7 @@
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CTouchDesc.h"
 
 IMPLEMENT_SERIAL(CTableDataTransfer, CRpTable, 1)

@@ -6,7 +6,7 @@
 #include "afx/CMemFile.h"
 #include "reporttables/CTableAlarmList.h"
 #include "reporttables/CTablePasswordList.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "afx/CMemFile.h"
 #include "reporttables/CTablePanelPrinterSetup.h"
 #include "reporttables/CTablePanelSetup.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TablesFixture.h"
 #include "reportshell/CFieldContainer.h"
 #include "reporttables/ResourceTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

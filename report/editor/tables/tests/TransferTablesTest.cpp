@@ -5,7 +5,7 @@
 
 #include "TablesFixture.h"
 #include "reporttables/TransferTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "memcard/CardProgress.h"
 #include "memcard/MirSSFDCDevice.h"
-#include "resource.h"
+#include "cardprogress/resource.h"
 #include "win32ui/controls.h"
 
 CCardProgressDlg::CCardProgressDlg(CWnd* parent) : CDialog(IDD_CARD_PROGRESS, parent) {}

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "resource.h"
+#include "cardprogress/resource.h"
 #include "win32ui/commctrl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "CardProgressDlg.h"
 #include "RawCardFixture.h"
 #include "memcard/CardProgress.h"
-#include "resource.h"
+#include "cardprogress/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/controls.h"

@@ -10,7 +10,7 @@
 #include "MirFS.h"
 #include "RawCardFixture.h"
 #include "WCEFilePropertiesDlg.h"
-#include "resource.h"
+#include "cardprogress/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"

@@ -9,7 +9,7 @@
 #include "reportlayout/ImageBMP.h"
 #include "win32ui/gdi_dib.h"
 #include "reportshell/CStoredSetting.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

@@ -1,7 +1,7 @@
 #include "reportitemdialogs/InsertItemDialog.h"
 
 #include "ItemDialogSupport.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

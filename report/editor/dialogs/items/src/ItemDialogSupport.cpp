@@ -2,7 +2,7 @@
 
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace itemdialogs {
 

@@ -5,7 +5,7 @@
 
 #include "ItemDialogSupport.h"
 #include "reportitemdialogs/ReportWindows.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

@@ -11,7 +11,7 @@
 #include "reportitemdialogs/StampDialogs.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

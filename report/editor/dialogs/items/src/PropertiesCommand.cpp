@@ -9,7 +9,7 @@
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/ReportTree.h"
 #include "reportshell/CStoredSetting.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

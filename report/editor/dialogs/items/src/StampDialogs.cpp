@@ -4,7 +4,7 @@
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportitemdialogs/TextItemSheet.h"
 #include "reportshell/DateTimeFormat.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/time.h"
 
 using namespace itemdialogs;

@@ -2,7 +2,7 @@
 
 #include "ItemDialogSupport.h"
 #include "afxui/ResourceChain.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

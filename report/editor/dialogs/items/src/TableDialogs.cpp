@@ -4,7 +4,7 @@
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportlayout/CRpTable.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

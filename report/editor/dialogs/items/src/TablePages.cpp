@@ -2,7 +2,7 @@
 
 #include "ItemDialogSupport.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 using namespace itemdialogs;

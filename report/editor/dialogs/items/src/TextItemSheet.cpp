@@ -6,7 +6,7 @@
 #include "reportshell/CDefault.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 using namespace itemdialogs;
 

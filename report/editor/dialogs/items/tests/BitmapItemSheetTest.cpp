@@ -9,7 +9,7 @@
 #include "afxui/CFileDialog.h"
 #include "win32/memory.h"
 #include "reportitemdialogs/BitmapItemSheet.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the right double click that acts as OK.
 #include "EditorFixture.h"
 #include "reportitemdialogs/InsertItemDialog.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // bounded by the page, and the position, on A4 with the line at x1 = 20.
 #include "EditorFixture.h"
 #include "reportitemdialogs/LineItemSheet.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

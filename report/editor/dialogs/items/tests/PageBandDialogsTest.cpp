@@ -2,7 +2,7 @@
 // tree's commands on the skeleton of a new report, A4 portrait.
 #include "EditorFixture.h"
 #include "reportitemdialogs/PageBandDialogs.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

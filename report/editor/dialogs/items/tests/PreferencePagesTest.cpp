@@ -7,7 +7,7 @@
 #include "grid/CBrowseDirEdit.h"
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportshell/CStoredSetting.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 #include "reportitemdialogs/StampDialogs.h"
 #include "reportitemdialogs/TextItemSheet.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

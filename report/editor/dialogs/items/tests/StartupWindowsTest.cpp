@@ -2,7 +2,7 @@
 // progress window of a report build.
 #include "EditorFixture.h"
 #include "reportitemdialogs/StartupWindows.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "EditorFixture.h"
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/CRpTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ProjectFixture.h"
 #include "ProjectRecordOffsets.h"
 #include "reportitemdialogs/TablePages.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

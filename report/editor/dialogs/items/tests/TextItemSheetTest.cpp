@@ -8,7 +8,7 @@
 #include "reportshell/CDefault.h"
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CFontContainer.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 

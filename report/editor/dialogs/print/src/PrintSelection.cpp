@@ -13,7 +13,7 @@
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 namespace {

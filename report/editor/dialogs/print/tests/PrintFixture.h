@@ -17,7 +17,7 @@
 #include "reportshell/CStoredSetting.h"
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "testsupport/SyntheticProject.h"
 #include "testsupport/TempFolder.h"

@@ -22,7 +22,7 @@
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/messagebox.h"
 #include "win32ui/menus.h"
 

@@ -10,7 +10,7 @@
 #include "afxui/MessageMap.h"
 #include "afxui/ResourceChain.h"
 #include "reportapp/AppIds.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/ReportWindows.h"

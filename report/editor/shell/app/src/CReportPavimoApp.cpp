@@ -21,7 +21,7 @@
 #include "reportshell/CMultiTimer.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

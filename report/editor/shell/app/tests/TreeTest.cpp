@@ -8,7 +8,7 @@
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportlayout/ContentItems.h"
 #include "reporttableitems/TableItems.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace reportapptest {
 namespace {

@@ -28,7 +28,7 @@
 #include "reporttableitems/TableItems.h"
 #include "reporttables/CTableUsedMemory.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CIniFile.h"
 #include "rpproject/CProject.h"
 #include "win32/file.h"

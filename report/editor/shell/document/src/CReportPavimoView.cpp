@@ -19,7 +19,7 @@
 #include "reporttables/CTableCrossReference.h"
 #include "reporttables/CTableReportContents.h"
 #include "reporttables/PageViewTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_DYNCREATE(CReportPavimoView, SECZoomView)

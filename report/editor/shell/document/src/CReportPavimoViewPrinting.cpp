@@ -16,7 +16,7 @@
 #include "reportshell/CFieldContainer.h"
 #include "reportshell/CStoredSetting.h"
 #include "reportshell/ReportText.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "reporttables/CTableCrossReference.h"
 #include "reporttables/PageViewTables.h"
 #include "reporttableitems/TableItems.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/messagebox.h"
 #include "win32/registry.h"

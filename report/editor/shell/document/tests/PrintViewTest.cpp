@@ -30,7 +30,7 @@
 #include "reportshell/CStoredSetting.h"
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CIniFile.h"
 #include "rpproject/CProject.h"
 #include "testsupport/LoadedLibraries.h"

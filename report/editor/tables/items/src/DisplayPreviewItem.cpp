@@ -15,7 +15,7 @@
 #include "reporttables/RecipeTables.h"
 #include "reporttables/ResourceTables.h"
 #include "reporttables/SimpleTables.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_SERIAL(CTableMirakPageViewItem, CBasicItem, 1)

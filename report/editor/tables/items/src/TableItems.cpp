@@ -6,7 +6,7 @@
 #include "reportshell/CFontContainer.h"
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 
 IMPLEMENT_DYNAMIC(CTableItem, CBasicItem)

@@ -14,7 +14,7 @@
 #include "reporttableitems/DisplayPreviewItem.h"
 #include "reporttableitems/TableItems.h"
 #include "reporttables/DataTable.h"
-#include "resource.h"
+#include "reporteditor/resource.h"
 
 namespace {
 
