@@ -1,6 +1,6 @@
 #include "macrodlg/CDisplayMacroStringDlg.h"
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "macrodlg/ProjectLanguages.h"
 #include "model/project/ModelStrings.h"

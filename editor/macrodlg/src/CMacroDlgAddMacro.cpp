@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "MacroDlgModule.h"
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
 #include "macrodlg/CMacroParamDlgBase.h"

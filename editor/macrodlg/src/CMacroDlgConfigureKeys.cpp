@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgConfigureKeys.h"
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"

@@ -1,6 +1,6 @@
 #include "macrodlg/CMacroDlgTrendBufferPrint.h"
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "model/project/ModelStrings.h"
 #include "modelservices/TrendCommandHost.h"
 

@@ -1,6 +1,6 @@
 #include "macrodlg/CNewTrendMacroDlg.h"
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "afxui/CWinApp.h"
 #include "model/project/ModelStrings.h"
 #include "model/macros/TrendPrimitives.h"

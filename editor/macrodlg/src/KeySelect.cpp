@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "win32/module.h"
 #include "win32ui/controls.h"
 #include "win32ui/gdi.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "MacroEditorIds.h"
+#include "macrodlg/MacroEditorIds.h"
 #include "macrodlg/KeySelect.h"
 #include "model/project/ModelStrings.h"
 #include "modelservices/PanelDisplayProperties.h"

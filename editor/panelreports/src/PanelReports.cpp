@@ -6,7 +6,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "ReportLists.h"
-#include "ReportStrings.h"
+#include "panelreports/ReportStrings.h"
 #include "panelreports/ReportImage.h"
 #include "win32/memory.h"
 #include "win32/module.h"

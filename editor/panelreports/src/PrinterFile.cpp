@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "ReportStrings.h"
+#include "panelreports/ReportStrings.h"
 #include "win32/path.h"
 
 namespace {

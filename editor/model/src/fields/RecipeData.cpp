@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ProtocolRecipeResource.h"
+#include "model/ProtocolRecipeResource.h"
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageData.h"
 #include "model/fields/FieldRec.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "NetworkFolder.h"
-#include "ProtocolRecipeResource.h"
+#include "model/ProtocolRecipeResource.h"
 #include "model/project/ForthTransferData.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/SecProtocolData.h"

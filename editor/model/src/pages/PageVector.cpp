@@ -29,7 +29,7 @@
 #include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "model/resource.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"

@@ -1,6 +1,6 @@
 #include "model/panel/DriverPairRules.h"
 
-#include "ProtocolRecipeResource.h"
+#include "model/ProtocolRecipeResource.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/SecProtocolData.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ProtocolRecipeResource.h"
+#include "model/ProtocolRecipeResource.h"
 #include "model/panel/DriverPairRules.h"
 #include "model/project/ModelStrings.h"
 #include "model/panel/PanelDisplayData.h"

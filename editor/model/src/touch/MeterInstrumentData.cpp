@@ -20,7 +20,7 @@
 #include "model/touch/PanelTrendLimits.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendObjectSupport.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "sDISPLAYREC.h"
 #include "win32/memory.h"
 

@@ -19,7 +19,7 @@
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendObjectSupport.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

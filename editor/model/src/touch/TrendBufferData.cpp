@@ -14,7 +14,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "model/touch/TrendWndData.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTrendBufferData, CTouchCellData, 0)

@@ -7,7 +7,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendObjectSupport.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTrendCurveData, CDataChunk, 0)

@@ -23,7 +23,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendObjectSupport.h"
-#include "TrendResource.h"
+#include "model/TrendResource.h"
 #include "sDISPLAYREC.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

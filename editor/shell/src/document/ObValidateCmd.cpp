@@ -1,6 +1,6 @@
 #include "shell/document/ObValidateCmd.h"
 
-#include "ProjectValidationIds.h"
+#include "shell/ProjectValidationIds.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CWaitCursor.h"
 #include "afxui/afxwin.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "PanelModelOptionResource.h"
+#include "shell/PanelModelOptionResource.h"
 #include "model/panel/PanelMap.h"
 #include "shell/app/PavimoApp.h"
 

@@ -17,7 +17,7 @@
 #include "shell/project/TagDatabaseExport.h"
 #include "win32/file.h"
 #include "win32/memory.h"
-#include "TagExportIds.h"
+#include "shell/TagExportIds.h"
 
 namespace {
 

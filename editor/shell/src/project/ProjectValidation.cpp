@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "ProjectValidationIds.h"
+#include "shell/ProjectValidationIds.h"
 #include "_tagDEFIELD.h"
 #include "afx/CString.h"
 #include "mec/MECPlcDriver.h"

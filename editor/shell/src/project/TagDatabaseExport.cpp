@@ -25,7 +25,7 @@
 #include "win32/file.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
-#include "TagExportIds.h"
+#include "shell/TagExportIds.h"
 
 namespace tagexport {
 

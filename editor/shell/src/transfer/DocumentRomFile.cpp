@@ -19,7 +19,7 @@
 #include "shell/transfer/RomFileWrite.h"
 #include "transferui/TransferCommands.h"
 #include "win32/messagebox.h"
-#include "TagExportIds.h"
+#include "shell/TagExportIds.h"
 
 namespace {
 
