@@ -14,6 +14,7 @@
 
 #include "FieldFixture.h"
 #include "fields/FieldDynGraph.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
 #include "fields/FieldRangePpg.h"
 #include "CLightMLStringBasic.h"
@@ -837,6 +838,84 @@ TEST_F(FieldSheetTest, AWidthPastThePageIsRefusedOnThePageView) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "The size of the object is invalid.");
     EXPECT_EQ(dynamic_cast<CFieldRec*>(object->GetChunk())->GetSizeInCells().cx, 12);
+}
+
+// A new field drawn with its tool: the size its sheet gave it before OK is
+// what the page gets, not the rectangle the drag left. An attribute field
+// drawn 8 x 4 cells given width 3, a numeric field drawn 4 wide given 6, a
+// message field given 7; a date field drawn 8 x 1 and given Double takes the
+// 16 x 2 of its pattern at that size.
+TEST_F(FieldSheetTest, ANewFieldKeepsTheSizeItsSheetGaveIt) {
+    CPageView& page = Open(400, 200);
+    // The controller's address dialog gives the plug-in's first address.
+    plugin.edit = [](tagFIELDREC& record) {
+        MECPlcDriver driver;
+        ASSERT_TRUE(driver.LoadDriver(CString(fieldtest::kPlugin)));
+        sTARGSETUP target{};
+        uPLCSETUP setup{};
+        driver.InitPlcDefaults(&target, nullptr, &setup, &record, 0);
+        driver.SetDataFormat(fieldtest::kWordFormat, &record.address);
+        driver.FreeDrivers();
+    };
+    const struct {
+        const char* kind;
+        UINT tool;
+        model::Rect drawn;
+        std::function<void(win32::DialogPilot&)> answer;
+        model::Size cells;
+    } cases[] = {
+        {"attribute", kAttributeFieldTool, {8, 8, 72, 40},
+         [](win32::DialogPilot& general) { general.setText(IDC_FIELD_WIDTH, "3"); }, {3, 4}},
+        {"numeric", kNumericFieldTool, {8, 48, 40, 56},
+         [](win32::DialogPilot& general) {
+             general.press(IDC_FIELD_BROWSE);
+             general.setText(IDC_FIELD_WIDTH, "6");
+         },
+         {6, 1}},
+        {"message", kMsgTextFieldTool, {8, 64, 40, 72},
+         [](win32::DialogPilot& general) {
+             general.press(IDC_FIELD_BROWSE);
+             general.setText(IDC_FIELD_WIDTH, "7");
+         },
+         {7, 1}},
+        {"date", kDateFieldTool, {8, 80, 72, 88},
+         [](win32::DialogPilot& text) {
+             ::SendMessage(text.dialog(), WM_COMMAND, MAKEWPARAM(ID_SIZE_DOUBLE, 0), 0);
+         },
+         {16, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        host.ran.clear();
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            ASSERT_NE(pps, nullptr);
+            win32::DialogPilot first = Shown(*pps);
+            c.answer(first);
+            sheet.press(IDOK);
+        });
+        page.SetCurrentTool(c.tool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, c.drawn.right, c.drawn.bottom);
+        Queue(WM_LBUTTONUP, 0, c.drawn.right, c.drawn.bottom);
+        page.OnLButtonDownAt(MK_LBUTTON, c.drawn.left, c.drawn.top);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the sheet opened";
+        ASSERT_EQ(host.ran.size(), 1u) << "the field was inserted";
+        EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB);
+        CFieldRec* inserted = nullptr;
+        CObDataChunkVector objects;
+        Page().CollectObjects(objects);
+        for (CObDataChunk* object : objects)
+            if (object->GetRect().top == c.drawn.top) inserted = dynamic_cast<CFieldRec*>(object);
+        ASSERT_NE(inserted, nullptr);
+        const model::Size cells = inserted->GetSizeInCells();
+        EXPECT_EQ(cells.cx, c.cells.cx);
+        EXPECT_EQ(cells.cy, c.cells.cy);
+        // The record's size in characters of the field's font follows.
+        const model::Size step = CObDataChunk::GetCharCellSize(inserted->GetRecord()->gridCode);
+        EXPECT_EQ(+inserted->GetFieldRecord()->width, c.cells.cx / std::max<LONG>(1, step.cx));
+        EXPECT_EQ(+inserted->GetFieldRecord()->height, c.cells.cy / std::max<LONG>(1, step.cy));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{});
 }
 
 // ---- the panel font size of the text pages --------------------------------------------

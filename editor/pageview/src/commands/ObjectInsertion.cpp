@@ -111,7 +111,6 @@ model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules) {
     return rect;
 }
 
-BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object, const model::Rect& rect) {
-    object->GetChunk()->SetRectExact(rect);
+BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object) {
     return PlaceAndInsert(target, std::move(object));
 }

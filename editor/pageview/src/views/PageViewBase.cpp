@@ -748,7 +748,7 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
         resetToolUnlessSticky();
         return;
     }
-    InsertDrawnObject(target, std::move(object), drawn);
+    InsertDrawnObject(target, std::move(object));
     resetToolUnlessSticky();
 }
 

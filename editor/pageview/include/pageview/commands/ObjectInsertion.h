@@ -31,9 +31,10 @@ struct DrawnSizeRules {
 // zero width does; on character panels a side shorter than a cell becomes
 // the object's minimum, in the direction it was drawn.
 model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules);
-// The object drawn with a tool, placed at the rectangle after the fit and
-// placement checks; a refused object's chunk is deleted.
-BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object, const model::Rect& rect);
+// The object drawn with a tool, placed where its chunk says after the fit
+// and placement checks; a refused object's chunk is deleted. The chunk
+// already holds the drawn rectangle and whatever size its sheet gave it.
+BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object);
 
 // A text typed at the caret (`rect`, one cell at the text size) becomes a
 // text object in the edit language; refused on a full page.
