@@ -8,6 +8,12 @@
 #include "imaging/Metafile.h"
 #include "imagingconverter/MetafileConversion.h"
 
+// The EMF converter closes fontconfig after drawing a text record. In the
+// converter program it is fontconfig's only user; here Qt holds fontconfig's
+// caches as well, and closing them under it aborts in fontconfig. This
+// process keeps fontconfig open instead.
+extern "C" void FcFini() {}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
