@@ -158,22 +158,28 @@ TEST_F(EditorFixture, TheLastProjectIsReopenedOnlyWhenTheOptionSaysSo) {
 TEST_F(EditorFixture, TheCommandLineSetsFlagsAndThePredefinedFolderAndIgnoresOtherNames) {
     shipIniFiles();
     const std::string predefined = folder.path().string();
-    ASSERT_TRUE(start({"/prjfix", "-model", predefined.c_str(), "X.PPR"}));
+    ASSERT_TRUE(start({"/prjfix", "-model", predefined.c_str(), "X.txt"}));
     EXPECT_EQ(app->GetProjectFixFlag(), 1);
     EXPECT_EQ(app->GetModelFlag(), 1);
     EXPECT_EQ(app->GetProfileString("Settings", "PredefinedDirectory"), CString(predefined.c_str()));
-    // "PPR" in capitals is no project file: nothing opened, nothing said.
+    // A file that is no project is not opened, and nothing is said.
     EXPECT_EQ(app->GetCurrentDoc(), nullptr);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The extension in any case names a project, as file names compare on
+// Windows: the desktop hands over "DEMO.PPR" as it is written on the disk.
 TEST_F(EditorFixture, AProjectNamedOnTheCommandLineThatIsMissingIsReported) {
     shipIniFiles();
-    const std::string missing = (folder.path() / "X.ppr").string();
-    ASSERT_TRUE(start({missing.c_str()}));
-    EXPECT_EQ(app->GetCurrentDoc(), nullptr);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, missing + " was not found.");
+    for (const char* name : {"X.ppr", "X.PPR", "X.Ppr"}) {
+        boxes.clear();
+        const std::string missing = (folder.path() / name).string();
+        ASSERT_TRUE(start({missing.c_str()})) << name;
+        EXPECT_EQ(app->GetCurrentDoc(), nullptr) << name;
+        ASSERT_EQ(boxes.shown().size(), 1u) << name;
+        EXPECT_EQ(boxes.shown()[0].text, missing + " was not found.") << name;
+        closeFrame();
+    }
 }
 
 TEST_F(EditorFixture, AProjectDataFileOnTheCommandLineOpensTheProjectBesideIt) {

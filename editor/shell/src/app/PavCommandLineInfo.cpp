@@ -19,9 +19,10 @@ std::string headerBeside(const char* dataFile) {
 
 }  // namespace
 
-// Flags are compared with their case; plain parameters open only a file whose
-// extension is exactly "ppr" (or a project data file, by its header) and name a
-// folder for the file dialogs.
+// Flags are compared with their case; plain parameters open only a project
+// header (".ppr" in any case, as file names compare on Windows and as the
+// desktop hands over "DEMO.PPR") or a project data file, by its header, and
+// name a folder for the file dialogs.
 void CPavCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
     if (flag) {
         if (std::strcmp(param, "prjfix") == 0) m_nProjectFix = 1;
@@ -33,8 +34,7 @@ void CPavCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
         CCommandLineInfo::ParseParam(headerBeside(param).c_str(), flag, last);
         return;
     }
-    const char* dot = std::strrchr(param, '.');
-    if (dot != nullptr && std::strcmp(dot + 1, "ppr") == 0) {
+    if (win32::equalsIgnoringCase(win32::extensionOf(param), ".ppr")) {
         CCommandLineInfo::ParseParam(param, flag, last);
         return;
     }
