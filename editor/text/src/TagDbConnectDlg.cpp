@@ -8,6 +8,7 @@
 #include "afxui/CFileDialog.h"
 #include "afxui/ResourceChain.h"
 #include "projecttext/resource.h"
+#include "win32/file.h"
 
 namespace {
 
@@ -41,22 +42,6 @@ std::string Trimmed(const CString& text) {
     const auto first = value.find_first_not_of(" \t");
     const auto last = value.find_last_not_of(" \t");
     return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-}
-
-// Copies the template beside the target and renames the copy over it only
-// once it is whole, so a failed copy leaves no half-written database.
-bool CopyTemplate(const std::string& from, const std::string& to) {
-    const std::filesystem::path target(to);
-    const std::filesystem::path scratch = target.parent_path() / (target.filename().string() + ".new");
-    std::error_code error;
-    std::filesystem::remove(scratch, error);
-    if (from.empty() || !std::filesystem::copy_file(from, scratch, error)) {
-        std::filesystem::remove(scratch, error);
-        return false;
-    }
-    std::filesystem::rename(scratch, target, error);
-    if (error) std::filesystem::remove(scratch, error);
-    return !error;
 }
 
 }  // namespace
@@ -135,7 +120,7 @@ bool CTagDbConnectDlg::createDatabase(const std::string& path) {
             return false;
         }
     }
-    if (!std::filesystem::exists(path, error) && !CopyTemplate(services_.templatePath, path)) {
+    if (!std::filesystem::exists(path, error) && !win32::copyFileContents(services_.templatePath, path)) {
         showMessage(Text(IDS_TAG_DB_CREATE_FAILED));
         return false;
     }

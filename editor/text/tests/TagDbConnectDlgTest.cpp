@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
@@ -19,6 +20,7 @@ protected:
         std::filesystem::create_directories(project_);
         template_ = folder_.path() / "temp2000.mdb";
         std::ofstream(template_) << "template";
+        std::filesystem::permissions(template_, std::filesystem::perms(0444));
     }
     CTagDbConnectDlg::Services Services() {
         CTagDbConnectDlg::Services services;
@@ -60,6 +62,12 @@ TEST_F(TagDbConnectDlgTest, ANewDatabaseLandsInTheProjectFolderFilledWithItsTags
     std::string content;
     file >> content;
     EXPECT_EQ(content, "template");
+    // A read-only shipped template makes a database the user can write.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat made {};
+    ASSERT_EQ(::stat(created.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0666 & ~mask);
     ASSERT_EQ(exported_.size(), 1u);
     EXPECT_EQ(exported_[0].first, created);
     EXPECT_EQ(exported_[0].second, CTagDbConnectDlg::ExportKind::OlderProject);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "file_support.h"
 #include "win32/file.h"
@@ -230,6 +232,17 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
     if (failure != 0)
         return detail::fail(detail::windowsErrorOf(failure));
     return true;
+}
+
+bool copyFileContents(const std::string& from, const std::string& to)
+{
+    std::ifstream in(resolvePath(from), std::ios::binary);
+    if (!in)
+        return detail::failFromErrno();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return detail::fail(ERROR_READ_FAULT);
+    return replaceFileContents(to, bytes);
 }
 
 } // namespace win32

@@ -31,25 +31,6 @@ CString controlText(HWND dialog, int id) {
     return CString(text);
 }
 
-// Copies the template beside the target and renames the copy over it only
-// once it is whole, so a failed copy never costs the file that was there.
-bool copyTemplate(const std::string& from, const std::string& to) {
-    const std::filesystem::path target(to);
-    const std::filesystem::path scratch = target.parent_path() / (target.filename().string() + ".new");
-    std::error_code error;
-    std::filesystem::remove(scratch, error);
-    if (!std::filesystem::copy_file(from, scratch, error)) {
-        std::filesystem::remove(scratch, error);
-        return false;
-    }
-    std::filesystem::rename(scratch, target, error);
-    if (error) {
-        std::filesystem::remove(scratch, error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // -------------------------------------------------------------- CAboutDlg
@@ -125,7 +106,7 @@ void CNewDbDlg::OnOK() {
         showMessage(loadText(IDS_OVERWRITE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const std::string from = m_strTemplate.IsEmpty() ? std::string() : win32::resolvePath(m_strTemplate.GetString());
-    if (from.empty() || !copyTemplate(from, target)) {
+    if (from.empty() || !win32::copyFileContents(from, target)) {
         showMessage(loadText(IDS_CREATE_FAILED));
         return;
     }

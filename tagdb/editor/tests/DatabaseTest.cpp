@@ -1,5 +1,8 @@
 // New Tag Database, Save As and New Tag Dictionary.
 #include "TagBenchFixture.h"
+
+#include <sys/stat.h>
+
 #include "afxui/CPropertySheet.h"
 #include "tagbench/resource.h"
 #include "win32ui/htmlhelp.h"
@@ -78,6 +81,25 @@ TEST_F(DatabaseTest, NewTagDatabaseOffersToMakeAMissingFolder) {
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_NE(texts()[0].find("does not exist. Do you want to create it?"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(location / "n.mdb"));
+}
+
+// A package may ship the template read-only; the new database is the user's
+// own file all the same, with the mode the user's umask gives a new file.
+TEST_F(DatabaseTest, ANewDatabaseFromAReadOnlyTemplateTakesTheUsersFileMode) {
+    const std::filesystem::path program = folder.path() / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(templateFile(), program / "temp2000.mdb");
+    std::filesystem::permissions(program / "temp2000.mdb", std::filesystem::perms(0444));
+    const std::string programFolder = program.string() + "/";
+    ASSERT_TRUE(start({"/nosplash"}, programFolder.c_str()));
+    answerNewDatabase("mine", folder.path().string());
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_DB);
+    EXPECT_TRUE(texts().empty());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat made {};
+    ASSERT_EQ(::stat((folder.path() / "mine.mdb").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0666 & ~mask);
 }
 
 TEST_F(DatabaseTest, TheLocationIsBrowsedForAsAFolder) {

@@ -161,4 +161,10 @@ bool matchesWildcard(std::string_view pattern, std::string_view name);
 // one gets the default ones. False with the last error set on failure.
 bool replaceFileContents(const std::string& path, std::string_view bytes);
 
+// Makes or replaces a file with the bytes of another through
+// replaceFileContents: the file gets the replaced file's permissions or a new
+// file's default ones, never the source's, so a read-only shipped template
+// makes a file the user can write. False with the last error set on failure.
+bool copyFileContents(const std::string& from, const std::string& to);
+
 } // namespace win32
