@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace ssfdc {
 
 std::string imagePath() {
     if (const char* path = std::getenv("PAVIMO_SSFDC_IMAGE"); path && *path) return path;
-    return win32::joinPath(win32::programFolder(), "ssfdc.img");
+    // Installed, the program folder is read-only: the card is the user's data.
+    return win32::joinPath(win32::userDataFolder(), "ssfdc.img");
 }
 
 namespace {

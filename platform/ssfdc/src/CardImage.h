@@ -12,7 +12,7 @@ namespace ssfdc {
 
 class CardImage {
 public:
-    // The image now named by the environment or the program folder; nullopt
+    // The image now named by the environment or the user's data folder; nullopt
     // when it is missing or its size fits no card.
     static std::optional<CardImage> open();
     CardImage(CardImage&& other) noexcept = default;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -193,6 +194,8 @@ bool CSSFDCInterface::setSimCardSize(unsigned megabytes) {
     if (::access(path.c_str(), F_OK) == 0) return true;
     const auto geometry = ssfdc::geometryForSize(megabytes);
     if (!geometry) return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const std::vector<BYTE> erased(std::size_t(geometry->type->pagesPerBlock) * geometry->pageBytes(), 0xFF);

@@ -211,3 +211,24 @@ TEST_F(SimulatedProgrammer, ImageReplacedOrRemovedUnderTheSameNameIsSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Installed, the program folder is read-only: without a chosen image the card
+// lives in the user's data folder, which is made for it.
+TEST(SimulatedCardImage, DefaultsToTheUsersDataFolder) {
+    testsupport::TempFolder folder;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string kept = saved ? saved : "";
+    unsetenv("PAVIMO_SSFDC_IMAGE");
+    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    ssfdc::resetSimulation();
+    CSSFDCInterface programmer;
+    const std::filesystem::path expected = folder.path() / "data" / "pavimo" / "ssfdc.img";
+    EXPECT_EQ(ssfdc::simulatedImagePath(), expected.string());
+    EXPECT_TRUE(programmer.setSimCardSize(1));
+    EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+    if (saved) setenv("XDG_DATA_HOME", kept.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace

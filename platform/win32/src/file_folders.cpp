@@ -11,6 +11,7 @@
 #include "file_support.h"
 #include "win32/file.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace win32 {
 
@@ -42,11 +43,7 @@ std::string windowsFolder()
             folder.pop_back();
         return folder;
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return joinPath(data, "pavimo/windows");
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return joinPath(home, ".local/share/pavimo/windows");
-    return {};
+    return joinPath(userDataFolder(), "windows");
 }
 
 std::string temporaryName(const std::string& folder, std::string_view prefix, UINT number)

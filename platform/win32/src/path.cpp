@@ -269,6 +269,13 @@ std::string userSettingsFolder()
     return homeFolder() + "/.config/pavimo";
 }
 
+std::string userDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::string(data) + "/pavimo";
+    return homeFolder() + "/.local/share/pavimo";
+}
+
 std::string userCopyOf(const std::string& shippedPath)
 {
     namespace fs = std::filesystem;

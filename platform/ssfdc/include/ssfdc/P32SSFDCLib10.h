@@ -3,8 +3,9 @@
 // Our programmer is simulated over a card image file: a raw NAND dump, pages
 // in order, each page's data followed by its spare area (512 + 16 bytes, or
 // 256 + 8 on 1 and 2 MB cards). The card's size follows from the image's
-// size. The image is "$PAVIMO_SSFDC_IMAGE", else "ssfdc.img" in the program
-// folder; setSimCardSize creates an erased one when none exists.
+// size. The image is "$PAVIMO_SSFDC_IMAGE", else "ssfdc.img" in the user's
+// data folder; setSimCardSize creates an erased one (and its folder) when none
+// exists.
 //
 // Like the hardware, the simulated card erases a block to 0xFF and programs
 // by clearing bits (new = old AND written). After a write the programmer

@@ -18,6 +18,10 @@ namespace win32 {
 // $XDG_CONFIG_HOME/pavimo, by default ~/.config/pavimo.
 std::string userSettingsFolder();
 
+// $XDG_DATA_HOME/pavimo, by default ~/.local/share/pavimo: what the programs
+// make for the user that is no setting (a simulated card, a log).
+std::string userDataFolder();
+
 // The user copy of a file of the program folder (a native path); "" for a file elsewhere.
 std::string userCopyOf(const std::string& shippedPath);
 
