@@ -3,10 +3,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "panelreports/ReportStrings.h"
+#include "win32/file.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -105,16 +108,59 @@ std::unique_ptr<CPrinterDef> GenericPrinterDef() {
     return std::make_unique<CPrinterDef>(LoadReportString(IDS_REPORT_GENERIC_PRINTER));
 }
 
-std::filesystem::path& FolderOverride() {
-    static std::filesystem::path folder;
-    return folder;
+namespace {
+
+struct Folders {
+    std::filesystem::path user;
+    std::filesystem::path shipped;
+};
+
+Folders& FolderOverride() {
+    static Folders folders;
+    return folders;
 }
+
+bool IsPrinterFile(const std::filesystem::directory_entry& file) {
+    std::error_code error;
+    return file.is_regular_file(error) && win32::equalsIgnoringCase(file.path().extension().string(), ".prn");
+}
+
+}  // namespace
 
 std::filesystem::path PrinterFolder() {
-    return FolderOverride().empty() ? std::filesystem::path(win32::programFolder()) : FolderOverride();
+    return FolderOverride().user.empty() ? std::filesystem::path(win32::userSettingsFolder()) : FolderOverride().user;
 }
 
-void SetPrinterFolder(const std::filesystem::path& folder) { FolderOverride() = folder; }
+std::filesystem::path ShippedPrinterFolder() {
+    return FolderOverride().shipped.empty() ? std::filesystem::path(win32::programFolder()) : FolderOverride().shipped;
+}
+
+void SetPrinterFolder(const std::filesystem::path& folder) { FolderOverride() = {folder, folder}; }
+
+void SetPrinterFolders(const std::filesystem::path& user, const std::filesystem::path& shipped) {
+    FolderOverride() = {user, shipped};
+}
+
+std::vector<std::filesystem::path> PrinterFiles() {
+    std::vector<std::filesystem::path> files;
+    std::set<std::string> userNames;
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(PrinterFolder(), error)) {
+        if (!IsPrinterFile(file)) continue;
+        files.push_back(file.path());
+        userNames.insert(file.path().filename().string());
+    }
+    if (std::filesystem::equivalent(PrinterFolder(), ShippedPrinterFolder(), error)) return files;
+    for (const auto& file : std::filesystem::directory_iterator(ShippedPrinterFolder(), error))
+        if (IsPrinterFile(file) && userNames.count(file.path().filename().string()) == 0) files.push_back(file.path());
+    return files;
+}
+
+std::filesystem::path UserPrinterFile(const std::string& fileName) {
+    std::error_code ignored;
+    std::filesystem::create_directories(PrinterFolder(), ignored);
+    return PrinterFolder() / fileName;
+}
 
 std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path) {
     if (path.empty()) return GenericPrinterDef();
@@ -155,10 +201,8 @@ std::vector<BYTE> PrinterFileBytes(const CPrinterDef& definition) {
 
 bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition) {
     const std::vector<BYTE> bytes = PrinterFileBytes(definition);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    return win32::replaceFileContents(path.string(),
+                                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::string> ReadPrinterName(const std::filesystem::path& path) {

@@ -53,10 +53,6 @@ std::string SlotName(int slot) {
     return LoadReportString(9812) + " " + std::to_string(slot - kSlotNames + 1);
 }
 
-bool IsPrinterFile(const std::filesystem::path& path) {
-    return strcasecmp(path.extension().string().c_str(), ".prn") == 0;
-}
-
 }  // namespace
 
 const char* PanelPrinterBaudRate(int index) {
@@ -161,11 +157,9 @@ BOOL CPrinterSetupDlg::OnInitDialog() {
 
 void CPrinterSetupDlg::fillPrinterList() {
     addPrinterEntry(LoadReportString(9816), std::string());
-    std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(PrinterFolder(), error)) {
-        if (!file.is_regular_file(error) || !IsPrinterFile(file.path())) continue;
+    for (const std::filesystem::path& file : PrinterFiles()) {
         // A file whose head cannot be read is not offered.
-        if (const auto name = ReadPrinterName(file.path())) addPrinterEntry(*name, file.path().string());
+        if (const auto name = ReadPrinterName(file)) addPrinterEntry(*name, file.string());
     }
     const std::string& current = m_pSet->printer.name;
     const int count = static_cast<int>(SendDlgItemMessage(IDC_PRINTER_LIST, CB_GETCOUNT));
@@ -223,8 +217,8 @@ void CPrinterSetupDlg::OnAdd() {
     if (properties.DoModal() != IDOK) return;
     std::string name;
     if (!askFileName(name)) return;
-    const std::filesystem::path path = std::filesystem::path(PrinterFolder()) / (name + ".prn");
-    if (!WritePrinterFile(path, definition)) return;
+    const std::filesystem::path path = UserPrinterFile(name + ".prn");
+    if (!writeDefinition(path, definition)) return;
     const int entry = addPrinterEntry(definition.name, path.string());
     SendDlgItemMessage(IDC_PRINTER_LIST, CB_SETCURSEL, static_cast<WPARAM>(entry));
 }
@@ -238,8 +232,24 @@ void CPrinterSetupDlg::OnEdit() {
     properties.SetDefinition(definition.get());
     properties.SetReadOnly(path.empty());
     if (properties.DoModal() != IDOK || path.empty()) return;
-    if (!WritePrinterFile(path, *definition)) return;
+    // A shipped definition stays as shipped: the change is the user's copy.
+    const std::filesystem::path changed = UserPrinterFile(std::filesystem::path(path).filename().string());
+    if (!writeDefinition(changed, *definition)) return;
+    const LRESULT data = SendDlgItemMessage(IDC_PRINTER_LIST, CB_GETITEMDATA, static_cast<WPARAM>(entry));
+    m_paths[static_cast<std::size_t>(data) - 1] = changed.string();
     reportdlg::ReplaceComboText(*this, IDC_PRINTER_LIST, entry, definition->name);
+}
+
+bool CPrinterSetupDlg::writeDefinition(const std::filesystem::path& path, const CPrinterDef& definition) {
+    if (WritePrinterFile(path, definition)) return true;
+    tellFailure(IDS_PRINTER_NOT_WRITTEN, path.string());
+    return false;
+}
+
+void CPrinterSetupDlg::tellFailure(UINT text, const std::string& path) {
+    CString told;
+    told.Format(reportdlg::DialogString(text).c_str(), path.c_str());
+    MessageBox(told.GetString(), reportdlg::DialogString(IDS_PRINTER_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CPrinterSetupDlg::OnDelete() {
@@ -248,8 +258,14 @@ void CPrinterSetupDlg::OnDelete() {
     if (MessageBox(reportdlg::DialogString(IDS_DELETE_PRINTER).c_str(),
                    reportdlg::DialogString(IDS_PRINTER_CAPTION).c_str(), MB_YESNO) != IDYES)
         return;
+    // A file that stays would bring its entry back on the next start.
+    const std::string path = pathOf(entry);
     std::error_code error;
-    std::filesystem::remove(pathOf(entry), error);
+    std::filesystem::remove(path, error);
+    if (error) {
+        tellFailure(IDS_PRINTER_NOT_DELETED, path);
+        return;
+    }
     SendDlgItemMessage(IDC_PRINTER_LIST, CB_DELETESTRING, static_cast<WPARAM>(entry));
     SendDlgItemMessage(IDC_PRINTER_LIST, CB_SETCURSEL, 0);
 }

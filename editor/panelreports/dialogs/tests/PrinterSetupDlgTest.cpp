@@ -3,6 +3,7 @@
 // stores in the report set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -160,6 +161,90 @@ TEST_F(PrinterSetupDlgTest, DeleteAsksAndRemovesTheFile) {
     EXPECT_EQ(boxes_.shown()[0].text, "Are you sure you want to delete this printer?");
     EXPECT_EQ(boxes_.shown()[0].caption, "Pavimo");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "old.prn"));
+}
+
+// The shipped definitions are read from the program folder, read-only once
+// installed; what the user adds or changes goes to the user's folder, and a
+// user's file of the same name is the one offered.
+TEST_F(PrinterSetupDlgTest, TheUsersDefinitionsAreWrittenToTheUsersFolderBesideTheShippedOnes) {
+    const std::filesystem::path shipped = folder_ / "program";
+    const std::filesystem::path user = folder_ / "user" / "pavimo";
+    std::filesystem::create_directories(shipped);
+    ASSERT_TRUE(WritePrinterFile(shipped / "dot.prn", CPrinterDef("Dot")));
+    ASSERT_TRUE(WritePrinterFile(shipped / "shared.prn", CPrinterDef("Shipped")));
+    std::filesystem::create_directories(user);
+    ASSERT_TRUE(WritePrinterFile(user / "shared.prn", CPrinterDef("Mine")));
+    SetPrinterFolders(user, shipped);
+    boxes_.queueAnswer(IDYES);
+    RunSetup([](win32::DialogPilot& pilot) {
+        auto listed = pilot.items(IDC_PRINTER_LIST);
+        std::sort(listed.begin() + 1, listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"Generic / Text Only", "Dot", "Mine"}));
+        win32::scriptNextDialog([](win32::DialogPilot& properties) {
+            properties.setText(IDC_PRNPROP_NAME, "Laser");
+            properties.press(IDOK);
+        });
+        win32::scriptNextDialog([](win32::DialogPilot& name) {
+            name.setText(IDC_INPUT_STRING_TEXT, "laser");
+            name.press(IDOK);
+        });
+        pilot.press(IDC_PRINTER_ADD);
+        EXPECT_EQ(pilot.items(IDC_PRINTER_LIST).back(), "Laser");
+        const auto items = pilot.items(IDC_PRINTER_LIST);
+        const int dot = static_cast<int>(std::find(items.begin(), items.end(), "Dot") - items.begin());
+        pilot.choose(IDC_PRINTER_LIST, dot);
+        win32::scriptNextDialog([](win32::DialogPilot& properties) {
+            properties.setText(IDC_PRNPROP_NAME, "My Dot");
+            properties.press(IDOK);
+        });
+        pilot.press(IDC_PRINTER_EDIT);
+        EXPECT_EQ(pilot.items(IDC_PRINTER_LIST)[static_cast<std::size_t>(dot)], "My Dot");
+        pilot.press(IDC_PRINTER_DELETE);
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(boxes_.shown().size(), 1u) << "only the question";
+    EXPECT_EQ(ReadPrinterName(user / "laser.prn"), std::optional<std::string>("Laser"));
+    EXPECT_FALSE(std::filesystem::exists(user / "dot.prn")) << "the user's copy was deleted";
+    EXPECT_EQ(ReadPrinterName(shipped / "dot.prn"), std::optional<std::string>("Dot")) << "the shipped file is kept";
+    EXPECT_FALSE(std::filesystem::exists(shipped / "laser.prn"));
+}
+
+// A definition that cannot be written or removed is said to be so, and the
+// list shows what the folder holds.
+TEST_F(PrinterSetupDlgTest, AFailedWriteOrDeleteIsToldAndTheListKeepsWhatTheFolderHolds) {
+    std::ofstream(folder_ / "plain") << "x";
+    const std::filesystem::path unwritable = folder_ / "plain" / "pavimo";
+    SetPrinterFolder(unwritable);
+    RunSetup([](win32::DialogPilot& pilot) {
+        win32::scriptNextDialog([](win32::DialogPilot& properties) { properties.press(IDOK); });
+        win32::scriptNextDialog([](win32::DialogPilot& name) {
+            name.setText(IDC_INPUT_STRING_TEXT, "laser");
+            name.press(IDOK);
+        });
+        pilot.press(IDC_PRINTER_ADD);
+        EXPECT_EQ(pilot.items(IDC_PRINTER_LIST).size(), 1u);
+        pilot.press(IDCANCEL);
+    });
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text,
+              "The printer definition could not be written to " + (unwritable / "laser.prn").string() + ".");
+
+    boxes_.clear();
+    SetPrinterFolder(folder_);
+    ASSERT_TRUE(WritePrinterFile(folder_ / "old.prn", CPrinterDef("Old")));
+    boxes_.queueAnswer(IDYES);
+    const std::filesystem::path old = folder_ / "old.prn";
+    RunSetup([&old](win32::DialogPilot& pilot) {
+        // The file turns into a folder that cannot be removed as a file.
+        std::filesystem::remove(old);
+        std::filesystem::create_directories(old / "inside");
+        pilot.choose(IDC_PRINTER_LIST, 1);
+        pilot.press(IDC_PRINTER_DELETE);
+        EXPECT_EQ(pilot.items(IDC_PRINTER_LIST), (std::vector<std::string>{"Generic / Text Only", "Old"}));
+        pilot.press(IDCANCEL);
+    });
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[1].text, "The printer definition " + old.string() + " could not be deleted.");
 }
 
 }  // namespace

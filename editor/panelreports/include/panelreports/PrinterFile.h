@@ -1,5 +1,5 @@
-// Printer definition files (".prn" in the program folder), shared by every
-// project. Layout, all integers little-endian:
+// Printer definition files (".prn", shipped in the program folder and made in
+// the user's folder), shared by every project. Layout, all integers little-endian:
 //   "Pavimo Printer Definition File" and a zero; the byte 0xCD;
 //   u16 n and the printer name with its zero (n + 1 bytes); the byte 0;
 //   u16 0, u16 0, u16 1 (reserved);
@@ -37,7 +37,17 @@ std::optional<std::string> ReadPrinterName(const std::filesystem::path& path);
 
 // The generic definition, which has no file.
 std::unique_ptr<CPrinterDef> GenericPrinterDef();
-// The program folder, where the definition files live, unless a test points
-// the dialogs elsewhere (an empty path restores it).
+// The user's folder, where definitions are written (the user copy of the
+// program folder, as for the private profiles), and the program folder, whose
+// shipped definitions are offered beside them: read-only once installed. A
+// test points both elsewhere, or both at one folder; empty paths restore them.
 std::filesystem::path PrinterFolder();
+std::filesystem::path ShippedPrinterFolder();
 void SetPrinterFolder(const std::filesystem::path& folder);
+void SetPrinterFolders(const std::filesystem::path& user, const std::filesystem::path& shipped);
+// The definition files ("*.prn" in any case) offered: the user's, then the
+// shipped ones the user has no file of the same name for.
+std::vector<std::filesystem::path> PrinterFiles();
+// Where a definition of that file name is written: in the user's folder,
+// which is made first.
+std::filesystem::path UserPrinterFile(const std::string& fileName);

@@ -3,6 +3,7 @@
 // printer definition, the content of a ".prn" file.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ private:
     std::string pathOf(int entry) const;
     void showBaudRate(int index);
     bool askFileName(std::string& name);
+    // Writes the file, or says that it could not be written.
+    bool writeDefinition(const std::filesystem::path& path, const CPrinterDef& definition);
+    // Says that a change to the file could not be made.
+    void tellFailure(UINT text, const std::string& path);
     void storePort();
 
     CPanelReports* m_pSet = nullptr;

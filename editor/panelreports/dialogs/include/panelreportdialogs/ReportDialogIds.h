@@ -81,6 +81,8 @@
 #define IDS_PRINTER_CAPTION 9820
 #define IDS_TTY_PRINTER 9821
 #define IDS_REPORTS_ROOT 9822
+#define IDS_PRINTER_NOT_WRITTEN 9823
+#define IDS_PRINTER_NOT_DELETED 9824
 
 // Help contexts: 0x10000 plus the command that opened the dialog.
 #define ID_REPORT_PRINTER_SETUP 32854
