@@ -28,6 +28,7 @@
 #include <thread>
 #include <win32/memory.h>
 #include <win32/registry.h>
+#include <win32/user_settings.h>
 #include <win32ui/commctrl.h>
 #include <win32ui/messages.h>
 #include <win32ui/shellapi.h>
@@ -203,6 +204,9 @@ TEST_F(OpcAppTest, DefaultProjectWinsOverTheRecentListAndExitWritesTheMachinePro
     saveConfiguration(recent, {"A"});
     saveConfiguration(chosen, {"B", "C"});
     writeSettings("DefaultProject=" + chosen.string() + "\nLogFile=yes\nTimeInformation=true\n");
+    // The log is the user's, beside the user's other data.
+    const std::filesystem::path logFile = std::filesystem::path(win32::userDataFolder()) / "MirNETOPC.log";
+    std::filesystem::remove(logFile);
     {
         CMirNETOPCApp writer;
         writer.SetRegistryKey("Quen.MirNETOPC");
@@ -217,7 +221,7 @@ TEST_F(OpcAppTest, DefaultProjectWinsOverTheRecentListAndExitWritesTheMachinePro
     CServerState::Get().m_bOptimizedMode = FALSE;
     stop();
 
-    const std::string log = readText(folder.path() / "MirNETOPC.log");
+    const std::string log = readText(logFile);
     EXPECT_NE(log.find("OPC server executable started"), std::string::npos);
     EXPECT_NE(log.find("OPC server executable terminated"), std::string::npos);
     CMirNETOPCApp reader;

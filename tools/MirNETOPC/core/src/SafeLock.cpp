@@ -1,12 +1,17 @@
 #include "opccore/SafeLock.h"
 
+#include <win32/path.h>
 #include <win32/time.h>
+#include <win32/user_settings.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 std::atomic<CServerDiagnostics*> g_current{nullptr};
@@ -44,14 +49,30 @@ CString CServerDiagnostics::SiblingPath(const CString& programPath, const char* 
     return programPath.Left(keep) + extension;
 }
 
+CString CServerDiagnostics::LogPathForProgram(const CString& programPath)
+{
+    const std::string name = win32::fileNameOf(static_cast<LPCTSTR>(SiblingPath(programPath, ".log")));
+    return CString(win32::joinPath(win32::userDataFolder(), name).c_str());
+}
+
 void CServerDiagnostics::WriteLog(const CString& message)
 {
     if (!m_bLogFile)
         return;
     std::lock_guard guard(m_logMutex);
-    std::FILE* file = std::fopen(static_cast<LPCTSTR>(m_strLogPath), "a");
-    if (!file)
+    const std::filesystem::path path(static_cast<LPCTSTR>(m_strLogPath));
+    std::error_code ignored;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        if (m_strToldPath != m_strLogPath) {
+            const int error = errno;
+            std::fprintf(stderr, "MirNETOPC: the log %s cannot be written (%s)\n", path.c_str(), std::strerror(error));
+            m_strToldPath = m_strLogPath;
+        }
         return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

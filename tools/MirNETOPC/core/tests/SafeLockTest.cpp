@@ -4,6 +4,7 @@
 #include <testsupport/TempFolder.h>
 #include <win32/time.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,6 +135,35 @@ TEST(ServerDiagnostics, logAndSettingsPathsReplaceTheExtensionOrAppendOne)
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(CServerDiagnostics::SiblingPath(c.program, c.extension)), c.expected) << c.program;
+}
+
+// Installed, the program folder is read-only: the log goes to the user's data
+// folder, which is made for it, and a log that cannot be written is said to
+// be so, once.
+TEST(ServerDiagnostics, theLogLivesInTheUsersDataFolderAndAFailedOneIsTold)
+{
+    testsupport::TempFolder folder;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string kept = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    const std::filesystem::path expected = folder.path() / "data" / "pavimo" / "MirNETOPC.log";
+    CServerDiagnostics diag;
+    diag.m_bLogFile = TRUE;
+    diag.m_strLogPath = CServerDiagnostics::LogPathForProgram("/opt/pavimo/MirNETOPC");
+    EXPECT_EQ(std::string(diag.m_strLogPath), expected.string());
+    diag.WriteLog("started");
+    EXPECT_EQ(countContaining(readLines(expected), "started"), 1);
+
+    std::ofstream(folder.path() / "plain") << "x";
+    const std::string unwritable = (folder.path() / "plain" / "MirNETOPC.log").string();
+    diag.m_strLogPath = unwritable.c_str();
+    testing::internal::CaptureStderr();
+    diag.WriteLog("one");
+    diag.WriteLog("two");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(unwritable), std::string::npos) << told;
+    EXPECT_EQ(told.find(unwritable), told.rfind(unwritable)) << "told once: " << told;
+    if (saved) setenv("XDG_DATA_HOME", kept.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 
 TEST(ServerDiagnostics, withoutDiagnosticsTheSectionIsEnteredPlainly)

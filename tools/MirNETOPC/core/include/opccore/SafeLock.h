@@ -25,7 +25,9 @@ public:
     // A file beside the program named like it: its extension replaced by
     // `extension` (".log", ".ini"), or `extension` appended when it has none.
     static CString SiblingPath(const CString& programPath, const char* extension);
-    static CString LogPathForProgram(const CString& programPath) { return SiblingPath(programPath, ".log"); }
+    // The log named like the program (".log") in the user's data folder: the
+    // program folder is read-only once installed.
+    static CString LogPathForProgram(const CString& programPath);
 
     BOOL m_bLogFile = FALSE;
     BOOL m_bMtChecking = FALSE;
@@ -33,8 +35,9 @@ public:
     // How long a wait may last before it is reported as a dead lock.
     DWORD m_nDeadLockMs = 30000;
 
-    // Appends one time-stamped line; does nothing with the log off or when the
-    // file cannot be opened.
+    // Appends one time-stamped line, making the log's folder first; does
+    // nothing with the log off. A log that cannot be opened is said to be so
+    // on stderr, once per path.
     void WriteLog(const CString& message);
 
     void Lock(CRITICAL_SECTION* section, const char* source, int line);
@@ -49,6 +52,7 @@ private:
     std::vector<HeldLock> m_held;
     CRITICAL_SECTION m_bookkeeping;
     std::mutex m_logMutex;  // keeps lines of concurrent writers whole
+    CString m_strToldPath;  // the log last said to be unwritable
 };
 
 class CSafeLock {
