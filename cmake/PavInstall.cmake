@@ -91,7 +91,10 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml DESTINATION share/mime/packages)
 
 # The desktop's own judges of the entries and the file types (scripts/install-deps
-# installs them).
+# installs them); the tag database's sample is the shipped template.
 file(GLOB PAV_DESKTOP_ENTRIES ${CMAKE_SOURCE_DIR}/share/applications/*.desktop)
 add_test(NAME desktop_entries COMMAND desktop-file-validate ${PAV_DESKTOP_ENTRIES})
-add_test(NAME mime_types COMMAND xmllint --noout ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml)
+add_test(NAME mime_types COMMAND ${CMAKE_COMMAND} -DXML=${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml
+  -DSCRATCH=${CMAKE_BINARY_DIR}/mime-types
+  "-DSAMPLES=${PAV_BIN_DIR}/temp2000.mdb=application/x-pavimo-tag-database|access:Orders.mdb=application/vnd.ms-access|${CMAKE_SOURCE_DIR}/report/editor/tables/items/tests/data/v49.tpl=application/x-pavimo-report-template|${CMAKE_SOURCE_DIR}/report/editor/shell/app/tests/data/drawn-mc640.mpr=application/x-pavimo-project-data|Demo.ppr=application/x-pavimo-project|DEMO.PPR=application/x-pavimo-project|Keys.kbd=application/x-pavimo-keypad"
+  -P ${CMAKE_SOURCE_DIR}/cmake/MimeTypes.cmake)
