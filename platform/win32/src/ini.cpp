@@ -190,8 +190,8 @@ std::vector<std::string> mergedList(const Layers& layers, List list, std::string
                   layers.shipped ? list(*layers.shipped) : std::vector<std::string>(), nameOf);
 }
 
-// A user copy that cannot be written is told once per file; the program goes on with
-// what it has.
+// A user copy that cannot be written is told once per file; the program goes on, and
+// reads what the files hold, without the change.
 void tellUnwritable(const std::string& copy)
 {
     static std::mutex mutex;
@@ -199,7 +199,7 @@ void tellUnwritable(const std::string& copy)
     const DWORD error = GetLastError();
     std::lock_guard lock(mutex);
     if (told.insert(copy).second)
-        std::fprintf(stderr, "Settings cannot be kept in %s (error %lu); they last until the program ends.\n",
+        std::fprintf(stderr, "Settings cannot be kept in %s (error %lu); a change is lost and the former value is read.\n",
                      copy.c_str(), static_cast<unsigned long>(error));
     SetLastError(error);
 }

@@ -455,4 +455,11 @@ TEST(IniFileName, AnUnwritableUserCopyIsToldOnceAndTheShippedFileStays)
     EXPECT_EQ(bytesOf(file.path), "[A]\nk=shipped\n");
     EXPECT_NE(told.find("not-a-folder/pavimo/"), std::string::npos) << told;
     EXPECT_EQ(told.find("Settings", told.find("Settings") + 1), std::string::npos) << told;
+    // What is said is what happens: the change is lost, the former value read.
+    char read[16] = {};
+    setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+    GetPrivateProfileString("A", "k", "", read, sizeof read, file.path.c_str());
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_STREQ(read, "shipped");
+    EXPECT_NE(told.find("a change is lost and the former value is read"), std::string::npos) << told;
 }
