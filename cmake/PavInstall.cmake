@@ -43,6 +43,11 @@ function(pav_collect_deliverables folder out)
     if(links MATCHES "(pav_test_support|pav_realinput|GTest::|benchmark::)")
       set(test_only TRUE)
     endif()
+    # A tool the build or a developer runs (PAV_BUILD_TOOL) is no program of the suite.
+    get_target_property(build_tool ${target} PAV_BUILD_TOOL)
+    if(build_tool)
+      set(test_only TRUE)
+    endif()
     if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND NOT test_only
        AND NOT target MATCHES "(_fuzz_|_write_|Corpus|Bench$|_probe$)" OR target MATCHES "^(GlyphBench|TagBench)$")
       list(APPEND found ${target})
@@ -57,6 +62,15 @@ function(pav_collect_deliverables folder out)
 endfunction()
 
 pav_collect_deliverables(${CMAKE_SOURCE_DIR} PAV_DELIVERABLES)
+
+# The optimised build installs stripped programs and libraries, as a package
+# ships them (`cmake --install` decides with CMAKE_INSTALL_DO_STRIP when it is
+# given); the debug build installs them as built.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  install(CODE "if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+    set(CMAKE_INSTALL_DO_STRIP TRUE)
+  endif()")
+endif()
 install(TARGETS ${PAV_DELIVERABLES}
   RUNTIME DESTINATION ${PAV_INSTALL_FOLDER}
   LIBRARY DESTINATION ${PAV_INSTALL_FOLDER})
