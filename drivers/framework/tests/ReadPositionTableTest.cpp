@@ -41,6 +41,7 @@ enum class Rule {
     NotJoined,   // no field of the plug-in joins an optimised read
     Keyed,       // the neutral record's 32-bit word at 2 is the variable's key, not a byte address
 };
+// Area "" is the area of a new field, where the reference page names none.
 
 struct Row {
     const char* plugin;
@@ -72,7 +73,8 @@ const Row kOtherRules[] = {
     {"P32MPLC168", "Timer", Rule::Scaled, 3, 1},
     {"P32MPLC168", "Counter", Rule::Scaled, 3, 1},
     {"P32MPLC168", "Control", Rule::Scaled, 3, 1},
-    // Reads of flags, inputs and outputs start on four bytes (the codec asks aligned reads).
+    // Where the family aligns reads (the codec asks aligned ones), a read
+    // starts on four bytes and its length reaches the field.
     {"P32MPLC083", nullptr, Rule::Aligned},
     {"P32MPLC176", nullptr, Rule::Aligned},
     {"P32MPLC068", nullptr, Rule::Aligned},
@@ -80,8 +82,8 @@ const Row kOtherRules[] = {
     {"P32MPLC008", "X   -Image Reg.", Rule::Scaled, 8, 1},
     {"P32MPLC008", "Y   -Image Reg.", Rule::Scaled, 8, 1},
     {"P32MPLC008", "CR  -Cntrl. Relay", Rule::Scaled, 8, 1},
-    // The position word holds the element's number in its high byte and the
-    // byte inside the element in its low byte.
+    // The position word holds the element's number (its low 8 bits) in its
+    // high byte and the byte inside the element in its low byte.
     {"P32MPLC220", "", Rule::Scaled, 128, 1},
     // Addresses are variables named by their keys.
     {"P32MPLC219", nullptr, Rule::Keyed},
