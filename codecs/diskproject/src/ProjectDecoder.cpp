@@ -668,8 +668,8 @@ private:
         // No stored address names a block of this process: the message
         // table slot too would otherwise lead a later reader to another block.
         for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, L::kSetupAlarmOptions,
-                               L::kSetupPixelLinks, L::kSetupCellLinks, L::kSetupCellLinksSecond, L::kSetupMessageTable,
-                               L::kSetupListBlock, L::kSetupExtension, L::kSetupTrueTypeTable})
+                               L::kSetupUploadBlock, L::kSetupPixelLinks, L::kSetupCellLinks, L::kSetupCellLinksSecond,
+                               L::kSetupMessageTable, L::kSetupListBlock, L::kSetupExtension, L::kSetupTrueTypeTable})
             put<DWORD>(bytes, at, 0);
         if (subBlock) {
             const auto stored = in_.take(68);

@@ -628,8 +628,8 @@ private:
         markPresence(written, {L::kSetupSubBlock, L::kSetupRecordList});
         // The blocks behind the other slots are the editor's own and never
         // travel in the file; the reader sets each slot anew.
-        clearSlots(written, {L::kSetupRuntime, L::kSetupAlarmOptions, L::kSetupPixelLinks, L::kSetupCellLinks,
-                             L::kSetupCellLinksSecond, L::kSetupMessageTable, L::kSetupListBlock,
+        clearSlots(written, {L::kSetupRuntime, L::kSetupAlarmOptions, L::kSetupUploadBlock, L::kSetupPixelLinks,
+                             L::kSetupCellLinks, L::kSetupCellLinksSecond, L::kSetupMessageTable, L::kSetupListBlock,
                              L::kSetupExtension, L::kSetupTrueTypeTable});
         out_.put(written);
         out_.put(subBlock);

@@ -96,6 +96,8 @@ inline constexpr std::size_t kSetupRecordList = 24;
 inline constexpr std::size_t kSetupRuntime = 28;
 inline constexpr std::size_t kSetupAlarmOptions = 32;
 inline constexpr std::size_t kSetupEditorVersion = 36;
+// The 8-byte block an upload hangs on the setup block.
+inline constexpr std::size_t kSetupUploadBlock = 40;
 // The object link tables of export images: pixel panels, then the two of
 // character panels.
 inline constexpr std::size_t kSetupPixelLinks = 44;

@@ -351,6 +351,27 @@ TEST_F(DiskProjectBodyTest, SetupBlockWithAnotherIdentifierIsZeroed) {
     EXPECT_EQ(setup[36], 6);
 }
 
+// A file written by another build may hold an address of the process that
+// wrote it in any slot of the setup block; once read, no slot names that
+// address, which here would be a block of someone else (or none).
+TEST_F(DiskProjectBodyTest, StoredAddressesInTheSetupBlockAreNotTakenOver) {
+    const auto saved = Save(codec, BuildProject({2, 1, false, true}));
+    ASSERT_GT(saved.size(), 488u);
+    const std::size_t setupAt = saved.size() - 488;
+    constexpr DWORD kForeign = 0x7A5C3E10;
+    for (std::size_t slot : {28u, 32u, 40u, 44u, 48u, 52u, 56u, 60u, 64u, 68u}) {
+        auto body = saved;
+        std::memcpy(body.data() + setupAt + slot, &kForeign, 4);
+        const HGLOBAL loaded = Load(codec, body);
+        ASSERT_NE(loaded, 0u) << slot;
+        const auto setup = win32::resolve(field<DWORD>(loaded, 995), 420);
+        ASSERT_FALSE(setup.empty()) << slot;
+        DWORD held = 0;
+        std::memcpy(&held, setup.data() + slot, 4);
+        EXPECT_NE(held, kForeign) << "slot " << slot;
+    }
+}
+
 TEST_F(DiskProjectBodyTest, CurrentLanguageBeyondTheLanguagesBecomesZero) {
     const HGLOBAL project = BuildProject({2, 2, false, false});
     win32::resolve(project)[856] = 3;
@@ -517,13 +538,13 @@ TEST_F(DiskProjectBodyTest, SavedBytesDoNotDependOnWhereTheBlocksLie) {
         return std::vector<BYTE>(win32::resolve(body).begin(), win32::resolve(body).begin() + length);
     };
     // Each slot of the setup block that the editor fills with an address of
-    // its own (alarm options, link tables, message table, setup extension,
-    // TrueType table) names a block at another place each time.
+    // its own (alarm options, the upload's block, link tables, message table,
+    // setup extension, TrueType table) names a block at another place each time.
     auto projectBody = [&] {
         spacers.push_back(GlobalAlloc(GHND, 96));
         const HGLOBAL project = BuildProject({2, 1, false, true});
         auto setup = win32::resolve(field<DWORD>(project, 995), 420);
-        for (std::size_t at : {32u, 44u, 48u, 52u, 56u, 64u, 68u}) {
+        for (std::size_t at : {32u, 40u, 44u, 48u, 52u, 56u, 64u, 68u}) {
             const HGLOBAL block = GlobalAlloc(GHND, 16);
             std::memcpy(setup.data() + at, &block, 4);
         }

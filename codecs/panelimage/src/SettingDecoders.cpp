@@ -266,6 +266,9 @@ void DecodePanelSetupSecondHalf(sPROJECT& project, const ImageView& image, DWORD
     if (const BYTE option = bytes[a + 35] & 0x0F) putByte(project, project::kArea1Option, option);
     putByte(project, project::kArea3Value, bytes[3 * a + 39]);
     putByte(project, project::kArea4Value, bytes[4 * a + 44]);
+    // The alarm display option travels in the panel setup block whether or
+    // not the project has alarms; the alarm decoder alone left it 0 without them.
+    putByte(project, project::kOptionByte13, bytes[5 * a + 54]);
     putByte(project, project::kArea6Value, bytes[6 * a + 55]);
     putByte(project, project::kReadCycle, bytes[8 * a + 59]);
     putByte(project, project::kWriteCycle, bytes[8 * a + 60]);

@@ -127,6 +127,7 @@ TEST_F(DecodingPassTest, AnEncodedProjectComesBack) {
     p[12] = 7;
     writeField<WORD>(p, saveget::project::kOptionWord3, 0x0102);
     std::memcpy(p + 418, "\x08\x09\x0A\x0B\x0C", 5);
+    p[462] = 0x84;  // the alarm display option, in a project without alarms
     project.project().targetSetup.keysAreaCycle = 20;
     project.project().targetSetup.panelAreaCycle = 30;
     project.project().targetSetup.alarmAreaOff = 0xFFFF;
@@ -197,7 +198,8 @@ TEST_F(DecodingPassTest, AnEncodedProjectComesBack) {
     EXPECT_EQ(decoded.text(decoded.word(0)), "Line 3");
 
     const std::size_t settings[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 407, 408, 412, 413,
-                                    418, 419, 420, 421, 422, 395, 396, 397, 398, 399, 400, 401, 402, 339, 373};
+                                    418, 419, 420, 421, 422, 395, 396, 397, 398, 399, 400, 401, 402, 339, 373,
+                                    462};
     for (std::size_t at : settings) EXPECT_EQ(decoded.byte(at), p[at]) << "project byte " << at;
     EXPECT_EQ(decoded.byte(14), 2);
 

@@ -74,6 +74,11 @@ PLC_OVERRIDABLE DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
 PLC_OVERRIDABLE DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
     if (panel == nullptr) return 0;
+    if (const AddressFieldPlace held = driverDescription().addressLayout.neutralPosition; held.width != 0) {
+        DWORD position = 0;
+        for (int i = held.width - 1; i >= 0; --i) position = position << 8 | panel[held.at + i];
+        return position;
+    }
     if (isWide()) return PanelPosition(panel);
     const int at = isShort() ? 1 : 2;
     return static_cast<DWORD>(panel[at] | panel[at + 1] << 8);

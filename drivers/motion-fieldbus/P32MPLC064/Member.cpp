@@ -163,6 +163,8 @@ const DriverDescription& driverDescription() {
         d.addressLayout = TenByteMember();
         d.addressLayout.set(AddressField::Block, kNetworkByte, 1);
         d.addressLayout.size = 11;
+        // The neutral address keeps the network at 2, the byte address at 4.
+        d.addressLayout.neutralPosition = {4, 2};
         d.hooks.parseAddress = ParseAsiAddress;
         d.hooks.formatAddress = FormatAsiAddress;
         d.hooks.checkTagArea = commandAreaTest;

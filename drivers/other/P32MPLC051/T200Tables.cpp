@@ -152,6 +152,9 @@ AddressLayout t200Layout() {
                               {AddressField::ByteIndex, 9, 1}});
     l.bitStorage = BitStorage::NumberOfBitFormat;
     l.size = kAddressSize;
+    // The neutral address keeps line, substation and slot at 2 and 3, the
+    // byte offset behind them.
+    l.neutralPosition = {4, 4};
     return l;
 }
 

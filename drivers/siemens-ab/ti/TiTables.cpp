@@ -175,6 +175,8 @@ DriverDescription TiDescription(const Member& member) {
     d.formatAreas = formatAreas;
     d.areaAccess = access;
     d.addressLayout = ElevenByteMember();
+    // The panel address record keeps its second area code at 2, the offset behind it.
+    d.addressLayout.neutralPosition = {4, 2};
     d.formatIds = {kBit, kByteBin, kWordBin, kDwordBin, kAscii};
     d.hooks.parseAddress = ParseTiAddress;
     d.hooks.formatAddress = FormatTiAddress;

@@ -88,6 +88,7 @@ VADDR SetupExtension() {
     Put(table, 8, EntriesWithBlocks(2, 25, 9, true));
     Put(alarms, 62, table);
     Put(block, 32, alarms);
+    Put(block, 40, Heap(8));  // the block an upload hangs there
     Put(block, 44, Holder());
     const VADDR list = Heap(8);
     Put(list, 0, 3);

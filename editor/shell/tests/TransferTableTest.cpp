@@ -46,6 +46,7 @@
 #include "trends/TrendIds.h"
 #include "shell/document/DocumentChunks.h"
 #include "win32ui/testing.h"
+#include "testsupport/FixedClock.h"
 
 namespace {
 
@@ -306,8 +307,11 @@ protected:
         win32::DialogPilot::settle();
     }
 
-    // The open project downloaded to the simulated panel: the download's status.
-    std::string download() {
+    // The open project downloaded to the simulated panel: the download's
+    // status. With `unsavedUpload` the download may ask to save the upload's
+    // project first, and is answered No.
+    std::string download(bool unsavedUpload = false) {
+        if (unsavedUpload) boxes.queueAnswer(IDNO);
         std::string status;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.caption(), "Communication Status");
@@ -317,7 +321,9 @@ protected:
             pilot.press(IDOK);
         });
         command(kDownload);
-        for (const auto& box : boxes.shown()) ADD_FAILURE() << "the download: unexpected box: " << box.text;
+        for (const auto& box : boxes.shown())
+            if (!unsavedUpload || box.text.rfind("Save changes to ", 0) != 0)
+                ADD_FAILURE() << "the download: unexpected box: " << box.text;
         win32::clearDialogScripts();
         return status;
     }
@@ -365,6 +371,9 @@ protected:
     static constexpr WORD kRecipeMemory = 0x1000;
 
     simpanel::SimPanel panel;
+    // Every download of a test is made at the same time: a clock object's
+    // time then gives the same bytes in two downloads of one project.
+    testsupport::FixedClock clock{2026, 3, 14, 23, 59, 58};
 };
 
 // The page's recipe, which a recipe menu needs to go to the panel: its
@@ -496,7 +505,23 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     ASSERT_NE(uploaded, nullptr);
     const std::filesystem::path uploadedProject = uploaded->GetPathName().GetString();
     EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
+    // Downloaded straight back, and once more from the saved upload opened
+    // again: the panel gets one image.
+    const auto downloadUnsaved = [&] {
+        boxes.clear();
+        const std::string status = download(true);
+        boxes.clear();
+        return status;
+    };
+    ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+    const Bytes straight = panel.bank(2, shelltest::kCardLocation, 32768);
     uploaded->OnCloseDocument();
+    app->OpenDocumentFile(uploadedProject.string().c_str());
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+    const Bytes reopened = panel.bank(2, shelltest::kCardLocation, 32768);
+    EXPECT_EQ(shelltest::withoutStamps(reopened), shelltest::withoutStamps(straight));
+    app->GetCurrentDoc()->OnCloseDocument();
 
     const auto table = NotCarried(model.name);
     PrintTable(model.name, classes, table);

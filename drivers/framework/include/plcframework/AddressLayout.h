@@ -127,6 +127,10 @@ struct AddressLayout {
     // The neutral address of the 7-byte member: 4 bytes (member byte 0,
     // offset word, area code); the member keeps no node.
     bool shortPanelAddress = false;
+    // Where a neutral address of the family's own layout holds the byte
+    // position that the read optimiser compares (little-endian); width 0:
+    // where the forms above hold it.
+    AddressFieldPlace neutralPosition;
     AddressFieldHooks hooks;
 
     constexpr AddressFieldPlace place(AddressField field) const {

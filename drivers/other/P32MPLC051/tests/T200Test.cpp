@@ -307,6 +307,34 @@ TEST_F(T200Conversions, ReadBlocksJoinTheBitAndWordViewsOfOneMemory) {
     EXPECT_EQ(out[4], 6);
 }
 
+// The read optimiser pairs fields by the byte position of their neutral
+// addresses: the byte offset, not the line, substation and slot before it.
+TEST_F(T200Conversions, ReadPositionIsTheByteOffset) {
+    const auto position = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    uPLCSETUP setup = setupOf(3);
+    const struct {
+        T200 address;
+        DWORD position;
+    } cases[] = {
+        {{kWord, 2, 0, 0, 0, 1, 2}, 0},           // EW0.12,00
+        {{kWord, 2, 7, 0, 0, 1, 2}, 14},          // EW0.12,07
+        {{kWord, 6, 3, 0, 4, 9, 9}, 6},           // EW4.99,03
+        {{kBit, 1, 17, 0, 0, 1, 2}, 2},           // E0.12,17
+        {{kWord, 14, 32768}, 65536},              // MW words beyond 16 bits
+        {{kWord, 14, 40000}, 80000},
+        {{kByte, 11, 3, 0, 0, 0, 0, 1}, 7},       // the right-hand byte of MW'001,01
+    };
+    for (const auto& c : cases) {
+        BYTE bit = 0;
+        const Neutral n = toNeutral(c.address, bit, setup);
+        BYTE panel[8] = {n.node, n.code, n.parts, n.slot};
+        std::memcpy(panel + 4, &n.offset, 4);
+        DWORD length = 0;
+        EXPECT_EQ(position(panel, &setup, 2, 1, &length), c.position) << c.address.area << " " << c.address.offset;
+        EXPECT_EQ(length, 2u);
+    }
+}
+
 TEST_F(T200Plugin, ProtocolParametersCarryModelAndNode) {
     uPLCSETUP setup = setupOf(2);
     setup.common.nodeId = 9;

@@ -287,6 +287,7 @@ int FreeSetupExtension(VADDR block) {
     FreeHolder(ReadDword(block, 24), 4);
     FreeAny(ReadDword(block, 28));
     FreeAlarmExtension(ReadDword(block, 32));
+    FreeAny(ReadDword(block, 40));
     FreeHolder(ReadDword(block, 44), 4);
     const VADDR table = ReadDword(block, 48);
     if (table) {
