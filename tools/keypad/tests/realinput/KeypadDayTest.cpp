@@ -201,14 +201,11 @@ TEST(KeypadDay, AFailedSaveKeepsTheOldFileAndExitStillAsks) {
     std::signal(SIGXFSZ, previousSignal);
     const realinput::Window main = newKeypadWindow(display);
     ASSERT_NE(main, 0u);
-    const auto placeKey = [&](int x, int y) {
-        display.activate(main);
-        display.key("alt+e");
-        display.key("Return");  // Button
-        display.click(main, kCanvasLeft + x, kCanvasTop + y);
-        display.sync();
-    };
-    placeKey(100, 50);
+    // Edit > Button, then a click on the panel places the key on the grid.
+    display.key("alt+e");
+    display.key("Return");
+    display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+    display.sync();
     display.key("ctrl+s");
     answerFileDialog(display, main, saved);
     ASSERT_TRUE(realinput::Display::waitUntil(
@@ -217,7 +214,12 @@ TEST(KeypadDay, AFailedSaveKeepsTheOldFileAndExitStillAsks) {
     const std::string before = bytesOf(saved);
     ASSERT_FALSE(before.empty());
 
-    placeKey(300, 150);
+    // A second key: the first one selected, copied and pasted.
+    display.activate(main);
+    display.click(main, kCanvasLeft + 104 + kKeyWidth / 2, kCanvasTop + 48 + kKeyHeight / 2);
+    display.key("ctrl+c");
+    display.key("ctrl+v");
+    display.sync();
     rlimit limit{};
     ASSERT_EQ(::prlimit(keypad.pid(), RLIMIT_FSIZE, nullptr, &limit), 0);
     limit.rlim_cur = before.size() + 8;
