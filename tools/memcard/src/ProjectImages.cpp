@@ -301,6 +301,8 @@ void CMirSSFDCDevice::DownloadROMFile(const CString& fileName) {
         openDiskFile(file, fileName, CFile::modeRead);
         const RomContents rom = ReadRomFile(file, ULONGLONG(working.blocks()) * m_status.bytesPerBlock);
         file.Close();
+        // The card's own layout keeps graphics with every project.
+        if (!rom.hasGraphics) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
         const OldImages old = findOldImages(*this, working);
         CSSFDCMainHeader beside(*this);
         beside.CopyStateOf(working);

@@ -70,7 +70,9 @@ RomContents ReadRomFile(CFile& file, ULONGLONG capacity) {
     reader.into(rom.projectDescriptor, kDescriptorBytes);
     rom.project = reader.bytes(le32(rom.projectDescriptor + 8));
     rom.graphicsStart = DWORD(reader.position());
-    readGraphics(reader, rom.graphics);
+    // A project without graphics ends its file here.
+    rom.hasGraphics = rom.graphicsStart < rom.bytes.size();
+    if (rom.hasGraphics) readGraphics(reader, rom.graphics);
     return rom;
 }
 

@@ -24,11 +24,12 @@ struct RomContents {
     BYTE projectDescriptor[kDescriptorBytes] = {};
     std::vector<BYTE> application, project;
     DWORD graphicsStart = 0;  // from here to the end: the FAT card's graphics file
+    bool hasGraphics = false; // false: the file ends after the project
     RomGraphics graphics;
 };
 
 // Reads and checks every section: 4114 when one promises more bytes than the
-// file holds, 4100 when the file is larger than the card (`capacity` bytes).
+// file holds (a file may end after the project, without graphics), 4100 when the file is larger than the card (`capacity` bytes).
 RomContents ReadRomFile(CFile& file, ULONGLONG capacity);
 
 }  // namespace memcard::mirfs

@@ -376,6 +376,25 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
     EXPECT_EQ(fatFiles(), replaced);
 }
 
+// A ROM file that ends after its project (a project without graphics) goes
+// onto a FAT card with an empty graphics file, as the editor writes it; the
+// card's own layout needs graphics and refuses it, keeping its project.
+TEST_F(ProjectImages, AProjectWithoutGraphicsGoesOntoAFatCardOnly) {
+    RomSections rom = romimage::build(RomLayout{});
+    rom.graphics.clear();
+    insertFormattedRawCard(1);
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}), "previous.rom")));
+    const Bytes kept = uploadedRom();
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(rom))); }), SSFDC_BINARY_TOO_SMALL);
+    EXPECT_EQ(uploadedRom(), kept);
+
+    insertFatCard();
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(rom))); }), SSFDC_OK);
+    const std::map<std::string, Bytes> files{
+        {"PROJECT.APP", rom.application}, {"PROJECT.ROM", rom.project}, {"PROJECT.XRM", Bytes{}}};
+    EXPECT_EQ(fatFiles(), files);
+}
+
 // Every ROM file the card refuses leaves the project it held, on either
 // layout: the raw card's project uploads byte for byte as before, the FAT
 // card's files read back the same through mtools and fsck.fat finds the
