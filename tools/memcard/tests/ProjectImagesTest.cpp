@@ -1,5 +1,6 @@
 // ROM files, applications and projects written to and read from cards of
 // the card's own file system and FAT cards.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "RawCardFixture.h"
 #include "RomImage.h"
 #include "memcard/FatCard.h"
+#include "testsupport/FileSizeLimit.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -374,6 +376,36 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
                                                 {"PROJECT.ROM", next.project},
                                                 {"PROJECT.XRM", next.graphics}};
     EXPECT_EQ(fatFiles(), replaced);
+}
+
+// An upload that the disk cuts short (a file-size limit of the process)
+// fails with the disk error and leaves the file of that name as it was,
+// with nothing beside it, on either layout.
+TEST_F(ProjectImages, AnUploadTheDiskCutsShortLeavesTheFileThatWasThere) {
+    for (const bool fat : {false, true}) {
+        SCOPED_TRACE(fat ? "FAT card" : "raw card");
+        if (fat)
+            insertFatCard(4);
+        else
+            insertFormattedRawCard(1);
+        card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
+        const auto out = folder_.path() / "kept.rom";
+        const Bytes before(200, 0x3C);
+        writeFile(out, before);
+        DWORD code = SSFDC_OK;
+        {
+            const testsupport::FileSizeLimit diskFull(1000);
+            ASSERT_TRUE(diskFull.active());
+            code = cardError([&] { card_.UploadROMFile(path(out)); });
+        }
+        EXPECT_EQ(code, SSFDC_DISK_FILE_ERROR);
+        EXPECT_EQ(readFile(out), before);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            if (entry.path().extension() == ".rom") left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"in.rom", "kept.rom"}));
+    }
 }
 
 // A ROM file that ends after its project (a project without graphics) goes
