@@ -100,6 +100,16 @@ void recordProject(CSSFDCMainHeader& header, const std::vector<BYTE>& image, con
     header.at(H_DISPLAY)[0] = header.at(H_DISPLAY_SUB)[0] = displayCode(image);
 }
 
+// Blocks a chained file of `size` bytes takes.
+DWORD blocksFor(std::size_t size, DWORD blockBytes) { return size == 0 ? 0 : DWORD((size - 1) / blockBytes + 1); }
+
+DWORD emptyBlocks(const CSSFDCMainHeader& header) {
+    DWORD count = 0;
+    for (unsigned block = 1; block < header.blocks(); ++block)
+        if (header.freeCounter(block) == header.bytesPerBlock()) ++count;
+    return count;
+}
+
 // What the card's images occupy: chained files and pieces packed into blocks.
 struct OldImages {
     std::vector<std::pair<CSSFDCAddr, DWORD>> chains, pieces;
@@ -483,9 +493,24 @@ void CMirSSFDCDevice::downloadImage(bool project, const CString& fileName) {
         CSSFDCFile disk(*this, &header);
         disk.LoadDiskFile(file, 0);
         const HeaderFields& fields = project ? kProjectFields : kApplicationFields;
-        dropImage(header, fields);
+        // The new image goes beside the old one, which the header names until
+        // it is stored; a card without room for both frees the old one first,
+        // once the new one is known to fit in its place.
+        const DWORD oldAddress = header.word(fields.address), oldSize = header.word(unsigned(fields.size));
+        const DWORD needed = blocksFor(disk.m_data.size(), m_status.bytesPerBlock);
+        const DWORD empty = emptyBlocks(header);
+        const bool beside = needed <= empty;
+        if (!beside && needed > empty + (oldAddress != 0 ? blocksFor(oldSize, m_status.bytesPerBlock) : 0))
+            ThrowSSFDC(SSFDC_NO_FREE_SPACE);
+        if (beside) {
+            header.setWord(fields.address, 0);
+            header.setWord(unsigned(fields.size), 0);
+        } else {
+            dropImage(header, fields);
+        }
         if (project) recordProject(header, disk.m_data, nullptr);
-        storeImage(*this, header, fields, std::move(disk.m_data), 1);
+        storeImage(*this, header, fields, disk.m_data, 1);
+        if (beside && oldAddress != 0) header.DeleteChain(nativeAddress(oldAddress), oldSize, false);
         header.StoreHeader();
         memcard::progressEnd("Successfully finished.");
     });

@@ -269,6 +269,39 @@ TEST_F(ProjectImages, ApplicationAndProjectAlone) {
     EXPECT_EQ(header()->word(H_APP_ADDRESS), 0u);
 }
 
+// An application written alone replaces the one on the card: beside it
+// while there is room, in its place when the card holds only one, and a file
+// the card cannot hold at all is refused with the card's application kept.
+TEST_F(ProjectImages, AnApplicationAloneReplacesTheOldOneOrLeavesIt) {
+    insertFormattedRawCard(1);
+    const std::size_t card = std::size_t(card_.m_status.numberOfBlocks) * card_.m_status.bytesPerBlock;
+    struct Row {
+        const char* what;
+        std::size_t size;
+        DWORD code;
+    };
+    const Row rows[] = {
+        {"a small application, beside the old one", card / 10, SSFDC_OK},
+        {"more than half the card, in the old one's place", card * 6 / 10, SSFDC_OK},
+        {"another of that size, in its place again", card * 7 / 10, SSFDC_OK},
+        {"more than the card holds", card * 11 / 10, SSFDC_NO_FREE_SPACE},
+    };
+    const auto back = folder_.path() / "back.bin";
+    Bytes onCard;
+    std::uint32_t seed = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes application = romimage::pattern(std::uint32_t(row.size), ++seed);
+        const auto file = folder_.path() / "app.bin";
+        writeFile(file, application);
+        EXPECT_EQ(cardError([&] { card_.DownloadApplication(path(file)); }), row.code);
+        if (row.code == SSFDC_OK) onCard = application;
+        EXPECT_EQ(cardError([&] { card_.UploadApplication(path(back)); }), SSFDC_OK);
+        EXPECT_EQ(readFile(back), onCard);
+        EXPECT_EQ(card_.IsCardFilesOK(), 1);
+    }
+}
+
 TEST_F(ProjectImages, FatCardsHoldTheSectionsAsThreeFiles) {
     insertRawCard(16);
     card_.formatFAT = true;
