@@ -52,13 +52,22 @@ void CMirKeyDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         m_model.StoreSymbolGeometry(m_viewport);
         m_model.Serialize(ar);
-    } else {
-        m_model.Serialize(ar);
-        m_model.RestoreSymbolGeometry(m_viewport);
-        m_model.SetColorCount(m_model.GetIntProperty(CMirKeyModel::NumColors));
+        return;
     }
+    m_model.Serialize(ar);
+    m_model.RestoreSymbolGeometry(m_viewport);
+    m_model.SetColorCount(m_model.GetIntProperty(CMirKeyModel::NumColors));
     SetModifiedFlag(FALSE);
     m_model.SetModified(false);
+}
+
+// Storing only fills the framework's memory archive; the keypad counts as
+// saved once the file on disk has been replaced, so a failed write still
+// asks on exit.
+BOOL CMirKeyDoc::OnSaveDocument(LPCSTR path) {
+    if (!CDocument::OnSaveDocument(path)) return FALSE;
+    m_model.SetModified(false);
+    return TRUE;
 }
 
 BOOL CMirKeyDoc::OnOpenDocument(LPCSTR path) {

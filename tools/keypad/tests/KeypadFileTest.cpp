@@ -3,11 +3,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "IconFiles.h"
+#include "diagram/ODCommands.h"
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyDoc.h"
 #include "keypad/SymValue.h"
@@ -221,6 +223,65 @@ TEST_F(KeypadFileTest, aSaveCutShortByTheDiskLeavesTheKeypadSavedBefore) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"saved.kbd"});
+}
+
+// The same cut-short save, whichever way the keypad was changed (a key placed
+// through the model's commands, or only the document's own flag): it stays
+// changed, so closing it still asks, and a later save that fits takes it.
+TEST_F(KeypadFileTest, aSaveCutShortByTheDiskLeavesTheKeypadChanged) {
+    struct Row {
+        const char* edit;
+        std::function<void(CMirKeyDoc&)> change;
+    };
+    const auto placeKey = [](CMirKeyDoc& into) {
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->Properties().Set(CMirButton::Label, std::string(200, 'K'));
+        std::vector<std::unique_ptr<diagram::CODComponent>> keys;
+        keys.push_back(std::move(key));
+        CMirKeyModel& model = into.GetModel();
+        ASSERT_TRUE(model.Do(std::make_unique<diagram::CODInsertCommand>(&model, std::move(keys))));
+    };
+    const Row rows[] = {
+        {"a key placed through the model", placeKey},
+        {"the document's own flag", [this](CMirKeyDoc& into) {
+             fill(into);
+             into.GetModel().SetModified(false);
+             into.SetModifiedFlag(TRUE);
+         }},
+    };
+    const auto target = folder / "saved.kbd";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.edit);
+        CMirKeyDoc changed;
+        ASSERT_TRUE(changed.OnNewDocument());
+        ASSERT_TRUE(changed.OnSaveDocument(target.string().c_str()));
+        const Bytes before = read(target);
+        EXPECT_FALSE(changed.IsModified());
+        row.change(changed);
+        ASSERT_TRUE(changed.IsModified());
+
+        messages.clear();
+        BOOL saved = TRUE;
+        {
+            const testsupport::FileSizeLimit diskFull(before.size() + 16);
+            ASSERT_TRUE(diskFull.active());
+            saved = changed.OnSaveDocument(target.string().c_str());
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(read(target), before);
+        EXPECT_TRUE(changed.IsModified()) << "a failed save forgot the change";
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "Failed to save document.");
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"saved.kbd"});
+
+        ASSERT_TRUE(changed.OnSaveDocument(target.string().c_str()));
+        EXPECT_FALSE(changed.IsModified());
+        EXPECT_GT(read(target).size(), before.size() + 16);
+    }
 }
 
 TEST_F(KeypadFileTest, copiedSymbolsPasteAsOneUndoableStepWithFreshIdentifiers) {

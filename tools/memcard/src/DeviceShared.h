@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "afx/CString.h"
 #include "memcard/CardProgress.h"
 #include "memcard/ThreadSync.h"
@@ -43,24 +44,22 @@ void framed(const std::function<void()>& body);
 // Opens a disk file; 4115 with the file system's reason when it cannot be.
 void openDiskFile(CFile& file, const CString& name, UINT flags);
 
-// The disk file an upload writes: created when it is opened, and removed
-// again unless the upload kept it, so that a failed upload leaves no partial
-// file behind.
+// The disk file an upload writes: gathered in memory and put in the place of
+// the named file whole, by keep; an upload that fails before leaves a file of
+// that name as it was, and no partial file beside it.
 class UploadFile {
 public:
-    explicit UploadFile(const CString& name);  // 4115 when it cannot be created
-    ~UploadFile();
+    explicit UploadFile(const CString& name);
     UploadFile(const UploadFile&) = delete;
     UploadFile& operator=(const UploadFile&) = delete;
 
     CFile& file() { return m_file; }
-    // Closes the finished file and keeps it.
+    // Writes the finished file over the named one; 4115 when it cannot be written.
     void keep();
 
 private:
     CString m_name;
-    CFile m_file;
-    bool m_kept = false;
+    CMemFile m_file;
 };
 
 // The spinner texts of the surface test.

@@ -6,6 +6,7 @@
 
 #include "DeviceShared.h"
 #include "GraphicsTable.h"
+#include "RomFile.h"
 #include "memcard/FatCard.h"
 
 using namespace memcard::mirfs;
@@ -16,26 +17,29 @@ namespace {
 
 constexpr DWORD kPiece = 512;
 
-// Copies `size` bytes of the disk file into a new card file, sending the
-// bytes copied so far as progress. Card failures give 4101, a short disk file
-// 4114; a failed copy is closed, so that its clusters belong to it and go
-// with it when it is deleted.
-void copyToCard(CSSFDCInterface* device, CFile& file, const char* path, DWORD size) {
+// Copies bytes into a new card file, sending the bytes copied so far as
+// progress. A card without room gives 4100, any other card failure 4101; a
+// failed copy is closed, so that its clusters belong to it and go with it
+// when it is deleted.
+void copyToCard(CSSFDCInterface* device, const std::vector<BYTE>& bytes, std::size_t from, const char* path) {
+    const DWORD size = DWORD(bytes.size() - from);
     progress(CPM_ENABLEPROGRESS, 1);
     progress(CPM_SETSIZE, 0, size);
     progress(CPM_SETRANGE, 0, size);
     progress(CPM_SETPOS, 0, 0);
     CFatCard card(device);
-    if (card.FatOpen(path, FAT_CREATE) != FAT_OK) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
+    if (const int opened = card.FatOpen(path, FAT_CREATE); opened != FAT_OK)
+        ThrowSSFDC(opened == FAT_ERR_NO_ROOM ? SSFDC_NO_FREE_SPACE : SSFDC_WRITE_PROBLEM);
     const auto fail = [&](MIRSSFDCERRORCODE code) {
         card.FatClose();
         ThrowSSFDC(code);
     };
-    BYTE buffer[kPiece];
     for (DWORD done = 0; done < size;) {
         const DWORD count = std::min(kPiece, size - done);
-        if (file.Read(buffer, count) != count) fail(SSFDC_BINARY_TOO_SMALL);
-        if (card.FatWrite(buffer, int(count)) != int(count)) fail(SSFDC_WRITE_PROBLEM);
+        const int written = card.FatWrite(bytes.data() + from + done, int(count));
+        // A write that ends short found the card full.
+        if (written < 0) fail(SSFDC_WRITE_PROBLEM);
+        if (written != int(count)) fail(SSFDC_NO_FREE_SPACE);
         done += count;
         progress(CPM_SETPOS, 0, done);
     }
@@ -69,29 +73,6 @@ void copyFromCard(CSSFDCInterface* device, CFile& file, const char* path, MIRSSF
     if (card.FatClose() != FAT_OK) ThrowSSFDC(SSFDC_READ_PROBLEM);
 }
 
-// The sizes of a ROM file's parts: the application and the project each
-// after its descriptor, the graphics to the end of the file. A file shorter
-// than its descriptors promise gives 4114 before the card is touched.
-struct RomParts {
-    DWORD application = 0, project = 0, graphics = 0;
-};
-
-RomParts romParts(CFile& file) {
-    const ULONGLONG length = file.GetLength();
-    DWORD sizes[2] = {};
-    ULONGLONG at = 0;
-    for (DWORD& size : sizes) {
-        BYTE descriptor[kDescriptorBytes];
-        file.Seek(LONGLONG(at), CFile::begin);
-        if (file.Read(descriptor, sizeof descriptor) != sizeof descriptor) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
-        size = le32(descriptor + 8);
-        at += kDescriptorBytes + ULONGLONG(size);
-        if (at > length) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
-    }
-    file.Seek(0, CFile::begin);
-    return {sizes[0], sizes[1], DWORD(length - at)};
-}
-
 // The new parts are written under names of their own beside the card's
 // project; they replace it only when all are written, and a download that
 // stops before deletes what it wrote, so the card keeps its old project.
@@ -107,9 +88,9 @@ public:
         const char* name;
         const char* staged;
     };
-    void write(const Part& part, CFile& file, DWORD size) {
+    void write(const Part& part, const std::vector<BYTE>& bytes, std::size_t from) {
         written_.push_back(&part);
-        copyToCard(device_, file, part.staged, size);
+        copyToCard(device_, bytes, from, part.staged);
     }
     void replace() {
         for (const Part* part : written_)
@@ -126,26 +107,74 @@ constexpr StagedParts::Part kApplication{"MIRAK\\PROJECT.APP", "MIRAK\\PROJECT.A
 constexpr StagedParts::Part kProject{"MIRAK\\PROJECT.ROM", "MIRAK\\PROJECT.RO~"};
 constexpr StagedParts::Part kGraphics{"MIRAK\\PROJECT.XRM", "MIRAK\\PROJECT.XR~"};
 
+// A file's room on the card: whole clusters.
+ULONGLONG roomOf(ULONGLONG size, DWORD cluster) { return cluster == 0 ? size : (size + cluster - 1) / cluster * cluster; }
+
+// The room the card's own project parts take.
+ULONGLONG roomOfOldParts(CSSFDCInterface* device, DWORD cluster) {
+    ULONGLONG room = 0;
+    for (const StagedParts::Part* part : {&kApplication, &kProject, &kGraphics}) {
+        CFatCard card(device);
+        if (card.FatOpen(part->name, FAT_READ) != FAT_OK) continue;
+        room += roomOf(card.FatGetSize(), cluster);
+        card.FatClose();
+    }
+    return room;
+}
+
 }  // namespace
 
+// The ROM file is read and checked whole before the card changes. Its parts
+// are written beside the card's project and replace it once all are written;
+// a card without room for both has the old parts replaced in place, but only
+// once the new ones are known to fit there. Only a failing card reports a
+// write problem; a card too small says so.
 void CMirSSFDCDevice::DownloadFATROMFile(const CString& fileName) {
     checkCard();
     memcard::progressStart("Downloading SSFDC ROM file.", "Application download in progress...");
     memcard::framed([&] {
         CFile file;
         memcard::openDiskFile(file, fileName, CFile::modeRead);
-        const RomParts sizes = romParts(file);
+        const RomContents rom = ReadRomFile(file, ULONGLONG(m_status.numberOfBlocks) * m_status.bytesPerBlock);
+        file.Close();
         const int made = CFatCard(this).FatMakeDir("MIRAK");
         if (made != FAT_OK && made != FAT_ERR_IS_DIRECTORY) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
-        StagedParts parts(this);
-        file.Seek(kDescriptorBytes, CFile::current);
-        parts.write(kApplication, file, sizes.application);
-        progressText(CPM_SETMESSAGE, "Project download in progress...");
-        file.Seek(kDescriptorBytes, CFile::current);
-        parts.write(kProject, file, sizes.project);
-        progressText(CPM_SETMESSAGE, "Preparing graphics for download...");
-        parts.write(kGraphics, file, sizes.graphics);
-        parts.replace();
+        const std::size_t graphicsFrom = rom.graphicsStart;
+        const std::vector<BYTE>& application = rom.application;
+        const std::vector<BYTE>& project = rom.project;
+        const DWORD cluster = CFatCard(this).FatClusterBytes();
+        const ULONGLONG needed = roomOf(application.size(), cluster) + roomOf(project.size(), cluster) +
+                                 roomOf(rom.bytes.size() - graphicsFrom, cluster);
+        const auto writeAll = [&](auto&& write) {
+            write(kApplication, application, 0);
+            progressText(CPM_SETMESSAGE, "Project download in progress...");
+            write(kProject, project, 0);
+            progressText(CPM_SETMESSAGE, "Preparing graphics for download...");
+            write(kGraphics, rom.bytes, graphicsFrom);
+        };
+        if (needed <= CFatCard(this).FatFreeBytes()) {
+            try {
+                StagedParts parts(this);
+                writeAll([&](const StagedParts::Part& part, const std::vector<BYTE>& bytes, std::size_t from) {
+                    parts.write(part, bytes, from);
+                });
+                parts.replace();
+                memcard::progressEnd("Successfully finished.");
+                return;
+            } catch (CSSFDCLibException* failure) {
+                // The folder itself may need room the count above did not see.
+                if (failure->m_code != SSFDC_NO_FREE_SPACE) throw;
+                delete failure;
+            }
+        }
+        if (needed > CFatCard(this).FatFreeBytes() + roomOfOldParts(this, cluster)) ThrowSSFDC(SSFDC_NO_FREE_SPACE);
+        for (const StagedParts::Part* part : {&kApplication, &kProject, &kGraphics}) {
+            const int removed = CFatCard(this).FatDelete(part->name);
+            if (removed != FAT_OK && removed != FAT_ERR_NOT_FOUND) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
+        }
+        writeAll([&](const StagedParts::Part& part, const std::vector<BYTE>& bytes, std::size_t from) {
+            copyToCard(this, bytes, from, part.name);
+        });
         memcard::progressEnd("Successfully finished.");
     });
 }

@@ -263,3 +263,8 @@ DWORD CFatCard::FatFreeBytes() {
     }
     return free * m_volume.sectorsPerCluster * kSector;
 }
+
+DWORD CFatCard::FatClusterBytes() {
+    if (mount() != FAT_OK) return 0;
+    return clusterBytes();
+}

@@ -113,7 +113,7 @@ unsigned CSSFDCMainHeader::TakeFreeRun(unsigned from, DWORD size) {
     ThrowSSFDC(SSFDC_NO_FREE_SPACE);
 }
 
-void CSSFDCMainHeader::DeleteChain(const CSSFDCAddr& start, DWORD size) {
+void CSSFDCMainHeader::DeleteChain(const CSSFDCAddr& start, DWORD size, bool erase) {
     const CSSFDCStatus& status = m_device.m_status;
     const DWORD count = size == 0 ? 1 : (size - 1) / status.bytesPerBlock + 1;
     unsigned block = start.m_block;
@@ -121,14 +121,14 @@ void CSSFDCMainHeader::DeleteChain(const CSSFDCAddr& start, DWORD size) {
         // Block 0 holds the header and is never part of a file.
         if (block == 0 || block >= m_blocks) ThrowSSFDC(SSFDC_EOF_WHILE_DELETING);
         bool bad = false;
-        m_device.deleteBlock(block * status.pagesPerBlock, bad);
+        if (erase) m_device.deleteBlock(block * status.pagesPerBlock, bad);
         const unsigned following = next(block);
         setEntry(block, bytesPerBlock(), 0);
         block = following;
     }
 }
 
-void CSSFDCMainHeader::FreePieces(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces) {
+std::vector<unsigned> CSSFDCMainHeader::PieceBlocks(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces) const {
     const CSSFDCStatus& status = m_device.m_status;
     std::vector<bool> flagged(m_blocks, false);
     for (const auto& [start, length] : pieces) {
@@ -141,12 +141,26 @@ void CSSFDCMainHeader::FreePieces(const std::vector<std::pair<CSSFDCAddr, DWORD>
             for (DWORD i = 1; i <= more && first + i < m_blocks; ++i) flagged[first + i] = true;
         }
     }
-    for (unsigned block = 1; block < m_blocks; ++block) {
-        if (!flagged[block]) continue;
+    std::vector<unsigned> blocks;
+    for (unsigned block = 1; block < m_blocks; ++block)
+        if (flagged[block]) blocks.push_back(block);
+    return blocks;
+}
+
+void CSSFDCMainHeader::FreePieces(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces, bool erase) {
+    const CSSFDCStatus& status = m_device.m_status;
+    for (const unsigned block : PieceBlocks(pieces)) {
         bool bad = false;
-        m_device.deleteBlock(block * status.pagesPerBlock, bad);
+        if (erase) m_device.deleteBlock(block * status.pagesPerBlock, bad);
         setEntry(block, bytesPerBlock(), 0);
     }
+}
+
+void CSSFDCMainHeader::CopyStateOf(const CSSFDCMainHeader& other) {
+    m_data = other.m_data;
+    m_size = other.m_size;
+    m_start = other.m_start;
+    m_blocks = other.m_blocks;
 }
 
 // --- files named by the header ---------------------------------------------

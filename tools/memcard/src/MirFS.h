@@ -136,10 +136,16 @@ public:
     // every block erased (a block that fails to erase is marked bad and the
     // search goes on after it). 4100 when there is no such run.
     unsigned TakeFreeRun(unsigned from, DWORD size);
-    // Erases every block of the chain and marks it empty; 4104 when the chain leaves the card.
-    void DeleteChain(const CSSFDCAddr& start, DWORD size);
+    // Erases every block of the chain and marks it empty; 4104 when the chain
+    // leaves the card. Without `erase` the blocks are only marked: they keep
+    // their data until a later store erases them before it writes.
+    void DeleteChain(const CSSFDCAddr& start, DWORD size, bool erase = true);
     // Blocks flagged by pieces (start, length) erased and marked empty, whole.
-    void FreePieces(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces);
+    void FreePieces(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces, bool erase = true);
+    // The blocks that pieces (start, length) touch.
+    std::vector<unsigned> PieceBlocks(const std::vector<std::pair<CSSFDCAddr, DWORD>>& pieces) const;
+    // The other header's bytes and table, as a working copy.
+    void CopyStateOf(const CSSFDCMainHeader& other);
 
 private:
     unsigned m_blocks = 0;

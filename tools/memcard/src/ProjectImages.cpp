@@ -2,11 +2,15 @@
 // (application, project and graphics) split onto the card and put back
 // together, and application and project alone.
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "DeviceShared.h"
 #include "GraphicsTable.h"
+#include "RomFile.h"
 #include "afx/Exceptions.h"
+#include "win32/file.h"
 #include "win32/messagebox.h"
 
 using namespace memcard::mirfs;
@@ -36,54 +40,21 @@ void openDiskFile(CFile& file, const CString& name, UINT flags) {
     if (!file.Open(name, flags | CFile::typeBinary, &error)) throw new CSSFDCLibException(&error);
 }
 
-UploadFile::UploadFile(const CString& name) : m_name(name) {
-    openDiskFile(m_file, name, CFile::modeCreate | CFile::modeWrite);
-}
-
-UploadFile::~UploadFile() {
-    if (m_kept) return;
-    m_file.Abort();
-    try {
-        CFile::Remove(m_name);
-    } catch (CFileException* error) {
-        error->Delete();
-    }
-}
+UploadFile::UploadFile(const CString& name) : m_name(name) {}
 
 void UploadFile::keep() {
-    m_file.Close();
-    m_kept = true;
+    const DWORD length = DWORD(m_file.GetLength());
+    const std::unique_ptr<BYTE, decltype(&std::free)> bytes(m_file.Detach(), &std::free);
+    if (!win32::replaceFileContents(m_name.GetString(),
+                                    {reinterpret_cast<const char*>(bytes.get()), length})) {
+        CFileException error(CFileException::generic, LONG(::GetLastError()), m_name.GetString());
+        throw new CSSFDCLibException(&error);
+    }
 }
 
 }  // namespace memcard
 
 namespace {
-
-// The ROM file being read: every read must find its bytes (4114).
-class RomFile {
-public:
-    explicit RomFile(CFile& file) : m_file(file), m_length(file.GetLength()) {}
-    void read(BYTE* into, DWORD count) {
-        if (count > m_length - m_position || m_file.Read(into, count) != count) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
-        m_position += count;
-    }
-    std::vector<BYTE> read(DWORD count) {
-        if (count > m_length - m_position) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
-        std::vector<BYTE> bytes(count);
-        read(bytes.data(), count);
-        return bytes;
-    }
-    DWORD position() const { return m_position; }
-    void seek(DWORD position) {
-        m_file.Seek(LONG(position), CFile::begin);
-        m_position = position;
-    }
-
-private:
-    CFile& m_file;
-    DWORD m_length;
-    DWORD m_position = 0;
-};
 
 // The display code of a project image: the byte 12 after the offset its
 // word at 2 gives; 0 when the image is too short to hold it.
@@ -108,7 +79,7 @@ void dropImage(CSSFDCMainHeader& header, const HeaderFields& fields) {
 
 // Stores an image's data as a new file and records version, size and address.
 void storeImage(CMirSSFDCDevice& device, CSSFDCMainHeader& header, const HeaderFields& fields,
-                std::vector<BYTE> data, BYTE version) {
+                const std::vector<BYTE>& data, BYTE version) {
     CSSFDCHeaderFile file(device, header, fields);
     file.Allocate(DWORD(data.size()), data.data());
     progress(CPM_ENABLEPROGRESS, 1);
@@ -129,28 +100,64 @@ void recordProject(CSSFDCMainHeader& header, const std::vector<BYTE>& image, con
     header.at(H_DISPLAY)[0] = header.at(H_DISPLAY_SUB)[0] = displayCode(image);
 }
 
-// Frees the old graphics' files and pieces and clears their fields.
-void deleteGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& header) {
+// Blocks a chained file of `size` bytes takes.
+DWORD blocksFor(std::size_t size, DWORD blockBytes) { return size == 0 ? 0 : DWORD((size - 1) / blockBytes + 1); }
+
+DWORD emptyBlocks(const CSSFDCMainHeader& header) {
+    DWORD count = 0;
+    for (unsigned block = 1; block < header.blocks(); ++block)
+        if (header.freeCounter(block) == header.bytesPerBlock()) ++count;
+    return count;
+}
+
+// What the card's images occupy: chained files and pieces packed into blocks.
+struct OldImages {
+    std::vector<std::pair<CSSFDCAddr, DWORD>> chains, pieces;
+};
+
+OldImages findOldImages(CMirSSFDCDevice& device, CSSFDCMainHeader& header) {
+    OldImages old;
+    for (const HeaderFields* fields : {&kApplicationFields, &kProjectFields})
+        if (const DWORD address = header.word(fields->address))
+            old.chains.emplace_back(nativeAddress(address), header.word(unsigned(fields->size)));
     GraphicsTable graphics;
-    if (LoadGraphicsTable(device, header, graphics)) {
-        const auto& saved = graphics.saved;
-        if (const DWORD index = header.word(H_BITMAP_INDEX))
-            header.DeleteChain(nativeAddress(index), graphics.bitmaps * graphics.indexEntries * 2);
-        if (const DWORD glyphs = saved[graphics.savedGlyphIndex()])
-            header.DeleteChain(nativeAddress(glyphs), graphics.glyphSetSize());
-        if (const DWORD checksum = header.word(H_CHECKSUM_ADDRESS))
-            header.DeleteChain(nativeAddress(checksum), header.word(H_CHECKSUM_SIZE));
-        std::vector<std::pair<CSSFDCAddr, DWORD>> huffman, bodies;
-        for (DWORD i = 0; i < graphics.bitmaps; ++i) {
-            if (const DWORD table = saved[graphics.savedHuffmanIndex(i)]) huffman.emplace_back(nativeAddress(table), kHuffmanBytes);
-            if (const DWORD body = saved[graphics.savedBodyIndex(i)]) bodies.emplace_back(nativeAddress(body), graphics.bodySize(i));
-        }
-        header.FreePieces(huffman);
-        header.FreePieces(bodies);
-        const DWORD tableBytes = DWORD(graphics.table.size()) + (graphics.version == 2 ? 4 * DWORD(saved.size()) : 0);
-        header.DeleteChain(nativeAddress(header.word(H_GRAPHICS_TABLE)), tableBytes);
-        if (graphics.version == 3 && header.word(H_SAVED_POINTERS) != 0)
-            header.DeleteChain(nativeAddress(header.word(H_SAVED_POINTERS)), 4 * DWORD(saved.size()));
+    if (!LoadGraphicsTable(device, header, graphics)) return old;
+    const auto& saved = graphics.saved;
+    if (const DWORD index = header.word(H_BITMAP_INDEX))
+        old.chains.emplace_back(nativeAddress(index), graphics.bitmaps * graphics.indexEntries * 2);
+    if (const DWORD glyphs = saved[graphics.savedGlyphIndex()])
+        old.chains.emplace_back(nativeAddress(glyphs), graphics.glyphSetSize());
+    if (const DWORD checksum = header.word(H_CHECKSUM_ADDRESS))
+        old.chains.emplace_back(nativeAddress(checksum), header.word(H_CHECKSUM_SIZE));
+    for (DWORD i = 0; i < graphics.bitmaps; ++i) {
+        if (const DWORD table = saved[graphics.savedHuffmanIndex(i)]) old.pieces.emplace_back(nativeAddress(table), kHuffmanBytes);
+        if (const DWORD body = saved[graphics.savedBodyIndex(i)]) old.pieces.emplace_back(nativeAddress(body), graphics.bodySize(i));
+    }
+    const DWORD tableBytes = DWORD(graphics.table.size()) + (graphics.version == 2 ? 4 * DWORD(saved.size()) : 0);
+    old.chains.emplace_back(nativeAddress(header.word(H_GRAPHICS_TABLE)), tableBytes);
+    if (graphics.version == 3 && header.word(H_SAVED_POINTERS) != 0)
+        old.chains.emplace_back(nativeAddress(header.word(H_SAVED_POINTERS)), 4 * DWORD(saved.size()));
+    return old;
+}
+
+// Gives the old images' blocks back to the table.
+void releaseOldImages(CSSFDCMainHeader& header, const OldImages& old, bool erase) {
+    for (const auto& [start, size] : old.chains) header.DeleteChain(start, size, erase);
+    header.FreePieces(old.pieces, erase);
+}
+
+// While the new images are stored beside the old ones, the old pieces' blocks
+// count as full, so that no new piece shares a block that is freed whole later.
+void keepOldPiecesApart(CSSFDCMainHeader& header, const OldImages& old) {
+    for (const unsigned block : header.PieceBlocks(old.pieces)) header.setEntry(block, 0, header.next(block));
+}
+
+// The header names no application, project or graphics.
+void clearImageFields(CSSFDCMainHeader& header) {
+    for (const HeaderFields* fields : {&kApplicationFields, &kProjectFields}) {
+        header.setWord(fields->address, 0);
+        header.setWord(unsigned(fields->size), 0);
+        header.at(unsigned(fields->version))[0] = 0;
     }
     for (unsigned offset : {H_BITMAP_INDEX, H_SAVED_POINTERS, H_GRAPHICS_SIZE, H_GRAPHICS_TABLE, H_CHECKSUM_ADDRESS,
                             H_CHECKSUM_SIZE})
@@ -158,6 +165,60 @@ void deleteGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& header) {
     header.at(H_GRAPHICS_VERSION)[0] = header.at(H_INDEX_ENTRIES)[0] = 0;
     putBe16(header.at(H_BITMAPS), 0);
 }
+
+// Whether the ROM file's images find room in the header's free blocks, laid
+// out as the download lays them: chained files take whole empty blocks, the
+// Huffman tables and bitmap bodies are packed as pieces. Works on the table
+// alone; the card is not touched.
+class RoomPlan {
+public:
+    RoomPlan(CMirSSFDCDevice& device, const CSSFDCMainHeader& header) : m_device(device), m_plan(device) {
+        m_plan.CopyStateOf(header);
+    }
+    bool fits(const RomContents& rom) {
+        const GraphicsTable& graphics = rom.graphics.graphics;
+        const DWORD savedWords = 2 * graphics.bitmaps + (graphics.version == 3 ? 7 : 4) + 1;
+        try {
+            if (!chain(rom.application.size()) || !chain(rom.project.size()) || !chain(rom.graphics.index.size()) ||
+                !chain(rom.graphics.glyphSet.size()))
+                return false;
+            pieces(rom.graphics.huffman, true);
+            pieces(rom.graphics.bodies, false);
+            const DWORD tableBytes = DWORD(graphics.table.size()) + (graphics.version == 2 ? 4 * savedWords : 0);
+            return chain(rom.graphics.checksum.size()) && (graphics.version == 2 || chain(4 * savedWords)) &&
+                   chain(tableBytes);
+        } catch (CSSFDCLibException* full) {
+            delete full;
+            return false;
+        }
+    }
+
+private:
+    bool chain(std::size_t size) {
+        const DWORD blockBytes = m_device.m_status.bytesPerBlock;
+        std::size_t count = size == 0 ? 0 : (size - 1) / blockBytes + 1;
+        for (unsigned block = 1; block < m_plan.blocks() && count > 0; ++block)
+            if (m_plan.freeCounter(block) == blockBytes) {
+                m_plan.setEntry(block, 0, 0);
+                --count;
+            }
+        return count == 0;
+    }
+    // A cluster's blocks are full once it is stored.
+    void pieces(const std::vector<std::vector<BYTE>>& parts, bool oneBlock) {
+        const std::vector<BYTE> before = m_plan.m_data;
+        CSSFDCFileCluster cluster(m_device, m_plan, m_plan);
+        CSSFDCAddr previous;
+        for (const std::vector<BYTE>& part : parts)
+            if (!part.empty() || !oneBlock) previous = cluster.Allocate(part.data(), DWORD(part.size()), previous, oneBlock);
+        for (unsigned block = 1; block < m_plan.blocks(); ++block)
+            if (std::memcmp(before.data() + H_BLOCK_TABLE + 4 * block, m_plan.at(H_BLOCK_TABLE + 4 * block), 4) != 0)
+                m_plan.setEntry(block, 0, m_plan.next(block));
+    }
+
+    CMirSSFDCDevice& m_device;
+    CSSFDCMainHeader m_plan;
+};
 
 // Stores a file of its own and answers its address (0 when it is empty).
 DWORD storeFile(CMirSSFDCDevice& device, CSSFDCMainHeader& header, const std::vector<BYTE>& data) {
@@ -169,23 +230,12 @@ DWORD storeFile(CMirSSFDCDevice& device, CSSFDCMainHeader& header, const std::ve
 }
 
 // Sections 3 to 9 of the ROM file onto the card (graphics header, table,
-// bitmap index, glyph set, Huffman tables, bitmap bodies, checksum file).
-void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMainHeader& stored, RomFile& rom) {
-    BYTE head[kGraphicsHeaderBytes];
-    rom.read(head, sizeof head);
-    GraphicsTable graphics;
-    graphics.indexEntries = head[20];
-    graphics.version = graphics.indexEntries != 0 ? 3 : 2;
-    BYTE count[2];
-    rom.read(count, 2);
-    graphics.glyphs = le16(count);
-    graphics.table.assign(count, count + 2);
-    const std::vector<BYTE> glyphPart = rom.read(7 * graphics.glyphs + 18);
-    graphics.table.insert(graphics.table.end(), glyphPart.begin(), glyphPart.end());
-    graphics.bitmaps = graphics.version == 3 ? le16(head + 21) : le16(graphics.table.data() + 7 * graphics.glyphs + 16);
-    const std::vector<BYTE> descriptors = rom.read(kBitmapBytes * graphics.bitmaps);
-    graphics.table.insert(graphics.table.end(), descriptors.begin(), descriptors.end());
-
+// bitmap index, glyph set, Huffman tables, bitmap bodies, checksum file),
+// recorded in the working header; the caller stores it.
+void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMainHeader& stored,
+                   const RomGraphics& rom) {
+    const BYTE* head = rom.head;
+    GraphicsTable graphics = rom.graphics;
     working.at(H_INDEX_ENTRIES)[0] = BYTE(graphics.indexEntries);
     if (graphics.version == 3) putBe16(working.at(H_BITMAPS), WORD(graphics.bitmaps));
     working.at(H_GRAPHICS_VERSION)[0] = BYTE(graphics.version);
@@ -198,37 +248,28 @@ void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMai
     saved.resize(saved.size() + 1 + 2 * graphics.bitmaps, 0);
     saved[0] = DWORD(saved.size() - 1);
 
-    if (graphics.indexEntries != 0) {
-        const DWORD index = storeFile(device, working, rom.read(graphics.bitmaps * graphics.indexEntries * 2));
-        working.setWord(H_BITMAP_INDEX, index);
-    }
-    if (const DWORD glyphs = storeFile(device, working, rom.read(graphics.glyphSetSize()))) {
+    if (graphics.indexEntries != 0) working.setWord(H_BITMAP_INDEX, storeFile(device, working, rom.index));
+    if (const DWORD glyphs = storeFile(device, working, rom.glyphSet)) {
         const DWORD native = nativeValue(nativeAddress(glyphs));
         putLe32(graphics.table.data() + 5, native);
         saved[graphics.savedGlyphIndex()] = native;
     }
 
-    std::vector<std::vector<BYTE>> huffman;
-    huffman.reserve(graphics.bitmaps);
     CSSFDCFileCluster tables(device, working, stored);
     CSSFDCAddr previous;
     for (DWORD i = 0; i < graphics.bitmaps; ++i) {
         if (le32(graphics.bitmap(i) + BM_HUFFMAN) == 0) continue;
-        huffman.push_back(rom.read(kHuffmanBytes));
-        previous = tables.Allocate(huffman.back().data(), kHuffmanBytes, previous, true);
+        previous = tables.Allocate(rom.huffman[i].data(), kHuffmanBytes, previous, true);
         putLe32(graphics.bitmap(i) + BM_HUFFMAN, nativeValue(previous));
         saved[graphics.savedHuffmanIndex(i)] = nativeValue(previous);
     }
     tables.Store();
 
     progressText(CPM_SETMESSAGE, "Downloading graphics...");
-    std::vector<std::vector<BYTE>> bodies;
-    bodies.reserve(graphics.bitmaps);
     CSSFDCFileCluster pieces(device, working, stored);
     previous = CSSFDCAddr();
     for (DWORD i = 0; i < graphics.bitmaps; ++i) {
-        bodies.push_back(rom.read(graphics.bodySize(i)));
-        previous = pieces.Allocate(bodies.back().data(), DWORD(bodies.back().size()), previous, false);
+        previous = pieces.Allocate(rom.bodies[i].data(), DWORD(rom.bodies[i].size()), previous, false);
         putLe32(graphics.bitmap(i) + BM_BODY, nativeValue(previous));
         saved[graphics.savedBodyIndex(i)] = nativeValue(previous);
     }
@@ -237,7 +278,7 @@ void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMai
     pieces.Store();
     progress(CPM_ENABLEPROGRESS, 0);
 
-    working.setWord(H_CHECKSUM_ADDRESS, storeFile(device, working, rom.read(le32(head + 12))));
+    working.setWord(H_CHECKSUM_ADDRESS, storeFile(device, working, rom.checksum));
 
     std::vector<BYTE> table = graphics.table;
     const std::vector<BYTE> savedBytes = graphics.savedBytes();
@@ -246,7 +287,6 @@ void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMai
     else
         working.setWord(H_SAVED_POINTERS, storeFile(device, working, savedBytes));
     working.setWord(H_GRAPHICS_TABLE, storeFile(device, working, table));
-    working.StoreHeader();
 }
 
 }  // namespace
@@ -254,6 +294,12 @@ void storeGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& working, CSSFDCMai
 using memcard::framed;
 using memcard::openDiskFile;
 
+// The whole ROM file is read and checked before the card changes. The new
+// images then go into free blocks beside the old ones, and one store of the
+// main header switches the card from the old project to the new: a failure
+// on the way leaves the header, and so the card, as it was. Only a card that
+// cannot hold both has the old images freed first, once the new ones are
+// known to fit in their place.
 void CMirSSFDCDevice::DownloadROMFile(const CString& fileName) {
     if (useFAT) return DownloadFATROMFile(fileName);
     checkCard();
@@ -263,38 +309,65 @@ void CMirSSFDCDevice::DownloadROMFile(const CString& fileName) {
     framed([&] {
         CFile file;
         openDiskFile(file, fileName, CFile::modeRead);
-        RomFile rom(file);
+        const RomContents rom = ReadRomFile(file, ULONGLONG(working.blocks()) * m_status.bytesPerBlock);
+        file.Close();
+        // The card's own layout keeps graphics with every project.
+        if (!rom.hasGraphics) ThrowSSFDC(SSFDC_BINARY_TOO_SMALL);
+        const OldImages old = findOldImages(*this, working);
+        CSSFDCMainHeader beside(*this);
+        beside.CopyStateOf(working);
+        keepOldPiecesApart(beside, old);
+        const bool staged = RoomPlan(*this, beside).fits(rom);
+        if (!staged) {
+            CSSFDCMainHeader freed(*this);
+            freed.CopyStateOf(working);
+            releaseOldImages(freed, old, false);
+            if (!RoomPlan(*this, freed).fits(rom)) ThrowSSFDC(SSFDC_NO_FREE_SPACE);
+        }
+        clearImageFields(working);
+        if (staged) {
+            keepOldPiecesApart(working, old);
+        } else {
+            // The card names no image before their blocks are erased.
+            working.StoreHeader();
+            progressText(CPM_SETMESSAGE, "Deleting graphics...");
+            releaseOldImages(working, old, true);
+            working.StoreHeader();
+        }
+
         for (const bool project : {false, true}) {
             if (project) progressText(CPM_SETMESSAGE, "Project download in progress...");
             const HeaderFields& fields = project ? kProjectFields : kApplicationFields;
-            BYTE descriptor[kDescriptorBytes];
-            rom.read(descriptor, sizeof descriptor);
-            std::vector<BYTE> data = rom.read(le32(descriptor + 8));
-            dropImage(working, fields);
+            const BYTE* descriptor = project ? rom.projectDescriptor : rom.applicationDescriptor;
+            const std::vector<BYTE>& data = project ? rom.project : rom.application;
             if (project) recordProject(working, data, descriptor);
-            storeImage(*this, working, fields, std::move(data), descriptor[0]);
+            storeImage(*this, working, fields, data, descriptor[0]);
         }
-        progressText(CPM_SETMESSAGE, "Deleting graphics...");
-        deleteGraphics(*this, working);
-        working.StoreHeader();
 
-        const DWORD graphicsStart = rom.position();
+        CSSFDCMainHeader beforeGraphics(*this);
+        beforeGraphics.CopyStateOf(working);
         for (;;) {
             progressText(CPM_SETMESSAGE, "Preparing graphics for download...");
-            CSSFDCMainHeader fresh(*this), stored(*this);
-            fresh.ReadAndVerify();
+            CSSFDCMainHeader attempt(*this), stored(*this);
+            attempt.CopyStateOf(beforeGraphics);
             stored.ReadAndVerify();
             try {
-                storeGraphics(*this, fresh, stored, rom);
-                break;
+                storeGraphics(*this, attempt, stored, rom.graphics);
             } catch (const FileClusterBadBlock& bad) {
                 // The block is marked bad and the graphics go down again.
                 CSSFDCMainHeader marked(*this);
                 marked.ReadAndVerify();
                 marked.markBad(bad.block);
                 marked.StoreHeader();
-                rom.seek(graphicsStart);
+                beforeGraphics.markBad(bad.block);
+                continue;
             }
+            if (staged) {
+                progressText(CPM_SETMESSAGE, "Deleting graphics...");
+                releaseOldImages(attempt, old, false);
+            }
+            attempt.StoreHeader();
+            break;
         }
         memcard::progressEnd("Successfully finished.");
     });
@@ -420,9 +493,24 @@ void CMirSSFDCDevice::downloadImage(bool project, const CString& fileName) {
         CSSFDCFile disk(*this, &header);
         disk.LoadDiskFile(file, 0);
         const HeaderFields& fields = project ? kProjectFields : kApplicationFields;
-        dropImage(header, fields);
+        // The new image goes beside the old one, which the header names until
+        // it is stored; a card without room for both frees the old one first,
+        // once the new one is known to fit in its place.
+        const DWORD oldAddress = header.word(fields.address), oldSize = header.word(unsigned(fields.size));
+        const DWORD needed = blocksFor(disk.m_data.size(), m_status.bytesPerBlock);
+        const DWORD empty = emptyBlocks(header);
+        const bool beside = needed <= empty;
+        if (!beside && needed > empty + (oldAddress != 0 ? blocksFor(oldSize, m_status.bytesPerBlock) : 0))
+            ThrowSSFDC(SSFDC_NO_FREE_SPACE);
+        if (beside) {
+            header.setWord(fields.address, 0);
+            header.setWord(unsigned(fields.size), 0);
+        } else {
+            dropImage(header, fields);
+        }
         if (project) recordProject(header, disk.m_data, nullptr);
-        storeImage(*this, header, fields, std::move(disk.m_data), 1);
+        storeImage(*this, header, fields, disk.m_data, 1);
+        if (beside && oldAddress != 0) header.DeleteChain(nativeAddress(oldAddress), oldSize, false);
         header.StoreHeader();
         memcard::progressEnd("Successfully finished.");
     });

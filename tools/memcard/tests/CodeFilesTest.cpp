@@ -130,7 +130,7 @@ TEST_F(CodeFiles, CodeFilesAndKeyboardsOnFatCards) {
     card_.UploadMirakCode(out(), MIRAKCODE_MIPS_CODE);
     EXPECT_EQ(readFile(out().GetString()), mips);
     EXPECT_EQ(cardError([&] { card_.UploadMirakCode(out(), MIRAKCODE_BOOT); }), SSFDC_READ_PROBLEM);
-    EXPECT_FALSE(std::filesystem::exists(out().GetString())) << "a failed upload leaves no file";
+    EXPECT_EQ(readFile(out().GetString()), mips) << "a failed upload changed the file uploaded before";
     EXPECT_EQ(cardError([&] { card_.DeleteMirakCode(MIRAKCODE_BOOT, false); }), SSFDC_WCE_NOT_FOUND);
 
     card_.DownloadWinCEFile(disk(codeFile("NAME", "00", "  105")), "", 6, 3, false);

@@ -1,5 +1,6 @@
 // ROM files, applications and projects written to and read from cards of
 // the card's own file system and FAT cards.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "RawCardFixture.h"
 #include "RomImage.h"
 #include "memcard/FatCard.h"
+#include "testsupport/FileSizeLimit.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -62,15 +64,20 @@ protected:
         return rom;
     }
     static std::size_t sizeIn(const Bytes& descriptor) { return le32(descriptor.data() + 8); }
-    // A 16 MB card with a FAT volume.
-    void insertFatCard() {
-        insertRawCard(16);
+    // A card with a FAT volume (16 MB unless asked).
+    void insertFatCard(unsigned megabytes = 16) {
+        insertRawCard(megabytes);
         card_.formatFAT = true;
         card_.Format(false);
     }
+    // Where the FAT card's partition starts, from its partition table.
+    std::size_t partitionStart() {
+        const Bytes first = exportVolume(1);
+        return std::size_t(le32(first.data() + 446 + 8)) * 512;
+    }
     // Every file of the FAT card's MIRAK folder, as mtools reads it from the volume.
     std::map<std::string, Bytes> fatFiles() {
-        const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(41 * 512);
+        const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(partitionStart());
         const auto copy = folder_.path() / "fromcard";
         std::filesystem::remove_all(copy);
         std::filesystem::create_directories(copy);
@@ -80,6 +87,19 @@ protected:
         for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
             if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
         return files;
+    }
+    // The card's project as an upload gives it back; empty when it cannot.
+    Bytes uploadedRom() {
+        const auto out = folder_.path() / "out.rom";
+        EXPECT_EQ(cardError([&] { card_.UploadROMFile(path(out)); }), SSFDC_OK) << "no whole project on the card";
+        return readFile(out);
+    }
+    // The FAT card's partition, for fsck.fat.
+    std::filesystem::path partitionFile() {
+        const Bytes volume = exportVolume();
+        const auto file = folder_.path() / "partition.img";
+        writeFile(file, Bytes(volume.begin() + std::ptrdiff_t(partitionStart()), volume.end()));
+        return file;
     }
     void writeFatFile(const char* name, DWORD size) {
         CFatCard card(&card_);
@@ -169,6 +189,10 @@ TEST_F(ProjectImages, AClusterBlockThatRefusesWritesIsMarkedBadAndTheGraphicsGoD
 
 TEST_F(ProjectImages, ShortRomFilesAreRefused) {
     insertFormattedRawCard(1);
+    RomLayout previous;
+    previous.fill = 4;
+    card_.DownloadROMFile(path(writeRom(romimage::build(previous), "previous.rom")));
+    const Bytes kept = uploadedRom();
     const Bytes whole = romimage::build(RomLayout{}).all();
     for (const std::size_t cut : {std::size_t(20), std::size_t(36 + 100), std::size_t(36 + 3000 + 36 + 5000 + 30),
                                   std::size_t(36 + 3000 + 36 + 5000 + 40 + 60), whole.size() - 1}) {
@@ -178,22 +202,28 @@ TEST_F(ProjectImages, ShortRomFilesAreRefused) {
         EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), SSFDC_BINARY_TOO_SMALL);
         EXPECT_TRUE(card_.IsFormatted(true));
         EXPECT_EQ(card_.IsCardFilesOK(), 1);
+        EXPECT_EQ(uploadedRom(), kept) << "the refused file changed the card's project";
     }
     EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(folder_.path() / "missing.rom")); }), SSFDC_DISK_FILE_ERROR);
 }
 
-TEST_F(ProjectImages, AFailedDownloadLeavesACardWithoutTheImage) {
+// A ROM file the card cannot hold is refused as such, and the card keeps
+// the project it had, every byte of it.
+TEST_F(ProjectImages, ARomFileTooLargeForTheCardLeavesItsProject) {
     insertFormattedRawCard(1);
     card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
+    const Bytes kept = uploadedRom();
+    const std::set<unsigned> used = usedBlocks();
     RomLayout tooLarge;
     tooLarge.applicationSize = 1100 * 1024;
     EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(romimage::build(tooLarge), "large.rom"))); }),
               SSFDC_NO_FREE_SPACE);
     auto stored = header();
-    EXPECT_EQ(stored->byte(H_APP_VERSION), 0);
-    EXPECT_EQ(stored->word(H_APP_ADDRESS), 0u);
+    EXPECT_NE(stored->byte(H_APP_VERSION), 0);
     EXPECT_NE(stored->byte(H_PROJECT_VERSION), 0);
     EXPECT_EQ(card_.IsCardFilesOK(), 1);
+    EXPECT_EQ(usedBlocks(), used);
+    EXPECT_EQ(uploadedRom(), kept);
 }
 
 TEST_F(ProjectImages, ApplicationAndProjectAlone) {
@@ -237,6 +267,39 @@ TEST_F(ProjectImages, ApplicationAndProjectAlone) {
     writeFile(empty, {});
     card_.DownloadApplication(path(empty));
     EXPECT_EQ(header()->word(H_APP_ADDRESS), 0u);
+}
+
+// An application written alone replaces the one on the card: beside it
+// while there is room, in its place when the card holds only one, and a file
+// the card cannot hold at all is refused with the card's application kept.
+TEST_F(ProjectImages, AnApplicationAloneReplacesTheOldOneOrLeavesIt) {
+    insertFormattedRawCard(1);
+    const std::size_t card = std::size_t(card_.m_status.numberOfBlocks) * card_.m_status.bytesPerBlock;
+    struct Row {
+        const char* what;
+        std::size_t size;
+        DWORD code;
+    };
+    const Row rows[] = {
+        {"a small application, beside the old one", card / 10, SSFDC_OK},
+        {"more than half the card, in the old one's place", card * 6 / 10, SSFDC_OK},
+        {"another of that size, in its place again", card * 7 / 10, SSFDC_OK},
+        {"more than the card holds", card * 11 / 10, SSFDC_NO_FREE_SPACE},
+    };
+    const auto back = folder_.path() / "back.bin";
+    Bytes onCard;
+    std::uint32_t seed = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes application = romimage::pattern(std::uint32_t(row.size), ++seed);
+        const auto file = folder_.path() / "app.bin";
+        writeFile(file, application);
+        EXPECT_EQ(cardError([&] { card_.DownloadApplication(path(file)); }), row.code);
+        if (row.code == SSFDC_OK) onCard = application;
+        EXPECT_EQ(cardError([&] { card_.UploadApplication(path(back)); }), SSFDC_OK);
+        EXPECT_EQ(readFile(back), onCard);
+        EXPECT_EQ(card_.IsCardFilesOK(), 1);
+    }
 }
 
 TEST_F(ProjectImages, FatCardsHoldTheSectionsAsThreeFiles) {
@@ -319,7 +382,8 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
         {"a file that ends in its first descriptor", Bytes(whole.begin(), whole.begin() + 20), SSFDC_BINARY_TOO_SMALL},
         {"a file that ends in its second descriptor", Bytes(whole.begin(), whole.begin() + 36 + 3000 + 20),
          SSFDC_BINARY_TOO_SMALL},
-        {"a card with room for the application only", whole, SSFDC_WRITE_PROBLEM, true},
+        // Not even in the old project's place: the card says it is full, not that it failed.
+        {"a card with room for the application only", whole, SSFDC_NO_FREE_SPACE, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,6 +409,130 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
                                                 {"PROJECT.ROM", next.project},
                                                 {"PROJECT.XRM", next.graphics}};
     EXPECT_EQ(fatFiles(), replaced);
+}
+
+// An upload that the disk cuts short (a file-size limit of the process)
+// fails with the disk error and leaves the file of that name as it was,
+// with nothing beside it, on either layout.
+TEST_F(ProjectImages, AnUploadTheDiskCutsShortLeavesTheFileThatWasThere) {
+    for (const bool fat : {false, true}) {
+        SCOPED_TRACE(fat ? "FAT card" : "raw card");
+        if (fat)
+            insertFatCard(4);
+        else
+            insertFormattedRawCard(1);
+        card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
+        const auto out = folder_.path() / "kept.rom";
+        const Bytes before(200, 0x3C);
+        writeFile(out, before);
+        DWORD code = SSFDC_OK;
+        {
+            const testsupport::FileSizeLimit diskFull(1000);
+            ASSERT_TRUE(diskFull.active());
+            code = cardError([&] { card_.UploadROMFile(path(out)); });
+        }
+        EXPECT_EQ(code, SSFDC_DISK_FILE_ERROR);
+        EXPECT_EQ(readFile(out), before);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            if (entry.path().extension() == ".rom") left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"in.rom", "kept.rom"}));
+    }
+}
+
+// A ROM file that ends after its project (a project without graphics) goes
+// onto a FAT card with an empty graphics file, as the editor writes it; the
+// card's own layout needs graphics and refuses it, keeping its project.
+TEST_F(ProjectImages, AProjectWithoutGraphicsGoesOntoAFatCardOnly) {
+    RomSections rom = romimage::build(RomLayout{});
+    rom.graphics.clear();
+    insertFormattedRawCard(1);
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}), "previous.rom")));
+    const Bytes kept = uploadedRom();
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(rom))); }), SSFDC_BINARY_TOO_SMALL);
+    EXPECT_EQ(uploadedRom(), kept);
+
+    insertFatCard();
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(rom))); }), SSFDC_OK);
+    const std::map<std::string, Bytes> files{
+        {"PROJECT.APP", rom.application}, {"PROJECT.ROM", rom.project}, {"PROJECT.XRM", Bytes{}}};
+    EXPECT_EQ(fatFiles(), files);
+}
+
+// Every ROM file the card refuses leaves the project it held, on either
+// layout: the raw card's project uploads byte for byte as before, the FAT
+// card's files read back the same through mtools and fsck.fat finds the
+// volume clean. A project larger than half the card then replaces another
+// one of that size, which the card cannot hold beside it.
+TEST_F(ProjectImages, RefusedRomFilesLeaveThePreviousProjectAndALargeOneReplacesALargeOne) {
+    constexpr unsigned kCardMegabytes = 4;
+    RomLayout large;
+    large.projectSize = 2200 * 1024;
+    large.fill = 3;
+    RomLayout nextLarge = large;
+    nextLarge.fill = 8;
+    nextLarge.applicationSize = 4000;
+    const RomSections previous = romimage::build(large), next = romimage::build(nextLarge);
+
+    struct Refusal {
+        const char* what;
+        Bytes file;
+        DWORD code;
+    };
+    RomSections promisesTooMuch = next;
+    romimage::put32(promisesTooMuch.projectDescriptor, 8, nextLarge.projectSize + 1);
+    const Bytes whole = next.all();
+    RomLayout tooLarge;
+    tooLarge.projectSize = (kCardMegabytes * 1024 - 48) * 1024;  // the file is smaller than the card
+    const Refusal refusals[] = {
+        {"a project larger than the file", promisesTooMuch.all(), SSFDC_BINARY_TOO_SMALL},
+        {"a file that ends in its second descriptor", Bytes(whole.begin(), whole.begin() + 36 + 4000 + 20),
+         SSFDC_BINARY_TOO_SMALL},
+        {"a file cut in its bitmap bodies", Bytes(whole.begin(), whole.end() - 100), SSFDC_BINARY_TOO_SMALL},
+        {"a project the card cannot hold", romimage::build(tooLarge).all(), SSFDC_NO_FREE_SPACE},
+    };
+    for (const bool fat : {false, true}) {
+        SCOPED_TRACE(fat ? "FAT card" : "raw card");
+        if (fat)
+            insertFatCard(kCardMegabytes);
+        else
+            insertFormattedRawCard(kCardMegabytes);
+        card_.DownloadROMFile(path(writeRom(previous, "previous.rom")));
+        const Bytes kept = uploadedRom();
+        const std::map<std::string, Bytes> files = fat ? fatFiles() : std::map<std::string, Bytes>{};
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE(refusal.what);
+            const auto file = folder_.path() / "refused.rom";
+            writeFile(file, refusal.file);
+            EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), refusal.code);
+            EXPECT_EQ(uploadedRom(), kept) << "the card lost its project";
+            if (fat) {
+                EXPECT_EQ(fatFiles(), files);
+                const ToolRun check = runTool("fsck.fat -n " + partitionFile().string());
+                EXPECT_EQ(check.status, 0) << check.output;
+            } else {
+                EXPECT_EQ(card_.IsCardFilesOK(), 1);
+            }
+        }
+
+        EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(next, "next.rom"))); }), SSFDC_OK);
+        const RomSections back = split(uploadedRom());
+        EXPECT_EQ(back.application, next.application);
+        EXPECT_EQ(back.project, next.project);
+        if (fat) {
+            EXPECT_EQ(back.graphics, next.graphics);
+            const std::map<std::string, Bytes> replaced{
+                {"PROJECT.APP", next.application}, {"PROJECT.ROM", next.project}, {"PROJECT.XRM", next.graphics}};
+            EXPECT_EQ(fatFiles(), replaced);
+            const ToolRun check = runTool("fsck.fat -n " + partitionFile().string());
+            EXPECT_EQ(check.status, 0) << check.output;
+        } else {
+            EXPECT_EQ(romimage::withoutCardAddresses(back.graphics, nextLarge),
+                      romimage::withoutCardAddresses(next.graphics, nextLarge));
+            EXPECT_EQ(card_.IsCardFilesOK(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ public:
     // A file that does not read whole leaves the document empty after the
     // framework's message; nothing of it stays half read.
     BOOL OnOpenDocument(LPCSTR path) override;
+    // The model's edits count as saved only when the file was written.
+    BOOL OnSaveDocument(LPCSTR path) override;
 
     // The keypad image to a file the user chooses.
     void OnExportRom();

@@ -5,7 +5,10 @@
 // writes the same image.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,6 +184,78 @@ TEST(KeypadDay, KeysArePlacedCopiedMovedDeletedSavedExportedAndReopened) {
     display.key("alt+F4");
     ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
     EXPECT_EQ(keypad.exitCode(), 0);
+}
+
+// A save that the disk cuts short (the running program's file-size limit
+// lowered under the saved keypad's size, as a full disk would) says so, keeps
+// the keypad saved before byte for byte with nothing beside it, and Exit
+// still asks about the key the failed save did not keep.
+TEST(KeypadDay, AFailedSaveKeepsTheOldFileAndExitStillAsks) {
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "full.kbd";
+    realinput::Display display;
+    // The program takes the ignored signal with it: a write past the limit
+    // then fails instead of ending it.
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    realinput::Program keypad = display.start("KeypadPavimo");
+    std::signal(SIGXFSZ, previousSignal);
+    const realinput::Window main = newKeypadWindow(display);
+    ASSERT_NE(main, 0u);
+    // Edit > Button, then a click on the panel places the key on the grid.
+    display.key("alt+e");
+    display.key("Return");
+    display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+    display.sync();
+    display.key("ctrl+s");
+    answerFileDialog(display, main, saved);
+    ASSERT_TRUE(realinput::Display::waitUntil(
+        [&] { return display.title(main).find("full.kbd") != std::string::npos; }, 30s))
+        << display.title(main);
+    const std::string before = bytesOf(saved);
+    ASSERT_FALSE(before.empty());
+
+    // A second key: the first one selected, copied and pasted.
+    display.activate(main);
+    display.click(main, kCanvasLeft + 104 + kKeyWidth / 2, kCanvasTop + 48 + kKeyHeight / 2);
+    display.key("ctrl+c");
+    display.key("ctrl+v");
+    display.sync();
+    rlimit limit{};
+    ASSERT_EQ(::prlimit(keypad.pid(), RLIMIT_FSIZE, nullptr, &limit), 0);
+    limit.rlim_cur = before.size() + 8;
+    ASSERT_EQ(::prlimit(keypad.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    display.activate(main);
+    display.key("ctrl+s");
+    // "Failed to save document." in a box of the program's name.
+    const realinput::Window failure = display.waitForWindow("^KeypadPavimo$", 30s);
+    ASSERT_NE(failure, 0u) << "the failed save says nothing";
+    display.screenshot("save-failed");
+    display.activate(failure);
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^KeypadPavimo$", 10s));
+    EXPECT_EQ(bytesOf(saved), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"full.kbd"});
+
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    bool asked = false;
+    realinput::Display::waitUntil(
+        [&] {
+            if (!keypad.running()) return true;
+            if (!display.findWindows("^KeypadPavimo$").empty()) {
+                asked = true;
+                display.key("n");
+            }
+            return false;
+        },
+        30s);
+    EXPECT_TRUE(asked) << "Exit ended the program without asking about the unsaved key";
+    ASSERT_FALSE(keypad.running()) << "KeypadPavimo still runs";
+    EXPECT_EQ(keypad.exitCode(), 0);
+    EXPECT_EQ(bytesOf(saved), before);
 }
 
 }  // namespace

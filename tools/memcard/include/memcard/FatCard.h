@@ -59,6 +59,8 @@ public:
     int FatGetInfo(BYTE* attribute, DWORD* size, FatTime* time);
     DWORD FatGetSize();
     DWORD FatFreeBytes();
+    // The bytes of one cluster, the unit every file takes room in; 0 without a volume.
+    DWORD FatClusterBytes();
 
     int FatFormat(CSSFDCInterface* device);
     bool FatIsFormatted(CSSFDCInterface* device);

@@ -591,13 +591,26 @@ void CardRun::dump(std::size_t i) {
     SSFDCContentsInfo info;
     m_device->MirakContents(info, false);
     const std::string& name = m_args[i + 1];
-    FILE* file = name.empty() ? nullptr : std::fopen(win32::resolvePath(name).c_str(), "w+");
-    enableHTMLTags(file != nullptr);
-    FILE* stream = file != nullptr ? file : stdout;
     std::fflush(stdout);
-    printCardInfo(stream);
-    info.Dump(stream, false);
-    if (file != nullptr) std::fclose(file);
+    // The listing is made whole in memory and then takes the file's place, so
+    // a write that fails leaves the file as it was; the listing then goes to
+    // standard output as it does when no file can be made.
+    if (!name.empty()) {
+        char* bytes = nullptr;
+        std::size_t length = 0;
+        if (FILE* memory = ::open_memstream(&bytes, &length)) {
+            enableHTMLTags(true);
+            printCardInfo(memory);
+            info.Dump(memory, false);
+            std::fclose(memory);
+            const bool written = win32::replaceFileContents(name, {bytes, length});
+            std::free(bytes);
+            if (written) return;
+        }
+    }
+    enableHTMLTags(false);
+    printCardInfo(stdout);
+    info.Dump(stdout, false);
 }
 
 void CardRun::rawTransfer(std::size_t i, bool upload) {

@@ -7,6 +7,7 @@
 #include "MirSSFDC.h"
 #include "RawCardFixture.h"
 #include "RomImage.h"
+#include "testsupport/FileSizeLimit.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CardProgress.h"
 #include "memcard/FatCard.h"
@@ -393,6 +394,31 @@ TEST_F(CardProgram, AFailedUploadLeavesNoFile) {
         EXPECT_EQ(run(c.arguments).code, c.code);
         for (const std::string& name : c.files) EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     }
+}
+
+// A contents listing that the disk cuts short (a file-size limit of the
+// process) leaves the file that was there byte for byte, with nothing beside
+// it, and the listing goes to standard output instead.
+TEST_F(CardProgram, AListingTheDiskCutsShortLeavesTheFileThatWasThere) {
+    formattedCard();
+    const std::string listing = disk("list.html", Bytes{'o', 'l', 'd', '\n'});
+    ASSERT_EQ(run({"/dump", listing}).code, 0);
+    const Bytes whole = readFile(listing);
+    ASSERT_GT(whole.size(), 64u);
+    const Bytes before(whole.begin(), whole.begin() + 40);
+    writeFile(listing, before);
+    ProgramRun cut;
+    {
+        const testsupport::FileSizeLimit diskFull(48);
+        ASSERT_TRUE(diskFull.active());
+        cut = run({"/dump", listing});
+    }
+    EXPECT_EQ(readFile(listing), before);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+        if (entry.path().filename() != "card.img") left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"list.html"});
+    EXPECT_NE(cut.out.find("Block"), std::string::npos) << cut.out;
 }
 
 TEST_F(CardProgram, AnOptionsSuffixReplacesTheSimulatedBadBlocks) {
