@@ -95,3 +95,30 @@ install(FILES ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml DESTINATION share/mime/p
 file(GLOB PAV_DESKTOP_ENTRIES ${CMAKE_SOURCE_DIR}/share/applications/*.desktop)
 add_test(NAME desktop_entries COMMAND desktop-file-validate ${PAV_DESKTOP_ENTRIES})
 add_test(NAME mime_types COMMAND xmllint --noout ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml)
+
+# No program of the folder sees one strong symbol defined twice: not in the
+# libraries it starts with, nor in a library or plug-in it may open later.
+set(PAV_INSTALLED_PROGRAMS)
+set(PAV_INSTALLED_PLUGINS)
+set(PAV_INSTALLED_LIBRARIES)
+foreach(target IN LISTS PAV_DELIVERABLES)
+  get_target_property(type ${target} TYPE)
+  # A build tool made beside its sources is no program of the folder.
+  get_target_property(elsewhere ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(elsewhere AND NOT elsewhere STREQUAL PAV_BIN_DIR)
+    continue()
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    list(APPEND PAV_INSTALLED_PROGRAMS $<TARGET_FILE_NAME:${target}>)
+  elseif(type STREQUAL "MODULE_LIBRARY")
+    list(APPEND PAV_INSTALLED_PLUGINS $<TARGET_FILE_NAME:${target}>)
+  else()
+    list(APPEND PAV_INSTALLED_LIBRARIES $<TARGET_FILE_NAME:${target}>)
+  endif()
+endforeach()
+add_test(NAME symbols_defined_once
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-symbols-once.py ${PAV_BIN_DIR}
+          --programs ${PAV_INSTALLED_PROGRAMS} --plugins ${PAV_INSTALLED_PLUGINS}
+          --libraries ${PAV_INSTALLED_LIBRARIES})
+add_test(NAME symbols_defined_once_script_test COMMAND Python3::Interpreter -m unittest -v test_check_symbols_once
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/scripts/tests)
