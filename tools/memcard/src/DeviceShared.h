@@ -8,7 +8,7 @@
 #include "afx/CFile.h"
 #include "afx/CString.h"
 #include "memcard/CardProgress.h"
-#include "memcard/ThreadSync.h"
+#include "afx/CThreadSync.h"
 
 class CMirSSFDCDevice;
 
