@@ -112,3 +112,30 @@ add_test(NAME mime_types COMMAND ${CMAKE_COMMAND} -DXML=${CMAKE_SOURCE_DIR}/shar
   -DSCRATCH=${CMAKE_BINARY_DIR}/mime-types
   "-DSAMPLES=${PAV_BIN_DIR}/temp2000.mdb=application/x-pavimo-tag-database|access:Orders.mdb=application/vnd.ms-access|${CMAKE_SOURCE_DIR}/report/editor/tables/items/tests/data/v49.tpl=application/x-pavimo-report-template|${CMAKE_SOURCE_DIR}/report/editor/shell/app/tests/data/drawn-mc640.mpr=application/x-pavimo-project-data|Demo.ppr=application/x-pavimo-project|DEMO.PPR=application/x-pavimo-project|Keys.kbd=application/x-pavimo-keypad"
   -P ${CMAKE_SOURCE_DIR}/cmake/MimeTypes.cmake)
+
+# No program of the folder sees one strong symbol defined twice: not in the
+# libraries it starts with, nor in a library or plug-in it may open later.
+set(PAV_INSTALLED_PROGRAMS)
+set(PAV_INSTALLED_PLUGINS)
+set(PAV_INSTALLED_LIBRARIES)
+foreach(target IN LISTS PAV_DELIVERABLES)
+  get_target_property(type ${target} TYPE)
+  # A build tool made beside its sources is no program of the folder.
+  get_target_property(elsewhere ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(elsewhere AND NOT elsewhere STREQUAL PAV_BIN_DIR)
+    continue()
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    list(APPEND PAV_INSTALLED_PROGRAMS $<TARGET_FILE_NAME:${target}>)
+  elseif(type STREQUAL "MODULE_LIBRARY")
+    list(APPEND PAV_INSTALLED_PLUGINS $<TARGET_FILE_NAME:${target}>)
+  else()
+    list(APPEND PAV_INSTALLED_LIBRARIES $<TARGET_FILE_NAME:${target}>)
+  endif()
+endforeach()
+add_test(NAME symbols_defined_once
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-symbols-once.py ${PAV_BIN_DIR}
+          --programs ${PAV_INSTALLED_PROGRAMS} --plugins ${PAV_INSTALLED_PLUGINS}
+          --libraries ${PAV_INSTALLED_LIBRARIES})
+add_test(NAME symbols_defined_once_script_test COMMAND Python3::Interpreter -m unittest -v test_check_symbols_once
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/scripts/tests)

@@ -9,7 +9,7 @@
 #include "afx/CMemFile.h"
 #include "afx/CString.h"
 #include "memcard/CardProgress.h"
-#include "memcard/ThreadSync.h"
+#include "afx/CThreadSync.h"
 
 class CMirSSFDCDevice;
 

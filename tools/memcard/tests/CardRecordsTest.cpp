@@ -12,7 +12,7 @@
 #include "memcard/SSFDCAddr.h"
 #include "memcard/SSFDCLibException.h"
 #include "memcard/SupportedTypesList.h"
-#include "memcard/ThreadSync.h"
+#include "afx/CThreadSync.h"
 #include "ssfdc/P32SSFDCLib10.h"
 #include "win32/messagebox.h"
 

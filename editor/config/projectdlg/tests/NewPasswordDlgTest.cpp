@@ -252,4 +252,45 @@ TEST_F(NewPasswordDlgTest, HoursMinutesAndSecondsStopAtNineHours) {
     display = before;
 }
 
+TEST_F(NewPasswordDlgTest, TypedDigitsOverwriteTheTimePlacesFromTheCaret) {
+    // The time edit takes digits key by key over its places and steps over
+    // the colons; other characters type nothing, Backspace empties a place.
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC before = display;
+    display.firmwareMajor = 5;
+    display.firmwareMinor = 40;
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int timeout;
+    };
+    const Case cases[] = {
+        {"0130", "01:30:05", 5405},
+        {"0130\b\b", "01:00:05", 3605},
+        {"-x02", "02:02:05", 7325},
+        {"0000107", "00:00:10", 10},
+        {"0930", "09:00:00", 32400},
+    };
+    for (const Case& c : cases) {
+        CPasswordData data;
+        sPASSWORDHEADER header{};
+        header.flags = kPasswordLongTimeouts;
+        header.timeout = 3725;
+        data.LoadFromProject(header);
+        data.Records().push_back(new CPasswordRecord(Record("1111", 0x1F, 1, kPages)));
+        data.SetCount(1);
+        std::string shown;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            pilot.type(kHoursEdit, c.typed);
+            shown = pilot.text(kHoursEdit);
+            pilot.press(IDOK);
+        }, IDCANCEL);
+        CNewPasswordDlg dialog(&data);
+        EXPECT_EQ(dialog.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(data.GetTimeout(), c.timeout) << c.typed;
+    }
+    display = before;
+}
+
 }  // namespace

@@ -48,7 +48,7 @@
 #include "transferui/ModemDial.h"
 #include "transferui/PassThrough.h"
 #include "projecttext/NiceFont.h"
-#include "projecttext/SVGROMImage.h"
+#include "SVGROMImage.h"
 #include "win32/memory.h"
 #include "win32/ini.h"
 #include "win32/module.h"

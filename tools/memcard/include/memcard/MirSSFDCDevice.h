@@ -15,7 +15,7 @@
 #include "memcard/CodeFileDesc.h"
 #include "memcard/SSFDCLibException.h"
 #include "memcard/SupportedTypesList.h"
-#include "memcard/ThreadSync.h"
+#include "afx/CThreadSync.h"
 #include "ssfdc/P32SSFDCLib10.h"
 
 class SSFDCContentsInfo;

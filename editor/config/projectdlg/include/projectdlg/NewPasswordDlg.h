@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "afxui/CMaskEdit.h"
 #include "afxui/afxwin.h"
-#include "controls/CMaskEdit.h"
 
 class CPasswordData;
 

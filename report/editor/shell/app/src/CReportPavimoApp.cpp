@@ -15,7 +15,7 @@
 #include "reportdocument/CReportPavimoDoc.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportitemdialogs/StartupWindows.h"
-#include "reportprinting/CThreadSync.h"
+#include "reportprinting/ProgramThreadSync.h"
 #include "reportprinting/UnattendedRun.h"
 #include "reportshell/CDeviceInfo.h"
 #include "reportshell/CMultiTimer.h"

@@ -12,7 +12,7 @@
 #include "afxui/CommandIds.h"
 #include "reportdocument/CReportPavimoView.h"
 #include "reportprinting/CRPPreviewView.h"
-#include "reportprinting/CThreadSync.h"
+#include "reportprinting/ProgramThreadSync.h"
 #include "reportprinting/UnattendedRun.h"
 #include "rpproject/CProject.h"
 #include "testsupport/PrivateCups.h"

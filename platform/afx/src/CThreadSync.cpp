@@ -1,6 +1,5 @@
-#include "reportprinting/CThreadSync.h"
+#include "afx/CThreadSync.h"
 
-#include <memory>
 #include <mutex>
 
 #include "win32/time.h"
@@ -23,25 +22,25 @@ void sleepFor(unsigned milliseconds) {
     else ::Sleep(milliseconds);
 }
 
-std::unique_ptr<CThreadSync>& programInstance() {
-    static std::unique_ptr<CThreadSync> instance;
-    return instance;
-}
-
 }  // namespace
 
-CThreadSync::CThreadSync(bool released) : m_bState(released) {}
+CThreadSync::CThreadSync(bool released) : m_released(released) {}
 
-CThreadSync::CThreadSync(const CString& name, bool released) : m_bState(released), m_strName(name) {}
+CThreadSync::CThreadSync(const CString& name, bool released) : m_released(released), m_strName(name) {}
+
+CThreadSync::CThreadSync(const CThreadSync& other) : m_released(other.m_released.load()), m_strName(other.m_strName) {}
+
+CThreadSync& CThreadSync::operator=(const CThreadSync& other) {
+    m_released = other.m_released.load();
+    m_strName = other.m_strName;
+    return *this;
+}
 
 CThreadSync::~CThreadSync() = default;
 
 bool CThreadSync::WaitToUnlock(bool relock) {
     for (int i = 0; i < kWaits; ++i) {
-        if (m_bState) {
-            if (relock) m_bState = false;
-            return true;
-        }
+        if (relock ? m_released.exchange(false) : m_released.load()) return true;
         sleepFor(kWaitMilliseconds);
     }
     return false;
@@ -51,9 +50,3 @@ void CThreadSync::SetSleeper(Sleeper installed) {
     std::lock_guard lock(sleeperMutex);
     sleeper() = std::move(installed);
 }
-
-CThreadSync* GetProgramThreadSync() { return programInstance().get(); }
-
-void CreateProgramThreadSync() { programInstance() = std::make_unique<CThreadSync>(false); }
-
-void DestroyProgramThreadSync() { programInstance().reset(); }

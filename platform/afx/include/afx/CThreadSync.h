@@ -1,8 +1,10 @@
-// A lock flag that one thread sets and another waits for. The report
-// editor exports the class and keeps one instance for the libraries that
-// link against it; none of its own threads uses it.
+// A lock flag that one thread sets and another waits for: the memory-card
+// operations wait on it for their progress window, and the report editor
+// keeps one for the libraries that link against it. The flag alone is the
+// meeting point, so it is read and written whole (atomic) and the wait polls.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "afx/CString.h"
@@ -17,25 +19,22 @@ public:
     // `released`: true unlocked, false locked.
     explicit CThreadSync(bool released = true);
     CThreadSync(const CString& name, bool released);
+    CThreadSync(const CThreadSync& other);
+    CThreadSync& operator=(const CThreadSync& other);
     virtual ~CThreadSync();
 
-    void Lock() { m_bState = false; }
-    void Release() { m_bState = true; }
-    bool State() const { return m_bState; }
+    void Lock() { m_released = false; }
+    void Release() { m_released = true; }
+    bool State() const { return m_released; }
     const CString& GetName() const { return m_strName; }
-    // Waits up to 100 times 50 ms for the flag to be released and locks it
-    // again when `relock` is true; false when it stayed locked.
+    // True as soon as the flag is set (cleared again, in the same step, when
+    // `relock`); false after 100 waits of 50 ms, the flag left as it was.
     bool WaitToUnlock(bool relock);
 
     // Replaces the sleep of every wait; an empty function restores Sleep.
     static void SetSleeper(Sleeper sleeper);
 
 private:
-    volatile bool m_bState = true;
+    std::atomic<bool> m_released;
     CString m_strName;
 };
-
-// The program's one instance: made locked at start-up, gone at exit.
-CThreadSync* GetProgramThreadSync();
-void CreateProgramThreadSync();
-void DestroyProgramThreadSync();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "reportprinting/CThreadSync.h"
+#include "afx/CThreadSync.h"
 
 namespace {
 
@@ -50,6 +50,19 @@ TEST_F(ThreadSyncTest, AFlagReleasedDuringTheWaitEndsIt) {
     EXPECT_FALSE(sync.State()) << "taken again";
 }
 
+TEST_F(ThreadSyncTest, ACopyTakesTheStateAndTheName) {
+    CThreadSync sync("card", false);
+    CThreadSync copy(sync);
+    EXPECT_FALSE(copy.State());
+    EXPECT_EQ(copy.GetName(), "card");
+    sync.Release();
+    EXPECT_FALSE(copy.State()) << "a flag of its own";
+    CThreadSync assigned;
+    assigned = sync;
+    EXPECT_TRUE(assigned.State());
+    EXPECT_EQ(assigned.GetName(), "card");
+}
+
 TEST_F(ThreadSyncTest, LockAndReleaseSetTheState) {
     CThreadSync sync;
     EXPECT_TRUE(sync.State());
@@ -58,14 +71,6 @@ TEST_F(ThreadSyncTest, LockAndReleaseSetTheState) {
     EXPECT_FALSE(sync.State());
     sync.Release();
     EXPECT_TRUE(sync.State());
-}
-
-TEST_F(ThreadSyncTest, TheProgramsInstanceStartsLocked) {
-    CreateProgramThreadSync();
-    ASSERT_NE(GetProgramThreadSync(), nullptr);
-    EXPECT_FALSE(GetProgramThreadSync()->State());
-    DestroyProgramThreadSync();
-    EXPECT_EQ(GetProgramThreadSync(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// The report editor exports the lock flag and keeps one instance for the
+// libraries that link against it; none of its own threads uses it.
+#pragma once
+
+#include "afx/CThreadSync.h"
+
+// The program's one instance: made locked at start-up, gone at exit.
+CThreadSync* GetProgramThreadSync();
+void CreateProgramThreadSync();
+void DestroyProgramThreadSync();
