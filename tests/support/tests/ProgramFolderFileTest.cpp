@@ -2,6 +2,7 @@
 // and the test leaves the folder as it found it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "testsupport/ProgramFolderFile.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -42,6 +44,33 @@ TEST(ProgramFolderFileTest, AFileKeptAsItIsComesBackAsItWas) {
         }
         EXPECT_EQ(contents(), c.before);
     }
+    std::filesystem::remove(inFolder());
+}
+
+// Tests that only keep the main INI file run beside tests that read it: one
+// left as it was is not written again, so no reader meets it half written.
+TEST(ProgramFolderFileTest, AFileKeptAndLeftAsItIsIsNotWrittenAgain) {
+    put("[Pavimo]\r\nZoomSize=2\r\n");
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(inFolder(), long_ago);
+    { const testsupport::ProgramFolderFile kept(kName, testsupport::ProgramFolderFile::AsItIs{}); }
+    EXPECT_EQ(std::filesystem::last_write_time(inFolder()), long_ago);
+    EXPECT_EQ(contents(), "[Pavimo]\r\nZoomSize=2\r\n");
+    std::filesystem::remove(inFolder());
+}
+
+// A user's own settings leave the shipped file as it is, and go with the test.
+TEST(ProgramFolderFileTest, AUserCopyGoesToTheUsersSettingsFolderForTheTestsTime) {
+    put("[Pavimo]\r\nZoomSize=2\r\n");
+    const std::filesystem::path copy = std::filesystem::path(win32::userSettingsFolder()) / kName;
+    {
+        const testsupport::UserCopy user(kName, "[Pavimo]\r\nZoomSize=4\r\n");
+        EXPECT_EQ(std::filesystem::path(user.path()), copy);
+        EXPECT_EQ(contents(), "[Pavimo]\r\nZoomSize=2\r\n");
+        std::ifstream in(copy, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Pavimo]\r\nZoomSize=4\r\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
     std::filesystem::remove(inFolder());
 }
 
