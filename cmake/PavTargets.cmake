@@ -65,20 +65,22 @@ endfunction()
 
 # The cases of a GoogleTest program that run for minutes, with the seconds
 # each takes in a sanitizer build: ctest starts the costliest first, so that a
-# run does not end on one long test while the other cores wait. A case the
-# program no longer has is passed over.
-#   pav_test_costs(PROGRAM Suite.Case seconds [Suite.Case seconds ...])
+# run does not end on one long test while the other cores wait. A case is
+# named as ctest names it without the parameter's value ("  # GetParam() = ..."
+# that follows a parameterised case's name); one the program no longer has is
+# passed over.
+#   pav_test_costs(PROGRAM Suite.Case seconds [Prefix/Suite.Case/Row seconds ...])
 function(pav_test_costs program)
-  set(script "")
+  set(script "foreach(name IN LISTS ${program}_TESTS)\n  string(REGEX REPLACE \"  # .*$\" \"\" bare \"\${name}\")\n")
   set(pairs ${ARGN})
   while(pairs)
     list(POP_FRONT pairs case seconds)
     string(APPEND script
-      "list(FIND ${program}_TESTS [==[${case}]==] found)\n"
-      "if(NOT found EQUAL -1)\n"
-      "  set_tests_properties([==[${case}]==] PROPERTIES COST ${seconds})\n"
-      "endif()\n")
+      "  if(bare STREQUAL [==[${case}]==])\n"
+      "    set_tests_properties(\"\${name}\" PROPERTIES COST ${seconds})\n"
+      "  endif()\n")
   endwhile()
+  string(APPEND script "endforeach()\n")
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${program}_costs.cmake)
   file(WRITE ${file} "${script}")
   # After the file that lists the program's cases.
