@@ -63,6 +63,30 @@ function(pav_discover_tests name lock)
     PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED shipped_files ${ARGN} ${locked})
 endfunction()
 
+# The cases of a GoogleTest program that run for minutes, with the seconds
+# each takes in a sanitizer build: ctest starts the costliest first, so that a
+# run does not end on one long test while the other cores wait. A case is
+# named as ctest names it without the parameter's value ("  # GetParam() = ..."
+# that follows a parameterised case's name); one the program no longer has is
+# passed over.
+#   pav_test_costs(PROGRAM Suite.Case seconds [Prefix/Suite.Case/Row seconds ...])
+function(pav_test_costs program)
+  set(script "foreach(name IN LISTS ${program}_TESTS)\n  string(REGEX REPLACE \"  # .*$\" \"\" bare \"\${name}\")\n")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs case seconds)
+    string(APPEND script
+      "  if(bare STREQUAL [==[${case}]==])\n"
+      "    set_tests_properties(\"\${name}\" PROPERTIES COST ${seconds})\n"
+      "  endif()\n")
+  endwhile()
+  string(APPEND script "endforeach()\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${program}_costs.cmake)
+  file(WRITE ${file} "${script}")
+  # After the file that lists the program's cases.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # A GoogleTest program. Every test case becomes its own CTest test, run with
 # Qt's offscreen platform and a private temporary registry; the sanitizer
 # settings are compiled in by the test support library.
@@ -96,6 +120,8 @@ function(pav_realinput_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_realinput pav_test_support GTest::gtest GTest::gmock)
   add_dependencies(${name} pav_screen_grab ${T_PROGRAMS})
   # A day driven through the X server runs for minutes with the sanitizers
-  # on a machine that builds meanwhile.
-  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput TIMEOUT 900)
+  # on a machine that builds meanwhile. Every case starts programs and waits
+  # for their windows, so they start before the tests of one process
+  # (pav_test_costs names the longest).
+  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput TIMEOUT 900 COST 30)
 endfunction()

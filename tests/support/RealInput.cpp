@@ -32,6 +32,7 @@ namespace {
 
 struct Output {
     int status = -1;
+    bool overdue = false;  // ended at its limit
     std::string text;
 };
 
@@ -51,14 +52,20 @@ void prepareChild(const std::map<std::string, std::string>& environment, const f
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
 }
 
-// A helper that has not ended by then is stuck (xdotool's --sync waits for
-// ever on a window that never takes the focus or never moves); it is ended
-// and reads as failed, so that the test's own waits keep their limits.
-constexpr auto kHelperLimit = 30s;
+// An xdotool call that waits for an event (--sync: a window that takes the
+// focus, a pointer that moves) waits for ever on a window that never takes
+// it; it is ended then and reads as failed, so that the test's own waits keep
+// their limits.
+constexpr auto kEventLimit = 30s;
+// Any other helper ends once the X server has answered, which on a machine
+// busy with builds and other displays may take long: it is only ended when
+// the server is plainly gone or hung.
+constexpr auto kAnswerLimit = 300s;
 
 // Runs a command to its end, or ends it at the limit, and collects what it
 // printed.
-Output run(std::vector<std::string> command, const std::map<std::string, std::string>& environment) {
+Output run(std::vector<std::string> command, const std::map<std::string, std::string>& environment,
+           std::chrono::milliseconds limit = kAnswerLimit) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
     const pid_t pid = fork();
@@ -77,7 +84,7 @@ Output run(std::vector<std::string> command, const std::map<std::string, std::st
         close(pipeFds[0]);
         return output;
     }
-    const auto end = std::chrono::steady_clock::now() + kHelperLimit;
+    const auto end = std::chrono::steady_clock::now() + limit;
     bool overdue = false;
     char buffer[4096];
     for (;;) {
@@ -104,6 +111,7 @@ Output run(std::vector<std::string> command, const std::map<std::string, std::st
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     output.status = !overdue && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.overdue = overdue;
     return output;
 }
 
@@ -323,7 +331,7 @@ Display::Display(bool withWindowManager, int width, int height) {
     if (!withWindowManager) return;
     windowManager_ = Program(spawn({"openbox", "--sm-disable"}, {}, {}));
     // The window manager is up once it answers for the desktops.
-    if (!waitUntil([this] { return run({"xdotool", "get_desktop"}, {{"DISPLAY", name_}}).status == 0; }, 20s))
+    if (!waitUntil([this] { return run({"xdotool", "get_desktop"}, {{"DISPLAY", name_}}).status == 0; }, 120s))
         ADD_FAILURE() << "openbox did not start on " << name_;
 }
 
@@ -365,12 +373,21 @@ Program Display::start(const std::string& program, const std::vector<std::string
 std::string Display::xdotool(const std::vector<std::string>& arguments, bool mustSucceed) {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const Output output = run(command, {{"DISPLAY", name_}});
-    if (mustSucceed && output.status != 0) {
-        std::string shown;
-        for (const std::string& part : arguments) shown += " " + part;
-        ADD_FAILURE() << "xdotool" << shown << " failed on " << name_;
-    }
+    const bool awaitsEvent = std::find(arguments.begin(), arguments.end(), "--sync") != arguments.end();
+    const auto limit = awaitsEvent ? std::chrono::milliseconds(kEventLimit) : std::chrono::milliseconds(kAnswerLimit);
+    const Output output = run(command, {{"DISPLAY", name_}}, limit);
+    std::string shown;
+    for (const std::string& part : arguments) shown += " " + part;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    // A server that gives no answer at all is a broken display, whoever asked.
+    if (output.overdue && !awaitsEvent)
+        ADD_FAILURE() << "xdotool" << shown << ": the X server " << name_ << " gave no answer in " << seconds
+                      << " s (it hangs or is gone)";
+    else if (mustSucceed && output.overdue)
+        ADD_FAILURE() << "xdotool" << shown << " on " << name_ << ": the event it waits for did not come in "
+                      << seconds << " s";
+    else if (mustSucceed && output.status != 0)
+        ADD_FAILURE() << "xdotool" << shown << " failed on " << name_ << " (exit status " << output.status << ")";
     return output.text;
 }
 

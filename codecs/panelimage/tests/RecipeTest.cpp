@@ -9,6 +9,7 @@
 #include "PageFixtures.h"
 #include "ProjectFields.h"
 #include "RecipeElement.h"
+#include "testsupport/ProgramFolderFile.h"
 #include "win32/module.h"
 #include "win32/path.h"
 
@@ -68,11 +69,13 @@ TEST_F(RecipeTest, AProjectWithoutRecipePagesGetsTheHeadAndFormTwo) {
 }
 
 TEST_F(RecipeTest, RecipeLockingZeroInTheIniFileClearsTheLockBit) {
-    const std::string ini = win32::joinPath(win32::programFolder(), "Pavimo.ini");
-    std::ofstream(ini) << "[Pavimo]\nRecipeLocking=0\n";
-    fixture.setPages({{"", {}}});
-    const auto image = save();
-    std::remove(ini.c_str());
+    // The user's setting: the program folder stays as shipped for the tests beside this one.
+    std::vector<BYTE> image;
+    {
+        const testsupport::UserCopy ini("Pavimo.ini", "[Pavimo]\nRecipeLocking=0\n");
+        fixture.setPages({{"", {}}});
+        image = save();
+    }
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image[DirectorySlot(image, kRecipeSlot) + 3], 0);
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "PavimoSession.h"
 #include "ProjectZoom.h"
@@ -31,12 +32,25 @@ std::string bytesOf(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A digest of a file's bytes, read in large blocks: the installed folder
+// holds the whole suite (gigabytes with the sanitizers), which a read
+// character by character takes minutes over.
+std::size_t digestOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string block(std::size_t{1} << 20, '\0');
+    std::size_t digest = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const std::size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), in.gcount()));
+        digest = digest * 1000003u ^ part;
+    }
+    return digest;
+}
+
 // Every file below the folder with a digest of its bytes.
 std::map<std::string, std::size_t> digests(const fs::path& folder) {
     std::map<std::string, std::size_t> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = std::hash<std::string>{}(bytesOf(entry.path()));
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = digestOf(entry.path());
     return files;
 }
 

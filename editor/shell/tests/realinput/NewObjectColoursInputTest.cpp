@@ -74,7 +74,7 @@ class NewObjectColoursInputTest : public shelltest::EditorFixture, public ::test
 TEST_P(NewObjectColoursInputTest, ANewTextAndRectangleShowInTheDefaultForeground) {
     testsupport::TempFolder projects;
     const pavimoinput::KeptEditorSettings settings;
-    const testsupport::ProgramFolderFile colours("Panels/userset.dat", kUserColours);
+    const testsupport::UserCopy colours("Panels/userset.dat", kUserColours);
     realinput::Display display;
     realinput::Program pavimo = display.start("Pavimo");
     const realinput::Window project = pavimoinput::newProject(display, projects.path());

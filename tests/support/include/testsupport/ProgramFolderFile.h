@@ -1,9 +1,12 @@
 // A settings file of the program folder that a test replaces, or lets the
 // program it runs change, for its own time: the file as it was is put back
 // (or the test's removed, when there was none) when the object goes. Tests
-// that hold one take a RESOURCE_LOCK named after the file, so no two overlap.
-// What a program changes goes to the file's user copy (win32/user_settings.h)
-// in the test's own settings folder; a file the test replaces starts without one.
+// that replace or remove one take a RESOURCE_LOCK named after the file, and so
+// do the tests that read it as shipped, so no two overlap; a file kept as it
+// is and left so is not written again, so a test that only keeps one needs no
+// lock. What a program changes goes to the file's user copy
+// (win32/user_settings.h) in the test's own settings folder; a file the test
+// replaces starts without one.
 #pragma once
 
 #include <optional>
@@ -34,6 +37,22 @@ public:
 private:
     std::string path_;
     std::optional<std::string> shipped_;
+};
+
+// The user's copy of the program folder's file `name`, in the test's own
+// settings folder, written as a user's changes leave it and taken away when
+// the object goes: the shipped file stays, so tests that hold one need no lock.
+class UserCopy {
+public:
+    UserCopy(const std::string& name, const std::string& text);
+    ~UserCopy();
+    UserCopy(const UserCopy&) = delete;
+    UserCopy& operator=(const UserCopy&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 }  // namespace testsupport

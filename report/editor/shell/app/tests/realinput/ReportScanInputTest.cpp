@@ -5,10 +5,13 @@
 //
 // The program runs from a folder of its own, which holds links to the build's
 // program folder, a copy of the program (the folder it finds its plug-ins in
-// is its own) and many more names of one controller plug-in, so that the scan
-// lasts long enough for a person's keys.
+// is its own) and, of the controller plug-ins, one under many names, so that
+// the scan lasts long enough for a person's keys and no longer: the build's
+// other plug-ins would add their loading (minutes with the sanitizers) and
+// nothing this test reads.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,12 @@ std::string extraPluginName(int n) {
     return name;
 }
 
+// A name the scan takes for a controller plug-in ("p32mplc*.DLL", of either case).
+bool isControllerPlugin(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.rfind("p32mplc", 0) == 0;
+}
+
 class ReportScanInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,11 +57,12 @@ protected:
         programs_ = folder_.path() / "bin";
         fs::create_directory(programs_);
         for (const fs::directory_entry& entry : fs::directory_iterator(bin))
-            if (entry.path().filename() != "ReportPavimo")
+            if (entry.path().filename() != "ReportPavimo" && !isControllerPlugin(entry.path().filename().string()))
                 fs::create_symlink(entry.path(), programs_ / entry.path().filename());
         fs::copy_file(bin / "ReportPavimo", programs_ / "ReportPavimo");
         const fs::path plugin = bin / "P32MPLC101.so";
         ASSERT_TRUE(fs::exists(plugin));
+        fs::create_symlink(plugin, programs_ / plugin.filename());
         for (int n = 0; n < kPluginNames; ++n) fs::create_symlink(plugin, programs_ / extraPluginName(n));
     }
 
