@@ -262,7 +262,7 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     const QImage before = grab("before-preview");
 
     display.key("alt+f");
-    display.key("v");  // Print pre&view
+    display.key("v");  // Print Pre&view
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
     display.activate(setup);
