@@ -353,7 +353,7 @@ pid_t Display::spawn(const std::vector<std::string>& command, const std::map<std
 }
 
 Program Display::start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::map<std::string, std::string>& environment) {
+                       const std::map<std::string, std::string>& environment, const fs::path& folder) {
     const fs::path path = fs::path(program).is_absolute() ? fs::path(program) : programFolder() / program;
     std::vector<std::string> command{path.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -367,7 +367,7 @@ Program Display::start(const std::string& program, const std::vector<std::string
         {"FONTCONFIG_FILE", (programFolder() / "test-fonts.conf").string()},
     };
     for (const auto& [name, value] : environment) all[name] = value;
-    return Program(spawn(command, all, programFolder()));
+    return Program(spawn(command, all, folder.empty() ? programFolder() : folder));
 }
 
 std::string Display::xdotool(const std::vector<std::string>& arguments, bool mustSucceed) {

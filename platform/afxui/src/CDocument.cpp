@@ -404,8 +404,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
         GetDocString(name, docName);
         if (name.IsEmpty()) name = "Untitled";
         doc->SetTitle(name.GetString());
+        // The base OnNewDocument empties the path; a document that opens a
+        // file of its own there keeps that file's path.
         if (!doc->OnNewDocument()) return fail();
-        doc->m_strPathName.Empty();
     } else {
         if (!doc->OnOpenDocument(path)) return fail();
         doc->SetPathName(path);

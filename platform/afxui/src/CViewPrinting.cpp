@@ -56,9 +56,14 @@ void CView::OnFilePrint() {
         if (!info.m_bContinuePrinting) break;
         ok = printPage(*this, printer, info);
     }
-    // A job that failed leaves no half-written file behind.
-    if (ok) printer.EndDoc();
-    else printer.AbortDoc();
+    // A job that failed leaves no half-written file behind, and the view
+    // hears why it ends.
+    if (ok) ok = printer.EndDoc() > 0;
+    if (!ok) {
+        info.m_bJobFailed = TRUE;
+        info.m_dwJobError = ::GetLastError();
+        printer.AbortDoc();
+    }
     OnEndPrinting(&printer, &info);
     printer.Detach();
 }

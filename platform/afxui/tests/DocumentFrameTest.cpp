@@ -248,6 +248,35 @@ TEST_F(DocumentFrameTest, TheFileDialogOffersTheTemplatesFiltersAndAllFiles) {
     EXPECT_EQ(offered[1].second, "*.*");
 }
 
+// A document that opens a file of its own when it starts (a template named
+// on the command line) keeps that file's path; the next new document of the
+// same single-document template starts without one.
+class OpeningDoc : public CDocument {
+    DECLARE_DYNCREATE(OpeningDoc)
+
+public:
+    static const char* opens;
+    BOOL OnNewDocument() override {
+        if (!CDocument::OnNewDocument()) return FALSE;
+        if (opens != nullptr) SetPathName(opens, FALSE);
+        return TRUE;
+    }
+};
+const char* OpeningDoc::opens = nullptr;
+IMPLEMENT_DYNCREATE(OpeningDoc, CDocument)
+
+TEST_F(DocumentFrameTest, ANewDocumentKeepsThePathOfTheFileItOpenedItself) {
+    auto* single = new CSingleDocTemplate(0, RUNTIME_CLASS(OpeningDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(single);
+    OpeningDoc::opens = "/templates/opened.sht";
+    CDocument* doc = single->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), CString("/templates/opened.sht"));
+    OpeningDoc::opens = nullptr;
+    EXPECT_EQ(single->OpenDocumentFile(nullptr), doc);
+    EXPECT_EQ(doc->GetPathName(), CString(""));
+}
+
 TEST_F(DocumentFrameTest, AFrameThatCannotBeCreatedLeavesNoDocumentAndNoFrame) {
     win32::MessageBoxSink boxes;
     auto* single = new CSingleDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(FailingFrame), RUNTIME_CLASS(TestView));

@@ -1,9 +1,12 @@
 // The print dialog and printer DCs over QPrinter.
 #include "win32ui/print.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -11,6 +14,7 @@
 #include "device_context.h"
 #include "dialog_placement.h"
 #include "print_job.h"
+#include "win32/file.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi_dib.h"
@@ -39,7 +43,18 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     QPrinter printer(QPrinter::ScreenResolution);
     startOn(printer, request.printer);
     printer.setCopyCount(std::max(1, request.copies));
+    if (const auto size = ui::pageSizeOfCode(request.paperSize)) printer.setPageSize(*size);
+    if (request.orientation != 0)
+        printer.setPageOrientation(request.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    const QPageLayout offered = printer.pageLayout();
     QPrintDialog dialog(&printer, widgetOfWindow(request.owner));
+    // In setup mode the dialog chooses the printer and its paper, and prints nothing.
+    if (request.flags & PD_PRINTSETUP) {
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    }
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -60,6 +75,12 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     answer.pageRange = offersRange && printer.printRange() == QPrinter::PageRange;
     answer.fromPage = printer.fromPage();
     answer.toPage = printer.toPage();
+    // What the page setup changed; the rest stays the caller's (a paper of
+    // its own size among it).
+    const QPageLayout layout = printer.pageLayout();
+    if (!layout.pageSize().isEquivalentTo(offered.pageSize())) answer.paperSize = ui::paperCodeOf(layout.pageSize());
+    if (layout.orientation() != offered.orientation())
+        answer.orientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     return answer;
 }
 
@@ -126,6 +147,10 @@ win32::PrintDialogRequest requestOf(const PRINTDLG& dialog, const DEVMODEA* mode
     request.fromPage = std::clamp<int>(dialog.nFromPage, request.minPage, request.maxPage);
     request.toPage = std::clamp<int>(dialog.nToPage, request.fromPage, request.maxPage);
     request.copies = mode && (mode->dmFields & DM_COPIES) && mode->dmCopies > 0 ? mode->dmCopies : 1;
+    if (mode) {
+        request.paperSize = mode->dmPaperSize;
+        request.orientation = mode->dmOrientation;
+    }
     return request;
 }
 
@@ -156,6 +181,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     const bool modeGiven = readDevMode(dialog->hDevMode, mode);
     DeviceNames names;
     short copies = 1;
+    win32::PrintDialogAnswer answer;
     if (dialog->Flags & PD_RETURNDEFAULT) {
         names.device = defaultPrinter();
         if (names.device.empty()) return FALSE;
@@ -167,7 +193,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
             presenter = win32::presenterSlot();
         }
         const win32::PrintDialogRequest request = requestOf(*dialog, modeGiven ? &mode : nullptr);
-        const win32::PrintDialogAnswer answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
+        answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
         if (!answer.ok) return FALSE;
         names.device = answer.printer.empty() ? std::string("PDF") : answer.printer;
         names.port = answer.printer.empty() ? answer.outputFile : std::string();
@@ -176,9 +202,20 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     }
     names.driver = names.device;
     // The paper and orientation given stay whatever printer is chosen, as
-    // the dialog's page setup does; the default printer comes with its own.
+    // the dialog's page setup does, unless the dialog chose others; the
+    // default printer comes with its own.
     const bool keepMode = modeGiven && !(dialog->Flags & PD_RETURNDEFAULT);
     DEVMODEA chosen = keepMode ? mode : defaultDevMode(names.device);
+    if (answer.paperSize > 0 && answer.paperSize != chosen.dmPaperSize) {
+        chosen.dmPaperSize = answer.paperSize;
+        chosen.dmPaperLength = chosen.dmPaperWidth = 0;
+        chosen.dmFields |= DM_PAPERSIZE;
+    }
+    if (answer.orientation == DMORIENT_PORTRAIT || answer.orientation == DMORIENT_LANDSCAPE) {
+        chosen.dmOrientation = answer.orientation;
+        chosen.dmFields |= DM_ORIENTATION;
+    }
+    const bool settingsChosen = keepMode || answer.paperSize > 0 || answer.orientation > 0;
     std::memset(chosen.dmDeviceName, 0, CCHDEVICENAME);
     std::strncpy(reinterpret_cast<char*>(chosen.dmDeviceName), names.device.c_str(), CCHDEVICENAME - 1);
     chosen.dmSize = sizeof(DEVMODEA);
@@ -199,7 +236,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     dialog->hDevNames = newNames;
     if (dialog->Flags & PD_RETURNDC) {
         auto job = std::make_shared<PrintJob>();
-        job->printer = makePrinter(names.device, names.port, keepMode ? &chosen : nullptr);
+        job->printer = makePrinter(names.device, names.port, settingsChosen ? &chosen : nullptr);
         job->printer->setCopyCount(copies);
         const HDC dc = createPainterDC(nullptr, dialog->hwndOwner);
         findDC(dc)->printJob = std::move(job);
@@ -216,6 +253,11 @@ extern "C" int StartDoc(HDC dc, const DOCINFO* document) {
     if (document && document->lpszOutput) {
         job->printer->setOutputFormat(QPrinter::PdfFormat);
         job->printer->setOutputFileName(QString::fromLocal8Bit(document->lpszOutput));
+    }
+    // A file printer that was given no file has nowhere to print to.
+    if (job->printer->outputFormat() == QPrinter::PdfFormat && job->printer->outputFileName().isEmpty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return SP_ERROR;
     }
     context->ownPainter = std::make_unique<QPainter>();
     if (!context->ownPainter->begin(job->printer.get())) {

@@ -2,10 +2,12 @@
 // printers the machine has.
 #pragma once
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QRect>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ bool isVirtualPrinter(const std::string& device);
 // The settings a printer starts with: its name, A4 portrait for the virtual
 // ones, the system printer's page otherwise.
 DEVMODEA defaultDevMode(const std::string& device);
+// The page size of a paper code of the settings, and the code of a page
+// size (0 for one the codes do not name).
+std::optional<QPageSize> pageSizeOfCode(int code);
+short paperCodeOf(const QPageSize& size);
 // A printer for the device (installed) with the paper and orientation of
 // the settings; the virtual printers write to the port's file.
 std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::string& port, const DEVMODEA* mode);

@@ -188,6 +188,17 @@ void drawOnTheWholePaper(QPrinter& printer) { printer.setFullPage(true); }
 
 }  // namespace
 
+std::optional<QPageSize> pageSizeOfCode(int code) {
+    if (const win32::Paper* paper = win32::paperOfCode(code)) return QPageSize(paper->id);
+    return std::nullopt;
+}
+
+short paperCodeOf(const QPageSize& size) {
+    const auto known = std::find_if(std::begin(win32::kPapers), std::end(win32::kPapers),
+                                    [&](const win32::Paper& p) { return p.id == size.id(); });
+    return known != std::end(win32::kPapers) ? known->code : 0;
+}
+
 std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::string& port, const DEVMODEA* mode) {
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     if (isVirtualPrinter(device)) {

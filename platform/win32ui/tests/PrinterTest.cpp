@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "win32/file.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi_dib.h"
@@ -131,6 +132,81 @@ TEST_F(PrinterTest, TheDialogTakesPaperAndOrientationAndAnswersThePdfDeviceWithI
     const QSizeF page = firstPageSize(QString::fromStdString(file));
     EXPECT_NEAR(page.width(), 210 / 25.4 * 72, 1.0);
     EXPECT_NEAR(page.height(), 148 / 25.4 * 72, 1.0);
+}
+
+// The dialog starts on the settings' paper and orientation, and what its
+// page setup chose replaces them in the settings and on the printed page;
+// what it left alone stays.
+TEST_F(PrinterTest, ThePaperAndOrientationTheDialogChoseReplaceTheGivenOnes) {
+    struct Case {
+        const char* name;
+        short answeredPaper, answeredOrientation;
+        short paper, orientation;
+        double widthMm, heightMm;  // of the printed page
+    };
+    const Case cases[] = {
+        {"nothing chosen", 0, 0, 9, DMORIENT_PORTRAIT, 210, 297},
+        {"A5 landscape", 11, DMORIENT_LANDSCAPE, 11, DMORIENT_LANDSCAPE, 210, 148},
+        {"landscape only", 0, DMORIENT_LANDSCAPE, 9, DMORIENT_LANDSCAPE, 297, 210},
+        {"A5 only", 11, 0, 11, DMORIENT_PORTRAIT, 148, 210},
+    };
+    QTemporaryDir folder;
+    const std::string file = (folder.path() + "/out.pdf").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win32::PrintDialogRequest asked;
+        win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+            asked = request;
+            win32::PrintDialogAnswer answer{true, "", file};
+            answer.paperSize = c.answeredPaper;
+            answer.orientation = c.answeredOrientation;
+            return answer;
+        });
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+        mode.dmOrientation = DMORIENT_PORTRAIT;
+        mode.dmPaperSize = 9;  // A4
+        PRINTDLG dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hDevMode = win32::globalCopy(std::span(reinterpret_cast<const BYTE*>(&mode), sizeof mode));
+        dialog.Flags = PD_RETURNDC;
+        ASSERT_TRUE(PrintDlg(&dialog));
+        EXPECT_EQ(asked.paperSize, 9);
+        EXPECT_EQ(asked.orientation, DMORIENT_PORTRAIT);
+        DEVMODEA answered;
+        std::memcpy(&answered, GlobalLock(dialog.hDevMode), sizeof answered);
+        GlobalUnlock(dialog.hDevMode);
+        EXPECT_EQ(answered.dmPaperSize, c.paper);
+        EXPECT_EQ(answered.dmOrientation, c.orientation);
+        DOCINFO document{sizeof(DOCINFO), "pages", nullptr, nullptr, 0};
+        ASSERT_GT(StartDoc(dialog.hDC, &document), 0);
+        StartPage(dialog.hDC);
+        EndPage(dialog.hDC);
+        EndDoc(dialog.hDC);
+        DeleteDC(dialog.hDC);
+        GlobalFree(dialog.hDevMode);
+        GlobalFree(dialog.hDevNames);
+        const QSizeF page = firstPageSize(QString::fromStdString(file));
+        EXPECT_NEAR(page.width(), c.widthMm / 25.4 * 72, 1.0);
+        EXPECT_NEAR(page.height(), c.heightMm / 25.4 * 72, 1.0);
+    }
+}
+
+// A file printer that names no file (the port "FILE:" of a new printer
+// choice) refuses the job at its start, and says why.
+TEST_F(PrinterTest, AFilePrinterWithoutAFileRefusesTheJob) {
+    for (const char* port : {"FILE:", ""}) {
+        SCOPED_TRACE(port);
+        const HDC dc = CreateDC("PDF", "PDF", port, nullptr);
+        ASSERT_NE(dc, nullptr);
+        SetLastError(0);
+        DOCINFO document{sizeof(DOCINFO), "pages", nullptr, nullptr, 0};
+        EXPECT_EQ(StartDoc(dc, &document), SP_ERROR);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        EXPECT_EQ(StartPage(dc), SP_ERROR);
+        DeleteDC(dc);
+    }
 }
 
 TEST_F(PrinterTest, APrinterContextFromSettingsHasTheirPageAndResolution) {

@@ -8,6 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -259,6 +264,30 @@ TEST_F(SystemPrinterTest, WithoutPageNumbersTheDialogOffersNoRangeAndAnswersAllP
     PRINTDLG cancelled = dialogFor(PD_RETURNDC);
     EXPECT_FALSE(PrintDlg(&cancelled));
     EXPECT_EQ(cancelled.hDC, nullptr);
+}
+
+// In setup mode the dialog is the printer's setup: titled so, with OK
+// instead of Print; the orientation the printer was turned to there comes
+// back in the settings (the paper's way back is the presenter's test).
+TEST_F(SystemPrinterTest, TheSetupDialogGivesBackTheOrientationChosen) {
+    QString title, button;
+    whenTheDialogShows([&](QDialog& shown) {
+        title = shown.windowTitle();
+        if (auto* buttons = shown.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) button = ok->text();
+        if (auto* print = qobject_cast<QPrintDialog*>(&shown))
+            print->printer()->setPageOrientation(QPageLayout::Landscape);
+        shown.accept();
+    });
+    PRINTDLG dialog = dialogFor(PD_PRINTSETUP | PD_NOPAGENUMS);
+    ASSERT_TRUE(PrintDlg(&dialog));
+    EXPECT_EQ(title, "Print Setup");
+    EXPECT_EQ(button, "OK");
+    DEVMODEA mode;
+    std::memcpy(&mode, GlobalLock(dialog.hDevMode), sizeof mode);
+    GlobalUnlock(dialog.hDevMode);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+    release(dialog);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ struct CPrintInfo {
     BOOL m_bPreview = FALSE;
     // A view's OnPrepareDC clears it to end the job before the page.
     BOOL m_bContinuePrinting = TRUE;
+    // The printer refused the job or one of its pages: nothing, or not all,
+    // was printed; the system's error code of the refusal.
+    BOOL m_bJobFailed = FALSE;
+    DWORD m_dwJobError = 0;
     UINT m_nCurPage = 1;
     // The page's printable area in device pixels, set before each OnPrint.
     CRect m_rectDraw;

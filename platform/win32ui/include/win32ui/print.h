@@ -170,6 +170,9 @@ struct PrintDialogRequest {
     int minPage = 1, maxPage = 1;  // the pages a range may name
     int fromPage = 1, toPage = 1;  // the range shown
     int copies = 1;
+    // The settings' paper (a DMPAPER_ code) and orientation (DMORIENT_); 0 when none.
+    short paperSize = 0;
+    short orientation = 0;
 };
 struct PrintDialogAnswer {
     bool ok = false;
@@ -178,6 +181,10 @@ struct PrintDialogAnswer {
     bool pageRange = false;  // a range was chosen instead of all pages
     int fromPage = 0, toPage = 0;
     int copies = 1;
+    // The paper (a DMPAPER_ code) and orientation (DMORIENT_) chosen in the
+    // dialog's page setup; 0 keeps the caller's.
+    short paperSize = 0;
+    short orientation = 0;
 };
 using PrintDialogPresenter = std::function<PrintDialogAnswer(const PrintDialogRequest&)>;
 // Replaces how the dialog is shown (the system's print dialog by default);

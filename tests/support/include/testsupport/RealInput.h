@@ -22,7 +22,8 @@
 // xdotool) is ended when it goes, also when an assertion failed or the test
 // program dies (each child has a parent-death signal). Programs see the test
 // program's environment (its private registry and folders), with DISPLAY set
-// and QT_QPA_PLATFORM=xcb; their working folder is the program folder.
+// and QT_QPA_PLATFORM=xcb; their working folder is the program folder
+// unless the test names another.
 // Waits poll with a limit and report what they saw; no test measures time.
 // A helper run for one step (xdotool, the screen grab) that is still at work
 // after 30 s is ended and reads as failed, so no step waits past its limit.
@@ -120,9 +121,11 @@ public:
     const std::string& name() const { return name_; }
 
     // Starts a program of the program folder (or an absolute path) on this
-    // display; extra environment entries override inherited ones.
+    // display; extra environment entries override inherited ones. It runs
+    // in the given folder, else in the program folder.
     Program start(const std::string& program, const std::vector<std::string>& arguments = {},
-                  const std::map<std::string, std::string>& environment = {});
+                  const std::map<std::string, std::string>& environment = {},
+                  const std::filesystem::path& folder = {});
 
     // Visible windows whose title matches the regular expression (xdotool's
     // search syntax, POSIX extended).

@@ -1,11 +1,14 @@
 #include "reportapp/CMainFrame.h"
 
+#include "afxui/CPreviewView.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <strings.h>
 
 #include "afxui/CCmdUI.h"
+#include "afxui/CPreviewView.h"
 #include "afxui/CWinApp.h"
 #include "afxui/MessageMap.h"
 #include "afxui/ResourceChain.h"
@@ -160,7 +163,11 @@ bool typingIntoEdit() {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
     const bool key = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
-    if (key && m_hAccelTable != nullptr && !typingIntoEdit() && ::TranslateAccelerator(m_hWnd, m_hAccelTable, message))
+    // While the print preview shows, its bar's letters (Alt+N, Next Page)
+    // are its own and the menus' commands wait for the layout.
+    const bool previewing = ::GetDlgItem(m_hWnd, CPreviewView::kPaneId) != nullptr;
+    if (key && !previewing && m_hAccelTable != nullptr && !typingIntoEdit() &&
+        ::TranslateAccelerator(m_hWnd, m_hAccelTable, message))
         return TRUE;
     return SECFrameWnd::PreTranslateMessage(message);
 }
@@ -191,10 +198,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     readStoredZoom();
     m_zoomList.SetCurSel(m_nZoomIndex);
     CDeviceInfo& device = GetDeviceInfo();
+    // The device tells a chosen paper to target 1 and every new measure of
+    // its printer, with the papers it offers, to target 3.
     device.SetNotifyTarget(1, m_hWnd, WM_PAPER_SELECTED);
-    device.SetNotifyTarget(2, m_hWnd, WM_PAPER_LIST_CHANGED);
-    device.SetNotifyTarget(3, m_hWnd, WM_PAPER_NOTICE_UNUSED);
-    device.SetNotifyTarget(4, m_hWnd, WM_PAPER_NOTICE_UNUSED2);
+    device.SetNotifyTarget(2, m_hWnd, WM_PAPER_NOTICE_UNUSED2);
+    device.SetNotifyTarget(3, m_hWnd, WM_PAPER_LIST_CHANGED);
+    device.SetNotifyTarget(4, m_hWnd, WM_PAPER_NOTICE_UNUSED);
     // The tables write their progress into the status line.
     SetTableStatusSink([](int part, const CString& text) { SetStatusText(part, "%s", text.GetString()); });
     CSplashWnd::ShowSplashScreen(this, FALSE);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "reportshell/CStoredSetting.h"
+#include "win32/file.h"
 
 namespace {
 
@@ -65,6 +66,28 @@ CRepPavCmdLine::CRepPavCmdLine(const CString& text, CStoredSetting* settings) {
     walk(Tokens(text), used != nullptr ? *used : own);
     m_document.templateAndProject = HasTemplateAndProject();
     m_document.asksNothing = m_document.templateAndProject && m_bQuit && !m_bPreview;
+}
+
+namespace {
+
+bool isRelative(const CString& path) {
+    const std::string text = path.GetString();
+    if (text.empty() || text[0] == '/' || text[0] == '\\') return false;
+    return !(text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) != 0 && text[1] == ':');
+}
+
+void anchor(CString& path) {
+    if (!isRelative(path)) return;
+    char full[MAX_PATH];
+    const DWORD length = ::GetFullPathName(path.GetString(), MAX_PATH, full, nullptr);
+    if (length > 0 && length < MAX_PATH) path = full;
+}
+
+}  // namespace
+
+void CRepPavCmdLine::AnchorRelativePaths() {
+    anchor(m_document.templatePath);
+    anchor(m_strProjectPath);
 }
 
 void CRepPavCmdLine::ClearProjectPath() {

@@ -127,6 +127,7 @@ BOOL CReportPavimoApp::InitInstance() {
     m_hPreviousResources = AfxGetResourceHandle();
     AfxSetResourceHandle(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_REPORT_MAINFRAME), RT_MENU));
     m_pCmdLine = std::make_unique<CRepPavCmdLine>(CRepPavCmdLine::JoinArguments(m_arguments), g_pStoredSetting);
+    m_pCmdLine->AnchorRelativePaths();
     m_strAppTitle = LoadReportText(IDS_REPORT_APP_TITLE);
     m_strVersion = kVersion;
     m_dwFeatureMask = queryFeatureMask();

@@ -1,5 +1,8 @@
 // The main frame of the started program: the stored zoom, the page list the
 // view fills, the status line and progress bar, and the flat tool bar.
+#include <functional>
+#include <map>
+
 #include "AppFixture.h"
 #include "afxui/CCmdUI.h"
 #include "reportapp/AppIds.h"
@@ -40,6 +43,59 @@ protected:
         return entries;
     }
 };
+
+// Every command the program gives a menu text stands in the main window's
+// menus with that text (one command may stand twice, under two texts).
+TEST_F(FrameTest, TheMenusHoldEachCommandWithItsText) {
+    ASSERT_TRUE(start());
+    std::multimap<UINT, std::string> texts;
+    std::function<void(HMENU)> walk = [&](HMENU menu) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (HMENU inner = ::GetSubMenu(menu, i)) {
+                walk(inner);
+                continue;
+            }
+            char text[128] = "";
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            texts.emplace(::GetMenuItemID(menu, i), text);
+        }
+    };
+    walk(::GetMenu(app->m_pMainWnd->m_hWnd));
+    struct Row {
+        UINT command;
+        const char* text;
+    };
+    const Row rows[] = {
+        {404, "New template...\tAlt+N"},
+        {57601, "Open template\tAlt+O"},
+        {57603, "&Save template\tAlt+S"},
+        {57604, "Save template &as..."},
+        {406, "&Open project...\tCtrl+O"},
+        {343, "&Print...\tCtrl+P"},
+        {345, "Print Pre&view"},
+        {344, "P&rint Setup..."},
+        {600, "&General\tAlt+G"},
+        {601, "&Initial directories\tAlt+I"},
+        {602, "Edit &styles\tAlt+T"},
+        {603, "Edit &fields\tAlt+F"},
+        {353, "Page se&tup..."},
+        {353, "&Printer and paper setup\tAlt+P"},
+        {633, "Select panel pages"},
+        {605, "Select language\tAlt+L"},
+        {608, "&Refresh fields\tF9"},
+        {57664, "&About ReportPavimo..."},
+    };
+    for (const Row& row : rows) {
+        const auto [first, last] = texts.equal_range(row.command);
+        bool found = false;
+        std::string seen;
+        for (auto it = first; it != last; ++it) {
+            found = found || it->second == row.text;
+            seen += " \"" + it->second + "\"";
+        }
+        EXPECT_TRUE(found) << row.command << " \"" << row.text << "\" is not in the menus; it stands as:" << seen;
+    }
+}
 
 TEST_F(FrameTest, TheStoredZoomChoosesTheMagnification) {
     struct Case {
@@ -379,6 +435,26 @@ TEST_F(PlacementTest, APlacementRightOfTheScreenIsPulledBackAnIconsWidth) {
 }
 
 class FrameMessagesTest : public AppFixture {};
+
+// A new template lays out on the default printer: the tool bar's paper list
+// offers that printer's papers with the one in use chosen, and a printer
+// chosen later brings its own choice.
+TEST_F(FrameMessagesTest, ThePaperListFollowsThePrinterDevice) {
+    ASSERT_TRUE(start());
+    CComboBox& papers = frame()->GetPaperList();
+    EXPECT_EQ(papers.GetCount(), GetDeviceInfo().GetPaperCount());
+    ASSERT_GT(papers.GetCount(), 1);
+    EXPECT_EQ(papers.GetCurSel(), GetDeviceInfo().GetPaperIndex());
+    EXPECT_EQ(GetDeviceInfo().GetPaperName(papers.GetCurSel()), CString("A4"));
+    win32::PrintDialogPresenter previous = win32::setPrintDialogPresenter([](const win32::PrintDialogRequest&) {
+        win32::PrintDialogAnswer answer{true, "", "out.pdf"};
+        answer.paperSize = 11;  // A5
+        return answer;
+    });
+    GetDeviceInfo().PrintSetup(1, 1, kPrintSetupDialogFlags, 1, 1);
+    win32::setPrintDialogPresenter(std::move(previous));
+    EXPECT_EQ(GetDeviceInfo().GetPaperName(papers.GetCurSel()), CString("A5"));
+}
 
 TEST_F(FrameMessagesTest, TheTreeAndThePrinterChooseTheListEntries) {
     ASSERT_TRUE(start());

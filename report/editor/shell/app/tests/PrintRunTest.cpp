@@ -227,6 +227,66 @@ TEST_F(PrintRunTest, RunsEndWithTheirStatus) {
     }
 }
 
+// Each way an unattended print ends: its exit status, whether the report
+// reached its file, and what the run said (its boxes go to the error stream
+// when nobody answers them, as the program's own reasons do).
+TEST_F(PrintRunTest, UnattendedPrintsEndWithTheirStatusOutputAndMessage) {
+    enum class Template { kPrinterWithFile, kFilePrinterWithoutFile, kMissing, kDamaged };
+    struct Case {
+        const char* name;
+        Template tpl;
+        bool printerInstalled;
+        bool projectThere;
+        int status;
+        bool written;
+        const char* said;  // a part of what the run said; null: no failure said
+    };
+    const Case cases[] = {
+        {"a printer with its file", Template::kPrinterWithFile, true, true, 0, true, nullptr},
+        {"a file printer without a file name", Template::kFilePrinterWithoutFile, true, true, 1, false,
+         "no output file is named"},
+        {"no printer installed", Template::kPrinterWithFile, false, true, 1, false, "no printer is installed"},
+        {"a missing template", Template::kMissing, true, true, 1, false, "nowhere.tpl could not be opened."},
+        {"a damaged template", Template::kDamaged, true, true, 1, false,
+         "f.tpl: an attempt was made to read beyond the end of the file."},
+        {"a missing project", Template::kPrinterWithFile, true, false, 1, false, "nowhere.mpr was not found"},
+    };
+    const std::string project = writeProjectInTwoLanguages("f.mpr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string tpl = path("nowhere.tpl");
+        if (c.tpl == Template::kPrinterWithFile || c.tpl == Template::kDamaged) {
+            tpl = writeReport("f.tpl");
+        } else if (c.tpl == Template::kFilePrinterWithoutFile) {
+            // A new template's printer: the PDF printer on the port that names no file.
+            EXPECT_TRUE(start());
+            choosePrinter("", "FILE:");
+            buildTwoTableSets(*document()->m_pReport);
+            EXPECT_TRUE(document()->SaveTemplateAs(path("file.tpl").c_str()));
+            close();
+            tpl = path("file.tpl");
+        }
+        if (c.tpl == Template::kDamaged) std::filesystem::resize_file(tpl, std::filesystem::file_size(tpl) / 2);
+        if (!c.printerInstalled) win32::setInstalledPrintersForTesting(std::vector<std::string>{});
+        std::filesystem::remove(pdf);
+        boxes.clear();
+        testing::internal::CaptureStderr();
+        const BOOL started = start({"/t", tpl, "/p", c.projectThere ? project : path("nowhere.mpr"), "/quit", "/nosplash"});
+        const int status = started ? finish() : 1;
+        std::string said = testing::internal::GetCapturedStderr();
+        for (const std::string& text : shown()) said += text + "\n";
+        if (!started) close();
+        win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(std::filesystem::exists(pdf), c.written);
+        if (c.said != nullptr) EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        else EXPECT_EQ(said.find("Nothing was printed"), std::string::npos) << said;
+        // Nothing printed lands beside the template either.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path() != pdf) EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+    }
+}
+
 TEST_F(PrintRunTest, TheProgramKeepsOneLockedThreadSync) {
     ASSERT_TRUE(start());
     ASSERT_NE(GetProgramThreadSync(), nullptr);

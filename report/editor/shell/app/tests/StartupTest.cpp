@@ -48,6 +48,33 @@ TEST_F(StartupTest, ATemplateOnTheCommandLineIsOpenedWithoutTheUnattendedMode) {
     EXPECT_EQ(app->GetExitStatus(), 0);
 }
 
+// A relative template path names a file of the folder the program started
+// in, whatever template folder is chosen; while none is chosen, that start
+// folder stays current (the folder every file dialog starts in).
+TEST_F(StartupTest, ARelativeTemplatePathNamesTheStartFolder) {
+    struct Case {
+        const char* name;
+        bool folderChosen;
+    };
+    const Case cases[] = {{"a template folder chosen", true}, {"no template folder chosen", false}};
+    const std::filesystem::path started = folder.path() / "started", chosen = folder.path() / "chosen";
+    std::filesystem::create_directory(started);
+    std::filesystem::create_directory(chosen);
+    std::filesystem::copy_file(writeTemplate("r.tpl"), started / "r.tpl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+        if (c.folderChosen) CStoredSetting().SetTemplateDirectory((chosen.string() + "/").c_str());
+        std::filesystem::current_path(started);
+        boxes.clear();
+        ASSERT_TRUE(start({"/nosplash", "/t", "r.tpl"}));
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_EQ(document()->GetPathName(), CString((started / "r.tpl").string().c_str()));
+        EXPECT_EQ(std::filesystem::current_path(), c.folderChosen ? chosen : started);
+        close();
+    }
+}
+
 // Open template and Save template are the framework's open and save: the
 // file dialog with the template filter, then the document's own reading and
 // writing.

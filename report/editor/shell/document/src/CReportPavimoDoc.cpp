@@ -189,7 +189,13 @@ CReportPavimoDoc::~CReportPavimoDoc() {
     if (g_pCurrentDocument == this) g_pCurrentDocument = nullptr;
 }
 
-void CReportPavimoDoc::enterTemplateFolder() { ::SetCurrentDirectory(StoredText(&CStoredSetting::GetTemplateDirectory).GetString()); }
+// A template folder never chosen stands for the root of the system drive,
+// where nobody keeps templates and every Save As would start: the folder the
+// program was started in stays current until one is chosen.
+void CReportPavimoDoc::enterTemplateFolder() {
+    CString folder;
+    if (Settings().GetTemplateDirectory(folder)) ::SetCurrentDirectory(folder.GetString());
+}
 
 // New template.
 

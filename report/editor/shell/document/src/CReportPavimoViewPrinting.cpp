@@ -18,6 +18,7 @@
 #include "reportshell/ReportText.h"
 #include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
+#include "win32/file.h"
 
 namespace {
 
@@ -275,9 +276,28 @@ void CReportPavimoView::endPrinting() {
     SendMessage(WM_RELAYOUT_REPORT, 0, kRegenerateContents);
 }
 
+// A job the printer refused printed nothing: the user hears why, and an
+// unattended run ends as a failure.
+bool CReportPavimoView::tellRefusedJob(const CPrintInfo* info) {
+    if (info == nullptr || info->m_bPreview || !info->m_bJobFailed) return false;
+    CString text;
+    text.Format(LoadReportText(info->m_dwJobError == ERROR_INVALID_NAME ? IDS_PRINTER_WITHOUT_FILE
+                                                                         : IDS_PRINTER_REFUSED_JOB)
+                    .GetString(),
+                GetDeviceInfo().GetDeviceName().GetString());
+    ::MessageBox(m_hWnd, text.GetString(), nullptr, MB_OK);
+    return true;
+}
+
 void CReportPavimoView::OnEndPrinting(CDC*, CPrintInfo* info) {
     endPrinting();
+    const bool refused = tellRefusedJob(info);
     if (!unattendedRun()) return;
+    if (refused) {
+        g_bPrintFromPreview = false;
+        EndUnattendedRun(mainWindow(), kRunFailed);
+        return;
+    }
     // The preview gives way to the print its Print button asked for, which
     // ends the run in its turn.
     if (info != nullptr && info->m_bPreview && g_bPrintFromPreview) return;

@@ -28,6 +28,9 @@ public:
     CString GetProjectPath() const { return m_strProjectPath; }
     // Both a template and a project: the program prints without the user.
     bool HasTemplateAndProject() const { return !m_document.templatePath.IsEmpty() && !m_strProjectPath.IsEmpty(); }
+    // Relative template and project paths name files of the folder the
+    // program was started in; the document changes folders before it opens them.
+    void AnchorRelativePaths();
     // A project that could not be opened leaves the unattended mode.
     void ClearProjectPath();
     // What the document reads and changes: the template path (emptied when

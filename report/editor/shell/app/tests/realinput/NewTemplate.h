@@ -1,4 +1,4 @@
-// File > New template... under real input, answered with OK (a new template,
+// File > New template... (the menu's first item) under real input, answered with OK (a new template,
 // the choice the dialog offers), and the wait until the program rests: New
 // finds the controller libraries, a long scan in a build with every plug-in.
 #pragma once
@@ -13,7 +13,7 @@ namespace reportinput {
 inline void makeNewTemplate(realinput::Display& display, realinput::Window main, realinput::Program& report) {
     using namespace std::chrono_literals;
     display.key("alt+f");
-    display.key("n");
+    display.key("Return");  // its first item, which has no letter
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
         << "New template asks nothing";
     display.key("Return");

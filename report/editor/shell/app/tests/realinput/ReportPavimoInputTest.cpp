@@ -67,10 +67,19 @@ TEST(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
         const char* key;
         const char* title;  // of the window the command opens
     };
+    // Alt+F, which "Edit fields" names too, opens the File menu: the menu
+    // bar's letters go first. Alt+L (Select language) waits for a project
+    // of several languages; F9 (Refresh fields) opens nothing.
     const Asks asking[] = {
-        {"ctrl+o", "^Open$"},   // Open template...
-        {"ctrl+s", "^Save As$"},  // Save template, of a template never saved
-        {"ctrl+p", "^Error$"},  // Print..., which has no project to print
+        {"alt+n", "^Select the way how to create new report"},  // New template...
+        {"alt+o", "^Open$"},                                    // Open template
+        {"alt+s", "^Save As$"},   // Save template, of a template never saved
+        {"ctrl+o", "^Open$"},     // Open project...
+        {"ctrl+p", "^Error$"},    // Print..., which has no project to print
+        {"alt+g", "^Preferences$"},  // General
+        {"alt+i", "^Preferences$"},  // Initial directories
+        {"alt+t", "^Preferences$"},  // Edit styles
+        {"alt+p", "^Preferences$"},  // Printer and paper setup
     };
     for (const Asks& row : asking) {
         SCOPED_TRACE(row.key);

@@ -94,11 +94,10 @@ protected:
     void openFromMenus(realinput::Window main, const std::string& tpl, const std::string& project,
                        const std::string& projectName) {
         display.key("alt+f");
-        display.key("o");  // Open template...
+        display.key("Down Return");  // Open template, the second item, which has no letter
         answerFileDialog(main, tpl);
         display.key("alt+f");
-        display.key("p");  // Open project..., the first of two items with that letter
-        display.key("Return");
+        display.key("o");  // Open project...
         answerFileDialog(main, project);
         ASSERT_TRUE(realinput::Display::waitUntil(
             [&] { return display.title(main).find(projectName) != std::string::npos; }, 60s))
@@ -169,12 +168,9 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     openFromMenus(main, tpl, project, "menu.mpr");
     display.screenshot("opened");
 
-    // The menu's second item with that letter (its Ctrl+P has a test of
-    // its own).
+    // File > Print... (its Ctrl+P has a test of its own).
     display.key("alt+f");
     display.key("p");
-    display.key("p");
-    display.key("Return");
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
     display.activate(setup);
@@ -266,7 +262,7 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     const QImage before = grab("before-preview");
 
     display.key("alt+f");
-    display.key("v");  // Print pre&view
+    display.key("v");  // Print Pre&view
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
     display.activate(setup);
@@ -313,8 +309,6 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     display.activate(main);
     display.key("alt+f");
     display.key("p");
-    display.key("p");
-    display.key("Return");
     const realinput::Window again = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(again, 0u);
     display.activate(again);
@@ -482,8 +476,7 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
         << "Save template as wrote nothing";
     // File > Open project...
     display.key("alt+f");
-    display.key("p");
-    display.key("Return");
+    display.key("o");
     answerFileDialog(main, project);
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main).find("Built.mpr") != std::string::npos; }, 60s))
         << "the project did not open; title: " << display.title(main);
@@ -492,8 +485,6 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     // them unless told otherwise).
     display.key("alt+f");
     display.key("p");
-    display.key("p");
-    display.key("Return");
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
     display.activate(setup);

@@ -80,7 +80,7 @@ protected:
     // the scan runs from then on.
     void newTemplate(realinput::Window main) {
         display_.key("alt+f");
-        display_.key("n");
+        display_.key("Return");  // its first item, which has no letter
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.activeWindow() != main; }, 30s));
         display_.key("Return");
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.activeWindow() == main; }, 30s));
@@ -128,7 +128,7 @@ TEST_F(ReportScanInput, OpenTemplateDuringTheScanOpensItAfterTheScan) {
 
     newTemplate(main);
     display_.key("alt+f");
-    display_.key("o");  // Open template...
+    display_.key("Down Return");  // Open template, the second item, which has no letter
     answerFileDialog(main, saved, kScanLimit);
     ASSERT_TRUE(report_.waitUntilResting(kScanLimit));
 

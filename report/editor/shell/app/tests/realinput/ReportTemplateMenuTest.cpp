@@ -49,7 +49,7 @@ TEST(ReportTemplateMenu, ATemplateIsSavedOpenedAndSavedFromTheFileMenu) {
     ASSERT_NO_FATAL_FAILURE(reportinput::makeNewTemplate(display, main, report));
 
     display.key("alt+f");
-    display.key("o");  // Open template...
+    display.key("Down Return");  // Open template, the second item, which has no letter
     answerFileDialog(display, main, first);
     display.sync();
     fs::remove(first);

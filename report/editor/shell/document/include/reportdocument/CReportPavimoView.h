@@ -193,6 +193,7 @@ protected:
     void runPrintDialog(UINT closingMessage);
     // The screen shows again what it showed before printing.
     void endPrinting();
+    bool tellRefusedJob(const CPrintInfo* info);
 
     std::unique_ptr<CTableContainer> m_pTableContainer;
     std::unique_ptr<CPageLayout> m_pPageLayout;
