@@ -119,9 +119,10 @@ TEST(ReadDatagrams, FieldsPlacedByThePluginAreFoundAgain) {
         const char* plugin;
         WORD area;           // of the words and the double word
         DWORD addressBytes;  // the family's neutral address
+        DWORD pageAt;        // the entry byte of the datagram's page; its offset follows
     } plugins[] = {
-        {"TestPlcDatagramPlugin.dll", 1, kAddressLength},
-        {"P32MPLC051.dll", 11, 8},  // ABB T200, word flags MW'
+        {"TestPlcDatagramPlugin.dll", 1, kAddressLength, 2},
+        {"P32MPLC051.dll", 11, 8, 4},  // ABB T200, word flags MW'; behind its line, substation and slot
     };
     for (const auto& row : plugins) {
         SCOPED_TRACE(row.plugin);
@@ -154,7 +155,7 @@ TEST(ReadDatagrams, FieldsPlacedByThePluginAreFoundAgain) {
         ASSERT_EQ(U16(image, list), 1);
         // the plug-in's mark on the entry, and its far pointer to the datagram behind the lists
         EXPECT_EQ(image[list + 2 + 1], 0x80);
-        const DWORD datagram = (image[list + 2 + 2] - 1u) * 0x8000 + U16(image, list + 2 + 3);
+        const DWORD datagram = (image[list + 2 + row.pageAt] - 1u) * 0x8000 + U16(image, list + 2 + row.pageAt + 1);
         EXPECT_GE(datagram, list + 2 + row.addressBytes + 1);
         EXPECT_LT(datagram, image.size());
         for (WORD k = 0; k < 3; ++k)

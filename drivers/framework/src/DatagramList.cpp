@@ -30,6 +30,7 @@ struct Datagram {
     std::vector<DatagramItem> items;
     DWORD dataBytes = 0;
     DatagramFrame frame;  // the budgets of the model it was opened for
+    std::vector<BYTE> start;  // the start record; empty until a field or the caller names it
 };
 
 std::vector<Datagram> g_list;
@@ -201,10 +202,24 @@ bool genericRead(const BYTE* in, const BYTE*, const DatagramItem& wanted, DWORD&
     return true;
 }
 
+// Under a start record rule, a datagram whose record is not known yet takes
+// any field (which then names it).
+bool joins(const Datagram& datagram, const BYTE* address) {
+    const auto accepts = rules().joinsStart;
+    return accepts == nullptr || datagram.start.empty() || address == nullptr ||
+           accepts(datagram.start.data(), address);
+}
+
+void takeStart(Datagram& datagram, BYTE* entry, const BYTE* address) {
+    if (rules().joinsStart == nullptr || !datagram.start.empty() || address == nullptr || entry == nullptr) return;
+    datagram.start.assign(address, address + ExpGetGALength());
+    for (DWORD i = 2; i < rules().positionAt && i < datagram.start.size(); ++i) entry[i] = address[i];
+}
+
 // A new datagram on the codec's entry, holding `first` when given; false when
 // the entry is unusable or the item does not fit even an empty datagram. The
 // entry is marked only once the datagram is kept.
-bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const uPLCSETUP* setup,
+bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const uPLCSETUP* setup, const BYTE* address,
           const DatagramItem* first = nullptr) {
     const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
     BYTE* bytes = BlockBytes(entry, entryBytes());
@@ -219,6 +234,7 @@ bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const uPLCSETUP
     dropForeignList(entry);
     bytes[0] = node;
     bytes[1] = rules().marker;
+    takeStart(datagram, bytes, address);
     g_list.push_back(std::move(datagram));
     return true;
 }
@@ -251,12 +267,13 @@ DWORD DatagramDataLimit(const DatagramRules& r) {
 namespace datagrams {
 
 DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node,
-             const uPLCSETUP* setup) {
+             const uPLCSETUP* setup, const BYTE* address) {
     if (!rules().enabled()) return 0;
     dropForeignList(win32::addressOf(message));
     for (std::size_t i = 0; i < g_list.size(); ++i)
-        if (g_list[i].key == key && g_list[i].node == node) return static_cast<DWORD>(i + 1);
-    if (keyServesAnotherNode(key, node) || !open(message, lengthByte, key, node, setup)) return 0;
+        if (g_list[i].key == key && g_list[i].node == node && joins(g_list[i], address))
+            return static_cast<DWORD>(i + 1);
+    if (keyServesAnotherNode(key, node) || !open(message, lengthByte, key, node, setup, address)) return 0;
     count(messageCount, totalCount);
     return static_cast<DWORD>(g_list.size());
 }
@@ -270,12 +287,14 @@ DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthBy
     if (keyServesAnotherNode(key, item.node)) return 0;
     bool keyHasOne = false;
     for (Datagram& datagram : g_list) {
-        if (datagram.key != key || datagram.node != item.node) continue;
+        if (datagram.key != key || datagram.node != item.node || !joins(datagram, address)) continue;
         keyHasOne = true;
-        if (tryPlace(datagram, item)) return 1;
+        if (!tryPlace(datagram, item)) continue;
+        takeStart(datagram, BlockBytes(datagram.message, entryBytes()), address);
+        return 1;
     }
     if (r.onePerKey && keyHasOne) return 0;
-    if (!open(message, lengthByte, key, item.node, setup, &item)) return 0;
+    if (!open(message, lengthByte, key, item.node, setup, address, &item)) return 0;
     count(messageCount, totalCount);
     return 1;
 }
@@ -335,6 +354,8 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
     if (!r.enabled() || image == nullptr || BlockBytes(win32::addressOf(message), entryBytes()) == nullptr) return 0;
     if (!makeItem(address, 1, setup, wanted)) return 0;
     if (message[1] != r.marker || message[0] != wanted.node) return 0;
+    // The entry holds the start record's bytes.
+    if (r.joinsStart && !r.joinsStart(message, address)) return 0;
     const DWORD position = entryPosition(message);
     const VADDR base = win32::addressOf(image);
     const BYTE* head = ImageBytes(base, position, r.headBytes());

@@ -110,7 +110,7 @@ PLC_OVERRIDABLE DWORD ExpCreateNewDataGram(BYTE* message, BYTE* lengthByte, WORD
                                            DWORD key, uPLCSETUP* setup, DWORD flag, BYTE*, BYTE* address) {
     if (flag != 0) return 0;
     const BYTE node = address ? address[0] : message ? message[0] : 0;
-    return datagrams::Create(message, lengthByte, messageCount, totalCount, key, node, setup);
+    return datagrams::Create(message, lengthByte, messageCount, totalCount, key, node, setup, address);
 }
 PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(DWORD valueBytes, BYTE* address, BYTE* message, BYTE* lengthByte,
                                                  WORD* messageCount, WORD* totalCount, DWORD key, DWORD,

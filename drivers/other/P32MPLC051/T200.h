@@ -50,6 +50,9 @@ BOOL FormatT200Address(char* text, std::size_t size, const uPLCSETUP* setup, con
 // The reference page: line, substation and slot, the data number and the bit number.
 void SetT200Page(DriverDescription& description);
 
+// Whether two neutral addresses name the same node, line, substation and slot.
+bool SameStation(const BYTE* first, const BYTE* second);
+
 // The read datagrams the panel-side driver fetches several fields with.
 void SetT200Datagrams(DriverDescription& description);
 

@@ -45,6 +45,11 @@ struct Placed {
 
 }  // namespace
 
+bool plc::t200::SameStation(const BYTE* first, const BYTE* second) {
+    return first[0] == second[0] && first[kPartsAt] == second[kPartsAt] &&
+           first[kNeutralSlotAt] == second[kNeutralSlotAt];
+}
+
 DWORD ExpGetGALength() { return kNeutralBytes; }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bitOut, int raw, int) {
@@ -113,8 +118,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
 
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    if (first[0] != second[0] || first[kPartsAt] != second[kPartsAt] || first[kNeutralSlotAt] != second[kNeutralSlotAt])
-        return 0;
+    if (!SameStation(first, second)) return 0;
     const BYTE a = first[kCodeAt], b = second[kCodeAt];
     if (a == b) return 1;
     const BYTE low = std::min(a, b), high = std::max(a, b);

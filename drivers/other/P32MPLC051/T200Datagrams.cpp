@@ -7,9 +7,11 @@
 // A datagram in the image: its 16-bit size, its item count, then the items;
 // the entry's length byte receives two per item.
 //
-// Items carry no line, substation or slot, so only addresses without them
-// (flags, couplers, timers, counters and steps) join a datagram; I/O fields
-// stay plain reads. A bit view and its word view share one run: items are
+// Items carry no line, substation or slot: the datagram's start record does.
+// The entry keeps it as a neutral address keeps them (node at 0, line and
+// substation at 2, slot at 3, the page and offset behind), and only fields of
+// that node, line, substation and slot join; an I/O field of another one opens
+// its own datagram. A bit view and its word view share one run: items are
 // kept in the word view, on whole words.
 #include <algorithm>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace plc::t200 {
 namespace {
 
 constexpr BYTE kMarker = 128;
-constexpr std::size_t kCodeAt = 1, kPartsAt = 2, kSlotAt = 3, kByteOffsetAt = 4;
+constexpr std::size_t kCodeAt = 1, kByteOffsetAt = 4;
 constexpr WORD kRequestBytes = 60;
 constexpr BYTE kBitFlagsCode = 2;  // M: requests of 30 bytes
 constexpr WORD kBitFlagsRequestBytes = 30;
@@ -30,7 +32,6 @@ bool hasWordView(BYTE code) { return code == 0 || code == 1 || code == 3 || code
 WORD requestBytesOf(BYTE code) { return code == kBitFlagsCode ? kBitFlagsRequestBytes : kRequestBytes; }
 
 bool makeItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP*, DatagramItem& item) {
-    if (address[kPartsAt] != 0 || address[kSlotAt] != 0) return false;
     DWORD byteOffset = 0;
     std::memcpy(&byteOffset, address + kByteOffsetAt, 4);
     const BYTE code = address[kCodeAt];
@@ -54,7 +55,7 @@ bool mergesWith(const DatagramItem& held, const DatagramItem& item) {
 void SetT200Datagrams(DriverDescription& description) {
     DatagramRules& r = description.datagrams;
     r.marker = kMarker;
-    r.positionAt = 2;
+    r.positionAt = 4;  // behind the start record's line, substation and slot
     r.pageWidth = 1;
     r.sizeWidth = 2;
     r.sizeCountsItself = true;
@@ -67,6 +68,7 @@ void SetT200Datagrams(DriverDescription& description) {
     r.lengthValue = DatagramLength::TwoPerItem;
     r.makeItem = makeItem;
     r.mergesWith = mergesWith;
+    r.joinsStart = SameStation;
 }
 
 }  // namespace plc::t200

@@ -12,7 +12,8 @@
 // Image forms:
 //  - message entry: byte 0 the node, byte 1 the marker, at `positionAt` the
 //    32 KB page counted from 1 (8 bits, or a 16-bit word) and the offset
-//    inside it (16 bits);
+//    inside it (16 bits); with a start record rule, the bytes between the
+//    marker and the page are the start record's;
 //    page and offset 0: not written yet;
 //  - datagram: its size (`sizeWidth` bytes: head plus items), the item count
 //    (8 bits, unless the family keeps it out of the block), then the items:
@@ -115,6 +116,13 @@ struct DatagramRules {
     // Whether a field's item may merge with one the datagram holds (same
     // node, area and block). Null: always, within `mergeSpan`.
     bool (*mergesWith)(const DatagramItem& held, const DatagramItem& item) = nullptr;
+    // Whether a field's neutral address may join a datagram whose start
+    // record (the neutral address it was opened for) is `start`; a field no
+    // datagram of its key and node takes opens another one. The entry keeps
+    // the start record's bytes between the marker and the position, so the
+    // reply's datagram names what its items share. Null: every field of the
+    // key and node joins, and the entry keeps no start record.
+    bool (*joinsStart)(const BYTE* start, const BYTE* address) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + (countInBlock ? 1u : 0u); }
@@ -136,8 +144,9 @@ namespace datagrams {
 // 1-based handle of the key's datagram for the node, made when missing
 // (each counter then grows by 1), with the frame of the setup's model; 0 when
 // none can be made.
+// `address`, when given, is the datagram's start record.
 DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node,
-             const uPLCSETUP* setup = nullptr);
+             const uPLCSETUP* setup = nullptr, const BYTE* address = nullptr);
 // 1 when the field's item now lies in a datagram.
 DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthByte, WORD* messageCount,
             WORD* totalCount, DWORD key, const uPLCSETUP* setup);

@@ -515,7 +515,6 @@ TEST_F(T200Datagrams, FlagsOfOneRequestAndNodeBecomeWordItemsOfOneDatagram) {
     ASSERT_EQ(place(4, neutral(1, 10, 100)), 1u) << "a double word of MW";
     ASSERT_EQ(place(2, neutral(2, 12, 4)), 1u) << "another node opens its own datagram";
     EXPECT_EQ(datagrams, 2);
-    EXPECT_EQ(place(2, neutral(1, 8, 0, 0x12, 3)), 0u) << "an input word with its line and slot stays a plain read";
     EXPECT_EQ(place(32, neutral(1, 2, 0)), 0u) << "bit flags are read 30 bytes at a time";
 
     const DWORD end =
@@ -524,9 +523,9 @@ TEST_F(T200Datagrams, FlagsOfOneRequestAndNodeBecomeWordItemsOfOneDatagram) {
     const BYTE first[] = {3 + 2 * 4, 0, 2, 12, 4, 0, 4, 10, 100, 0, 4};
     EXPECT_EQ(std::memcmp(image + 1000, first, sizeof first), 0);
     EXPECT_EQ(entry(0)[8], 4) << "two per item";
-    EXPECT_EQ(entry(0)[2], 1) << "the first 32 KB page";
-    EXPECT_EQ(wordAt(entry(0), 3), 1000);
-    EXPECT_EQ(wordAt(entry(1), 3), 1011);
+    EXPECT_EQ(entry(0)[4], 1) << "the first 32 KB page, behind the start record";
+    EXPECT_EQ(wordAt(entry(0), 5), 1000);
+    EXPECT_EQ(wordAt(entry(1), 5), 1011);
 
     DWORD at = 0xEE;
     EXPECT_EQ(locate(0, neutral(1, 4, 7), at), 1u);
@@ -538,9 +537,71 @@ TEST_F(T200Datagrams, FlagsOfOneRequestAndNodeBecomeWordItemsOfOneDatagram) {
     // The image moved: the positions follow and the list empties.
     std::memmove(entry(0) + 18, entry(0), 18);
     align(18);
-    EXPECT_EQ(wordAt(entry(0) + 18, 3), 1018);
+    EXPECT_EQ(wordAt(entry(0) + 18, 5), 1018);
     EXPECT_EQ(exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 2000),
               2000u);
+}
+
+// Items carry no line, substation or slot: each datagram's start record (in
+// its entry) does, so I/O fields join only a datagram of their own station.
+TEST_F(T200Datagrams, IoFieldsShareADatagramOnlyWithTheirLineSubstationAndSlot) {
+    const struct {
+        DWORD length;
+        std::vector<BYTE> address;
+        int datagram;
+        const char* what;
+    } fields[] = {
+        {2, neutral(1, 8, 0, 0x12, 3), 0, "input word, line 2, substation 1, slot 3"},
+        {2, neutral(1, 8, 2, 0x12, 3), 0, "the next input word joins its item"},
+        {0, neutral(1, 0, 5, 0x12, 3), 0, "an input bit is read with its word"},
+        {2, neutral(1, 9, 0, 0x12, 3), 0, "an output word of the same station: another item"},
+        {2, neutral(1, 8, 0, 0x13, 3), 1, "another line"},
+        {2, neutral(1, 8, 0, 0x22, 3), 2, "another substation"},
+        {2, neutral(1, 8, 0, 0x12, 4), 3, "another slot"},
+        {2, neutral(2, 8, 0, 0x12, 3), 4, "another node"},
+        {2, neutral(1, 12, 4), 5, "a word flag: no line, substation or slot"},
+        {2, neutral(1, 8, 4, 0x13, 3), 1, "back to the second line's datagram"},
+    };
+    int opened = 0;
+    for (const auto& f : fields) {
+        ASSERT_EQ(place(f.length, f.address), 1u) << f.what;
+        opened = std::max(opened, f.datagram + 1);
+        EXPECT_EQ(datagrams, opened) << f.what;
+    }
+    EXPECT_EQ(datagrams, 6);
+    const BYTE starts[][4] = {{1, 128, 0x12, 3}, {1, 128, 0x13, 3}, {1, 128, 0x22, 3},
+                              {1, 128, 0x12, 4}, {2, 128, 0x12, 3}, {1, 128, 0, 0}};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(std::memcmp(entry(k), starts[k], 4), 0) << "start record of datagram " << k;
+
+    exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(image, 1000);
+    const BYTE first[] = {3 + 2 * 4, 0, 2, 8, 0, 0, 6, 9, 0, 0, 2};
+    EXPECT_EQ(std::memcmp(image + 1000, first, sizeof first), 0) << "words 0 to 2 and the output word";
+    EXPECT_EQ(std::memcmp(entry(0), starts[0], 4), 0) << "the position leaves the start record";
+    for (const auto& f : fields) {
+        DWORD at = 0xEE;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(locate(k, f.address, at), k == f.datagram ? 1u : 0u) << f.what << ", datagram " << k;
+    }
+    DWORD at = 0xEE;
+    ASSERT_EQ(locate(0, neutral(1, 0, 5, 0x12, 3), at), 1u);
+    EXPECT_EQ(at, 4u) << "the bit's word is the third of the first item";
+    ASSERT_EQ(locate(1, neutral(1, 8, 4, 0x13, 3), at), 1u);
+    EXPECT_EQ(at, 4u) << "the word at 4 widened the second line's item from 0";
+}
+
+// The codec opens a request's first datagram for its reserved data area; an
+// I/O field of a line of its own does not join it.
+TEST_F(T200Datagrams, TheCodecsFirstDatagramKeepsItsStartRecord) {
+    const auto create = exportOf<decltype(&ExpCreateNewDataGram)>("ExpCreateNewDataGram");
+    std::vector<BYTE> reserved = neutral(1, 12, 0);
+    ASSERT_EQ(create(entry(0), entry(0) + 8, &datagrams, &items, 7, nullptr, 0, nullptr, reserved.data()), 1u);
+    ASSERT_EQ(place(2, neutral(1, 8, 0, 0x05, 2)), 1u);
+    EXPECT_EQ(datagrams, 2) << "the input word opens its own datagram";
+    const BYTE start[] = {1, 128, 0x05, 2};
+    EXPECT_EQ(std::memcmp(entry(1), start, 4), 0);
+    ASSERT_EQ(place(2, neutral(1, 12, 2)), 1u);
+    EXPECT_EQ(datagrams, 2) << "a word flag joins the first one";
 }
 
 TEST_F(T200Datagrams, ADatagramReadsAtMostSixtyBytes) {
