@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 #include <filesystem>
+#include <fstream>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -21,6 +23,8 @@
 #include "pageview/views/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
+#include "win32/path.h"
+#include "win32/user_settings.h"
 #include "win32/registry.h"
 #include "win32ui/gdi.h"
 #include "win32ui/testing.h"
@@ -321,6 +325,38 @@ TEST_F(MirakWindowTest, AFoundFontGivesItsCodesAndCharacterSet) {
     window->LoadPanelFont("Std");
     EXPECT_EQ(window->GetPreviousLineFeedCode(), 10);
     EXPECT_EQ(window->GetLineFeedCode(), 13);
+}
+
+// A font the user made lives in the user's fonts folder, since the program
+// folder is read-only once installed: it is taken before the program folder's
+// font of the same file name, which stays the one taken without a user copy.
+TEST_F(MirakWindowTest, TheUsersFontIsFoundBeforeTheProgramFolders) {
+    namespace fs = std::filesystem;
+    const std::string name = "test-userfont.fon";  // "test-": not taken for a shipped file
+    const fs::path shipped = fs::path(win32::programFolder()) / name;
+    const fs::path users = fs::path(win32::userDataFolder()) / "fonts" / name;
+    std::ofstream(shipped) << "program";
+    fs::create_directories(users.parent_path());
+    displays("[DTYPE12]\nFont=Own\n[DTYPE12 Fonts]\nOwn=" + name + "\n");
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const struct {
+        bool userCopy;
+        fs::path expected;
+    } cases[] = {{false, shipped}, {true, users}};
+    for (const auto& c : cases) {
+        if (c.userCopy) std::ofstream(users) << "user";
+        auto window = panel("Own");
+        EXPECT_TRUE(window->LoadPanelFont("Own")) << c.userCopy;
+        EXPECT_EQ(std::string(PanelWindow().fontFile), upper(c.expected.string())) << c.userCopy;
+        EXPECT_TRUE(window->FindsPanelFont("Own")) << c.userCopy;
+    }
+    std::error_code error;
+    fs::remove(shipped, error);
+    fs::remove(users, error);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MirakWindowTest, ACharacterPanelSnapsToItsCells) {

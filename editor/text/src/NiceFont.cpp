@@ -44,7 +44,7 @@ std::string fontFilePath(const char* fontName) {
         std::string(w.display.sectionName, strnlen(w.display.sectionName, sizeof w.display.sectionName)) + " Fonts";
     char file[MAX_PATH] = "";
     GetPrivateProfileString(section.c_str(), fontName, "", file, MAX_PATH - 1, model::DisplaysFileName().c_str());
-    if (file[0] == '\0' || !FindFile(file, MAX_PATH - 1, nullptr)) return {};
+    if (file[0] == '\0' || !FindPanelFontFile(file, MAX_PATH - 1)) return {};
     return file;
 }
 

@@ -55,7 +55,7 @@ bool fontFileFound(const std::string& section, const std::string& name) {
     const char missing[] = "\x01";
     GetPrivateProfileString(section.c_str(), name.c_str(), missing, file, MAX_PATH - 1, model::DisplaysFileName().c_str());
     if (std::strcmp(file, missing) == 0 || file[0] == '\0') return false;
-    return FindFile(file, MAX_PATH - 1, nullptr) != FALSE;
+    return FindPanelFontFile(file, MAX_PATH - 1) != FALSE;
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ extern "C" {
 // the full path and the result is 1; 0 when not found or when the path, or
 // the name itself, does not fit the buffer.
 BOOL FindFile(LPSTR name, DWORD size, HINSTANCE module);
+// FindFile for a panel font: a bare name is looked up in the user's fonts
+// folder (win32::userFontsFolder) first, so that a font the user made is
+// taken before a shipped one of the same file name.
+BOOL FindPanelFontFile(LPSTR name, DWORD size);
 // The module's base name with ".hlp" / ".ini", found with FindFile.
 BOOL GetHelpFileName(HINSTANCE module, LPSTR out, DWORD size);
 BOOL GetIniFileName(HINSTANCE module, LPSTR out, DWORD size);

@@ -13,6 +13,7 @@
 #include "win32/codepage.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -41,14 +42,17 @@ bool isFile(const std::string& path) {
     return fs::exists(path, error) && !fs::is_directory(path, error);
 }
 
-// The full native path of the name on the search path, "" when not found.
-std::string locateOnSearchPath(const std::string& name) {
+// The full native path of the name on the search path, "" when not found;
+// the extra folders are searched before it.
+std::string locateOnSearchPath(const std::string& name, const std::vector<std::string>& firstFolders = {}) {
     std::error_code error;
     if (!win32::isBareFileName(name)) {
         const std::string path = win32::resolvePath(name);
         return isFile(path) ? fs::absolute(path, error).lexically_normal().string() : std::string();
     }
-    for (const std::string& folder : searchFolders()) {
+    std::vector<std::string> folders = firstFolders;
+    for (std::string& folder : searchFolders()) folders.push_back(std::move(folder));
+    for (const std::string& folder : folders) {
         const std::string path = win32::resolvePath(win32::joinPath(folder, name));
         if (isFile(path)) return fs::absolute(path, error).lexically_normal().string();
     }
@@ -74,21 +78,28 @@ BOOL findModuleCompanion(HINSTANCE module, const char* extension, LPSTR out, DWO
     return FindFile(out, size, module);
 }
 
-}  // namespace
-
-extern "C" BOOL FindFile(LPSTR name, DWORD size, HINSTANCE) {
+// The name (OEM characters) replaced by its full path when found.
+BOOL findInFolders(LPSTR name, DWORD size, const std::vector<std::string>& firstFolders) {
     if (!name || size == 0) return FALSE;
     const std::size_t length = strnlen(name, size);
     if (length == size || length == 0) return FALSE;
     std::string ansiName;
     if (!pavutil1::convertCodePage({name, length}, CP_OEMCP, CP_ACP, ansiName)) return FALSE;
-    const std::string found = locateOnSearchPath(ansiName);
+    const std::string found = locateOnSearchPath(ansiName, firstFolders);
     if (found.empty()) return FALSE;
     std::string oemPath;
     if (!pavutil1::convertCodePage(found, CP_ACP, CP_OEMCP, oemPath)) return FALSE;
     if (oemPath.size() >= MAX_PATH || oemPath.size() >= size) return FALSE;
     std::memcpy(name, oemPath.c_str(), oemPath.size() + 1);
     return TRUE;
+}
+
+}  // namespace
+
+extern "C" BOOL FindFile(LPSTR name, DWORD size, HINSTANCE) { return findInFolders(name, size, {}); }
+
+extern "C" BOOL FindPanelFontFile(LPSTR name, DWORD size) {
+    return findInFolders(name, size, {win32::userFontsFolder()});
 }
 
 extern "C" BOOL GetHelpFileName(HINSTANCE module, LPSTR out, DWORD size) {

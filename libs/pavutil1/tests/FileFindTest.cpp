@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "testsupport/TempFolder.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -63,6 +65,39 @@ TEST_F(FileFind, FindsInTheProgramAndTheCurrentFolder) {
         EXPECT_EQ(found, c.found) << c.name << " in " << c.size;
         EXPECT_EQ(result, c.path) << c.name << " in " << c.size;
     }
+}
+
+// The user's fonts folder is searched for panel fonts only, and before the
+// rest of the search path; a name with a folder stays that file.
+TEST_F(FileFind, PanelFontsAreLookedUpInTheUsersFontsFolderFirst) {
+    const fs::path fonts = win32::userFontsFolder();
+    fs::create_directories(fonts);
+    std::ofstream(fonts / "OwnOnly.fon") << "user";
+    std::ofstream(fonts / "Both.fon") << "user";
+    folder_.write("Both.fon", "here");
+    const std::string here = (folder_.path() / "Both.fon").string();
+    const struct {
+        std::string name;
+        bool panelFont;
+        BOOL found;
+        std::string path;
+    } cases[] = {
+        {"ownonly.FON", true, TRUE, (fonts / "OwnOnly.fon").string()},
+        {"Both.fon", true, TRUE, (fonts / "Both.fon").string()},
+        {here, true, TRUE, here},
+        {"OwnOnly.fon", false, FALSE, "OwnOnly.fon"},
+        {"Both.fon", false, TRUE, here},
+        {"Nowhere.fon", true, FALSE, "Nowhere.fon"},
+    };
+    for (const auto& c : cases) {
+        std::array<char, 260> buffer{};
+        std::memcpy(buffer.data(), c.name.c_str(), c.name.size() + 1);
+        const BOOL found = c.panelFont ? FindPanelFontFile(buffer.data(), buffer.size())
+                                       : FindFile(buffer.data(), buffer.size(), nullptr);
+        EXPECT_EQ(found, c.found) << c.name << (c.panelFont ? " as a panel font" : "");
+        EXPECT_EQ(std::string(buffer.data()), c.path) << c.name << (c.panelFont ? " as a panel font" : "");
+    }
+    fs::remove_all(fonts);
 }
 
 TEST_F(FileFind, RefusesANameWithoutRoomForItsEnd) {

@@ -276,6 +276,11 @@ std::string userDataFolder()
     return homeFolder() + "/.local/share/pavimo";
 }
 
+std::string userFontsFolder()
+{
+    return joinPath(userDataFolder(), "fonts");
+}
+
 std::string userCopyOf(const std::string& shippedPath)
 {
     namespace fs = std::filesystem;

@@ -116,6 +116,9 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 // The main window's work.
 bool openFont(bool askForFile);
+// Installing a font the editor would not find by its file name: a Save As
+// proposed into the user's fonts folder, keeping the face name.
+void offerFontForTheEditor();
 void layOutWindows();
 void layOutList();
 void loadCurrentCharacter();

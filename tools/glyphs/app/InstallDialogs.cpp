@@ -62,6 +62,7 @@ void installFont(HWND dialog) {
     std::snprintf(question, sizeof question, "Install font %s, font file %s \nfor %s Panel.", face.c_str(),
                   g.font.title().c_str(), installModels[model].name.c_str());
     if (messageBox(question, MB_YESNO) != IDYES) return;
+    offerFontForTheEditor();  // the file name installed is the one saved there
     if (!FontSettings(g.displaysPath).install(type, face, g.font.title())) {
         messageBox(format("Font %s was not \ncorrectly installed.", face), MB_OK | MB_ICONINFORMATION);
         return;

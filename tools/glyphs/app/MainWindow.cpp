@@ -1,6 +1,9 @@
 // The main window: its commands, opening and saving fonts, the question about
 // unsaved changes, help and the notice to the project editor after a save.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "GlyphBenchApp.h"
 #include "FileFind.h"
@@ -8,6 +11,7 @@
 #include "glyphs/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
+#include "win32/user_settings.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
 
@@ -32,6 +36,29 @@ void notifyProjectEditor() {
 
 void setWindowTitle() { SetWindowText(app().main, (app().caption + " - " + app().font.title()).c_str()); }
 
+// The program folder is read-only once installed and the editor takes a panel
+// font by its file name alone, looking in the user's fonts folder first: the
+// file dialogs that save a font start there. The folder is made when missing;
+// when it cannot be, they start where they did before.
+std::string fontSaveFolder() {
+    const std::string folder = win32::userFontsFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error) ? folder : app().dialogFolder;
+}
+
+// Whether the editor, looking the file name up, takes the open font's file.
+bool editorFindsOpenFont() {
+    const GlyphBench& g = app();
+    char found[MAX_PATH] = "";
+    const std::string& title = g.font.title();
+    if (title.empty() || title.size() >= sizeof found) return false;
+    std::memcpy(found, title.c_str(), title.size() + 1);
+    if (!FindPanelFontFile(found, sizeof found)) return false;
+    std::error_code error;
+    return std::filesystem::equivalent(found, g.font.path(), error);
+}
+
 bool saveFont() {
     GlyphBench& g = app();
     g.editor.commit();
@@ -49,7 +76,7 @@ bool saveFontAs() {
     if (!g.font.isOpen()) return false;
     CFileDialog dialog(FALSE, "fon", g.font.title().c_str(), OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        fontFilter().c_str());
-    dialog.m_strInitialDir = g.dialogFolder.c_str();
+    dialog.m_strInitialDir = fontSaveFolder().c_str();
     if (dialog.DoModal() != IDOK) return false;
     g.editor.commit();
     bool rename = true;
@@ -73,6 +100,29 @@ bool saveFontAs() {
     showNewFontDialog();
     return true;
 }
+
+}  // namespace
+
+void offerFontForTheEditor() {
+    GlyphBench& g = app();
+    if (!g.font.isOpen() || editorFindsOpenFont()) return;
+    CFileDialog dialog(FALSE, "fon", g.font.title().c_str(), OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                       fontFilter().c_str());
+    dialog.m_strTitle = "Save the font where the editor finds it";
+    dialog.m_strInitialDir = fontSaveFolder().c_str();
+    if (dialog.DoModal() != IDOK) return;
+    g.editor.commit();
+    const std::string target = dialog.GetPathName().GetString();
+    if (!g.font.saveAs(target, false)) {
+        messageBox(format("Can not save %s.", fileTitleOf(target)), MB_OK);
+        return;
+    }
+    g.modified = false;
+    setWindowTitle();
+    notifyProjectEditor();
+}
+
+namespace {
 
 // Answers whether the command that asked may go on.
 enum class Unsaved { GoOn, Stop, SavedAs };

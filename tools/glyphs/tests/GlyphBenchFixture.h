@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "glyphs/FonWriter.h"
 #include "GlyphBenchApp.h"
@@ -29,6 +30,7 @@ class GlyphBenchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         previousPresenter = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            fileDialogFolders.emplace_back(dialog.m_strInitialDir.GetString());
             if (fileAnswers.empty()) return IDCANCEL;
             dialog.m_strFileName = fileAnswers.front().c_str();
             fileAnswers.pop_front();
@@ -60,6 +62,7 @@ protected:
     testsupport::TempFolder folder;
     std::string displays;
     std::deque<std::string> fileAnswers;
+    std::vector<std::string> fileDialogFolders;  // where each file dialog started
     win32::MessageBoxSink boxes;
     FileDialogPresenter previousPresenter;
 };

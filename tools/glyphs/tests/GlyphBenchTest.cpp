@@ -11,6 +11,7 @@
 #include "glyphs/resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
+#include "win32/user_settings.h"
 #include "win32ui/htmlhelp.h"
 
 namespace glyphs::testing {
@@ -300,6 +301,51 @@ TEST_F(GlyphBenchTest, SaveAsRefusesANameTheFontFileHasNoRoomFor) {
     EXPECT_EQ(boxes.shown()[0].text, "The font name NEWNAME does not fit into this font file.");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "newname.fon"));
     EXPECT_EQ(app().font.title(), "ab.fon");
+}
+
+// The editor takes a panel font by its file name from the user's fonts folder
+// first, the program folder being read-only once installed: saving a font
+// starts there, and installing a font kept elsewhere proposes a copy there.
+TEST_F(GlyphBenchTest, SaveAsAndInstallProposeTheUsersFontsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path fonts = fs::path(win32::userDataFolder()) / "fonts";
+    fs::remove_all(fonts);
+    std::error_code error;
+    fileDialogFolders.clear();  // the start's open dialog
+    auto startedInFonts = [&](std::size_t dialogs) {
+        return fileDialogFolders.size() == dialogs && fs::equivalent(fileDialogFolders.back(), fonts, error);
+    };
+    openFont(fontSpec(8, 8));
+    fileAnswers.push_back((fonts / "saved.fon").string());
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    command(IDM_SAVE_AS);
+    EXPECT_TRUE(startedInFonts(1)) << "Save As made the missing folder and started in it";
+    EXPECT_TRUE(fs::is_regular_file(fonts / "saved.fon"));
+
+    const std::string elsewhere = openFont(fontSpec(8, 8), "other.fon");
+    auto installOnModel11 = [&] {
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+            pilot.choose(IDC_INSTALL_MODELS, 1);
+            pilot.press(IDC_INSTALL_FONT);
+            pilot.press(IDOK);
+        });
+        command(IDM_INSTALL);
+    };
+    fileAnswers.push_back((fonts / "other.fon").string());
+    boxes.queueAnswer(IDYES);
+    installOnModel11();
+    EXPECT_TRUE(startedInFonts(2)) << "a font the editor would not find is proposed for the fonts folder";
+    EXPECT_TRUE(fs::equivalent(app().font.path(), fonts / "other.fon", error));
+    EXPECT_EQ(app().font.faceName(), "TESTFONT");
+    EXPECT_EQ(iniValue(displays, "DTYPE11 Fonts", "TESTFONT"), "other.fon");
+    EXPECT_TRUE(fs::is_regular_file(elsewhere));
+
+    // Now the editor finds it: installing again saves nothing.
+    boxes.queueAnswer(IDYES);
+    boxes.queueAnswer(IDYES);
+    installOnModel11();
+    EXPECT_EQ(fileDialogFolders.size(), 2u);
+    EXPECT_EQ(iniValue(displays, "DTYPE11 Fonts", "TESTFONT"), "other.fon");
 }
 
 TEST_F(GlyphBenchTest, UnsavedChangesAreAskedForBeforeOpening) {

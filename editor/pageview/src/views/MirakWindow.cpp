@@ -310,7 +310,7 @@ bool CMirakWindow::FindFontFile(const std::string& file, std::string& path) cons
     char buffer[MAX_PATH] = "";
     if (file.size() >= sizeof buffer) return false;
     std::memcpy(buffer, file.c_str(), file.size() + 1);
-    if (!FindFile(buffer, sizeof buffer, nullptr)) return false;
+    if (!FindPanelFontFile(buffer, sizeof buffer)) return false;
     path = buffer;
     return true;
 }

@@ -85,13 +85,13 @@ std::string PanelFontFile(CPavimoDoc& document) {
     return file;
 }
 
-// Found as the panel font itself is loaded: the program folder first.
+// Found as the panel font itself is loaded: the user's fonts folder first.
 bool PanelFontFileExists(CPavimoDoc& document) {
     const std::string file = PanelFontFile(document);
     char found[MAX_PATH] = "";
     if (file.empty() || file.size() >= sizeof found || file.find_first_of("/\\") != std::string::npos) return false;
     std::memcpy(found, file.c_str(), file.size() + 1);
-    return FindFile(found, sizeof found, nullptr) != FALSE;
+    return FindPanelFontFile(found, sizeof found) != FALSE;
 }
 
 // The smooth fonts of the panel by size kind (2, 3, 4), built from the

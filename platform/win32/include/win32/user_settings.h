@@ -22,6 +22,11 @@ std::string userSettingsFolder();
 // make for the user that is no setting (a simulated card, a log).
 std::string userDataFolder();
 
+// userDataFolder()/fonts: the panel fonts the user made. The program folder
+// is read-only once installed, so a made font is saved here and the editor
+// looks here before the program folder.
+std::string userFontsFolder();
+
 // The user copy of a file of the program folder (a native path); "" for a file elsewhere.
 std::string userCopyOf(const std::string& shippedPath);
 
