@@ -279,6 +279,28 @@ TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpA
     EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
 }
 
+// A setting changed on the Settings page alone reaches the project and
+// marks it changed, so that Save writes it.
+TEST_F(PanelSetupCommandTest, ATimeFormatChosenAloneMarksTheProjectChanged) {
+    constexpr int kTimeFormatCombo = 1153;
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    bool chosen = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        win32::DialogPilot::settle();
+        // The Settings page is the one whose combo of that id offers it.
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr && !chosen;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, kTimeFormatCombo) != nullptr)
+                chosen = win32::DialogPilot(child).chooseText(kTimeFormatCombo, "24 Hour");
+        sheet.press(IDOK);
+    });
+    command(ID_PANEL_SETUP);
+    ASSERT_TRUE(chosen) << "no Settings page";
+    EXPECT_EQ(doc->GetProject()->targetSetup.dateTimeFormat & 0x0F, 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(PanelSetupCommandTest, WithoutAPanelsFolderTheSheetIsNotOpened) {
     std::filesystem::remove_all(folder.path() / "Panels");
     static bool opened = false;
