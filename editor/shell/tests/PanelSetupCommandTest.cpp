@@ -279,6 +279,19 @@ TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpA
     EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
 }
 
+// Panel Setup's questions bear the program's name, as its other boxes do.
+TEST_F(PanelSetupCommandTest, TheFewerColumnsQuestionBearsTheProgramsName) {
+    const std::size_t before = boxes.shown().size();
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MK40"); });
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    const auto& question = boxes.shown().back();
+    EXPECT_EQ(question.text.rfind("You are changing from 80 to 40 columns display.", 0), 0u) << question.text;
+    ASSERT_NE(app->m_pszAppName, nullptr);
+    EXPECT_EQ(question.caption, app->m_pszAppName);
+    EXPECT_NE(question.caption, "Error");
+}
+
 // A setting changed on the Settings page alone reaches the project and
 // marks it changed, so that Save writes it.
 TEST_F(PanelSetupCommandTest, ATimeFormatChosenAloneMarksTheProjectChanged) {
