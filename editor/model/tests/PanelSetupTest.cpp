@@ -300,8 +300,11 @@ TEST_F(PanelSetup, TheGenericModelKeepsWhatItLacks) {
 TEST_F(PanelSetup, ProjectBlockKeepsTheModel) {
     BYTE block[PANEL_MODEL_BLOCK_SIZE] = {};
     panel.GetRecord()->capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    panel.trendMemoryKb = 0x0160;  // 352 KB of trend buffers
     panel.StoreIntoProject(block);
     EXPECT_EQ(block[0], PANEL_MODEL_BLOCK_SIZE);
+    EXPECT_EQ(block[122], 0x60) << "the panel option word is the trend memory";
+    EXPECT_EQ(block[123], 0x01);
     EXPECT_EQ(block[102], 16);  // rows: the block is filled
     // Colour code 4 clears the 256-colour objects flag.
     EXPECT_FALSE(panel.GetRecord()->capabilities & DISPLAY_CAP_256_COLOUR_OBJECTS);
@@ -317,6 +320,7 @@ TEST_F(PanelSetup, ProjectBlockKeepsTheModel) {
     EXPECT_EQ(loaded.onOffButton, 1);
     EXPECT_EQ(loaded.brandCode, 2);
     EXPECT_EQ(loaded.internalMemory, 64 * 1024);
+    EXPECT_EQ(loaded.trendMemoryKb, 0x0160);
 }
 
 TEST_F(PanelSetup, MpiFeatureSetAndSetupSync) {

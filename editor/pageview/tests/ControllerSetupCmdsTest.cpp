@@ -16,8 +16,10 @@ class RecordingHost : public PavCommandHost {
 public:
     void BroadcastCommand(CPavCmd* command) override { broadcast.push_back(command->GetTypeID()); }
     void NotifyObservers(void*, MvcCommand*) override {}
-    void OnCommandExecuted(void*, CPavCmd*, void*, int) override {}
-    std::vector<UINT> broadcast;
+    // A command reported as executed marks the document changed (and is
+    // broadcast by it).
+    void OnCommandExecuted(void*, CPavCmd* command, void*, int) override { executed.push_back(command->GetTypeID()); }
+    std::vector<UINT> broadcast, executed;
 };
 
 // A folder record with one child node of the given id.
@@ -50,7 +52,7 @@ TEST(ControllerSetupCmdsTest, TheTargetSetupTakesTheBytesAndAnOwnCopyOfTheNodeTr
     // The caller frees its working copy's tree: the document's stays.
     ExpDeleteNetworkFolder(reinterpret_cast<sNETNODEREC*>(working.plcSetup));
     EXPECT_TRUE(HasChild(document.plcSetup, 9));
-    EXPECT_EQ(host.broadcast, std::vector<UINT>{113});
+    EXPECT_EQ(host.executed, std::vector<UINT>{113}) << "a changed setup is a changed project";
     ExpDeleteNetworkFolder(reinterpret_cast<sNETNODEREC*>(document.plcSetup));
 }
 

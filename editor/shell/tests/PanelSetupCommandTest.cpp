@@ -279,6 +279,41 @@ TEST_F(PanelSetupCommandTest, CancelOrAnUnchangedSheetLeaveTheModelAndOnlyTcpIpA
     EXPECT_EQ(std::memcmp(&record(), &before, sizeof before), 0);
 }
 
+// Panel Setup's questions bear the program's name, as its other boxes do.
+TEST_F(PanelSetupCommandTest, TheFewerColumnsQuestionBearsTheProgramsName) {
+    const std::size_t before = boxes.shown().size();
+    boxes.queueAnswer(IDYES);  // 80 to 40 columns
+    runPanelSetup([](win32::DialogPilot& page) { page.chooseText(kModelCombo, "MK40"); });
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    const auto& question = boxes.shown().back();
+    EXPECT_EQ(question.text.rfind("You are changing from 80 to 40 columns display.", 0), 0u) << question.text;
+    ASSERT_NE(app->m_pszAppName, nullptr);
+    EXPECT_EQ(question.caption, app->m_pszAppName);
+    EXPECT_NE(question.caption, "Error");
+}
+
+// A setting changed on the Settings page alone reaches the project and
+// marks it changed, so that Save writes it.
+TEST_F(PanelSetupCommandTest, ATimeFormatChosenAloneMarksTheProjectChanged) {
+    constexpr int kTimeFormatCombo = 1153;
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    bool chosen = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        win32::DialogPilot::settle();
+        // The Settings page is the one whose combo of that id offers it.
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr && !chosen;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, kTimeFormatCombo) != nullptr)
+                chosen = win32::DialogPilot(child).chooseText(kTimeFormatCombo, "24 Hour");
+        sheet.press(IDOK);
+    });
+    command(ID_PANEL_SETUP);
+    ASSERT_TRUE(chosen) << "no Settings page";
+    EXPECT_EQ(doc->GetProject()->targetSetup.dateTimeFormat & 0x0F, 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(PanelSetupCommandTest, WithoutAPanelsFolderTheSheetIsNotOpened) {
     std::filesystem::remove_all(folder.path() / "Panels");
     static bool opened = false;

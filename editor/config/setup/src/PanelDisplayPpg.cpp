@@ -306,16 +306,7 @@ int CPanelDisplayPpg::AvailableKb() const {
     return SetupSheet() ? static_cast<int>(SetupSheet()->Memory().availableProjectMemory / 1024) : 0;
 }
 
-int CPanelDisplayPpg::TrendDefaultKb() const {
-    const model::CPanelFile* file = CurrentPanelSetup().panelFile;
-    if (file == nullptr) return 0;
-    return static_cast<int>(file->GetSize("MemoryForTrends", CurrentPanelSetup().firmwareVersion).value_or(0) / 1024);
-}
-
-int CPanelDisplayPpg::TrendKb() const {
-    const int position = trendMemory_.GetMemValue();
-    return position != 0 ? position : TrendDefaultKb();
-}
+int CPanelDisplayPpg::TrendKb() const { return static_cast<int>(TrendKbInUse(trendMemory_.GetMemValue())); }
 
 bool CPanelDisplayPpg::TrendsOn() const { return PanelKeepsTrends(*targetSetup_->GetRecord()); }
 
@@ -326,12 +317,37 @@ void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
 }
 
 void CPanelDisplayPpg::SetUpTrendControl() {
-    const int defaultKb = TrendDefaultKb();
+    const int defaultKb = static_cast<int>(TrendDefaultKb());
     trendMemory_.Enable(TRUE);
     trendMemory_.InitDefaultDatFileValue(defaultKb);
     trendMemory_.SetRangeStep(0, std::max(0, AvailableKb() - 32), 32);
     trendMemory_.SetMemPos(static_cast<int>(panelModel_->trendMemoryKb));
+    trendShown_ = trendMemory_.GetMemValue();
     ShowProjectMemory(TrendKb());
+}
+
+// What the trend control holds goes to the panel model chunk, and the
+// project memory byte follows it; each is marked changed only when its
+// value changes, so that OK on an untouched page changes nothing.
+void CPanelDisplayPpg::StoreTrendMemory() {
+    CPanelSetupDlg* sheet = SetupSheet();
+    sTARGSETUP& setup = *targetSetup_->GetRecord();
+    const int position = trendMemory_.GetMemValue();
+    const bool moved = position != trendShown_;
+    LONG chosen = 0;
+    if (TrendsOn()) chosen = moved ? position : panelModel_->trendMemoryKb;
+    if (chosen != panelModel_->trendMemoryKb) {
+        panelModel_->trendMemoryKb = chosen;
+        if (sheet) sheet->MarkPanelModelModified();
+    }
+    if (!TrendsOn() || sheet == nullptr || !(moved || sheet->MemoryFiguresChanged())) return;
+    const LONG inUse = TrendKbInUse(chosen);
+    if (inUse == 0) return;
+    const BYTE memory = static_cast<BYTE>(StoredProjectMemory(setup, sheet->Memory().availableProjectMemory, inUse).value_or(0));
+    if (memory != setup.projectMemory) {
+        setup.projectMemory = memory;
+        sheet->MarkTargetSetupModified();
+    }
 }
 
 void CPanelDisplayPpg::FillColours() {
@@ -405,10 +421,9 @@ void CPanelDisplayPpg::OnListClick(int item) {
     if (item <= 0) return;  // the first item is the display's own
     const int setting = list_.SettingOf(item);
     if (setting == kTouchSetting && !list_.IsItemChecked(item) &&
-        ::MessageBox(m_hWnd,
-                     "All touch cells in this project, along with the associated graphics and commands, will be "
-                     "deleted if this option is turned off.",
-                     nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        MessageBox("All touch cells in this project, along with the associated graphics and commands, will be "
+                   "deleted if this option is turned off.",
+                   nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         list_.SetItemChecked(item, true);
     if (setting == kRecipeBackupSetting || setting == kEventBackupSetting) UpdateBackupMemory(item);
     if (setting == kTrendSetting) {
@@ -471,18 +486,13 @@ BOOL CPanelDisplayPpg::StorePage() {
     }
     const int time = static_cast<int>(::SendMessage(control(IDC_DISP_TIME_FORMAT), CB_GETCURSEL, 0, 0));
     const int date = static_cast<int>(::SendMessage(control(IDC_DISP_DATE_FORMAT), CB_GETCURSEL, 0, 0));
+    const BYTE formats = setup.dateTimeFormat;
     if (time != timeIndex_ && time >= 0)
         setup.dateTimeFormat = static_cast<BYTE>((setup.dateTimeFormat & 0xF0) | (selectedData(control(IDC_DISP_TIME_FORMAT)) & 0x0F));
     if (date != dateIndex_ && date >= 0)
         setup.dateTimeFormat = static_cast<BYTE>((setup.dateTimeFormat & 0x0F) | ((selectedData(control(IDC_DISP_DATE_FORMAT)) & 0x0F) << 4));
-    if (TrendsOn()) {
-        panelModel_->trendMemoryKb = trendMemory_.GetMemValue();
-        if (panelModel_->trendMemoryKb != 0 && sheet != nullptr)
-            setup.projectMemory = static_cast<BYTE>(
-                StoredProjectMemory(setup, sheet->Memory().availableProjectMemory, panelModel_->trendMemoryKb).value_or(0));
-    } else {
-        panelModel_->trendMemoryKb = 0;
-    }
+    if (setup.dateTimeFormat != formats && sheet) sheet->MarkTargetSetupModified();
+    StoreTrendMemory();
     if (list_.m_bChanged) {
         for (int i = 0; i < list_.GetItemCount(); ++i) {
             int value = list_.IsItemChecked(i) ? 1 : 0;

@@ -218,7 +218,8 @@ std::optional<int> CPanelModelPpg::EntryStoringProjectMemory(int count) const {
     const LONG backup = BackupBytes();
     for (int i = 0; i < count; ++i) {
         const LONG available = SetupSheet()->MemoryFiguresOf(i, backup).availableProjectMemory;
-        if (StoredProjectMemory(setup, available, panelModel_->trendMemoryKb) == setup.projectMemory) return i;
+        if (StoredProjectMemory(setup, available, TrendKbInUse(panelModel_->trendMemoryKb)) == setup.projectMemory)
+            return i;
     }
     return std::nullopt;
 }
@@ -351,7 +352,7 @@ void CPanelModelPpg::OnFirmwareChanged() {
     if (selected < 0) return;
     const LONG version = comboData(firmware, selected);
     if (version == panelModel_->GetFirmwareVersion()) return;
-    if (::MessageBox(m_hWnd, kFirmwareChangeQuestion, nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (MessageBox(kFirmwareChangeQuestion, nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         ::SendMessage(firmware, CB_SETCURSEL, static_cast<WPARAM>(acceptedFirmware_), 0);
         return;
     }
@@ -375,16 +376,20 @@ BOOL CPanelModelPpg::StorePage() {
         char text[256];
         std::snprintf(text, sizeof text, kColumnsChangeFormat, columnsAtBuild_, static_cast<int>(record.columns));
         const std::string question = std::string(text) + kDataMayBeLost + kProceedReformatting;
-        if (::MessageBox(m_hWnd, question.c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+        if (MessageBox(question.c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
     }
     if (hasBitmaps_ && colourAtBuild_ && !(record.displayFlags & DISPLAY_FLAG_FOUR_COLOURS) &&
-        ::MessageBox(m_hWnd, kMonochromeQuestion, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        MessageBox(kMonochromeQuestion, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    if (SetupSheet() != nullptr) {
+    if (SetupSheet() != nullptr && SetupSheet()->MemoryFiguresChanged()) {
         sTARGSETUP& setup = *targetSetup_->GetRecord();
-        setup.projectMemory = static_cast<BYTE>(SetupSheet()->Memory().availableProjectMemory / 32768);
-        setup.memoryCardCode = static_cast<BYTE>(SetupSheet()->Memory().cardSizeCode);
-        SetupSheet()->MarkTargetSetupModified();
+        const BYTE memory = static_cast<BYTE>(SetupSheet()->Memory().availableProjectMemory / kMemoryUnit);
+        const BYTE card = static_cast<BYTE>(SetupSheet()->Memory().cardSizeCode);
+        if (memory != setup.projectMemory || card != setup.memoryCardCode) {
+            setup.projectMemory = memory;
+            setup.memoryCardCode = card;
+            SetupSheet()->MarkTargetSetupModified();
+        }
     }
     const PanelSetupContext& context = CurrentPanelSetup();
     if (context.panelFile == nullptr || !context.panelFile->IsGeneric()) {

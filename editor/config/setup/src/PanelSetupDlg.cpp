@@ -167,6 +167,7 @@ BOOL CPanelSetupDlg::ChangePanelModel(const std::string& modelName) {
     }
     MarkPanelModelModified();
     *targetSetup_ = targetSnapshot_;
+    modelChanged_ = true;
     targetSetup_->ReadModelDescription(*next, firmwareVersion_, FALSE);
     panelModel_->SyncWithTargetSetup(*targetSetup_);
     MarkTargetSetupModified();
@@ -206,6 +207,7 @@ void CPanelSetupDlg::ChangeFirmwareVersion(int version) {
                CPanelDisplayData::ModelFileValueIsList(*file_, version, "Object256ColorSupport"));
     MarkPanelModelModified();
     if (file_) targetSetup_->ReadModelDescription(*file_, version, FALSE);
+    modelChanged_ = true;
     panelModel_->SyncWithTargetSetup(*targetSetup_);
     MarkTargetSetupModified();
     UpdateGatewayByte();
@@ -220,6 +222,7 @@ void CPanelSetupDlg::ChangeDisplayCode(int displayCode) {
     panelModel_->ReadModelDescription(*file_, version, FALSE);
     MarkPanelModelModified();
     targetSetup_->ReadModelDescription(*file_, version, FALSE);
+    modelChanged_ = true;
     MarkTargetSetupModified();
 }
 
@@ -243,7 +246,14 @@ PanelMemoryFigures CPanelSetupDlg::MemoryFiguresOf(int memoryIndex, LONG backupB
 }
 
 void CPanelSetupDlg::UpdateMemoryFigures(int memoryIndex, LONG backupBytes) {
-    if (file_) memory_ = MemoryFiguresOf(memoryIndex, backupBytes);
+    if (!file_) return;
+    memory_ = MemoryFiguresOf(memoryIndex, backupBytes);
+    if (!firstMemory_) firstMemory_ = memory_;
+}
+
+bool CPanelSetupDlg::MemoryFiguresChanged() const {
+    return modelChanged_ || (firstMemory_ && (firstMemory_->availableProjectMemory != memory_.availableProjectMemory ||
+                            firstMemory_->cardSizeCode != memory_.cardSizeCode));
 }
 
 void CPanelSetupDlg::SetMemoryIndex(int index) {

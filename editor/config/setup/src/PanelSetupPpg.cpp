@@ -172,6 +172,12 @@ std::optional<std::string> CPanelSetupPpg::KeyValue(int version, const char* key
     return value;
 }
 
+LONG CPanelSetupPpg::TrendDefaultKb() {
+    const model::CPanelFile* file = CurrentPanelSetup().panelFile;
+    if (file == nullptr) return 0;
+    return file->GetSize("MemoryForTrends", CurrentPanelSetup().firmwareVersion).value_or(0) / 1024;
+}
+
 bool CPanelSetupPpg::OnGenericModel() {
     const model::CPanelFile* file = CurrentPanelSetup().panelFile;
     return file != nullptr && file->IsGeneric();

@@ -726,15 +726,18 @@ TEST_F(PagesTest, TrendMemoryComesOffTheProjectMemory) {
     writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
                             "[Attributes]\nVersions=450\nTrendSupport=0|1:1\nMemoryForTrends=64 kbyte\n"
                             "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n");
-    // The trend control shows the default for 0 and hands it back at OK.
+    // The trend control shows the default for 0; left where it was, the
+    // choice and the stored project memory stay as they were.
+    constexpr BYTE kStored = 3;
     const struct Case {
         LONG chosenKb;
         const char* shown;
         LONG storedKb;
         BYTE projectMemory;  // 32 KB units at OK
-    } cases[] = {{0, "256K", 64, 8}, {96, "224K", 96, 7}};
+    } cases[] = {{0, "256K", 0, kStored}, {96, "224K", 96, kStored}};
     for (const Case& c : cases) {
         targetSetup.GetRecord()->features1 |= 0x80;
+        targetSetup.GetRecord()->projectMemory = kStored;
         panelModel.trendMemoryKb = c.chosenKb;
         auto sheet = makeSheet();
         std::string shown;
@@ -747,6 +750,54 @@ TEST_F(PagesTest, TrendMemoryComesOffTheProjectMemory) {
         EXPECT_TRUE(trendEnabled);
         EXPECT_EQ(panelModel.trendMemoryKb, c.storedKb);
         EXPECT_EQ(targetSetup.GetRecord()->projectMemory, c.projectMemory) << c.chosenKb;
+    }
+}
+
+// What the settings page changes is kept and marked changed, so that the
+// sheet's caller applies it to the project; what it leaves alone stays,
+// unmarked: the sheet opens again on the kept values.
+TEST_F(PagesTest, TheSettingsPageMarksWhatItChangesAndKeepsTheRest) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nTrendSupport=0|1:1\nMemoryForTrends=64 kbyte\n"
+                            "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n");
+    // A stored byte no page computes: only a change may rewrite it.
+    constexpr BYTE kStored = 3;
+    enum class Act { None, TrendDown, TwentyFourHours, MonthFirst };
+    const struct Case {
+        const char* name;
+        Act act;
+        LONG trendKb;        // the panel model's, after OK
+        BYTE projectMemory;  // 32 KB units
+        BYTE dateTimeFormat;
+        bool panelModelMarked, targetSetupMarked;
+        const char* trendShownAgain;
+    } cases[] = {
+        {"nothing touched", Act::None, 0, kStored, 0x00, false, false, "64 K"},
+        {"trend buffers one step down", Act::TrendDown, 32, 9, 0x00, true, true, "32 K"},
+        {"24 hour time", Act::TwentyFourHours, 0, kStored, 0x01, false, true, "64 K"},
+        {"month first date", Act::MonthFirst, 0, kStored, 0x10, false, true, "64 K"},
+    };
+    for (const Case& c : cases) {
+        targetSetup.SetDefaults();
+        targetSetup.GetRecord()->features1 |= 0x80;
+        targetSetup.GetRecord()->projectMemory = kStored;
+        targetSetup.GetRecord()->dateTimeFormat = 0;
+        panelModel.trendMemoryKb = 0;
+        auto sheet = makeSheet();
+        runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+            if (c.act == Act::TrendDown) page.spin(IDC_DISP_TREND_SPIN, false);
+            if (c.act == Act::TwentyFourHours) page.chooseText(IDC_DISP_TIME_FORMAT, "24 Hour");
+            if (c.act == Act::MonthFirst) page.chooseText(IDC_DISP_DATE_FORMAT, "MM/DD/YY");
+        });
+        EXPECT_EQ(panelModel.trendMemoryKb, c.trendKb) << c.name;
+        EXPECT_EQ(+targetSetup.GetRecord()->projectMemory, +c.projectMemory) << c.name;
+        EXPECT_EQ(+targetSetup.GetRecord()->dateTimeFormat, +c.dateTimeFormat) << c.name;
+        EXPECT_EQ(sheet->IsPanelModelModified(), c.panelModelMarked) << c.name;
+        EXPECT_EQ(sheet->IsTargetSetupModified(), c.targetSetupMarked) << c.name;
+        auto again = makeSheet();
+        std::string trendShown;
+        runOnPage(*again, 1, [&](win32::DialogPilot& page) { trendShown = page.text(IDC_DISP_TREND_EDIT); });
+        EXPECT_EQ(trendShown, c.trendShownAgain) << c.name;
     }
 }
 

@@ -111,7 +111,6 @@ CPanelDisplayData& CPanelDisplayData::operator=(const CPanelDisplayData& other) 
     modelFile_ = other.modelFile_;
     objectRepositioning = other.objectRepositioning;
     optionFlag = other.optionFlag;
-    optionWord = other.optionWord;
     twoColourTouchOptDisabled = other.twoColourTouchOptDisabled;
     brandCode = other.brandCode;
     highColourDisplay = other.highColourDisplay;
@@ -167,7 +166,7 @@ void CPanelDisplayData::SetDefaults() {
         RecomputeSemiGraphicsBit();
     }
     doubleProtocolSelectable = false;
-    optionWord = 0;
+    trendMemoryKb = 0;
     brandCode = 0;
     onOffButton = 0;
     internalMemory = 0;
@@ -471,7 +470,7 @@ void CPanelDisplayData::StoreIntoProject(BYTE* b) {
     model::PutWord(b, 118, r.touchType);
     b[120] = static_cast<BYTE>(r.colourCode);
     b[121] = onOffButton ? 1 : 0;
-    model::PutWord(b, 122, optionWord);
+    model::PutWord(b, 122, static_cast<WORD>(std::clamp<LONG>(trendMemoryKb, 0, 0xFFFF)));
     b[124] = objectRepositioning ? 0x02 : 0;
     if (r.colourCode < 8 || !(r.capabilities & DISPLAY_CAP_PIXEL_ZORDER))
         record_->capabilities &= static_cast<WORD>(~DISPLAY_CAP_256_COLOUR_OBJECTS);
@@ -511,7 +510,7 @@ void CPanelDisplayData::LoadFromProject(const BYTE* b) {
     r.touchType = model::GetWord(b, 118);
     if (!older) r.colourCode = b[120];
     onOffButton = b[121] & 1;
-    optionWord = model::GetWord(b, 122);
+    trendMemoryKb = model::GetWord(b, 122);
     const WORD options = model::GetWord(b, 125);
     brandCode = static_cast<WORD>((options >> 2) & 0x0F);
     internalMemory = static_cast<LONG>(model::GetDword(b, 127));

@@ -324,6 +324,7 @@ void CFieldGenPpg::OnBrowse() {
     const BYTE type = record.display.displayType;
     if (!indexed && type != model::kDisplayGraphics && type != model::kDisplayMessage) {
         if (nodeChanged || formatAfter != format) {
+            SettleShownFormat();
             m_driver.ResetToFullRange(record);
             if (m_driver.Driver().IsScalingSupported(m_driver.Setup(), type, &record.address, record.fieldClass)) {
                 DWORD converted[3] = {};
@@ -620,9 +621,19 @@ void CFieldNumericGenPpg::OnStyleChanged(NMHDR* header, LRESULT* result) {
     if (value == record.display.displayType) return;
     record.display.displayType = value;
     m_driver.Driver().ResetDataFormat(&record.address, m_driver.Setup(), &record.display, record.fieldClass);
+    SettleShownFormat();
     LoadReferenceText();
     UpdateControls();
     NotifyFieldChanged();
+}
+
+void CFieldNumericGenPpg::SettleShownFormat() {
+    tagFIELDREC& record = Record();
+    const BYTE base = BaseOf(record);
+    if (base == kDecimalBase || base == kHexBase) return;
+    if (m_driver.Driver().IsNumericBaseSupported(m_driver.Setup(), record.display.displayType, kHexBase, &record.address,
+                                                 record.fieldClass))
+        SetBase(record, kDecimalBase);
 }
 
 // A format change that put the limits out of order gives the full range.
@@ -807,11 +818,11 @@ void CFieldAttributeGenPpg::UpdateControls() {
     if (dynamic) {
         for (UINT id : {IDC_FIELD_BLINK, IDC_FIELD_REVERSE, IDC_FIELD_HIGHLIGHT}) EnableDlgItem(id, FALSE);
     } else {
-        const model::PanelDescription& panel = model::CurrentPanelDescription();
-        const bool attributes = panel.HasCharAttributes() || fields::IsGraphicPanel();
-        EnableDlgItem(IDC_FIELD_BLINK, attributes);
-        EnableDlgItem(IDC_FIELD_REVERSE, attributes);
-        EnableDlgItem(IDC_FIELD_HIGHLIGHT, attributes);
+        // Each attribute the panel's display can show, by its own bit.
+        const WORD shown = PanelWindow().display.displayFlags;
+        EnableDlgItem(IDC_FIELD_HIGHLIGHT, (shown & DISPLAY_FLAG_HIGHLIGHT) != 0);
+        EnableDlgItem(IDC_FIELD_BLINK, (shown & DISPLAY_FLAG_BLINK) != 0);
+        EnableDlgItem(IDC_FIELD_REVERSE, (shown & DISPLAY_FLAG_REVERSE) != 0);
     }
     EnableDlgItem(IDC_FIELD_REFERENCE, dynamic);
     EnableDlgItem(IDC_FIELD_BROWSE, dynamic);

@@ -386,6 +386,9 @@ TEST_F(FieldSheetTest, TheReferenceDialogGivesANewFormatItsFullRange) {
 // a dynamic one keeps the sheet open until it has a reference.
 TEST_F(FieldSheetTest, TheAttributePageAsksADynamicAttributeForAReference) {
     plugin.serve = false;  // no reference text can be made
+    // A display that shows all three attributes.
+    const WORD flagsBefore = PanelWindow().display.displayFlags;
+    PanelWindow().display.displayFlags |= DISPLAY_FLAG_HIGHLIGHT | DISPLAY_FLAG_BLINK | DISPLAY_FLAG_REVERSE;
     auto field = NewField<CAttributeField>(8);
     tagFIELDREC& record = *field->GetFieldRecord();
     record.attribute = 0;
@@ -415,6 +418,89 @@ TEST_F(FieldSheetTest, TheAttributePageAsksADynamicAttributeForAReference) {
     EXPECT_NE(record.attribute & 0x80, 0) << "dynamic";
     EXPECT_EQ(field->GetRecord()->shapeStyle, 1) << "the header keeps the mode too";
     EXPECT_EQ(referenceEnabled, (std::vector<bool>{false, true}));
+    PanelWindow().display.displayFlags = flagsBefore;
+}
+
+// A base the General page cannot show (the binary a bit format left in the
+// controller dialog) becomes the decimal it shows when "..." gives another
+// format, so the new full range is the decimal one; a hexadecimal field
+// stays hexadecimal.
+TEST_F(FieldSheetTest, ANewFormatsLimitsFollowTheBaseThePageShows) {
+    constexpr BYTE kBinary = 0, kDecimal = 2, kHex = 3;
+    const struct {
+        BYTE leftByDialog;
+        BYTE base;  // after "..."
+    } cases[] = {{kBinary, kDecimal}, {1, kDecimal}, {kHex, kHex}, {kDecimal, kDecimal}};
+    for (const auto& c : cases) {
+        auto field = NewField<CNumericField>(5);
+        tagFIELDREC& record = *field->GetFieldRecord();
+        record.display.access = 1;
+        record.display.minimum = 5;
+        record.display.maximum = 250;
+        plugin.edit = [&](tagFIELDREC& edited) {
+            MECPlcDriver driver;
+            ASSERT_TRUE(driver.LoadDriver(CString(fieldtest::kPlugin)));
+            driver.SetDataFormat(fieldtest::kDoubleWordFormat, &edited.address);
+            edited.display.flags = static_cast<BYTE>((edited.display.flags & ~kDispBaseMask) |
+                                                     ((c.leftByDialog << kDispBaseShift) & kDispBaseMask));
+            driver.FreeDrivers();
+        };
+        CFieldNumericOb object;
+        bool decimalShown = false, hexShown = false;
+        Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            win32::DialogPilot page = Shown(pps);
+            page.press(IDC_FIELD_BROWSE);
+            decimalShown = page.isChecked(IDC_FIELD_DECIMAL);
+            hexShown = page.isChecked(IDC_FIELD_HEXADECIMAL);
+        });
+        plugin.edit = nullptr;
+        const int base = (record.display.flags & kDispBaseMask) >> kDispBaseShift;
+        EXPECT_EQ(base, c.base) << "left " << int(c.leftByDialog);
+        EXPECT_EQ(decimalShown, c.base == kDecimal) << "left " << int(c.leftByDialog);
+        EXPECT_EQ(hexShown, c.base == kHex) << "left " << int(c.leftByDialog);
+        DWORD fullMinimum = 0, fullMaximum = 0;
+        tagFIELDREC probe = record;
+        fields::FieldDriverLink link;
+        ASSERT_TRUE(link.Prepare(probe));
+        link.FullRange(probe, fullMinimum, fullMaximum);
+        EXPECT_EQ(+record.display.minimum, fullMinimum) << "left " << int(c.leftByDialog);
+        EXPECT_EQ(+record.display.maximum, fullMaximum) << "left " << int(c.leftByDialog);
+    }
+}
+
+// A static attribute offers each attribute the panel's display shows, by
+// that attribute's own bit; the display's other flags do not count.
+TEST_F(FieldSheetTest, TheAttributePageOffersTheAttributesThePanelShows) {
+    plugin.serve = false;
+    const WORD flagsBefore = PanelWindow().display.displayFlags;
+    constexpr WORD kGraphics = 0x0080;
+    const struct {
+        WORD displayFlags;
+        bool highlight, blink, reverse;
+    } cases[] = {
+        {DISPLAY_FLAG_HIGHLIGHT | DISPLAY_FLAG_BLINK | DISPLAY_FLAG_REVERSE, true, true, true},
+        {DISPLAY_FLAG_REVERSE, false, false, true},
+        {DISPLAY_FLAG_HIGHLIGHT | DISPLAY_FLAG_BLINK, true, true, false},
+        {kGraphics, false, false, false},
+        {0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        PanelWindow().display.displayFlags = c.displayFlags;
+        auto field = NewField<CAttributeField>(8);
+        field->GetFieldRecord()->attribute = 0;
+        CFieldAttributeOb object;
+        bool highlight = false, blink = false, reverse = false;
+        Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            win32::DialogPilot page = Shown(pps);
+            highlight = page.isEnabled(IDC_FIELD_HIGHLIGHT);
+            blink = page.isEnabled(IDC_FIELD_BLINK);
+            reverse = page.isEnabled(IDC_FIELD_REVERSE);
+        });
+        EXPECT_EQ(highlight, c.highlight) << std::hex << c.displayFlags;
+        EXPECT_EQ(blink, c.blink) << std::hex << c.displayFlags;
+        EXPECT_EQ(reverse, c.reverse) << std::hex << c.displayFlags;
+    }
+    PanelWindow().display.displayFlags = flagsBefore;
 }
 
 // Without a plug-in the pages still open: the capability questions answer

@@ -22,7 +22,8 @@ int CTargetSetupCmd::Execute() {
     // The copy above shares the working copy's tree until it gets its own
     // (none when memory runs out).
     if (m_bNetworkFolder) ExpDuplicateNetworkFolder(FolderOf(m_pRecord->plcSetup), FolderOf(m_pChanged->plcSetup));
-    if (m_pDoc) m_pDoc->BroadcastCommand(this);
+    // A changed setup is a changed project, to be saved like any other change.
+    if (m_pDoc) m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     return 1;
 }
 

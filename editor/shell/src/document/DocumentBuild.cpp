@@ -233,6 +233,11 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // the pages are built.
     const bool fontLoaded = !bitmapFont && m_pMirakWindow && LoadNamedPanelFont(*m_pMirakWindow, *project, fontName, false);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The trend buffer memory is kept in the project's model block beside the
+    // shared record: the window's chunk, which Panel Setup edits, takes it
+    // from the chunk that read the block.
+    if (m_pMirakWindow)
+        m_pMirakWindow->GetPanelDisplayData()->trendMemoryKb = m_pChunks->chunks.panelModel.trendMemoryKb;
     // An image made for a panel may bring the marks of its large texts and
     // touch areas; the edited pages keep none.
     m_bTextMarks = TRUE;

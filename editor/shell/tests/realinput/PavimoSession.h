@@ -148,12 +148,13 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     display.screenshot("model-chosen");
     display.key("Return");
     // A model with fewer columns asks before the pages are reformatted (a
-    // box titled "Error"): yes.
+    // box bearing the program's name, as the project's window does not):
+    // yes.
     bool answered = false;
     return realinput::Display::waitUntil(
         [&] {
             if (display.findWindows("^Panel Setup$").empty()) return true;
-            if (!answered && !display.findWindows("^Error$").empty()) {
+            if (!answered && !display.findWindows("^Pavimo$").empty()) {
                 display.key("y");
                 answered = true;
             }

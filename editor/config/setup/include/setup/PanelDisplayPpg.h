@@ -68,12 +68,12 @@ private:
     void FillList();
     void FillColours();
     int AvailableKb() const;
-    int TrendDefaultKb() const;
     bool TrendsOn() const;
     // One rule wherever the project memory is shown: the trend memory is the
     // chosen amount, or the model's default while none is chosen (0).
     int TrendKb() const;
     void SetUpTrendControl();
+    void StoreTrendMemory();
     void ShowProjectMemory(int lessKb);
     void SetUpMemoryType();
     void OnListClick(int item);
@@ -87,6 +87,9 @@ private:
     std::string colourText_, memoryTypeText_, alarmsText_, recipeText_;
     int forthOption_ = 1;
     int timeIndex_ = -1, dateIndex_ = -1;
+    // The trend control's position as the page set it up: a position the
+    // user left there keeps the chunk's own value (0 stays the default).
+    int trendShown_ = -1;
     bool filled_ = false;
 };
 

@@ -99,6 +99,11 @@ public:
     // The figures a memory entry of the model gives, the sheet's unchanged.
     PanelMemoryFigures MemoryFiguresOf(int memoryIndex, LONG backupBytes) const;
     void UpdateMemoryFigures(int memoryIndex, LONG backupBytes);
+    // Whether the model, its firmware or display changed, or the project
+    // memory or the card size differ from what the figures first gave: the
+    // pages rewrite the project's memory bytes only then, so a sheet closed
+    // with nothing changed leaves them as stored.
+    bool MemoryFiguresChanged() const;
     void SetMemoryIndex(int index);
     void SetBackupMemory(LONG bytes);
     void MarkPagesForReload();
@@ -161,6 +166,8 @@ private:
     BOOL hasBitmaps_;
     int displayPageOption_ = 1;
     PanelMemoryFigures memory_;
+    std::optional<PanelMemoryFigures> firstMemory_;
+    bool modelChanged_ = false;
     DWORD featureMask_ = kDefaultFeatureMask;
     CPanelSetupPpg* pages_[kMaxPages + 1] = {};
     int pageCount_ = 0;

@@ -103,6 +103,11 @@ protected:
     static std::optional<std::string> KeyValue(int version, const char* key);
     static bool OnGenericModel();
     static LONG IntegerValue(const std::string& value);
+    // The model's trend buffer memory ("MemoryForTrends") in KB, 0 without
+    // a model file; and the memory the trend buffers take for a chosen
+    // size, where 0 chooses that default.
+    static LONG TrendDefaultKb();
+    static LONG TrendKbInUse(LONG chosenKb) { return chosenKb != 0 ? chosenKb : TrendDefaultKb(); }
     void SelectByData(HWND combo, LONG data, bool firstWhenNone);
 };
 

@@ -64,7 +64,6 @@ public:
     bool doubleProtocolSelectable = false;
     LONG objectRepositioning = 0;
     LONG optionFlag = 0;
-    WORD optionWord = 0;
     LONG twoColourTouchOptDisabled = 0;
     WORD brandCode = 0;
     WORD highColourDisplay = 0;
@@ -79,7 +78,8 @@ public:
     LONG internalMemory = 0;
     LONG onOffButton = 0;
     // Trend buffer memory in KB chosen in the panel setup; 0 is the model's
-    // default.
+    // default. It is the panel option word of the project's model block
+    // (offset 122), so it is 16 bits wide there.
     LONG trendMemoryKb = 0;
 
 private:

@@ -221,6 +221,9 @@ protected:
         WORD count = 0;
     };
 
+    // Before the limits are reset for a new data format: the record's
+    // format takes what the page shows of it.
+    virtual void SettleShownFormat() {}
     // The size shown in "Width" and "Height" for the field's font.
     model::Size ShownSize() const;
     void SetShownSize(model::Size size);
@@ -265,6 +268,12 @@ public:
     void OnUnsigned();
 
     DECLARE_MESSAGE_MAP()
+
+protected:
+    // A base the page cannot show (a bit format's binary, kept by the
+    // controller dialog for a word) becomes the decimal the page shows, so
+    // the limits are read and written in the base the user sees.
+    void SettleShownFormat() override;
 
 private:
     void OrderLimitsAfterFormatChange();
