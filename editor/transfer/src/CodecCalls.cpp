@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IniRangeNumbers.h"
+#include "PanelTimeStamp.h"
 #include "ProjectRecordOffsets.h"
 #include "sINTERNALPLCREC.h"
 #include "sOBLISTREC.h"
@@ -173,17 +174,8 @@ void TakeResult(const SaveResult& result, sMEMORYUSE& record) {
 void StampRecipeBlock(HGLOBAL block) {
     const auto bytes = win32::resolve(block);
     if (bytes.size() < 12) return;
-    const std::time_t now = win32::currentTime();
-    std::tm local{};
-    localtime_r(&now, &local);
     std::memset(bytes.data(), 0, 5);
-    bytes[5] = static_cast<BYTE>(local.tm_sec);
-    bytes[6] = static_cast<BYTE>(local.tm_min);
-    bytes[7] = static_cast<BYTE>(local.tm_hour);
-    bytes[8] = static_cast<BYTE>(local.tm_mday);
-    bytes[9] = static_cast<BYTE>(local.tm_mon + 1);
-    const WORD year = static_cast<WORD>(local.tm_year + 1900);
-    std::memcpy(bytes.data() + 10, &year, sizeof year);
+    PutPanelTimeStamp(bytes.data() + 5, win32::currentTime());
 }
 
 using SaveProjectProc = LONG (*)(sPROJECTREF, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "PanelTimeStamp.h"
 #include "win32/path.h"
 
 namespace {
@@ -24,18 +25,6 @@ std::string nameOf(const std::string& path) {
 bool statusOf(const char* path, struct stat& status) {
     return path != nullptr && *path != '\0' && ::stat(win32::resolvePath(path).c_str(), &status) == 0 &&
            S_ISREG(status.st_mode);
-}
-
-void putTime(BYTE* at, std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    at[0] = static_cast<BYTE>(local.tm_sec);
-    at[1] = static_cast<BYTE>(local.tm_min);
-    at[2] = static_cast<BYTE>(local.tm_hour);
-    at[3] = static_cast<BYTE>(local.tm_mday);
-    at[4] = static_cast<BYTE>(local.tm_mon + 1);
-    const WORD year = static_cast<WORD>(local.tm_year + 1900);
-    std::memcpy(at + 5, &year, sizeof year);
 }
 
 }  // namespace
@@ -69,7 +58,7 @@ BOOL CSVGROMImage::make(const char* path, Form form) {
     const std::size_t fileBytes = static_cast<std::size_t>(status.st_size);
     std::vector<BYTE> bytes(kHeadBytes + name.size() + fileBytes, 0);
     bytes[0] = 1;
-    putTime(&bytes[5], form == Form::DownloadEntry ? status.st_mtime : status.st_atime);
+    PutPanelTimeStamp(&bytes[5], form == Form::DownloadEntry ? status.st_mtime : status.st_atime);
     bytes[12] = static_cast<BYTE>(name.size());
     std::memcpy(&bytes[kNameAt], name.data(), name.size());
     const auto length = static_cast<std::uint32_t>(form == Form::DownloadEntry ? bytes.size() : fileBytes);

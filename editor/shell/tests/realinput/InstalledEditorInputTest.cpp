@@ -13,10 +13,10 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <string_view>
 
 #include "PavimoSession.h"
 #include "ProjectZoom.h"
+#include "testsupport/FolderDigest.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
@@ -30,28 +30,6 @@ using namespace std::chrono_literals;
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A digest of a file's bytes, read in large blocks: the installed folder
-// holds the whole suite (gigabytes with the sanitizers), which a read
-// character by character takes minutes over.
-std::size_t digestOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string block(std::size_t{1} << 20, '\0');
-    std::size_t digest = 0;
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const std::size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), in.gcount()));
-        digest = digest * 1000003u ^ part;
-    }
-    return digest;
-}
-
-// Every file below the folder with a digest of its bytes.
-std::map<std::string, std::size_t> digests(const fs::path& folder) {
-    std::map<std::string, std::size_t> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = digestOf(entry.path());
-    return files;
 }
 
 bool install(const fs::path& destdir, const fs::path& log) {
@@ -86,7 +64,7 @@ TEST(InstalledEditor, KeepsItsSettingsInTheUsersFolderAndLeavesTheInstalledFiles
     const fs::path program = destdir / "usr/bin/Pavimo";
     ASSERT_TRUE(fs::is_symlink(program));
     const ReadOnlyFolder readOnly(folder);
-    const auto installed = digests(folder);
+    const auto installed = testsupport::folderDigests(folder);
     ASSERT_TRUE(installed.count("Pavimo32.ini") && installed.count("Panels/userset.dat"));
 
     const fs::path projects = root.path() / "projects";
@@ -109,7 +87,7 @@ TEST(InstalledEditor, KeepsItsSettingsInTheUsersFolderAndLeavesTheInstalledFiles
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
         EXPECT_EQ(pavimo.exitCode(), 0);
     }
-    EXPECT_EQ(digests(folder), installed) << "an installed file was written";
+    EXPECT_EQ(testsupport::folderDigests(folder), installed) << "an installed file was written";
     const fs::path copy = fs::path(win32::userSettingsFolder()) / "Pavimo32.ini";
     const std::string shipped = (folder / "Pavimo32.ini").string();
     const UINT shippedZoom = GetPrivateProfileInt("Pavimo", "ZoomSize", 0, shipped.c_str());
@@ -127,7 +105,7 @@ TEST(InstalledEditor, KeepsItsSettingsInTheUsersFolderAndLeavesTheInstalledFiles
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
     }
-    EXPECT_EQ(digests(folder), installed) << "an installed file was written";
+    EXPECT_EQ(testsupport::folderDigests(folder), installed) << "an installed file was written";
 }
 
 }  // namespace

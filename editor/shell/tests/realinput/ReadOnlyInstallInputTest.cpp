@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/FolderDigest.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32/user_settings.h"
@@ -29,14 +30,6 @@ using namespace std::chrono_literals;
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::map<std::string, std::size_t> digests(const fs::path& folder) {
-    std::map<std::string, std::size_t> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = std::hash<std::string>{}(bytesOf(entry.path()));
-    return files;
 }
 
 std::string quoted(const std::string& text) {
@@ -78,10 +71,10 @@ protected:
         if (runReadOnly(folder(), {"sh", "-c", "! touch \"$0/probe\"", folder().string()}, probe) != 0)
             GTEST_SKIP() << "no private mount namespace with a read-only program folder here (namespaces refused?): "
                          << bytesOf(probe);
-        before_ = digests(folder());
+        before_ = testsupport::folderDigests(folder());
     }
     void TearDown() override {
-        if (!before_.empty()) EXPECT_EQ(digests(folder()), before_) << "an installed file was written";
+        if (!before_.empty()) EXPECT_EQ(testsupport::folderDigests(folder()), before_) << "an installed file was written";
     }
     fs::path folder() const { return root_.path() / "root/usr/lib/pavimo"; }
     fs::path program(const std::string& name) const { return root_.path() / "root/usr/bin" / name; }
