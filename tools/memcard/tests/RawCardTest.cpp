@@ -2,6 +2,8 @@
 // header and its block table, files of chained blocks, formatting and bad
 // blocks, the consistency check and the surface test.
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "RawCardFixture.h"
 #include "memcard/CardProgress.h"
@@ -382,9 +384,14 @@ TEST(CardLibrary, NeedsNoWindowLayer) {
     const cardtest::ToolRun needed =
         cardtest::runTool("readelf -d " + (std::filesystem::path(win32::programFolder()) / "P32SSFDCApp.so").string());
     ASSERT_EQ(needed.status, 0) << needed.output;
-    EXPECT_NE(needed.output.find("platform_afx"), std::string::npos) << needed.output;
+    // Only the NEEDED entries: the run path names the build folder, whatever its name holds.
+    std::string libraries;
+    std::istringstream lines(needed.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("(NEEDED)") != std::string::npos) libraries += line + "\n";
+    EXPECT_NE(libraries.find("platform_afx"), std::string::npos) << needed.output;
     for (const char* library : {"Qt", "win32ui", "afxui", "P32SSFDCAppUI"})
-        EXPECT_EQ(needed.output.find(library), std::string::npos) << library << "\n" << needed.output;
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << "\n" << libraries;
 }
 
 }  // namespace
