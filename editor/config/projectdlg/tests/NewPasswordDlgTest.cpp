@@ -65,6 +65,16 @@ protected:
         return dialog.DoModal();
     }
 
+    // Password data of a panel that takes long time-outs (01:02:05 stored), one row set.
+    static void loadLongTimeouts(CPasswordData& data) {
+        sPASSWORDHEADER header{};
+        header.flags = kPasswordLongTimeouts;
+        header.timeout = 3725;
+        data.LoadFromProject(header);
+        data.Records().push_back(new CPasswordRecord(Record("1111", 0x1F, 1, kPages)));
+        data.SetCount(1);
+    }
+
     PagesState state_;
     CPasswordData data_;
     win32::MessageBoxSink boxes_;
@@ -225,12 +235,7 @@ TEST_F(NewPasswordDlgTest, HoursMinutesAndSecondsStopAtNineHours) {
     display.firmwareMajor = 5;
     display.firmwareMinor = 40;
     CPasswordData longTimeouts;
-    sPASSWORDHEADER header{};
-    header.flags = kPasswordLongTimeouts;
-    header.timeout = 3725;
-    longTimeouts.LoadFromProject(header);
-    longTimeouts.Records().push_back(new CPasswordRecord(Record("1111", 0x1F, 1, kPages)));
-    longTimeouts.SetCount(1);
+    loadLongTimeouts(longTimeouts);
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_TRUE(pilot.isVisible(kHoursEdit));
         EXPECT_FALSE(pilot.isVisible(kSecondsEdit));
@@ -273,12 +278,7 @@ TEST_F(NewPasswordDlgTest, TypedDigitsOverwriteTheTimePlacesFromTheCaret) {
     };
     for (const Case& c : cases) {
         CPasswordData data;
-        sPASSWORDHEADER header{};
-        header.flags = kPasswordLongTimeouts;
-        header.timeout = 3725;
-        data.LoadFromProject(header);
-        data.Records().push_back(new CPasswordRecord(Record("1111", 0x1F, 1, kPages)));
-        data.SetCount(1);
+        loadLongTimeouts(data);
         std::string shown;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             pilot.type(kHoursEdit, c.typed);
