@@ -179,17 +179,20 @@ def judge_include(folder, found, rules):
     return None
 
 
-def check(root, rules, units=None):
+def includes(root, rules, units=None):
+    """Every include of product code: (file, line, the file's row, the files it may name).
+
+    A file without a row is given with the row None and no includes.
+    """
     files = set(source_files(root))
     index = index_by_trailing_path(files)
     first = unit_by_folder(units) if units else {}
-    faults = []
     for path in sorted(files):
         if is_judge(path):
             continue
         folder = owner(path, rules)
         if folder is None:
-            faults.append(f"{path}: its folder has no row in docs/architecture.md")
+            yield path, None, None, []
             continue
         search = None
         if units:
@@ -198,12 +201,88 @@ def check(root, rules, units=None):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
             for number, line in enumerate(source, 1):
                 match = INCLUDE.match(line)
-                if not match:
-                    continue
-                found = resolve(path, match.group(1) == '"', match.group(2), files, index, search, root)
-                fault = judge_include(folder, found, rules)
-                if fault:
-                    faults.append(f"{path}:{number}: {fault}")
+                if match:
+                    yield path, number, folder, resolve(path, match.group(1) == '"', match.group(2),
+                                                        files, index, search, root)
+
+
+def check(root, rules, units=None):
+    faults = []
+    for path, number, folder, found in includes(root, rules, units):
+        if folder is None:
+            faults.append(f"{path}: its folder has no row in docs/architecture.md")
+            continue
+        fault = judge_include(folder, found, rules)
+        if fault:
+            faults.append(f"{path}:{number}: {fault}")
+    return faults
+
+
+def top_level(folder):
+    return folder.split("/", 1)[0]
+
+
+def top_level_edges(rules, include_list=()):
+    """The top-level folders' dependencies, each with the first reason seen for it:
+    a row that allows a folder under another top-level folder, or an include that
+    reaches one."""
+    edges = {}
+    for folder, allowed in sorted(rules.items()):
+        for name in allowed:
+            edge = (top_level(folder), top_level(name))
+            if edge[0] != edge[1]:
+                edges.setdefault(edge, f"the row of {folder} allows {name}")
+    for path, number, folder, found in include_list:
+        for target in found:
+            edge = (top_level(path), top_level(target))
+            if folder is not None and edge[0] != edge[1] and not is_judge(path) and not is_judge(target):
+                edges.setdefault(edge, f"{path}:{number} includes {target}")
+    return edges
+
+
+def cycles(edges):
+    """The groups of top-level folders that reach each other, each sorted, by Tarjan's
+    strongly connected components."""
+    graph = {}
+    for source, target in edges:
+        graph.setdefault(source, set()).add(target)
+        graph.setdefault(target, set())
+    order, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(node):
+        order[node] = low[node] = len(order)
+        stack.append(node)
+        on_stack.add(node)
+        for following in sorted(graph[node]):
+            if following not in order:
+                visit(following)
+                low[node] = min(low[node], low[following])
+            elif following in on_stack:
+                low[node] = min(low[node], order[following])
+        if low[node] == order[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(graph):
+        if node not in order:
+            visit(node)
+    return sorted(groups)
+
+
+def cycle_faults(edges):
+    faults = []
+    for group in cycles(edges):
+        faults.append("the top-level folders " + ", ".join(group) + " depend on each other:")
+        for (source, target), reason in sorted(edges.items()):
+            if source in group and target in group:
+                faults.append(f"  {source} -> {target}: {reason}")
     return faults
 
 
@@ -211,6 +290,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(__file__), ".."))
     parser.add_argument("--compile-commands", help="the build's compile_commands.json")
+    parser.add_argument("--cycles", action="store_true",
+                        help="fail instead when the top-level folders depend on each other, "
+                             "by the table's rows or by the includes")
     arguments = parser.parse_args()
     root = os.path.abspath(arguments.root)
     units = None
@@ -224,6 +306,14 @@ def main():
                       if not os.path.isdir(os.path.join(root, name))})
     for name in unknown:
         print(f"docs/architecture.md names a folder that does not exist: {name}")
+    if arguments.cycles:
+        faults = cycle_faults(top_level_edges(rules, includes(root, rules, units)))
+        for fault in faults:
+            print(fault)
+        if faults:
+            return 1
+        print("the top-level folders depend on each other one way only")
+        return 0
     faults = check(root, rules, units)
     for fault in faults:
         print(fault)

@@ -108,5 +108,47 @@ class LayeringCheck(unittest.TestCase):
         self.assertFalse([fault for fault in faults if fault.startswith("framework/include")])
 
 
+class TopLevelCycles(unittest.TestCase):
+    # Each case: the table, the includes (file, row, files it names) and the groups
+    # of top-level folders that reach each other, with one reason line per edge.
+    ONE_WAY = """| folder | job | may include |
+|---|---|---|
+| `base/types` | the ground | - |
+| `libs/sheet` | above the ground | `base` |
+| `drivers/manager` | above the libraries | `base`, `libs` |
+"""
+
+    def test_cycles_by_rows_and_by_includes(self):
+        back_row = self.ONE_WAY + "| `libs/form` | a library above the drivers | `drivers/manager` |\n"
+        back_include = [("libs/sheet/src/Sheet.cpp", 3, "libs/sheet", ["drivers/manager/include/Mec.h"])]
+        judged_include = [("libs/sheet/tests/SheetTest.cpp", 1, "libs/sheet", ["drivers/manager/include/Mec.h"]),
+                          ("libs/sheet/src/Sheet.cpp", 2, "libs/sheet", ["drivers/manager/tests/Fake.h"])]
+        cases = [
+            ("a one-way table and includes inside it", self.ONE_WAY, [], []),
+            ("a row that allows a folder above its own", back_row, [], [
+                "the top-level folders drivers, libs depend on each other:",
+                "  drivers -> libs: the row of drivers/manager allows libs",
+                "  libs -> drivers: the row of libs/form allows drivers/manager"]),
+            ("an include that reaches above its row", self.ONE_WAY, back_include, [
+                "the top-level folders drivers, libs depend on each other:",
+                "  drivers -> libs: the row of drivers/manager allows libs",
+                "  libs -> drivers: libs/sheet/src/Sheet.cpp:3 includes drivers/manager/include/Mec.h"]),
+            ("tests and test headers are left out", self.ONE_WAY, judged_include, []),
+        ]
+        for title, table, include_list, expected in cases:
+            with self.subTest(title):
+                rules = layering.read_rules_from_text(table)
+                edges = layering.top_level_edges(rules, include_list)
+                self.assertEqual(layering.cycle_faults(edges), expected)
+
+    def test_a_cycle_through_three_folders_is_one_group(self):
+        edges = {("a", "b"): "1", ("b", "c"): "2", ("c", "a"): "3", ("c", "d"): "4"}
+        self.assertEqual(layering.cycles(edges), [["a", "b", "c"]])
+
+    def test_the_suites_table_runs_one_way(self):
+        rules = layering.read_rules(os.path.join(HERE, "..", "..", "docs", "architecture.md"))
+        self.assertEqual(layering.cycle_faults(layering.top_level_edges(rules)), [])
+
+
 if __name__ == "__main__":
     unittest.main()
