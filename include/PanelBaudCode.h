@@ -4,6 +4,7 @@
 // 57,600 baud.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "win32/types.h"
@@ -11,6 +12,9 @@
 inline constexpr int kPanelBaudCodeCount = 10;
 inline constexpr DWORD kPanelBaudRates[kPanelBaudCodeCount] = {150,  300,  600,   1200,  2400,
                                                                4800, 9600, 19200, 38400, 57600};
+// The codes' names as the dialogs, the printouts and the plug-ins show them.
+inline constexpr std::array<const char*, kPanelBaudCodeCount> kPanelBaudNames = {
+    "150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
 // 9600 baud: what a rate the panel does not offer falls back to.
 inline constexpr BYTE kDefaultPanelBaudCode = 6;
 

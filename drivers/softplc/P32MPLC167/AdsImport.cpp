@@ -153,10 +153,6 @@ sP32TAG* ParseProjectFile(const char* text, std::size_t length, const uPLCSETUP*
                           BYTE) {
     count = 0;
     if (text == nullptr) return nullptr;
-    if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
-        text += 3;
-        length -= 3;
-    }
     softplc::XmlParseResult result;
     const std::unique_ptr<XmlElement> root = softplc::ParseXmlText(text, length, result);
     if (root == nullptr) return nullptr;

@@ -140,6 +140,11 @@ int errorOf(int expatError, bool sawElements) {
 
 std::unique_ptr<XmlElement> ParseXmlText(const char* text, std::size_t length, XmlParseResult& result) {
     result = {};
+    // Symbol files written on Windows often begin with a UTF-8 byte-order mark.
+    if (text != nullptr && length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        text += 3;
+        length -= 3;
+    }
     if (text == nullptr || length == 0) {
         result.error = kXmlNoData;
         return nullptr;

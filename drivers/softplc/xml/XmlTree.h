@@ -72,7 +72,8 @@ inline constexpr int kXmlMaxDepth = 64;
 
 // The document's tree: a nameless root whose children are the top-level
 // elements; null with the error's code, line and column when the text is no
-// well-formed document (one that ends inside an element included).
+// well-formed document (one that ends inside an element included). A UTF-8
+// byte-order mark before the document is passed over.
 std::unique_ptr<XmlElement> ParseXmlText(const char* text, std::size_t length, XmlParseResult& result);
 
 }  // namespace softplc

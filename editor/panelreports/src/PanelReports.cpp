@@ -8,6 +8,7 @@
 #include "ReportLists.h"
 #include "panelreports/ReportStrings.h"
 #include "panelreports/ReportImage.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -32,7 +33,7 @@ std::vector<CHFRecord> FieldsOf(const sHFLIST& list) {
     std::vector<CHFRecord> fields;
     for (VADDR address : Walk<sHFRECORD>(list.first, list.fieldCount)) {
         const sHFRECORD* node = At<sHFRECORD>(address);
-        fields.push_back(CHFRecord::FromNode(*node, TextAt(node->text)));
+        fields.push_back(CHFRecord::FromNode(*node, win32::textAt(node->text)));
     }
     return fields;
 }
@@ -197,7 +198,7 @@ CPrinterDef::CPrinterDef(const sPRINTERDEF& block)
       ratioGraphic(block.ratioGraphic),
       reverseBitmap(block.reverseBitmap),
       printerFlags(block.printerFlags),
-      name(TextAt(block.name)),
+      name(win32::textAt(block.name)),
       reserved(block.reserved192) {
     for (int slot = 0; slot < REPORT_SLOT_COUNT; ++slot) escapes[slot] = CEscSeq::FromNode(block.escapes[slot]);
 }
@@ -449,7 +450,7 @@ CReport::CReport(int number, int paperWidth, int languages) {
                                std::nullopt, languages);
 }
 
-CReport::CReport(const sREPORT& node) : name(TextAt(node.name)) {
+CReport::CReport(const sREPORT& node) : name(win32::textAt(node.name)) {
     const sREPORTSETTINGS& s = node.settings;
     settings.format = static_cast<BYTE>(s.format);
     settings.wrapPacking = static_cast<BYTE>(s.wrapPacking);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sREPORTIMAGE.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 namespace reportimage {
@@ -59,16 +60,6 @@ Ends Unlink(Ends ends, VADDR address) {
     else ends.last = node->previous;
     node->previous = node->next = 0;
     return ends;
-}
-
-// A zero-terminated text of a heap block; empty for none. A text without its
-// zero ends at its block.
-inline std::string TextAt(VADDR address) {
-    const auto bytes = win32::resolve(address);
-    if (bytes.empty()) return {};
-    const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-    const std::size_t length = zero ? static_cast<const BYTE*>(zero) - bytes.data() : bytes.size();
-    return std::string(reinterpret_cast<const char*>(bytes.data()), length);
 }
 
 // A heap copy of a text with its zero; 0 when memory runs out.

@@ -9,6 +9,7 @@
 #include "paint/CPntCtrl.h"
 #include "paint/resource.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/logfont_numbers.h"
 #include "win32ui/messages.h"
 
 IMPLEMENT_DYNAMIC(CPntTextFmtBar, CPntDlg)
@@ -59,7 +60,7 @@ HBITMAP loadMappedBitmap(int id) {
 // comma; numbers that do not parse are 0.
 LOGFONT parseFont(const CString& value) {
     LOGFONT font{};
-    long numbers[13] = {};
+    long numbers[kLogFontNumberCount] = {};
     const char* cursor = value.GetString();
     for (long& number : numbers) {
         const char* comma = std::strchr(cursor, ',');
@@ -67,19 +68,7 @@ LOGFONT parseFont(const CString& value) {
         number = std::strtol(cursor, nullptr, 10);
         cursor = comma + 1;
     }
-    font.lfHeight = numbers[0];
-    font.lfWidth = numbers[1];
-    font.lfEscapement = numbers[2];
-    font.lfOrientation = numbers[3];
-    font.lfWeight = numbers[4];
-    font.lfItalic = static_cast<BYTE>(numbers[5]);
-    font.lfUnderline = static_cast<BYTE>(numbers[6]);
-    font.lfStrikeOut = static_cast<BYTE>(numbers[7]);
-    font.lfCharSet = static_cast<BYTE>(numbers[8]);
-    font.lfOutPrecision = static_cast<BYTE>(numbers[9]);
-    font.lfClipPrecision = static_cast<BYTE>(numbers[10]);
-    font.lfQuality = static_cast<BYTE>(numbers[11]);
-    font.lfPitchAndFamily = static_cast<BYTE>(numbers[12]);
+    SetLogFontNumbers(font, numbers);
     const int comma = value.ReverseFind(',');
     if (comma >= 0) {
         const CString face = value.Mid(comma + 1);

@@ -2,6 +2,7 @@
 // without a selection gives -1, which the transfer sequences cope with.
 // Linux has no drive letters: the "Disk:" list shows the user's mounted
 // removable volumes, each root ending in "/".
+#include "PanelBaudCode.h"
 #include "senddlg/CCommDlg.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ struct Entry {
 };
 
 const Entry kPorts[] = {{"Com 1", 0, 0}, {"Com 2", 0, 1}, {"Com 3", 0, 2}, {"Com 4", 0, 3}};
-const Entry kBauds[] = {{"9600", 0, 6}, {"19200", 0, 7}, {"38400", 0, 8}};
+const Entry kBauds[] = {{kPanelBaudNames[6], 0, 6}, {kPanelBaudNames[7], 0, 7}, {kPanelBaudNames[8], 0, 8}};
 const Entry kParities[] = {{nullptr, IDS_PARITY_NONE, 0}, {nullptr, IDS_PARITY_ODD, 1}, {nullptr, IDS_PARITY_EVEN, 2}};
 const Entry kStops[] = {{nullptr, IDS_ONE_STOP_BIT, 0}, {nullptr, IDS_TWO_STOP_BITS, 1}};
 const Entry kDataBits[] = {{nullptr, IDS_SEVEN_DATA_BITS, 0}, {nullptr, IDS_EIGHT_DATA_BITS, 1}};

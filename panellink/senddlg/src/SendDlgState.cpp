@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "PanelBaudCode.h"
 #include "afxui/ResourceChain.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/EthPanLink.h"
@@ -62,9 +63,8 @@ void useRoute(bool ethernet, const BYTE address[4]) {
 }
 
 const char* baudName(int index) {
-    static const char* const kNames[] = {"150", "300", "600", "1200", "2400", "4800",
-                                         "9600", "19200", "38400", "-", "-"};
-    return index >= 0 && index < 11 ? kNames[index] : "-";
+    // The link runs at 38,400 baud at the most: codes above show no rate.
+    return index >= 0 && index <= 8 ? kPanelBaudNames[index] : "-";
 }
 
 CString text(UINT id) {

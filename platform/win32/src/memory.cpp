@@ -14,6 +14,7 @@
 #include "memory_classes.h"
 #include "memory_space.h"
 #include "win32/error.h"
+#include "win32/heaptext.h"
 
 #if defined(PAV_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
@@ -429,6 +430,12 @@ std::span<BYTE> resolve(VADDR address, std::size_t bytes) {
     auto span = resolveAddress(address);
     if (span.size() < bytes || (bytes == 0 && span.empty())) return {};
     return span;
+}
+
+std::string textAt(VADDR address) {
+    const auto bytes = resolveAddress(address);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
 }
 
 std::span<BYTE> resolveExactly(VADDR address, std::size_t bytes) {

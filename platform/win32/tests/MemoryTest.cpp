@@ -2,6 +2,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 namespace {
@@ -62,6 +63,16 @@ TEST(GlobalMemory, ExactResolveAnswersOnlyTheBytesAskedFor) {
     EXPECT_EQ(win32::resolveExactly(block.handle, 64).size(), 64u) << "the whole block";
     EXPECT_TRUE(win32::resolveExactly(block.handle + 60, 8).empty()) << "fewer bytes left than asked for";
     EXPECT_TRUE(win32::resolveExactly(0, 4).empty());
+}
+
+TEST(GlobalMemory, ATextEndsAtItsZeroOrWithItsBlock) {
+    GlobalBlock block(8);
+    std::memcpy(win32::resolve(block.handle).data(), "abc\0defg", 8);
+    EXPECT_EQ(win32::textAt(block.handle), "abc");
+    EXPECT_EQ(win32::textAt(block.handle + 4), "defg") << "no zero before the block ends";
+    EXPECT_EQ(win32::textAt(block.handle + 3), "");
+    EXPECT_EQ(win32::textAt(0), "") << "no block";
+    EXPECT_EQ(win32::textAt(block.handle + 8), "") << "just past the block";
 }
 
 TEST(GlobalMemory, FreedHandleNamesNoBlock) {

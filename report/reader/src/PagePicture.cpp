@@ -20,6 +20,7 @@
 #include "win32/memory.h"
 #include "win32/path.h"
 #include "win32ui/gdi.h"
+#include "win32ui/logfont_numbers.h"
 
 using rpproject::BlockView;
 using namespace projectrecord;
@@ -420,23 +421,11 @@ void CProject::GetOldTouchFont(LOGFONT* out) const {
     GetPrivateProfileString("Touch Font", "FaceName", "", face, sizeof face, ini);
     GetPrivateProfileString("Touch Font", "LFData", "", data, sizeof data, ini);
     LOGFONT font{};
-    long v[13] = {};
+    long v[kLogFontNumberCount] = {};
     if (face[0] && data[0] &&
         std::sscanf(data, "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12]) == 13) {
-        font.lfHeight = v[0];
-        font.lfWidth = v[1];
-        font.lfEscapement = v[2];
-        font.lfOrientation = v[3];
-        font.lfWeight = v[4];
-        font.lfItalic = static_cast<BYTE>(v[5]);
-        font.lfUnderline = static_cast<BYTE>(v[6]);
-        font.lfStrikeOut = static_cast<BYTE>(v[7]);
-        font.lfCharSet = static_cast<BYTE>(v[8]);
-        font.lfOutPrecision = static_cast<BYTE>(v[9]);
-        font.lfClipPrecision = static_cast<BYTE>(v[10]);
-        font.lfQuality = static_cast<BYTE>(v[11]);
-        font.lfPitchAndFamily = static_cast<BYTE>(v[12]);
+                    &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12]) == kLogFontNumberCount) {
+        SetLogFontNumbers(font, v);
         std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
     } else {
         font.lfHeight = -16;

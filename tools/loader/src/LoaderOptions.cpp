@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PanelBaudCode.h"
 #include "mirloader/resource.h"
 #include "win32/registry.h"
 
@@ -137,6 +138,6 @@ bool WriteLoaderRegistry(const LoaderOptions& options) {
 }
 
 const char* BaudName(int baudIndex) {
-    static const char* const names[] = {"150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "-", "-"};
-    return baudIndex >= 0 && baudIndex <= 10 ? names[baudIndex] : "-";
+    // The loader runs at 38,400 baud at the most: codes above show no rate.
+    return baudIndex >= 0 && baudIndex <= 8 ? kPanelBaudNames[baudIndex] : "-";
 }

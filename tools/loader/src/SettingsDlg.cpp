@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PanelBaudCode.h"
 #include "codesel/PathDialog.h"
 #include "mirloader/resource.h"
 #include "win32/file.h"
@@ -48,7 +49,7 @@ BOOL CSettingsDlg::OnInitDialog() {
         if (index == m_options.portIndex) selected = entry;
     }
     m_ports.SetCurSel(selected);
-    for (const char* baud : {"9600", "19200", "38400"}) m_bauds.AddString(baud);
+    for (int code = 6; code <= 8; ++code) m_bauds.AddString(kPanelBaudNames[code]);
     m_bauds.SetCurSel(m_options.baudIndex >= 6 && m_options.baudIndex <= 8 ? m_options.baudIndex - 6 : 0);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "PanelBaudCode.h"
 #include "panellink/EthPanLink.h"
 #include "panellink/LinkMessages.h"
 #include "panellink/P32PANLINK.h"
@@ -142,8 +143,10 @@ bool switchToConfigurationMpi() {
 }  // namespace
 
 const char* BaudIndexName(int index) {
-    static const char* const names[] = {"150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "LAN", "MPI"};
-    return index >= 0 && index <= 10 ? names[index] : "";
+    // Codes 9 and 10 name the panel's other links here, not a rate.
+    if (index == 9) return "LAN";
+    if (index == 10) return "MPI";
+    return index >= 0 && index <= 8 ? kPanelBaudNames[index] : "";
 }
 
 void SetStatusWindow(HWND window) { statusWindow = window; }

@@ -4,12 +4,12 @@
 
 #include <array>
 
+#include "PanelBaudCode.h"
 #include "win32/types.h"
 
 namespace mec {
 
-inline constexpr std::array<const char*, 10> kBaudRateNames = {
-    "150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
+inline constexpr const auto& kBaudRateNames = kPanelBaudNames;
 
 // The same names as a table of ten 32-bit text addresses followed by the
 // texts, in one block of the process-wide address table, for records that

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "PanelBaudCode.h"
 #include "Printout.h"
 #include "model/chunks/ProjectImage.h"
 #include "printout/resource.h"
@@ -14,12 +15,11 @@
 namespace printout {
 namespace {
 
-const char* const kBaudRates[] = {"150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
 const char* const kParities[] = {"None", "Odd", "Even"};
 
 // Codes that valid projects never hold print their number.
 std::string baudText(int code) {
-    return code >= 0 && code < 10 ? std::string(kBaudRates[code]) : std::to_string(code);
+    return code >= 0 && code < kPanelBaudCodeCount ? std::string(kPanelBaudNames[code]) : std::to_string(code);
 }
 std::string parityText(int parity) {
     return parity >= 0 && parity < 3 ? std::string(kParities[parity]) : std::to_string(parity);

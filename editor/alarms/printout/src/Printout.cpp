@@ -11,6 +11,7 @@
 #include "afxui/ResourceChain.h"
 #include "printout/resource.h"
 #include "sPROJECT.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -153,11 +154,7 @@ void RequestBlocks::setText(VADDR block, const std::string& text) {
     std::memcpy(bytes.data(), text.data(), length);
 }
 
-std::string RequestBlocks::readText(VADDR block) {
-    const std::span<BYTE> bytes = win32::resolve(block);
-    const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-    return std::string(bytes.begin(), end);
-}
+std::string RequestBlocks::readText(VADDR block) { return win32::textAt(block); }
 
 void RequestBlocks::setField(const tagFIELDREC& field) {
     std::memcpy(win32::resolve(request_->field, sizeof field).data(), &field, sizeof field);

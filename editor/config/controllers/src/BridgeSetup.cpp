@@ -1,9 +1,12 @@
 #include "controllers/BridgeSetup.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "PanelBaudCode.h"
 #include "ProjectRecordOffsets.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -15,8 +18,14 @@ namespace {
 namespace pr = projectrecord;
 
 // The baud rates, then the parities, as the plug-in's dialog offers them.
-constexpr const char* kSettingTexts[] = {"150",  "300",   "600",   "1200",  "2400", "4800",
-                                         "9600", "19200", "38400", "57600", "None", "Odd", "Even"};
+constexpr std::array<const char*, kPanelBaudCodeCount + 3> kSettingTexts = [] {
+    std::array<const char*, kPanelBaudCodeCount + 3> texts{};
+    std::copy(kPanelBaudNames.begin(), kPanelBaudNames.end(), texts.begin());
+    texts[kPanelBaudCodeCount] = "None";
+    texts[kPanelBaudCodeCount + 1] = "Odd";
+    texts[kPanelBaudCodeCount + 2] = "Even";
+    return texts;
+}();
 
 // One global block: the table of text addresses (ended by 0), then the
 // texts. Freed by the caller.

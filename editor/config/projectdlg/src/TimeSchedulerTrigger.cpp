@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 namespace {
@@ -34,12 +35,6 @@ VADDR CopyText(const std::string& text) {
     }
     FreeBlock(block);
     return 0;
-}
-
-std::string ReadText(VADDR block) {
-    const auto bytes = win32::resolve(block);
-    const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-    return std::string(bytes.begin(), end);
 }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
@@ -169,7 +164,7 @@ std::vector<std::unique_ptr<CTSTTrigger>> ReadSchedulerTable(const sPROJECT& pro
     for (std::size_t i = 0; i < held; ++i) {
         sSCHEDENTRY entry{};
         std::memcpy(&entry, entries.data() + i * sizeof entry, sizeof entry);
-        triggers.push_back(std::make_unique<CTSTTrigger>(entry, ReadText(entry.name)));
+        triggers.push_back(std::make_unique<CTSTTrigger>(entry, win32::textAt(entry.name)));
     }
     return triggers;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PanelBaudCode.h"
 #include "setup/resource.h"
 
 namespace setup {
@@ -14,7 +15,7 @@ const struct {
     UINT id;
     std::vector<const char*> items;
 } kPrinterCombos[] = {
-    {IDC_PRN_BAUD, {"1200", "2400", "4800", "9600", "19200"}},
+    {IDC_PRN_BAUD, {kPanelBaudNames.begin() + 3, kPanelBaudNames.begin() + 8}},
     {IDC_PRN_PARITY, {"None", "Odd", "Even"}},
     {IDC_PRN_DATA_BITS, {"7", "8"}},
     {IDC_PRN_STOP_BITS, {"1", "2"}},

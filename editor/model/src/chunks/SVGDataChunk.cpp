@@ -6,6 +6,7 @@
 #include "model/pages/ShapeData.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "modelservices/PanelDisplayProperties.h"
 
@@ -38,14 +39,7 @@ VADDR CopyRecordText(const std::string& text) {
     return block;
 }
 
-std::string RecordText(VADDR address) {
-    if (address == 0) return {};
-    auto bytes = win32::resolve(address);
-    if (bytes.empty()) return {};  // an address that names no live block
-    const void* end = std::memchr(bytes.data(), 0, bytes.size());
-    if (!end) return {};
-    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<const BYTE*>(end) - bytes.data());
-}
+std::string RecordText(VADDR address) { return win32::textAt(address); }
 
 }  // namespace model
 

@@ -18,6 +18,7 @@
 #include "modelservices/TagServices.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "win32/file.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 namespace {
@@ -202,7 +203,7 @@ std::string CNetNodeImp::GetImageNodeName(WORD code, WORD node) const {
     const auto* block = project ? win32::resolveAs<sPROJECTTAGBLOCK>(project->networkTable) : nullptr;
     if (!block) return GetEntryName(code, node);
     for (const sNODENAMEREC& record : Records<sNODENAMEREC>(block->nodes, block->nodeCount))
-        if (record.protocolCode == code && record.node == node) return model::ReadHeapText(record.name);
+        if (record.protocolCode == code && record.node == node) return win32::textAt(record.name);
     return {};
 }
 
@@ -514,7 +515,7 @@ void CNetNodeImp::LoadFromProject(sPROJECT& project) {
     model::TagHost& host = model::CurrentTagHost();
     const auto* tagBlock = win32::resolveAs<sPROJECTTAGBLOCK>(project.networkTable);
     if (tagBlock) {
-        path_ = model::ReadHeapText(tagBlock->path);
+        path_ = win32::textAt(tagBlock->path);
         if (path_.empty()) return Unbind();
         if (!ConnectTagDatabase(true, 0)) return;
     } else if (host.OpeningSecondFileType() && project.tagFolder.records != 0) {
@@ -536,7 +537,7 @@ void CNetNodeImp::LoadFromProject(sPROJECT& project) {
     if (!tagBlock) return;
     for (const sPROJECTTAGREC& record : Records<sPROJECTTAGREC>(tagBlock->tags, tagBlock->tagCount)) {
         const auto* address = win32::resolveAs<uPLCADR>(record.address);
-        tags->AddTag(model::ReadHeapText(record.name), address ? *address : uPLCADR{}, record.kind, record.flags & 0x01);
+        tags->AddTag(win32::textAt(record.name), address ? *address : uPLCADR{}, record.kind, record.flags & 0x01);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "modelservices/PanelDescription.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "model/resource.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -89,7 +90,7 @@ void CInternalVarList::LoadFromImage(VADDR blockAddress) {
     for (LONG i = 0; i < block->count && next != 0; ++i) {
         const auto* node = win32::resolveAs<sINTVARNODE>(next);
         if (!node) break;
-        std::string name = CutName(model::ReadHeapText(node->name));
+        std::string name = CutName(win32::textAt(node->name));
         names_.insert(name);
         variables_.push_back({std::move(name), node->useCount});
         next = node->next;

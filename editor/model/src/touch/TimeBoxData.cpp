@@ -8,6 +8,7 @@
 #include "modelservices/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendObjectSupport.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTimeBoxData, CTouchCellData, 1)
@@ -25,7 +26,7 @@ VADDR NewHeapText(const std::string& text) {
 }
 
 void WriteText(CArchive& ar, VADDR text) {
-    const std::string value = model::ReadHeapText(text);
+    const std::string value = win32::textAt(text);
     ar << static_cast<LONG>(value.size());
     if (!value.empty()) ar.Write(value.data(), static_cast<UINT>(value.size()));
 }
@@ -226,7 +227,7 @@ BOOL CTimeBoxData::ReplaceInDocument(model::PavimoDocServices*, const CTimeBoxDa
     return TRUE;
 }
 
-std::string CTimeBoxData::GetVariableName() const { return model::ReadHeapText(record_.variableName); }
+std::string CTimeBoxData::GetVariableName() const { return win32::textAt(record_.variableName); }
 
 void CTimeBoxData::SetVariableName(const std::string& name) {
     record_.variableName = FreeText(record_.variableName);

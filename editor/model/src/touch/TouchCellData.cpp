@@ -12,6 +12,7 @@
 #include "model/chunks/ChunkUtils.h"
 #include "modelservices/PavimoDoc.h"
 #include "model/touch/TrendObjectSupport.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CTouchCellData, CObDataChunk)
@@ -57,9 +58,9 @@ VADDR CTouchCellData::FreeText(VADDR text) {
     return 0;
 }
 
-VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(model::ReadHeapText(text)) : 0; }
+VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(win32::textAt(text)) : 0; }
 
-std::string CTouchCellData::HeapText(VADDR text) { return model::ReadHeapText(text); }
+std::string CTouchCellData::HeapText(VADDR text) { return win32::textAt(text); }
 VADDR CTouchCellData::HeapCopy(const std::string& text) { return NewHeapText(text); }
 
 void CTouchCellData::SetAttributeBit(BYTE bit, bool on) {
@@ -175,7 +176,7 @@ void CTouchCellData::CopyCommonFromRecord(const sTOUCHREC& source) {
     CopyTouchRecordCommon(source);
     sTOUCHREC& own = GetTouchRecord();
     if (own.text && ProjectLanguageCount() == 1) {
-        CLightMLStringBasic text(CString(model::ReadHeapText(own.text).c_str()), 1);
+        CLightMLStringBasic text(CString(win32::textAt(own.text).c_str()), 1);
         if (text.NumLanguages() >= 2) {
             const std::string first(static_cast<const char*>(text.GetLanguage(0)));
             own.text = FreeText(own.text);
@@ -344,13 +345,13 @@ int CTouchCellData::GetBitmapCount() const {
 
 std::string CTouchCellData::LanguageEntry(VADDR text, int language) {
     if (!text) return {};
-    CLightMLStringBasic ml(CString(model::ReadHeapText(text).c_str()), ProjectLanguageCount());
+    CLightMLStringBasic ml(CString(win32::textAt(text).c_str()), ProjectLanguageCount());
     return static_cast<const char*>(ml.GetLanguage(language));
 }
 
 VADDR CTouchCellData::WithLanguageEntry(VADDR text, int language, const std::string& entry) {
     const int languages = ProjectLanguageCount();
-    CLightMLStringBasic ml = text ? CLightMLStringBasic(CString(model::ReadHeapText(text).c_str()), languages)
+    CLightMLStringBasic ml = text ? CLightMLStringBasic(CString(win32::textAt(text).c_str()), languages)
                                   : CLightMLStringBasic(languages);
     ml.PutLanguage(language, CString(entry.c_str()));
     FreeText(text);

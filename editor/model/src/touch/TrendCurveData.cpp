@@ -8,6 +8,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "model/TrendResource.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTrendCurveData, CDataChunk, 0)
@@ -129,10 +130,10 @@ void CTrendCurveData::SetBuffer(WORD id, const std::string& name) {
     record_.bufferName = CopyOf(name);
 }
 
-std::string CTrendCurveData::GetBufferName() const { return model::ReadHeapText(record_.bufferName); }
-std::string CTrendCurveData::GetYMinName() const { return model::ReadHeapText(record_.yMinName); }
-std::string CTrendCurveData::GetYMaxName() const { return model::ReadHeapText(record_.yMaxName); }
-std::string CTrendCurveData::GetYCurName() const { return model::ReadHeapText(record_.yCurName); }
+std::string CTrendCurveData::GetBufferName() const { return win32::textAt(record_.bufferName); }
+std::string CTrendCurveData::GetYMinName() const { return win32::textAt(record_.yMinName); }
+std::string CTrendCurveData::GetYMaxName() const { return win32::textAt(record_.yMaxName); }
+std::string CTrendCurveData::GetYCurName() const { return win32::textAt(record_.yCurName); }
 
 void CTrendCurveData::SetVariableNames(const std::string& yMin, const std::string& yCur, const std::string& yMax) {
     win32::heapFree(record_.yMinName);

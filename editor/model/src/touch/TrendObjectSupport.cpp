@@ -43,13 +43,6 @@ VADDR LoadAddress(const void* at) {
 
 void StoreAddress(void* at, VADDR value) { std::memcpy(at, &value, sizeof value); }
 
-std::string ReadHeapText(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
-}
-
 VADDR DuplicateHeapText(VADDR text) {
     const auto bytes = win32::resolve(text, 1);
     if (bytes.empty()) return 0;

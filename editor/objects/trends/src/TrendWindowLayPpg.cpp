@@ -24,6 +24,7 @@
 #include "objbase/ObPps.h"
 #include "kernel/objects/PanelWindow.h"
 #include "trends/TrendIds.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/controls.h"
@@ -35,13 +36,6 @@ constexpr LONG kMaxTitleHeight = 100;
 
 bool TransparencySupported() { return (PanelWindow().display.capabilities & SETUP_GRAPHIC_PANEL) != 0; }
 bool ColourPanel() { return draw::PanelHasColour(); }
-
-std::string HeapString(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, strnlen(begin, bytes.size()));
-}
 
 }  // namespace
 
@@ -185,7 +179,7 @@ void CTrendWindowLayPpg::OnTitleChanged() {
     if (m_bBusy) return;
     sTRENDWNDREC& record = m_pWindow->GetWindowRecord();
     CLightMLStringBasic title;
-    title.PutNormalized(CString(HeapString(record.title).c_str()));
+    title.PutNormalized(CString(win32::textAt(record.title).c_str()));
     title.PutLanguage(m_nLanguage, CString(trends::ControlText(this, IDC_TWL_TITLE).c_str()));
     const std::string normalized = title.GetNormalized().GetString();
     win32::heapFree(record.title);
@@ -279,7 +273,7 @@ void CTrendWindowLayPpg::CheckAlignment() {
 
 void CTrendWindowLayPpg::ShowTitle() {
     CLightMLStringBasic title;
-    title.PutNormalized(CString(HeapString(m_pWindow->GetWindowRecord().title).c_str()));
+    title.PutNormalized(CString(win32::textAt(m_pWindow->GetWindowRecord().title).c_str()));
     const bool busy = m_bBusy;
     m_bBusy = true;
     SetDlgItemText(IDC_TWL_TITLE, title.GetLanguage(m_nLanguage).GetString());

@@ -24,6 +24,7 @@
 #include "touchobjects/TCPps.h"
 #include "trends/TrendIds.h"
 #include "trends/TrendWindowPages.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32ui/gdi.h"
 
@@ -45,14 +46,6 @@ bool HighColourPanel() {
 }
 
 int EditorLanguage() { return PanelWindow().editLanguage; }
-
-// A text of the record's heap; empty when the address names no block.
-std::string HeapString(VADDR text) {
-    const auto bytes = win32::resolve(text, 1);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, strnlen(begin, bytes.size()));
-}
 
 COLORREF Colour(BYTE index, int palette) { return draw::GetDrawColor(index, palette) & 0xFFFFFF; }
 
@@ -153,7 +146,7 @@ void CTrendWindowOb::AttachData(CObDataChunk* chunk) {
     CPavOb::AttachData(chunk);
     const auto* window = dynamic_cast<const CTrendWndData*>(chunk);
     if (!window) return;
-    m_title.PutNormalized(CString(trends::HeapString(window->GetWindowRecord().title).c_str()));
+    m_title.PutNormalized(CString(win32::textAt(window->GetWindowRecord().title).c_str()));
 }
 
 void CTrendWindowOb::Draw(CDC* dc, const model::Rect* target, int flags) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <strings.h>
 
+#include "PanelBaudCode.h"
 #include "ReportDialogStrings.h"
 #include "controls/CInputString.h"
 #include "panelreports/PrinterFile.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr const char* kBaudRates[] = {"150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
-constexpr int kBaudRateCount = 10;
+constexpr int kBaudRateCount = kPanelBaudCodeCount;
 constexpr int kSlotNames = 13;  // "Initial Settings" ... "Graphic LF"; then "Font 1" to "Font 8"
 constexpr char kForbiddenInFileName[] = ".;:\\/";
 
@@ -56,7 +56,7 @@ std::string SlotName(int slot) {
 }  // namespace
 
 const char* PanelPrinterBaudRate(int index) {
-    return index >= 0 && index < kBaudRateCount ? kBaudRates[index] : "";
+    return index >= 0 && index < kBaudRateCount ? kPanelBaudNames[index] : "";
 }
 
 // ---- Printer Properties

@@ -28,6 +28,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectImage.h"
 #include "win32/file.h"
+#include "win32/heaptext.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -570,7 +571,7 @@ bool CPavimoDoc::networkFileMissing() const {
     if (m_pProject == nullptr) return false;
     const auto* block = win32::resolveAs<sPROJECTTAGBLOCK>(m_pProject->networkTable);
     if (block == nullptr) return false;
-    const std::string name = model::ReadHeapText(block->path);
+    const std::string name = win32::textAt(block->path);
     if (name.empty()) return false;
     std::string native = name;
     std::replace(native.begin(), native.end(), '\\', '/');

@@ -4,6 +4,7 @@
 
 #include "CommParameters.h"
 #include "NetworkFolder.h"
+#include "PanelBaudCode.h"
 #include "confignetwork/NetworkFile.h"
 #include "confignetwork/NetworkNodes.h"
 #include "confignetwork/XmlExport.h"
@@ -16,7 +17,6 @@ using namespace network;
 namespace {
 
 constexpr UINT kImportRefusedString = 1012;
-const LPCSTR kBaudRates[] = {"150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
 
 void show(HWND dialog, int id, bool visible) { ::ShowWindow(::GetDlgItem(dialog, id), visible ? SW_SHOW : SW_HIDE); }
 void enable(HWND dialog, int id, bool on) { ::EnableWindow(::GetDlgItem(dialog, id), on ? TRUE : FALSE); }
@@ -202,7 +202,7 @@ void CNetCfgDlg::OnNetComm() {
     sCOMMPARAMS parameters{};
     parameters.settings = &m_pData->network.serialSettings;
     parameters.working = m_pData->network.serialSettings;
-    parameters.baudNames = kBaudRates;
+    parameters.baudNames = kPanelBaudNames.data();
     parameters.lowestIndex = 0;
     parameters.highestIndex = 9;
     ExecCommParameters(m_hWnd, &parameters);

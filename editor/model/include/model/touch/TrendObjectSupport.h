@@ -31,9 +31,6 @@ void ReadArchiveBlock(CArchive& ar, void* block, std::size_t size);
 // A heap text at an address that may lie unaligned in a packed record.
 VADDR LoadAddress(const void* at);
 void StoreAddress(void* at, VADDR value);
-// The text of a heap block up to its NUL, never past the block; "" for an
-// address that names no block.
-std::string ReadHeapText(VADDR text);
 // A terminated copy of a heap text; 0 for none.
 VADDR DuplicateHeapText(VADDR text);
 bool IsEmptyHeapText(VADDR text);

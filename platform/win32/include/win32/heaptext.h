@@ -1,0 +1,14 @@
+// Texts that records keep in blocks of the process-wide address table.
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+namespace win32 {
+
+// The zero-ended text at an address. A text without its zero ends with its
+// block; an address that names no live block reads as "".
+std::string textAt(VADDR address);
+
+}  // namespace win32
