@@ -52,7 +52,14 @@ const EmbeddedResources registration;
 }  // namespace
 ]=])
 
+# pav_win_resources(TARGET RCFILE [INCLUDES FOLDER...]): INCLUDES are further
+# folders the script's headers include from by name.
 function(pav_win_resources target rcfile)
+  cmake_parse_arguments(PARSE_ARGV 2 rc_arg "" "" "INCLUDES")
+  set(further_include)
+  foreach(folder ${rc_arg_INCLUDES})
+    list(APPEND further_include -I ${folder})
+  endforeach()
   find_program(PAV_WINDRES i686-w64-mingw32-windres)
   if(NOT PAV_WINDRES)
     message(FATAL_ERROR
@@ -100,7 +107,7 @@ function(pav_win_resources target rcfile)
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${depfile}
             --preprocessor-arg=-MT --preprocessor-arg=${res}
             -c 65001 ${picture_include} -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
-            -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include
+            -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include ${further_include}
             -O res -i ${rc} -o ${res}
     DEPENDS ${rc} ${pictures}
     DEPFILE ${depfile}

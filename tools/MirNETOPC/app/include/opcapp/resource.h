@@ -2,7 +2,7 @@
 // Resource and command numbers of the server program's windows; the
 // document's are in the server library's header.
 
-#include "../../../server/include/opcserver/resource.h"
+#include "opcserver/resource.h"
 
 #define IDD_ABOUTBOX 100
 #define IDD_TAG_REFERENCE_PAGE 383
