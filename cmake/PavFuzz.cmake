@@ -3,7 +3,8 @@
 #   pav_fuzz_target(NAME [TEST test] SOURCES a.cpp LIBS x y CORPUS folder FIXTURE fixture [ARGS -max_len=...]
 #                   [ENVIRONMENT VAR=value ...])
 # With PAV_FUZZ (the "fuzz" preset, `make fuzz`) NAME is linked with libFuzzer,
-# joins fuzz_targets and its test fuzzes briefly from CORPUS with ARGS. In the
+# joins fuzz_targets and its test fuzzes briefly from CORPUS with ARGS (leaks
+# are found by the check at the end of the run, not per input). In the
 # other builds NAME replays each file of CORPUS once through the entry, under
 # whatever sanitizers the build has. The test is named TEST, or else NAME.
 function(pav_fuzz_target name)
@@ -16,7 +17,11 @@ function(pav_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${name})
-    add_test(NAME ${F_TEST} COMMAND ${name} -max_total_time=30 ${F_ARGS} ${F_CORPUS})
+    # No leak scan per input: a target whose blocks are kept or freed across
+    # inputs (pools, caches, delayed reuse) would have every input scanned the
+    # whole heap. LeakSanitizer's check at the end of the run still fails it
+    # for a leak of any input, the corpus replay's among them.
+    add_test(NAME ${F_TEST} COMMAND ${name} -max_total_time=30 -detect_leaks=0 ${F_ARGS} ${F_CORPUS})
   else()
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
     add_test(NAME ${F_TEST} COMMAND ${name} ${F_CORPUS})

@@ -31,6 +31,14 @@ public:
     }
     void skip(std::size_t count) { take(count); }
 
+    // A stored count of records that each take at least `each` bytes is
+    // refused (BodyFault) before anything is made for it when the rest of the
+    // body cannot hold them: a damaged count would otherwise have its blocks
+    // allocated and zero-filled only to end in the same fault.
+    void expectRecords(std::size_t count, std::size_t each) const {
+        if (each != 0 && count > left() / each) throw BodyFault("a count larger than the body can hold");
+    }
+
     BYTE u8() { return get<BYTE>(take(1), 0); }
     WORD u16() { return get<WORD>(take(2), 0); }
     DWORD u32() { return get<DWORD>(take(4), 0); }

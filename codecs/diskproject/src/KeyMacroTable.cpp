@@ -143,6 +143,8 @@ public:
         const WORD keyCount = in.u16();
         if (headSize < kRecordHeadSize) throw BodyFault("key macro record head");
         in.skip(headSize - 4 - 2);
+        // Each key: its code and the count of its lists.
+        in.expectRecords(keyCount, 4);
         const VADDR entry = blocks_.application(kEntrySize);
         const VADDR keys = keyCount ? blocks_.application(std::size_t{keyCount} * 4) : 0;
         if (!entry || (keyCount && !keys)) return 0;
@@ -167,6 +169,7 @@ private:
         auto keyBytes = block(key, kKeySize);
         put<WORD>(keyBytes, 0, in.u16());
         const WORD present = in.u16();
+        in.expectRecords(present, 2);
         std::vector<WORD> lengths(present);
         for (WORD& length : lengths) length = in.u16();
         for (WORD length : lengths) {
@@ -236,6 +239,7 @@ void readKeyMacroTable(BodyCursor& in, std::span<BYTE> record, Allocations& bloc
     in.u16();  // marker
     const WORD stored = in.u16();
     if (storedSlots == 0) return;
+    in.expectRecords(storedSlots, 2);
     std::vector<WORD> sizes(storedSlots);
     for (WORD& size : sizes) size = in.u16();
     if (stored > storedSlots) throw BodyFault("more key macro records than slots");

@@ -174,6 +174,7 @@ private:
     void readPages() {
         WORD pages = u16(record_, L::kPageCount);
         if (pages == 0) put<WORD>(record_, L::kPageCount, pages = 1);
+        in_.expectRecords(pages, L::kPageRecordSize);
         const VADDR array = blocks_.application(std::size_t{pages} * L::kPageRecordSize);
         if (!array) throw BodyFault("no memory for the pages");
         put<VADDR>(record_, L::kPages, array);
@@ -187,6 +188,7 @@ private:
         put<VADDR>(page, L::kPageName, blocks_.countedCopy(name));
         const WORD count = u16(page, L::kPageFieldCount);
         if (count == 0) return;
+        in_.expectRecords(count, L::kFieldSize);
         const VADDR fields = blocks_.application(std::size_t{count} * L::kFieldSize);
         WORD kept = 0;
         for (WORD f = 0; f < count; ++f) {
@@ -239,6 +241,7 @@ private:
 
     void readChildren(std::span<BYTE> field, BYTE format) {
         const WORD count = u16(field, L::kFieldChildCount);
+        in_.expectRecords(count, L::kFieldSize);
         const VADDR children = count ? blocks_.application(std::size_t{count} * L::kFieldSize) : 0;
         for (WORD c = 0; c < count; ++c)
             readField(children ? block(children + c * L::kFieldSize, L::kFieldSize) : scratchField(), true, format);
@@ -449,6 +452,8 @@ private:
 
     VADDR readLanguageEntries(WORD count) {
         if (count == 0) return 0;
+        // Each entry: a 12-byte head and two sized texts.
+        in_.expectRecords(count, 12 + 2 * sizeof(DWORD));
         const VADDR list = blocks_.application(std::size_t{count} * L::kLanguageEntrySize);
         for (WORD i = 0; i < count; ++i) {
             const auto head = in_.take(12);

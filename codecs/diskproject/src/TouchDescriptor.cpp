@@ -169,6 +169,8 @@ public:
         put<WORD>(target, 0, static_cast<WORD>(value));
         put<WORD>(target, 2, in_.u16());
         const WORD count = in_.u16();
+        // An object starts with its length word; a key is its fixed record.
+        in_.expectRecords(count, hasObjects(u16(memory_, 6)) ? sizeof(DWORD) : keySize(memory_));
         const VADDR pointers = count ? blocks_.application(std::size_t{count} * 4) : 0;
         WORD kept = 0;
         for (WORD i = 0; i < count; ++i) {
@@ -273,6 +275,8 @@ void readTouchDescriptor(BodyCursor& in, std::span<BYTE> record, Allocations& bl
         put<VADDR>(memory, kListsAt + 4 * kStoredOrder[slot], list);
     }
     const WORD further = u16(head, kFurtherCountAt);
+    // A list starts with its value, kind and count words.
+    in.expectRecords(further, sizeof(DWORD) + 2 * sizeof(WORD));
     const VADDR furtherLists = further ? blocks.application(std::size_t{further} * kListRecordSize) : 0;
     if (further && !furtherLists) throw BodyFault("no memory for the touch lists");
     for (WORD i = 0; i < further; ++i)

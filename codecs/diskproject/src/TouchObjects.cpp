@@ -459,6 +459,7 @@ private:
         std::vector<std::span<BYTE>> curves;
         put<BYTE>(record_, kRecordCurveCount, static_cast<BYTE>(count));
         if (count == 0) return curves;
+        in_.expectRecords(count, kPenSize);
         const VADDR array = blocks_.application(count * kCurveSize);
         if (!array) throw BodyFault("no memory for trend curves");
         put<VADDR>(record_, kRecordCurves, array);

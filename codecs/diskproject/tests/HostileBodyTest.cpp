@@ -7,6 +7,7 @@
 #include <random>
 
 #include "TestProject.h"
+#include "UtilityFrame.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -92,6 +93,48 @@ TEST_F(DiskProjectHostileTest, BitmapSizesThatOverflowAreRefused) {
         std::memcpy(header + 8, &c.height, 4);
         std::memcpy(header + 14, &c.bits, 2);
         EXPECT_EQ(Load(codec, damaged), 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The largest block the codec asked the application's allocator for.
+std::size_t largestRequest = 0;
+VADDR recordingAllocator(DWORD size) {
+    largestRequest = std::max<std::size_t>(largestRequest, size);
+    return AppFmallocExport(size);
+}
+
+// A stored count is checked against the bytes after it before its records are
+// allocated and zero-filled: a damaged count is refused at the cost of the
+// body, not of the megabytes it names.
+TEST_F(DiskProjectHostileTest, CountsTheBodyCannotHoldAreRefusedBeforeTheirBlocksAreMade) {
+    const auto body = Save(codec, BuildProject({1, 1, false, false}));
+    constexpr std::size_t head = 48, firstPage = head + 627;
+    // The first page record follows the root record when there are no
+    // passwords and no alarms.
+    ASSERT_EQ(body[head + 427], 0);
+    ASSERT_EQ(body[head + 448] | body[head + 449], 0);
+    ASSERT_EQ(body[head + 454], 0);
+    const struct {
+        const char* name;
+        std::size_t at;
+    } cases[] = {
+        {"page count", head + 470},
+        {"field count of the first page", firstPage + 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = body;
+        damaged[c.at] = damaged[c.at + 1] = 0xFF;
+        largestRequest = 0;
+        const APPFMALLOCPROC previous = SetAppFmalloc(&recordingAllocator);
+        const HGLOBAL project = Load(codec, damaged);
+        SetAppFmalloc(previous);
+        EXPECT_EQ(project, 0u);
+        EXPECT_LT(largestRequest, body.size());
     }
 }
 

@@ -68,18 +68,27 @@ std::optional<DibHeader> readHeader(const BYTE* data, std::size_t size) {
     return h;
 }
 
+// A colour channel of 16- and 32-bit pixels: its mask, and the shift and
+// range found once per bitmap rather than once per pixel.
+struct Channel {
+    DWORD mask = 0;
+    int shift = 0;
+    DWORD bits = 1;
+
+    explicit Channel(DWORD m) : mask(m) {
+        if (!mask) return;
+        while (!((mask >> shift) & 1)) ++shift;
+        bits = mask >> shift;
+    }
+    int operator()(DWORD value) const {
+        if (!mask) return 0;
+        return static_cast<int>(((value & mask) >> shift) * 255 / bits);
+    }
+};
+
 struct Masks {
     DWORD red, green, blue;
 };
-
-int channel(DWORD value, DWORD mask) {
-    if (!mask) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    const DWORD bits = mask >> shift;
-    const DWORD raw = (value & mask) >> shift;
-    return static_cast<int>(raw * 255 / bits);
-}
 
 }  // namespace
 
@@ -105,6 +114,7 @@ HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size) {
     const std::int64_t stride = ((h.width * h.bitCount + 31) / 32) * 4;
     if (offset > size || static_cast<std::int64_t>(size - offset) < stride * rows) return nullptr;
 
+    const Channel red(masks.red), green(masks.green), blue(masks.blue);
     QImage image(static_cast<int>(h.width), static_cast<int>(rows), QImage::Format_RGB32);
     auto colorAt = [&](std::size_t index) -> QRgb {
         if (index >= h.colors) return qRgb(0, 0, 0);
@@ -122,13 +132,13 @@ HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size) {
             case 8: line[x] = colorAt(bits[x]); break;
             case 16: {
                 const DWORD v = readAt<WORD>(bits, static_cast<std::size_t>(x * 2));
-                line[x] = qRgb(channel(v, masks.red), channel(v, masks.green), channel(v, masks.blue));
+                line[x] = qRgb(red(v), green(v), blue(v));
                 break;
             }
             case 24: line[x] = qRgb(bits[x * 3 + 2], bits[x * 3 + 1], bits[x * 3]); break;
             default: {
                 const DWORD v = readAt<DWORD>(bits, static_cast<std::size_t>(x * 4));
-                line[x] = qRgb(channel(v, masks.red), channel(v, masks.green), channel(v, masks.blue));
+                line[x] = qRgb(red(v), green(v), blue(v));
                 break;
             }
             }

@@ -152,8 +152,11 @@ void DibFormat::write(BYTE* row, int x, QRgb color, std::unordered_map<QRgb, BYT
         row[3 * x + 2] = static_cast<BYTE>(qRed(color));
         return;
     }
-    const DWORD pixel = packComponent(qRed(color), masks[0]) | packComponent(qGreen(color), masks[1]) |
-                        packComponent(qBlue(color), masks[2]);
+    // The plain 32-bit layout is the picture's own: no packing per channel.
+    const bool plain32 = bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
+    const DWORD pixel = plain32 ? (color & 0xFFFFFFu)
+                                : packComponent(qRed(color), masks[0]) | packComponent(qGreen(color), masks[1]) |
+                                      packComponent(qBlue(color), masks[2]);
     if (bitCount == 16) {
         row[2 * x] = static_cast<BYTE>(pixel);
         row[2 * x + 1] = static_cast<BYTE>(pixel >> 8);

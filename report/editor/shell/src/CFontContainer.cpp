@@ -1,5 +1,6 @@
 #include "reportshell/CFontContainer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,8 @@ const int* CFontContainer::SelectStyle(HDC dc, int number, BYTE measure) {
     m_oldColour = SetTextColor(dc, style.m_colour);
     if (measure == 1) {
         std::memset(m_widths, 0, sizeof m_widths);
-        GetCharWidth(dc, 32, 128, m_widths);
+        const MeasuredWidths& measured = widthsOf(dc, style.m_logFont);
+        std::copy(measured.widths.begin(), measured.widths.end(), m_widths);
         long sum = 0;
         for (int i = 0; i < 96; ++i) sum += m_widths[i];
         m_nAverageWidth = static_cast<int>(sum / 96);
@@ -89,6 +91,23 @@ const int* CFontContainer::SelectStyle(HDC dc, int number, BYTE measure) {
     m_hDC = dc;
     m_bSelected = 1;
     return m_widths;
+}
+
+// A report selects its styles over and over while it measures and draws its
+// rows; the widths of a font depend on the font and the device's resolution
+// alone, so each is measured once.
+const CFontContainer::MeasuredWidths& CFontContainer::widthsOf(HDC dc, const LOGFONT& font) {
+    const int resolution = GetDeviceCaps(dc, LOGPIXELSY);
+    for (const MeasuredWidths& known : m_measured)
+        if (known.resolution == resolution && std::memcmp(&known.font, &font, sizeof font) == 0) return known;
+    MeasuredWidths& measured = m_measured.emplace_back();
+    measured.font = font;
+    measured.resolution = resolution;
+    if (GetCharWidth(dc, kFirstMeasured, kLastMeasured, measured.widths.data())) return measured;
+    // A context that could not measure is asked again next time.
+    m_measured.pop_back();
+    static const MeasuredWidths none{};
+    return none;
 }
 
 void CFontContainer::ReleaseStyle() {

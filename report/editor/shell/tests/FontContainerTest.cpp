@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ArchiveBytes.h"
 #include "reportshell/CFontContainer.h"
@@ -128,6 +129,40 @@ TEST_F(FontContainerTest, TheAverageIsTheTruncatedMeanOfCharacters32To127) {
     EXPECT_TRUE(std::equal(expected, expected + 97, widths));
     for (int i = 97; i < CFontContainer::kWidthEntries; ++i) EXPECT_EQ(widths[i], 0);
     styles.ReleaseStyle();
+}
+
+// Widths are measured once per font: an edited style must get its new font's
+// widths, and going back to the old font its old ones.
+TEST_F(FontContainerTest, WidthsFollowTheFontOfTheStyleAfterItIsEdited) {
+    CFontContainer styles;
+    auto measuredNow = [&](const LOGFONT& font) {
+        const HFONT made = CreateFontIndirect(&font);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(made));
+        std::vector<int> widths(97);
+        GetCharWidth(dc, 32, 128, widths.data());
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(made));
+        return widths;
+    };
+    auto selected = [&](int number) {
+        const int* widths = styles.SelectStyle(dc, number, 1);
+        std::vector<int> copy(widths, widths + 97);
+        styles.ReleaseStyle();
+        return copy;
+    };
+    LOGFONT& font = styles.GetStyles()[3]->m_logFont;
+    const LOGFONT original = font;
+    const std::vector<int> before = selected(3);
+    EXPECT_EQ(before, measuredNow(original));
+    for (const LONG height : {LONG{-30}, LONG{-42}, original.lfHeight}) {
+        font.lfHeight = height;
+        EXPECT_EQ(selected(3), measuredNow(font)) << height;
+    }
+    font.lfWeight = FW_BOLD;
+    EXPECT_EQ(selected(3), measuredNow(font));
+    EXPECT_NE(selected(3), before);
+    font = original;
+    EXPECT_EQ(selected(3), before);
 }
 
 TEST_F(FontContainerTest, AStoredSetReplacesTheDefaultsWhole) {

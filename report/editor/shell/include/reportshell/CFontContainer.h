@@ -3,6 +3,9 @@
 // line spacing on a device context. One container is current at a time.
 #pragma once
 
+#include <array>
+#include <deque>
+
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
 #include "reportdialogs/CFontDescription.h"
@@ -49,7 +52,16 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    static constexpr UINT kFirstMeasured = 32;
+    static constexpr UINT kLastMeasured = 128;
+    struct MeasuredWidths {
+        LOGFONT font;
+        int resolution;
+        std::array<int, kLastMeasured - kFirstMeasured + 1> widths;
+    };
+
     bool valid(int number) const { return number >= 0 && number < GetCount(); }
+    const MeasuredWidths& widthsOf(HDC dc, const LOGFONT& font);
 
     CFontDescriptionArray m_styles;
     HFONT m_hFont = nullptr;
@@ -61,6 +73,7 @@ private:
     int m_nSelected = -1;
     int m_widths[kWidthEntries] = {};
     int m_nAverageWidth = 0;
+    std::deque<MeasuredWidths> m_measured;
 };
 
 // The current container; the view makes it and a template read replaces it.
