@@ -18,6 +18,7 @@ namespace {
 // Offsets in the target setup.
 constexpr std::size_t kKeyRecord = 83, kPanelRecord = 116, kControllerRecord = 151, kAlarmRecord = 187;
 constexpr std::size_t kPanelEndRecord = 221, kControllerEndRecord = 264;
+constexpr std::size_t kReadRecord = 307, kWriteRecord = 341;
 constexpr std::array<std::size_t, 8> kElementRecords = {83, 116, 151, 187, 221, 264, 307, 341};
 constexpr std::size_t kKeySize = 115, kTime = 148, kStatus = 149, kPage = 150;
 constexpr std::size_t kPageRequest = 184, kLeds = 185, kControl = 186, kAlarmSize = 220;
@@ -125,6 +126,13 @@ void writeElementAddresses(TargetBytes t, WORD model) {
             SetAddressBlock(address, block);
             SetAddressFileNumber(address, block);
         }
+        // The read and write areas are not laid out with the blocks. Where
+        // the area is numbered from above 0, offset 0 would send the panel an
+        // element below the area, which no upload can name again.
+        const bool laidOut = record != kReadRecord && record != kWriteRecord;
+        const DWORD lowest = GetAreaMinOffset(model, area);
+        if (!laidOut && AddressElementOffset(model, address) < lowest)
+            SetAddressOffset(address, StoredOffsetOfElement(model, area, lowest));
         writeRecord(t, record, address);
     }
 }

@@ -419,8 +419,9 @@ TEST_F(ModbusMember, ReservedAreaGroupsKeepOffsetsBeyondSixteenBits) {
 }
 
 // A new project's reserved groups (the defaults a new project takes, and the
-// sizes the reserved-area page lays out) lie inside the holding registers,
-// so the panel is sent registers it has, never an element below the area.
+// sizes the reserved-area page lays out) and its read and write areas lie
+// inside the holding registers, so the panel is sent registers it has, never
+// an element below the area, and an upload names each again.
 TEST_F(ModbusMember, ANewProjectsReservedGroupsLieInTheHoldingRegisters) {
     const struct { unsigned short dll; DWORD lowest, highest; } members[] = {
         {160, 40000, 105536}, {166, 40000, 105536}, {5, 40001, 49999}, {85, 40001, 49999}};
@@ -431,7 +432,7 @@ TEST_F(ModbusMember, ANewProjectsReservedGroupsLieInTheHoldingRegisters) {
         const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
         for (const WORD request : {0, 7}) {
             ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, request));
-            for (const std::size_t at : {83, 116, 151, 187}) {
+            for (const std::size_t at : {83, 116, 151, 187, 307, 341}) {
                 uPLCADR group{};
                 std::memcpy(&group, bytes + at, sizeof group);
                 const std::string where = std::to_string(m.dll) + " request " + std::to_string(request) + " group at " +
@@ -444,6 +445,11 @@ TEST_F(ModbusMember, ANewProjectsReservedGroupsLieInTheHoldingRegisters) {
                 std::memcpy(&byte, record.data() + 2, sizeof byte);
                 EXPECT_GE(byte, 0) << where;
                 EXPECT_LE(byte / 2, 65535) << where << ": the protocol's registers end at 65535";
+                auto record2 = record;
+                uPLCADR back{};
+                exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                    &back, record2.data(), &setup, nullptr, 0, 10);
+                EXPECT_EQ(panelRecord(back, setup), record) << where << " after the upload";
             }
         }
         driver.FreeDrivers();

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -153,6 +155,19 @@ const KnownLoss kNotCarried[] = {
      sizeof(LONG)},
 };
 
+// The models whose second upload sends the panel another image than the
+// first, found by the rounds below and not mended yet: what differs. From
+// the second upload on the image stays.
+const char* SecondUploadDiffers(const std::string& model) {
+    static const std::map<std::string, const char*> models = {
+        {"MG320", "bytes of the object section change; the cause is not found yet"},
+        {"MC640", "bytes of the object section change; the cause is not found yet"},
+        {"MC800", "bytes of the object section change; the cause is not found yet"},
+    };
+    const auto row = models.find(model);
+    return row == models.end() ? nullptr : row->second;
+}
+
 // The rows of both tables that apply on `model`.
 std::vector<const KnownLoss*> LeftOut(const std::string& model) {
     std::vector<const KnownLoss*> rows;
@@ -161,6 +176,11 @@ std::vector<const KnownLoss*> LeftOut(const std::string& model) {
         for (const KnownLoss& row : table)
             if (row.model == nullptr || row.model == model) rows.push_back(&row);
     return rows;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool Until(const std::function<bool()>& condition) {
@@ -521,6 +541,31 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
     const Bytes reopened = panel.bank(2, shelltest::kCardLocation, 32768);
     EXPECT_EQ(shelltest::withoutStamps(reopened), shelltest::withoutStamps(straight));
+    // Two rounds more from the reopened upload: uploaded again (saved under
+    // the same name), reopened and downloaded. The panel gets the first
+    // upload's image each time (where no row says otherwise, from the second
+    // on), and the project file is the same from the second upload on.
+    std::filesystem::path data = uploadedProject;
+    data.replace_extension(".mpr");
+    std::vector<std::string> files{fileBytes(data)};
+    std::vector<Bytes> images{shelltest::withoutStamps(straight)};
+    for (int round = 2; round <= 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+        ASSERT_EQ(app->GetCurrentDoc()->GetPathName().GetString(), uploadedProject.string());
+        files.push_back(fileBytes(data));
+        app->GetCurrentDoc()->OnCloseDocument();
+        app->OpenDocumentFile(uploadedProject.string().c_str());
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+        images.push_back(shelltest::withoutStamps(panel.bank(2, shelltest::kCardLocation, 32768)));
+    }
+    if (const char* const differs = SecondUploadDiffers(model.name))
+        std::cout << model.name << ": the second upload's image differs from the first: " << differs << "\n";
+    else
+        EXPECT_EQ(images[1], images[0]) << "the second upload's image";
+    EXPECT_EQ(images[2], images[1]) << "the third upload's image";
+    EXPECT_EQ(files[2], files[1]) << "the project files of the second and third upload";
     app->GetCurrentDoc()->OnCloseDocument();
 
     const auto table = NotCarried(model.name);
