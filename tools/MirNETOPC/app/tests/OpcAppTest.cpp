@@ -231,6 +231,68 @@ TEST_F(OpcAppTest, DefaultProjectWinsOverTheRecentListAndExitWritesTheMachinePro
     EXPECT_EQ(GetMachineProfileInt("Last configuration", "Optimized mode", 7), 0u);
 }
 
+// Every command the program gives a menu text stands in its menu with that
+// text, and the window's command routing reaches a handler for it. Import,
+// Export and Reexport CSV have their texts from the document's command
+// list, not from the main menu's, which leaves them out; they stand in File.
+TEST_F(OpcAppTest, TheMenusHoldEachCommandWithItsTextAndAHandler)
+{
+    ASSERT_TRUE(start({"-nologo"}));
+    std::map<UINT, std::pair<std::string, std::string>> items;  // command: menu, text
+    const HMENU bar = ::GetMenu(frame()->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        char title[64] = "";
+        ::GetMenuString(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
+        const HMENU popup = ::GetSubMenu(bar, i);
+        for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j) {
+            char text[128] = "";
+            ::GetMenuString(popup, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
+            items[::GetMenuItemID(popup, j)] = {title, text};
+        }
+    }
+    struct Row {
+        const char* menu;
+        UINT command;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&File", 57600, "&New\tCtrl+N"},
+        {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 57603, "&Save\tCtrl+S"},
+        {"&File", 57604, "Save &As..."},
+        {"&File", 32806, "Export to XML"},
+        {"&File", 32798, "Import CSV"},
+        {"&File", 32800, "Export CSV"},
+        {"&File", 32802, "Reexport CSV"},
+        {"&File", 57665, "E&xit"},
+        {"&Add", 32772, "New &Device...\tCtrl+D"},
+        {"&Add", 32773, "New &Group...\tCtrl+G"},
+        {"&Add", 32774, "New &Tag...\tCtrl+T"},
+        {"&Add", 32793, "New &Tag from Pav32 tags..."},
+        {"&Add", 32795, "&Multiply...\tCtrl+M"},
+        {"&Add", 32794, "Run in optimized mode"},
+        {"&Edit", 57635, "Cu&t\tCtrl+X"},
+        {"&Edit", 57634, "&Copy\tCtrl+C"},
+        {"&Edit", 57637, "&Paste\tCtrl+V"},
+        {"&Edit", 32785, "&Delete\tDel"},
+        {"&Edit", 32777, "Pr&operties...\tCtrl+P"},
+        {"&View", 32771, "&Monitor"},
+        {"&View", 59393, "&Status Bar"},
+        {"&Help", 32805, "&Contents"},
+        {"&Help", 57664, "&About MirNET OPC Server"},
+    };
+    // The clipboard commands are the tag list's; the others every view's or the frame's.
+    frame()->SetActiveView(tagView());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto found = items.find(row.command);
+        ASSERT_NE(found, items.end()) << row.command << " is in no menu";
+        EXPECT_EQ(found->second, std::make_pair(std::string(row.menu), std::string(row.text)));
+        AFX_CMDHANDLERINFO handler;
+        EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << "no handler for " << row.command;
+    }
+}
+
 TEST_F(OpcAppTest, AMissingConfigurationStartsAnEmptyOne)
 {
     writeSettings("DefaultProject=" + (folder.path() / "gone.tdb").string() + "\nTimeInformation=Yes\n");
