@@ -24,6 +24,7 @@
 #include <afxui/CommandIds.h>
 #include <opcclient/OpcClient.h>
 #include <testsupport/DialogPictures.h>
+#include <testsupport/MenuItems.h>
 #include <testsupport/TempFolder.h>
 #include <thread>
 #include <win32/memory.h>
@@ -238,18 +239,7 @@ TEST_F(OpcAppTest, DefaultProjectWinsOverTheRecentListAndExitWritesTheMachinePro
 TEST_F(OpcAppTest, TheMenusHoldEachCommandWithItsTextAndAHandler)
 {
     ASSERT_TRUE(start({"-nologo"}));
-    std::map<UINT, std::pair<std::string, std::string>> items;  // command: menu, text
-    const HMENU bar = ::GetMenu(frame()->m_hWnd);
-    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
-        char title[64] = "";
-        ::GetMenuString(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
-        const HMENU popup = ::GetSubMenu(bar, i);
-        for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j) {
-            char text[128] = "";
-            ::GetMenuString(popup, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
-            items[::GetMenuItemID(popup, j)] = {title, text};
-        }
-    }
+    const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
     struct Row {
         const char* menu;
         UINT command;
@@ -285,9 +275,7 @@ TEST_F(OpcAppTest, TheMenusHoldEachCommandWithItsTextAndAHandler)
     frame()->SetActiveView(tagView());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const auto found = items.find(row.command);
-        ASSERT_NE(found, items.end()) << row.command << " is in no menu";
-        EXPECT_EQ(found->second, std::make_pair(std::string(row.menu), std::string(row.text)));
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.menu, row.text})) << row.command << " is not in the menu";
         AFX_CMDHANDLERINFO handler;
         EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << "no handler for " << row.command;
     }
