@@ -1,10 +1,13 @@
 // The alarm classes window of the started editor: ticking the events of a
-// class in its check lists shows their icons in the cells, an empty list none.
+// class in its check lists shows their icons in the cells, an empty list none;
+// its Display Columns menu shows and hides the columns.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "EditorFixture.h"
@@ -112,6 +115,59 @@ TEST_F(AlarmClassIconsTest, TickedEventsShowTheirIconsInTheClassCells) {
               (std::vector<bool>{false, false, false}));
     win32::renderWindowToPng(view->GetParentFrame()->GetSafeHwnd(),
                              (testsupport::dialogPictureFolder() / "alarm-frame-class-icons.png").string());
+}
+
+
+// While the classes window is active the menu bar holds "Display Columns"
+// with each column's command under its text; a command chosen there turns
+// its column over, and "All Columns" shows every flag and event column.
+TEST_F(AlarmClassIconsTest, TheDisplayColumnsMenuHoldsEachColumnAndTurnsItOver) {
+    CAlarmClassView* view = openClasses();
+    ASSERT_NE(view, nullptr);
+    win32::DialogPilot::settle();
+    HMENU columns = nullptr;
+    const HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        char text[64] = "";
+        ::GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "Display &Columns") columns = ::GetSubMenu(bar, i);
+    }
+    ASSERT_NE(columns, nullptr) << "no Display Columns menu while the classes window is active";
+    struct Row {
+        UINT command;
+        const char* text;
+        ROWCOL col;  // 0: every column
+    };
+    const Row rows[] = {
+        {33258, "Fg Color", kClassColFg},           {33259, "Bg Color", kClassColBg},
+        {33256, "Acknowledge Alarms", kClassColAck}, {33260, "Ack. Fg Color", kClassColAckFg},
+        {33261, "Ack. Bg Color", kClassColAckBg},   {33262, "Message Only", kClassColMessageOnly},
+        {33263, "Events Only", kClassColEventOnly}, {33264, "Enable Event Log", kClassColEventLog},
+        {33267, "Log Events", kClassColLogEvents},  {33268, "Print Events", kClassColPrintEvents},
+        {33266, "All Columns", 0},
+    };
+    CGXViewGrid& grid = view->Grid();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        char text[64] = "";
+        EXPECT_GT(::GetMenuString(columns, row.command, text, sizeof text, MF_BYCOMMAND), 0) << "not in the menu";
+        EXPECT_STREQ(text, row.text);
+        if (row.col == 0) continue;
+        // The colour columns answer only where the panel shows alarm colours.
+        const bool colour = row.col == kClassColFg || row.col == kClassColBg || row.col == kClassColAckFg ||
+                            row.col == kClassColAckBg;
+        if (colour) continue;
+        const BOOL hidden = grid.IsColHidden(row.col);
+        frame->SendMessage(WM_COMMAND, row.command);
+        EXPECT_NE(grid.IsColHidden(row.col), hidden) << "the command left its column";
+        frame->SendMessage(WM_COMMAND, row.command);
+        EXPECT_EQ(grid.IsColHidden(row.col), hidden);
+    }
+    grid.HideCols(kClassColAck, kClassColAck, TRUE);
+    frame->SendMessage(WM_COMMAND, 33266);
+    for (const ROWCOL col : {kClassColAck, kClassColMessageOnly, kClassColEventOnly, kClassColEventLog,
+                             kClassColLogEvents, kClassColPrintEvents})
+        EXPECT_FALSE(grid.IsColHidden(col)) << "All Columns left column " << col << " hidden";
 }
 
 }  // namespace

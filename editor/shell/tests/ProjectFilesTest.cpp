@@ -186,10 +186,14 @@ TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
     const std::string header = readText(at("X.ppr")), data = readText(at("X.mpr"));
     CTransferPlcData& jobs = *doc->GetTransferData();
     CPageData& page = *doc->GetPageVector()->FindPage(1);
+    CFile held;
     const struct {
         const char* name;
         std::function<void()> breakIt, repair;
-        std::size_t messages;
+        // The one box the failure shows, none when null.
+        const char* said;
+        // The writer was reached: the old files were backed up first.
+        bool backedUp = false;
     } cases[] = {
         // More jobs than the image's job count can hold.
         {"commit fails",
@@ -197,13 +201,19 @@ TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
              while (jobs.GetJobCount() <= 0xFFFF) jobs.InsertJob(new CPlc2PlcJob, jobs.GetJobCount());
          },
          [&] { jobs.DeleteAll(); },
-         1},
+         "unable to save the binary project"},
+        // Another program holds the data file: its writer names the file,
+        // and that is the one box.
+        {"the data file is held",
+         [&] { held.Open(at("X.mpr").string().c_str(), CFile::modeRead | CFile::shareDenyWrite); },
+         [&] { held.Close(); },
+         "Can not save X.mpr.", true},
         {"page fails its check",
          [&] {
              doc->RecheckPages();
              page.SetValid(FALSE);
          },
-         [&] { page.SetValid(TRUE); }, 0},
+         [&] { page.SetValid(TRUE); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,9 +225,9 @@ TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
         EXPECT_TRUE(doc->IsDataChanged());
         EXPECT_EQ(readText(at("X.ppr")), header);
         EXPECT_EQ(readText(at("X.mpr")), data);
-        EXPECT_FALSE(std::filesystem::exists(at("X.mpr.bak")));
-        ASSERT_EQ(boxes.shown().size(), c.messages);
-        if (c.messages) EXPECT_NE(boxes.shown().front().text.find("unable to save the binary project"), std::string::npos);
+        EXPECT_EQ(std::filesystem::exists(at("X.mpr.bak")), c.backedUp);
+        ASSERT_EQ(boxes.shown().size(), c.said ? 1u : 0u);
+        if (c.said) EXPECT_NE(boxes.shown().front().text.find(c.said), std::string::npos) << boxes.shown().front().text;
         c.repair();
         EXPECT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
         EXPECT_FALSE(doc->IsModified());

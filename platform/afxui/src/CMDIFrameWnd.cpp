@@ -233,7 +233,23 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         }
         return TRUE;
     }
-    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // New Window is the framework's unless the program answers it itself.
+    if (nID != ID_WINDOW_NEW) return FALSE;
+    CDocument* doc = m_pActiveChild != nullptr ? m_pActiveChild->GetActiveDocument() : nullptr;
+    if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && pExtra != nullptr)
+        static_cast<CCmdUI*>(pExtra)->Enable(doc != nullptr && doc->GetDocTemplate() != nullptr);
+    else if (static_cast<UINT>(nCode) == CN_COMMAND && pHandlerInfo == nullptr)
+        OpenAnotherWindow(doc);
+    return TRUE;
+}
+
+// Window > New Window: one more window onto the active document, made by
+// the document's own template.
+void CMDIFrameWnd::OpenAnotherWindow(CDocument* doc) {
+    CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+    if (docTemplate == nullptr) return;
+    if (CFrameWnd* frame = docTemplate->CreateNewFrame(doc, m_pActiveChild)) docTemplate->InitialUpdateFrame(frame, doc);
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {

@@ -1,6 +1,8 @@
 // The print dialog and printer DCs over QPrinter.
 #include "win32ui/print.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPageLayout>
@@ -29,25 +31,49 @@ PrintDialogPresenter& presenterSlot() {
 }
 
 // The printer the system's dialog starts on: a system printer by its name,
-// the "PDF" printer as printing to a file.
-void startOn(QPrinter& printer, const std::string& device) {
+// the "PDF" printer as printing to its file.
+void startOn(QPrinter& printer, const std::string& device, const std::string& file) {
     if (device.empty()) return;
-    if (ui::isVirtualPrinter(device)) printer.setOutputFormat(QPrinter::PdfFormat);
-    else printer.setPrinterName(QString::fromStdString(device));
+    if (ui::isVirtualPrinter(device)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (!file.empty()) printer.setOutputFileName(QString::fromStdString(file));
+    } else {
+        printer.setPrinterName(QString::fromStdString(device));
+    }
 }
+
+// The dialog's entry for printing to a file follows the system's printers.
+void chooseFilePrinter(QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!printers || printers->count() == 0) return;
+    const QStringList system = QPrinterInfo::availablePrinterNames();
+    const int last = printers->count() - 1;
+    if (!system.contains(printers->itemText(last))) printers->setCurrentIndex(last);
+}
+
+class FilePrinterOnShow : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QPrintDialog*>(watched)) chooseFilePrinter(*dialog);
+        return false;
+    }
+};
 
 // The system's print dialog: its printers (CUPS), with printing to a PDF
 // file among them as the "PDF" printer, copies, and the page range when the
 // caller offers one.
 PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     QPrinter printer(QPrinter::ScreenResolution);
-    startOn(printer, request.printer);
+    startOn(printer, request.printer, request.outputFile);
     printer.setCopyCount(std::max(1, request.copies));
     if (const auto size = ui::pageSizeOfCode(request.paperSize)) printer.setPageSize(*size);
     if (request.orientation != 0)
         printer.setPageOrientation(request.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                             : QPageLayout::Portrait);
     const QPageLayout offered = printer.pageLayout();
+    // The dialog's own start takes the printer off the file.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     QPrintDialog dialog(&printer, widgetOfWindow(request.owner));
     // In setup mode the dialog chooses the printer and its paper, and prints nothing.
     if (request.flags & PD_PRINTSETUP) {
@@ -65,6 +91,10 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
         printer.setFromTo(request.fromPage, std::max(request.fromPage, request.toPage));
         if (request.flags & PD_PAGENUMS) printer.setPrintRange(QPrinter::PageRange);
     }
+    // It shows the system's default printer then (and sets its list again
+    // when shown); the PDF file is the list's last entry.
+    FilePrinterOnShow filePrinter;
+    if (toFile) dialog.installEventFilter(&filePrinter);
     PrintDialogAnswer answer;
     ui::placeOverOwner(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted) return answer;
@@ -138,7 +168,9 @@ win32::PrintDialogRequest requestOf(const PRINTDLG& dialog, const DEVMODEA* mode
     win32::PrintDialogRequest request;
     request.owner = dialog.hwndOwner;
     request.flags = dialog.Flags;
-    request.printer = readDevNames(dialog.hDevNames).device;
+    const DeviceNames names = readDevNames(dialog.hDevNames);
+    request.printer = names.device;
+    if (isVirtualPrinter(names.device) && names.port != "FILE:") request.outputFile = names.port;
     if (request.printer.empty() && mode)
         request.printer.assign(reinterpret_cast<const char*>(mode->dmDeviceName),
                                strnlen(reinterpret_cast<const char*>(mode->dmDeviceName), CCHDEVICENAME));

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -53,6 +54,27 @@ int pdfPages(const std::string& file) {
     const std::string info = output("pdfinfo '" + file + "' 2>/dev/null");
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// A printer-names block: driver and device the printer, then the port.
+HGLOBAL namesBlock(const std::string& printer, const std::string& port) {
+    std::string texts = printer + '\0' + printer + '\0' + port + '\0';
+    std::vector<BYTE> bytes(sizeof(DEVNAMES));
+    const DEVNAMES header{sizeof(DEVNAMES), static_cast<WORD>(sizeof(DEVNAMES) + printer.size() + 1),
+                          static_cast<WORD>(sizeof(DEVNAMES) + 2 * (printer.size() + 1)), 0};
+    std::memcpy(bytes.data(), &header, sizeof header);
+    bytes.insert(bytes.end(), texts.begin(), texts.end());
+    return win32::globalCopy(bytes);
+}
+
+// The device and port names of a printer-names block.
+std::pair<std::string, std::string> namesOf(HGLOBAL block) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(block));
+    DEVNAMES header;
+    std::memcpy(&header, bytes, sizeof header);
+    std::pair<std::string, std::string> names{bytes + header.wDeviceOffset, bytes + header.wOutputOffset};
+    GlobalUnlock(block);
+    return names;
 }
 
 // Works on the print dialog once it is up, from inside its modal loop.
@@ -288,6 +310,41 @@ TEST_F(SystemPrinterTest, TheSetupDialogGivesBackTheOrientationChosen) {
     GlobalUnlock(dialog.hDevMode);
     EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
     release(dialog);
+}
+
+
+// With a print queue as the system's default, a dialog opened on the PDF
+// printer starts on it, with the settings' file or none, and OK untouched
+// keeps both: the queue takes nothing over.
+TEST_F(SystemPrinterTest, ADialogOnThePdfPrinterStartsOnItAndKeepsItsFile) {
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string file = (std::filesystem::temp_directory_path() / "kept.pdf").string();
+    struct Case {
+        const char* name;
+        std::string port;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {"setup, a file", file, PD_PRINTSETUP | PD_NOPAGENUMS},
+        {"setup, no file", "FILE:", PD_PRINTSETUP | PD_NOPAGENUMS},
+        {"print, a file", file, PD_RETURNDC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shownPrinter;
+        whenTheDialogShows([&](QDialog& shown) {
+            if (auto* printers = shown.findChild<QComboBox*>("printers")) shownPrinter = printers->currentText().toStdString();
+            shown.accept();
+        });
+        PRINTDLG dialog = dialogFor(c.flags);
+        dialog.hDevNames = namesBlock("PDF", c.port);
+        ASSERT_TRUE(PrintDlg(&dialog));
+        EXPECT_NE(shownPrinter.find("PDF"), std::string::npos) << shownPrinter;
+        const auto [device, port] = namesOf(dialog.hDevNames);
+        EXPECT_EQ(device, "PDF");
+        if (c.port != "FILE:") EXPECT_EQ(port, c.port);
+        release(dialog);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
     ON_COMMAND(ID_VIEW_STATUSBAR, OnViewStatusBar)
+    ON_COMMAND(ID_VIEW_TOOLBAR_CMD, OnViewToolbar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR_CMD, OnUpdateViewToolbar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CONTROLLER, OnUpdateControllerPane)
     ON_COMMAND(ID_HELP_FINDER_CMD, OnHelpFinder)
@@ -298,6 +300,18 @@ void CMainFrame::OnViewStatusBar() {
 }
 
 void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) { ui->SetCheck((m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0 ? 1 : 0); }
+
+// View > Toolbar shows or hides the main tool bar, as the framework's own
+// bar command does.
+void CMainFrame::OnViewToolbar() {
+    if (CControlBar* bar = GetToolBarMgr()->FindToolBar(ID_VIEW_TOOLBAR_CMD)) ShowControlBar(bar, !IsBarVisible(bar), FALSE);
+}
+
+void CMainFrame::OnUpdateViewToolbar(CCmdUI* ui) {
+    CControlBar* bar = GetToolBarMgr()->FindToolBar(ID_VIEW_TOOLBAR_CMD);
+    ui->Enable(bar != nullptr);
+    ui->SetCheck(bar != nullptr && IsBarVisible(bar) ? 1 : 0);
+}
 
 void CMainFrame::OnCustomize() {
     CPropertySheet sheet(tagbench::loadText(IDS_CUSTOMIZE).GetString(), this);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TagBenchFixture.h"
+#include "testsupport/MenuItems.h"
 #include "afxui/CWinApp.h"
 #include "afxui/SECCustomizePages.h"
 #include "mdutil/CCoolControls.h"
@@ -83,6 +84,57 @@ TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {
     for (const auto& entry : win32::menuBarEntries(app->m_pMainWnd->m_hWnd)) popups.push_back(entry.text);
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "Dictionary", "&View", "&Tools", "&Help"}));
     EXPECT_STREQ(frame()->GetTitle().GetString(), "TagBench");
+}
+
+// Every command the menu without a group window gives a text stands there
+// with it, and the frame's command routing reaches a handler for it; the
+// print commands are the group window's, so no window answers them yet.
+TEST_F(StartupTest, TheMenuWithoutAGroupWindowHoldsEachCommandWithItsTextAndAHandler) {
+    ASSERT_TRUE(start({"/nosplash"}));
+    const auto items = testsupport::menuItems(::GetMenu(app->m_pMainWnd->m_hWnd));
+    struct Row {
+        const char* path;
+        UINT command;
+        const char* text;
+        bool handled = true;
+    };
+    const Row rows[] = {
+        {"&File", 57600, "&New\tCtrl+N"},
+        {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 40004, "Save &As..."},
+        {"&File", 40012, "Import Tags"},
+        {"&File", 40010, "Export Tags"},
+        {"&File", 40017, "New Dictionary"},
+        {"&File", 40018, "New Group"},
+        {"&File", 40005, "Delete Dictionary"},
+        {"&File", 57607, "&Print...\tCtrl+P", false},
+        {"&File", 57609, "Print Pre&view", false},
+        {"&File", 57606, "P&rint Setup...", false},
+        {"&File", 57665, "E&xit"},
+        {"Dictionary", 40017, "New Dictionary\tCtrl+D"},
+        {"Dictionary", 40018, "New Group\tCtrl+G"},
+        {"Dictionary", 40005, "Delete Dictionary"},
+        {"&View", 59392, "&Toolbar"},
+        {"&View", 40034, "&Status Bar"},
+        {"&View", 40028, "Workspace"},
+        {"&Tools", 40024, "&Customize..."},
+        {"&Tools", 40026, "&Options"},
+        {"&Help", 40015, "&Contents"},
+        {"&Help", 57664, "&About TagBench..."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not in the menu";
+        AFX_CMDHANDLERINFO handler;
+        EXPECT_EQ(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler) != FALSE, row.handled) << row.command;
+    }
+    // View > Toolbar hides the tool bar and shows it again.
+    CToolBar* bar = frame()->GetToolBarMgr()->FindToolBar(0xE800);
+    ASSERT_NE(bar, nullptr);
+    frame()->SendMessage(WM_COMMAND, 59392);
+    EXPECT_FALSE(frame()->IsBarVisible(bar));
+    frame()->SendMessage(WM_COMMAND, 59392);
+    EXPECT_TRUE(frame()->IsBarVisible(bar));
 }
 
 TEST_F(StartupTest, CustomizeShowsTheBarsAndTheDefaultButtons) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "GlyphBenchFixture.h"
+#include "testsupport/MenuItems.h"
 #include "win32ui/menu_bar_shown.h"
 #include "glyphs/resource.h"
 #include "testsupport/DialogPictures.h"
@@ -397,5 +398,62 @@ TEST_F(GlyphBenchTest, PicturesOfTheWindows) {
     EXPECT_TRUE(rendered);
 }
 
+// Every command the program gives a menu text stands in its menu with that
+// text, under the menu the command belongs to.
+TEST_F(GlyphBenchTest, TheMenuHoldsEachCommandWithItsText) {
+    const auto items = testsupport::menuItems(::GetMenu(app::app().main));
+    struct Row {
+        const char* path;
+        UINT command;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&File", 1100, "&Open ..."},
+        {"&File", 1150, "&Save"},
+        {"&File", 1200, "Save &As ..."},
+        {"&File", 8002, "&Install / View installed Fonts ..."},
+        {"&File", 1360, "Import font data from ROM file"},
+        {"&File", 1300, "E&xit"},
+        {"&Edit", 2050, "&Undo\tAlt + Bksp"},
+        {"&Edit", 2100, "&Copy\tCtrl + C"},
+        {"&Edit", 2150, "&Paste\tCtrl + V"},
+        {"&Edit", 2250, "&Refresh\tCtrl + R"},
+        {"F&ont", 3050, "&Size ..."},
+        {"F&ont", 3100, "&Header ..."},
+        {"F&ill", 4050, "&White\tCtrl + W"},
+        {"F&ill", 4100, "&Black\tCtrl + B"},
+        {"F&ill", 4200, "&Invert\tCtrl + I"},
+        {"&Row", 6050, "&Insert"},
+        {"&Row", 6100, "&Delete"},
+        {"&Column", 7050, "&Insert"},
+        {"&Column", 7100, "&Delete"},
+        {"&Width", 5050, "Wider(Left)\tCtrl+L"},
+        {"&Width", 5100, "Wider(Right)\tCtrl+R"},
+        {"&Width", 5150, "Wider(Both)\tCtrl+B"},
+        {"&Width", 5200, "Narrower(Left)\tL"},
+        {"&Width", 5250, "Narrower\tR"},
+        {"&Width", 5300, "Narrower\tB"},
+        {"&Width", 5400, "&Width..."},
+        {"O&ptions", 9000, "&Rectangles ..."},
+        {"O&ptions", 9009, "&Large Characters ..."},
+        {"O&ptions", 9010, "&Baragraphs ..."},
+        {"O&ptions", 9014, "Line&feed ..."},
+        {"O&ptions", 9015, "Blank&Char ..."},
+        {"O&ptions > Define Symbol", 9001, "Draw New &Symbol\tF8"},
+        {"O&ptions > Define Symbol", 9005, "&Compose Symbol\tF9"},
+        {"O&ptions > Define Symbol", 9002, "Symbol &Dimensions ..."},
+        {"O&ptions > Define Symbol", 9004, "Symbol &Name ..."},
+        {"O&ptions > Define Symbol", 9003, "&Exit Symbol Mode\tEsc"},
+        {"O&ptions", 9013, "Symbol &Browser ..."},
+        {"&Help", 9008, "&Contents"},
+        {"&Help", 1350, "A&bout GlyphBench ..."},
+    };
+    for (const Row& row : rows)
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text}))
+            << row.command << " \"" << row.text << "\" is not under " << row.path;
+}
+
+
 }  // namespace
+
 }  // namespace glyphs::testing

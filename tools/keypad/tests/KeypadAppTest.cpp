@@ -30,6 +30,7 @@
 #include "win32ui/messages.h"
 #include "win32ui/windows.h"
 #include "win32ui/testing.h"
+#include "testsupport/MenuItems.h"
 
 using namespace keypad;
 
@@ -966,6 +967,67 @@ TEST_F(KeypadAppTest, aPanelLargerThanTheWindowScrollsItsCanvas) {
     EXPECT_EQ(view->GetDocument()->GetModel().GetChild(0)->GetBounds(), (diagram::ODRect{256, 192, 304, 224}));
     ASSERT_TRUE(frame->GetSymbolBar().ClickButton(32772));
     EXPECT_FALSE(view->IsPanning());
+}
+
+
+// Every command the program gives a menu text stands in its menus with that
+// text, and the frame's command routing reaches a handler for it: the menu
+// of a keypad window, and once the last one closed the menu without one.
+TEST_F(KeypadAppTest, theMenusHoldEachCommandWithItsTextAndAHandler) {
+    ASSERT_TRUE(start({}));
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    struct Row {
+        const char* path;
+        UINT command;
+        const char* text;
+        // The diagram kit's component list behind Components... is not built.
+        bool handled = true;
+    };
+    auto check = [&](const std::vector<Row>& rows) {
+        const auto items = testsupport::menuItems(::GetMenu(frame->m_hWnd));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.text);
+            EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not in the menus";
+            AFX_CMDHANDLERINFO handler;
+            EXPECT_EQ(frame->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler) != FALSE, row.handled)
+                << row.command;
+        }
+    };
+    check({
+        {"&File", 57600, "&New\tCtrl+N"},            {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 57602, "&Close"},                   {"&File", 57603, "&Save\tCtrl+S"},
+        {"&File", 57604, "Save &As..."},              {"&File", 32779, "Export to ROM file"},
+        {"&File", 32781, "Download to Panel"},        {"&File", 32790, "Download to SSFDC card"},
+        {"&File", 57605, "Page Set&up..."},           {"&File", 57607, "&Print...\tCtrl+P"},
+        {"&File", 57609, "Print Pre&view"},           {"&File", 57665, "E&xit"},
+        {"&Edit", 57643, "&Undo\tCtrl+Z"},           {"&Edit", 57644, "&Redo\tCtrl+Y"},
+        {"&Edit", 57635, "Cu&t\tCtrl+X"},            {"&Edit", 57634, "&Copy\tCtrl+C"},
+        {"&Edit", 57637, "&Paste\tCtrl+V"},          {"&Edit", 57632, "&Delete\tDel"},
+        {"&Edit", 44552, "C&omponents...", false},    {"&Edit", 32783, "Communication Parameters..."},
+        {"&Edit", 32778, "Keyboard"},                 {"&Edit", 32788, "SSFDC"},
+        {"&View", 59392, "&Toolbar"},                 {"&View", 59393, "&Status Bar"},
+        {"&View", 44534, "&Grid"},                    {"&View", 44561, "&Zoom Normal"},
+        {"&View > Zoom &Percent", 44556, "&50%"},     {"&View > Zoom &Percent", 44557, "&75%"},
+        {"&View > Zoom &Percent", 44554, "&100%"},    {"&View > Zoom &Percent", 44555, "&200%"},
+        {"&View", 44558, "Zoom C&ustom..."},          {"&View", 44560, "Zoom to &Fit"},
+        {"&Window", 57648, "&New Window"},            {"&Window", 57650, "&Cascade"},
+        {"&Window", 57651, "&Tile"},                  {"&Window", 57649, "&Arrange Icons"},
+        {"&Help", 57667, "&Help Topics"},             {"&Help", 57664, "&About Keypad Pavimo..."},
+    });
+    // New Window opens a second window onto the keypad; Close closes the
+    // keypad with both.
+    ASSERT_EQ(documents().size(), 1u);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
+    EXPECT_EQ(documents().front()->GetViews().size(), 2u);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_TRUE(documents().empty());
+    check({
+        {"&File", 57600, "&New\tCtrl+N"},   {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 57606, "P&rint Setup..."}, {"&File", 57665, "E&xit"},
+        {"&View", 59392, "&Toolbar"},       {"&View", 59393, "&Status Bar"},
+        {"&Help", 57667, "&Help Topics"},   {"&Help", 57664, "&About Keypad Pavimo..."},
+    });
 }
 
 }  // namespace

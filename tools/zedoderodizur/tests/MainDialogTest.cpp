@@ -15,6 +15,7 @@
 #include "win32ui/controls.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
+#include "testsupport/MenuItems.h"
 
 namespace {
 
@@ -295,6 +296,36 @@ TEST_F(ZedoRun, TheBatchLayoutShowsTheBaudRateAsItsLastMessage) {
 }
 
 // --- the menu -----------------------------------------------------------------------------
+
+// Every command the dialog's menu gives a text stands there with it, and
+// the dialog has a handler for it (the two folder commands it answers have
+// no item in the menu).
+TEST_F(ZedoRun, TheMenuHoldsEachCommandWithItsTextAndAHandler) {
+    run("", [](win32::DialogPilot& pilot) {
+        CMirZedoDerodizurDlg& dialog = dialogOf(pilot);
+        const auto items = testsupport::menuItems(dialog.Menu());
+        const std::pair<UINT, const char*> rows[] = {
+            {IDM_EXIT, "Exit"},
+            {IDM_ABOUT, "About"},
+            {IDM_HELP_CONTENTS, "Contents"},
+            {IDM_SEPARATOR, "Separator character"},
+            {IDM_PLC_DIRECTORY, "MPLC DLL Directory"},
+            {IDM_START_AFTER, "Start After Download"},
+            {IDM_COMMUNICATION, "Communication..."},
+            {IDM_OPERATION_MODE, "Switch to operation mode"},
+            {IDM_CONFIGURATION_MODE, "Switch to configuration mode"},
+        };
+        for (const auto& [command, text] : rows) {
+            SCOPED_TRACE(text);
+            const auto [first, last] = items.equal_range(command);
+            EXPECT_TRUE(first != last && first->second.text == text) << command << " is not in the menu with its text";
+            AFX_CMDHANDLERINFO handler;
+            EXPECT_TRUE(dialog.OnCmdMsg(command, CN_COMMAND, nullptr, &handler)) << "no handler for " << command;
+        }
+        for (const UINT unlisted : {IDM_IMPORT_EXPORT_DIRECTORY, IDM_BINARIES_DIRECTORY})
+            EXPECT_EQ(items.count(unlisted), 0u) << unlisted;
+    });
+}
 
 TEST_F(ZedoRun, MenuCommands) {
     win32::clearHelpRequests();

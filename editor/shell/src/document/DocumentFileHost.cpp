@@ -155,6 +155,7 @@ void CDocumentFileHost::WriteTrueTypeFiles() {
 void CDocumentFileHost::MarkSaved() {}
 
 void CDocumentFileHost::ShowError(const std::string& text) {
+    m_bTold = true;
     CWnd* main = AfxGetMainWnd();
     MessageBox(main != nullptr ? main->m_hWnd : nullptr, text.c_str(), PavGetCaption(), MB_OK | MB_ICONERROR);
 }

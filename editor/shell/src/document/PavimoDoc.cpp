@@ -408,7 +408,9 @@ void CPavimoDoc::BackupProjectFiles(const CString& headerPath) {
     CopyFile(data.c_str(), (data + ".bak").c_str(), FALSE);
 }
 
-BOOL CPavimoDoc::SaveDataFile() { return WriteProjectDataFile(resolvedDataFilePath().GetString(), g_hProject); }
+BOOL CPavimoDoc::SaveDataFile(bool* told) {
+    return WriteProjectDataFile(resolvedDataFilePath().GetString(), g_hProject, told);
+}
 
 BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     m_lockFiles.Clear();
@@ -453,8 +455,10 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
             return fail();
         }
         BackupProjectFiles(path);
-        if (!SaveDataFile()) {
-            showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
+        // One failure, one box: the writer's names the file when it spoke.
+        bool told = false;
+        if (!SaveDataFile(&told)) {
+            if (!told) showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
             return fail();
         }
     }

@@ -411,10 +411,12 @@ bool ReadProjectDataFile(const std::string& path) {
     return true;
 }
 
-bool WriteProjectDataFile(const std::string& path, HGLOBAL project) {
+bool WriteProjectDataFile(const std::string& path, HGLOBAL project, bool* told) {
     // The file keeps the plug-ins' additional files as they are now, like an
     // image built for the panel.
     if (auto* root = win32::resolveAs<sPROJECT>(project)) PrepareDoubleProtocolFiles(*root);
     CDocumentFileHost host(PavGetCurrentDoc(), project);
-    return images::SaveProjectDataFile(host, project, images::PROJECT_FILE_DATA, nullptr, path) != FALSE;
+    const bool written = images::SaveProjectDataFile(host, project, images::PROJECT_FILE_DATA, nullptr, path) != FALSE;
+    if (told) *told = host.Told();
+    return written;
 }

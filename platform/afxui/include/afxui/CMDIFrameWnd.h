@@ -58,6 +58,7 @@ protected:
     void addChild(CMDIChildWnd* child);
     void removeChild(CMDIChildWnd* child);
     static LRESULT CALLBACK ClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam);
+    void OpenAnotherWindow(CDocument* doc);
 
     CWnd m_client;
     std::vector<CMDIChildWnd*> m_children;

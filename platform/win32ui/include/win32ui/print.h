@@ -167,6 +167,7 @@ struct PrintDialogRequest {
     HWND owner = nullptr;
     DWORD flags = 0;
     std::string printer;  // the printer the dialog starts on ("PDF" for a file)
+    std::string outputFile;  // the PDF printer's file, when the settings name one
     int minPage = 1, maxPage = 1;  // the pages a range may name
     int fromPage = 1, toPage = 1;  // the range shown
     int copies = 1;

@@ -46,6 +46,8 @@ public:
     void OnUpdateViewWorkspace(CCmdUI* ui);
     void OnViewStatusBar();
     void OnUpdateViewStatusBar(CCmdUI* ui);
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(CCmdUI* ui);
     void OnUpdateControllerPane(CCmdUI* ui);
     void OnCustomize();
     void OnHelpFinder() {}

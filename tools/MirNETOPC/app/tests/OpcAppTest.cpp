@@ -24,6 +24,7 @@
 #include <afxui/CommandIds.h>
 #include <opcclient/OpcClient.h>
 #include <testsupport/DialogPictures.h>
+#include <testsupport/MenuItems.h>
 #include <testsupport/TempFolder.h>
 #include <thread>
 #include <win32/memory.h>
@@ -229,6 +230,55 @@ TEST_F(OpcAppTest, DefaultProjectWinsOverTheRecentListAndExitWritesTheMachinePro
     EXPECT_EQ(std::string(GetMachineProfileString("Recent File List", "File1")), chosen.string());
     EXPECT_EQ(std::string(GetMachineProfileString("Recent File List", "File2")), recent.string());
     EXPECT_EQ(GetMachineProfileInt("Last configuration", "Optimized mode", 7), 0u);
+}
+
+// Every command the program gives a menu text stands in its menu with that
+// text, and the window's command routing reaches a handler for it. Import,
+// Export and Reexport CSV have their texts from the document's command
+// list, not from the main menu's, which leaves them out; they stand in File.
+TEST_F(OpcAppTest, TheMenusHoldEachCommandWithItsTextAndAHandler)
+{
+    ASSERT_TRUE(start({"-nologo"}));
+    const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
+    struct Row {
+        const char* menu;
+        UINT command;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&File", 57600, "&New\tCtrl+N"},
+        {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 57603, "&Save\tCtrl+S"},
+        {"&File", 57604, "Save &As..."},
+        {"&File", 32806, "Export to XML"},
+        {"&File", 32798, "Import CSV"},
+        {"&File", 32800, "Export CSV"},
+        {"&File", 32802, "Reexport CSV"},
+        {"&File", 57665, "E&xit"},
+        {"&Add", 32772, "New &Device...\tCtrl+D"},
+        {"&Add", 32773, "New &Group...\tCtrl+G"},
+        {"&Add", 32774, "New &Tag...\tCtrl+T"},
+        {"&Add", 32793, "New &Tag from Pav32 tags..."},
+        {"&Add", 32795, "&Multiply...\tCtrl+M"},
+        {"&Add", 32794, "Run in optimized mode"},
+        {"&Edit", 57635, "Cu&t\tCtrl+X"},
+        {"&Edit", 57634, "&Copy\tCtrl+C"},
+        {"&Edit", 57637, "&Paste\tCtrl+V"},
+        {"&Edit", 32785, "&Delete\tDel"},
+        {"&Edit", 32777, "Pr&operties...\tCtrl+P"},
+        {"&View", 32771, "&Monitor"},
+        {"&View", 59393, "&Status Bar"},
+        {"&Help", 32805, "&Contents"},
+        {"&Help", 57664, "&About MirNET OPC Server"},
+    };
+    // The clipboard commands are the tag list's; the others every view's or the frame's.
+    frame()->SetActiveView(tagView());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.menu, row.text})) << row.command << " is not in the menu";
+        AFX_CMDHANDLERINFO handler;
+        EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << "no handler for " << row.command;
+    }
 }
 
 TEST_F(OpcAppTest, AMissingConfigurationStartsAnEmptyOne)

@@ -35,10 +35,13 @@ public:
     void WriteTrueTypeFiles() override;
     void MarkSaved() override;
     void ShowError(const std::string& text) override;
+    // Whether the write told the user why it failed.
+    bool Told() const { return m_bTold; }
 
 private:
     CPavimoDoc* m_pDocument;
     HGLOBAL m_hProject;
+    bool m_bTold = false;
     // The encoding, the driver and the graphics of the EPROM file.
     std::unique_ptr<CDocumentRomHost> m_pImages;
     // The write rebuilt or dropped the download character set, which the

@@ -98,7 +98,7 @@ public:
     // made before the data file is rewritten.
     void WriteHeaderFile(const CString& target);
     void BackupProjectFiles(const CString& headerPath);
-    BOOL SaveDataFile();
+    BOOL SaveDataFile(bool* told = nullptr);
     // The plug-in of a new project: the internal controller's or the one
     // "TargetLib" names, from the program folder.
     void LoadNewProjectDriver();

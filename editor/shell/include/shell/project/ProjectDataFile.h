@@ -79,5 +79,5 @@ bool ReadProjectDataFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, HGLOBAL& block, DWORD& length);
 
 // The project data file of the image (images::SaveProjectDataFile, type 1):
-// false, after "Can not save", with the old file untouched.
-bool WriteProjectDataFile(const std::string& path, HGLOBAL project);
+// false, with the old file untouched; told says whether "Can not save" was shown.
+bool WriteProjectDataFile(const std::string& path, HGLOBAL project, bool* told = nullptr);

@@ -154,7 +154,7 @@ protected:
 TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplateGives) {
     ASSERT_TRUE(cups.started()) << cups.error();
     ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
-    const std::string tpl = writeReport("menu.tpl");
+    const std::string tpl = writeReport("menu.tpl", cups.queue());
     const std::string project = writeProject("menu.mpr", 3);
     const std::string expected = printUnattended(tpl, project);
     ASSERT_GT(pdfpages::pageCount(expected), 2);
@@ -177,7 +177,7 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     display.screenshot("print-setup");
     display.key("alt+p");  // &Print
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != setup; }, 30s));
-    // The system's print dialog, on the print server's only printer.
+    // The system's print dialog, on the template's printer, the server's queue.
     const bool asked = realinput::Display::waitUntil([&] { return !display.findWindows("^Print$").empty(); }, 30s);
     display.screenshot("printer-dialog");
     ASSERT_TRUE(asked) << "no printer dialog";
@@ -250,7 +250,7 @@ TEST_F(ReportPrintMenuTest, ACommandLinePrintThatQuitsWaitsForNobody) {
 TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLeavesIt) {
     ASSERT_TRUE(cups.started()) << cups.error();
     ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
-    const std::string tpl = writeReport("preview.tpl");
+    const std::string tpl = writeReport("preview.tpl", cups.queue());
     const std::string project = writeProject("preview.mpr", 3);
     RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
     realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
@@ -543,6 +543,96 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     const std::string again = printUnattended(tpl.string(), project.string(), "again.pdf");
     EXPECT_EQ(pdfpages::pageTexts(again), texts) << "the saved template lost what it held";
     EXPECT_GT(blueOn(again, wordsPage), 300) << "the saved template lost its picture";
+}
+
+
+// The paper chosen in the printer's own setup: File > Print Setup, the
+// system dialog's Properties, A5 and Landscape, OK. The report then prints
+// on A5 landscape into the template's PDF file (pdfinfo judges the page),
+// and the template saved and reopened in a new process keeps both and its
+// PDF printer, with a print queue as the system's default beside it.
+TEST_F(ReportPrintMenuTest, PaperAndOrientationChosenInThePrintersPropertiesArePrintedAndKept) {
+    ASSERT_TRUE(cups.started()) << cups.error();
+    ASSERT_EQ(cups.run({"lpadmin", "-d", cups.queue()}), 0);
+    const std::string pdf = path("paper.pdf");
+    ASSERT_TRUE(start());
+    choosePrinter("", pdf);
+    printedreport::buildTwoTableSets(*document()->m_pReport);
+    ASSERT_TRUE(document()->SaveTemplateAs(path("paper.tpl").c_str()));
+    close();
+    const std::string tpl = path("paper.tpl");
+    const std::string project = writeProject("paper.mpr", 2);
+
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/t", tpl, "/nosplash"});
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+f");
+    display.key("o");  // Open project...
+    answerFileDialog(main, project);
+
+    display.key("alt+f");
+    display.key("r");  // P&rint Setup...
+    const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(setup, 0u);
+    display.activate(setup);
+    display.screenshot("paper-setup");
+    display.key("alt+r");  // P&roperties
+    const realinput::Window properties = display.waitForWindow("^Printer Properties$", 30s);
+    ASSERT_NE(properties, 0u);
+    display.activate(properties);
+    // Its Page tab: the paper's list (A5 found by typing its name in the
+    // list it opens) and the Landscape button.
+    constexpr int kPaperX = 228, kPaperY = 115, kLandscapeX = 40, kLandscapeY = 238;
+    display.click(properties, kPaperX, kPaperY);
+    display.type("A5");
+    display.key("Return");
+    display.click(properties, kLandscapeX, kLandscapeY);
+    display.screenshot("paper-chosen");
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Printer Properties$"));
+    display.activate(setup);
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Print Setup$"));
+    display.sync();
+    display.screenshot("paper-set");
+
+    // File > Print..., the program's dialog, then the printer's, on the file.
+    display.activate(main);
+    display.key("alt+f");
+    display.key("p");
+    const realinput::Window options = display.waitForWindow("^Print Setup$", 30s);
+    ASSERT_NE(options, 0u);
+    display.activate(options);
+    display.key("alt+p");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return !display.findWindows("^Print$").empty(); }, 30s))
+        << "no printer dialog";
+    display.activate(display.findWindows("^Print$").front());
+    display.screenshot("paper-print");
+    display.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(pdf) && pdfpages::pageCount(pdf) > 0; }, 120s))
+        << "nothing printed into " << pdf;
+    // A5 is 420 by 595 points; turned, the page is the wider way.
+    const std::string size = pdfpages::info(pdf, "Page size");
+    EXPECT_EQ(size, "595 x 420 pts (A5)");
+    EXPECT_TRUE(cups.documents(0, std::chrono::seconds(0)).empty()) << "the queue got the report";
+
+    // Save template, and the close asks nothing.
+    display.activate(main);
+    display.key("alt+s");
+    display.sync();
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+    EXPECT_EQ(report.exitCode(), 0);
+    // Reopened, the template lays out on A5 landscape and prints to its file.
+    ASSERT_TRUE(start({"/t", tpl, "/nosplash"}));
+    EXPECT_EQ(std::string(GetDeviceInfo().GetDeviceName()), "PDF");
+    EXPECT_EQ(std::string(GetDeviceInfo().GetPortName()), pdf);
+    EXPECT_EQ(GetDeviceInfo().GetPaperSizeCode(), 11);  // A5
+    EXPECT_EQ(GetDeviceInfo().GetOrientation(), DMORIENT_LANDSCAPE);
+    EXPECT_FLOAT_EQ(GetDeviceInfo().GetPageWidth(), 210.0f);
+    EXPECT_FLOAT_EQ(GetDeviceInfo().GetPageHeight(), 148.0f);
 }
 
 }  // namespace
