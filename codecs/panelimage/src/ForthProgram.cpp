@@ -13,6 +13,7 @@
 #include "SettingDecoders.h"
 #include "ProjectFields.h"
 #include "sFORTHTRANSFER.h"
+#include "win32/file.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
@@ -93,19 +94,9 @@ void DecodeForthProgram(sPROJECT& project, const ImageView& image, DWORD element
     const std::string path = UploadedForthPath();
     std::error_code ignored;
     std::filesystem::create_directories(win32::folderOf(path), ignored);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        refuse(kMessageForthFileCantCreate, 0);
-        return;
-    }
-    const std::size_t written = std::fwrite(program, 1, length, file);
-    const bool closed = std::fclose(file) == 0;
-    if (length != 0 && written == 0) {
-        refuse(kMessageForthFileWriteError, 0);
-        return;
-    }
-    if (written < length || !closed) {
-        refuse(kMessageForthFilePartial, 0);
+    // Written whole, so a full disk leaves the program uploaded before.
+    if (!win32::replaceFileContents(path, {reinterpret_cast<const char*>(program), length})) {
+        refuse(GetLastError() == ERROR_DISK_FULL ? kMessageForthFileWriteError : kMessageForthFileCantCreate, 0);
         return;
     }
     writeField<WORD>(record, 0, 1);

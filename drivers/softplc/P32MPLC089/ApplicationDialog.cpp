@@ -54,9 +54,8 @@ int message(HWND dialog, UINT id, UINT flags = MB_OK) {
 // A file of the platform's file layer (either separator, any case).
 class PlatformFile : public FileBytes {
 public:
-    PlatformFile(const std::string& path, bool forWriting)
-        : handle_(CreateFile(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ, 0, nullptr,
-                             forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    explicit PlatformFile(const std::string& path)
+        : handle_(CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~PlatformFile() override {
         if (isOpen()) CloseHandle(handle_);
     }
@@ -68,13 +67,25 @@ public:
         DWORD got = 0;
         return ReadFile(handle_, data, static_cast<DWORD>(size), &got, nullptr) ? got : 0;
     }
-    std::size_t write(const BYTE* data, std::size_t size) override {
-        DWORD put = 0;
-        return WriteFile(handle_, data, static_cast<DWORD>(size), &put, nullptr) ? put : 0;
-    }
+    std::size_t write(const BYTE*, std::size_t) override { return 0; }
 
 private:
     HANDLE handle_;
+};
+
+// A saved file gathered in memory, then made whole: a failed save leaves the
+// file that was there.
+class SavedBytes : public FileBytes {
+public:
+    std::size_t read(BYTE*, std::size_t) override { return 0; }
+    std::size_t write(const BYTE* data, std::size_t size) override {
+        bytes_.append(reinterpret_cast<const char*>(data), size);
+        return size;
+    }
+    bool saveAs(const std::string& path) const { return win32::replaceFileContents(path, bytes_); }
+
+private:
+    std::string bytes_;
 };
 
 std::string chooseFile(HWND dialog, const char* filter, bool open) {
@@ -119,7 +130,7 @@ void refresh(HWND dialog) {
 }
 
 void loadTarget(HWND dialog, sPROJECT& project, const std::string& path) {
-    PlatformFile file(path, false);
+    PlatformFile file(path);
     if (!file.isOpen()) {
         message(dialog, kCannotOpen);
         return;
@@ -128,7 +139,7 @@ void loadTarget(HWND dialog, sPROJECT& project, const std::string& path) {
 }
 
 void loadApplication(HWND dialog, sPROJECT& project, const std::string& path) {
-    PlatformFile file(path, false);
+    PlatformFile file(path);
     if (!file.isOpen()) {
         message(dialog, kCannotOpen);
         return;
@@ -143,13 +154,12 @@ void save(HWND dialog, const sPROJECT& project, bool application) {
     }
     const std::string path = chooseFile(dialog, application ? kApplicationFilter : kTargetFilter, false);
     if (path.empty()) return;
-    PlatformFile file(path, true);
-    if (!file.isOpen()) {
-        message(dialog, kCannotOpen);
-        return;
-    }
+    SavedBytes file;
     const BlockResult result = application ? SaveApplication(project, file) : SaveTargetCode(project, file);
-    if (result != BlockResult::Done) message(dialog, kCannotSave);
+    if (result != BlockResult::Done)
+        message(dialog, kCannotSave);
+    else if (!file.saveAs(path))
+        message(dialog, GetLastError() == ERROR_DISK_FULL ? kCannotSave : kCannotOpen);
 }
 
 void onCommand(HWND dialog, int id) {

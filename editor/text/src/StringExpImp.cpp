@@ -410,7 +410,7 @@ BOOL CStringExpImp::ExportToFile(const CString& path, BOOL unicode, std::time_t 
     m_bUnicode = unicode;
     CCsvFile file(model::CurrentPanelTextHost().FieldDelimiter());
     file.m_bUnicode = unicode;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite)) {
+    if (!file.Open(path.GetString(), CFile::modeWrite)) {
         ShowMessage("Can not open file", MB_ICONERROR);
         return FALSE;
     }
@@ -453,7 +453,10 @@ BOOL CStringExpImp::ExportToFile(const CString& path, BOOL unicode, std::time_t 
     }
     ExportAlarmTexts(&file);
     ExportMacroTexts(&file);
-    file.Close();
+    if (!file.Close()) {
+        ShowMessage("Can not open file", MB_ICONERROR);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "win32/file.h"
+
 namespace transfer {
 
 namespace {
@@ -158,12 +160,10 @@ bool WriteFirmwareListFile(const std::string& folder, const std::string& listFil
     // The user's data folder may not exist yet.
     const std::filesystem::path parent = std::filesystem::path(listFile).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, error);
-    std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     const DWORD head[3] = {kListFormat, kListRecordLength, static_cast<DWORD>(records.size())};
-    out.write(reinterpret_cast<const char*>(head), sizeof head);
-    for (const std::string& record : records) out.write(record.data(), kListRecordLength);
-    return static_cast<bool>(out);
+    std::string list(reinterpret_cast<const char*>(head), sizeof head);
+    for (const std::string& record : records) list.append(record.data(), kListRecordLength);
+    return win32::replaceFileContents(listFile, list);
 }
 
 std::optional<std::vector<FirmwareRecord>> ReadFirmwareListFile(const std::string& listFile) {

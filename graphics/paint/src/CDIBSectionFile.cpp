@@ -2,11 +2,13 @@
 // writing .bmp files. A .bmp file is outside input: every size and offset in
 // it is checked against the bytes read before anything is copied.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "afx/CFile.h"
 #include "afxui/ResourceChain.h"
 #include "paint/CDIBSection.h"
+#include "win32/file.h"
 
 namespace {
 
@@ -108,9 +110,6 @@ BOOL CDIBSection::Load(LPCSTR path) {
 // the rows. The filler is written as zeros so the same image gives the same file.
 BOOL CDIBSection::Save(LPCSTR path) {
     if (!IsValid() || !path) return FALSE;
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) return FALSE;
     GdiFlush();
     const bool bitfields = m_Info.header.biCompression == BI_BITFIELDS;
     const DWORD tableBytes = bitfields ? 3 * sizeof(DWORD) : static_cast<DWORD>(m_nColorTableSize) * sizeof(RGBQUAD);
@@ -118,12 +117,13 @@ BOOL CDIBSection::Save(LPCSTR path) {
     fileHeader.bfType = kBmpMagic;
     fileHeader.bfOffBits = kFileHeaderSize + kInfoHeaderSize + tableBytes + 4;
     fileHeader.bfSize = m_Info.header.biSizeImage + fileHeader.bfOffBits;
-    file.Write(&fileHeader, kFileHeaderSize);
-    file.Write(&m_Info.header, kInfoHeaderSize);
-    file.Write(m_Info.colors, tableBytes);
+    std::string bytes;
+    const auto put = [&bytes](const void* data, std::size_t count) { bytes.append(static_cast<const char*>(data), count); };
+    put(&fileHeader, kFileHeaderSize);
+    put(&m_Info.header, kInfoHeaderSize);
+    put(m_Info.colors, tableBytes);
     const DWORD filler = 0;
-    file.Write(&filler, sizeof filler);
-    file.Write(m_pBits, m_Info.header.biSizeImage);
-    file.Close();
-    return TRUE;
+    put(&filler, sizeof filler);
+    put(m_pBits, m_Info.header.biSizeImage);
+    return win32::replaceFileContents(path, bytes) ? TRUE : FALSE;
 }

@@ -23,13 +23,6 @@ std::string withCrLf(const char* text, int32_t length) {
     return stored;
 }
 
-bool writeWhole(HANDLE file, const std::string& bytes) {
-    if (bytes.size() > std::numeric_limits<DWORD>::max()) return false;
-    DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
-           written == bytes.size();
-}
-
 } // namespace
 
 DOMDocument::DOMDocument() {
@@ -46,20 +39,16 @@ DOMNode* DOMDocument::getRootNode() {
 }
 
 unsigned int DOMDocument::save(const char* path) {
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    bool written = false;
+    if (path == nullptr || *path == '\0') return 0;
     try {
         XMLBuffer buffer;
         getXML(&buffer);
-        written = writeWhole(file, withCrLf(buffer.getText(), buffer.getLength()));
+        return win32::replaceFileContents(path, withCrLf(buffer.getText(), buffer.getLength())) ? 1 : 0;
     } catch (const std::length_error&) {
-        written = false;
+        return 0;
     } catch (const std::bad_alloc&) {
-        written = false;
+        return 0;
     }
-    const bool closed = CloseHandle(file) != FALSE;
-    return (written && closed) ? 1 : 0;
 }
 
 int DOMDocument::load(const char* path) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "win32/file.h"
 #include "win32/path.h"
 #include "win32ui/clipboard.h"
 
@@ -135,10 +136,7 @@ std::optional<std::vector<BYTE>> readFile(const std::string& path) {
 }
 
 bool writeFile(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream out(win32::resolvePath(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 // What a data file holds for the block: a DIB as a .bmp file, others as they are.

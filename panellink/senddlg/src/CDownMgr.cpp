@@ -118,26 +118,23 @@ void CDownMgr::Download(CString path, int kind, int subtype) {
 int CDownMgr::UploadSSFDCFileProps(CString fileName) {
     if (IsUsed() == 1) return 0;
     CString path = GetAppPath() + fileName;
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DisplayMsg(senddlg::text(IDS_CANNOT_OPEN_FILE));
-        return 0;
-    }
     m_window.ShowStatus(senddlg::text(IDS_CHECKING_FILES));
     m_window.ShowWindow(SW_SHOW);
     giveJob(nullptr, kCardJobSize);
     int result = 0;
     if (m_window.RunFileListJob() != 0) {
         senddlg::pause(100);
-        DWORD written = 0;
-        if (BYTE* listing = m_window.JobBuffer())
-            WriteFile(file, listing, kCardJobSize, &written, nullptr);
+        // The listing replaces the file whole: a failed write keeps the earlier one.
+        if (BYTE* listing = m_window.JobBuffer()) {
+            result = win32::replaceFileContents(path.GetString(), {reinterpret_cast<const char*>(listing), static_cast<std::size_t>(kCardJobSize)})
+                         ? 1
+                         : 0;
+            if (result == 0) DisplayMsg(senddlg::text(IDS_CANNOT_OPEN_FILE));
+        }
         m_window.FreeJobBuffer();
-        result = written == kCardJobSize ? 1 : 0;
     }
     senddlg::pause(200);
     m_window.ShowWindow(SW_HIDE);
-    CloseHandle(file);
     senddlg::pause(100);
     return result;
 }

@@ -1,10 +1,13 @@
 #include "afxui/SECUserTool.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "afx/CArchive.h"
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
+#include "win32/file.h"
 #include "win32/process.h"
 
 namespace {
@@ -55,8 +58,7 @@ BOOL SaveUserToolFile(const std::string& path, const std::vector<SECUserTool>& t
         std::filesystem::remove(path, ignored);
         return TRUE;
     }
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    CMemFile file;
     try {
         CArchive archive(&file, CArchive::store);
         archive << static_cast<WORD>(tools.size());
@@ -67,5 +69,9 @@ BOOL SaveUserToolFile(const std::string& path, const std::vector<SECUserTool>& t
         error->Delete();
         return FALSE;
     }
-    return TRUE;
+    const DWORD length = file.GetLength();
+    BYTE* bytes = file.Detach();
+    const bool written = win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes), length});
+    std::free(bytes);
+    return written ? TRUE : FALSE;
 }

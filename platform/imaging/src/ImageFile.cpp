@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
+#include "win32/file.h"
 #include "win32/path.h"
 
 namespace imaging {
@@ -152,11 +154,9 @@ bool saveBmp(const Picture& picture, const std::string& path, int bits) {
     BYTE fileHeader[14] = {'B', 'M'};
     std::memcpy(fileHeader + 2, &fileSize, 4);
     std::memcpy(fileHeader + 10, &pixelOffset, 4);
-    QFile file(QString::fromStdString(win32::resolvePath(path)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    bool written = file.write(reinterpret_cast<const char*>(fileHeader), 14) == 14 &&
-                   file.write(reinterpret_cast<const char*>(dib.data()), qint64(dib.size())) == qint64(dib.size());
-    return written;
+    std::string bytes(reinterpret_cast<const char*>(fileHeader), sizeof fileHeader);
+    bytes.append(reinterpret_cast<const char*>(dib.data()), dib.size());
+    return win32::replaceFileContents(path, bytes);
 }
 
 }  // namespace imaging

@@ -220,6 +220,10 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
     struct stat existing {};
     mode_t mode = 0;
     if (::stat(target.c_str(), &existing) == 0) {
+        // A device or a pipe is written by streaming into it; renaming a
+        // regular file over it would take it away.
+        if (!S_ISREG(existing.st_mode))
+            return detail::fail(ERROR_ACCESS_DENIED);
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

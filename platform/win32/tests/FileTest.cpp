@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -269,6 +270,21 @@ TEST_F(FileTest, WholeFileWritersReplaceATargetWhoseNameFillsTheLimit)
             ++entries;
         EXPECT_EQ(entries, 2u) << "a temporary was left beside the target";
     }
+}
+
+// A whole-file write names a file: a device or a pipe in its place is not
+// swapped for a regular file (run as root, it would have replaced /dev/full).
+TEST_F(FileTest, AWholeFileWriteLeavesWhatIsNoRegularFile)
+{
+    const std::string pipe = pathOf("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(win32::replaceFileContents(pipe, "new"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "a temporary was left beside the pipe";
 }
 
 TEST_F(FileTest, FoldersAndAttributes)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "afxui/CWaitCursor.h"
 #include "mdb/MDCTagMgr.h"
@@ -9,6 +10,7 @@
 #include "tagbench/DicMgr.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagBench.h"
+#include "win32/file.h"
 
 namespace {
 
@@ -69,16 +71,12 @@ void FillExportArray(CGroupManager* groups, const std::vector<MDCTagItem*>& tags
 
 BOOL WriteTagTextFile(const CString& path, const CString& dictionary, const std::vector<MDCTagItem*>* tags, int,
                       const ColumnList& exportColumns) {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary)) {
-        tagbench::showMessage(tagbench::formatText(IDS_EXPORT_NOT_CREATED, path), MB_OK | MB_ICONSTOP);
-        return FALSE;
-    }
     const int columns = UsedColumnCount(exportColumns);
     const char separator = ExportSeparatorFor(path);
     CGroupManager* groups = g_pDicMgr != nullptr ? g_pDicMgr->FindGroupManager(dictionary) : nullptr;
     const bool withGroup = GroupColumnUsed(exportColumns, columns);
     CString line;
+    std::string text;
     for (const MDCTagItem* tag : tags != nullptr ? *tags : std::vector<MDCTagItem*>()) {
         const CTagStrings row = TagRowOf(*tag, groups, withGroup);
         line.Empty();
@@ -87,9 +85,13 @@ BOOL WriteTagTextFile(const CString& path, const CString& dictionary, const std:
             if (code >= kTagGroup && code < kTagSkip) line += QuoteTagField(row[code], separator);
             line += c + 1 < columns ? CString(separator) : CString("\r\n");
         }
-        file.Write(line.GetString(), static_cast<UINT>(line.GetLength()));
+        text.append(line.GetString(), static_cast<std::size_t>(line.GetLength()));
     }
-    file.Close();
+    // Made whole, so an export that fails leaves the file that was there.
+    if (!win32::replaceFileContents(path.GetString(), text)) {
+        tagbench::showMessage(tagbench::formatText(IDS_EXPORT_NOT_CREATED, path), MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -382,31 +382,7 @@ bool PanelFontFile::saveAs(const std::string& newPath, bool rename) {
 }
 
 bool PanelFontFile::copyFile(const std::string& source, const std::string& target) {
-    HANDLE from = CreateFile(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (from == INVALID_HANDLE_VALUE || from == nullptr) return false;
-    HANDLE to = CreateFile(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (to == INVALID_HANDLE_VALUE || to == nullptr) {
-        CloseHandle(from);
-        return false;
-    }
-    // The copy holds only when every byte read was written and the source was
-    // read to its end.
-    BYTE buffer[4096];
-    bool copied = false;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(from, buffer, sizeof buffer, &got, nullptr)) break;
-        if (got == 0) {
-            copied = true;
-            break;
-        }
-        DWORD put = 0;
-        if (!WriteFile(to, buffer, got, &put, nullptr) || put != got) break;
-    }
-    CloseHandle(from);
-    CloseHandle(to);
-    return copied;
+    return win32::copyFileContents(source, target);
 }
 
 std::string PanelFontFile::faceName() const {

@@ -295,7 +295,7 @@ bool CSsfdcCardBurnerDlg::readListing(std::string& listing) const {
 std::string CSsfdcCardBurnerDlg::uploadKinds(int number) const {
     if (m_romFile.empty()) return " ";
     // A failed upload must not show the kinds of the keyboard read before.
-    std::ofstream(m_romFile, std::ios::binary | std::ios::trunc);
+    win32::replaceFileContents(m_romFile, {});
     STARTUPINFO startup{};
     HANDLE process =
         startHidden(quoted(m_program) + " /uplwince " + quoted(m_romFile) + " 6 " + std::to_string(number), startup, FALSE);

@@ -24,17 +24,8 @@ std::optional<ByteVector> ReadFileBytes(const std::string& path) {
 }
 
 bool WriteFileBytes(const std::string& path, const BYTE* data, std::size_t size) {
-    CFile file;
-    if (path.empty() || !file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
-    try {
-        if (size != 0) file.Write(data, UINT(size));
-        file.Close();
-        return true;
-    } catch (CException* error) {
-        error->Delete();
-        file.Abort();
-        return false;
-    }
+    if (path.empty() || (data == nullptr && size != 0)) return false;
+    return win32::replaceFileContents(path, {reinterpret_cast<const char*>(data), size});
 }
 
 bool FileCanBeRead(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "TextExport.h"
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "panellink/P32PANLINK.h"
 #include "zedoderodizur/resource.h"
 #include "win32ui/commctrl.h"
@@ -123,11 +124,9 @@ int uploadHistory(DWORD (*upload)(DWORD, BYTE*), const char* path, char separato
     dialog.SetCloseAtOnce(unattended ? TRUE : FALSE);
     dialog.DoModal();
     if (!dialog.DataValid()) return 0;
-    CFile file;
-    if (!OpenExportFile(file, path)) return 0;
+    CMemFile file;
     dialog.WriteText(file);
-    file.Close();
-    return 1;
+    return SaveExportFile(file, path) ? 1 : 0;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "win32/file.h"
+
 namespace {
 
 std::uint32_t little(const std::uint8_t* bytes, std::size_t width) {
@@ -147,7 +149,5 @@ bool CLargeRecipeData::Save(const std::string& path) {
     for (std::size_t i = 0; i + 2 < m_data.size(); ++i) sum = std::uint16_t(sum + m_data[i]);
     m_data[m_data.size() - 2] = std::uint8_t(sum);
     m_data[m_data.size() - 1] = std::uint8_t(sum >> 8);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(m_data.data()), std::streamsize(m_data.size()));
-    return bool(out);
+    return win32::replaceFileContents(path, {reinterpret_cast<const char*>(m_data.data()), m_data.size()});
 }

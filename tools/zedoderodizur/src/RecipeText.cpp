@@ -15,6 +15,7 @@
 #include "LargeRecipeData.h"
 #include "Recipe.h"
 #include "TextExport.h"
+#include "win32/file.h"
 #include "zedoderodizur/resource.h"
 
 namespace {
@@ -205,17 +206,13 @@ bool CRecipe::writeItemFiles(const std::string& path, RecipeTextUi& ui, const Re
         for (const std::string& set : sets) transposed += set + "\n";
         pageStart += p.DataSize();
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    if (!win32::replaceFileContents(path, TextModeLines(items))) {
         ui.Show("Can't open file " + path);
         return false;
     }
-    out << TextModeLines(items);
-    out.close();
     const std::filesystem::path second = companionPath(path);
-    std::ofstream outSecond(second, std::ios::binary | std::ios::trunc);
-    if (!outSecond) ui.Show("Can't open file " + second.string());
-    else outSecond << TextModeLines(transposed);
+    if (!win32::replaceFileContents(second.string(), TextModeLines(transposed)))
+        ui.Show("Can't open file " + second.string());
     return true;
 }
 
@@ -287,11 +284,6 @@ bool CRecipe::ExportFilesToCsv(const std::string& textPath, const std::string& d
     CLargeRecipeData files;
     files.Load(dataPath, descriptionPath);
     if (files.m_data.empty() || files.m_description.empty()) return false;
-    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui.Show("Can't open file " + textPath);
-        return false;
-    }
     const std::unique_ptr<RecipePluginList> installed = pluginListOf(pluginFolder);
     std::string text;
     for (std::size_t page = 0; page < files.GetPageCount(); ++page) {
@@ -313,8 +305,11 @@ bool CRecipe::ExportFilesToCsv(const std::string& textPath, const std::string& d
     }
     const CHexStream hex(files.m_description.data(), int(files.m_description.size()));
     text += std::string("\n\n\n") + kFormatDataMark + " (Don't delete this)" + m_separator + hex.text() + "\n";
-    out << TextModeLines(text);
-    return bool(out);
+    if (!win32::replaceFileContents(textPath, TextModeLines(text))) {
+        ui.Show("Can't open file " + textPath);
+        return false;
+    }
+    return true;
 }
 
 std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::string& descriptionPath,

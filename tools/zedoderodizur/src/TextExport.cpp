@@ -1,6 +1,9 @@
 #include "TextExport.h"
 
-#include "afx/CFile.h"
+#include <cstdlib>
+
+#include "afx/CMemFile.h"
+#include "win32/file.h"
 
 std::string TextModeLines(std::string_view text) {
     std::string lines;
@@ -17,7 +20,11 @@ void WriteTextMode(CFile& file, const std::string& text) {
     if (!lines.empty()) file.Write(lines.data(), UINT(lines.size()));
 }
 
-bool OpenExportFile(CFile& file, const char* path) {
-    CFileException error;
-    return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error) != FALSE;
+bool SaveExportFile(CMemFile& text, const char* path) {
+    if (path == nullptr || *path == '\0') return false;
+    const DWORD length = text.GetLength();
+    BYTE* bytes = text.Detach();
+    const bool written = win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes), length});
+    std::free(bytes);
+    return written;
 }

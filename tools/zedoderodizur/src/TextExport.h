@@ -6,10 +6,11 @@
 #include <string_view>
 
 class CFile;
+class CMemFile;
 
 // The text as a text-mode write stores it: "\n" becomes "\r\n".
 std::string TextModeLines(std::string_view text);
 void WriteTextMode(CFile& file, const std::string& text);
-// Opens (creates or truncates) an export file for writing; false when it
-// cannot be opened.
-bool OpenExportFile(CFile& file, const char* path);
+// Makes the export file, whole, from the text gathered in memory; false (the
+// last error set) when it cannot be made, and an earlier export stays.
+bool SaveExportFile(CMemFile& text, const char* path);

@@ -6,6 +6,7 @@
 #include "App.h"
 #include "TextExport.h"
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "panellink/P32PANLINK.h"
 #include "zedoderodizur/resource.h"
 
@@ -108,14 +109,12 @@ int UploadTrends(const char* path, char separator, bool unattended) {
     const int choice = int(dialog.DoModal());
     const auto& entries = dialog.Entries();
     if (choice == 0 || (choice > 0 && std::size_t(choice) > entries.size())) return 0;
-    CFile file;
-    if (!OpenExportFile(file, path)) return 0;
+    CMemFile file;
     std::vector<std::uint8_t> block(kTrendBlockSize, 0);
     if (choice == kAllBuffers) {
         for (const TrendEntry& entry : entries) exportBuffer(dialog, file, block, entry);
     } else {
         exportBuffer(dialog, file, block, entries[std::size_t(choice) - 1]);
     }
-    file.Close();
-    return choice;
+    return SaveExportFile(file, path) ? choice : 0;
 }

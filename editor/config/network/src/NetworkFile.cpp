@@ -8,6 +8,7 @@
 
 #include "P32MPRJ200.h"
 #include "images/ProjectFile.h"
+#include "win32/file.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
@@ -59,11 +60,7 @@ bool SaveNetworkFile(const std::string& path, HGLOBAL project, const sNETCONFIG&
         return true;
     };
     bool written = images::WriteProjectFile(sink, project, images::PROJECT_FILE_NETWORK, &network, nullptr, nullptr) == 0;
-    if (written) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        written = static_cast<bool>(file);
-    }
+    written = written && win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!written) tell(message, "Can not save %s.", path);
     return written;
 }

@@ -6,6 +6,7 @@
 
 #include "mec/MECPlcDriver.h"
 #include "confignetwork/NetworkNodes.h"
+#include "win32/file.h"
 
 namespace network {
 
@@ -136,13 +137,9 @@ std::string CXmlExport::Text() {
 }
 
 BOOL CXmlExport::Write() {
-    std::ofstream file(m_path, std::ios::binary | std::ios::trunc);
-    if (!file) return FALSE;
     std::string text = Text();
     replaceAll(text, "\n", "\r\n");
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    return file ? TRUE : FALSE;
+    return win32::replaceFileContents(m_path, text) ? TRUE : FALSE;
 }
 
 }  // namespace network

@@ -131,24 +131,18 @@ DWORD ReadTemplateElement(TemplateElement& element, void* buffer, DWORD count) {
 
 DWORD GetTemplateElementLength(const TemplateElement& element) { return static_cast<DWORD>(element.length); }
 
-// The target is emptied first: a longer file left there would otherwise keep
-// its old tail after the element's bytes.
+// The element replaces the target whole, once it was read to its end: a
+// template cut short leaves the file that was there.
 BOOL ExtractTemplateElement(const std::string& target, const TemplateContainer& container, DWORD kind,
                             const char* name) {
     TemplateElementPtr element = OpenTemplateElement(container, kind, name, 0);
     if (!element) return FALSE;
-    const HANDLE out = CreateFile(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return FALSE;
-    bool ok = true;
+    std::string bytes;
     std::array<char, kCopyBlock> block{};
-    std::int64_t copied = 0;
-    while (ok && copied < element->length) {
+    while (static_cast<std::int64_t>(bytes.size()) < element->length) {
         const DWORD got = ReadTemplateElement(*element, block.data(), static_cast<DWORD>(block.size()));
-        DWORD written = 0;
-        ok = got != 0 && WriteFile(out, block.data(), got, &written, nullptr) && written == got;
-        copied += got;
+        if (got == 0) return FALSE;
+        bytes.append(block.data(), got);
     }
-    CloseHandle(out);
-    return ok ? TRUE : FALSE;
+    return win32::replaceFileContents(target, bytes) ? TRUE : FALSE;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "shell/document/SpecialPageTable.h"
+#include "win32/file.h"
 #include "win32/time.h"
 
 namespace {
@@ -104,10 +105,10 @@ std::vector<std::string> WriteSvgPageList(const std::string& folder, const std::
     if (flags.imageExport) {
         DeletePageSvgFiles(folder, base);
         if (!flags.noList) {
-            std::ofstream list(NativePath(folder + base + ".svg-proj"), std::ios::trunc);
-            if (list)
-                for (const std::string& path : CollectSvgPageFiles(folder, documentPath, pages))
-                    list << NameAfterLastSlash(path) << '\n';
+            std::string list;
+            for (const std::string& path : CollectSvgPageFiles(folder, documentPath, pages))
+                list += NameAfterLastSlash(path) + '\n';
+            win32::replaceFileContents(NativePath(folder + base + ".svg-proj"), list);
         }
     }
     std::vector<std::string> paths;

@@ -34,6 +34,7 @@
 #include "projecttext/NiceFont.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/MemoryUse.h"
+#include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/path.h"
@@ -331,16 +332,19 @@ bool CDocumentCardHost::WriteSmoothFonts(const std::string& folder) {
     // file there is no font to send.
     if (!PanelFontFileExists(m_document)) return false;
     bool written = false;
+    // One font that cannot be written fails the step; each is made whole,
+    // so a failure leaves the font file that was there.
     for (const auto& [kind, bytes] : BuiltSmoothFonts()) {
         const char* suffix = kind == text::kNiceDouble         ? "$$$$-d.rom"
                              : kind == text::kNiceLarge        ? "$$$$-l.rom"
                              : kind == text::kNiceExtraLarge ? "$$$$-xl.rom"
                                                                : nullptr;
         if (suffix == nullptr) continue;
-        std::ofstream file(std::filesystem::path(folder) / suffix, std::ios::binary | std::ios::trunc);
         const char head[] = {2, static_cast<char>(kind), 0, 0};
-        file.write(head, sizeof head).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        written = written || static_cast<bool>(file);
+        std::string file(head, sizeof head);
+        file.append(bytes.data(), bytes.size());
+        if (!win32::replaceFileContents((std::filesystem::path(folder) / suffix).string(), file)) return false;
+        written = true;
     }
     return written;
 }

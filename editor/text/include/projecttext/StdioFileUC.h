@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "afx/CFile.h"
 #include "afx/CString.h"
@@ -25,7 +26,9 @@ public:
     BOOL ReadString(CString& line);
     void WriteString(LPCSTR text);
     void SeekToBegin();
-    void Close();
+    // A file opened for writing is made here, whole: FALSE (the last error
+    // set) when it could not be, and the file that was there stays.
+    BOOL Close();
 
     // The plain file of a Unicode file (null for an ANSI one or none).
     CFile* UnicodeFile() const { return m_bUnicode ? m_pFile.get() : nullptr; }
@@ -34,4 +37,7 @@ public:
 
 protected:
     std::unique_ptr<CFile> m_pFile;
+
+private:
+    std::string m_target;  // the file a write makes at Close
 };

@@ -7,6 +7,7 @@
 
 #include "images/ImageReaders.h"
 #include "memcard/CardExitStatus.h"
+#include "win32/file.h"
 #include "win32/path.h"
 
 namespace images {
@@ -59,7 +60,10 @@ void sendRecipeDefaults(CardDownloadHost& host, const CardDownloadSettings& sett
     if (!in) return;
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     in.close();
-    std::ofstream(recipe, std::ios::binary | std::ios::trunc) << bytes.substr(std::min(kRecipeHeadSize, bytes.size()));
+    if (!win32::replaceFileContents(recipe.string(), bytes.substr(std::min(kRecipeHeadSize, bytes.size())))) {
+        host.ShowMessage("Failed during Recipe Download");
+        return;
+    }
     runLater(host, DownCardCommandLine(settings.command.program, {recipe.string()}, " /del recipe.dat /down"),
              "Failed during Recipe Download");
 }

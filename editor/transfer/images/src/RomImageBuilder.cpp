@@ -8,6 +8,7 @@
 #include "images/ImageReaders.h"
 #include "images/RomOptions.h"
 #include "win32/memory.h"
+#include "win32/file.h"
 #include "win32/path.h"
 
 namespace images {
@@ -115,9 +116,7 @@ BOOL CRomImageBuilder::Prepare(int target) {
 }
 
 bool CRomImageBuilder::writeFile(const std::string& path, Bytes bytes) {
-    std::ofstream file(win32::resolvePath(path), std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file) return true;
+    if (win32::replaceFileContents(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return true;
     m_strError = "Can not open file: " + path;
     return false;
 }

@@ -9,6 +9,7 @@
 #include <afxui/CFileDialog.h>
 #include <afxui/CWinApp.h>
 #include <opccore/SafeLock.h>
+#include <win32/file.h>
 
 #include <cctype>
 #include <cstdio>
@@ -129,7 +130,7 @@ std::vector<std::string> splitFields(const std::string& line)
     }
 }
 
-void writeGroup(CStdioFile& file, const OTagGroup& group)
+void writeGroup(std::string& text, const OTagGroup& group)
 {
     const CString prefix = group.GetFullName();
     for (const auto& tag : group.m_Tags) {
@@ -137,30 +138,26 @@ void writeGroup(CStdioFile& file, const OTagGroup& group)
         const CMirakTag& reference = networkTag.m_Reference;
         const std::string line = quoted(prefix + tag->m_strName) + "," + quoted(reference.GetAddressText()) + ", " +
                                  quoted(tag->m_strDescription) + "," + typeName(tag->m_vtDataType) + "," +
-                                 hex(reference.m_Format, 2) + "," + hex(reference.GetPlcAddress(), 32) + "\n";
-        file.WriteString(line.c_str());
+                                 hex(reference.m_Format, 2) + "," + hex(reference.GetPlcAddress(), 32) + "\r\n";
+        text += line;
     }
     for (const auto& sub : group.m_Groups)
-        writeGroup(file, *sub);
+        writeGroup(text, *sub);
 }
 
 }  // namespace
 
 void CDoc::ExportCsv(const CString& path)
 {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        ServerMessage("Unable to create file.", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    try {
+    std::string text;
+    {
         auto guard = CSafeLockGuard(&CServerState::Get().m_DocumentLock, "Doc", __LINE__);
-        writeGroup(file, m_Root);
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        ServerMessage("File exception while writing.", MB_OK | MB_ICONEXCLAMATION);
+        writeGroup(text, m_Root);
     }
+    // Made whole, so a failed export leaves the file that was there.
+    if (!win32::replaceFileContents(path.GetString(), text))
+        ServerMessage(GetLastError() == ERROR_DISK_FULL ? "File exception while writing." : "Unable to create file.",
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDoc::ImportCsv(const CString& path)

@@ -1,6 +1,7 @@
 #include "opcserver/XmlConfigWriter.h"
 
 #include <mec/MECPlcDriver.h>
+#include <win32/file.h>
 #include <win32/path.h>
 
 #include <cctype>
@@ -103,10 +104,6 @@ long pluginNumber(const CString& fileName)
     return std::strtol(name.c_str(), nullptr, 10);
 }
 
-struct WriteFailed : std::runtime_error {
-    WriteFailed() : std::runtime_error("write failed") {}
-};
-
 }  // namespace
 
 CXmlConfigWriter::CXmlConfigWriter(const CString& path, OTagGroup* root) : m_strPath(path), m_pRoot(root) {}
@@ -118,26 +115,17 @@ std::string CXmlConfigWriter::Indent() const
 
 void CXmlConfigWriter::Put(const std::string& text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
-        throw WriteFailed();
+    m_text += text;
 }
 
 int CXmlConfigWriter::Write()
 {
-    m_pFile = std::fopen(win32::resolvePath(m_strPath.GetString()).c_str(), "wb");
-    if (!m_pFile)
-        return 0;
     m_nDepth = 0;
-    int result = 1;
-    try {
-        WriteNode(*m_pRoot);
-    } catch (const WriteFailed&) {
-        result = 0;
-    }
-    if (std::fclose(m_pFile) != 0)
-        result = 0;
-    m_pFile = nullptr;
-    return result;
+    m_text.clear();
+    WriteNode(*m_pRoot);
+    const bool written = win32::replaceFileContents(m_strPath.GetString(), m_text);
+    m_text.clear();
+    return written ? 1 : 0;
 }
 
 void CXmlConfigWriter::WriteNode(OTagGroup& group)

@@ -27,5 +27,5 @@ private:
     CString m_strPath;
     OTagGroup* m_pRoot;
     int m_nDepth = 0;
-    std::FILE* m_pFile = nullptr;
+    std::string m_text;  // the file, made whole at the end of Write
 };
