@@ -93,16 +93,10 @@ endfunction()
 #   pav_test(NAME SOURCES a.cpp b.cpp LIBS x y [DEPENDS plugin...])
 # RESOURCE_LOCK names a shared file the program's tests write (a settings file
 # of the program folder), so that no two tests holding the same lock overlap.
-# OWN_FONTS (or PAV_TESTS_OWN_FONTS set in the folder) runs the program with
-# the tests' font configuration, which offers only the faces install-deps
-# installs: for tests that lay out printed text.
 function(pav_test name)
-  cmake_parse_arguments(T "OWN_FONTS" "RESOURCE_LOCK" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_test_support GTest::gtest GTest::gmock)
-  if(T_OWN_FONTS OR PAV_TESTS_OWN_FONTS)
-    target_link_libraries(${name} PRIVATE pav_test_fonts)
-  endif()
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()

@@ -361,10 +361,6 @@ Program Display::start(const std::string& program, const std::vector<std::string
         {"QT_QPA_PLATFORM", "xcb"},
         // Third-party libraries' leaks stay suppressed as in the tests; ours are reported.
         {"LSAN_OPTIONS", std::string("suppressions=") + PAV_REALINPUT_SUPPRESSIONS + ":print_suppressions=0"},
-        // The faces the program may use are those install-deps installs, as
-        // for the tests that lay text out themselves; the program's own
-        // configuration in its folder would add whatever the machine has.
-        {"FONTCONFIG_FILE", (programFolder() / "test-fonts.conf").string()},
     };
     for (const auto& [name, value] : environment) all[name] = value;
     return Program(spawn(command, all, folder.empty() ? programFolder() : folder));

@@ -3,6 +3,7 @@
 // reads or writes the real user's settings.
 #include <gtest/gtest.h>
 
+#include "testsupport/AllowedSkips.h"
 #include "testsupport/OwnUserEnvironment.h"
 #include "testsupport/TempFolder.h"
 
@@ -20,5 +21,6 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 int main(int argc, char** argv) {
     testsupport::UseOwnUserEnvironment(testsupport::processTempRoot());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    return testsupport::StatusWithSkipsChecked(status, *::testing::UnitTest::GetInstance(), PAV_ALLOWED_SKIPS);
 }

@@ -6,6 +6,7 @@
 #include "PlcRegistryValues.h"
 #include "PluginFileName.h"
 #include "mec/CPlcInfoList.h"
+#include "win32/path.h"
 #include "win32/registry.h"
 
 namespace {
@@ -43,6 +44,13 @@ bool readCode(const std::string& text, int& code) {
     return true;
 }
 
+// A plug-in folder inside the program folder is stored relative to it (the
+// program folder itself as ""), so that another program folder sharing the
+// user's registry loads its own plug-ins, not these.
+std::string storedFolder(const CString& folder) { return win32::pathInFolder(win32::programFolder(), folder.str()); }
+
+std::string folderFromStore(const std::string& stored) { return win32::joinPath(win32::programFolder(), stored); }
+
 bool readFlag(HKEY key, const char* valueName) { return std::atoi(mec::readRegistryString(key, valueName).c_str()) != 0; }
 
 bool writeDescription(HKEY key, const CPlcInfo& info) {
@@ -52,7 +60,7 @@ bool writeDescription(HKEY key, const CPlcInfo& info) {
     written = mec::writeRegistryString(key, "Firmware_Ver", version.str()) && written;
     written = mec::writeRegistryString(key, "Project_Code", number(info.GetProjectCode())) && written;
     written = mec::writeRegistryString(key, "DLL_Ver", info.GetDLLVersion().str()) && written;
-    written = mec::writeRegistryString(key, "FullPath", info.GetFullPath().str()) && written;
+    written = mec::writeRegistryString(key, "FullPath", storedFolder(info.GetFullPath())) && written;
     written = mec::writeRegistryString(key, "Compatibility", const_cast<CPlcInfo&>(info).GetCompatibility().str()) &&
               written;
     written = mec::writeRegistryString(key, "DProto", number(info.IsDProto())) && written;
@@ -95,7 +103,7 @@ BOOL CPlcInfoList::LoadFromRegistry() {
         info->SetName(CString(mec::readRegistryString(item.get(), "Driver_Name").c_str()));
         info->SetVersion(mec::readRegistryString(item.get(), "Firmware_Ver").c_str(), static_cast<unsigned char>(code));
         info->SetDLLVersion(CString(mec::readRegistryString(item.get(), "DLL_Ver").c_str()));
-        info->SetFullPath(CString(mec::readRegistryString(item.get(), "FullPath").c_str()));
+        info->SetFullPath(CString(folderFromStore(mec::readRegistryString(item.get(), "FullPath")).c_str()));
         info->SetCompatibility(CString(mec::readRegistryString(item.get(), "Compatibility").c_str()));
         info->SetDProto(readFlag(item.get(), "DProto"));
         info->SetTagSupported(readFlag(item.get(), "TagSupport"));
@@ -154,7 +162,7 @@ BOOL CPlcInfoList::SaveToRegistry16() {
         ok = mec::writeRegistryDefault(item.get(), "Firmware_Ver", version.str()) && ok;
         ok = mec::writeRegistryDefault(item.get(), "Project_Code", number(info->GetProjectCode())) && ok;
         ok = mec::writeRegistryDefault(item.get(), "DLL_Ver", info->GetDLLVersion().str()) && ok;
-        ok = mec::writeRegistryDefault(item.get(), "FullPath", info->GetFullPath().str()) && ok;
+        ok = mec::writeRegistryDefault(item.get(), "FullPath", storedFolder(info->GetFullPath())) && ok;
         ok = mec::writeRegistryDefault(item.get(), "Compatibility", info->GetCompatibility().str()) && ok;
         ok = mec::writeRegistryDefault(item.get(), "DProto", number(info->IsDProto())) && ok;
         ok = mec::writeRegistryDefault(item.get(), "TagSupport", number(info->IsTagSupported())) && ok;

@@ -212,6 +212,23 @@ TEST_F(PlcInfoListTest, DeleteItemRemovesEntryAndOptionallyTheFile) {
     EXPECT_EQ(list.GetCount(), 1);
 }
 
+// Program folders that share one user's registry each load their own
+// plug-ins: one of the program folder is stored relative to it and read back
+// in the folder of the program that reads the list.
+TEST_F(PlcInfoListTest, PluginsOfTheProgramFolderAreStoredRelativeToIt) {
+    {
+        CPlcInfoList list;
+        list.SetDLLPath(CString((win32::programFolder() + "/").c_str()));
+        ASSERT_TRUE(list.Load(TRUE));
+        EXPECT_EQ(registryValue(list, "P32MPLC930.dll", "FullPath"), "");
+    }
+    CPlcInfoList list;
+    load(list, FALSE);
+    const CPlcInfo* full = list.FindVersion(30);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetFullPath().str(), win32::programFolder() + "/");
+}
+
 TEST_F(PlcInfoListTest, DeleteItemNeverFollowsTheStoredPath) {
     testsupport::TempFolder elsewhere;
     fs::copy_file(folder.path() / "P32MPLC930.so", elsewhere.path() / "P32MPLC930.so");

@@ -172,6 +172,7 @@ TEST_F(MirakWindowTest, SavedSettingsAreWhatTheNextStartReads) {
     w.display.touchType = 3;
     std::snprintf(w.display.modelName, sizeof w.display.modelName, "MG320");
     std::snprintf(w.fonts[0].faceName, sizeof w.fonts[0].faceName, "MyFont");
+    window->GetPanelDisplayData()->SetModelFileName((folder.path() / "Panels" / "MG320.dat").string());
     window->SaveSettings();
     const struct {
         const char* section;
@@ -181,7 +182,9 @@ TEST_F(MirakWindowTest, SavedSettingsAreWhatTheNextStartReads) {
                     {"Pavimo", "WordWrap", "0"},          {"Pavimo", "SnapToGrid", "1"},
                     {"Panel Setup", "DisplayType", "12"}, {"Panel Setup", "ModelName", "MG320"},
                     {"Panel Setup", "ModelCode", "5"},    {"Panel Setup", "ModelSWVersion", "407"},
-                    {"Panel Setup", "TouchUsed", "1"},    {"Panel Setup", "LastTouch", "3"}};
+                    {"Panel Setup", "TouchUsed", "1"},    {"Panel Setup", "LastTouch", "3"},
+                    // By its name: every program folder finds its own.
+                    {"Panel Setup", "ModelFileName", "MG320.dat"}};
     for (const auto& e : expected) EXPECT_EQ(mainValue(e.section, e.key), e.value) << e.key;
     char font[64] = "";
     GetPrivateProfileString("DTYPE12", "DefaultFont", "", font, sizeof font, (folder.path() / "Panels/userset.dat").c_str());

@@ -309,6 +309,24 @@ std::string userFileToWrite(const std::string& shippedPath)
     return copy;
 }
 
+std::string pathInFolder(std::string_view folder, std::string_view path)
+{
+    std::string base = toNativeSeparators(folder);
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string native = toNativeSeparators(path);
+    if (base.empty() || native.compare(0, base.size(), base) != 0)
+        return std::string(path);
+    if (native.size() == base.size())
+        return {};
+    if (base != "/" && native[base.size()] != '/')
+        return std::string(path);
+    std::size_t start = base.size();
+    while (start < native.size() && native[start] == '/')
+        ++start;
+    return native.substr(start);
+}
+
 std::string joinPath(std::string_view folder, std::string_view name)
 {
     if (folder.empty() || (!name.empty() && (isSeparator(name[0]) || hasDrivePrefix(name))))

@@ -147,6 +147,29 @@ TEST(ToNativeSeparators, MapsDrivePrefixesToTheRoot)
         EXPECT_EQ(win32::toNativeSeparators(c.given), c.expected) << c.given;
 }
 
+// A path into the folder comes back relative to it; a neighbour whose name
+// only begins like the folder stays whole.
+TEST(PathInFolder, IsRelativeInsideTheFolderAndWholeOutside)
+{
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* stored;
+    } cases[] = {
+        {"/opt/pav", "/opt/pav/Panels/MC640.dat", "Panels/MC640.dat"},
+        {"/opt/pav/", "/opt/pav/P32MPLC001.so", "P32MPLC001.so"},
+        {"/opt/pav", "/opt/pav/", ""},
+        {"/opt/pav", "/opt/pav", ""},
+        {"/opt/pav", "/opt/pav2/Panels/MC640.dat", "/opt/pav2/Panels/MC640.dat"},
+        {"/opt/pav", "/home/u/MC640.dat", "/home/u/MC640.dat"},
+        {"/opt/pav", "MC640.dat", "MC640.dat"},
+        {"/opt/pav", "C:\\opt\\pav\\Panels\\X.dat", "Panels/X.dat"},
+        {"", "/opt/pav/X.dat", "/opt/pav/X.dat"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(win32::pathInFolder(c.folder, c.path), c.stored) << c.folder << " " << c.path;
+}
+
 TEST(PathParts, SplitWithEitherSeparator)
 {
     struct Case {

@@ -119,8 +119,10 @@ TEST_F(GdiTextTest, ANonAntialiasedFontDrawsInTheTextColourOnly) {
 }
 
 // The program folder's fontconfig file is in force before the first font, so
-// "Helvetica" text uses the metric-compatible face on any machine.
+// "Helvetica" text uses the metric-compatible face on any machine. The tests'
+// own configuration is set aside: a program started by a user names none.
 TEST(ProgramFontConfiguration, IsNamedBeforeTheApplicationStarts) {
+    ::unsetenv("FONTCONFIG_FILE");
     win32::ensureGuiApplication();
     const char* named = std::getenv("FONTCONFIG_FILE");
     ASSERT_NE(named, nullptr);

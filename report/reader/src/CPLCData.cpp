@@ -155,7 +155,8 @@ int CPLCData::EnumDLLs() {
         plugin->plcName = defaultValue(key, entry).c_str();
         plugin->dllVersion = defaultValue(key, entry + "\\DLL_Ver").c_str();
         plugin->firmwareVersion = defaultValue(key, entry + "\\Firmware_Ver").c_str();
-        plugin->fullPath = defaultValue(key, entry + "\\FullPath").c_str();
+        // A plug-in of the program folder is stored by its name there (FindAllLibraries).
+        plugin->fullPath = win32::joinPath(win32::programFolder(), defaultValue(key, entry + "\\FullPath")).c_str();
         plugin->protocol = static_cast<int>(std::strtol(defaultValue(key, entry + "\\Project_Code").c_str(), nullptr, 10));
         plugins_.push_back(std::move(plugin));
     }
@@ -212,7 +213,9 @@ void CPLCData::registerPlugin(HKEY key, const std::string& path, const std::stri
     HKEY sub = nullptr;
     if (RegCreateKey(key, entry.c_str(), &sub) == ERROR_SUCCESS) {
         setDefault(sub, nullptr, name);
-        setDefault(sub, "FullPath", path.c_str());
+        // Relative to the program folder, so that another program folder sharing
+        // the user's registry loads its own plug-ins.
+        setDefault(sub, "FullPath", win32::pathInFolder(win32::programFolder(), path).c_str());
         const WORD version = decodeVersion ? decodeVersion(module) : 0;
         const CString firmware = FirmwareVersionText(version);
         setDefault(sub, "Firmware_Ver", firmware);

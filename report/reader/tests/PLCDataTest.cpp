@@ -113,6 +113,11 @@ TEST_F(InstalledPlugins, ScanWritesTheRegistryList) {
     EXPECT_STREQ(data.GetDLLName(index), "P32MPLC014.DLL");
     EXPECT_STREQ(data.GetFirmwareVersion(index), "4.00");
     EXPECT_FALSE(data.IsLoaded(index));
+    // By its name in the program folder, so that another program folder
+    // sharing the user's registry loads its own.
+    const std::string stored = registryText("P32MPLC014.DLL\\FullPath");
+    EXPECT_TRUE(win32::isBareFileName(stored)) << stored;
+    EXPECT_EQ(std::string(data.GetFullPath(index).GetString()), win32::joinPath(win32::programFolder(), stored));
     EXPECT_STREQ(data.GetPLCName(count), "Unknown");
     // A second enumeration appends the list again; the first entry still answers.
     EXPECT_EQ(data.EnumDLLs(), count);

@@ -176,7 +176,7 @@ void CLoaderDlg::OnSearch() {
     CString selected;
     GetDlgItemText(IDC_BOOT_FILES, selected);
     std::string start = m_selectedFolder + (selected.IsEmpty() ? std::string("*.bin") : std::string(selected.GetString()));
-    if (start == ".") start = "c:\\*.bin";
+    if (start == ".") start = "/*.bin";
     CFileDialog open(TRUE, "bin", start.c_str(), OFN_HIDEREADONLY, text(IDS_FILE_FILTER).GetString(), this);
     if (open.DoModal() != IDOK) return;
     const std::string chosen = open.GetPathName().GetString();

@@ -9,7 +9,9 @@
 #include "win32/types.h"
 
 struct LoaderOptions {
-    std::string firmwareFolder = "c:\\";
+    // The file system's root, where a Windows loader starts at "c:\"; the
+    // folder is a prefix, so it ends with its separator.
+    std::string firmwareFolder = "/";
     int baudIndex = 6;  // as the link's settings byte: 6 = 9600, 7 = 19200, 8 = 38400
     int portIndex = 0;  // 0 = COM1
     bool folderGiven = false;

@@ -66,7 +66,9 @@ void CSettingsDlg::OnBrowse() {
 void CSettingsDlg::OnOK() {
     CString folder;
     GetDlgItemText(IDC_FW_FOLDER, folder);
-    if (folder.IsEmpty() || (folder.Right(1) != "\\" && folder.Right(1) != "/")) folder += "\\";
+    // A folder stored by an earlier version may end with "\\", which the path
+    // layer reads as a separator too; a new one ends with this system's.
+    if (folder.IsEmpty() || (folder.Right(1) != "\\" && folder.Right(1) != "/")) folder += "/";
     m_options.firmwareFolder = folder.GetString();
     if (const int port = m_ports.GetCurSel(); port >= 0) m_options.portIndex = static_cast<int>(m_ports.GetItemData(port));
     if (const int baud = m_bauds.GetCurSel(); baud >= 0) m_options.baudIndex = baud + 6;

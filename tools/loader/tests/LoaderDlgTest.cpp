@@ -225,7 +225,7 @@ TEST_F(Loader, SettingsAndHelp) {
             settings.press(IDOK);
         });
         pilot.press(IDC_SETTINGS);
-        EXPECT_EQ(dialog.options().firmwareFolder, "/fw/boot\\");
+        EXPECT_EQ(dialog.options().firmwareFolder, "/fw/boot/");
         EXPECT_EQ(dialog.options().baudIndex, 7);
         win32::scriptNextDialog([&](win32::DialogPilot& help) {
             EXPECT_EQ(help.text(IDC_HELP_TEXT).rfind("MirLoader wird verwendet wenn der BOOT des Panels zerst\xF6rt ist.", 0), 0u);
@@ -237,7 +237,7 @@ TEST_F(Loader, SettingsAndHelp) {
     });
     LoaderOptions read;
     EXPECT_TRUE(ReadLoaderRegistry(read).empty());
-    EXPECT_EQ(read.firmwareFolder, "/fw/boot\\");
+    EXPECT_EQ(read.firmwareFolder, "/fw/boot/");
     EXPECT_EQ(read.baudIndex, 7);
     EXPECT_EQ(read.portIndex, 0);
 }

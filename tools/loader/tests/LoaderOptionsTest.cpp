@@ -18,14 +18,14 @@ TEST(LoaderCommandLine, SwitchesSetTheValuesThatFollowThem) {
         std::vector<UINT> messages;
     };
     const Case cases[] = {
-        {{}, 6, 0, "c:\\", {}},
-        {{"/Baud", "9"}, 8, 0, "c:\\", {IDS_BAUD_TOO_HIGH}},
-        {{"-baud", "3"}, 6, 0, "c:\\", {IDS_BAUD_TOO_LOW}},
-        {{"/Com", "40"}, 6, 1, "c:\\", {IDS_PORT_TOO_HIGH}},
-        {{"/COM", "-2"}, 6, 0, "c:\\", {}},  // "-2" is a switch of its own
-        {{"/Baud", "7", "8", "/Com", "3"}, 8, 3, "c:\\", {}},
+        {{}, 6, 0, "/", {}},
+        {{"/Baud", "9"}, 8, 0, "/", {IDS_BAUD_TOO_HIGH}},
+        {{"-baud", "3"}, 6, 0, "/", {IDS_BAUD_TOO_LOW}},
+        {{"/Com", "40"}, 6, 1, "/", {IDS_PORT_TOO_HIGH}},
+        {{"/COM", "-2"}, 6, 0, "/", {}},  // "-2" is a switch of its own
+        {{"/Baud", "7", "8", "/Com", "3"}, 8, 3, "/", {}},
         {{"/FWDir", "/data/fw/", "/Com", "1"}, 6, 1, "/DATA/FW/", {}},
-        {{"/unknown", "5", "/baud", "7"}, 7, 0, "c:\\", {}},
+        {{"/unknown", "5", "/baud", "7"}, 7, 0, "/", {}},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseLoaderCommandLine(c.arguments);
@@ -44,7 +44,7 @@ TEST(LoaderCommandLine, SwitchesSetTheValuesThatFollowThem) {
 TEST(LoaderRegistry, ReadsWhatTheCommandLineLeftOpen) {
     LoaderOptions none;
     EXPECT_TRUE(ReadLoaderRegistry(none).empty()) << "a missing key reads nothing";
-    EXPECT_EQ(none.firmwareFolder, "c:\\");
+    EXPECT_EQ(none.firmwareFolder, "/");
 
     LoaderOptions saved;
     saved.firmwareFolder = "/fw/boot/";
@@ -82,6 +82,8 @@ TEST(BootFiles, TheModelChoosesTheFiles) {
     EXPECT_EQ(ListBootFiles(path, 60), (std::vector<std::string>{"BOOT60-000100-07.BIN", "BOOT60-000200-07.BIN"}));
     EXPECT_EQ(ListBootFiles(path, 0).size(), 3u);
     EXPECT_TRUE(ListBootFiles(path, 120).empty());
+    // A folder an earlier version stored with the other system's separator.
+    EXPECT_EQ(ListBootFiles(folder.path().string() + "\\", 60).size(), 2u);
 }
 
 TEST(BootFiles, OlderPanelsGetTheFileWithoutItsHeader) {

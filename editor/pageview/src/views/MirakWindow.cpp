@@ -258,7 +258,11 @@ void CMirakWindow::SaveSettings() {
     WritePrivateProfileString("Panel Setup", "ModelName", modelName, ini.c_str());
     writeInt(ini, "Panel Setup", "ModelCode", w.display.mfgCode);
     writeInt(ini, "Panel Setup", "ModelSWVersion", w.display.firmwareMajor * 100 + w.display.firmwareMinor);
-    WritePrivateProfileString("Panel Setup", "ModelFileName", m_pDisplayData->GetModelFileName().c_str(), ini.c_str());
+    // A model file of the program's Panels folder is stored by its name, which
+    // every program folder sharing these settings finds in its own.
+    const std::string panels = win32::joinPath(win32::folderOf(DisplaysIniFile()), "Panels");
+    const std::string modelFile = win32::pathInFolder(panels, m_pDisplayData->GetModelFileName());
+    WritePrivateProfileString("Panel Setup", "ModelFileName", modelFile.c_str(), ini.c_str());
     const bool touch = (w.display.displayFlags & SETUP_TOUCH_USED) != 0;
     writeInt(ini, "Panel Setup", "TouchUsed", touch ? 1 : 0);
     if (touch) writeInt(ini, "Panel Setup", "LastTouch", w.display.touchType);

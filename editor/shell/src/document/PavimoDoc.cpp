@@ -118,16 +118,17 @@ std::string iniPath() {
     return path.GetString();
 }
 
-// The model file the main INI file names: as written, or in the program
-// folder or its "Panels" folder; by its model code when the name leads
-// nowhere. Empty when there is none.
+// The model file the main INI file names: in the program folder's "Panels"
+// folder or the program folder itself when the name is relative (never the
+// current folder), as written when it is whole; by its model code when the
+// name leads nowhere. Empty when there is none.
 std::string newProjectModelFile(const std::string& ini) {
     const std::string folder = std::filesystem::path(ini).parent_path().string();
     char name[260] = {};
     GetPrivateProfileString("Panel Setup", "ModelFileName", "", name, sizeof name, ini.c_str());
     if (name[0] != '\0')
-        for (const std::string& candidate : {std::string(name), win32::joinPath(folder, name),
-                                             win32::joinPath(win32::joinPath(folder, "Panels"), name)})
+        for (const std::string& candidate : {win32::joinPath(win32::joinPath(folder, "Panels"), name),
+                                             win32::joinPath(folder, name)})
             if (fileExists(candidate)) return win32::resolvePath(candidate);
     const int modelCode = static_cast<int>(GetPrivateProfileInt("Panel Setup", "ModelCode", 0, ini.c_str()));
     return modelCode != 0 ? panelfiles::FindModelFileByCode(modelCode, win32::joinPath(folder, "Panels")) : std::string();

@@ -1,9 +1,9 @@
 // The installed suite run as a user runs it from a package: `cmake --install`
 // into a folder of the test's own, whose program folder is bind-mounted
 // read-only in a private mount namespace for each program started (so that
-// not even root writes there). Each row is a feature that writes a file: what
-// it writes reaches the user's folders, and the installed files stay as they
-// were installed.
+// not even root writes there). Each row is a program and a feature of it that
+// writes a file or a setting: what it writes reaches the user's folders, and
+// the installed files stay as they were installed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PavimoSession.h"
 #include "testsupport/FolderDigest.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
@@ -78,11 +79,34 @@ protected:
     }
     fs::path folder() const { return root_.path() / "root/usr/lib/pavimo"; }
     fs::path program(const std::string& name) const { return root_.path() / "root/usr/bin" / name; }
+    // Started as a desktop starts it: in the user's home.
     realinput::Program startReadOnly(realinput::Display& display, const std::string& name,
                                      const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> command{program(name).string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return display.start("/usr/bin/unshare", readOnlyRun(folder(), command));
+        return display.start("/usr/bin/unshare", readOnlyRun(folder(), command), {}, home());
+    }
+    static fs::path home() { return std::getenv("HOME"); }
+    // The window manager's close; a question on the way (save the changes?)
+    // is answered No.
+    static void close(realinput::Display& display, realinput::Window main, realinput::Program& started) {
+        display.activate(main);
+        display.key("alt+F4");
+        if (!started.waitForExit(30s)) {
+            display.screenshot("close-asked");
+            display.key("n");
+        }
+        EXPECT_TRUE(started.waitForExit(30s)) << "the program still runs after its window was closed";
+    }
+    // Types a path into the file dialog that comes up over the window and takes it.
+    static void answerFileDialog(realinput::Display& display, realinput::Window owner, const fs::path& file) {
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != owner; }, 30s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type(file.string());
+        display.key("Return");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == owner; }, 30s))
+            << "the file dialog stays";
     }
 
     testsupport::TempFolder root_;
@@ -125,6 +149,140 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
         else fs::remove(settings);
         EXPECT_NE(bytesOf(logFile).find("OPC server executable started"), std::string::npos) << "no log in " << logFile;
         fs::remove(logFile);
+    }
+    // The windowed programs, each with a feature that writes a file or a setting.
+    {
+        SCOPED_TRACE("a panel printer defined in the editor is the user's setting");
+        const fs::path definition = fs::path(win32::userSettingsFolder()) / "mine.prn";
+        const fs::path projects = root_.path() / "projects";
+        fs::create_directories(projects);
+        realinput::Display display;
+        realinput::Program pavimo = startReadOnly(display, "Pavimo");
+        const realinput::Window project = pavimoinput::newProject(display, projects);
+        ASSERT_NE(project, 0u) << "the new project did not open";
+        // File > Triggers... asks for the panel printer first on a project that has none.
+        display.key("alt+f");
+        display.key("t");
+        const realinput::Window setup = display.waitForWindow("^Printer Setup$", 30s);
+        ASSERT_NE(setup, 0u);
+        display.activate(setup);
+        display.key("alt+a");
+        const realinput::Window properties = display.waitForWindow("^Printer Properties$", 30s);
+        ASSERT_NE(properties, 0u);
+        display.activate(properties);
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Printer Properties$", 30s));
+        // The file name is asked next.
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != setup; }, 30s));
+        display.type("mine");
+        display.key("Return");
+        const bool written = realinput::Display::waitUntil([&] { return fs::is_regular_file(definition); }, 30s);
+        display.screenshot("printer-added");
+        EXPECT_TRUE(written) << "no printer definition in " << definition;
+        display.activate(setup);
+        display.key("Return");
+        EXPECT_TRUE(display.waitForNoWindow("^Printer Setup$", 30s));
+        const realinput::Window triggers = display.waitForWindow("^Triggers$", 30s);
+        if (triggers != 0) {
+            display.activate(triggers);
+            display.key("Escape");
+            EXPECT_TRUE(display.waitForNoWindow("^Triggers$", 30s));
+        }
+        close(display, project, pavimo);
+    }
+    {
+        SCOPED_TRACE("a font saved as in GlyphBench goes to the user's fonts folder");
+        const fs::path font = fs::path(win32::userFontsFolder()) / "PF6X8.FON";
+        fs::remove(font);
+        realinput::Display display;
+        realinput::Program bench = startReadOnly(display, "GlyphBench", {"-f" + (folder() / "PF6X8.FON").string()});
+        const realinput::Window main = display.waitForWindow("^GlyphBench - ", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.key("alt+f");
+        display.key("a");  // Save As..., which proposes the font's name in the user's fonts folder
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
+            << "no file dialog";
+        display.key("Return");
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(font); }, 30s))
+            << "the font was not saved in " << font.parent_path();
+        close(display, main, bench);
+    }
+    {
+        SCOPED_TRACE("the loader's firmware folder is the user's setting");
+        realinput::Display display;
+        realinput::Program loader = startReadOnly(display, "MirLoader");
+        const realinput::Window main = display.waitForWindow("^MirLoader$", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.click(main, 65, 191);  // "Einstellungen..."
+        const realinput::Window settings = display.waitForWindow("^Einstellungen$", 30s);
+        ASSERT_NE(settings, 0u);
+        display.activate(settings);
+        display.key("ctrl+a");
+        display.type("/opt/fw");
+        display.key("Return");
+        EXPECT_TRUE(display.waitForNoWindow("^Einstellungen$", 30s));
+        EXPECT_EQ(realinput::classesRegistryText("Quen Pavimo\\MirLoader", "FWDir"), "/opt/fw/");
+        close(display, main, loader);
+    }
+    {
+        SCOPED_TRACE("a keypad is saved where the user names it");
+        const fs::path saved = home() / "pad1.kbd";
+        realinput::Display display;
+        realinput::Program keypad = startReadOnly(display, "KeypadPavimo");
+        const realinput::Window main = display.waitForWindow("^KeypadPavimo - KeypadPavimo1$", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.key("ctrl+s");
+        answerFileDialog(display, main, saved);
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(saved); }, 30s)) << saved;
+        close(display, main, keypad);
+    }
+    {
+        SCOPED_TRACE("a report template is saved where the user names it");
+        const fs::path saved = home() / "first.tpl";
+        realinput::Display display;
+        realinput::Program report = startReadOnly(display, "ReportPavimo", {"/nosplash"});
+        const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.key("alt+f");
+        display.key("a");  // Save template as...
+        answerFileDialog(display, main, saved);
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(saved); }, 30s)) << saved;
+        close(display, main, report);
+    }
+    {
+        SCOPED_TRACE("the data exchanger's chosen command is the user's setting");
+        realinput::Display display;
+        realinput::Program zedo = startReadOnly(display, "MirZedoDerodizur");
+        const realinput::Window main = display.waitForWindow("^MirZedoDerodizur$", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.click(main, 240, 30);  // the command list's drop-down
+        display.key("Down");
+        display.key("Return");
+        close(display, main, zedo);
+        EXPECT_EQ(realinput::userRegistryNumber("Software\\QUEN R&D\\MirZedoDerodizur\\Preferences", "Last Option"), 1u);
+    }
+    {
+        SCOPED_TRACE("TagBench keeps its settings when it ends");
+        realinput::Display display;
+        realinput::Program bench = startReadOnly(display, "TagBnch");
+        // Its splash bears the same title and takes keys while it shows.
+        realinput::Window main = 0;
+        realinput::Display::waitUntil([&] {
+            const std::vector<realinput::Window> found = display.findWindows("^TagBench");
+            main = found.size() == 1 && display.geometry(found.front()).width > 160 ? found.front() : 0;
+            return main != 0;
+        });
+        ASSERT_NE(main, 0u) << "the main window did not show alone";
+        display.activate(main);
+        display.key("alt+f");
+        display.key("x");
+        EXPECT_TRUE(bench.waitForExit(30s)) << "File > Exit did not end TagBench";
+        EXPECT_TRUE(realinput::userRegistryNumber("Software\\Quen\\TagBench\\Grid Colors", "Background").has_value());
     }
 }
 

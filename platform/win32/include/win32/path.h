@@ -34,6 +34,11 @@ std::string toNativeSeparators(std::string_view windowsPath);
 // Joins two parts with one '/' between them; an absolute second part wins.
 std::string joinPath(std::string_view folder, std::string_view name);
 
+// The path relative to the folder when it lies inside it ("" for the folder itself), else the
+// path as given. Settings store paths into the program folder this way, so that two program
+// folders sharing one user's settings each find their own files again (joinPath reverses it).
+std::string pathInFolder(std::string_view folder, std::string_view path);
+
 // The folder part of a path (either separator), "" when it has none.
 std::string folderOf(std::string_view path);
 

@@ -1,16 +1,38 @@
 // The user's side of the machine made the process's own, before anything
 // reads it: a home and XDG folders that start empty, one locale and one time
 // zone, a private registry, window folder, local-server folder and Windows
-// folder, so that neither a test or benchmark nor the programs it starts read
-// what a user or a desktop left behind (fonts in ~/.fonts, Qt's settings, a
-// decimal comma, summer time, the real user's registry).
+// folder, the tests' own fonts, no print server but the tests' own and none
+// of the desktop's Qt settings, so that neither a test or benchmark nor the
+// programs it starts read what a user or a desktop left behind (fonts in
+// ~/.fonts or the machine's fontconfig files, Qt's settings, a scale factor,
+// a style, a decimal comma, summer time, the machine's printers, the real
+// user's registry).
 #pragma once
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#ifndef PAV_TEST_FONTS_CONF
+#error "PAV_TEST_FONTS_CONF names the tests' font configuration (pav_test_support)"
+#endif
+
 namespace testsupport {
+
+// What a desktop sets for Qt programs that would change how a test's windows
+// are laid out, drawn or fed with keys: scaling and font resolution, the
+// platform theme and style, input methods, other plug-in folders.
+inline constexpr const char* kDesktopQtVariables[] = {
+    "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+    "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
+    "QT_STYLE_OVERRIDE", "QT_IM_MODULE", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_FONTDIR",
+    "QT_QPA_GENERIC_PLUGINS", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_XCB_GL_INTEGRATION",
+};
+
+// The print server a test sees while it starts none of its own: a socket
+// that nothing listens on, so that no test and no program it starts finds the
+// machine's printers, its default printer or its paper.
+inline std::filesystem::path noPrintServer(const std::filesystem::path& root) { return root / "no-print-server.sock"; }
 
 inline void UseOwnUserEnvironment(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
@@ -33,6 +55,15 @@ inline void UseOwnUserEnvironment(const std::filesystem::path& root) {
     unsetenv("LANGUAGE");
     setenv("TZ", "UTC", 1);
     tzset();
+    for (const char* name : kDesktopQtVariables) unsetenv(name);
+    // Only the faces scripts/install-deps installs; FONTCONFIG_PATH would
+    // otherwise let the machine's configuration folders in again.
+    setenv("FONTCONFIG_FILE", PAV_TEST_FONTS_CONF, 1);
+    unsetenv("FONTCONFIG_PATH");
+    unsetenv("FONTCONFIG_SYSROOT");
+    setenv("CUPS_SERVER", noPrintServer(root).c_str(), 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
 
     fs::create_directories(root / "registry-user");
     fs::create_directories(root / "registry-machine");

@@ -25,7 +25,7 @@ TEST(LoaderRealInput, AFirmwareFolderTypedInTheSettingsIsKeptAndTheWindowManager
     display.screenshot("typed");
     display.key("Return");
     EXPECT_TRUE(display.waitForNoWindow("^Einstellungen$", 10s));
-    EXPECT_EQ(realinput::classesRegistryText("Quen Pavimo\\MirLoader", "FWDir"), "/opt/fw\\");
+    EXPECT_EQ(realinput::classesRegistryText("Quen Pavimo\\MirLoader", "FWDir"), "/opt/fw/");
     display.activate(main);
     display.key("alt+F4");
     ASSERT_TRUE(loader.waitForExit(30s)) << "MirLoader still runs after its window was closed";
