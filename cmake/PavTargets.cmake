@@ -93,14 +93,21 @@ endfunction()
 #   pav_test(NAME SOURCES a.cpp b.cpp LIBS x y [DEPENDS plugin...])
 # RESOURCE_LOCK names a shared file the program's tests write (a settings file
 # of the program folder), so that no two tests holding the same lock overlap.
+# OWN_PROGRAM_FOLDER runs each case from a program folder of its own
+# (testsupport/OwnProgramFolder.h): for tests that replace or remove shipped
+# files, which then need no lock.
 function(pav_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "OWN_PROGRAM_FOLDER" "RESOURCE_LOCK" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_test_support GTest::gtest GTest::gmock)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set(own_folder)
+  if(T_OWN_PROGRAM_FOLDER)
+    set(own_folder ENVIRONMENT_MODIFICATION PAV_TEST_OWN_PROGRAM_FOLDER=set:1)
+  endif()
+  pav_discover_tests(${name} "${T_RESOURCE_LOCK}" ENVIRONMENT QT_QPA_PLATFORM=offscreen ${own_folder})
 endfunction()
 
 # A real-input test program (testsupport/RealInput.h): its cases start

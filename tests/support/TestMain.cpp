@@ -1,9 +1,11 @@
 // Entry point of every test program. Before any test runs, the registry and
 // the user's home are pointed into a private temporary folder, so no test
-// reads or writes the real user's settings.
+// reads or writes the real user's settings; a program that asks for it runs
+// from a program folder of its own (testsupport/OwnProgramFolder.h).
 #include <gtest/gtest.h>
 
 #include "testsupport/AllowedSkips.h"
+#include "testsupport/OwnProgramFolder.h"
 #include "testsupport/OwnUserEnvironment.h"
 #include "testsupport/TempFolder.h"
 
@@ -19,6 +21,7 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #include "SanitizerDefaults.inc"
 
 int main(int argc, char** argv) {
+    if (const auto status = testsupport::runInOwnProgramFolder(argv)) return *status;
     testsupport::UseOwnUserEnvironment(testsupport::processTempRoot());
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();

@@ -52,7 +52,11 @@ BOOL CMemFile::Open(LPCTSTR, UINT, CFileException* error) {
 void CMemFile::growTo(size_t size) {
     if (size <= bufferSize_) return;
     if (growBytes_ == 0 || size > 0xFFFFFFFFu) AfxThrowMemoryException();
-    const size_t rounded = (size + growBytes_ - 1) / growBytes_ * growBytes_;
+    // At least half again the present buffer: a file written in small pieces
+    // (a whole card image page by page) is then copied a few times, not once
+    // every increment.
+    const size_t wanted = std::max(size, std::min<size_t>(bufferSize_ + bufferSize_ / 2, 0xFFFFFFFFu));
+    const size_t rounded = (wanted + growBytes_ - 1) / growBytes_ * growBytes_;
     auto* grown = static_cast<BYTE*>(std::realloc(buffer_, rounded));
     if (grown == nullptr) AfxThrowMemoryException();
     buffer_ = grown;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,21 @@ TEST(CMemFileTest, GrowsAndDetaches) {
     BYTE* data = file.Detach();
     EXPECT_EQ(file.GetLength(), 0u);
     std::free(data);
+}
+
+// Many small writes grow the buffer step by step (a card image is written a
+// page at a time): every byte stays where it was written.
+TEST(CMemFileTest, ManySmallWritesKeepEveryByte) {
+    CMemFile file;
+    std::string written;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string piece = std::to_string(i) + ",";
+        file.Write(piece.data(), UINT(piece.size()));
+        written += piece;
+    }
+    ASSERT_EQ(file.GetLength(), written.size());
+    const std::unique_ptr<BYTE, decltype(&std::free)> data(file.Detach(), &std::free);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.get()), written.size()), written);
 }
 
 TEST(CMemFileTest, FixedBufferRefusesToGrow) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 #include "afx/Exceptions.h"
 #include "memcard/CardContents.h"
@@ -192,10 +193,15 @@ TEST(ThreadSync, WaitsForTheRelease) {
 }
 
 TEST(ThreadSync, GivesUpWhenNobodyReleases) {
+    // The waits are counted, not slept: the default gives up after 5 s.
+    std::vector<unsigned> waits;
+    CThreadSync::SetSleeper([&](unsigned milliseconds) { waits.push_back(milliseconds); });
     CThreadSync flag(true);
     flag.Lock();
     EXPECT_FALSE(flag.WaitToUnlock(true));
+    CThreadSync::SetSleeper({});
     EXPECT_FALSE(flag.State());
+    EXPECT_EQ(waits, std::vector<unsigned>(CThreadSync::kWaits, CThreadSync::kWaitMilliseconds));
 }
 
 TEST(SupportedTypesList, DumpListsEveryType) {

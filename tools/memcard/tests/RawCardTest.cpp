@@ -4,8 +4,10 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RawCardFixture.h"
+#include "afx/CThreadSync.h"
 #include "memcard/CardProgress.h"
 #include "win32/path.h"
 
@@ -368,7 +370,12 @@ TEST_F(RawCard, WithoutAWindowAnOperationWaitsForTheLockAndThenRuns) {
     EXPECT_FALSE(CMirSSFDCDevice::isProgressThreadStarted());
     withLock.StartDialogThread(true);
     EXPECT_TRUE(CMirSSFDCDevice::isProgressThreadStarted());
+    // The waits are counted, not slept (5 s by default).
+    std::vector<unsigned> waits;
+    CThreadSync::SetSleeper([&](unsigned milliseconds) { waits.push_back(milliseconds); });
     withLock.Format(false);
+    CThreadSync::SetSleeper({});
+    EXPECT_EQ(waits, std::vector<unsigned>(CThreadSync::kWaits, CThreadSync::kWaitMilliseconds)) << "waited in full";
     EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
     EXPECT_TRUE(withLock.IsFormatted(true));
     memcard::setProgressWindowLayer({});

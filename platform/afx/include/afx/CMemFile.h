@@ -1,6 +1,7 @@
-// CMemFile: a file in memory that grows by a fixed increment. Its buffer is
-// malloc'd, so one handed out by Detach is freed with free(), and one handed
-// in by Attach with a non-zero growth increment must come from malloc.
+// CMemFile: a file in memory that grows in multiples of its increment, each
+// time by at least half its buffer. Its buffer is malloc'd, so one handed out
+// by Detach is freed with free(), and one handed in by Attach with a non-zero
+// growth increment must come from malloc.
 #pragma once
 
 #include "afx/CFile.h"

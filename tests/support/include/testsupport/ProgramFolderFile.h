@@ -1,10 +1,10 @@
 // A settings file of the program folder that a test replaces, or lets the
 // program it runs change, for its own time: the file as it was is put back
 // (or the test's removed, when there was none) when the object goes. Tests
-// that replace or remove one take a RESOURCE_LOCK named after the file, and so
-// do the tests that read it as shipped, so no two overlap; a file kept as it
-// is and left so is not written again, so a test that only keeps one needs no
-// lock. What a program changes goes to the file's user copy
+// that replace or remove one run from a program folder of their own
+// (pav_test OWN_PROGRAM_FOLDER), so the tests that read it as shipped see it
+// so; a file kept as it is and left so is not written again, so a test that
+// only keeps one needs neither. What a program changes goes to the file's user copy
 // (win32/user_settings.h) in the test's own settings folder; a file the test
 // replaces starts without one.
 #pragma once
