@@ -12,6 +12,14 @@
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 
+#include <QImage>
+#include <QWidget>
+#include <tuple>
+
+#include "afx/ResourceChain.h"
+#include "win32/module.h"
+#include "win32ui/application.h"
+
 namespace setuptest {
 namespace {
 
@@ -597,6 +605,45 @@ TEST_F(PagesTest, TheSettingsListShowsWhatTheModelOffersOrForces) {
     EXPECT_FALSE(lineOf(lines, "Trends")->enabled) << "absent on a plain model";
     EXPECT_EQ(colours, "16 Colors") << "a colour count of 0 shows as 4";
     EXPECT_EQ(targetSetup.GetRecord()->panelBlockFlags & 0x10, 0) << "an untouched list writes nothing";
+}
+
+// The lines' boxes as drawn: a live box is dark, a fixed one grey. Another
+// module of the program holds a bitmap of the same number (the network
+// dialogs' two node marks) and comes first in the resource chain, as it does
+// in the running editor.
+TEST_F(PagesTest, TheSettingsListDrawsLiveAndFixedBoxesFromItsOwnPictures) {
+    const HMODULE network = LoadLibrary("PavimoNetworkDlg.dll");
+    ASSERT_NE(network, nullptr);
+    const HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(network);
+    auto sheet = makeSheet();
+    std::vector<ListLine> lines;
+    // Per line shown whole: its text, whether it is live, whether a dark box is drawn.
+    std::vector<std::tuple<std::string, bool, bool>> drawn;
+    int pictures = 0;
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+        const std::vector<ListLine> lines = listLines(*sheet);
+        const HWND list = GetDlgItem(page.dialog(), IDC_DISP_LIST);
+        pictures = ImageList_GetImageCount(
+            reinterpret_cast<HIMAGELIST>(SendMessage(list, LVM_GETIMAGELIST, LVSIL_STATE, 0)));
+        const QImage shown = win32::widgetOfWindow(list)->grab().toImage();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            SendMessage(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&bounds));
+            if (bounds.bottom > shown.height()) break;
+            bool dark = false;
+            for (int y = bounds.top; y < bounds.bottom; ++y)
+                for (int x = bounds.left; x < bounds.left + 20; ++x) {
+                    const QColor at = shown.pixelColor(x, y);
+                    dark |= at.red() + at.green() + at.blue() < 200;
+                }
+            drawn.emplace_back(lines[i].text, lines[i].enabled, dark);
+        }
+    });
+    AfxSetResourceHandle(before);
+    EXPECT_EQ(pictures, 4) << "unchecked and checked, each fixed and live";
+    EXPECT_GT(drawn.size(), 3u);
+    for (const auto& [text, live, dark] : drawn) EXPECT_EQ(dark, live) << text;
 }
 
 // The model declares 256-colour objects with a fixed key; whether the
