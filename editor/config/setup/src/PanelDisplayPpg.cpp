@@ -305,6 +305,13 @@ int CPanelDisplayPpg::TrendKb() const { return static_cast<int>(TrendKbInUse(tre
 
 bool CPanelDisplayPpg::TrendsOn() const { return PanelKeepsTrends(*targetSetup_->GetRecord()); }
 
+// The list's choice is written after the trend memory is stored: Trends just
+// turned on or off in it count already, or the buffers set with them are lost.
+bool CPanelDisplayPpg::TrendsShownOn() const {
+    const int item = list_.m_bChanged ? list_.FindSetting(kTrendSetting) : -1;
+    return item >= 0 ? list_.IsItemChecked(item) : TrendsOn();
+}
+
 void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
     char text[32];
     std::snprintf(text, sizeof text, "%dK", AvailableKb() - lessKb);
@@ -329,16 +336,17 @@ void CPanelDisplayPpg::StoreTrendMemory() {
     sTARGSETUP& setup = *targetSetup_->GetRecord();
     const int position = trendMemory_.GetMemValue();
     const bool moved = position != trendShown_;
+    const bool trends = TrendsShownOn();
     LONG chosen = 0;
-    if (TrendsOn()) chosen = moved ? position : panelModel_->trendMemoryKb;
+    if (trends) chosen = moved ? position : panelModel_->trendMemoryKb;
     if (chosen != panelModel_->trendMemoryKb) {
         panelModel_->trendMemoryKb = chosen;
         if (sheet) sheet->MarkPanelModelModified();
     }
-    if (!TrendsOn() || sheet == nullptr || !(moved || sheet->MemoryFiguresChanged())) return;
+    if (!trends || sheet == nullptr || !(moved || sheet->MemoryFiguresChanged())) return;
     const LONG inUse = TrendKbInUse(chosen);
     if (inUse == 0) return;
-    const BYTE memory = static_cast<BYTE>(StoredProjectMemory(setup, sheet->Memory().availableProjectMemory, inUse).value_or(0));
+    const BYTE memory = static_cast<BYTE>(StoredProjectMemory(sheet->Memory().availableProjectMemory, inUse).value_or(0));
     if (memory != setup.projectMemory) {
         setup.projectMemory = memory;
         sheet->MarkTargetSetupModified();

@@ -809,7 +809,7 @@ TEST_F(PagesTest, TheSettingsPageMarksWhatItChangesAndKeepsTheRest) {
                             "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n");
     // A stored byte no page computes: only a change may rewrite it.
     constexpr BYTE kStored = 3;
-    enum class Act { None, TrendDown, TwentyFourHours, MonthFirst };
+    enum class Act { None, TrendDown, TrendsOnAndDown, TwentyFourHours, MonthFirst };
     const struct Case {
         const char* name;
         Act act;
@@ -821,18 +821,22 @@ TEST_F(PagesTest, TheSettingsPageMarksWhatItChangesAndKeepsTheRest) {
     } cases[] = {
         {"nothing touched", Act::None, 0, kStored, 0x00, false, false, "64 K"},
         {"trend buffers one step down", Act::TrendDown, 32, 9, 0x00, true, true, "32 K"},
+        // The list's Trends turned on before the buffers were set.
+        {"trends turned on, one step down", Act::TrendsOnAndDown, 32, 9, 0x00, true, true, "32 K"},
         {"24 hour time", Act::TwentyFourHours, 0, kStored, 0x01, false, true, "64 K"},
         {"month first date", Act::MonthFirst, 0, kStored, 0x10, false, true, "64 K"},
     };
     for (const Case& c : cases) {
         targetSetup.SetDefaults();
         targetSetup.GetRecord()->features1 |= 0x80;
+        if (c.act == Act::TrendsOnAndDown) targetSetup.GetRecord()->features1 &= static_cast<BYTE>(~0x80);
         targetSetup.GetRecord()->projectMemory = kStored;
         targetSetup.GetRecord()->dateTimeFormat = 0;
         panelModel.trendMemoryKb = 0;
         auto sheet = makeSheet();
         runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
-            if (c.act == Act::TrendDown) page.spin(IDC_DISP_TREND_SPIN, false);
+            if (c.act == Act::TrendsOnAndDown) clickLine(page.dialog(), "Trends");
+            if (c.act == Act::TrendDown || c.act == Act::TrendsOnAndDown) page.spin(IDC_DISP_TREND_SPIN, false);
             if (c.act == Act::TwentyFourHours) page.chooseText(IDC_DISP_TIME_FORMAT, "24 Hour");
             if (c.act == Act::MonthFirst) page.chooseText(IDC_DISP_DATE_FORMAT, "MM/DD/YY");
         });
