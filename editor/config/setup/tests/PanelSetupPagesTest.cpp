@@ -176,6 +176,31 @@ TEST_F(PagesTest, AFirmwareChangeAsksFirstAndCancelKeepsTheVersion) {
     }
 }
 
+// The trend buffers the user set stay through a firmware change while the
+// new version keeps trends; one without trends keeps no trend memory.
+TEST_F(PagesTest, AFirmwareChangeKeepsTheTrendBuffersWhereTrendsStay) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=350,400,450\nTrendSupport=0|1:1\nMemoryForTrends=64 kbyte\n"
+                            "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n"
+                            "[Attributes.v0400]\nTrendSupport=0\n");
+    const struct Case {
+        const char* version;
+        LONG trendKb;
+    } cases[] = {{"3.50", 96}, {"4.00", 0}};
+    for (const Case& c : cases) {
+        targetSetup.SetDefaults();
+        targetSetup.GetRecord()->features1 |= 0x80;
+        panelModel.GetRecord()->firmwareMajor = 4;
+        panelModel.GetRecord()->firmwareMinor = 50;
+        panelModel.trendMemoryKb = 96;
+        auto sheet = makeSheet();
+        win32::MessageBoxSink boxes;
+        boxes.queueAnswer(IDOK);
+        runOnPage(*sheet, 0, [&](win32::DialogPilot& page) { page.chooseText(IDC_FIRMWARE_COMBO, c.version); });
+        EXPECT_EQ(panelModel.trendMemoryKb, c.trendKb) << c.version;
+    }
+}
+
 TEST_F(PagesTest, SwitchingToMonochromeWithBitmapsAsksAndNoKeepsTheSheetOpen) {
     // Beta has no "Colors": a change to it leaves a monochrome display.
     auto sheet = std::make_unique<setup::CPanelSetupDlg>(&targetSetup, &panelModel, &passthrough, &ethernet,
