@@ -506,6 +506,12 @@ void Display::doubleClick(Window window, int x, int y, int button) {
     sync();
 }
 
+void Display::clickTimes(Window window, int x, int y, int times, int button) {
+    moveTo(window, x, y);
+    xdotool({"click", "--repeat", std::to_string(times), "--delay", "40", std::to_string(button)});
+    sync();
+}
+
 void Display::press(int button) { xdotool({"mousedown", std::to_string(button)}); }
 void Display::release(int button) {
     xdotool({"mouseup", std::to_string(button)});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,37 @@ TEST_F(ProjectModel, WithoutAModelTheGenericFileMustDescribeTheDisplayType) {
     EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelNotFound);
     EXPECT_EQ(path, file("Generic.dat"));
     EXPECT_EQ(shown_, (std::vector<std::string>{"Error - This project has an display type (3)."}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace panelfiles;
+
+// A colour choice of a shipped model carries the colour depth in bits its
+// name promises (the display record keeps the depth, not the count).
+TEST(ShippedModelFiles, EachColourChoiceCarriesTheDepthItNames) {
+    const auto depthNamed = [](const std::string& name) -> LONG {
+        if (name == "Monochrome") return 1;
+        const long count = std::strtol(name.c_str(), nullptr, 10);
+        LONG bits = 0;
+        while (count > 1 && (1L << bits) < count) ++bits;
+        return (1L << bits) == count ? bits : -1;
+    };
+    int models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PAV_SHIPPED_PANELS)) {
+        if (entry.path().extension() != ".dat" || entry.path().filename() == "userset.dat") continue;
+        ++models;
+        const model::CPanelFile file(entry.path().string());
+        std::vector<std::string> names;
+        GetPanelColorNames(file, names);
+        const model::NumberList depths = file.GetList("Colors", model::CPanelFile::kDisplay);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(depths.At(static_cast<int>(i)), depthNamed(names[i]))
+                << entry.path().filename() << ": " << names[i];
+    }
+    EXPECT_EQ(models, 4);
 }
 
 }  // namespace

@@ -111,13 +111,16 @@ TEST(DrawnObjectSize, ZeroSidesAndSidesBelowACellGetTheirSize) {
         {"graphic, the height first", {true, false, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 8, 8}, {8, 8, 8, 16}},
         {"graphic line stays thin", {true, true, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 48, 8}, {8, 8, 48, 8}},
         {"graphic, no zero side", {true, false, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 10, 11}, {8, 8, 10, 11}},
-        {"character, below a cell", {false, false, {8, 16}, {8, 16}, {24, 16}}, {8, 16, 12, 20}, {8, 16, 32, 32}},
-        {"character, a cell or more", {false, false, {8, 16}, {8, 16}, {24, 16}}, {8, 16, 16, 48}, {8, 16, 16, 48}},
+        // On character panels an object's minimum is counted in cells.
+        {"character, below a cell", {false, false, {8, 16}, {8, 16}, {3, 1}}, {8, 16, 12, 20}, {8, 16, 32, 32}},
+        {"character, a cell or more", {false, false, {8, 16}, {8, 16}, {3, 1}}, {8, 16, 16, 48}, {8, 16, 16, 48}},
+        {"character, lower than a row", {false, false, {6, 8}, {6, 8}, {1, 1}}, {12, 8, 36, 12}, {12, 8, 36, 16}},
+        {"character, narrower than a column", {false, false, {6, 8}, {6, 8}, {1, 1}}, {12, 8, 15, 24}, {12, 8, 18, 24}},
         // Lines are not normalised: a side is a length whichever way it was drawn.
-        {"character line drawn leftwards", {false, true, {6, 8}, {6, 8}, {6, 8}}, {120, 8, 12, 8}, {120, 8, 12, 16}},
-        {"character line drawn upwards", {false, true, {6, 8}, {6, 8}, {6, 8}}, {12, 24, 12, 0}, {12, 24, 18, 0}},
-        {"character line, short leftwards", {false, true, {6, 8}, {6, 8}, {6, 8}}, {20, 8, 18, 8}, {20, 8, 14, 16}},
-        {"character line, short upwards", {false, true, {6, 8}, {6, 8}, {6, 8}}, {12, 24, 12, 20}, {12, 24, 18, 16}},
+        {"character line drawn leftwards", {false, true, {6, 8}, {6, 8}, {1, 1}}, {120, 8, 12, 8}, {120, 8, 12, 16}},
+        {"character line drawn upwards", {false, true, {6, 8}, {6, 8}, {1, 1}}, {12, 24, 12, 0}, {12, 24, 18, 0}},
+        {"character line, short leftwards", {false, true, {6, 8}, {6, 8}, {1, 1}}, {20, 8, 18, 8}, {20, 8, 14, 16}},
+        {"character line, short upwards", {false, true, {6, 8}, {6, 8}, {1, 1}}, {12, 24, 12, 20}, {12, 24, 18, 16}},
     };
     for (const auto& c : cases) EXPECT_EQ(SizeDrawnRect(c.drawn, c.rules), c.sized) << c.name;
 }

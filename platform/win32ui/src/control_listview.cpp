@@ -337,6 +337,7 @@ bool setItemState(ListViewWidget& list, int row, UINT state, UINT mask) {
     const UINT otherMask = mask & ~kShownBits;
     const UINT before = line.state;
     line.state = (line.state & ~otherMask) | (state & otherMask);
+    if ((line.state ^ before) & LVIS_STATEIMAGEMASK) list.model.refresh(row, row);
     if (line.state != before)
         notifyItem(list.window(), LVN_ITEMCHANGED, row, line.param, before | line.shownState,
                    line.state | line.shownState, LVIF_STATE);
@@ -497,7 +498,7 @@ LRESULT itemRect(const ListViewWidget& list, WPARAM row, RECT* out) {
     if (!out || !list.model.validRow(row)) return FALSE;
     const int which = out->left;
     QRect cell = list.visualRect(list.model.index(static_cast<int>(row), 0));
-    const int icon = list.model.smallImages() ? list.iconSize().width() + 4 : 0;
+    const int icon = list.model.pictureWidth() > 0 ? list.iconSize().width() + 4 : 0;
     QRect r = cell;
     if (which == LVIR_BOUNDS || (which == LVIR_SELECTBOUNDS && (list.extendedStyle & LVS_EX_FULLROWSELECT)))
         r = rowRect(list, static_cast<int>(row));
@@ -526,9 +527,13 @@ LRESULT hitTest(const ListViewWidget& list, LVHITTESTINFO* info, bool subItems) 
     if (!index.isValid()) return -1;
     const bool fullRow = list.extendedStyle & LVS_EX_FULLROWSELECT;
     if (index.column() != 0 && !fullRow && !subItems) return -1;
-    const int iconRight = list.visualRect(list.model.index(index.row(), 0)).left() +
-                          (list.model.smallImages() ? list.iconSize().width() + 4 : 0);
-    info->flags = (index.column() == 0 && inside.x() < iconRight) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    const int cellLeft = list.visualRect(list.model.index(index.row(), 0)).left();
+    const int iconRight = cellLeft + (list.model.pictureWidth() > 0 ? list.iconSize().width() + 4 : 0);
+    int stateWidth = 0, stateHeight = 0;
+    if (list.model.stateImages()) ImageList_GetIconSize(list.model.stateImages(), &stateWidth, &stateHeight);
+    info->flags = LVHT_ONITEMLABEL;
+    if (index.column() == 0 && inside.x() < iconRight)
+        info->flags = inside.x() < cellLeft + 4 + stateWidth && stateWidth > 0 ? LVHT_ONITEMSTATEICON : LVHT_ONITEMICON;
     info->iItem = index.row();
     info->iSubItem = index.column();
     return index.row();
@@ -542,13 +547,19 @@ LRESULT setImageList(ListViewWidget& list, WPARAM which, LPARAM lParam) {
     if (which > LVSIL_STATE) return 0;
     const HIMAGELIST previous = list.images[which];
     list.images[which] = reinterpret_cast<HIMAGELIST>(lParam);
-    if (which == LVSIL_SMALL) {
-        list.model.setSmallImages(list.images[which]);
-        int cx = 0, cy = 0;
-        if (ImageList_GetIconSize(list.images[which], &cx, &cy)) {
-            list.setIconSize(QSize(cx, cy));
-            list.verticalHeader()->setDefaultSectionSize(std::max(list.verticalHeader()->defaultSectionSize(), cy + 2));
+    if (which == LVSIL_SMALL || which == LVSIL_STATE) {
+        if (which == LVSIL_SMALL) list.model.setSmallImages(list.images[which]);
+        else list.model.setStateImages(list.images[which]);
+        int height = 0;
+        for (const HIMAGELIST images : {list.model.stateImages(), list.model.smallImages()}) {
+            int cx = 0, cy = 0;
+            if (images && ImageList_GetIconSize(images, &cx, &cy)) height = std::max(height, cy);
         }
+        if (height > 0) {
+            list.setIconSize(QSize(list.model.pictureWidth(), height));
+            list.verticalHeader()->setDefaultSectionSize(std::max(list.verticalHeader()->defaultSectionSize(), height + 2));
+        }
+        list.model.refresh(0, static_cast<int>(list.model.rows().size()) - 1);
         list.viewport()->update();
     }
     return reinterpret_cast<LRESULT>(previous);

@@ -1,6 +1,7 @@
 #include "listview_model.h"
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <cstring>
 
@@ -12,6 +13,12 @@ namespace win32::ui {
 namespace {
 
 constexpr int kDisplayBuffer = 260;
+
+QSize imageSize(HIMAGELIST images) {
+    int cx = 0, cy = 0;
+    if (!images || !ImageList_GetIconSize(images, &cx, &cy)) return {0, 0};
+    return {cx, cy};
+}
 
 }  // namespace
 
@@ -28,10 +35,22 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return toQString(cellText(index.row(), index.column()));
     case Qt::DecorationRole: {
-        if (index.column() != 0 || !smallImages_) return {};
-        const QImage picture = imageListPicture(smallImages_, cellImage(index.row()));
-        if (picture.isNull()) return {};
-        return QIcon(QPixmap::fromImage(picture));
+        if (index.column() != 0 || (!smallImages_ && !stateImages_)) return {};
+        const QImage state = statePicture(index.row());
+        const QImage small = smallImages_ ? imageListPicture(smallImages_, cellImage(index.row())) : QImage();
+        if (!stateImages_) return small.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(small)));
+        // The state image keeps its place when a line has none, so the texts
+        // of all lines start at one edge.
+        const int stateWidth = imageSize(stateImages_).width();
+        const QSize whole(pictureWidth(), std::max(imageSize(stateImages_).height(), imageSize(smallImages_).height()));
+        if (whole.isEmpty() || (state.isNull() && small.isNull())) return {};
+        QImage both(whole, QImage::Format_ARGB32);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        if (!state.isNull()) painter.drawImage(0, 0, state);
+        if (!small.isNull()) painter.drawImage(stateWidth, 0, small);
+        painter.end();
+        return QIcon(QPixmap::fromImage(both));
     }
     case Qt::TextAlignmentRole: {
         const auto column = static_cast<std::size_t>(index.column());
@@ -137,6 +156,16 @@ std::string ListViewModel::cellText(int row, int column) const {
     std::string text;
     int image = 0;
     return askParent(row, column, LVIF_TEXT, text, image) ? text : std::string();
+}
+
+QImage ListViewModel::statePicture(int row) const {
+    if (!stateImages_ || !validRow(static_cast<WPARAM>(row))) return {};
+    const int index = static_cast<int>((rows_[static_cast<std::size_t>(row)].state & LVIS_STATEIMAGEMASK) >> 12);
+    return index > 0 ? imageListPicture(stateImages_, index - 1) : QImage();
+}
+
+int ListViewModel::pictureWidth() const {
+    return imageSize(stateImages_).width() + imageSize(smallImages_).width();
 }
 
 int ListViewModel::cellImage(int row) const {

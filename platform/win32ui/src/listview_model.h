@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     bool removeColumnAt(int column);
     void setSmallImages(HIMAGELIST images) { smallImages_ = images; }
     HIMAGELIST smallImages() const { return smallImages_; }
+    void setStateImages(HIMAGELIST images) { stateImages_ = images; }
+    HIMAGELIST stateImages() const { return stateImages_; }
+    // The width the pictures before a line's first text take: the state
+    // image and the small image, each when its list is set.
+    int pictureWidth() const;
     // Tells the view that lines first..last changed (their texts are asked again).
     void refresh(int first, int last);
 
@@ -55,6 +61,8 @@ public:
     // (also the texts of columns that were never given one).
     std::string cellText(int row, int column) const;
     int cellImage(int row) const;
+    // The picture of the line's state bits (12-15; 0 is none, 1 the first image).
+    QImage statePicture(int row) const;
     // Sets a line's text (LPSTR_TEXTCALLBACK: on demand).
     void setCellText(int row, int column, LPCSTR text);
 
@@ -66,6 +74,7 @@ private:
     std::vector<ListViewRow> rows_;
     std::vector<ListViewColumn> columns_;
     HIMAGELIST smallImages_ = nullptr;
+    HIMAGELIST stateImages_ = nullptr;
 };
 
 }  // namespace win32::ui

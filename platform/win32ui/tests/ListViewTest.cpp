@@ -449,6 +449,46 @@ TEST_F(ListViewTest, CustomDrawOffersEveryCellAndPaintsTheColourGiven) {
     EXPECT_NE(plain, QColor(255, 0, 0));
 }
 
+// A line's state image (bits 12-15 of its state, 1 for the first picture)
+// is drawn at the line's left, before its small image; a change of the state
+// bits shows at once.
+TEST_F(ListViewTest, StateImagesFollowTheLinesStateBits) {
+    const HIMAGELIST states = ImageList_LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_STRIP), 16, 4, RGB(255, 0, 0));
+    const HIMAGELIST small = ImageList_LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_STRIP), 16, 4, RGB(255, 0, 0));
+    SendMessage(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(states));
+    for (int i = 0; i < 3; ++i) addLine(i, "line");
+    setState(0, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+    setState(1, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    auto middleOfPicture = [&](int line, int picture) {
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&bounds));
+        const QImage shown = win32::widgetOfWindow(list)->grab().toImage();
+        // The first picture lies at the cell's left, within its padding.
+        for (int x = bounds.left; x < bounds.left + 8; ++x) {
+            const QRgb at = shown.pixel(x + 16 * picture + 8, (bounds.top + bounds.bottom) / 2);
+            if (at == blue || at == green) return at;
+        }
+        return shown.pixel(bounds.left + 16 * picture + 8, (bounds.top + bounds.bottom) / 2);
+    };
+    EXPECT_EQ(middleOfPicture(0, 0), blue);
+    EXPECT_EQ(middleOfPicture(1, 0), green);
+    EXPECT_NE(middleOfPicture(2, 0), blue) << "state image 0 is none";
+    EXPECT_NE(middleOfPicture(2, 0), green) << "state image 0 is none";
+    setState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(middleOfPicture(0, 0), green) << "the new state shows";
+
+    // With a small image as well, the state image comes first.
+    SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small));
+    LVITEM picture{};
+    picture.mask = LVIF_IMAGE;
+    picture.iItem = 1;
+    picture.iImage = 0;
+    SendMessage(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&picture));
+    EXPECT_EQ(middleOfPicture(1, 0), green);
+    EXPECT_EQ(middleOfPicture(1, 1), blue);
+}
+
 // With LVS_OWNERDRAWFIXED a change of place (WM_WINDOWPOSCHANGED) asks the
 // parent for the line height, which the lines then have; without the style
 // nothing is asked.

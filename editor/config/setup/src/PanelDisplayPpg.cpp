@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "afxui/ResourceChain.h"
 #include "mec/SubClassControls.h"
 #include "model/panel/PanelFile.h"
 #include "setup/resource.h"
 #include "setup/PanelSetupContext.h"
 #include "setup/PanelSetupDlg.h"
+#include "win32/module.h"
 #include "win32ui/commctrl.h"
 
 namespace setup {
@@ -17,6 +17,7 @@ IMPLEMENT_DYNAMIC(CPanelDisplayPpg, CPanelSetupPpg)
 
 namespace {
 
+const int kModuleAnchor = 0;
 constexpr COLORREF kMaskGreen = RGB(0, 255, 0);
 constexpr int kStateImageSize = 16;
 constexpr int kNeverListed = 26;
@@ -140,12 +141,11 @@ LONG selectedData(HWND combo) {
 
 BOOL CSettingsListCtrl::SubclassDlgItem(UINT id, CWnd* parent) {
     if (!CListCtrl::SubclassDlgItem(id, parent)) return FALSE;
-    const LPCSTR name = MAKEINTRESOURCE(IDB_SETTINGS_CHECKS);
-    images_ = ImageList_LoadImage(AfxFindResourceHandle(name, RT_BITMAP), name, kStateImageSize, 0, kMaskGreen,
-                                  IMAGE_BITMAP, 0);
+    // From this library's own resources: another module of the program has a
+    // bitmap of the same number, and the chain would find that one first.
+    images_ = ImageList_LoadImage(win32::moduleOfAddress(&kModuleAnchor), MAKEINTRESOURCE(IDB_SETTINGS_CHECKS),
+                                  kStateImageSize, 0, kMaskGreen, IMAGE_BITMAP, 0);
     ::SendMessage(m_hWnd, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(images_));
-    // The same pictures as item images, for list views that draw no state images.
-    ::SendMessage(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     InsertColumn(0, "", LVCFMT_LEFT, client.right - client.left - 16);
@@ -158,11 +158,6 @@ void CSettingsListCtrl::SetItemLook(int index, bool checked, bool enabled) {
     item.stateMask = LVIS_STATEIMAGEMASK | kEnabledState;
     item.state = stateImageMask(image) | (enabled ? kEnabledState : 0);
     ::SendMessage(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    LVITEM picture{};
-    picture.mask = LVIF_IMAGE;
-    picture.iItem = index;
-    picture.iImage = image;
-    ::SendMessage(m_hWnd, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&picture));
 }
 
 int CSettingsListCtrl::AddSetting(const std::string& text, int setting, bool checked, bool enabled) {
@@ -310,6 +305,13 @@ int CPanelDisplayPpg::TrendKb() const { return static_cast<int>(TrendKbInUse(tre
 
 bool CPanelDisplayPpg::TrendsOn() const { return PanelKeepsTrends(*targetSetup_->GetRecord()); }
 
+// The list's choice is written after the trend memory is stored: Trends just
+// turned on or off in it count already, or the buffers set with them are lost.
+bool CPanelDisplayPpg::TrendsShownOn() const {
+    const int item = list_.m_bChanged ? list_.FindSetting(kTrendSetting) : -1;
+    return item >= 0 ? list_.IsItemChecked(item) : TrendsOn();
+}
+
 void CPanelDisplayPpg::ShowProjectMemory(int lessKb) {
     char text[32];
     std::snprintf(text, sizeof text, "%dK", AvailableKb() - lessKb);
@@ -334,16 +336,17 @@ void CPanelDisplayPpg::StoreTrendMemory() {
     sTARGSETUP& setup = *targetSetup_->GetRecord();
     const int position = trendMemory_.GetMemValue();
     const bool moved = position != trendShown_;
+    const bool trends = TrendsShownOn();
     LONG chosen = 0;
-    if (TrendsOn()) chosen = moved ? position : panelModel_->trendMemoryKb;
+    if (trends) chosen = moved ? position : panelModel_->trendMemoryKb;
     if (chosen != panelModel_->trendMemoryKb) {
         panelModel_->trendMemoryKb = chosen;
         if (sheet) sheet->MarkPanelModelModified();
     }
-    if (!TrendsOn() || sheet == nullptr || !(moved || sheet->MemoryFiguresChanged())) return;
+    if (!trends || sheet == nullptr || !(moved || sheet->MemoryFiguresChanged())) return;
     const LONG inUse = TrendKbInUse(chosen);
     if (inUse == 0) return;
-    const BYTE memory = static_cast<BYTE>(StoredProjectMemory(setup, sheet->Memory().availableProjectMemory, inUse).value_or(0));
+    const BYTE memory = static_cast<BYTE>(StoredProjectMemory(sheet->Memory().availableProjectMemory, inUse).value_or(0));
     if (memory != setup.projectMemory) {
         setup.projectMemory = memory;
         sheet->MarkTargetSetupModified();

@@ -218,7 +218,8 @@ std::optional<int> CPanelModelPpg::EntryStoringProjectMemory(int count) const {
     const LONG backup = BackupBytes();
     for (int i = 0; i < count; ++i) {
         const LONG available = SetupSheet()->MemoryFiguresOf(i, backup).availableProjectMemory;
-        if (StoredProjectMemory(setup, available, TrendKbInUse(panelModel_->trendMemoryKb)) == setup.projectMemory)
+        const LONG trendKb = PanelKeepsTrends(setup) ? TrendKbInUse(panelModel_->trendMemoryKb) : 0;
+        if (StoredProjectMemory(available, trendKb) == setup.projectMemory)
             return i;
     }
     return std::nullopt;

@@ -196,6 +196,9 @@ void CPanelSetupDlg::ChangeFirmwareVersion(int version) {
     sDISPLAYREC& record = *panelModel_->GetRecord();
     const WORD keptColours = record.colourCode;
     const WORD keptCapabilities = record.capabilities;
+    // The trend buffers are the user's choice, as the colours are: another
+    // version of the same model keeps them while it keeps trends.
+    const LONG keptTrendKb = panelModel_->trendMemoryKb;
     if (file_) panelModel_->ReadModelDescription(*file_, version, TRUE);
     record.colourCode = keptColours;
     if (keptColours == 1) setBit(record.displayFlags, DISPLAY_FLAG_FOUR_COLOURS, false);
@@ -207,6 +210,7 @@ void CPanelSetupDlg::ChangeFirmwareVersion(int version) {
                CPanelDisplayData::ModelFileValueIsList(*file_, version, "Object256ColorSupport"));
     MarkPanelModelModified();
     if (file_) targetSetup_->ReadModelDescription(*file_, version, FALSE);
+    panelModel_->trendMemoryKb = PanelKeepsTrends(*targetSetup_->GetRecord()) ? keptTrendKb : 0;
     modelChanged_ = true;
     panelModel_->SyncWithTargetSetup(*targetSetup_);
     MarkTargetSetupModified();

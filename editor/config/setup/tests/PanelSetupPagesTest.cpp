@@ -12,6 +12,14 @@
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 
+#include <QImage>
+#include <QWidget>
+#include <tuple>
+
+#include "afx/ResourceChain.h"
+#include "win32/module.h"
+#include "win32ui/application.h"
+
 namespace setuptest {
 namespace {
 
@@ -165,6 +173,31 @@ TEST_F(PagesTest, AFirmwareChangeAsksFirstAndCancelKeepsTheVersion) {
         EXPECT_NE(boxes.shown()[0].text.find("You are changing the panel firmware version number."), std::string::npos);
         EXPECT_EQ(shown, answer == IDOK ? "4.00" : "4.50");
         EXPECT_EQ(panelModel.GetRecord()->firmwareMinor, answer == IDOK ? 0 : 50);
+    }
+}
+
+// The trend buffers the user set stay through a firmware change while the
+// new version keeps trends; one without trends keeps no trend memory.
+TEST_F(PagesTest, AFirmwareChangeKeepsTheTrendBuffersWhereTrendsStay) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=350,400,450\nTrendSupport=0|1:1\nMemoryForTrends=64 kbyte\n"
+                            "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n"
+                            "[Attributes.v0400]\nTrendSupport=0\n");
+    const struct Case {
+        const char* version;
+        LONG trendKb;
+    } cases[] = {{"3.50", 96}, {"4.00", 0}};
+    for (const Case& c : cases) {
+        targetSetup.SetDefaults();
+        targetSetup.GetRecord()->features1 |= 0x80;
+        panelModel.GetRecord()->firmwareMajor = 4;
+        panelModel.GetRecord()->firmwareMinor = 50;
+        panelModel.trendMemoryKb = 96;
+        auto sheet = makeSheet();
+        win32::MessageBoxSink boxes;
+        boxes.queueAnswer(IDOK);
+        runOnPage(*sheet, 0, [&](win32::DialogPilot& page) { page.chooseText(IDC_FIRMWARE_COMBO, c.version); });
+        EXPECT_EQ(panelModel.trendMemoryKb, c.trendKb) << c.version;
     }
 }
 
@@ -599,6 +632,45 @@ TEST_F(PagesTest, TheSettingsListShowsWhatTheModelOffersOrForces) {
     EXPECT_EQ(targetSetup.GetRecord()->panelBlockFlags & 0x10, 0) << "an untouched list writes nothing";
 }
 
+// The lines' boxes as drawn: a live box is dark, a fixed one grey. Another
+// module of the program holds a bitmap of the same number (the network
+// dialogs' two node marks) and comes first in the resource chain, as it does
+// in the running editor.
+TEST_F(PagesTest, TheSettingsListDrawsLiveAndFixedBoxesFromItsOwnPictures) {
+    const HMODULE network = LoadLibrary("PavimoNetworkDlg.dll");
+    ASSERT_NE(network, nullptr);
+    const HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(network);
+    auto sheet = makeSheet();
+    std::vector<ListLine> lines;
+    // Per line shown whole: its text, whether it is live, whether a dark box is drawn.
+    std::vector<std::tuple<std::string, bool, bool>> drawn;
+    int pictures = 0;
+    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+        const std::vector<ListLine> lines = listLines(*sheet);
+        const HWND list = GetDlgItem(page.dialog(), IDC_DISP_LIST);
+        pictures = ImageList_GetImageCount(
+            reinterpret_cast<HIMAGELIST>(SendMessage(list, LVM_GETIMAGELIST, LVSIL_STATE, 0)));
+        const QImage shown = win32::widgetOfWindow(list)->grab().toImage();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            SendMessage(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&bounds));
+            if (bounds.bottom > shown.height()) break;
+            bool dark = false;
+            for (int y = bounds.top; y < bounds.bottom; ++y)
+                for (int x = bounds.left; x < bounds.left + 20; ++x) {
+                    const QColor at = shown.pixelColor(x, y);
+                    dark |= at.red() + at.green() + at.blue() < 200;
+                }
+            drawn.emplace_back(lines[i].text, lines[i].enabled, dark);
+        }
+    });
+    AfxSetResourceHandle(before);
+    EXPECT_EQ(pictures, 4) << "unchecked and checked, each fixed and live";
+    EXPECT_GT(drawn.size(), 3u);
+    for (const auto& [text, live, dark] : drawn) EXPECT_EQ(dark, live) << text;
+}
+
 // The model declares 256-colour objects with a fixed key; whether the
 // project uses them is its own bit, and the line shows that bit.
 TEST_F(PagesTest, The256ColourLineShowsWhatTheProjectHolds) {
@@ -762,7 +834,7 @@ TEST_F(PagesTest, TheSettingsPageMarksWhatItChangesAndKeepsTheRest) {
                             "PanelMemory=64 KB;63:0\nBlockSize=0\nInternalProjectMemory=10\n");
     // A stored byte no page computes: only a change may rewrite it.
     constexpr BYTE kStored = 3;
-    enum class Act { None, TrendDown, TwentyFourHours, MonthFirst };
+    enum class Act { None, TrendDown, TrendsOnAndDown, TwentyFourHours, MonthFirst };
     const struct Case {
         const char* name;
         Act act;
@@ -774,18 +846,22 @@ TEST_F(PagesTest, TheSettingsPageMarksWhatItChangesAndKeepsTheRest) {
     } cases[] = {
         {"nothing touched", Act::None, 0, kStored, 0x00, false, false, "64 K"},
         {"trend buffers one step down", Act::TrendDown, 32, 9, 0x00, true, true, "32 K"},
+        // The list's Trends turned on before the buffers were set.
+        {"trends turned on, one step down", Act::TrendsOnAndDown, 32, 9, 0x00, true, true, "32 K"},
         {"24 hour time", Act::TwentyFourHours, 0, kStored, 0x01, false, true, "64 K"},
         {"month first date", Act::MonthFirst, 0, kStored, 0x10, false, true, "64 K"},
     };
     for (const Case& c : cases) {
         targetSetup.SetDefaults();
         targetSetup.GetRecord()->features1 |= 0x80;
+        if (c.act == Act::TrendsOnAndDown) targetSetup.GetRecord()->features1 &= static_cast<BYTE>(~0x80);
         targetSetup.GetRecord()->projectMemory = kStored;
         targetSetup.GetRecord()->dateTimeFormat = 0;
         panelModel.trendMemoryKb = 0;
         auto sheet = makeSheet();
         runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
-            if (c.act == Act::TrendDown) page.spin(IDC_DISP_TREND_SPIN, false);
+            if (c.act == Act::TrendsOnAndDown) clickLine(page.dialog(), "Trends");
+            if (c.act == Act::TrendDown || c.act == Act::TrendsOnAndDown) page.spin(IDC_DISP_TREND_SPIN, false);
             if (c.act == Act::TwentyFourHours) page.chooseText(IDC_DISP_TIME_FORMAT, "24 Hour");
             if (c.act == Act::MonthFirst) page.chooseText(IDC_DISP_DATE_FORMAT, "MM/DD/YY");
         });

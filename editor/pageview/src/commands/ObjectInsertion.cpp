@@ -1,5 +1,6 @@
 #include "pageview/commands/ObjectInsertion.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "afx/CString.h"
@@ -104,10 +105,14 @@ model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules) {
     // A line keeps the direction it was drawn in (its rectangle is not
     // normalised): its sides are measured as lengths, and a short one grows
     // the way it was drawn.
+    // The object's minimum is counted in cells here: a pixel minimum would let
+    // a field drawn lower than a row cover no row at all.
+    const LONG minimumWidth = std::max<LONG>(1, rules.minimum.cx) * rules.cell.cx;
+    const LONG minimumHeight = std::max<LONG>(1, rules.minimum.cy) * rules.cell.cy;
     if (std::abs(rect.Width()) < rules.cell.cx)
-        rect.right = rect.Width() < 0 ? rect.left - rules.minimum.cx : rect.left + rules.minimum.cx;
+        rect.right = rect.Width() < 0 ? rect.left - minimumWidth : rect.left + minimumWidth;
     if (std::abs(rect.Height()) < rules.cell.cy)
-        rect.bottom = rect.Height() < 0 ? rect.top - rules.minimum.cy : rect.top + rules.minimum.cy;
+        rect.bottom = rect.Height() < 0 ? rect.top - minimumHeight : rect.top + minimumHeight;
     return rect;
 }
 

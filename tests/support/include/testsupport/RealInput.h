@@ -157,6 +157,8 @@ public:
     void moveTo(Window window, int x, int y);
     void click(Window window, int x, int y, int button = 1);
     void doubleClick(Window window, int x, int y, int button = 1);
+    // Clicks at one place, one after another (the pointer moves once).
+    void clickTimes(Window window, int x, int y, int times, int button = 1);
     void press(int button = 1);
     void release(int button = 1);
     // Press at from, move in steps to to, release there.

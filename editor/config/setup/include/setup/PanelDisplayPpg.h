@@ -69,6 +69,7 @@ private:
     void FillColours();
     int AvailableKb() const;
     bool TrendsOn() const;
+    bool TrendsShownOn() const;
     // One rule wherever the project memory is shown: the trend memory is the
     // chosen amount, or the model's default while none is chosen (0).
     int TrendKb() const;

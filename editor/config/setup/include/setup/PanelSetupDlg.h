@@ -51,10 +51,10 @@ inline constexpr LONG kMemoryUnit = 32768;
 inline bool PanelKeepsTrends(const sTARGSETUP& setup) { return (setup.features1 & 0x80) != 0; }
 
 // The project memory the pages store, in memory units, for what the chosen
-// entry leaves; none when the trend buffers would take more than that.
-inline std::optional<LONG> StoredProjectMemory(const sTARGSETUP& setup, LONG availableProjectMemory,
-                                               LONG trendMemoryKb) {
-    const LONG left = availableProjectMemory - (PanelKeepsTrends(setup) ? trendMemoryKb * 1024 : 0);
+// entry leaves beside the trend buffers (0 KB while the panel keeps no
+// trends); none when the trend buffers would take more than that.
+inline std::optional<LONG> StoredProjectMemory(LONG availableProjectMemory, LONG trendBuffersKb) {
+    const LONG left = availableProjectMemory - trendBuffersKb * 1024;
     if (left < 0) return std::nullopt;
     return left / kMemoryUnit;
 }

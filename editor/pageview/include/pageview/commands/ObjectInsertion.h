@@ -24,7 +24,7 @@ struct DrawnSizeRules {
     // The grid step with snap to grid on, else one pixel.
     model::Size step{1, 1};
     model::Size cell{1, 1};
-    // The object's own minimum size (character panels).
+    // The object's own minimum size, in cells (character panels).
     model::Size minimum{1, 1};
 };
 // On graphic panels (lines excepted) a zero height becomes one step, else a
