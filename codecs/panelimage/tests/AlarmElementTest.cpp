@@ -2,6 +2,7 @@
 // message table, and the alarms an image gives back on upload.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -222,6 +223,12 @@ private:
     BYTE* project_ = nullptr;
 };
 
+std::uint64_t Fnv1a(const std::vector<BYTE>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (BYTE b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+    return hash;
+}
+
 const Set kRed{"Red", 7, 0x85, 9, 0x1E03, 0x21, 0x0102, 0x0304, {1, 2, 3, 4}};
 
 TEST_F(AlarmElementTest, WithoutBlocksTheMessageTextsAreWrittenInstead) {
@@ -399,6 +406,83 @@ TEST_F(AlarmElementTest, EveryEntryFormComesBack) {
         EXPECT_EQ(u.sets[0][44] | u.sets[0][45] << 8, 0x0304);
         EXPECT_EQ(std::vector<BYTE>(u.sets[0].begin() + 46, u.sets[0].begin() + 50), (std::vector<BYTE>{1, 2, 3, 4}));
         EXPECT_EQ(u.sets[1][38] | u.sets[1][39] << 8, 0x0100);
+    }
+}
+
+// The alarm element, class sets and class index of each entry form, and what
+// an upload makes of them, pinned to the bytes panels and projects already
+// hold: a change to how they are written or read shows here.
+TEST_F(AlarmElementTest, EveryFormKeepsItsPinnedBytes) {
+    struct Case {
+        WORD capabilityWord;
+        BYTE capabilityByte;
+        BYTE width;
+        std::uint64_t written, uploaded;
+    } cases[] = {
+        {0, 0, 5, 0x57bd2ef9af88d0ccULL, 0x86ae8c2c54832d95ULL},
+        {0, 0, 11, 0xf53b98bcfef909e4ULL, 0x164ee327fb1e8839ULL},
+        {0x2000, 0, 16, 0xbf336c90f805c98cULL, 0xced8eab8600d61e3ULL},
+        {0xA000, 0x80, 20, 0x3b54b2fe3a431e89ULL, 0xced8eab8600d61e3ULL},
+    };
+    for (const Case& c : cases) {
+        capability(c.capabilityWord, c.capabilityByte);
+        fixture.project.project().alarmFlags = 0x1F;
+        options()[0] = 0x05;
+        options()[61] = 1;
+        for (int i = 0; i < 60; ++i) options()[1 + i] = static_cast<BYTE>(0x40 + i);
+        for (int i = 0; i < 64 + 56; ++i) options()[74 + i] = static_cast<BYTE>(0x90 + i);  // icon pairs, rectangles
+        setSets({kRed, {"Blue", 3, 0x01, 2, 0x0100, 5, 6, 7, {9, 8, 7, 6}}});
+        const BYTE flags = c.width == 5 ? 0 : 1;
+        setBlocks({{flags, 0x1234, 0x56, {{"first", 7, 0x0405, 0x01}, {"", 3, 0x0607, 0x08}}},
+                   {flags, 0x789A, 0xBC, {{"third", 3, 9, 0x0A}}}});
+        auto image = encode();
+        const DWORD element = DirectorySlot(image, 6);
+        const DWORD sets = DirectorySlot(image, 150);
+        const DWORD index = DirectorySlot(image, 153);
+        ASSERT_NE(element, 0u);
+        ASSERT_NE(sets, 0u);
+        ASSERT_NE(index, 0u);
+        ASSERT_EQ(image[element + 7], c.width);
+        const DWORD blocksEnd = blockAt(image, element, 1) + (blockAt(image, element, 1) - blockAt(image, element, 0)) -
+                                c.width;
+        DWORD setsEnd = sets + 7;
+        for (int i = 0; i < 2; ++i) setsEnd += 16 + image[setsEnd + 15];
+        const DWORD indexEnd = index + 7 + (16 + 2 * 8) + (16 + 8);
+        std::vector<BYTE> written(image.begin() + element, image.begin() + blocksEnd);
+        written.insert(written.end(), image.begin() + sets, image.begin() + setsEnd);
+        written.insert(written.end(), image.begin() + index, image.begin() + indexEnd);
+        // The texts the entries point at, in the order of the entries.
+        for (DWORD i = 0; i < 2; ++i) {
+            const DWORD a = blockAt(image, element, 1) - blockAt(image, element, 0) - 9 - 2 * c.width;
+            const DWORD m = U16(image, blockAt(image, element, i) + 4);
+            for (DWORD r = 0; r < m; ++r) {
+                const std::string text = textAt(image, blockAt(image, element, i) + 9 + a + r * c.width + 2);
+                written.insert(written.end(), text.begin(), text.end());
+            }
+        }
+        EXPECT_EQ(Fnv1a(written), c.written) << int(c.width) << ": 0x" << std::hex << Fnv1a(written);
+
+        DecodedProject back(fixture, image);
+        ASSERT_TRUE(back.ok());
+        const Uploaded u = back.alarms();
+        std::vector<BYTE> uploaded;
+        auto add = [&uploaded](const std::vector<BYTE>& bytes) {
+            uploaded.insert(uploaded.end(), bytes.begin(), bytes.end());
+        };
+        for (const auto* records : {&u.records16, &u.records12})
+            for (const auto& block : *records)
+                for (const auto& record : block) {
+                    std::vector<BYTE> plain = record;
+                    // The text numbers depend on the pool; the texts are checked instead.
+                    const std::size_t at = records == &u.records16 ? 2 : 0;
+                    const std::string text = back.text(static_cast<WORD>(plain[at] | plain[at + 1] << 8));
+                    plain[at] = plain[at + 1] = 0;
+                    add(plain);
+                    add(std::vector<BYTE>(text.begin(), text.end()));
+                }
+        add(u.blockFlags);
+        for (const auto& set : u.sets) add(set);
+        EXPECT_EQ(Fnv1a(uploaded), c.uploaded) << int(c.width) << ": 0x" << std::hex << Fnv1a(uploaded);
     }
 }
 

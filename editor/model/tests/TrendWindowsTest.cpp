@@ -3,7 +3,9 @@
 // limits, the archive form and the image record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <memory>
 
 #include "ModelTestSupport.h"
@@ -29,6 +31,15 @@ template <class T>
 T Value(T value) {
     return value;
 }
+
+std::uint64_t Fnv1a(const std::vector<BYTE>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (BYTE b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+    return hash;
+}
+// The whole archive of the window of ArchiveBlockCarriesEachFieldInItsPlace:
+// the bytes files already hold, never to change.
+constexpr std::uint64_t kPinnedWindowArchive = 0x2bf618da3553c5f2ULL;
 
 class TrendHost : public model::TouchHost {
 public:
@@ -315,6 +326,85 @@ TEST_F(TrendWindows, ArchiveKeepsWindowAndCurves) {
     ASSERT_EQ(tooMany[count], 1);
     tooMany[count + 1] = 0x7F;
     EXPECT_TRUE(fails(tooMany));
+}
+
+// The archive block as clipboard and catalogue files hold it: every field
+// the window keeps at its place, every other byte zero, and the whole
+// archive the same bytes again after a load.
+TEST_F(TrendWindows, ArchiveBlockCarriesEachFieldInItsPlace) {
+    CTrendWndData window;
+    sTRENDWNDREC& r = window.GetWindowRecord();
+    r.long291 = 0x5A6B7C8D;
+    r.byte295 = 0x95;
+    r.byte300 = 0xA0;
+    r.titleAlign = 2, r.titleColour = 0x33;
+    r.titleFont[0] = 14;  // the height
+    r.flags = 0x0102;
+    r.frameWidth = 3, r.frameColour = 0x36, r.background = 0x37, r.byte368 = 0x38;
+    r.word369 = 0x3691;
+    r.bytes371[0] = 0x71, r.bytes371[1] = 0x72;
+    r.secondFont[0] = 15;
+    r.colour433 = 0x43, r.bytes434[0] = 0x34, r.bytes434[1] = 0x35, r.bytes434[2] = 0x36;
+    r.plot[0] = 10, r.plot[1] = 20, r.plot[2] = 90, r.plot[3] = 0x10050;  // only the low word travels
+    r.plotFrameWidth = 2, r.plotFrameColour = 0x54, r.plotBackground = 0x55, r.colour456 = 0x56;
+    r.thirdFont[0] = 16;
+    r.byte521 = 0x21, r.byte526 = 0x26;
+    r.long527 = -527;
+    r.xRangeSamples = 600;
+    r.xStepSamples = 0x7655;
+    r.onPlc = 1;
+    r.touch.revision = 0x0203;
+    r.long768 = 0x00768768;
+    for (int i = 0; i < 8; ++i) r.bytes772[i] = static_cast<BYTE>(0xC0 + i);
+    for (int i = 0; i < 4; ++i) {
+        r.xRangeTime[i] = static_cast<BYTE>(0xD0 + i);
+        r.bytes784[i] = static_cast<BYTE>(0xD4 + i);
+        r.xStepTime[i] = static_cast<BYTE>(0xE0 + i);
+        r.bytes792[i] = static_cast<BYTE>(0xE4 + i);
+    }
+    r.xCursorColour = 0x08, r.xGrid = 0x0813, r.xGridColour = 0x17, r.byte818 = 0x18, r.xGridMarks = 0x19;
+    window.yGrid = 3, window.yGridMarks = 5, window.yGridColour = 0x0C;
+    window.AssignWindowVariableNames(nullptr);
+    const std::vector<BYTE> bytes = SerializeToBytes(window);
+
+    const BYTE head[] = {0x8D, 0x7C, 0x6B, 0x5A};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(head), std::end(head));
+    ASSERT_NE(found, bytes.end());
+    const std::size_t start = static_cast<std::size_t>(found - bytes.begin());
+    ASSERT_GE(bytes.size(), start + 819 + 8 + 6);
+    const struct {
+        std::size_t offset, width;
+        long long value;
+    } places[] = {
+        {0, 4, 0x5A6B7C8D}, {4, 1, 0x95},   {5, 1, 0xA0},     {6, 1, 2},        {7, 1, 0x33},     {8, 1, 14},
+        {58, 2, 0x0102},    {60, 1, 3},     {61, 1, 0x36},    {62, 1, 0x37},    {63, 1, 0x38},    {64, 2, 0x3691},
+        {66, 1, 0x71},      {67, 1, 0x72},  {68, 1, 15},      {118, 1, 0x43},   {119, 1, 0x34},   {120, 1, 0x35},
+        {121, 1, 0x36},     {122, 2, 10},   {124, 2, 20},     {126, 2, 90},     {128, 2, 0x50},   {130, 1, 2},
+        {131, 1, 0x54},     {132, 1, 0x55}, {133, 1, 0x56},   {134, 1, 16},     {184, 1, 0x21},   {185, 1, 0x26},
+        {186, 4, -527},     {190, 4, 600},  {416, 2, 0x7655}, {418, 4, 1},      {422, 4, 0x0203}, {426, 4, 0x00768768},
+        {454, 4, 0x08},     {458, 4, 0x0813}, {462, 4, 0x17}, {466, 4, 0x18},   {470, 4, 0x19},
+    };
+    std::vector<BYTE> expected(819, 0);
+    for (const auto& place : places)
+        for (std::size_t i = 0; i < place.width; ++i)
+            expected[place.offset + i] = static_cast<BYTE>(static_cast<unsigned long long>(place.value) >> (8 * i));
+    const BYTE times[24] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xD0, 0xD1, 0xD2, 0xD3,
+                            0xD4, 0xD5, 0xD6, 0xD7, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7};
+    std::copy(std::begin(times), std::end(times), expected.begin() + 430);
+    // The fonts' 50-byte form beyond the height, and the X range field
+    // records, are what a new window has: taken from the same bytes.
+    for (std::size_t font : {8, 68, 134})
+        std::copy(found + font + 1, found + font + 50, expected.begin() + font + 1);
+    std::copy(found + 194, found + 416, expected.begin() + 194);
+    EXPECT_EQ(std::vector<BYTE>(found, found + 819), expected);
+    // After the block: two zero words, the Y grid and its marks and colour.
+    const BYTE after[] = {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 5, 0x0C};
+    EXPECT_TRUE(std::equal(std::begin(after), std::end(after), found + 819));
+
+    CTrendWndData reloaded;
+    SerializeFromBytes(reloaded, bytes);
+    EXPECT_EQ(SerializeToBytes(reloaded), bytes);
+    EXPECT_EQ(Fnv1a(bytes), kPinnedWindowArchive) << std::hex << Fnv1a(bytes) << " of " << std::dec << bytes.size();
 }
 
 TEST_F(TrendWindows, ImageRecordCarriesTheCurves) {
