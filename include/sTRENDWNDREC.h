@@ -116,7 +116,8 @@ struct sTRENDWNDREC {
     VADDR curves;                           // 821: curveCount x sTRENDCURVEREC
 };
 
-// The archive block of a trend window (819 bytes); fonts in the 50-byte form.
+// The archive block of a trend window (819 bytes); fonts in the 50-byte
+// form. Its fields carry the record's fields of the same name.
 struct sTRENDWNDARCHIVE {
     LONG long291;                  // 0
     BYTE byte295;                  // 4
@@ -125,13 +126,20 @@ struct sTRENDWNDARCHIVE {
     BYTE titleColour;              // 7
     BYTE titleFont[50];            // 8
     WORD flags;                    // 58
-    BYTE bytes365[4];              // 60
+    BYTE frameWidth;               // 60
+    BYTE frameColour;              // 61
+    BYTE background;               // 62
+    BYTE byte368;                  // 63
     WORD word369;                  // 64
     BYTE bytes371[2];              // 66
     BYTE secondFont[50];           // 68
-    BYTE bytes433[4];              // 118
-    WORD plot[4];                  // 122
-    BYTE bytes453[4];              // 130
+    BYTE colour433;                // 118
+    BYTE bytes434[3];              // 119
+    WORD plot[4];                  // 122: the low words of the record's
+    BYTE plotFrameWidth;           // 130
+    BYTE plotFrameColour;          // 131
+    BYTE plotBackground;           // 132
+    BYTE colour456;                // 133
     BYTE thirdFont[50];            // 134
     BYTE byte521;                  // 184
     BYTE byte526;                  // 185
@@ -141,9 +149,13 @@ struct sTRENDWNDARCHIVE {
     tagFIELDREC xMax;              // 305
     WORD xStepSamples;             // 416
     LONG onPlc;                    // 418
-    LONG revision;                 // 422
+    LONG revision;                 // 422: the touch record's
     LONG long768;                  // 426
-    BYTE bytes772[24];             // 430
+    BYTE bytes772[8];              // 430
+    BYTE xRangeTime[4];            // 438
+    BYTE bytes784[4];              // 442
+    BYTE xStepTime[4];             // 446
+    BYTE bytes792[4];              // 450
     LONG xCursorColour;            // 454
     LONG xGrid;                    // 458
     LONG xGridColour;              // 462
@@ -175,5 +187,7 @@ static_assert(offsetof(sTRENDWNDARCHIVE, flags) == 58);
 static_assert(offsetof(sTRENDWNDARCHIVE, plot) == 122);
 static_assert(offsetof(sTRENDWNDARCHIVE, xMin) == 194);
 static_assert(offsetof(sTRENDWNDARCHIVE, xStepSamples) == 416);
+static_assert(offsetof(sTRENDWNDARCHIVE, frameWidth) == 60);
 static_assert(offsetof(sTRENDWNDARCHIVE, bytes772) == 430);
+static_assert(offsetof(sTRENDWNDARCHIVE, bytes792) == 450);
 static_assert(offsetof(sTRENDWNDARCHIVE, xGridMarks) == 470);

@@ -58,27 +58,16 @@ LONG ScaleBack(LONG displayed, LONG a1, LONG a2, LONG b) {
 // carries it and how. Storing and loading walk the same rows; the field
 // record (carried only for a controller reference) and the texts, pictures
 // and variable name behind the block are not in it.
-enum class Carry : BYTE {
-    Same,     // the same bytes
-    LowByte,  // a LONG of the record, its low byte in the block
-    Fonts,    // LOGFONTs of the record, in the block's 50-byte font form
-};
-
-struct ArchivedField {
-    std::size_t record, recordSize;
-    std::size_t archive, archiveSize;
-    Carry carry;
-};
-
 // A record field and the block field of the same name that carries it.
 #define METER_ARCHIVED(field, carry)                                                                        \
-    ArchivedField {                                                                                        \
+    model::ArchivedField {                                                                                 \
         offsetof(sMETERREC, field), sizeof(sMETERREC::field), offsetof(sMETERARCHIVE, field),              \
-            sizeof(sMETERARCHIVE::field), Carry::carry                                                     \
+            sizeof(sMETERARCHIVE::field), model::ArchiveCarry::carry,                                      \
+            model::ArchivedElements(model::ArchiveCarry::carry, sizeof(sMETERREC::field))                  \
     }
-constexpr ArchivedField kArchivedFields[] = {
+constexpr model::ArchivedField kArchivedFields[] = {
     METER_ARCHIVED(long291, Same),
-    METER_ARCHIVED(long296, LowByte),
+    METER_ARCHIVED(long296, Integer),
     METER_ARCHIVED(scaleLine, Same),
     METER_ARCHIVED(gaugeSize, Same),
     METER_ARCHIVED(gaugeX, Same),
@@ -87,10 +76,10 @@ constexpr ArchivedField kArchivedFields[] = {
     METER_ARCHIVED(scaledMax, Same),
     METER_ARCHIVED(startAngle, Same),
     METER_ARCHIVED(angleRange, Same),
-    METER_ARCHIVED(direction, LowByte),
+    METER_ARCHIVED(direction, Integer),
     METER_ARCHIVED(lineWidth, Same),
     METER_ARCHIVED(majorTicks, Same),
-    METER_ARCHIVED(tickStyle, LowByte),
+    METER_ARCHIVED(tickStyle, Integer),
     METER_ARCHIVED(tickSize, Same),
     METER_ARCHIVED(rimColour, Same),
     METER_ARCHIVED(minorTicks, Same),
@@ -103,7 +92,7 @@ constexpr ArchivedField kArchivedFields[] = {
     METER_ARCHIVED(labelDecimals, Same),
     METER_ARCHIVED(labelColour, Same),
     METER_ARCHIVED(labelFont, Fonts),
-    METER_ARCHIVED(needleStyle, LowByte),
+    METER_ARCHIVED(needleStyle, Integer),
     METER_ARCHIVED(needleThickness, Same),
     METER_ARCHIVED(needleLength, Same),
     METER_ARCHIVED(needleTail, Same),
@@ -118,7 +107,7 @@ constexpr ArchivedField kArchivedFields[] = {
     METER_ARCHIVED(captionFonts, Fonts),
     METER_ARCHIVED(valueSource, Same),
     METER_ARCHIVED(byte838, Same),
-    METER_ARCHIVED(origin, LowByte),
+    METER_ARCHIVED(origin, Integer),
     METER_ARCHIVED(displayMin, Same),
     METER_ARCHIVED(displayMax, Same),
     METER_ARCHIVED(frameColour, Same),
@@ -128,71 +117,20 @@ constexpr ArchivedField kArchivedFields[] = {
 };
 #undef METER_ARCHIVED
 
-constexpr std::size_t kArchiveFontSize = 50;
-
 // Every row's widths fit its carry, and the rows fill the block in order but
 // for the field record and the reserved bytes.
 constexpr bool ArchivedFieldsFillTheBlock() {
     std::size_t next = 0;
-    for (const ArchivedField& field : kArchivedFields) {
+    for (const model::ArchivedField& field : kArchivedFields) {
         if (field.archive == offsetof(sMETERARCHIVE, value)) return false;
         if (next == offsetof(sMETERARCHIVE, value))
             next = offsetof(sMETERARCHIVE, valueSource);
-        if (field.archive != next) return false;
-        switch (field.carry) {
-        case Carry::Same:
-            if (field.recordSize != field.archiveSize) return false;
-            break;
-        case Carry::LowByte:
-            if (field.recordSize != sizeof(LONG) || field.archiveSize != 1) return false;
-            break;
-        case Carry::Fonts:
-            if (field.recordSize % METER_LOGFONT_SIZE != 0 ||
-                field.recordSize / METER_LOGFONT_SIZE != field.archiveSize / kArchiveFontSize ||
-                field.archiveSize % kArchiveFontSize != 0)
-                return false;
-            break;
-        }
+        if (field.archive != next || !model::FitsItsCarry(field)) return false;
         next += field.archiveSize;
     }
     return next == offsetof(sMETERARCHIVE, reserved589);
 }
 static_assert(ArchivedFieldsFillTheBlock());
-
-void StoreField(const ArchivedField& field, const sMETERREC& record, sMETERARCHIVE& block) {
-    const BYTE* from = reinterpret_cast<const BYTE*>(&record) + field.record;
-    BYTE* to = reinterpret_cast<BYTE*>(&block) + field.archive;
-    switch (field.carry) {
-    case Carry::Same: std::memcpy(to, from, field.archiveSize); break;
-    case Carry::LowByte: {
-        LONG value;
-        std::memcpy(&value, from, sizeof value);
-        *to = static_cast<BYTE>(value & 0xFF);
-        break;
-    }
-    case Carry::Fonts:
-        for (std::size_t i = 0; i < field.archiveSize / kArchiveFontSize; ++i)
-            model::LogFontToArchive(from + i * METER_LOGFONT_SIZE, to + i * kArchiveFontSize);
-        break;
-    }
-}
-
-void LoadField(const ArchivedField& field, const sMETERARCHIVE& block, sMETERREC& record) {
-    const BYTE* from = reinterpret_cast<const BYTE*>(&block) + field.archive;
-    BYTE* to = reinterpret_cast<BYTE*>(&record) + field.record;
-    switch (field.carry) {
-    case Carry::Same: std::memcpy(to, from, field.archiveSize); break;
-    case Carry::LowByte: {
-        const LONG value = *from;
-        std::memcpy(to, &value, sizeof value);
-        break;
-    }
-    case Carry::Fonts:
-        for (std::size_t i = 0; i < field.archiveSize / kArchiveFontSize; ++i)
-            model::LogFontFromArchive(from + i * kArchiveFontSize, to + i * METER_LOGFONT_SIZE);
-        break;
-    }
-}
 
 }  // namespace
 
@@ -529,7 +467,7 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
     CObDataChunk::Serialize(ar);
     sMETERARCHIVE block{};
     if (ar.IsStoring()) {
-        for (const ArchivedField& field : kArchivedFields) StoreField(field, record_, block);
+        for (const model::ArchivedField& field : kArchivedFields) model::StoreArchivedField(field, &record_, &block);
         block.value = record_.value;
         ar.Write(&block, sizeof block);
         ar << LONG{0} << LONG{0};
@@ -553,7 +491,7 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
     if (block.captionCount > METER_CAPTIONS) AfxThrowArchiveException(CArchiveException::badIndex);
     LONG reserved[2];
     ar >> reserved[0] >> reserved[1];
-    for (const ArchivedField& field : kArchivedFields) LoadField(field, block, record_);
+    for (const model::ArchivedField& field : kArchivedFields) model::LoadArchivedField(field, &block, &record_);
     if (record_.valueSource == METER_SOURCE_REFERENCE) {
         record_.value = block.value;
         model::ClearFieldRecordBlocks(record_.value);

@@ -31,6 +31,41 @@ void LogFontFromArchive(const BYTE* font16, BYTE* logFont) {
     std::memcpy(logFont, LogFont16to32(&font), kLogFontSize);
 }
 
+namespace {
+
+// An element of one width into one of another: the low bytes, the rest zero
+// (the records and blocks are little-endian).
+void CarryElements(const ArchivedField& field, ArchiveCarry carry, const BYTE* from, std::size_t fromSize, BYTE* to,
+                   std::size_t toSize) {
+    if (carry == ArchiveCarry::Same) {
+        std::memcpy(to, from, toSize);
+        return;
+    }
+    const std::size_t fromElement = fromSize / field.count, toElement = toSize / field.count;
+    for (std::size_t i = 0; i < field.count; ++i, from += fromElement, to += toElement) {
+        if (carry == ArchiveCarry::Integer) {
+            std::memset(to, 0, toElement);
+            std::memcpy(to, from, std::min(fromElement, toElement));
+        } else if (fromElement == kLogFontSize) {
+            LogFontToArchive(from, to);
+        } else {
+            LogFontFromArchive(from, to);
+        }
+    }
+}
+
+}  // namespace
+
+void StoreArchivedField(const ArchivedField& field, const void* record, void* block) {
+    CarryElements(field, field.carry, static_cast<const BYTE*>(record) + field.record, field.recordSize,
+                  static_cast<BYTE*>(block) + field.archive, field.archiveSize);
+}
+
+void LoadArchivedField(const ArchivedField& field, const void* block, void* record) {
+    CarryElements(field, field.carry, static_cast<const BYTE*>(block) + field.archive, field.archiveSize,
+                  static_cast<BYTE*>(record) + field.record, field.recordSize);
+}
+
 void ReadArchiveBlock(CArchive& ar, void* block, std::size_t size) {
     if (ar.Read(block, static_cast<UINT>(size)) != size) AfxThrowArchiveException(CArchiveException::endOfFile);
 }

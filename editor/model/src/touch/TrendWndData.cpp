@@ -50,6 +50,76 @@ const BYTE* At(const sTRENDWNDREC& record, std::size_t offset) {
     return reinterpret_cast<const BYTE*>(&record) + offset;
 }
 
+// The archive block carries the window's fields from 291 on in an order and
+// widths of its own: each row names a record field, the block field that
+// carries it and how. Storing and loading walk the same rows; the Y grid,
+// texts, picture and curves behind the block are not in it.
+#define TRENDWND_ARCHIVED(field, carry)                                                                     \
+    model::ArchivedField {                                                                                 \
+        offsetof(sTRENDWNDREC, field), sizeof(sTRENDWNDREC::field), offsetof(sTRENDWNDARCHIVE, field),     \
+            sizeof(sTRENDWNDARCHIVE::field), model::ArchiveCarry::carry,                                   \
+            model::ArchivedElements(model::ArchiveCarry::carry, sizeof(sTRENDWNDREC::field))               \
+    }
+constexpr model::ArchivedField kArchivedFields[] = {
+    TRENDWND_ARCHIVED(long291, Same),
+    TRENDWND_ARCHIVED(byte295, Same),
+    TRENDWND_ARCHIVED(byte300, Same),
+    TRENDWND_ARCHIVED(titleAlign, Same),
+    TRENDWND_ARCHIVED(titleColour, Same),
+    TRENDWND_ARCHIVED(titleFont, Fonts),
+    TRENDWND_ARCHIVED(flags, Same),
+    TRENDWND_ARCHIVED(frameWidth, Same),
+    TRENDWND_ARCHIVED(frameColour, Same),
+    TRENDWND_ARCHIVED(background, Same),
+    TRENDWND_ARCHIVED(byte368, Same),
+    TRENDWND_ARCHIVED(word369, Same),
+    TRENDWND_ARCHIVED(bytes371, Same),
+    TRENDWND_ARCHIVED(secondFont, Fonts),
+    TRENDWND_ARCHIVED(colour433, Same),
+    TRENDWND_ARCHIVED(bytes434, Same),
+    {offsetof(sTRENDWNDREC, plot), sizeof(sTRENDWNDREC::plot), offsetof(sTRENDWNDARCHIVE, plot),
+     sizeof(sTRENDWNDARCHIVE::plot), model::ArchiveCarry::Integer, 4},
+    TRENDWND_ARCHIVED(plotFrameWidth, Same),
+    TRENDWND_ARCHIVED(plotFrameColour, Same),
+    TRENDWND_ARCHIVED(plotBackground, Same),
+    TRENDWND_ARCHIVED(colour456, Same),
+    TRENDWND_ARCHIVED(thirdFont, Fonts),
+    TRENDWND_ARCHIVED(byte521, Same),
+    TRENDWND_ARCHIVED(byte526, Same),
+    TRENDWND_ARCHIVED(long527, Same),
+    TRENDWND_ARCHIVED(xRangeSamples, Same),
+    TRENDWND_ARCHIVED(xMin, Same),
+    TRENDWND_ARCHIVED(xMax, Same),
+    TRENDWND_ARCHIVED(xStepSamples, Same),
+    TRENDWND_ARCHIVED(onPlc, Integer),
+    {offsetof(sTRENDWNDREC, touch) + offsetof(sTOUCHREC, revision), sizeof(sTOUCHREC::revision),
+     offsetof(sTRENDWNDARCHIVE, revision), sizeof(sTRENDWNDARCHIVE::revision), model::ArchiveCarry::Integer},
+    TRENDWND_ARCHIVED(long768, Same),
+    TRENDWND_ARCHIVED(bytes772, Same),
+    TRENDWND_ARCHIVED(xRangeTime, Same),
+    TRENDWND_ARCHIVED(bytes784, Same),
+    TRENDWND_ARCHIVED(xStepTime, Same),
+    TRENDWND_ARCHIVED(bytes792, Same),
+    TRENDWND_ARCHIVED(xCursorColour, Integer),
+    TRENDWND_ARCHIVED(xGrid, Same),
+    TRENDWND_ARCHIVED(xGridColour, Integer),
+    TRENDWND_ARCHIVED(byte818, Integer),
+    TRENDWND_ARCHIVED(xGridMarks, Integer),
+};
+#undef TRENDWND_ARCHIVED
+
+// Every row's widths fit its carry, and the rows fill the block in order but
+// for the reserved bytes.
+constexpr bool ArchivedFieldsFillTheBlock() {
+    std::size_t next = 0;
+    for (const model::ArchivedField& field : kArchivedFields) {
+        if (field.archive != next || !model::FitsItsCarry(field)) return false;
+        next += field.archiveSize;
+    }
+    return next == offsetof(sTRENDWNDARCHIVE, reserved474);
+}
+static_assert(ArchivedFieldsFillTheBlock());
+
 void SetDefaultFont(BYTE* logFont) {
     std::memset(logFont, 0, TRENDWND_LOGFONT_SIZE);
     const LONG height = 12, weight = 400;
@@ -598,37 +668,7 @@ void CTrendWndData::Serialize(CArchive& ar) {
     CTouchCellData::Serialize(ar);
     sTRENDWNDARCHIVE block{};
     if (ar.IsStoring()) {
-        block.long291 = record_.long291;
-        block.byte295 = record_.byte295;
-        block.byte300 = record_.byte300;
-        block.titleAlign = record_.titleAlign;
-        block.titleColour = record_.titleColour;
-        model::LogFontToArchive(record_.titleFont, block.titleFont);
-        block.flags = record_.flags;
-        std::memcpy(block.bytes365, &record_.frameWidth, 4);
-        block.word369 = record_.word369;
-        std::memcpy(block.bytes371, record_.bytes371, 2);
-        model::LogFontToArchive(record_.secondFont, block.secondFont);
-        std::memcpy(block.bytes433, &record_.colour433, 4);
-        for (int i = 0; i < 4; ++i) block.plot[i] = static_cast<WORD>(record_.plot[i] & 0xFFFF);
-        std::memcpy(block.bytes453, &record_.plotFrameWidth, 4);
-        model::LogFontToArchive(record_.thirdFont, block.thirdFont);
-        block.byte521 = record_.byte521;
-        block.byte526 = record_.byte526;
-        block.long527 = record_.long527;
-        block.xRangeSamples = record_.xRangeSamples;
-        block.xMin = record_.xMin;
-        block.xMax = record_.xMax;
-        block.xStepSamples = record_.xStepSamples;
-        block.onPlc = record_.onPlc;
-        block.revision = record_.touch.revision;
-        block.long768 = record_.long768;
-        std::memcpy(block.bytes772, record_.bytes772, sizeof block.bytes772);
-        block.xCursorColour = record_.xCursorColour;
-        block.xGrid = record_.xGrid;
-        block.xGridColour = record_.xGridColour;
-        block.byte818 = record_.byte818;
-        block.xGridMarks = record_.xGridMarks;
+        for (const model::ArchivedField& field : kArchivedFields) model::StoreArchivedField(field, &record_, &block);
         ar.Write(&block, sizeof block);
         ar << LONG{0} << LONG{0} << LONG{yGrid} << BYTE{yGridMarks} << BYTE{yGridColour};
         for (std::size_t offset : kWindowTexts) {
@@ -649,43 +689,13 @@ void CTrendWndData::Serialize(CArchive& ar) {
     LONG grid = 0;
     BYTE marks = 0, gridColour = 0;
     ar >> reserved[0] >> reserved[1] >> grid >> marks >> gridColour;
-    record_.long291 = block.long291;
-    record_.byte295 = block.byte295;
-    record_.byte300 = block.byte300;
-    record_.titleAlign = block.titleAlign;
-    record_.titleColour = block.titleColour;
-    model::LogFontFromArchive(block.titleFont, record_.titleFont);
-    record_.flags = block.flags;
-    std::memcpy(&record_.frameWidth, block.bytes365, 4);
-    record_.word369 = block.word369;
-    std::memcpy(record_.bytes371, block.bytes371, 2);
-    model::LogFontFromArchive(block.secondFont, record_.secondFont);
-    std::memcpy(&record_.colour433, block.bytes433, 4);
-    for (int i = 0; i < 4; ++i) record_.plot[i] = block.plot[i];
-    std::memcpy(&record_.plotFrameWidth, block.bytes453, 4);
-    model::LogFontFromArchive(block.thirdFont, record_.thirdFont);
-    record_.byte521 = block.byte521;
-    record_.byte526 = block.byte526;
-    record_.long527 = block.long527;
-    record_.xRangeSamples = block.xRangeSamples;
-    for (auto [field, read] : {std::pair{&record_.xMin, &block.xMin}, std::pair{&record_.xMax, &block.xMax}}) {
-        *field = *read;
-        model::ClearFieldRecordBlocks(*field);
-    }
+    for (const model::ArchivedField& field : kArchivedFields) model::LoadArchivedField(field, &block, &record_);
+    model::ClearFieldRecordBlocks(record_.xMin);
+    model::ClearFieldRecordBlocks(record_.xMax);
     xMinRef_.SetFieldRecord(&record_.xMin);
     xMaxRef_.SetFieldRecord(&record_.xMax);
     xMinRef_.FixNetworkNode();
     xMaxRef_.FixNetworkNode();
-    record_.xStepSamples = block.xStepSamples;
-    record_.onPlc = static_cast<BYTE>(block.onPlc);
-    record_.touch.revision = static_cast<WORD>(block.revision);
-    record_.long768 = block.long768;
-    std::memcpy(record_.bytes772, block.bytes772, sizeof block.bytes772);
-    record_.xCursorColour = static_cast<BYTE>(block.xCursorColour);
-    record_.xGrid = block.xGrid;
-    record_.xGridColour = static_cast<BYTE>(block.xGridColour);
-    record_.byte818 = static_cast<BYTE>(block.byte818);
-    record_.xGridMarks = static_cast<BYTE>(block.xGridMarks);
     yGrid = grid;
     yGridMarks = marks;
     yGridColour = gridColour;
