@@ -24,15 +24,23 @@ constexpr DWORD kMessageRecordSize = 16;
 constexpr std::size_t kCapabilityOptionWord = 162;
 constexpr std::size_t kCapabilityOptionByte = 176;
 constexpr DWORD kAlarmTextCap = 32767;
-constexpr DWORD kIndexEntrySize = 10;
-constexpr DWORD kIndexListHead = 16;
+constexpr DWORD kIndexEntrySize = 10;  // of the option block's image number table
+constexpr std::size_t kIndexEntryCount = 0;
+constexpr std::size_t kIndexEntryNumbers = 4;
 constexpr BYTE kBlockTag[4] = {'N', 'A', 'B', 'S'};
 constexpr BYTE kExtendedFormBit = 0x02;  // of the alarm options byte
+// The project's attribute set table: a count and a pointer to the records.
+constexpr std::size_t kSetTableCount = 0;
+constexpr std::size_t kSetTableRecords = 4;
+constexpr DWORD kSetTableSize = 8;
 
-// The alarm entry of the image.
+// The alarm entry of the image, in four widths: the short form ends after
+// the text, the history form after the set's word 10, the acknowledge form
+// after the colours.
 namespace entry {
 constexpr std::size_t kAttributes = 0;
-constexpr std::size_t kText = 2;
+constexpr std::size_t kClass = 1;
+constexpr std::size_t kText = 2;  // far pointer
 constexpr std::size_t kByte = 5;
 constexpr std::size_t kSetByte6 = 6;
 constexpr std::size_t kWord = 7;
@@ -40,7 +48,93 @@ constexpr std::size_t kSetWord10 = 9;
 constexpr std::size_t kFlagBits = 11;
 constexpr std::size_t kColours = 12;
 constexpr std::size_t kImageNumber = 16;
+constexpr DWORD kShortSize = 5;
+constexpr DWORD kHistorySize = 11;
+constexpr DWORD kAcknowledgeSize = 16;
+constexpr DWORD kFullSize = 20;
+static_assert(kText + 3 == kShortSize && kSetWord10 + 2 == kHistorySize);
+static_assert(kColours + 4 == kAcknowledgeSize && kImageNumber + 4 == kFullSize);
 }  // namespace entry
+
+// A block of the alarm element: its alarm count, word and byte, the
+// controller address, then the entries.
+namespace imageblock {
+constexpr std::size_t kCount = 4;
+constexpr std::size_t kWord = 6;
+constexpr std::size_t kByte = 8;
+constexpr std::size_t kAddress = 9;
+}  // namespace imageblock
+
+// The 190-byte extension of the extended form.
+namespace imageextension {
+constexpr std::size_t kIconFile = 0;      // far pointer to the file name
+constexpr std::size_t kGraphicsFile = 3;  // far pointer to the file name
+constexpr std::size_t kIconPairs = 6;
+constexpr std::size_t kFontPointer = 70;
+constexpr std::size_t kRects = 73;
+constexpr std::size_t kIndexSwitch = 129;
+constexpr std::size_t kFont = 130;
+static_assert(kIconPairs + alarmoptions::kIconPairsSize == kFontPointer);
+static_assert(kRects + alarmoptions::kRectsSize == kIndexSwitch);
+static_assert(kFont + alarmoptions::kFontSize == kAlarmExtensionSize);
+}  // namespace imageextension
+
+// The head of the attribute set and index tables: a count and a far pointer
+// to the records that follow it.
+namespace imagetable {
+constexpr std::size_t kCount = 0;
+constexpr std::size_t kFirst = 4;
+constexpr DWORD kSize = 7;
+}  // namespace imagetable
+
+// An attribute set of the image, its name behind it.
+namespace imageset {
+constexpr std::size_t kKey = 0;
+constexpr std::size_t kAttributes = 2;
+constexpr std::size_t kClass = 3;
+constexpr std::size_t kFlags = 4;  // the low byte
+constexpr std::size_t kByte6 = 5;
+constexpr std::size_t kWord8 = 6;
+constexpr std::size_t kWord10 = 8;
+constexpr std::size_t kFlagBits = 10;
+constexpr std::size_t kColours = 11;
+constexpr std::size_t kNameLength = 15;
+constexpr DWORD kSize = 16;
+static_assert(kColours + alarmattributes::kColourCount == kNameLength);
+}  // namespace imageset
+
+// A block's list of the alarm index: a 16-byte head, then an entry per
+// alarm, 8 bytes in the kind written, 5 in the older one.
+namespace imageindex {
+constexpr std::size_t kCount = 0;
+constexpr std::size_t kKind = 4;
+constexpr std::size_t kReserved = 6;
+constexpr DWORD kHeadSize = 16;
+constexpr WORD kFullKind = 1;
+constexpr std::size_t kText = 0;  // far pointer
+constexpr std::size_t kKey = 3;
+constexpr std::size_t kWord = 5;
+constexpr std::size_t kByte = 7;
+constexpr DWORD kFullSize = 8;
+constexpr DWORD kShortSize = 5;
+static_assert(kReserved + 10 == kHeadSize && kByte + 1 == kFullSize && kKey + 2 == kShortSize);
+}  // namespace imageindex
+
+// An entry of the older message table, and the project's 16-byte record of it.
+namespace message {
+constexpr std::size_t kAttributes = 0;
+constexpr std::size_t kClass = 1;
+constexpr std::size_t kText = 2;  // far pointer
+constexpr DWORD kSize = 5;
+constexpr DWORD kEntries = 256;
+constexpr std::size_t kRecordAttributes = 0;
+constexpr std::size_t kRecordClass = 1;
+constexpr std::size_t kRecordText = 2;  // text number
+}  // namespace message
+
+// The project byte the panel setup element carries after its five addresses.
+constexpr std::size_t kSetupOptionByte = 54;
+constexpr DWORD kSetupAddresses = 5;
 
 // The element head: option bits, extended form, font flags, count, width.
 namespace head {
@@ -74,11 +168,12 @@ const BYTE* findSet(const SetTable& sets, WORD key) {
 SetTable attributeSets(const sPROJECT& project) {
     const auto options = optionBlock(project);
     if (options.empty()) return {};
-    const auto table = win32::resolve(readField<VADDR>(options.data(), alarmoptions::kSetTable), 8);
+    const auto table = win32::resolve(readField<VADDR>(options.data(), alarmoptions::kSetTable), kSetTableSize);
     if (table.empty()) return {};
-    const DWORD count = readField<DWORD>(table.data(), 0);
+    const DWORD count = readField<DWORD>(table.data(), kSetTableCount);
     if (count == 0) return {};
-    const auto records = win32::resolve(readField<VADDR>(table.data(), 4), std::size_t{count} * alarmset::kSize);
+    const auto records =
+        win32::resolve(readField<VADDR>(table.data(), kSetTableRecords), std::size_t{count} * alarmset::kSize);
     if (records.empty()) return {};
     return {count, records.data()};
 }
@@ -100,7 +195,9 @@ DWORD alarmCount(const BYTE* block) { return static_cast<DWORD>(alarmRecords(blo
 
 bool hasHistory(const BYTE* block) { return block[alarmblock::kFlags] & alarmblock::kHistory; }
 
-DWORD blockSize(const BYTE* block, DWORD w) { return 9 + CurrentRun().addressLength + alarmCount(block) * w; }
+DWORD blockSize(const BYTE* block, DWORD w) {
+    return imageblock::kAddress + CurrentRun().addressLength + alarmCount(block) * w;
+}
 
 // The image number of alarm `alarm` of block `index` for the full form.
 DWORD imageNumber(std::span<const BYTE> options, DWORD index, DWORD alarm) {
@@ -108,14 +205,14 @@ DWORD imageNumber(std::span<const BYTE> options, DWORD index, DWORD alarm) {
                                       std::size_t{index + 1} * kIndexEntrySize);
     if (table.empty()) return 0;
     const BYTE* e = table.data() + index * kIndexEntrySize;
-    const DWORD slots = readField<DWORD>(e, 0);
+    const DWORD slots = readField<DWORD>(e, kIndexEntryCount);
     if (alarm >= slots) return 0;
-    const auto numbers = win32::resolve(readField<VADDR>(e, 4), std::size_t{slots} * 4);
-    return numbers.empty() ? 0 : readField<DWORD>(numbers.data(), alarm * 4);
+    const auto numbers = win32::resolve(readField<VADDR>(e, kIndexEntryNumbers), std::size_t{slots} * sizeof(DWORD));
+    return numbers.empty() ? 0 : readField<DWORD>(numbers.data(), alarm * sizeof(DWORD));
 }
 
 struct Form {
-    DWORD w = 5;
+    DWORD w = entry::kShortSize;
     bool extended = false;
 };
 
@@ -125,28 +222,29 @@ Form chooseForm(const sPROJECT& project, std::span<const BYTE> blocks, DWORD n) 
     const BYTE byte = capability ? capability[kCapabilityOptionByte] : 0;
     if ((byte & 0x80) && (word & 0x8000) && (projectByte(project, kAlarmOptionBits) & kExtendedFormBit) &&
         !optionBlock(project).empty())
-        return {20, true};
-    if (word & 0x2000) return {16, false};
+        return {entry::kFullSize, true};
+    if (word & 0x2000) return {entry::kAcknowledgeSize, false};
     for (DWORD i = 0; i < n; ++i)
-        if (hasHistory(blocks.data() + i * alarmblock::kSize)) return {11, false};
-    return {5, false};
+        if (hasHistory(blocks.data() + i * alarmblock::kSize)) return {entry::kHistorySize, false};
+    return {entry::kShortSize, false};
 }
 
 void writeExtension(sPROJECT& project, Image& image, DWORD at, std::span<const BYTE> options) {
     DWORD names = at + kAlarmExtensionSize;
-    image.putFarPtr(at, SharedFileNameOffset(image, names, SharedFile::AlarmIcons));
-    image.putFarPtr(at + 3, SharedFileNameOffset(image, names, SharedFile::Graphics));
-    image.putBytes(at + 6, options.data() + alarmoptions::kIconPairs, 64);
-    image.putFarPtr(at + 70, at + 130);
-    image.putBytes(at + 73, options.data() + alarmoptions::kRects, 56);
-    image.put8(at + 129, options[alarmoptions::kIndexSwitch]);
-    image.putBytes(at + 130, options.data() + alarmoptions::kFont, 60);
+    image.putFarPtr(at + imageextension::kIconFile, SharedFileNameOffset(image, names, SharedFile::AlarmIcons));
+    image.putFarPtr(at + imageextension::kGraphicsFile, SharedFileNameOffset(image, names, SharedFile::Graphics));
+    image.putBytes(at + imageextension::kIconPairs, options.data() + alarmoptions::kIconPairs,
+                   alarmoptions::kIconPairsSize);
+    image.putFarPtr(at + imageextension::kFontPointer, at + imageextension::kFont);
+    image.putBytes(at + imageextension::kRects, options.data() + alarmoptions::kRects, alarmoptions::kRectsSize);
+    image.put8(at + imageextension::kIndexSwitch, options[alarmoptions::kIndexSwitch]);
+    image.putBytes(at + imageextension::kFont, options.data() + alarmoptions::kFont, alarmoptions::kFontSize);
     (void)project;
 }
 
 // The attributes alarm `record` takes: its set, or the stand-in.
 void attributesFor(const sPROJECT& project, const BYTE* record, bool bit12, BYTE* out) {
-    if (const BYTE* set = FindAlarmAttributeSet(project, readField<WORD>(record, 2)))
+    if (const BYTE* set = FindAlarmAttributeSet(project, readField<WORD>(record, alarmrecord::kKey)))
         std::memcpy(out, set, alarmset::kAttributeSize);
     else DefaultAlarmAttributeSet(out, bit12);
 }
@@ -154,29 +252,29 @@ void attributesFor(const sPROJECT& project, const BYTE* record, bool bit12, BYTE
 // Bit 12 of the flags of the first set that one of the block's alarms names.
 bool firstSetBit12(const sPROJECT& project, std::span<const BYTE> records) {
     for (std::size_t i = 0; i < records.size(); i += kAlarmRecordSize)
-        if (const BYTE* set = FindAlarmAttributeSet(project, readField<WORD>(records.data() + i, 2)))
-            return readField<WORD>(set, 4) & 0x1000;
+        if (const BYTE* set = FindAlarmAttributeSet(project, readField<WORD>(records.data() + i, alarmrecord::kKey)))
+            return readField<WORD>(set, alarmattributes::kFlags) & 0x1000;
     return false;
 }
 
 void writeEntry(Image& image, DWORD at, const Form& form, bool history, const BYTE* record, const BYTE* a,
                 DWORD image32) {
-    image.put8(at + entry::kAttributes, a[0] & 0x7F);
-    image.put8(at + 1, a[1]);
-    if (form.w == 5) return;
+    image.put8(at + entry::kAttributes, a[alarmattributes::kAttributes] & 0x7F);
+    image.put8(at + entry::kClass, a[alarmattributes::kClass]);
+    if (form.w == entry::kShortSize) return;
     if (history) {
-        image.put8(at + entry::kByte, record[6]);
-        image.put8(at + entry::kSetByte6, a[6]);
-        image.put16(at + entry::kWord, readField<WORD>(record, 4));
-        image.put16(at + entry::kSetWord10, readField<WORD>(a, 10));
+        image.put8(at + entry::kByte, record[alarmrecord::kByte]);
+        image.put8(at + entry::kSetByte6, a[alarmattributes::kByte6]);
+        image.put16(at + entry::kWord, readField<WORD>(record, alarmrecord::kWord));
+        image.put16(at + entry::kSetWord10, readField<WORD>(a, alarmattributes::kWord10));
     }
-    if (form.w < 16) return;
-    const WORD flags = readField<WORD>(a, 4);
+    if (form.w < entry::kAcknowledgeSize) return;
+    const WORD flags = readField<WORD>(a, alarmattributes::kFlags);
     image.put8(at + entry::kFlagBits, static_cast<BYTE>(((flags >> 11) & 1) | (((flags >> 10) & 1) << 1) |
-                                                        (((flags >> 9) & 1) << 2) | ((a[5] & 1) << 3) |
+                                                        (((flags >> 9) & 1) << 2) | (((flags >> 8) & 1) << 3) |
                                                         (((flags >> 12) & 1) << 4)));
-    image.putBytes(at + entry::kColours, a + 12, 4);
-    if (form.w == 20) image.put32(at + entry::kImageNumber, image32);
+    image.putBytes(at + entry::kColours, a + alarmattributes::kColours, alarmattributes::kColourCount);
+    if (form.w == entry::kFullSize) image.put32(at + entry::kImageNumber, image32);
 }
 
 // The texts of every alarm in block order; each entry points at its text.
@@ -187,16 +285,17 @@ DWORD writeAlarmTexts(sPROJECT& project, Image& image, DWORD element, DWORD curs
     const DWORD page = ImagePageStart(element);
     for (DWORD i = 0; i < n; ++i) {
         const auto records = alarmRecords(blocks.data() + i * alarmblock::kSize);
-        DWORD at = page + readField<WORD>(image.at(element + head::kSize + 2 * i, 2), 0) + 9 +
+        DWORD at = page + readField<WORD>(image.at(element + head::kSize + 2 * i, 2), 0) + imageblock::kAddress +
                    CurrentRun().addressLength;
         for (std::size_t r = 0; r < records.size(); r += kAlarmRecordSize, at += w) {
-            const WORD number = readField<WORD>(records.data() + r, 0);
+            const WORD number = readField<WORD>(records.data() + r, alarmrecord::kText);
             const std::vector<char> text =
                 number ? TranslatedProjectText(project, number, kAlarmTextCap) : std::vector<char>(1, '\0');
             BYTE allEmpty = 0;
             const DWORD start = PlaceImageText(project, image, cursor, text, allEmpty, true);
             image.putFarPtr(at + entry::kText, start);
-            if (!allEmpty) image.put8(at, static_cast<BYTE>(image.get8(at) | 0x80));
+            const DWORD attributes = at + entry::kAttributes;
+            if (!allEmpty) image.put8(attributes, static_cast<BYTE>(image.get8(attributes) | 0x80));
         }
     }
     return cursor;
@@ -208,8 +307,8 @@ const BYTE* FindAlarmAttributeSet(const sPROJECT& project, WORD key) { return fi
 
 void DefaultAlarmAttributeSet(BYTE* attributes, bool bit12) {
     std::memset(attributes, 0, alarmset::kAttributeSize);
-    writeField<WORD>(attributes, 4, bit12 ? 0x1000 : 0);
-    attributes[13] = attributes[15] = bit12 ? 255 : 15;
+    writeField<WORD>(attributes, alarmattributes::kFlags, bit12 ? 0x1000 : 0);
+    attributes[alarmattributes::kColours + 1] = attributes[alarmattributes::kColours + 3] = bit12 ? 255 : 15;
 }
 
 void FixAlarmOffsets(sPROJECT& project, Image& image, DWORD start) {
@@ -255,22 +354,23 @@ DWORD WriteAlarmElement(sPROJECT& project, Image& image, DWORD cursor) {
         const BYTE* block = blocks.data() + i * alarmblock::kSize;
         const auto records = alarmRecords(block);
         const DWORD m = static_cast<DWORD>(records.size() / kAlarmRecordSize);
-        image.put16(at + 4, static_cast<WORD>(m));
-        image.put16(at + 6, readField<WORD>(block, alarmblock::kWord));
-        image.put8(at + 8, block[alarmblock::kByte]);
-        BYTE reference[32];
+        image.put16(at + imageblock::kCount, static_cast<WORD>(m));
+        image.put16(at + imageblock::kWord, readField<WORD>(block, alarmblock::kWord));
+        image.put8(at + imageblock::kByte, block[alarmblock::kByte]);
+        BYTE reference[alarmblock::kReferenceSize];
         std::memcpy(reference, block + alarmblock::kReference, sizeof reference);
         BYTE generic[kGenericAddressRoom] = {};
         if (!WriteControllerAddress(project, generic, reference, false)) return cursor;
-        image.putBytes(at + 9, generic, a);
-        const bool history = form.w > 5 && hasHistory(block);
+        image.putBytes(at + imageblock::kAddress, generic, a);
+        const bool history = form.w > entry::kShortSize && hasHistory(block);
         const bool bit12 = firstSetBit12(project, records);
-        DWORD e = at + 9 + a;
+        DWORD e = at + imageblock::kAddress + a;
         for (DWORD r = 0; r < m; ++r, e += form.w) {
             const BYTE* record = records.data() + r * kAlarmRecordSize;
             BYTE attributes[alarmset::kAttributeSize];
             attributesFor(project, record, bit12, attributes);
-            writeEntry(image, e, form, history, record, attributes, form.w == 20 ? imageNumber(options, i, r) : 0);
+            writeEntry(image, e, form, history, record, attributes,
+                       form.w == entry::kFullSize ? imageNumber(options, i, r) : 0);
         }
         at = e;
     }
@@ -283,28 +383,28 @@ DWORD WriteAlarmElement(sPROJECT& project, Image& image, DWORD cursor) {
 DWORD WriteAlarmAttributeSets(sPROJECT& project, Image& image, DWORD cursor) {
     const SetTable sets = attributeSets(project);
     if (sets.count == 0) return cursor;
-    DWORD at = cursor + 7;
-    image.put32(cursor, sets.count);
-    image.putFarPtr(cursor + 4, at);
+    DWORD at = cursor + imagetable::kSize;
+    image.put32(cursor + imagetable::kCount, sets.count);
+    image.putFarPtr(cursor + imagetable::kFirst, at);
     for (DWORD i = 0; i < sets.count; ++i) {
         const BYTE* record = sets.records + i * alarmset::kSize;
         const BYTE* a = record + alarmset::kAttributes;
         const DWORD length = static_cast<DWORD>(
             std::find(record, record + alarmset::kNameSize, '\0') - record);
-        const WORD flags = readField<WORD>(a, 4);
-        image.put16(at, readField<WORD>(record, alarmset::kKey));
-        image.put8(at + 2, a[0] & 0x7F);
-        image.put8(at + 3, a[1]);
-        image.put8(at + 4, static_cast<BYTE>(flags));
-        image.put8(at + 5, a[6]);
-        image.put16(at + 6, readField<WORD>(a, 8));
-        image.put16(at + 8, readField<WORD>(a, 10));
-        image.put8(at + 10, static_cast<BYTE>(((flags >> 11) & 1) | (((flags >> 10) & 1) << 1) |
-                                              (((flags >> 9) & 1) << 2) | (((flags >> 8) & 1) << 3)));
-        image.putBytes(at + 11, a + 12, 4);
-        image.put8(at + 15, static_cast<BYTE>(length));
-        image.putBytes(at + 16, record, length);
-        at += 16 + length;
+        const WORD flags = readField<WORD>(a, alarmattributes::kFlags);
+        image.put16(at + imageset::kKey, readField<WORD>(record, alarmset::kKey));
+        image.put8(at + imageset::kAttributes, a[alarmattributes::kAttributes] & 0x7F);
+        image.put8(at + imageset::kClass, a[alarmattributes::kClass]);
+        image.put8(at + imageset::kFlags, static_cast<BYTE>(flags));
+        image.put8(at + imageset::kByte6, a[alarmattributes::kByte6]);
+        image.put16(at + imageset::kWord8, readField<WORD>(a, alarmattributes::kWord8));
+        image.put16(at + imageset::kWord10, readField<WORD>(a, alarmattributes::kWord10));
+        image.put8(at + imageset::kFlagBits, static_cast<BYTE>(((flags >> 11) & 1) | (((flags >> 10) & 1) << 1) |
+                                                             (((flags >> 9) & 1) << 2) | (((flags >> 8) & 1) << 3)));
+        image.putBytes(at + imageset::kColours, a + alarmattributes::kColours, alarmattributes::kColourCount);
+        image.put8(at + imageset::kNameLength, static_cast<BYTE>(length));
+        image.putBytes(at + imageset::kSize, record, length);
+        at += imageset::kSize + length;
     }
     return at;
 }
@@ -319,24 +419,25 @@ DWORD WriteAlarmIndex(sPROJECT& project, Image& image, DWORD cursor) {
     const DWORD n = image.get8(element + head::kCount);
     const DWORD w = image.get8(element + head::kWidth);
     const DWORD page = ImagePageStart(element);
-    image.put32(cursor, n);
-    image.putFarPtr(cursor + 4, cursor + 7);
-    DWORD at = cursor + 7;
+    image.put32(cursor + imagetable::kCount, n);
+    image.putFarPtr(cursor + imagetable::kFirst, cursor + imagetable::kSize);
+    DWORD at = cursor + imagetable::kSize;
     for (DWORD i = 0; i < n; ++i) {
         const auto records = alarmRecords(blocks.data() + i * alarmblock::kSize);
         const DWORD m = static_cast<DWORD>(records.size() / kAlarmRecordSize);
-        image.put32(at, m);
-        image.put16(at + 4, 1);
-        std::memset(image.at(at + 6, 10), 0, 10);
-        DWORD source = page + readField<WORD>(image.at(element + head::kSize + 2 * i, 2), 0) + 9 +
+        image.put32(at + imageindex::kCount, m);
+        image.put16(at + imageindex::kKind, imageindex::kFullKind);
+        const DWORD reserved = imageindex::kHeadSize - imageindex::kReserved;
+        std::memset(image.at(at + imageindex::kReserved, reserved), 0, reserved);
+        DWORD source = page + readField<WORD>(image.at(element + head::kSize + 2 * i, 2), 0) + imageblock::kAddress +
                        CurrentRun().addressLength;
-        at += kIndexListHead;
-        for (DWORD r = 0; r < m; ++r, at += 8, source += w) {
+        at += imageindex::kHeadSize;
+        for (DWORD r = 0; r < m; ++r, at += imageindex::kFullSize, source += w) {
             const BYTE* record = records.data() + r * kAlarmRecordSize;
-            image.putBytes(at, image.at(source + entry::kText, 3), 3);
-            image.put16(at + 3, readField<WORD>(record, 2));
-            image.put16(at + 5, readField<WORD>(record, 4));
-            image.put8(at + 7, record[6]);
+            image.putBytes(at + imageindex::kText, image.at(source + entry::kText, 3), 3);
+            image.put16(at + imageindex::kKey, readField<WORD>(record, alarmrecord::kKey));
+            image.put16(at + imageindex::kWord, readField<WORD>(record, alarmrecord::kWord));
+            image.put8(at + imageindex::kByte, record[alarmrecord::kByte]);
         }
     }
     return at;
@@ -360,20 +461,20 @@ BYTE* uploadOptions(sPROJECT& project) {
 enum class EntryForm { Short, History, Acknowledge, Full };
 
 EntryForm formOf(BYTE f) {
-    if (f >= 6 && f <= 11) return EntryForm::History;
-    if (f >= 12 && f <= 16) return EntryForm::Acknowledge;
-    if (f == 20) return EntryForm::Full;
+    if (f > entry::kShortSize && f <= entry::kHistorySize) return EntryForm::History;
+    if (f > entry::kHistorySize && f <= entry::kAcknowledgeSize) return EntryForm::Acknowledge;
+    if (f == entry::kFullSize) return EntryForm::Full;
     return EntryForm::Short;
 }
 
 DWORD entrySize(EntryForm form) {
     switch (form) {
-        case EntryForm::History: return 11;
-        case EntryForm::Acknowledge: return 16;
-        case EntryForm::Full: return 20;
+        case EntryForm::History: return entry::kHistorySize;
+        case EntryForm::Acknowledge: return entry::kAcknowledgeSize;
+        case EntryForm::Full: return entry::kFullSize;
         case EntryForm::Short: break;
     }
-    return 5;
+    return entry::kShortSize;
 }
 
 // The block's entries as 16-byte records; sets the block's history mark.
@@ -395,20 +496,21 @@ void decodeEntries(sPROJECT& project, const ImageView& image, DWORD at, DWORD m,
     for (DWORD i = 0; i < m; ++i, at += s) {
         const BYTE* n = image.at(at, s);
         BYTE* r = records + i * kAlarmRecord16Size;
-        r[0] = n[0] & 0x7F;
-        r[1] = n[1];
-        writeField<WORD>(r, 2, PoolImageText(project, image, at + entry::kText));
+        r[alarmrecord16::kAttributes] = n[entry::kAttributes] & 0x7F;
+        r[alarmrecord16::kClass] = n[entry::kClass];
+        writeField<WORD>(r, alarmrecord16::kText, PoolImageText(project, image, at + entry::kText));
         if (form == EntryForm::Short) continue;
         // Every form past the short one carries the history part in bytes 5-10.
-        r[4] = n[entry::kByte];
-        writeField<WORD>(r, 6, n[entry::kSetByte6]);
-        writeField<WORD>(r, 8, readField<WORD>(n, entry::kWord));
-        writeField<WORD>(r, 10, readField<WORD>(n, entry::kSetWord10));
+        r[alarmrecord16::kByte] = n[entry::kByte];
+        writeField<WORD>(r, alarmrecord16::kSetByte6, n[entry::kSetByte6]);
+        writeField<WORD>(r, alarmrecord16::kWord, readField<WORD>(n, entry::kWord));
+        writeField<WORD>(r, alarmrecord16::kSetWord10, readField<WORD>(n, entry::kSetWord10));
         if (form == EntryForm::History) continue;
         if (n[entry::kByte]) block[alarmblock::kFlags] |= alarmblock::kHistory;
         const BYTE bits = n[entry::kFlagBits];
-        r[5] = static_cast<BYTE>(((bits >> 3) & 1) | (((bits >> 2) & 1) << 1) | (((bits >> 1) & 1) << 2));
-        std::memcpy(r + 12, n + entry::kColours, 4);
+        r[alarmrecord16::kFlagBits] =
+            static_cast<BYTE>(((bits >> 3) & 1) | (((bits >> 2) & 1) << 1) | (((bits >> 1) & 1) << 2));
+        std::memcpy(r + alarmrecord16::kColours, n + entry::kColours, alarmattributes::kColourCount);
         if (form == EntryForm::Full) imageNumbers.push_back(readField<DWORD>(n, entry::kImageNumber));
         flagBytes.push_back(bits);
     }
@@ -422,10 +524,11 @@ void decodeExtension(sPROJECT& project, const ImageView& image, DWORD at, BYTE f
     BYTE* options = uploadOptions(project);
     if (!extension || !options) return;
     options[alarmoptions::kFontFlags] = fontFlags;
-    std::memcpy(options + alarmoptions::kIconPairs, extension + 6, 64);
-    std::memcpy(options + alarmoptions::kRects, extension + 73, 56);
-    options[alarmoptions::kIndexSwitch] = extension[129];
-    std::memcpy(options + alarmoptions::kFont, extension + 130, 60);
+    std::memcpy(options + alarmoptions::kIconPairs, extension + imageextension::kIconPairs,
+                alarmoptions::kIconPairsSize);
+    std::memcpy(options + alarmoptions::kRects, extension + imageextension::kRects, alarmoptions::kRectsSize);
+    options[alarmoptions::kIndexSwitch] = extension[imageextension::kIndexSwitch];
+    std::memcpy(options + alarmoptions::kFont, extension + imageextension::kFont, alarmoptions::kFontSize);
 }
 
 // The table of per-alarm image numbers of the full form, one 10-byte entry
@@ -442,9 +545,10 @@ void attachImageNumbers(sPROJECT& project, const std::vector<std::vector<DWORD>>
     if (entries.empty()) return;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const DWORD count = static_cast<DWORD>(numbers[i].size());
-        const VADDR values = count ? CopyForProject(reinterpret_cast<const BYTE*>(numbers[i].data()), 4 * count) : 0;
-        writeField<DWORD>(entries.data(), kIndexEntrySize * i, values ? count : 0);
-        writeField<VADDR>(entries.data(), kIndexEntrySize * i + 4, values);
+        const VADDR values =
+            count ? CopyForProject(reinterpret_cast<const BYTE*>(numbers[i].data()), sizeof(DWORD) * count) : 0;
+        writeField<DWORD>(entries.data(), kIndexEntrySize * i + kIndexEntryCount, values ? count : 0);
+        writeField<VADDR>(entries.data(), kIndexEntrySize * i + kIndexEntryNumbers, values);
     }
     writeField<VADDR>(options, alarmoptions::kImageIndex, table);
 }
@@ -469,8 +573,8 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
     // bit 1: without it the next download would write the shorter form.
     bits = static_cast<BYTE>((bits & ~kExtendedFormBit) | (e[head::kExtended] == 1 ? kExtendedFormBit : 0));
     const DWORD setup = image.u16(kHeadPanelSetup);
-    if (setup != 0 && image.has(setup + 54 + 5 * a, 1))
-        bytesOf(project)[project::kOptionByte13] = image.u8(setup + 54 + 5 * a);
+    const DWORD optionByte = setup + kSetupOptionByte + kSetupAddresses * a;
+    if (setup != 0 && image.has(optionByte, 1)) bytesOf(project)[project::kOptionByte13] = image.u8(optionByte);
     const EntryForm form = formOf(e[head::kWidth]);
     const bool extended = form == EntryForm::Full && e[head::kExtended] == 1;
     if (extended) decodeExtension(project, image, element + head::kSize + 2 * n, e[head::kFontFlags]);
@@ -483,10 +587,11 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
     std::vector<std::vector<DWORD>> imageNumbers;
     for (; decoded < n; ++decoded) {
         const DWORD at = page + image.u16(element + head::kSize + 2 * decoded);
-        const BYTE* source = image.has(element + head::kSize + 2 * decoded, 2) ? image.at(at, 9 + a) : nullptr;
+        const BYTE* source =
+            image.has(element + head::kSize + 2 * decoded, 2) ? image.at(at, imageblock::kAddress + a) : nullptr;
         BYTE* block = blocks + decoded * alarmblock::kSize;
         BYTE generic[kGenericAddressRoom] = {};
-        if (source) std::memcpy(generic, source + 9, std::min(a, kGenericAddressRoom));
+        if (source) std::memcpy(generic, source + imageblock::kAddress, std::min(a, kGenericAddressRoom));
         uPLCSETUP setup{};
         if (!source || !DecodeSetupAddress(project, generic, block + alarmblock::kReference, &setup)) {
             std::memset(block, 0, alarmblock::kSize);
@@ -494,12 +599,13 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
             break;
         }
         std::memcpy(block, kBlockTag, sizeof kBlockTag);
-        writeField<WORD>(block, alarmblock::kWord, readField<WORD>(source, 6));
-        block[alarmblock::kByte] = source[8];
-        std::memcpy(block + alarmblock::kNodeSetup, setup.bytes, 64);
+        writeField<WORD>(block, alarmblock::kWord, readField<WORD>(source, imageblock::kWord));
+        block[alarmblock::kByte] = source[imageblock::kByte];
+        static_assert(sizeof setup.bytes == alarmblock::kNodeSetupSize);
+    std::memcpy(block + alarmblock::kNodeSetup, setup.bytes, alarmblock::kNodeSetupSize);
         std::vector<BYTE>& flagBytes = CurrentUpload().alarmFlagBytes.emplace_back();
-        decodeEntries(project, image, at + 9 + a, readField<WORD>(source, 4), form, block, imageNumbers.emplace_back(),
-                      flagBytes);
+        decodeEntries(project, image, at + imageblock::kAddress + a, readField<WORD>(source, imageblock::kCount), form,
+                      block, imageNumbers.emplace_back(), flagBytes);
     }
     if (extended) attachImageNumbers(project, imageNumbers);
     bytesOf(project)[project::kAlarmBlockCount] = static_cast<BYTE>(decoded);
@@ -508,59 +614,64 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
 }
 
 void DecodeAlarmAttributeSets(sPROJECT& project, const ImageView& image, DWORD element) {
-    const DWORD k = image.u32(element);
+    const DWORD k = image.u32(element + imagetable::kCount);
     DWORD first = 0;
-    if (k == 0 || !image.farPtr(element + 4, first)) return;
+    if (k == 0 || !image.farPtr(element + imagetable::kFirst, first)) return;
     // Only the sets that lie whole in the image are taken.
+    auto nameLength = [&image](DWORD at) { return image.u8(at + imageset::kNameLength); };
     DWORD count = 0;
-    for (DWORD at = first; count < k && image.has(at, 16) && image.has(at + 16, image.u8(at + 15)); ++count)
-        at += 16 + image.u8(at + 15);
+    auto whole = [&](DWORD at) {
+        return image.has(at, imageset::kSize) && image.has(at + imageset::kSize, nameLength(at));
+    };
+    for (DWORD at = first; count < k && whole(at); ++count) at += imageset::kSize + nameLength(at);
     BYTE* options = uploadOptions(project);
     if (count == 0 || !options) return;
-    const VADDR tableBlock = AllocateForProject(8);
+    const VADDR tableBlock = AllocateForProject(kSetTableSize);
     const VADDR recordBlock = AllocateForProject(count * alarmset::kSize);
     if (!tableBlock || !recordBlock) return;
     BYTE* records = win32::resolve(recordBlock, count * alarmset::kSize).data();
     DWORD at = first;
     for (DWORD j = 0; j < count; ++j) {
-        const BYTE* set = image.at(at, 16);
-        const DWORD t = set[15];
+        const BYTE* set = image.at(at, imageset::kSize);
+        const DWORD t = set[imageset::kNameLength];
         BYTE* r = records + j * alarmset::kSize;
+        BYTE* a = r + alarmset::kAttributes;
         // Names longer than the record holds are cut.
-        std::memcpy(r, image.at(at + 16, t), std::min(t, alarmset::kNameSize));
-        writeField<WORD>(r, alarmset::kKey, readField<WORD>(set, 0));
-        r[34] = set[2] & 0x7F;
-        r[35] = set[3];
-        const BYTE b = set[10];
-        writeField<WORD>(r, 38, static_cast<WORD>(set[4] | ((b & 1) << 11) | (((b >> 1) & 1) << 10) |
-                                                  (((b >> 2) & 1) << 9) | (((b >> 3) & 1) << 8)));
-        writeField<WORD>(r, 40, set[5]);
-        writeField<WORD>(r, 42, readField<WORD>(set, 6));
-        writeField<WORD>(r, 44, readField<WORD>(set, 8));
-        std::memcpy(r + 46, set + 11, 4);
-        at += 16 + t;
+        std::memcpy(r, image.at(at + imageset::kSize, t), std::min(t, alarmset::kNameSize));
+        writeField<WORD>(r, alarmset::kKey, readField<WORD>(set, imageset::kKey));
+        a[alarmattributes::kAttributes] = set[imageset::kAttributes] & 0x7F;
+        a[alarmattributes::kClass] = set[imageset::kClass];
+        const BYTE b = set[imageset::kFlagBits];
+        writeField<WORD>(a, alarmattributes::kFlags,
+                         static_cast<WORD>(set[imageset::kFlags] | ((b & 1) << 11) | (((b >> 1) & 1) << 10) |
+                                           (((b >> 2) & 1) << 9) | (((b >> 3) & 1) << 8)));
+        writeField<WORD>(a, alarmattributes::kByte6, set[imageset::kByte6]);
+        writeField<WORD>(a, alarmattributes::kWord8, readField<WORD>(set, imageset::kWord8));
+        writeField<WORD>(a, alarmattributes::kWord10, readField<WORD>(set, imageset::kWord10));
+        std::memcpy(a + alarmattributes::kColours, set + imageset::kColours, alarmattributes::kColourCount);
+        at += imageset::kSize + t;
     }
-    BYTE* table = win32::resolve(tableBlock, 8).data();
-    writeField<DWORD>(table, 0, count);
-    writeField<VADDR>(table, 4, recordBlock);
+    BYTE* table = win32::resolve(tableBlock, kSetTableSize).data();
+    writeField<DWORD>(table, kSetTableCount, count);
+    writeField<VADDR>(table, kSetTableRecords, recordBlock);
     writeField<VADDR>(options, alarmoptions::kSetTable, tableBlock);
 }
 
 void DecodeAlarmIndex(sPROJECT& project, const ImageView& image, DWORD element) {
-    const DWORD lists = image.u32(element);
+    const DWORD lists = image.u32(element + imagetable::kCount);
     DWORD at = 0;
-    if (lists == 0 || !image.farPtr(element + 4, at)) return;
+    if (lists == 0 || !image.farPtr(element + imagetable::kFirst, at)) return;
     const auto blocks = blockTable(project);
     const DWORD n = std::min<DWORD>(lists, static_cast<DWORD>(blocks.size() / alarmblock::kSize));
     const SetTable sets = attributeSets(project);
     for (DWORD i = 0; i < n; ++i) {
         BYTE* block = blocks.data() + i * alarmblock::kSize;
         const DWORD m = readField<WORD>(block, alarmblock::kCount);
-        const BYTE* listHead = image.at(at, kIndexListHead);
+        const BYTE* listHead = image.at(at, imageindex::kHeadSize);
         if (!listHead) return;
-        const WORD kind = readField<WORD>(listHead, 4);
-        const DWORD s = kind == 1 ? 8 : 5;
-        at += kIndexListHead;
+        const WORD kind = readField<WORD>(listHead, imageindex::kKind);
+        const DWORD s = kind == imageindex::kFullKind ? imageindex::kFullSize : imageindex::kShortSize;
+        at += imageindex::kHeadSize;
         if (m == 0) continue;
         if (!image.has(at, m * s)) return;
         const HGLOBAL handle = AllocateGlobalForProject(m * kAlarmRecordSize);
@@ -573,17 +684,17 @@ void DecodeAlarmIndex(sPROJECT& project, const ImageView& image, DWORD element) 
         for (DWORD r = 0; r < m; ++r, at += s) {
             const BYTE* e = image.at(at, s);
             BYTE* out = records + r * kAlarmRecordSize;
-            writeField<WORD>(out, 0, PoolImageText(project, image, at));
-            const WORD key = readField<WORD>(e, 3);
-            writeField<WORD>(out, 2, key);
-            if (kind == 1) {
-                writeField<WORD>(out, 4, readField<WORD>(e, 5));
-                out[6] = e[7];
+            writeField<WORD>(out, alarmrecord::kText, PoolImageText(project, image, at + imageindex::kText));
+            const WORD key = readField<WORD>(e, imageindex::kKey);
+            writeField<WORD>(out, alarmrecord::kKey, key);
+            if (kind == imageindex::kFullKind) {
+                writeField<WORD>(out, alarmrecord::kWord, readField<WORD>(e, imageindex::kWord));
+                out[alarmrecord::kByte] = e[imageindex::kByte];
             } else if (key < sets.count) {
                 // A key past the set table takes zeros.
-                const BYTE* set = sets.records + key * alarmset::kSize;
-                writeField<WORD>(out, 4, readField<WORD>(set, 42));
-                out[6] = set[38];
+                const BYTE* a = sets.records + key * alarmset::kSize + alarmset::kAttributes;
+                writeField<WORD>(out, alarmrecord::kWord, readField<WORD>(a, alarmattributes::kWord8));
+                out[alarmrecord::kByte] = a[alarmattributes::kFlags];
             }
         }
         writeField<DWORD>(block, alarmblock::kRecords, handle);
@@ -600,8 +711,12 @@ WORD keyOfEntry(const SetTable& sets, const BYTE* record16, bool withColours) {
         const BYTE* set = sets.records + i * alarmset::kSize;
         const BYTE* a = set + alarmset::kAttributes;
         const WORD key = readField<WORD>(set, alarmset::kKey);
-        if ((a[0] & 0x7F) != record16[0] || a[1] != record16[1]) continue;
-        if (withColours && std::memcmp(a + 12, record16 + 12, 4) != 0) continue;
+        if ((a[alarmattributes::kAttributes] & 0x7F) != record16[alarmrecord16::kAttributes] ||
+            a[alarmattributes::kClass] != record16[alarmrecord16::kClass])
+            continue;
+        if (withColours && std::memcmp(a + alarmattributes::kColours, record16 + alarmrecord16::kColours,
+                                       alarmattributes::kColourCount) != 0)
+            continue;
         return key;
     }
     WORD unused = 0;
@@ -621,10 +736,10 @@ void recordsFromEntries(const SetTable& sets, BYTE* block, bool withColours) {
     for (DWORD r = 0; r < m; ++r) {
         const BYTE* in = entries.data() + r * kAlarmRecord16Size;
         BYTE* out = records.data() + r * kAlarmRecordSize;
-        writeField<WORD>(out, 0, readField<WORD>(in, 2));
-        writeField<WORD>(out, 2, keyOfEntry(sets, in, withColours));
-        writeField<WORD>(out, 4, readField<WORD>(in, 8));
-        out[6] = in[4];
+        writeField<WORD>(out, alarmrecord::kText, readField<WORD>(in, alarmrecord16::kText));
+        writeField<WORD>(out, alarmrecord::kKey, keyOfEntry(sets, in, withColours));
+        writeField<WORD>(out, alarmrecord::kWord, readField<WORD>(in, alarmrecord16::kWord));
+        out[alarmrecord::kByte] = in[alarmrecord16::kByte];
     }
     writeField<DWORD>(block, alarmblock::kRecords, handle);
 }
@@ -643,11 +758,14 @@ void FinishAlarmUpload(sPROJECT& project) {
         // Bit 4 of an entry's byte 11 is bit 12 of its set's flags.
         const auto records = alarmRecords(block);
         for (std::size_t r = 0; r < flagBytes[i].size() && (r + 1) * kAlarmRecordSize <= records.size(); ++r) {
-            const WORD key = readField<WORD>(records.data() + r * kAlarmRecordSize, 2);
+            const WORD key = readField<WORD>(records.data() + r * kAlarmRecordSize, alarmrecord::kKey);
             for (DWORD k = 0; k < sets.count; ++k) {
                 BYTE* set = const_cast<BYTE*>(sets.records) + k * alarmset::kSize;
                 if (readField<WORD>(set, alarmset::kKey) != key) continue;
-                if (flagBytes[i][r] & 0x10) writeField<WORD>(set, 38, static_cast<WORD>(readField<WORD>(set, 38) | 0x1000));
+                BYTE* a = set + alarmset::kAttributes;
+                if (flagBytes[i][r] & 0x10)
+                    writeField<WORD>(a, alarmattributes::kFlags,
+                                     static_cast<WORD>(readField<WORD>(a, alarmattributes::kFlags) | 0x1000));
                 break;
             }
         }
@@ -655,11 +773,9 @@ void FinishAlarmUpload(sPROJECT& project) {
 }
 
 void DecodeMessageTable(sPROJECT& project, const ImageView& image, DWORD table) {
-    constexpr DWORD kEntries = 256;
-    constexpr DWORD kEntrySize = 5;
     DWORD count = 0;
-    for (DWORD i = 0; i < kEntries && image.has(table + i * kEntrySize, kEntrySize); ++i)
-        if (image.u8(table + i * kEntrySize) & 0x80) count = i + 1;
+    for (DWORD i = 0; i < message::kEntries && image.has(table + i * message::kSize, message::kSize); ++i)
+        if (image.u8(table + i * message::kSize + message::kAttributes) & 0x80) count = i + 1;
     writeField<WORD>(&project, kMessageCount, 0);
     writeField<DWORD>(&project, kMessageRecords, 0);
     if (count == 0) return;
@@ -667,11 +783,11 @@ void DecodeMessageTable(sPROJECT& project, const ImageView& image, DWORD table) 
     BYTE* records = handle ? win32::resolve(handle, count * kMessageRecordSize).data() : nullptr;
     if (!records) return;
     for (DWORD i = 0; i < count; ++i) {
-        const DWORD e = table + i * kEntrySize;
+        const DWORD e = table + i * message::kSize;
         BYTE* r = records + i * kMessageRecordSize;
-        r[0] = image.u8(e) & 0x7F;
-        r[1] = image.u8(e + 1);
-        writeField<WORD>(r, 2, PlainTextAt(project, image, e + 2));
+        r[message::kRecordAttributes] = image.u8(e + message::kAttributes) & 0x7F;
+        r[message::kRecordClass] = image.u8(e + message::kClass);
+        writeField<WORD>(r, message::kRecordText, PlainTextAt(project, image, e + message::kText));
     }
     writeField<WORD>(&project, kMessageCount, static_cast<WORD>(count));
     writeField<DWORD>(&project, kMessageRecords, handle);

@@ -20,11 +20,15 @@ inline constexpr std::size_t kCount = 4;
 inline constexpr std::size_t kWord = 6;
 inline constexpr std::size_t kByte = 8;
 inline constexpr std::size_t kFlags = 10;
-inline constexpr std::size_t kReference = 12;  // 32-byte controller reference
-inline constexpr std::size_t kNodeSetup = 44;  // 64-byte communication record
+inline constexpr std::size_t kReference = 12;  // controller reference
+inline constexpr DWORD kReferenceSize = 32;
+inline constexpr std::size_t kNodeSetup = 44;  // communication record
+inline constexpr DWORD kNodeSetupSize = 64;
 inline constexpr std::size_t kRecords16 = 108;
 inline constexpr std::size_t kRecords = 112;
 inline constexpr DWORD kSize = 118;
+static_assert(kReference + kReferenceSize == kNodeSetup && kNodeSetup + kNodeSetupSize <= kRecords16);
+static_assert(kRecords16 + 4 == kRecords && kRecords + 4 <= kSize);
 inline constexpr BYTE kHistory = 0x01;
 }  // namespace alarmblock
 
@@ -38,6 +42,11 @@ inline constexpr std::size_t kIconPairs = 74;
 inline constexpr std::size_t kRects = 138;
 inline constexpr std::size_t kImageIndex = 199;  // pointer to 10-byte entries, one per block
 inline constexpr DWORD kSize = 203;
+inline constexpr DWORD kFontSize = 60;
+inline constexpr DWORD kIconPairsSize = 64;
+inline constexpr DWORD kRectsSize = 56;
+static_assert(kFont + kFontSize == kIndexSwitch && kIconPairs + kIconPairsSize == kRects);
+static_assert(kRects + kRectsSize <= kImageIndex && kImageIndex + 4 == kSize);
 }  // namespace alarmoptions
 
 // The project's 66-byte attribute set record: name, key, then the
@@ -48,11 +57,48 @@ inline constexpr std::size_t kKey = 32;
 inline constexpr std::size_t kAttributes = 34;
 inline constexpr DWORD kAttributeSize = 32;
 inline constexpr DWORD kSize = 66;
+static_assert(kAttributes + kAttributeSize == kSize);
 }  // namespace alarmset
+
+// The 32-byte attribute part of a set.
+namespace alarmattributes {
+inline constexpr std::size_t kAttributes = 0;  // bits 0-6
+inline constexpr std::size_t kClass = 1;
+inline constexpr std::size_t kFlags = 4;  // word
+inline constexpr std::size_t kByte6 = 6;
+inline constexpr std::size_t kWord8 = 8;
+inline constexpr std::size_t kWord10 = 10;
+inline constexpr std::size_t kColours = 12;  // 4 bytes
+inline constexpr DWORD kColourCount = 4;
+static_assert(kColours + kColourCount <= alarmset::kAttributeSize);
+}  // namespace alarmattributes
 
 inline constexpr DWORD kAlarmExtensionSize = 190;
 inline constexpr DWORD kAlarmRecordSize = 12;
 inline constexpr DWORD kAlarmRecord16Size = 16;
+
+// The project's 12-byte alarm record.
+namespace alarmrecord {
+inline constexpr std::size_t kText = 0;  // text number
+inline constexpr std::size_t kKey = 2;   // of its attribute set
+inline constexpr std::size_t kWord = 4;
+inline constexpr std::size_t kByte = 6;
+static_assert(kByte < kAlarmRecordSize);
+}  // namespace alarmrecord
+
+// The 16-byte alarm record an upload makes of an image entry.
+namespace alarmrecord16 {
+inline constexpr std::size_t kAttributes = 0;
+inline constexpr std::size_t kClass = 1;
+inline constexpr std::size_t kText = 2;  // text number
+inline constexpr std::size_t kByte = 4;
+inline constexpr std::size_t kFlagBits = 5;
+inline constexpr std::size_t kSetByte6 = 6;  // word
+inline constexpr std::size_t kWord = 8;
+inline constexpr std::size_t kSetWord10 = 10;
+inline constexpr std::size_t kColours = 12;  // 4 bytes
+static_assert(kColours + alarmattributes::kColourCount == kAlarmRecord16Size);
+}  // namespace alarmrecord16
 
 // The attribute part of the set with `key`, or null.
 const BYTE* FindAlarmAttributeSet(const sPROJECT& project, WORD key);
