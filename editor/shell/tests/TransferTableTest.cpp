@@ -157,13 +157,11 @@ const KnownLoss kNotCarried[] = {
 
 // The models whose second upload sends the panel another image than the
 // first, found by the rounds below and not mended yet: what differs. From
-// the second upload on the image stays.
+// the second upload on the image stays. None is left: the one found (the
+// references of the touch objects read back at the wrong entry size) was
+// mended.
 const char* SecondUploadDiffers(const std::string& model) {
-    static const std::map<std::string, const char*> models = {
-        {"MG320", "bytes of the object section change; the cause is not found yet"},
-        {"MC640", "bytes of the object section change; the cause is not found yet"},
-        {"MC800", "bytes of the object section change; the cause is not found yet"},
-    };
+    static const std::map<std::string, const char*> models = {};
     const auto row = models.find(model);
     return row == models.end() ? nullptr : row->second;
 }
