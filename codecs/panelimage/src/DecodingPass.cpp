@@ -174,6 +174,10 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const Elements elements(image, frame.directory);
     DWORD at = 0;
     if (elements.slot(114, at)) DecodeTransferSetup(project, image, at);
+    // A project with the double-protocol flag was written in long-address
+    // form; its value block is decoded late, but every address before it
+    // was laid out long, so the form is on before the first one is read.
+    if (elements.slot(117, at)) CurrentRun().longAddress = true;
     attachSecondProtocolBlock(project);
     if (elements.slot(123, at)) DecodeSecondProtocol(project, image, at);
     state.translationActive = false;

@@ -14,6 +14,7 @@
 #include "CorpusProjects.h"
 #include "Image.h"
 #include "ImageOffsets.h"
+#include "ProjectRecordOffsets.h"
 #include "SyntheticImages.h"
 #include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
@@ -197,6 +198,28 @@ TEST(SyntheticTrips, AHundredPagesInTwoLanguagesGiveTheFirstImage) {
     expectThreeTripsGiveTheFirstImage(trip, project);
     testsupport::ReleaseProject(project);
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
+// With the double-protocol flag the encoder writes every address in the long
+// form, and the flag's own block comes late in the image: each corpus project
+// with the flag set still comes back as the first image, its touch objects'
+// references included.
+TEST(DoubleProtocolTrips, EveryCorpusProjectGivesTheFirstImage) {
+    for (std::size_t index = 0; index < CorpusProjectNames().size(); ++index) {
+        SCOPED_TRACE(CorpusProjectNames()[index]);
+        FixedClock clock;
+        MessageLog log;
+        Trip trip;
+        ASSERT_NE(trip.codec.saveProject, nullptr);
+        TestProject project;
+        CorpusProjectSave save = BuildCorpusProject(index, project);
+        project.bytes()[projectrecord::kDoubleProtocol] = 1;
+        trip.capability = save.capability;
+        trip.save = save.callbacks;
+        trip.upload = uploadCallbacksFor(save.plugin);
+        expectThreeTripsGiveTheFirstImage(trip, project.handle());
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
 }
 
 }  // namespace

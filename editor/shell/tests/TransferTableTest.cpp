@@ -157,13 +157,11 @@ const KnownLoss kNotCarried[] = {
 
 // The models whose second upload sends the panel another image than the
 // first, found by the rounds below and not mended yet: what differs. From
-// the second upload on the image stays.
+// the second upload on the image stays. None is left: the one found (the
+// references of the touch objects read back at the wrong entry size) was
+// mended.
 const char* SecondUploadDiffers(const std::string& model) {
-    static const std::map<std::string, const char*> models = {
-        {"MG320", "bytes of the object section change; the cause is not found yet"},
-        {"MC640", "bytes of the object section change; the cause is not found yet"},
-        {"MC800", "bytes of the object section change; the cause is not found yet"},
-    };
+    static const std::map<std::string, const char*> models = {};
     const auto row = models.find(model);
     return row == models.end() ? nullptr : row->second;
 }
@@ -191,7 +189,18 @@ bool Until(const std::function<bool()>& condition) {
     return condition();
 }
 
-class TransferTableTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<ShippedModel> {
+// A row of the table: a shipped model and the controller plug-in its
+// project is made for, null for the new project's own (whose words are
+// stored high byte first; the other plug-in stores them low byte first).
+struct TableRow {
+    ShippedModel model;
+    const char* controller = nullptr;
+};
+void PrintTo(const TableRow& row, std::ostream* out) {
+    *out << row.model.name << (row.controller ? " " : "") << (row.controller ? row.controller : "");
+}
+
+class TransferTableTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<TableRow> {
 protected:
     void SetUp() override {
         shipProgramFolder();
@@ -229,6 +238,26 @@ protected:
         command(ID_PANEL_SETUP);
         win32::clearDialogScripts();
         boxes.clear();
+    }
+
+    // Configure Controllers: the first controller chosen from the installed
+    // plug-ins by its file, its own setup taken with OK.
+    void chooseController(const std::string& dll) {
+        constexpr int kDriverList = 43804, kSelectFirst = 43832;
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+            pilot.press(kSelectFirst);
+            pilot.press(IDOK);
+        }, IDCANCEL);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            const std::vector<std::string> rows = pilot.items(kDriverList);
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                if (rows[row].find("\t" + dll + "\t") != std::string::npos) pilot.choose(kDriverList, static_cast<int>(row));
+            pilot.press(IDOK);
+        }, IDCANCEL);
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); }, IDOK);
+        command(ID_CONFIGURE_CONTROLLER);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "Configure Controllers asks what it always asks";
+        win32::clearDialogScripts();
     }
 
     static std::set<CObDataChunk*> pageObjects(CPavimoDoc& doc) {
@@ -461,13 +490,19 @@ void PrintTable(const std::string& model, const std::map<std::string, const Kind
 }  // namespace
 
 TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) {
-    const ShippedModel& model = GetParam();
+    const ShippedModel& model = GetParam().model;
     newProjectThroughWizard("Table");
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     choosePanelModel(model.name);
     ASSERT_STREQ(doc->GetPanelModelChunk()->GetRecord()->modelName, model.name);
-    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    if (const char* controller = GetParam().controller) {
+        const WORD before = g_pProject->targetSetup.protocolNumber;
+        chooseController(controller);
+        ASSERT_NE(g_pProject->targetSetup.protocolNumber, before) << controller << " is the project's controller";
+    } else {
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+    }
     // The buffer a trend window's curve shows.
     auto* buffer = new CTrendBufferData;
     buffer->SetId(1);
@@ -580,5 +615,14 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedModels, TransferTableTest,
-                         ::testing::Values(shelltest::kMK40, shelltest::kMG320, shelltest::kMC640, shelltest::kMC800),
-                         [](const ::testing::TestParamInfo<ShippedModel>& info) { return std::string(info.param.name); });
+                         ::testing::Values(TableRow{shelltest::kMK40}, TableRow{shelltest::kMG320},
+                                           TableRow{shelltest::kMC640}, TableRow{shelltest::kMC800},
+                                           TableRow{shelltest::kMK40, "P32MPLC010.dll"},
+                                           TableRow{shelltest::kMG320, "P32MPLC010.dll"},
+                                           TableRow{shelltest::kMC640, "P32MPLC010.dll"},
+                                           TableRow{shelltest::kMC800, "P32MPLC010.dll"}),
+                         [](const ::testing::TestParamInfo<TableRow>& info) {
+                             std::string name = info.param.model.name;
+                             if (info.param.controller) name += std::string("_") + info.param.controller;
+                             return name.substr(0, name.find('.'));
+                         });
