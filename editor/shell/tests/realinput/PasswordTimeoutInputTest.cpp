@@ -22,13 +22,8 @@ namespace fs = std::filesystem;
 
 class PasswordTimeoutInputTest : public shelltest::EditorFixture {
 protected:
-    realinput::Window openPasswords(realinput::Display& display, realinput::Window project) {
-        display.activate(project);
-        display.key("alt+r");
-        display.key("p");
-        const realinput::Window dialog = display.waitForWindow("^Passwords$", 30s);
-        if (dialog != 0) display.activate(dialog);
-        return dialog;
+    static realinput::Window openPasswords(realinput::Display& display, realinput::Window project) {
+        return pavimoinput::openFromMenu(display, project, "alt+r", "p", "^Passwords$");
     }
 
     // The time-out and its flags as the saved project holds them.

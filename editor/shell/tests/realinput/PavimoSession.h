@@ -46,6 +46,31 @@ private:
     testsupport::ProgramFolderFile user_{"Panels/userset.dat", testsupport::ProgramFolderFile::AsItIs{}};
 };
 
+// A window opened from the project's menu bar by two keys (the menu's Alt
+// key, then the item's letter), waited for and activated; 0 when it does
+// not show.
+inline realinput::Window openFromMenu(realinput::Display& display, realinput::Window project, const std::string& menuKey,
+                                      const std::string& itemKey, const std::string& title) {
+    display.activate(project);
+    display.key(menuKey);
+    display.key(itemKey);
+    const realinput::Window window = display.waitForWindow(title, 30s);
+    if (window != 0) display.activate(window);
+    return window;
+}
+
+// Where the Settings tab of Panel Setup lies in the sheet.
+inline constexpr int kSettingsTabX = 110, kSettingsTabY = 34;
+
+// Panel > Panel Setup, opened on its Settings page; 0 when it does not show.
+inline realinput::Window openPanelSetupSettings(realinput::Display& display, realinput::Window project) {
+    const realinput::Window sheet = openFromMenu(display, project, "alt+n", "s", "^Panel Setup$");
+    if (sheet == 0) return 0;
+    display.click(sheet, kSettingsTabX, kSettingsTabY);
+    display.sync();
+    return sheet;
+}
+
 // Ctrl+N, the project named "Demo" and placed by typing in the new-project
 // dialog, what the editor asks on the way confirmed: the project's window,
 // or 0.

@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 
 // The sheet's Settings tab and the list's lines, in the
 // sheet's own coordinates; the list shows 16 lines at a time.
-constexpr int kSettingsTabX = 110, kSettingsTabY = 34;
 constexpr int kLineX = 60, kFirstLineY = 79, kLineHeight = 18;
 constexpr int kShownLines = 16;
 constexpr int kLineCount = 28;
@@ -125,16 +124,8 @@ ModelSays modelSays(const model::CPanelFile& file, const LineRow& line, int firm
 class SettingsListInputTest : public shelltest::EditorFixture,
                               public ::testing::WithParamInterface<shelltest::ShippedModel> {
 protected:
-    realinput::Window openSettings(realinput::Display& display, realinput::Window project) {
-        display.activate(project);
-        display.key("alt+n");
-        display.key("s");
-        const realinput::Window sheet = display.waitForWindow("^Panel Setup$", 30s);
-        if (sheet == 0) return 0;
-        display.activate(sheet);
-        display.click(sheet, kSettingsTabX, kSettingsTabY);
-        display.sync();
-        return sheet;
+    static realinput::Window openSettings(realinput::Display& display, realinput::Window project) {
+        return pavimoinput::openPanelSetupSettings(display, project);
     }
 
     static int lineY(int shownAt) { return kFirstLineY + kLineHeight * shownAt; }
