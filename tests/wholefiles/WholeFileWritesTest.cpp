@@ -10,12 +10,15 @@
 #include "DOMDocument.h"
 #include "DOMElement.h"
 #include "LargeRecipeData.h"
+#include "TextExport.h"
+#include "afx/CMemFile.h"
 #include "afx/CArchive.h"
 #include "afxui/CDocument.h"
 #include "afxui/SECUserTool.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Picture.h"
 #include "paint/CDIBSection.h"
+#include "panelreports/PrinterFile.h"
 #include "mcat/CCatalogue.h"
 #include "projecttext/CsvFile.h"
 #include "testsupport/CutWrite.h"
@@ -71,6 +74,15 @@ const std::vector<Writer>& writers() {
              CLargeRecipeData data;
              data.m_data.assign(6000, static_cast<std::uint8_t>(round + 1));
              return data.Save(path);
+         }},
+        {"an exchanger's text export", [](const std::string& path, int round) {
+             CMemFile text;
+             const std::string lines = filler(round);
+             text.Write(lines.data(), static_cast<UINT>(lines.size()));
+             return SaveExportFile(text, path.c_str());
+         }},
+        {"a printer definition", [](const std::string& path, int round) {
+             return WritePrinterFile(path, CPrinterDef(filler(round)));
          }},
         {"an SVG document", [](const std::string& path, int round) {
              DOMDocument document;
