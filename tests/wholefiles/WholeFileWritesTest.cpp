@@ -4,46 +4,46 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "DOMDocument.h"
+#include "DOMElement.h"
 #include "LargeRecipeData.h"
+#include "TextExport.h"
+#include "afx/CMemFile.h"
+#include "afx/CArchive.h"
+#include "afxui/CDocument.h"
 #include "afxui/SECUserTool.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Picture.h"
 #include "paint/CDIBSection.h"
+#include "panelreports/PrinterFile.h"
+#include "mcat/CCatalogue.h"
 #include "projecttext/CsvFile.h"
-#include "testsupport/FileSizeLimit.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/TempFolder.h"
+#include "win32ui/testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each writer makes well over this many bytes, so the limit cuts it.
-constexpr std::size_t kDiskRoom = 1024;
-
 struct Writer {
     const char* name;
-    // Writes the file; the second write makes other bytes than the first.
-    std::function<bool(const std::string& path, int round)> write;
+    testsupport::FileWriter write;
 };
 
-std::string contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
-}
-
 std::string filler(int round) { return std::string(6000, static_cast<char>('a' + round)); }
+
+// A document of the framework whose contents are one text.
+class TextDocument : public CDocument {
+public:
+    std::string text;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) ar.Write(text.data(), static_cast<UINT>(text.size()));
+    }
+};
 
 const std::vector<Writer>& writers() {
     static const std::vector<Writer> rows = {
@@ -75,6 +75,42 @@ const std::vector<Writer>& writers() {
              data.m_data.assign(6000, static_cast<std::uint8_t>(round + 1));
              return data.Save(path);
          }},
+        {"an exchanger's text export", [](const std::string& path, int round) {
+             CMemFile text;
+             const std::string lines = filler(round);
+             text.Write(lines.data(), static_cast<UINT>(lines.size()));
+             return SaveExportFile(text, path.c_str());
+         }},
+        {"a printer definition", [](const std::string& path, int round) {
+             return WritePrinterFile(path, CPrinterDef(filler(round)));
+         }},
+        {"an SVG document", [](const std::string& path, int round) {
+             DOMDocument document;
+             auto* element = new DOMElement("text");
+             element->setAttribute("body", filler(round).c_str());
+             document.appendChild(element);
+             return document.save(path.c_str()) == 1;
+         }},
+        {"a framework document", [](const std::string& path, int round) {
+             win32::MessageBoxSink boxes;
+             TextDocument document;
+             document.text = filler(round);
+             document.SetModifiedFlag(TRUE);
+             if (document.OnSaveDocument(path.c_str())) return document.IsModified() == FALSE;
+             EXPECT_TRUE(document.IsModified()) << "a failed save forgot the changes";
+             EXPECT_EQ(boxes.shown().size(), 1u) << "the failed save was not shown";
+             return false;
+         }},
+        {"a catalogue", [](const std::string& path, int round) {
+             CCatalogue catalogue;
+             catalogue.m_strPath = path.c_str();
+             auto* object = new CCatalogueOb(catalogue.m_strPath);
+             object->SetLabel("Valve");
+             object->SetIconBytes(std::vector<BYTE>(6000, static_cast<BYTE>(round + 1)), {}, 32);
+             object->SetData({0xC123, "Valve data", "dat", {1, 2, 3}, ""});
+             catalogue.InsertAt(0, object);
+             return catalogue.Save() != FALSE;
+         }},
     };
     return rows;
 }
@@ -83,22 +119,7 @@ TEST(WholeFileWrites, AWriteTheDiskCutsShortLeavesTheFileThatWasThere) {
     for (const Writer& writer : writers()) {
         SCOPED_TRACE(writer.name);
         testsupport::TempFolder folder;
-        const fs::path file = folder.path() / "kept.file";
-        ASSERT_TRUE(writer.write(file.string(), 0));
-        const std::string before = contentsOf(file);
-        ASSERT_GT(before.size(), kDiskRoom);
-        bool written = true;
-        {
-            testsupport::FileSizeLimit full(kDiskRoom);
-            ASSERT_TRUE(full.active());
-            written = writer.write(file.string(), 1);
-        }
-        EXPECT_FALSE(written) << "the cut write was reported as done";
-        EXPECT_EQ(contentsOf(file), before) << "the file that was there was changed";
-        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"kept.file"}) << "a temporary file was left";
-        EXPECT_TRUE(writer.write(file.string(), 1));
-        EXPECT_NE(contentsOf(file), before);
-        EXPECT_GT(contentsOf(file).size(), kDiskRoom);
+        testsupport::expectACutWriteKeepsTheFile(folder.path() / "kept.file", writer.write);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PageFixtures.h"
+#include "testsupport/CutWrite.h"
 #include "win32/memory.h"
 
 namespace savegettest {
@@ -158,6 +159,42 @@ TEST_F(ForthProgramTest, UploadWritesTheProgramToTheDataFolder) {
         GlobalUnlock(decoded);
         GlobalFree(decoded);
     }
+    if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+// An upload the disk cuts short keeps the program uploaded before, says so,
+// and leaves the project without a Forth file.
+TEST_F(ForthProgramTest, AnUploadTheDiskCutsShortLeavesTheProgramThatWasThere) {
+    fixture.project.bytes()[406] = 0x04;
+    std::vector<BYTE> images[2];
+    for (int round = 0; round < 2; ++round) {
+        const std::string program = writeFile("program.4th", 3000 + static_cast<size_t>(round));
+        name(program);
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0);
+        images[round] = fixture.bytes();
+    }
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    testsupport::expectACutWriteKeepsTheFile(
+        data / (std::string(program_invocation_short_name) + ".fsm"), [&](const std::string&, int round) {
+            MessageLog log;
+            const HGLOBAL decoded = fixture.upload(images[round]);
+            EXPECT_NE(decoded, 0u);
+            if (decoded == 0) return false;
+            VADDR forth = 0;
+            std::memcpy(&forth, static_cast<BYTE*>(GlobalLock(decoded)) + 938, 4);
+            const BYTE* record = win32::resolve(forth, 262).data();
+            const bool named = record != nullptr && (record[0] | record[1] << 8) == 1;
+            GlobalUnlock(decoded);
+            GlobalFree(decoded);
+            EXPECT_EQ(log.boxes.size(), named ? 0u : 1u) << "the failed upload was not shown";
+            return named;
+        });
     if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TagBenchFixture.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/DialogPictures.h"
 #include "mdb/MDCTagItem.h"
 #include "mdb/MDCTagMgr.h"
@@ -110,6 +111,22 @@ TEST_F(TagImportExportTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritte
     EXPECT_EQ(ExportTags("D1", "G", 0, path.c_str(), 0), 0);
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_NE(texts()[0].find("could not be created"), std::string::npos);
+}
+
+TEST_F(TagImportExportTest, AnExportTheDiskCutsShortLeavesTheFileThatWasThereAndSaysSo) {
+    const ColumnList columns = columnsOf({kTagName, kTagComment});
+    const std::string kept = (folder.path() / "export" / "kept.csv").string();
+    std::filesystem::create_directories(folder.path() / "export");
+    testsupport::expectACutWriteKeepsTheFile(kept, [&](const std::string& path, int round) {
+        boxes.clear();
+        MDCTagItem tag;
+        tag.m_strTag = "Speed";
+        tag.m_strComment = std::string(3000, static_cast<char>('a' + round)).c_str();
+        const std::vector<MDCTagItem*> tags{&tag};
+        const bool written = WriteTagTextFile(path.c_str(), "D1", &tags, 0, columns) != FALSE;
+        EXPECT_EQ(texts().size(), written ? 0u : 1u) << "the failed export was not shown";
+        return written;
+    });
 }
 
 TEST_F(TagImportExportTest, TextImportFromTheStartRowIntoTheDefaultGroupCountsOnlyNewNames) {

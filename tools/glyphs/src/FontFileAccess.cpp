@@ -1,5 +1,8 @@
 #include "FontFileAccess.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "glyphs/PanelFontFile.h"
 #include "win32/file.h"
 #include "win32/handle.h"
@@ -21,7 +24,15 @@ bool FontFileAccess::open(const std::string& path, bool forWriting) {
     // Font files are small; one past 4 GiB is not one.
     if (low == INVALID_FILE_SIZE || high != 0) return false;
     size_ = low;
-    return true;
+    writing_ = forWriting;
+    if (!writing_) return true;
+    copy_.resize(size_);
+    DWORD done = 0;
+    const bool read = size_ == 0 || (ReadFile(handle_, copy_.data(), size_, &done, nullptr) && done == size_);
+    // The copy is all a writing access needs; the file must be free for commit to replace it.
+    CloseHandle(handle_);
+    handle_ = nullptr;
+    return read;
 }
 
 int FontFileAccess::seek(std::uint64_t position) {
@@ -32,6 +43,11 @@ int FontFileAccess::seek(std::uint64_t position) {
 }
 
 int FontFileAccess::readAt(std::uint64_t position, void* buffer, DWORD count) {
+    if (writing_) {
+        if (position > size_ || count > size_ - position) return kFontReadFailure;
+        std::memcpy(buffer, copy_.data() + position, count);
+        return kFontOk;
+    }
     if (const int status = seek(position); status != kFontOk) return status;
     DWORD done = 0;
     if (!ReadFile(handle_, buffer, count, &done, nullptr) || done != count) return kFontReadFailure;
@@ -39,12 +55,17 @@ int FontFileAccess::readAt(std::uint64_t position, void* buffer, DWORD count) {
 }
 
 int FontFileAccess::writeAt(std::uint64_t position, const void* buffer, DWORD count) {
-    if (const int status = seek(position); status != kFontOk) return status;
+    if (!writing_ || position > size_) return kFontReadFailure;
     // A save rewrites existing bytes only; it never grows the file.
-    if (position + count > size_) return kFontWriteFailure;
-    DWORD done = 0;
-    if (!WriteFile(handle_, buffer, count, &done, nullptr) || done != count) return kFontWriteFailure;
+    if (count > size_ - position) return kFontWriteFailure;
+    std::memcpy(copy_.data() + position, buffer, count);
     return kFontOk;
+}
+
+int FontFileAccess::commit(const std::string& target) {
+    if (!writing_) return kFontWriteFailure;
+    const std::string_view bytes(reinterpret_cast<const char*>(copy_.data()), copy_.size());
+    return win32::replaceFileContents(target, bytes) ? kFontOk : kFontWriteFailure;
 }
 
 }  // namespace glyphs

@@ -115,12 +115,6 @@ std::size_t directoryFaceOffset(const std::array<BYTE, kFontDirectoryBlockSize>&
     return static_cast<std::size_t>(deviceEnd - block.begin()) + 1;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error)) return true;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
-}
-
 }  // namespace
 
 // The walk over the first two font resources, reading (Open) or writing
@@ -304,10 +298,10 @@ FontOpenResult PanelFontFile::open(const std::string& path) {
     return FontOpenResult::Ok;
 }
 
-bool PanelFontFile::writeInto(const std::string& path) {
+bool PanelFontFile::writeInto(const std::string& source, const std::string& target) {
     FontFileAccess file;
     std::uint64_t resourceTable = 0;
-    if (!file.open(path, true)) {
+    if (!file.open(source, true)) {
         status_ = kFontCannotOpen;
         return false;
     }
@@ -329,10 +323,14 @@ bool PanelFontFile::writeInto(const std::string& path) {
             return false;
         }
     }
+    if (const int status = file.commit(target); status != kFontOk) {
+        status_ = status;
+        return false;
+    }
     return true;
 }
 
-bool PanelFontFile::save() { return open_ && writeInto(path_); }
+bool PanelFontFile::save() { return open_ && writeInto(path_, path_); }
 
 bool PanelFontFile::faceNameFits(const std::string& name) const {
     return name.size() < faceRoom_ && (directoryFaceRoom_ == kNoDirectoryFace || name.size() < directoryFaceRoom_);
@@ -368,10 +366,9 @@ bool PanelFontFile::saveAs(const std::string& newPath, bool rename) {
     const auto savedFace = face_;
     const auto savedDirectory = directory_;
     setFaceName(name);
-    const bool inPlace = sameFile(newPath, path_);
-    const bool copied = inPlace || copyFile(path_, newPath);
-    if (!copied) status_ = kFontWriteFailure;
-    if (!copied || !writeInto(newPath)) {
+    // The font file's bytes with the edits go to the new file in one step:
+    // a file already there stays whole until the new one is.
+    if (!writeInto(path_, newPath)) {
         face_ = savedFace;
         directory_ = savedDirectory;
         return false;

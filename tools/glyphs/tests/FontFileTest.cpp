@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "glyphs/FonWriter.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/FreeTypeReader.h"
 #include "testsupport/TempFolder.h"
 #include "glyphs/PanelFontFile.h"
@@ -227,6 +228,54 @@ TEST(PanelFontFileTest, SaveAsWithoutRenamingUpperCasesTheFaceAndAFailureChanges
     EXPECT_EQ(font.path(), source.string());
     ASSERT_TRUE(font.saveAs((folder.path() / "kept.fon").string(), false));
     EXPECT_EQ(font.faceName(), "MIXED");
+}
+
+// A save the disk cuts short leaves the font file that was there byte for
+// byte, in place and as another file; no glyph of the edit reaches it.
+TEST(PanelFontFileTest, ASaveTheDiskCutsShortLeavesTheFontThatWasThere) {
+    testsupport::TempFolder folder;
+    const std::string original = writeFon(FonFileSpec{{fontOf(0x0300, 12)}}).bytes;
+    const auto source = folder.write("source.fon", original);
+    std::filesystem::create_directories(folder.path() / "saved");
+    std::filesystem::create_directories(folder.path() / "saved as");
+    // Round 0 puts the font there; round 1 saves it with another copyright
+    // (in the head of the font) and every glyph inverted.
+    const auto inverted = [](PanelFontFile& font) {
+        font.setCopyright("Inverted");
+        for (auto& cell : font.cells())
+            for (auto& byte : cell.bytes) byte = static_cast<BYTE>(~byte);
+    };
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        testsupport::FileWriter write;
+    } rows[] = {
+        {"saved in place", folder.path() / "saved" / "font.fon",
+         [&](const std::string& path, int round) {
+             if (round == 0) return static_cast<bool>(std::ofstream(path, std::ios::binary) << original);
+             PanelFontFile font;
+             if (font.open(path) != FontOpenResult::Ok) return false;
+             inverted(font);
+             const bool saved = font.save();
+             EXPECT_EQ(font.lastStatus(), saved ? kFontOk : kFontWriteFailure);
+             return saved;
+         }},
+        {"saved as another file", folder.path() / "saved as" / "font.fon",
+         [&](const std::string& path, int round) {
+             if (round == 0) return static_cast<bool>(std::ofstream(path, std::ios::binary) << original);
+             PanelFontFile font;
+             if (font.open(source.string()) != FontOpenResult::Ok) return false;
+             inverted(font);
+             const bool saved = font.saveAs(path, false);
+             EXPECT_EQ(font.path(), saved ? path : source.string());
+             return saved;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::expectACutWriteKeepsTheFile(row.file, row.write);
+    }
+    EXPECT_EQ(readAll(source), original);
 }
 
 // In a packed file each face name ends where the next font begins: Save as

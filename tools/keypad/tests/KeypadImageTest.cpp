@@ -11,6 +11,8 @@
 #include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/SymValue.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
 using namespace keypad;
@@ -146,6 +148,22 @@ TEST(KeypadImage, SaveReplacesTheTargetWholeAndReportsAnUnwritablePath) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Can not open file: " + missing);
     std::filesystem::remove_all(dir);
+}
+
+// A ROM export the disk cuts short keeps the file written before and says so.
+TEST(KeypadImage, AnExportTheDiskCutsShortLeavesTheFileThatWasThere) {
+    testsupport::TempFolder folder;
+    testsupport::expectACutWriteKeepsTheFile(folder.path() / "MirKeyboard.rom", [](const std::string& path, int round) {
+        win32::MessageBoxSink boxes;
+        KeypadImage image;
+        image.SetName(1, "K", 0);
+        std::vector<uint8_t> data(3000, static_cast<uint8_t>(round + 1));
+        data[0] = 22;
+        image.AddRecord(record(std::move(data)));
+        const bool saved = image.Save(path);
+        EXPECT_EQ(boxes.shown().size(), saved ? 0u : 1u) << "the failed export was not shown";
+        return saved;
+    });
 }
 
 TEST(KeypadImage, PixelsPackAsPaletteIndexesWholeBytesPerRow) {

@@ -22,15 +22,6 @@ std::string Contents(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The codec stays loaded, with the host's allocator, while a test runs.
-struct Codec {
-    Codec() : module(testsupport::loadWithApplicationAllocator(images::kProjectCodecFile)) {}
-    ~Codec() {
-        if (module) FreeLibrary(module);
-    }
-    HMODULE module;
-};
-
 }  // namespace
 
 TEST_F(NetworkFixture, NetworkFilesCarryTheMagicAndReadBack) {

@@ -8,8 +8,22 @@
 
 #include "NetworkFolder.h"
 #include "confignetwork/NetworkNodes.h"
+#include "images/ProjectFile.h"
 #include "sNETSETUPDATA.h"
+#include "testsupport/LoadedLibraries.h"
 #include "win32/memory.h"
+#include "win32/module.h"
+
+// The project codec stays loaded, with the host's allocator, while a test runs.
+struct Codec {
+    Codec() : module(testsupport::loadWithApplicationAllocator(images::kProjectCodecFile)) {}
+    ~Codec() {
+        if (module) FreeLibrary(module);
+    }
+    Codec(const Codec&) = delete;
+    Codec& operator=(const Codec&) = delete;
+    HMODULE module;
+};
 
 inline sSETUPNETINFO NodeRecord(WORD key, WORD projectCode = 14) {
     sSETUPNETINFO record{};

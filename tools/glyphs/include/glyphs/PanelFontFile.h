@@ -100,7 +100,7 @@ public:
 private:
     friend class FontFileWalk;
 
-    bool writeInto(const std::string& path);
+    bool writeInto(const std::string& source, const std::string& target);
     void setFaceName(const std::string& name);
 
     bool open_ = false;
