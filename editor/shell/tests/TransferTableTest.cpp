@@ -499,7 +499,8 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     if (const char* controller = GetParam().controller) {
         const WORD before = g_pProject->targetSetup.protocolNumber;
         chooseController(controller);
-        ASSERT_NE(g_pProject->targetSetup.protocolNumber, before) << controller << " is the project's controller";
+        const WORD after = g_pProject->targetSetup.protocolNumber;  // a packed field binds to no reference
+        ASSERT_NE(after, before) << controller << " is the project's controller";
     } else {
         reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
     }

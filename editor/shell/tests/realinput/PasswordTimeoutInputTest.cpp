@@ -80,7 +80,8 @@ TEST_F(PasswordTimeoutInputTest, ATimeTypedIntoTheHoursEditIsTheProjectsTimeout)
     ASSERT_TRUE(start());
     const sPASSWORDHEADER header = passwordsOf(saved);
     EXPECT_NE(header.flags & kPasswordLongTimeouts, 0) << "the firmware takes hours";
-    EXPECT_EQ(header.timeout, 1 * 3600 + 25 * 60 + 30) << "01:25:30 was typed";
+    const unsigned timeout = header.timeout;  // a packed field binds to no reference
+    EXPECT_EQ(timeout, 1u * 3600 + 25 * 60 + 30) << "01:25:30 was typed";
 }
 
 }  // namespace
