@@ -13,8 +13,8 @@ FontFileAccess::~FontFileAccess() {
     if (handle_ != nullptr) CloseHandle(handle_);
 }
 
-bool FontFileAccess::open(const std::string& path, bool forWriting) {
-    const DWORD access = forWriting ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
+bool FontFileAccess::open(const std::string& path, bool forWriting, bool mustBeWritable) {
+    const DWORD access = forWriting && mustBeWritable ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
     HANDLE file = CreateFile(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr) return false;

@@ -19,7 +19,9 @@ public:
     FontFileAccess(const FontFileAccess&) = delete;
     FontFileAccess& operator=(const FontFileAccess&) = delete;
 
-    bool open(const std::string& path, bool forWriting);
+    // A writing access edits a copy that commit puts in place; mustBeWritable
+    // refuses a file that could not be written where it lies (a save in place).
+    bool open(const std::string& path, bool forWriting, bool mustBeWritable = true);
     DWORD size() const { return size_; }
 
     // Each answers 0 or the font file status of its failure.

@@ -301,7 +301,8 @@ FontOpenResult PanelFontFile::open(const std::string& path) {
 bool PanelFontFile::writeInto(const std::string& source, const std::string& target) {
     FontFileAccess file;
     std::uint64_t resourceTable = 0;
-    if (!file.open(source, true)) {
+    // Saved as another file, the source is only read: an installed font is read-only.
+    if (!file.open(source, true, source == target)) {
         status_ = kFontCannotOpen;
         return false;
     }

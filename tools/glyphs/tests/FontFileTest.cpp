@@ -197,7 +197,10 @@ TEST(PanelFontFileTest, SaveAsNamesTheFaceAfterTheNewFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string original = writeFon(FonFileSpec{}).bytes;
-        const auto source = folder.write("source.fon", original);
+        const auto source = folder.write(std::string("source-") + c.file, original);
+        // Saved as another file, the source is only read: an installed font is read-only.
+        std::filesystem::permissions(source, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
         PanelFontFile font;
         ASSERT_EQ(font.open(source.string()), FontOpenResult::Ok);
         const auto target = folder.path() / c.file;
