@@ -2,8 +2,8 @@
 // index, or a pointer in their field record), in the form the editor stores
 // them: saved to a project file and reopened, then sent to the panel and read
 // back, then once more through both, each comes back as the same record
-// naming the same text. The field record of a send or step command is made
-// by the controller's own plug-in, as the editor's field dialog makes it, on
+// naming the same text. The field record of a send or step command starts,
+// as the editor starts it, from the controller plug-in's own new field, on
 // controllers that keep their words high byte first; after the upload it is
 // compared whole but for the bytes the image does not carry (the table below).
 #include <gtest/gtest.h>
@@ -67,6 +67,7 @@ struct NotCarried {
 };
 constexpr const char* kS7Mpi = "P32MPLC055.dll";
 constexpr const char* kSquareD = "P32MPLC011.dll";
+constexpr std::size_t kByteIndex = 9;  // of the framework's address layout
 const NotCarried kNotCarried[] = {
     {false, offsetof(tagFIELDREC, fieldClass), 2,
      "the field class: the image's field command holds data form, display form, address and value; the editor makes "
@@ -84,7 +85,7 @@ const NotCarried kNotCarried[] = {
     {false, offsetof(tagFIELDREC, address), 1, "the node byte, as for the S7 plug-in", kSquareD},
     {false, offsetof(tagFIELDREC, address) + offsetof(sPLCADRRECORD, nodeKey), 2,
      "the node key: the S7 plug-in keeps there the node the panel address names", kS7Mpi},
-    {false, offsetof(tagFIELDREC, address) + 9, 1,
+    {false, offsetof(tagFIELDREC, address) + kByteIndex, 1,
      "the byte index: the Square D plug-in, which mirrors the bytes of a register, gives a text the index of its "
      "first byte in its register",
      kSquareD},
