@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "StringFolder.h"
+#include "tagFIELDREC.h"
+#include "uPLCSETUP.h"
 #include "testsupport/LoadedLibraries.h"
 #include "win32/module.h"
 
@@ -97,6 +99,49 @@ Codec::Codec() {
 
 Codec::~Codec() {
     if (module) FreeLibrary(module);
+}
+
+namespace {
+
+using InitDefaultsProc = BOOL (*)(sTARGSETUP*, uPLCSETUP*, uPLCSETUP*, tagFIELDREC*, WORD);
+using DataFormProc = DWORD (*)(uPLCADR*, int, int, int, BYTE*);
+using SetFormatProc = DWORD (*)(uPLCADR*, WORD);
+constexpr WORD kNewProject = 0;
+constexpr BYTE kHighByteFirst = 0x80, kClassMask = 0x3F, kWordClass = 2;
+constexpr WORD kLastFormat = 64;
+
+uPLCSETUP* setupOf(sPROJECT& project) { return reinterpret_cast<uPLCSETUP*>(project.targetSetup.plcSetup); }
+
+}  // namespace
+
+bool MakeProjectFor(sPROJECT& project, const std::string& pluginFile) {
+    const HMODULE plugin = LoadLibrary(pluginFile.c_str());
+    const auto defaults = plugin ? reinterpret_cast<InitDefaultsProc>(GetProcAddress(plugin, "InitPlcDefaults")) : nullptr;
+    if (defaults) defaults(&project.targetSetup, nullptr, setupOf(project), nullptr, kNewProject);
+    if (plugin) FreeLibrary(plugin);
+    return defaults != nullptr;
+}
+
+bool KeepsWordsHighByteFirst(const std::string& pluginFile, const sPROJECT& project) {
+    const HMODULE plugin = LoadLibrary(pluginFile.c_str());
+    if (!plugin) return false;
+    const auto defaults = reinterpret_cast<InitDefaultsProc>(GetProcAddress(plugin, "InitPlcDefaults"));
+    const auto dataForm = reinterpret_cast<DataFormProc>(GetProcAddress(plugin, "ExpConvertDataFormProject2PLC"));
+    const auto setFormat = reinterpret_cast<SetFormatProc>(GetProcAddress(plugin, "ExpSetDataFormat"));
+    uPLCSETUP setup{};
+    std::memcpy(&setup, project.targetSetup.plcSetup, sizeof setup);
+    tagFIELDREC field{};
+    BYTE form[2] = {};
+    if (defaults && dataForm && setFormat) {
+        defaults(nullptr, nullptr, &setup, &field, kNewProject);
+        // The first word format of its formats.
+        for (WORD format = 1; format <= kLastFormat && (form[0] & kClassMask) != kWordClass; ++format) {
+            setFormat(&field.address, format);
+            dataForm(&field.address, 0, 0, field.width, form);
+        }
+    }
+    FreeLibrary(plugin);
+    return (form[0] & kClassMask) == kWordClass && (form[0] & kHighByteFirst) != 0;
 }
 
 std::vector<BYTE> blockBytes(HGLOBAL block) {

@@ -72,6 +72,14 @@ public:
     GetProjectProc getProject = nullptr;
 };
 
+// The project's controller made the plug-in's, as a new project for it is
+// made: its protocol, controller setup and reserved areas; false when the
+// plug-in or its defaults are missing.
+bool MakeProjectFor(sPROJECT& project, const std::string& pluginFile);
+// Whether the plug-in keeps the words of a new field of the project's
+// controller high byte first (the data form's flag).
+bool KeepsWordsHighByteFirst(const std::string& pluginFile, const sPROJECT& project);
+
 // The bytes of a global block.
 std::vector<BYTE> blockBytes(HGLOBAL block);
 

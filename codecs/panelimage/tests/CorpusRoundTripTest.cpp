@@ -222,5 +222,30 @@ TEST(DoubleProtocolTrips, EveryCorpusProjectGivesTheFirstImage) {
     }
 }
 
+// A new project made for each Allen-Bradley member (the DF1 one keeps its
+// words low byte first, where the corpus's own controller keeps them high
+// byte first): three trips give the first image, the data formats of its
+// reserved areas included.
+TEST(NewProjectTrips, EachAllenBradleyMemberGivesTheFirstImage) {
+    const std::size_t bare = static_cast<std::size_t>(
+        std::find(CorpusProjectNames().begin(), CorpusProjectNames().end(), "bare.img") - CorpusProjectNames().begin());
+    for (const char* plugin : {"P32MPLC010.dll", "P32MPLC015.dll", "P32MPLC168.dll"}) {
+        SCOPED_TRACE(plugin);
+        FixedClock clock;
+        MessageLog log;
+        Trip trip;
+        ASSERT_NE(trip.codec.saveProject, nullptr);
+        TestProject project;
+        CorpusProjectSave save = BuildCorpusProject(bare, project);
+        ASSERT_TRUE(MakeProjectFor(project.project(), plugin));
+        if (std::string(plugin) == "P32MPLC010.dll") EXPECT_FALSE(KeepsWordsHighByteFirst(plugin, project.project()));
+        trip.capability = save.capability;
+        trip.save = save.callbacks;
+        trip.upload = uploadCallbacksFor(plugin);
+        expectThreeTripsGiveTheFirstImage(trip, project.handle());
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
+}
+
 }  // namespace
 }  // namespace savegettest

@@ -97,6 +97,10 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetAddressFieldValue(*address, AddressField::PassThrough, panel[kPassThroughByte]);
     SetAddressNode(*address, panel[kNode]);
     if (setup != nullptr && (setup->common.flags & kPlcSetupNodeIdSet)) address->record.nodeKey = panel[kNode];
+    // A field's format comes from its data form; a reserved area has none,
+    // and its record holds the format it was sent with.
+    if (dataForm == nullptr && ThisMember().panelRecordFormat && IsValidFormat(panel[kFormatByte]))
+        SetAddressFormat(*address, panel[kFormatByte]);
     return 1;
 }
 

@@ -190,8 +190,9 @@ bool Until(const std::function<bool()>& condition) {
 }
 
 // A row of the table: a shipped model and the controller plug-in its
-// project is made for, null for the new project's own (whose words are
-// stored high byte first; the other plug-in stores them low byte first).
+// project is made for, null for the new project's own (Modbus/TCP). The
+// data forms of the A-B DF1 plug-in, as of Modbus's plain word formats, say
+// the words are kept low byte first; those of the S5 plug-in high byte first.
 struct TableRow {
     ShippedModel model;
     const char* controller = nullptr;
@@ -400,6 +401,68 @@ protected:
         return status;
     }
 
+    // The saved project opened and downloaded, uploaded into a new project
+    // (saved under its own name), downloaded straight back, and three rounds
+    // of opening the saved upload again, downloading, uploading: the panel
+    // gets the first upload's image each time (where no row says otherwise,
+    // from the second on), and the project file is the same from the second
+    // upload on. The upload's project file, closed.
+    void roundsThroughThePanel(const std::filesystem::path& saved, const ShippedModel& model,
+                               std::filesystem::path& uploadedProject) {
+        app->OpenDocumentFile(saved.string().c_str());
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        panelForProject(model);
+        boxes.clear();
+        ASSERT_EQ(download(), "Transfer successfull");
+        // The upload takes the place of the open project and saves itself
+        // under that project's name.
+        ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+        CPavimoDoc* uploaded = app->GetCurrentDoc();
+        ASSERT_NE(uploaded, nullptr);
+        uploadedProject = uploaded->GetPathName().GetString();
+        EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
+        // Downloaded straight back, and once more from the saved upload opened
+        // again: the panel gets one image.
+        const auto downloadUnsaved = [&] {
+            boxes.clear();
+            const std::string status = download(true);
+            boxes.clear();
+            return status;
+        };
+        ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+        const Bytes straight = panel.bank(2, shelltest::kCardLocation, 32768);
+        uploaded->OnCloseDocument();
+        app->OpenDocumentFile(uploadedProject.string().c_str());
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+        const Bytes reopened = panel.bank(2, shelltest::kCardLocation, 32768);
+        EXPECT_EQ(shelltest::withoutStamps(reopened), shelltest::withoutStamps(straight));
+        // Two rounds more from the reopened upload: uploaded again (saved
+        // under the same name), reopened and downloaded.
+        std::filesystem::path data = uploadedProject;
+        data.replace_extension(".mpr");
+        std::vector<std::string> files{fileBytes(data)};
+        std::vector<Bytes> images{shelltest::withoutStamps(straight)};
+        for (int round = 2; round <= 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+            ASSERT_EQ(app->GetCurrentDoc()->GetPathName().GetString(), uploadedProject.string());
+            files.push_back(fileBytes(data));
+            app->GetCurrentDoc()->OnCloseDocument();
+            app->OpenDocumentFile(uploadedProject.string().c_str());
+            ASSERT_NE(app->GetCurrentDoc(), nullptr);
+            ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
+            images.push_back(shelltest::withoutStamps(panel.bank(2, shelltest::kCardLocation, 32768)));
+        }
+        if (const char* const differs = SecondUploadDiffers(model.name))
+            std::cout << model.name << ": the second upload's image differs from the first: " << differs << "\n";
+        else
+            EXPECT_EQ(images[1], images[0]) << "the second upload's image";
+        EXPECT_EQ(images[2], images[1]) << "the third upload's image";
+        EXPECT_EQ(files[2], files[1]) << "the project files of the second and third upload";
+        app->GetCurrentDoc()->OnCloseDocument();
+    }
+
     // The panel the project's model is: a card panel, a colour touch one
     // with the card file system and the model's touchscreen for a model
     // with pixel graphics.
@@ -549,60 +612,9 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     for (const auto& [className, row] : classes)
         EXPECT_EQ(savedClasses.count(className), 1u) << row->name << " (" << className << ") is not in the saved project";
 
-    app->OpenDocumentFile(saved.string().c_str());
-    ASSERT_NE(app->GetCurrentDoc(), nullptr);
-    panelForProject(model);
-    boxes.clear();
-    ASSERT_EQ(download(), "Transfer successfull");
-    // The upload takes the place of the open project and saves itself
-    // under that project's name.
-    ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
-    CPavimoDoc* uploaded = app->GetCurrentDoc();
-    ASSERT_NE(uploaded, nullptr);
-    const std::filesystem::path uploadedProject = uploaded->GetPathName().GetString();
-    EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
-    // Downloaded straight back, and once more from the saved upload opened
-    // again: the panel gets one image.
-    const auto downloadUnsaved = [&] {
-        boxes.clear();
-        const std::string status = download(true);
-        boxes.clear();
-        return status;
-    };
-    ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
-    const Bytes straight = panel.bank(2, shelltest::kCardLocation, 32768);
-    uploaded->OnCloseDocument();
-    app->OpenDocumentFile(uploadedProject.string().c_str());
-    ASSERT_NE(app->GetCurrentDoc(), nullptr);
-    ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
-    const Bytes reopened = panel.bank(2, shelltest::kCardLocation, 32768);
-    EXPECT_EQ(shelltest::withoutStamps(reopened), shelltest::withoutStamps(straight));
-    // Two rounds more from the reopened upload: uploaded again (saved under
-    // the same name), reopened and downloaded. The panel gets the first
-    // upload's image each time (where no row says otherwise, from the second
-    // on), and the project file is the same from the second upload on.
-    std::filesystem::path data = uploadedProject;
-    data.replace_extension(".mpr");
-    std::vector<std::string> files{fileBytes(data)};
-    std::vector<Bytes> images{shelltest::withoutStamps(straight)};
-    for (int round = 2; round <= 3; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
-        ASSERT_EQ(app->GetCurrentDoc()->GetPathName().GetString(), uploadedProject.string());
-        files.push_back(fileBytes(data));
-        app->GetCurrentDoc()->OnCloseDocument();
-        app->OpenDocumentFile(uploadedProject.string().c_str());
-        ASSERT_NE(app->GetCurrentDoc(), nullptr);
-        ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
-        images.push_back(shelltest::withoutStamps(panel.bank(2, shelltest::kCardLocation, 32768)));
-    }
-    if (const char* const differs = SecondUploadDiffers(model.name))
-        std::cout << model.name << ": the second upload's image differs from the first: " << differs << "\n";
-    else
-        EXPECT_EQ(images[1], images[0]) << "the second upload's image";
-    EXPECT_EQ(images[2], images[1]) << "the third upload's image";
-    EXPECT_EQ(files[2], files[1]) << "the project files of the second and third upload";
-    app->GetCurrentDoc()->OnCloseDocument();
+    std::filesystem::path uploadedProject;
+    roundsThroughThePanel(saved, model, uploadedProject);
+    if (HasFatalFailure()) return;
 
     const auto table = NotCarried(model.name);
     PrintTable(model.name, classes, table);
@@ -615,13 +627,61 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     shelltest::expectUploadedAsSaved(expected, back, table);
 }
 
+// A project file the editor saved on the first day (MC640: a rectangle, an
+// oval and the text "Pump"), on its own controller (Modbus/TCP), made for
+// the A-B DF1 controller and for one that keeps its words high byte first
+// (the data form's flag), in one program start: the rounds of the table give
+// the first upload's image and, from the second upload on, the same project
+// file.
+class SavedProjectTransfer : public TransferTableTest {};
+
+TEST_F(SavedProjectTransfer, AFirstDayProjectFileComesBackFromThePanelAsTheFirstUpload) {
+    for (const char* controller : {static_cast<const char*>(nullptr), "P32MPLC010.dll", "P32MPLC014.dll"}) {
+        SCOPED_TRACE(controller ? controller : "its own controller");
+        // The rounds upload into a new project of this name each time.
+        for (const char* extension : {".ppr", ".mpr"})
+            std::filesystem::remove((folder.path() / "projects" / "Uploaded").replace_extension(extension));
+        newProjectThroughWizard(std::string("Drawn") + (controller ? controller : ""));
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        const std::filesystem::path saved = doc->GetPathName().GetString();
+        ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+        doc->OnCloseDocument();
+        // The project's file holds the saved project.
+        std::filesystem::path data = saved;
+        data.replace_extension(".mpr");
+        std::filesystem::copy_file(PAV_FIRST_DAY_PROJECT, data, std::filesystem::copy_options::overwrite_existing);
+        app->OpenDocumentFile(saved.string().c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_STREQ(doc->GetPanelModelChunk()->GetRecord()->modelName, shelltest::kMC640.name);
+        if (controller != nullptr) {
+            const WORD before = g_pProject->targetSetup.protocolNumber;
+            chooseController(controller);
+            const WORD after = g_pProject->targetSetup.protocolNumber;
+            ASSERT_NE(after, before) << controller << " is the project's controller";
+        } else {
+            reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        }
+        doc->SetDataChanged(TRUE);
+        doc->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+        doc->OnCloseDocument();
+        std::filesystem::path uploaded;
+        roundsThroughThePanel(saved, shelltest::kMC640, uploaded);
+        if (HasFatalFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedModels, TransferTableTest,
                          ::testing::Values(TableRow{shelltest::kMK40}, TableRow{shelltest::kMG320},
                                            TableRow{shelltest::kMC640}, TableRow{shelltest::kMC800},
                                            TableRow{shelltest::kMK40, "P32MPLC010.dll"},
                                            TableRow{shelltest::kMG320, "P32MPLC010.dll"},
                                            TableRow{shelltest::kMC640, "P32MPLC010.dll"},
-                                           TableRow{shelltest::kMC800, "P32MPLC010.dll"}),
+                                           TableRow{shelltest::kMC800, "P32MPLC010.dll"},
+                                           TableRow{shelltest::kMK40, "P32MPLC014.dll"},
+                                           TableRow{shelltest::kMC640, "P32MPLC014.dll"}),
                          [](const ::testing::TestParamInfo<TableRow>& info) {
                              std::string name = info.param.model.name;
                              if (info.param.controller) name += std::string("_") + info.param.controller;
