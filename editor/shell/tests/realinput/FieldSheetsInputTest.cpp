@@ -256,7 +256,7 @@ protected:
     realinput::Window openSheetOf(realinput::Display& display, realinput::Window project, int index) {
         const QRect cell = cellOf(index);
         display.activate(project);
-        display.click(project, cell.left() + 8, cell.top() + 8, 3);
+        display.click(project, cell.left() + 8, cell.top() + 5, 3);
         display.sync();
         display.key("r");
         return sheetShown(display);
@@ -422,7 +422,8 @@ TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModels, FieldSheetsInputTest, ::testing::Values(shelltest::kMC640, shelltest::kMK40),
+INSTANTIATE_TEST_SUITE_P(ShippedModels, FieldSheetsInputTest,
+                         ::testing::Values(shelltest::kMC640, shelltest::kMK40, shelltest::kMG320, shelltest::kMC800),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
