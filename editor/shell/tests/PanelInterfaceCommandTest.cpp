@@ -20,6 +20,7 @@ namespace {
 
 constexpr UINT kPanelControllerInterface = 32965;
 constexpr int kMailboxEnable = 1201, kReadIfPcw = 1203;
+constexpr int kEnableRda = 1023, kKeysReference = 1001, kPlcReference = 1003;
 
 class PanelInterfaceCommandTest : public shelltest::EditorFixture {
 protected:
@@ -84,6 +85,26 @@ TEST_F(PanelInterfaceCommandTest, TheCommandOpensTheSheetOnTheProject) {
     ASSERT_FALSE(nodes->GetEntries().empty());
     for (MDCNetNodeItem* entry : nodes->GetEntries()) entry->m_bRDAPermitted = 0;
     EXPECT_FALSE(shelltest::enabledInMenu(frame, kPanelControllerInterface));
+}
+
+// The reference edits show the areas' addresses as their plug-in writes them.
+TEST_F(PanelInterfaceCommandTest, TheReservedAreasShowTheirReferences) {
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+    std::string keys, plc;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(pilot.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        win32::DialogPilot rda(sheet->GetPage(0)->m_hWnd);
+        rda.check(kEnableRda, true);
+        keys = rda.text(kKeysReference);
+        plc = rda.text(kPlcReference);
+        pilot.press(IDCANCEL);
+    }, IDCANCEL);
+    ASSERT_TRUE(win32::chooseMenuBarItem(app->m_pMainWnd->m_hWnd, kPanelControllerInterface));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_FALSE(keys.empty()) << "the key area's reference";
+    EXPECT_FALSE(plc.empty()) << "the controller area's reference";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "interface/InterfaceHost.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
+#include "modelservices/FieldHost.h"
 #include "model/network/NetNodeImp.h"
 #include "shell/controllers/AddressValidation.h"
 #include "shell/document/DocumentChunks.h"
@@ -88,10 +89,27 @@ public:
                                              CurrentAddressContext(*project));
     }
 
+    // The reference's own plug-in writes its text, with the setup of its
+    // node: the document's field host loads no plug-in for an address alone.
     std::string AddressText(const uPLCADR& address) override {
         uPLCADR copy = address;
-        CPlcAddress text(&copy);
-        return text.GetAddressText(nullptr, 1, 0, 0);
+        if (model::CurrentFieldHost().TagsInUse()) {
+            std::string tag = CPlcAddress(&copy).GetTagName();
+            if (!tag.empty()) return tag;
+        }
+        MECPlcDriver driver;
+        std::string text;
+        if (LoadDriverForProtocol(copy.record.protocolCode, driver) && driver.IsValid()) {
+            uPLCSETUP setup{};
+            if (GetAddressNodeSetup(copy, setup)) driver.SetPlcSetup(&setup);
+            // The plug-ins write at most a path's length of address text.
+            char written[260] = {};
+            driver.GetLogicalAddress(written, driver.GetPlcSetupPtr(), &copy);
+            written[sizeof written - 1] = '\0';
+            text = written;
+        }
+        driver.FreeDrivers();
+        return text;
     }
 
     void UpdateAddressDriverFlags(uPLCADR& address) override { ::UpdateAddressDriverFlags(address); }

@@ -71,6 +71,18 @@ inline realinput::Window openPanelSetupSettings(realinput::Display& display, rea
     return sheet;
 }
 
+// A property sheet's OK, the first of its three buttons at its foot, right
+// aligned, placed in the dialog units of its font from the sheet's size.
+inline void clickSheetOk(realinput::Display& display, realinput::Window sheet) {
+    constexpr double kUnitX = 1.74, kUnitY = 1.625;
+    constexpr int kMargin = 7, kButtonWidth = 50, kGap = 6, kButtonHeight = 14;
+    const realinput::Geometry shown = display.geometry(sheet);
+    const double fromRight = kMargin + 3 * kButtonWidth + 2 * kGap - kButtonWidth / 2.0;
+    const double fromBottom = kMargin + kButtonHeight / 2.0;
+    display.click(sheet, static_cast<int>(shown.width - fromRight * kUnitX),
+                  static_cast<int>(shown.height - fromBottom * kUnitY));
+}
+
 // Ctrl+N, the project named "Demo" and placed by typing in the new-project
 // dialog, what the editor asks on the way confirmed: the project's window,
 // or 0.

@@ -1,0 +1,429 @@
+// The General, Range and Scaling pages of the field sheets set through the X
+// server, a row per control, on a shipped model in one start of the editor:
+// each field placed from the Insert menu by keyboard and a drag, the rows of
+// its sheet given values they did not have with the mouse and the keyboard,
+// OK; the project saved; every field's sheet opened again from its context
+// menu with every page shown and OKed untouched, one of them changed and left
+// with Escape; saved again; then the editor started again on the saved
+// project, each sheet shown and OKed untouched, saved once more. Each row's
+// value is read from the first save in this process, and the later saves must
+// hold the files byte for byte as the rows left them.
+//
+// A numeric field's OK makes its record the project's default for the next
+// new field (of any kind): the bargraph is placed first, and each numeric
+// row checks only what its own controls set.
+#include <gtest/gtest.h>
+
+#include "model/fields/AttributeField.h"
+#include "model/fields/BarGraphField.h"
+#include "model/fields/FieldRecord.h"
+#include "model/fields/NumericFields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../EditorFixture.h"
+#include "../ShippedModels.h"
+#include "../UploadedRecords.h"
+#include "PavimoSession.h"
+#include "model/panel/PanelDisplayData.h"
+#include "testsupport/RealInput.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Where a field page's dialog units lie in its sheet's own coordinates.
+constexpr double kPageLeft = 15.7, kPageTop = 37.4, kUnitX = 1.74, kUnitY = 1.625;
+// The style list's second entry.
+constexpr int kSecondStyleX = 75, kSecondStyleY = 91;
+// The address dialog's address reference edit and OK.
+constexpr int kReferenceX = 203, kReferenceY = 118, kAddressOkX = 304, kAddressOkY = 387;
+
+int px(double unitsX) { return static_cast<int>(kPageLeft + unitsX * kUnitX + 0.5); }
+int py(double unitsY) { return static_cast<int>(kPageTop + unitsY * kUnitY + 0.5); }
+
+// A check box or radio button, clicked on its box.
+void tick(realinput::Display& display, realinput::Window sheet, double x, double y) {
+    display.click(sheet, px(x + 4), py(y + 5));
+}
+
+// An edit's text replaced by typing; the Tab after it leaves the edit.
+void typeOver(realinput::Display& display, realinput::Window sheet, double x, double y, const std::string& text) {
+    display.click(sheet, px(x + 8), py(y + 6));
+    display.key("End shift+Home");
+    display.type(text);
+    display.key("Tab");
+    display.sync();
+}
+
+// "..." of the General page: the address dialog, the address typed, OK.
+void giveAddress(realinput::Display& display, realinput::Window sheet, const char* reference) {
+    display.click(sheet, px(230), py(34));
+    const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
+    ASSERT_NE(address, 0u) << "the address dialog did not open";
+    display.activate(address);
+    display.click(address, kReferenceX, kReferenceY);
+    display.key("End shift+Home");
+    display.type(reference);
+    display.key("Tab");
+    display.click(address, kAddressOkX, kAddressOkY);
+    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
+    display.activate(sheet);
+}
+
+using Record = const tagFIELDREC&;
+
+// A packed field read by value.
+WORD offsetOf(Record record) { return record.address.common.offset; }
+
+struct ControlRow {
+    int page;  // 0 General, 1 the text page, 2 Range, 3 Scaling
+    const char* control;
+    std::function<void(realinput::Display&, realinput::Window)> set;
+    std::function<void(Record, CObDataChunk&, const CPanelDisplayData&)> expect;
+};
+
+struct FieldRow {
+    const char* kind;
+    std::vector<const char*> insertKeys;  // the Insert menu's item by its keys
+    const char* className;
+    std::vector<ControlRow> controls;
+};
+
+constexpr BYTE kFixedPoint = 0x01, kSigned = 0x04, kBaseBits = 0x18, kScaling = 0x20;
+constexpr BYTE kDecimalBase = 2 << 3, kHexBase = 3 << 3;
+
+const FieldRow kFields[] = {
+    {"Bargraph",
+     {"alt+i", "m", "Up", "Return"},
+     "CBarGraphField",
+     {
+         {0, "Reference \"...\"", [](auto& d, auto s) { giveAddress(d, s, "HREG400040"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(r), 40040); }},
+         {0, "Style: Horizontal", [](auto& d, auto s) { d.click(s, kSecondStyleX, kSecondStyleY); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, model::kDisplayBarHorizontal); }},
+         {0, "Unsigned", [](auto& d, auto s) { tick(d, s, 179, 77); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
+         {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "500"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 500); }},
+     }},
+    {"Attribute",
+     {"alt+i", "a", "Return"},
+     "CAttributeField",
+     {
+         {0, "Reverse", [](auto& d, auto s) { tick(d, s, 101, 68); },
+          [](Record, CObDataChunk& o, auto&) {
+              auto* field = dynamic_cast<CAttributeField*>(&o);
+              ASSERT_NE(field, nullptr);
+              EXPECT_TRUE(field->IsReverse());
+              EXPECT_FALSE(field->IsBlink());
+              EXPECT_FALSE(field->IsHighlight());
+          }},
+         {0, "Width", [](auto& d, auto s) { typeOver(d, s, 40, 58, "5"); },
+          [](Record r, CObDataChunk& o, auto&) {
+              EXPECT_EQ(o.GetSizeInCells().cx, 5);
+              EXPECT_EQ(r.width, 5);
+          }},
+         {0, "Height", [](auto& d, auto s) { typeOver(d, s, 40, 74, "2"); },
+          [](Record r, CObDataChunk& o, auto&) {
+              EXPECT_EQ(o.GetSizeInCells().cy, 2);
+              EXPECT_EQ(r.height, 2);
+          }},
+     }},
+    {"Numeric/ASCII, reference and range",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Reference \"...\"", [](auto& d, auto s) { giveAddress(d, s, "HREG400123"); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_EQ(offsetOf(r), 40123);
+              EXPECT_EQ(r.usage, model::kSourceController);
+          }},
+         {0, "Width", [](auto& d, auto s) { typeOver(d, s, 40, 58, "6"); },
+          [](Record r, CObDataChunk& o, auto&) {
+              EXPECT_EQ(o.GetSizeInCells().cx, 6);
+              EXPECT_EQ(r.width, 6);
+          }},
+         {0, "Unsigned", [](auto& d, auto s) { tick(d, s, 179, 77); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
+         {2, "Read/Write", [](auto& d, auto s) { tick(d, s, 90, 14); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.access & 1, 1); }},
+         {2, "Min", [](auto& d, auto s) { typeOver(d, s, 30, 52, "10"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMinimum(r), 10); }},
+         {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "1500"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); }},
+     }},
+    {"Numeric/ASCII, hexadecimal",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Hexadecimal", [](auto& d, auto s) { tick(d, s, 101, 77); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_EQ(r.display.flags & kBaseBits, kHexBase);
+              EXPECT_EQ(r.display.flags & kSigned, 0) << "a hexadecimal field is unsigned";
+              EXPECT_NE(r.hostByte & model::kLeadingZeros, 0) << "a hexadecimal field shows its leading zeros";
+          }},
+     }},
+    {"Numeric/ASCII, fixed point and scaling",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         // The field before took the hexadecimal base, which it hands on.
+         {0, "Decimal", [](auto& d, auto s) { tick(d, s, 101, 65); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_EQ(r.display.flags & kBaseBits, kDecimalBase);
+              EXPECT_NE(r.display.flags & kSigned, 0) << "a decimal field is signed";
+          }},
+         {0, "Fixed point", [](auto& d, auto s) { tick(d, s, 7, 100); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_NE(r.display.flags & kFixedPoint, 0); }},
+         {0, "Placement", [](auto& d, auto s) { typeOver(d, s, 118, 99, "1"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.decimals, 1); }},
+         // Leading zeros of a hexadecimal field stay set; the box is live on
+         // a decimal field only where the panel shows them.
+         {0, "Show leading Zeros", [](auto& d, auto s) { tick(d, s, 7, 118); },
+          [](Record r, CObDataChunk&, const CPanelDisplayData& panel) {
+              EXPECT_EQ((r.hostByte & model::kLeadingZeros) != 0, panel.fieldLeadingZeros == 0)
+                  << "a live box turns them off";
+          }},
+         {3, "A1", [](auto& d, auto s) { typeOver(d, s, 128, 22, "2"); }, nullptr},
+         {3, "A2", [](auto& d, auto s) { typeOver(d, s, 128, 46, "4"); }, nullptr},
+         {3, "B", [](auto& d, auto s) { typeOver(d, s, 128, 70, "1"); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_NE(r.display.flags & kScaling, 0);
+              const DWORD a1 = r.display.numerator, a2 = r.display.denominator, b = r.display.offset;
+              EXPECT_EQ(a1 * 2, a2) << "A1 2 and A2 4 in one encoding";
+              EXPECT_NE(b, 0u);
+          }},
+     }},
+};
+
+class FieldSheetsInputTest : public shelltest::EditorFixture,
+                             public ::testing::WithParamInterface<shelltest::ShippedModel> {
+protected:
+    QRect page_;
+    realinput::Geometry client_;
+
+    // The page as the screen shows it, the pointer moved off it first.
+    void findPage(realinput::Display& display, realinput::Window project) {
+        client_ = display.geometry(project);
+        display.moveTo(project, 5 - client_.x, 980 - client_.y);
+        display.sync();
+        const auto shot = display.screenshot("page-found");
+        page_ = pavimoinput::shownPage(QImage(QString::fromStdString(shot.string())));
+        ASSERT_FALSE(page_.isEmpty()) << "no page on " << shot;
+    }
+
+    // The field's own place on the page, in the project window's coordinates:
+    // one cell of a grid of three columns and two rows.
+    QRect cellOf(int index) const {
+        const int w = page_.width() / 3, h = page_.height() / 2;
+        const int x = page_.left() + (index % 3) * w - client_.x, y = page_.top() + (index / 3) * h - client_.y;
+        return QRect(x + 4, y + 4, w / 2, h / 3);
+    }
+
+    static realinput::Window sheetShown(realinput::Display& display) {
+        const realinput::Window sheet = display.waitForWindow("Properties$", 30s);
+        if (sheet == 0) return 0;
+        realinput::Geometry last{-1, -1, 0, 0};
+        realinput::Display::waitUntil([&] {
+            display.sync();
+            const realinput::Geometry now = display.geometry(sheet);
+            const bool settled = now.x == last.x && now.y == last.y;
+            last = now;
+            return settled;
+        });
+        display.activate(sheet);
+        return sheet;
+    }
+
+    static bool ok(realinput::Display& display, realinput::Window sheet) {
+        pavimoinput::clickSheetOk(display, sheet);
+        return display.waitForNoWindow("Properties$", 30s);
+    }
+
+    // The field's sheet from its context menu.
+    realinput::Window openSheetOf(realinput::Display& display, realinput::Window project, int index) {
+        const QRect cell = cellOf(index);
+        display.activate(project);
+        display.click(project, cell.left() + 8, cell.top() + 5, 3);
+        display.sync();
+        display.key("r");
+        return sheetShown(display);
+    }
+
+    // Each field's sheet opened, its pages shown, OK.
+    void okEverySheetUntouched(realinput::Display& display, realinput::Window project, const std::string& step) {
+        for (std::size_t index = 0; index < std::size(kFields); ++index) {
+            const realinput::Window sheet = openSheetOf(display, project, static_cast<int>(index));
+            ASSERT_NE(sheet, 0u) << step << ": no sheet for " << kFields[index].kind;
+            for (int page = 0; page < 4; ++page) display.key("ctrl+Next");
+            display.screenshot(step + "-" + std::to_string(index));
+            ASSERT_TRUE(ok(display, sheet)) << step << ": " << kFields[index].kind;
+        }
+    }
+
+    // Saved and kept; a project that OK left unchanged is saved after its
+    // fields were moved a grid step right and back, as Save writes a changed
+    // project only.
+    fs::path save(realinput::Display& display, realinput::Window project, const fs::path& from,
+                  const std::string& step) {
+        display.activate(project);
+        if (display.title(project).find('*') == std::string::npos) {
+            std::cout << step << ": the sheets left the project unchanged\n";
+            pavimoinput::clickOnScreen(display, project, page_.right() - 4, page_.bottom() - 4);
+            display.key("ctrl+a");
+            display.key("Right");
+            display.key("Left");
+        }
+        return pavimoinput::saveAndKeep(display, project, from, folder.path(), step);
+    }
+
+    void place(realinput::Display& display, realinput::Window project, int index, const FieldRow& field) {
+        display.activate(project);
+        for (const char* key : field.insertKeys) display.key(key);
+        const QRect cell = cellOf(index);
+        display.drag(project, cell.left(), cell.top(), cell.right(), cell.bottom());
+        const realinput::Window sheet = sheetShown(display);
+        ASSERT_NE(sheet, 0u) << "no sheet";
+        int shown = 0;
+        for (const ControlRow& row : field.controls) {
+            for (; shown < row.page; ++shown) display.key("ctrl+Next");
+            display.sync();
+            row.set(display, sheet);
+            if (HasFatalFailure()) return;
+        }
+        display.screenshot(std::string("set-") + std::to_string(index));
+        ASSERT_TRUE(ok(display, sheet)) << "OK does not close the sheet";
+    }
+
+    void expectRows(const fs::path& project) {
+        app->OpenDocumentFile(project.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_TRUE(doc != nullptr && doc->GetPageVector()->FindPage(1) != nullptr) << project << " does not open";
+        CObDataChunkVector chunks;
+        doc->GetPageVector()->FindPage(1)->CollectObjects(chunks);
+        std::sort(chunks.begin(), chunks.end(), [](CObDataChunk* a, CObDataChunk* b) {
+            return a->GetRecord()->objectNumber < b->GetRecord()->objectNumber;
+        });
+        ASSERT_EQ(chunks.size(), std::size(kFields));
+        const CPanelDisplayData& panel = *doc->GetPanelModelChunk();
+        for (std::size_t index = 0; index < std::size(kFields); ++index) {
+            const FieldRow& field = kFields[index];
+            CObDataChunk& object = *chunks[index];
+            ASSERT_STREQ(object.GetRuntimeClass()->m_lpszClassName, field.className) << field.kind;
+            const tagFIELDREC* record = dynamic_cast<CFieldRec&>(object).GetFieldRecord();
+            ASSERT_NE(record, nullptr);
+            for (const ControlRow& row : field.controls) {
+                SCOPED_TRACE(std::string(field.kind) + ": " + row.control);
+                if (row.expect) row.expect(*record, object, panel);
+            }
+        }
+        doc->OnCloseDocument();
+    }
+};
+
+std::vector<char> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void expectSameFiles(const fs::path& saved, const fs::path& again, const std::string& what) {
+    for (const auto& entry : fs::directory_iterator(saved.parent_path())) {
+        // A save keeps the file it replaces as the backup.
+        if (entry.path().extension() == ".bak") continue;
+        const auto a = bytesOf(entry.path()), b = bytesOf(again.parent_path() / entry.path().filename());
+        if (a == b) continue;
+        std::ostringstream bytes;
+        for (std::size_t at = 0, shown = 0; at < std::min(a.size(), b.size()) && shown < 8; ++at)
+            if (a[at] != b[at]) bytes << " " << at << ": " << int(BYTE(a[at])) << " -> " << int(BYTE(b[at])), ++shown;
+        ADD_FAILURE() << what << ": " << entry.path().filename() << " differs (sizes " << a.size() << " and "
+                      << b.size() << "), at" << bytes.str();
+    }
+}
+
+TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByOkAndCancel) {
+    const shelltest::ShippedModel& model = GetParam();
+    testsupport::TempFolder projects;
+    fs::path set, untouched, reopened;
+    {
+        const pavimoinput::KeptEditorSettings settings;
+        {
+            realinput::Display display;
+            realinput::Program pavimo = display.start("Pavimo");
+            const realinput::Window project = pavimoinput::newProject(display, projects.path());
+            ASSERT_NE(project, 0u) << "the new project did not open";
+            ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, model.listPosition));
+            display.activate(project);
+            findPage(display, project);
+            if (HasFatalFailure()) return;
+            for (std::size_t index = 0; index < std::size(kFields); ++index) {
+                SCOPED_TRACE(kFields[index].kind);
+                place(display, project, static_cast<int>(index), kFields[index]);
+                if (HasFatalFailure()) {
+                    display.screenshot("failed-" + std::to_string(index));
+                    return;
+                }
+            }
+            set = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "set");
+
+            okEverySheetUntouched(display, project, "again");
+            if (HasFatalFailure()) return;
+            // A width typed and left with Escape.
+            const realinput::Window sheet = openSheetOf(display, project, 2);
+            ASSERT_NE(sheet, 0u);
+            typeOver(display, sheet, 40, 58, "9");
+            display.key("Escape");
+            ASSERT_TRUE(display.waitForNoWindow("Properties$", 30s)) << "Escape leaves the sheet open";
+            untouched = save(display, project, projects.path(), "untouched");
+            display.activate(project);
+            display.key("alt+F4");
+            ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+        }
+        {
+            realinput::Display display;
+            realinput::Program pavimo = display.start("Pavimo", {(projects.path() / "Demo.ppr").string()});
+            const realinput::Window project = display.waitForWindow("^Pavimo - Demo", 60s);
+            ASSERT_NE(project, 0u) << "the saved project did not open";
+            display.sync();
+            findPage(display, project);
+            if (HasFatalFailure()) return;
+            okEverySheetUntouched(display, project, "reopened");
+            if (HasFatalFailure()) return;
+            reopened = save(display, project, projects.path(), "reopened");
+            display.activate(project);
+            display.key("alt+F4");
+            ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+        }
+    }
+    expectSameFiles(set, untouched, "the sheets OKed untouched and one cancelled");
+
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    expectRows(set);
+    // A project saved again by another start of the editor differs from its
+    // first save in bytes that no field holds: the fields are compared there.
+    const auto first = shelltest::pageRecords(*app, set), again = shelltest::pageRecords(*app, reopened);
+    ASSERT_EQ(again.size(), first.size());
+    for (const auto& [number, record] : first) {
+        const auto found = again.find(number);
+        ASSERT_NE(found, again.end()) << record.className << " " << number << " is gone";
+        EXPECT_EQ(found->second.whole, record.whole) << record.className << " " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, FieldSheetsInputTest,
+                         ::testing::Values(shelltest::kMC640, shelltest::kMK40, shelltest::kMG320, shelltest::kMC800),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
