@@ -16,6 +16,7 @@
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"
+#include "win32/file_stamp.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/path.h"
@@ -561,6 +562,18 @@ CString CProject::panelFontFile() const {
     return model ? model->fontFile : CString();
 }
 
+CRPFont& CProject::panelFont(const CString& path) {
+    std::string file = win32::resolvePath(static_cast<const char*>(path));
+    // Taken before the file is read: a change while it is read is seen next time.
+    std::optional<win32::FileStamp> stamp = win32::fileStampOf(file);
+    if (!panelFont_ || file != panelFontPath_ || stamp != panelFontStamp_) {
+        panelFont_ = std::make_unique<CRPFont>(path);
+        panelFontPath_ = std::move(file);
+        panelFontStamp_ = stamp;
+    }
+    return *panelFont_;
+}
+
 CString CProject::getDisplayFontName() {
     const CString file = panelFontFile();
     displays_->LoadKbdXlat(file);
@@ -670,7 +683,7 @@ int CProject::CreatePage(int page, CBitmap* target, HDC reference, int language,
     if (model)
         fillRect(dc, RECT{pictureOrigin_ - 3, pictureOrigin_ - 3, width, height}, GetDisplayColor(ScreenBgrColor, -1));
 
-    CRPFont font(getDisplayFontName());
+    CRPFont& font = panelFont(getDisplayFontName());
     currentFont_ = &font;
     attributeAreas_.clear();
     if (!model || !font.IsFound()) {
