@@ -742,6 +742,10 @@ private:
     };
     std::vector<KeyState> stateNames_;
     MirakPageObject editBuffer_[kEditBufferCells] = {};
+    // The cells from the first that may differ from a blank cell; a blank
+    // written anywhere keeps a cell blank.
+    std::size_t editBufferWritten_ = kEditBufferCells;
+    void noteCellsWritten(long long cells);
     int pictureMargin_ = 0;
     int frameGap_ = 3;
     std::vector<RECT> attributeAreas_;
