@@ -409,22 +409,25 @@ WORD plainText(sPROJECT& project, const ImageView& image, DWORD at) {
 }
 
 // The page's field objects: the fields first, then their sub-fields.
-// `room` is what is left of the image for page records: each page has a
-// record of its own, its head and two bytes per object, so pages that name
-// one record between them, or overlapping records, are given no more objects
+// `room` is what is left of the image for page records and their objects:
+// each page has a record of its own, its head and an offset per object, and
+// each object is a record of its own of at least four bytes. Pages that name
+// one record between them, or records that overlap, are given no more objects
 // in all than the image could hold.
 void decodePageFields(sPROJECT& project, const ImageView& image, DWORD r, BYTE* page, DWORD& room) {
+    constexpr DWORD kObjectRoom = 2 + 4;
     if (room < kPageHeadSize) {
         room = 0;
         return;
     }
     room -= kPageHeadSize;
-    const DWORD c = std::min<DWORD>(image.u16(r + 9), room / 2);
+    const DWORD c = std::min<DWORD>(image.u16(r + 9), room / kObjectRoom);
     const DWORD base = r / kImagePageSize * kImagePageSize;
     std::vector<DWORD> objects;
+    objects.reserve(c);
     for (DWORD k = 0; k < c && image.has(r + kPageHeadSize + 2 * k, 2); ++k)
         objects.push_back(base + image.u16(r + kPageHeadSize + 2 * k));
-    room -= 2 * static_cast<DWORD>(objects.size());
+    room -= kObjectRoom * static_cast<DWORD>(objects.size());
     const auto j = static_cast<std::size_t>(
         std::count_if(objects.begin(), objects.end(), [&](DWORD o) { return !isSubFieldObject(objectKind(image, o)); }));
     if (j == 0) return;
