@@ -72,7 +72,7 @@ public:
                               "ScreenTextColor=16,32,48\nScreenDataColor=1,2,3\nScreenBgrColor=200,210,220\n";
         CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
         project.GetDisplayInfo()->LoadModels();
-        if (font) writeFont(panelFontSpec(32));
+        if (font) writeFont(panelFontFrom(32));
         project.displayFontFolder = (folder_.path().string() + "/").c_str();
         image.setByte(kOptionByte7, model ? (coloured ? 30 : 31) : 99);
         image.setByte(kTransferOptions, 0x40);  // touch cells: the model's rows count
@@ -106,16 +106,16 @@ public:
     }
     void attach() { project.setProjectHandle(image.get()); }
     // The panel font of 8 x 16 glyphs from `first` to 127.
-    static FonFontSpec panelFontSpec(int first) {
-        FonFontSpec spec;
-        spec.width = W;
-        spec.height = H;
-        spec.first = first;
-        spec.last = 127;
-        return spec;
+    static FonFontSpec panelFontFrom(int first) {
+        FonFontSpec font;
+        font.width = W;
+        font.height = H;
+        font.first = first;
+        font.last = 127;
+        return font;
     }
     // Writes the panel font file anew, or removes it.
-    void writeFont(const FonFontSpec& spec) { folder_.write("PANEL.FON", glyphs::writeFon(FonFileSpec{{spec}}).bytes); }
+    void writeFont(const FonFontSpec& font) { folder_.write("PANEL.FON", glyphs::writeFon(FonFileSpec{{font}}).bytes); }
     void removeFont() { std::filesystem::remove(folder_.path() / "PANEL.FON"); }
 
     QImage draw(int page = 0, bool ruler = true) {
@@ -595,18 +595,18 @@ TEST(PagePicture, APictureAfterTheFontFileChangedShowsTheFileAsItIsNow) {
     withText(scene);
     const QByteArray first = pngOf(scene.draw());
     PageScene withoutA(true, 16, 16, true, false);
-    withoutA.writeFont(PageScene::panelFontSpec('B'));  // draws no 'A'
+    withoutA.writeFont(PageScene::panelFontFrom('B'));  // draws no 'A'
     withText(withoutA);
     const QByteArray expected = pngOf(withoutA.draw());
     ASSERT_NE(first, expected);
-    scene.writeFont(PageScene::panelFontSpec('B'));
+    scene.writeFont(PageScene::panelFontFrom('B'));
     EXPECT_EQ(pngOf(scene.draw()), expected);
 
     PageScene noFont(true, 16, 16, true, false);
     withText(noFont);
     scene.removeFont();
     EXPECT_EQ(pngOf(scene.draw()), pngOf(noFont.draw()));
-    scene.writeFont(PageScene::panelFontSpec(32));
+    scene.writeFont(PageScene::panelFontFrom(32));
     EXPECT_EQ(pngOf(scene.draw()), first);
 }
 
