@@ -10,6 +10,8 @@ namespace saveget {
 
 inline constexpr DWORD kImagePageSize = 0x8000;
 inline constexpr DWORD kFarPtrSize = 3;
+// A page record: its 11-byte head, then a u16 in-page offset per field object.
+inline constexpr DWORD kPageHeadSize = 11;
 
 inline DWORD ImagePageOf(DWORD offset) { return offset / kImagePageSize + 1; }
 inline DWORD ImageNextPageStart(DWORD offset) { return (offset / kImagePageSize + 1) * kImagePageSize; }

@@ -7,6 +7,7 @@
 
 #include "CodecSupport.h"
 #include "DriverBinding.h"
+#include "ImageOffsets.h"
 #include "ImageTexts.h"
 #include "InternalVariables.h"
 #include "ProjectPages.h"
@@ -408,11 +409,25 @@ WORD plainText(sPROJECT& project, const ImageView& image, DWORD at) {
 }
 
 // The page's field objects: the fields first, then their sub-fields.
-void decodePageFields(sPROJECT& project, const ImageView& image, DWORD r, BYTE* page) {
-    const WORD c = image.u16(r + 9);
+// `room` is what is left of the image for page records and their objects:
+// each page has a record of its own, its head and an offset per object, and
+// each object is a record of its own of at least four bytes. Pages that name
+// one record between them, or records that overlap, are given no more objects
+// in all than the image could hold.
+void decodePageFields(sPROJECT& project, const ImageView& image, DWORD r, BYTE* page, DWORD& room) {
+    constexpr DWORD kObjectRoom = 2 + 4;
+    if (room < kPageHeadSize) {
+        room = 0;
+        return;
+    }
+    room -= kPageHeadSize;
+    const DWORD c = std::min<DWORD>(image.u16(r + 9), room / kObjectRoom);
     const DWORD base = r / kImagePageSize * kImagePageSize;
     std::vector<DWORD> objects;
-    for (DWORD k = 0; k < c && image.has(r + 11 + 2 * k, 2); ++k) objects.push_back(base + image.u16(r + 11 + 2 * k));
+    objects.reserve(c);
+    for (DWORD k = 0; k < c && image.has(r + kPageHeadSize + 2 * k, 2); ++k)
+        objects.push_back(base + image.u16(r + kPageHeadSize + 2 * k));
+    room -= kObjectRoom * static_cast<DWORD>(objects.size());
     const auto j = static_cast<std::size_t>(
         std::count_if(objects.begin(), objects.end(), [&](DWORD o) { return !isSubFieldObject(objectKind(image, o)); }));
     if (j == 0) return;
@@ -488,10 +503,11 @@ int DecodePages(sPROJECT& project, const ImageView& image, DWORD table) {
     if (!allocateLanguagePages(project, n)) return 1;
     const UploadState& state = CurrentUpload();
     const unsigned languages = languageCount(project);
+    DWORD recordRoom = image.size();
     for (WORD i = 0; i < n; ++i) {
         BYTE* page = win32::resolve(pages + DWORD{i} * kPageRecordSize, kPageRecordSize).data();
         DWORD r = 0;
-        if (!image.farPtr(table + 2 + 3 * DWORD{i}, r) || !image.has(r, 11)) continue;
+        if (!image.farPtr(table + 2 + 3 * DWORD{i}, r) || !image.has(r, kPageHeadSize)) continue;
         writeField<WORD>(page, 0, plainText(project, image, r));
         writeField<WORD>(page, kPreviousPage, static_cast<WORD>((image.u8(r + 3) & 2) && i > 0 ? i - 1 : i));
         writeField<WORD>(page, kNextPage, static_cast<WORD>((image.u8(r + 3) & 1) && i + 1 < n ? i + 1 : i));
@@ -503,7 +519,7 @@ int DecodePages(sPROJECT& project, const ImageView& image, DWORD table) {
         if (languages < 2) page[kPageValue] = value;
         for (unsigned l = 0; languages >= 2 && l < languages; ++l)
             if (BYTE* entry = perLanguageEntry(project, l, i)) entry[0] = value;
-        decodePageFields(project, image, r, page);
+        decodePageFields(project, image, r, page, recordRoom);
     }
     return 0;
 }

@@ -22,7 +22,6 @@
 namespace saveget {
 namespace {
 
-constexpr DWORD kPageHeadSize = 11;
 constexpr DWORD kPageLimit = kImagePageSize;
 constexpr DWORD kTitleCap = 32767;
 constexpr UINT kMessagePageTooLarge = 1982;

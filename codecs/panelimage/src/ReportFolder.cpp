@@ -542,8 +542,10 @@ bool languageTextsAt(const ImageView& image, DWORD part, DWORD table, unsigned l
 }
 
 // The items of the list at `at`, appended to `list`; an item that leaves the
-// image or has a code of unknown length ends the list.
-void readItemList(const sPROJECT& project, _sHFList& list, const ImageView& image, DWORD part, DWORD at) {
+// image or has a code of unknown length ends the list, and so does one that
+// `room` cannot take (see readReport).
+void readItemList(const sPROJECT& project, _sHFList& list, const ImageView& image, DWORD part, DWORD at,
+                  DWORD& room) {
     const BYTE* head = image.at(at, kListHead);
     if (!head) return;
     list.height = head[4];
@@ -551,6 +553,7 @@ void readItemList(const sPROJECT& project, _sHFList& list, const ImageView& imag
     const unsigned languages = languageCount(project);
     DWORD next = at + kListHead;
     for (DWORD i = 0; i < count; ++i) {
+        const DWORD start = next;
         const BYTE* item = image.at(next, 5);
         if (!item) return;
         const BYTE code = item[4];
@@ -577,6 +580,8 @@ void readItemList(const sPROJECT& project, _sHFList& list, const ImageView& imag
                 next += static_cast<DWORD>(length + 1);
             }
         }
+        if (next - start > room) return;
+        room -= next - start;
         const auto type = std::find_if(std::begin(kItemCodes), std::end(kItemCodes), [&](const ItemCode& c) {
             return c.code == code && c.subCode == subCode;
         });
@@ -597,11 +602,12 @@ void readItemList(const sPROJECT& project, _sHFList& list, const ImageView& imag
     }
 }
 
-void readBody(_sReport& report, const ImageView& image, DWORD at) {
+void readBody(_sReport& report, const ImageView& image, DWORD at, DWORD& room) {
     const DWORD count = image.u16(at + 4);
     for (DWORD i = 0; i < count; ++i) {
         const BYTE* r = image.at(at + kBodyHead + i * kBodyRecord, kBodyRecord);
-        if (!r) return;
+        if (!r || room < kBodyRecord) return;
+        room -= kBodyRecord;
         const VADDR block = AllocateForProject(sizeof(_sPrintRecord));
         _sPrintRecord* record = win32::resolveAs<_sPrintRecord>(block);
         if (!record) continue;
@@ -619,7 +625,10 @@ void readBody(_sReport& report, const ImageView& image, DWORD at) {
     }
 }
 
-void readReport(sPROJECT& project, _sReportFolder& folder, const ImageView& image, DWORD at) {
+// Every report has a part of its own, so the items and print records of all
+// reports take no more bytes than the image has: `room` is what is left, and
+// reports that name one part between them share it.
+void readReport(sPROJECT& project, _sReportFolder& folder, const ImageView& image, DWORD at, DWORD& room) {
     const BYTE* fixed = image.at(at, kReportFixed);
     if (!fixed) return;
     const unsigned languages = languageCount(project);
@@ -654,9 +663,9 @@ void readReport(sPROJECT& project, _sReportFolder& folder, const ImageView& imag
     report->reportValues[1] = fixed[12];
     report->reportValues[2] = fixed[13];
     DWORD position = 0;
-    if (inPage(image, at, at + 14, position)) readItemList(project, report->header, image, at, position);
-    if (inPage(image, at, at + 16, position)) readItemList(project, report->footer, image, at, position);
-    if (inPage(image, at, at + 18, position)) readBody(*report, image, position);
+    if (inPage(image, at, at + 14, position)) readItemList(project, report->header, image, at, position, room);
+    if (inPage(image, at, at + 16, position)) readItemList(project, report->footer, image, at, position, room);
+    if (inPage(image, at, at + 18, position)) readBody(*report, image, position, room);
     appendNode<_sReport>(folder.firstReport, folder.lastReport, block);
     ++folder.reportCount;
 }
@@ -671,9 +680,10 @@ void ReadReportFolder(sPROJECT& project, const ImageView& image, DWORD position)
     if (image.farPtr(position + kHeadTriggers, at)) readTriggers(*folder, image, at);
     const WORD count = image.u16(position + kHeadReportCount);
     if (count & kReportCountInvalid) return;
+    DWORD room = image.size();
     for (DWORD i = 0; i < count; ++i) {
         if (!image.has(position + kHeadFixed + 3 * i, 3)) break;
-        if (image.farPtr(position + kHeadFixed + 3 * i, at)) readReport(project, *folder, image, at);
+        if (image.farPtr(position + kHeadFixed + 3 * i, at)) readReport(project, *folder, image, at, room);
     }
     // The writer puts the folder's page end into every report's form-feed bits.
     if (const _sReport* first = win32::resolveAs<_sReport>(folder->firstReport))

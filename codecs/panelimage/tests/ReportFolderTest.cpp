@@ -469,6 +469,34 @@ TEST_F(ReportFolderTest, DamagedElementsAreReadAsFarAsTheyHold) {
     }
 }
 
+// Reports that all name one part get no more items and print records between
+// them than the image has bytes for; the first of them gets its own.
+TEST_F(ReportFolderTest, ReportsThatShareAPartTakeNoMoreThanTheImageHolds) {
+    _sReport& first = builder.report("First");
+    for (WORD k = 0; k < 200; ++k) builder.record(first, 0, 1, 0, 0);
+    for (int k = 0; k < 299; ++k) builder.report("R");
+    auto image = encode();
+    const DWORD h = head(image);
+    ASSERT_EQ(U16(image, h + 12), 300);
+    for (DWORD i = 1; i < 300; ++i) std::copy_n(image.begin() + h + 14, 3, image.begin() + h + 14 + 3 * i);
+    Resum(image);
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    const auto* folder = win32::resolveAs<_sReportFolder>(readField<VADDR>(p, 834));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->reportCount, 300);
+    std::size_t records = 0;
+    const auto* report = win32::resolveAs<_sReport>(folder->firstReport);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->printRecordCount, 200);
+    for (int i = 0; report && i < folder->reportCount; ++i, report = win32::resolveAs<_sReport>(report->next))
+        records += report->printRecordCount;
+    EXPECT_LE(records * 12, image.size());
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 TEST_F(ReportFolderTest, WithoutTheElementUploadMakesTheDefaultFolder) {
     fixture.callbacks.optionFlagsA &= static_cast<BYTE>(~kOptionReportFolder);
     builder.folder().pageEnd = 0;

@@ -311,6 +311,30 @@ void putFar(std::vector<BYTE>& bytes, DWORD at, DWORD linear) {
     bytes[at + 2] = static_cast<BYTE>((linear % 0x8000) >> 8);
 }
 
+// Every page of the encoder's images has a record of its own. Pages that all
+// name one record get no more field objects between them than the image has
+// room for, and the first of them gets its own.
+TEST_F(UploadPagesTest, PagesThatShareARecordTakeNoMoreObjectsThanTheImageHolds) {
+    std::vector<FieldBytes> fields;
+    for (BYTE k = 0; k < 100; ++k) fields.push_back(DataField(static_cast<BYTE>(k % 40), static_cast<BYTE>(k / 40), 1, 1));
+    std::vector<PageSpec> pages(300);
+    pages[0].fields = fields;
+    fixture.setPages(pages);
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    const DWORD table = PageTableOffset(image);
+    const DWORD shared = PageRecord(image, 0);
+    for (DWORD p = 1; p < 300; ++p) putFar(image, table + 2 + 3 * p, shared);
+    resum(image);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.project().pageCount, 300);
+    EXPECT_EQ(decoded.fieldCount(0), 100);
+    std::size_t offsetBytes = 0;  // two per field object of a page record
+    for (WORD p = 0; p < 300; ++p) offsetBytes += 2 * std::size_t{decoded.fieldCount(p)};
+    EXPECT_LE(offsetBytes, image.size());
+}
+
 // The object lists of a decoded page object table: {marker, page, records of 14 words}.
 struct DecodedList {
     SHORT marker;

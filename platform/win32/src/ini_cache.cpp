@@ -11,30 +11,17 @@
 #include <mutex>
 
 #include "file_support.h"
+#include "win32/file_stamp.h"
 #include "win32/path.h"
 
 namespace win32 {
 
 namespace {
 
-// What tells a changed file from the one that was parsed.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    bool operator==(const FileIdentity& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+FileStamp identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
 
 struct CachedFile {
-    FileIdentity identity;
+    FileStamp identity;
     std::shared_ptr<const IniDocument> document;
 };
 

@@ -3,10 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "rpproject/CIniFile.h"
+#include "win32/file_stamp.h"
 #include "win32/ini.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -38,6 +43,70 @@ bool takeNumber(const std::string& text, long& value) {
     char* end = nullptr;
     value = std::strtol(text.c_str(), &end, 10);
     return end != text.c_str();
+}
+
+// Every model of the panel model file, read key by key.
+std::vector<CDisplayParam> readModels() {
+    std::vector<CDisplayParam> models;
+    std::string names(kReadBufferSize, '\0');
+    const DWORD length = GetPrivateProfileString(kModelSection, nullptr, "", names.data(), kReadBufferSize,
+                                                 displaysIniPath());
+    names.resize(length);
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find('\0', at), names.size());
+        if (end > at) {
+            CDisplayParam& model = models.emplace_back();
+            model.modelName = names.substr(at, end - at).c_str();
+            model.coloured = std::strstr(model.modelName, "Color") ? 1 : 0;
+        }
+        at = end + 1;
+    }
+    for (CDisplayParam& model : models) {
+        const std::string section = profileText(kModelSection, model.modelName, 256);
+        model.modelSection = section.c_str();
+        if (std::sscanf(section.c_str(), "DTYPE%d", &model.displayType) != 1) model.displayType = 0;
+        const char* s = section.c_str();
+        model.charHeight = profileInt(s, "CharHeight", 16);
+        model.charWidth = profileInt(s, "CharWidth", 8);
+        model.columns = profileInt(s, "Columns", 80);
+        model.rows = profileInt(s, "Rows", 32);
+        model.touchScreenType = profileInt(s, "TSType", 0);
+        const int semi = profileInt(s, "ExtSemiGraphics", 0);
+        model.semiGraphics = (semi != 0 || (model.columns >= 40 && model.rows >= 16)) ? 1 : 0;
+        model.fontFile = (profileText(s, "Font", 256) + ".FON").c_str();
+        model.screenTextColor = parseIniColor(profileText(s, "ScreenTextColor", 256).c_str(), 0xFF0000);
+        model.gridColor = parseIniColor(profileText(s, "GridColor", 256).c_str(), 0x00FF00);
+        model.screenDataColor = parseIniColor(profileText(s, "ScreenDataColor", 256).c_str(), 0);
+        model.screenBgrColor = parseIniColor(profileText(s, "ScreenBgrColor", 256).c_str(), 0xFFFFFF);
+        model.attributeColor = parseIniColor(profileText(s, "AttributeColor", 256).c_str(), 0x0000FF);
+    }
+    return models;
+}
+
+// The models of a panel model file as last read, kept while neither the file
+// nor its user copy changes: every project object reads them, and reading
+// them key by key costs a look at both files per key.
+struct KeptModels {
+    std::optional<win32::FileStamp> shipped;
+    std::optional<win32::FileStamp> user;
+    std::vector<CDisplayParam> models;
+};
+
+std::vector<CDisplayParam> currentModels() {
+    static std::mutex guard;
+    static std::map<std::string, KeptModels> kept;
+    const std::string path = win32::iniFilePath(displaysIniPath());
+    const std::optional<win32::FileStamp> shipped = win32::fileStampOf(path);
+    const std::optional<win32::FileStamp> user = win32::fileStampOf(win32::userCopyOf(path));
+    const std::lock_guard lock(guard);
+    const auto found = kept.find(path);
+    if (found != kept.end() && found->second.shipped == shipped && found->second.user == user)
+        return found->second.models;
+    KeptModels read{shipped, user, readModels()};
+    // A file that changed while it was read is read again next time.
+    if (win32::fileStampOf(path) != shipped || win32::fileStampOf(win32::userCopyOf(path)) != user)
+        return read.models;
+    return kept.insert_or_assign(path, std::move(read)).first->second.models;
 }
 
 }  // namespace
@@ -79,39 +148,7 @@ CString CDisplaysInfo::GetDisplaysIniPath() { return displaysIniPath(); }
 
 int CDisplaysInfo::LoadModels() {
     models_.clear();
-    std::string names(kReadBufferSize, '\0');
-    const DWORD length = GetPrivateProfileString(kModelSection, nullptr, "", names.data(), kReadBufferSize,
-                                                 displaysIniPath());
-    names.resize(length);
-    for (std::size_t at = 0; at < names.size();) {
-        const std::size_t end = std::min(names.find('\0', at), names.size());
-        if (end > at) {
-            auto model = std::make_unique<CDisplayParam>();
-            model->modelName = names.substr(at, end - at).c_str();
-            model->coloured = std::strstr(model->modelName, "Color") ? 1 : 0;
-            models_.push_back(std::move(model));
-        }
-        at = end + 1;
-    }
-    for (auto& model : models_) {
-        const std::string section = profileText(kModelSection, model->modelName, 256);
-        model->modelSection = section.c_str();
-        if (std::sscanf(section.c_str(), "DTYPE%d", &model->displayType) != 1) model->displayType = 0;
-        const char* s = section.c_str();
-        model->charHeight = profileInt(s, "CharHeight", 16);
-        model->charWidth = profileInt(s, "CharWidth", 8);
-        model->columns = profileInt(s, "Columns", 80);
-        model->rows = profileInt(s, "Rows", 32);
-        model->touchScreenType = profileInt(s, "TSType", 0);
-        const int semi = profileInt(s, "ExtSemiGraphics", 0);
-        model->semiGraphics = (semi != 0 || (model->columns >= 40 && model->rows >= 16)) ? 1 : 0;
-        model->fontFile = (profileText(s, "Font", 256) + ".FON").c_str();
-        model->screenTextColor = parseIniColor(profileText(s, "ScreenTextColor", 256).c_str(), 0xFF0000);
-        model->gridColor = parseIniColor(profileText(s, "GridColor", 256).c_str(), 0x00FF00);
-        model->screenDataColor = parseIniColor(profileText(s, "ScreenDataColor", 256).c_str(), 0);
-        model->screenBgrColor = parseIniColor(profileText(s, "ScreenBgrColor", 256).c_str(), 0xFFFFFF);
-        model->attributeColor = parseIniColor(profileText(s, "AttributeColor", 256).c_str(), 0x0000FF);
-    }
+    for (const CDisplayParam& model : currentModels()) models_.push_back(std::make_unique<CDisplayParam>(model));
     return static_cast<int>(models_.size());
 }
 

@@ -6,6 +6,7 @@
 #include "CLanguageSelectorDlg.h"
 #include "CLightMLStringBasic.h"
 #include "LibraryResources.h"
+#include "rpproject/CRPFont.h"
 #include "rpproject/resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

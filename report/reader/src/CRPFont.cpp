@@ -56,9 +56,7 @@ struct CRPFONFile::Reader {
     }
 };
 
-CRPFONFile::CRPFONFile(const CString& path) : path_(path) {
-    for (auto& buffer : glyphs_) buffer.reset(new (std::nothrow) unsigned char[kGlyphBufferSize]());
-}
+CRPFONFile::CRPFONFile(const CString& path) : path_(path) {}
 
 CRPFONFile::~CRPFONFile() = default;
 
@@ -152,7 +150,7 @@ int CRPFONFile::loadFont(Reader& file, std::uint64_t start) {
     // all glyphs must fit the font's buffer.
     const std::uint64_t glyphBytes = static_cast<std::uint64_t>(byteColumns(width)) * height;
     if (height > 0xFF || width > 0xFF || last < first ||
-        glyphBytes * static_cast<std::uint64_t>(last - first + 1) > kGlyphBufferSize || !glyphs_[fontCount_])
+        glyphBytes * static_cast<std::uint64_t>(last - first + 1) > kGlyphBufferSize)
         return kRPFontReadFailure;
 
     // The face name may end with the file: as much of it as the file holds.
@@ -169,8 +167,11 @@ int CRPFONFile::loadFont(Reader& file, std::uint64_t start) {
     if (!file.readAt(table, entry, newLayout ? 6 : 4)) return kRPFontReadFailure;
     const DWORD firstGlyph = newLayout ? dwordAt(entry, 2) : wordAt(entry, 2);
     const DWORD total = static_cast<DWORD>(glyphBytes * static_cast<std::uint64_t>(last - first + 1));
-    if (!file.readAt(start + firstGlyph, glyphs_[fontCount_].get(), total))
-        return kRPFontReadFailure;
+    // The glyphs take what the font needs: most fonts hold a few kilobytes.
+    std::unique_ptr<unsigned char[]> glyphs(new (std::nothrow) unsigned char[std::max<DWORD>(total, 1)]);
+    if (!glyphs) return kRPFontNoMemory;
+    if (!file.readAt(start + firstGlyph, glyphs.get(), total)) return kRPFontReadFailure;
+    glyphs_[fontCount_] = std::move(glyphs);
 
     fonts_[fontCount_] = FontEntry{static_cast<DWORD>(table), static_cast<BYTE>(first), static_cast<BYTE>(last),
                                    static_cast<BYTE>(height), static_cast<BYTE>(width)};

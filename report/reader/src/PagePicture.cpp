@@ -16,6 +16,7 @@
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"
+#include "win32/file_stamp.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/path.h"
@@ -91,13 +92,21 @@ FieldScale fieldScale(int sizeCode) {
 
 // ---- the page cells
 
+// Only the cells written since the last erase: the others are still blank,
+// and a page picture erases once per page.
 void CProject::ErasePageObjectsArray() {
-    for (MirakPageObject& cell : editBuffer_) {
+    for (std::size_t i = 0; i < editBufferWritten_; ++i) {
+        MirakPageObject& cell = editBuffer_[i];
         cell.character = 0x20;
         cell.attribute = 0x20;
         cell.reserved = 0;
         cell.colour = 0;
     }
+    editBufferWritten_ = 0;
+}
+
+void CProject::noteCellsWritten(long long cells) {
+    editBufferWritten_ = std::max(editBufferWritten_, static_cast<std::size_t>(std::clamp<long long>(cells, 0, kEditBufferCells)));
 }
 
 bool CProject::decodeRle(const BlockView& string, int kind, int firstRow) {
@@ -105,6 +114,7 @@ bool CProject::decodeRle(const BlockView& string, int kind, int firstRow) {
     const RPSize display = GetDisplaySize();
     // Decoding never passes the cell buffer nor the display's last cell.
     const long long last = std::min<long long>(kEditBufferCells, static_cast<long long>(display.first) * display.second);
+    noteCellsWritten(last);
     long long cell = static_cast<long long>(firstRow) * display.second;
     const std::size_t count = std::min<std::size_t>(string.dword(0), string.size() - 4);
     auto apply = [&](BYTE value) {
@@ -268,6 +278,7 @@ void CProject::DrawCharacter(CPoint at, const MirakPageObject& cell, HDC dc, cha
 
 void CProject::drawTextPass(HDC dc, bool spaces) {
     const RPSize display = GetDisplaySize();
+    noteCellsWritten(static_cast<long long>(display.first) * display.second);
     const int O = pictureOrigin_;
     for (int r = 0; r < display.first; ++r)
         for (int c = 0; c < display.second; ++c) {
@@ -561,6 +572,18 @@ CString CProject::panelFontFile() const {
     return model ? model->fontFile : CString();
 }
 
+CRPFont& CProject::panelFont(const CString& path) {
+    std::string file = win32::resolvePath(static_cast<const char*>(path));
+    // Taken before the file is read: a change while it is read is seen next time.
+    std::optional<win32::FileStamp> stamp = win32::fileStampOf(file);
+    if (!panelFont_ || file != panelFontPath_ || stamp != panelFontStamp_) {
+        panelFont_ = std::make_unique<CRPFont>(path);
+        panelFontPath_ = std::move(file);
+        panelFontStamp_ = stamp;
+    }
+    return *panelFont_;
+}
+
 CString CProject::getDisplayFontName() {
     const CString file = panelFontFile();
     displays_->LoadKbdXlat(file);
@@ -670,7 +693,7 @@ int CProject::CreatePage(int page, CBitmap* target, HDC reference, int language,
     if (model)
         fillRect(dc, RECT{pictureOrigin_ - 3, pictureOrigin_ - 3, width, height}, GetDisplayColor(ScreenBgrColor, -1));
 
-    CRPFont font(getDisplayFontName());
+    CRPFont& font = panelFont(getDisplayFontName());
     currentFont_ = &font;
     attributeAreas_.clear();
     if (!model || !font.IsFound()) {

@@ -1,10 +1,13 @@
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "rpproject/CDisplaysInfo.h"
 #include "testsupport/TempFolder.h"
+#include "win32/ini.h"
 
 namespace {
 
@@ -66,6 +69,43 @@ TEST_F(DisplaysInfoTest, ReadsModelsFlagsAndColours) {
     EXPECT_EQ(narrow->charWidth, 6);
     EXPECT_EQ(narrow->touchScreenType, 2);
     EXPECT_EQ(info.FindModel(10), nullptr);
+}
+
+// The models are read once and kept while the file stays as it was; each
+// change is seen by the next load, however the file was changed.
+TEST_F(DisplaysInfoTest, ALoadAfterTheFileChangedReadsItAgain) {
+    const std::string path = folder_.path().string() + "/Displays32.ini";
+    const auto columns = [&] {
+        CDisplaysInfo info;
+        CDisplaysInfo::SetDisplaysIniPath(path.c_str());
+        info.LoadModels();
+        const CDisplayParam* model = info.FindModel(7);
+        return model ? model->columns : -1;
+    };
+    std::ofstream(path) << "[Panel Model]\nMono=DTYPE7\n[DTYPE7]\nColumns=40\n";
+    ASSERT_EQ(columns(), 40);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int columns;
+    } cases[] = {
+        {"written in place", [&] { std::ofstream(path) << "[Panel Model]\nMono=DTYPE7\n[DTYPE7]\nColumns=132\n"; }, 132},
+        {"replaced under its name",
+         [&] {
+             std::ofstream(path + ".new") << "[Panel Model]\nMono=DTYPE7\n[DTYPE7]\nColumns=133\n";
+             std::filesystem::rename(path + ".new", path);
+         },
+         133},
+        {"written through the profile functions",
+         [&] { WritePrivateProfileString("DTYPE7", "Columns", "134", path.c_str()); }, 134},
+        {"removed", [&] { std::filesystem::remove(path); }, -1},
+        {"made again", [&] { std::ofstream(path) << "[Panel Model]\nMono=DTYPE7\n[DTYPE7]\nColumns=41\n"; }, 41},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(columns(), c.columns) << c.name;
+        EXPECT_EQ(columns(), c.columns) << c.name << ", kept";
+    }
 }
 
 TEST_F(DisplaysInfoTest, MissingFileGivesNoModels) {

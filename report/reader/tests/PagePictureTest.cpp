@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,12 +72,7 @@ public:
                               "ScreenTextColor=16,32,48\nScreenDataColor=1,2,3\nScreenBgrColor=200,210,220\n";
         CDisplaysInfo::SetDisplaysIniPath(ini.c_str());
         project.GetDisplayInfo()->LoadModels();
-        FonFontSpec spec;
-        spec.width = W;
-        spec.height = H;
-        spec.first = 32;
-        spec.last = 127;
-        if (font) folder_.write("PANEL.FON", glyphs::writeFon(FonFileSpec{{spec}}).bytes);
+        if (font) writeFont(panelFontFrom(32));
         project.displayFontFolder = (folder_.path().string() + "/").c_str();
         image.setByte(kOptionByte7, model ? (coloured ? 30 : 31) : 99);
         image.setByte(kTransferOptions, 0x40);  // touch cells: the model's rows count
@@ -109,6 +105,18 @@ public:
         std::memcpy(image.bytes(page_) + 52, &block, 4);
     }
     void attach() { project.setProjectHandle(image.get()); }
+    // The panel font of 8 x 16 glyphs from `first` to 127.
+    static FonFontSpec panelFontFrom(int first) {
+        FonFontSpec font;
+        font.width = W;
+        font.height = H;
+        font.first = first;
+        font.last = 127;
+        return font;
+    }
+    // Writes the panel font file anew, or removes it.
+    void writeFont(const FonFontSpec& font) { folder_.write("PANEL.FON", glyphs::writeFon(FonFileSpec{{font}}).bytes); }
+    void removeFont() { std::filesystem::remove(folder_.path() / "PANEL.FON"); }
 
     QImage draw(int page = 0, bool ruler = true) {
         CBitmap target;
@@ -570,6 +578,36 @@ TEST(PagePicture, NoticesAndFailures) {
     unnamed.attach();
     EXPECT_STREQ(unnamed.project.getDisplayFontName(), (unnamed.project.displayFontFolder + "PANEL.FON").GetString());
     EXPECT_STREQ(unnamed.project.noticeText(false), "Font file PANEL.FON can not be found in the application directory.");
+}
+
+// A project object keeps the font between pictures; one that changed on disk
+// is read again, so each picture looks as one drawn from scratch.
+TEST(PagePicture, APictureAfterTheFontFileChangedShowsTheFileAsItIsNow) {
+    const auto withText = [](PageScene& scene) {
+        std::vector<int> text{'A', 'B'}, colours;
+        run(text, 254, ' ');
+        run(colours, 255, 0xF0);  // white on black
+        scene.text(rleOf(text));
+        scene.colours(rleOf(colours));
+        scene.attach();
+    };
+    PageScene scene(true);
+    withText(scene);
+    const QByteArray first = pngOf(scene.draw());
+    PageScene withoutA(true, 16, 16, true, false);
+    withoutA.writeFont(PageScene::panelFontFrom('B'));  // draws no 'A'
+    withText(withoutA);
+    const QByteArray expected = pngOf(withoutA.draw());
+    ASSERT_NE(first, expected);
+    scene.writeFont(PageScene::panelFontFrom('B'));
+    EXPECT_EQ(pngOf(scene.draw()), expected);
+
+    PageScene noFont(true, 16, 16, true, false);
+    withText(noFont);
+    scene.removeFont();
+    EXPECT_EQ(pngOf(scene.draw()), pngOf(noFont.draw()));
+    scene.writeFont(PageScene::panelFontFrom(32));
+    EXPECT_EQ(pngOf(scene.draw()), first);
 }
 
 TEST(PagePicture, AnOldTouchCellIsDrawnAsAGenericCommandButton) {

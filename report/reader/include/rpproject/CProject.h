@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "afx/CString.h"
@@ -19,6 +21,7 @@
 #include "sPAGEREC.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
+#include "win32/file_stamp.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 
@@ -687,6 +690,9 @@ private:
     // The panel font file of the pictures: the project's font, else its
     // panel model's.
     CString panelFontFile() const;
+    // The font at that path, read again only when another file is named or
+    // the file changed: a report draws all of its pages with one font.
+    CRPFont& panelFont(const CString& path);
     bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
     bool folderOption(unsigned mask) const;
     CString timeoutText(std::size_t offset) const;
@@ -736,10 +742,17 @@ private:
     };
     std::vector<KeyState> stateNames_;
     MirakPageObject editBuffer_[kEditBufferCells] = {};
+    // The cells from the first that may differ from a blank cell; a blank
+    // written anywhere keeps a cell blank.
+    std::size_t editBufferWritten_ = kEditBufferCells;
+    void noteCellsWritten(long long cells);
     int pictureMargin_ = 0;
     int frameGap_ = 3;
     std::vector<RECT> attributeAreas_;
     CRPFont* currentFont_ = nullptr;
+    std::unique_ptr<CRPFont> panelFont_;
+    std::string panelFontPath_;
+    std::optional<win32::FileStamp> panelFontStamp_;
     bool decodeRle(const rpproject::BlockView& string, int kind, int firstRow);
     void drawTextPass(HDC dc, bool spaces);
     void drawPagePictures(HDC dc, int page);

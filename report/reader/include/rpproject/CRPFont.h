@@ -6,8 +6,8 @@
 // size without its own font draws font 0 scaled up.
 //
 // Font files are outside input: every position and length read from one is
-// checked against the file before it is used, and a font that does not fit
-// its glyph buffer is not loaded.
+// checked against the file before it is used, and a font whose glyphs take
+// more than kGlyphBufferSize bytes is not loaded.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@
 // whether the file was found).
 enum RPFontError : int {
     kRPFontOk = 0,
-    kRPFontNoMemory = 2001,          // no memory for the resource list
+    kRPFontNoMemory = 2001,          // no memory for the resource list or the glyphs
     kRPFontNoResourceList = 2002,
     kRPFontCannotOpen = 2003,
     kRPFontReadFailure = 2004,       // a seek or read failed or ran outside the file
@@ -37,6 +37,7 @@ enum RPFontError : int {
 class CRPFONFile {
 public:
     static constexpr int kMaxFonts = 4;
+    // The most glyph bytes one font may take.
     static constexpr std::size_t kGlyphBufferSize = 0x40000;
 
     explicit CRPFONFile(const CString& path);

@@ -10,10 +10,13 @@
 
 namespace rawfuzz {
 
+// In memory where the system offers a memory file system: every input
+// rewrites the 1 MB card and the uploads save their files whole and synced,
+// which on a disk costs more than the card's own reading.
 std::string prepareFolder() {
-    char folder[] = "/tmp/memcard-rawfuzz-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) std::abort();
-    setenv("PAVIMO_SSFDC_IMAGE", (std::string(folder) + "/card.img").c_str(), 1);
+    std::string folder = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/memcard-rawfuzz-XXXXXX");
+    if (::mkdtemp(folder.data()) == nullptr) std::abort();
+    setenv("PAVIMO_SSFDC_IMAGE", (folder + "/card.img").c_str(), 1);
     return folder;
 }
 

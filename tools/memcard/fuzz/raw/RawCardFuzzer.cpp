@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "GraphicsTable.h"
 #include "RawCard.h"
@@ -45,6 +46,8 @@ void renewChecksum(rawfuzz::Bytes& card) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = rawfuzz::prepareFolder();
+    // The folder may lie in memory: it goes with the run.
+    std::atexit([] { std::filesystem::remove_all(folder); });
     image = folder + "/card.img";
     win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
     // Uploads ask for the progress window: a layer without one keeps the
