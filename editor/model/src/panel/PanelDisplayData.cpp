@@ -471,10 +471,12 @@ void CPanelDisplayData::StoreIntoProject(BYTE* b) {
     b[120] = static_cast<BYTE>(r.colourCode);
     b[121] = onOffButton ? 1 : 0;
     model::PutWord(b, 122, static_cast<WORD>(std::clamp<LONG>(trendMemoryKb, 0, 0xFFFF)));
-    b[124] = objectRepositioning ? 0x02 : 0;
+    // The command menu access the sheet wrote into the block stays.
+    b[kPanelModelCommandMenuAt] = static_cast<BYTE>((b[kPanelModelCommandMenuAt] & kPanelModelCommandMenuBits) |
+                                                    (objectRepositioning ? 0x02 : 0));
     if (r.colourCode < 8 || !(r.capabilities & DISPLAY_CAP_PIXEL_ZORDER))
         record_->capabilities &= static_cast<WORD>(~DISPLAY_CAP_256_COLOUR_OBJECTS);
-    if (record_->capabilities & DISPLAY_CAP_256_COLOUR_OBJECTS) b[124] |= 0x01;
+    if (record_->capabilities & DISPLAY_CAP_256_COLOUR_OBJECTS) b[kPanelModelCommandMenuAt] |= 0x01;
     model::PutWord(b, 125, static_cast<WORD>((optionFlag ? 1 : 0) | (twoColourTouchOptDisabled ? 2 : 0) |
                                             ((brandCode & 0x0F) << 2)));
     model::PutDword(b, 127, static_cast<DWORD>(internalMemory));

@@ -11,7 +11,9 @@
 #include "shell/resource.h"
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
+#include "model/chunks/ProjectChunks.h"
 #include "model/fields/FieldDefaults.h"
+#include "model/panel/PanelDisplayData.h"
 #include "pageview/commands/SetupCmds.h"
 #include "sSETUPNETINFO.h"
 #include "setup/PanelSetupDlg.h"
@@ -208,7 +210,15 @@ void CPanelMgr::OnPanelSetup() {
                                 project.bitmapTable.bitmapCount != 0 ? TRUE : FALSE, AfxGetMainWnd());
     sheet.SetPanelsFolder(folder);
     sheet.SetDriverSize(static_cast<LONG>(model::PanelDriverSize()));
+    // The command menu access lives in the project's panel model block, not
+    // in the working copies: the sheet's OK writes it there at once.
+    BYTE* modelBlock = model::GetPanelModelBlock(project);
+    if (modelBlock != nullptr) sheet.SetCommandMenuByte(modelBlock[kPanelModelCommandMenuAt]);
     if (sheet.DoModal() != IDOK) return;
+    if (modelBlock != nullptr && sheet.CommandMenuByte() != modelBlock[kPanelModelCommandMenuAt]) {
+        modelBlock[kPanelModelCommandMenuAt] = sheet.CommandMenuByte();
+        document->SetDataChanged(TRUE);
+    }
 
     TcpIpBlock tcpIp{};
     std::memcpy(tcpIp.data(), ethernet.data(), tcpIp.size());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "model/chunks/DataChunk.h"
@@ -21,6 +22,12 @@ class CPanelFile;
 
 #define PANEL_DISPLAY_SIGNATURE 0x445B0050u
 #define PANEL_MODEL_BLOCK_SIZE 131
+// Byte 124 of the block: bits 0 and 1 are the chunk's (256-colour objects,
+// object repositioning); bits 2 to 7 are the panel's command menu access
+// (bit 2 macro command only, bits 3 to 7 the delay in seconds), which the
+// panel setup sheet writes into the project's block itself.
+inline constexpr std::size_t kPanelModelCommandMenuAt = 124;
+inline constexpr BYTE kPanelModelCommandMenuBits = 0xFC;
 
 class CPanelDisplayData : public CDataChunk {
 public:
