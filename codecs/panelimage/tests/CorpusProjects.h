@@ -12,6 +12,8 @@
 
 namespace savegettest {
 
+inline constexpr const char* kCorpusPlugin = "P32MPLC014.dll";
+
 struct CorpusProjectSave {
     std::array<BYTE, 200> capability{};
     std::string plugin;
@@ -22,7 +24,7 @@ struct CorpusProjectSave {
 const std::vector<std::string>& CorpusProjectNames();
 // Fills `project` as corpus project `kind` (an index into the names); the
 // capability record, plug-in and callbacks to save it with.
-CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project);
+CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project, const std::string& plugin = kCorpusPlugin);
 
 // The objects image with the descriptor of its first record of
 // `recordKind` on page 0 changed to name `descriptorKind`, the block sums
