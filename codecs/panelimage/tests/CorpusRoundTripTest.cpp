@@ -146,15 +146,17 @@ void expectThreeTripsGiveTheFirstImage(Trip& trip, HGLOBAL project) {
 // their own addresses.
 const char* const kCorpusControllers[] = {kCorpusPlugin, "P32MPLC010.dll", "P32MPLC160.dll"};
 
-using CorpusRow = std::tuple<const char*, std::size_t>;
+// A plug-in file and a corpus project; the file a string, so that the
+// row's name does not hold a pointer.
+using CorpusRow = std::tuple<std::string, std::size_t>;
 
 // Every corpus project on every controller but the extension project on
 // another controller than the corpus's own: its plug-in extension record is
 // spelled for, and only answered by, the reference plug-in's build with the
 // extension query, so that project is saved through that build whatever the
 // controller.
-bool CarriedOn(const char* plugin, std::size_t kind) {
-    return plugin == std::string(kCorpusPlugin) || CorpusProjectNames()[kind] != "extension.img";
+bool CarriedOn(const std::string& plugin, std::size_t kind) {
+    return plugin == kCorpusPlugin || CorpusProjectNames()[kind] != "extension.img";
 }
 
 std::vector<CorpusRow> CorpusRows() {
@@ -175,7 +177,7 @@ TEST_P(CorpusRoundTrip, ThreeTripsGiveTheFirstImage) {
     TestProject project;
     const auto [plugin, kind] = GetParam();
     CorpusProjectSave save = BuildCorpusProject(kind, project, plugin);
-    if (plugin != std::string(kCorpusPlugin)) {
+    if (plugin != kCorpusPlugin) {
         // Built with the plug-in's own addresses, one word apart.
         const std::vector<uPLCADR> own = PluginAddresses(plugin, project.project(), 2);
         ASSERT_EQ(own.size(), 2u) << "no addresses of " << plugin;
