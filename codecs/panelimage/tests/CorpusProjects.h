@@ -23,7 +23,11 @@ struct CorpusProjectSave {
 // The corpus file names, one per project kind.
 const std::vector<std::string>& CorpusProjectNames();
 // Fills `project` as corpus project `kind` (an index into the names); the
-// capability record, plug-in and callbacks to save it with.
+// capability record, plug-in and callbacks to save it with. On the corpus's
+// own controller its addresses are spelled as the fuzz corpus holds them; on
+// `plugin`'s, the project is made as a new one for it and every controller
+// address is one of the plug-in's own (`PluginAddresses`). The extension
+// project stays the reference plug-in's.
 CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project, const std::string& plugin = kCorpusPlugin);
 
 // The objects image with the descriptor of its first record of
