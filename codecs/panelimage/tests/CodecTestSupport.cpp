@@ -144,6 +144,31 @@ bool KeepsWordsHighByteFirst(const std::string& pluginFile, const sPROJECT& proj
     return (form[0] & kClassMask) == kWordClass && (form[0] & kHighByteFirst) != 0;
 }
 
+std::vector<uPLCADR> PluginAddresses(const std::string& pluginFile, const sPROJECT& project, std::size_t count) {
+    using MoveProc = LONG (*)(uPLCADR*, uPLCSETUP*, int, int, LONG, int);
+    constexpr int kForward = 1, kChecked = 1;
+    constexpr LONG kWordBytes = 2;
+    std::vector<uPLCADR> addresses;
+    const HMODULE plugin = LoadLibrary(pluginFile.c_str());
+    if (!plugin) return addresses;
+    const auto defaults = reinterpret_cast<InitDefaultsProc>(GetProcAddress(plugin, "InitPlcDefaults"));
+    const auto move = reinterpret_cast<MoveProc>(GetProcAddress(plugin, "MoveProjectAddress"));
+    uPLCSETUP setup{};
+    std::memcpy(&setup, project.targetSetup.plcSetup, sizeof setup);
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    if (defaults && move) {
+        defaults(nullptr, nullptr, &setup, &field, kNewProject);
+        uPLCADR address = field.address;
+        while (addresses.size() < count) {
+            addresses.push_back(address);
+            if (move(&address, &setup, 0, kForward, kWordBytes, kChecked) != 0) break;
+        }
+    }
+    FreeLibrary(plugin);
+    return addresses;
+}
+
 std::vector<BYTE> blockBytes(HGLOBAL block) {
     const auto bytes = win32::resolve(block, GlobalSize(block));
     return std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(GlobalSize(block)));

@@ -9,6 +9,7 @@
 
 #include "P32SAVEGET.h"
 #include "sPROJECT.h"
+#include "uPLCADR.h"
 #include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -79,6 +80,11 @@ bool MakeProjectFor(sPROJECT& project, const std::string& pluginFile);
 // Whether the plug-in keeps the words of a new field of the project's
 // controller high byte first (the data form's flag).
 bool KeepsWordsHighByteFirst(const std::string& pluginFile, const sPROJECT& project);
+
+// `count` addresses of the plug-in's own for the project's controller: the
+// address of its new field, then each next one a word on, as the editor's
+// address step moves it; fewer when the area ends first.
+std::vector<uPLCADR> PluginAddresses(const std::string& pluginFile, const sPROJECT& project, std::size_t count);
 
 // The bytes of a global block.
 std::vector<BYTE> blockBytes(HGLOBAL block);

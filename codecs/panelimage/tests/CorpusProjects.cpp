@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DibFunctions.h"
+#include "FieldReferenceTable.h"
 #include "Image.h"
 #include "ImageOffsets.h"
 #include "StringFolder.h"
@@ -19,8 +20,26 @@
 namespace savegettest {
 namespace {
 
+// Where the corpus's controller addresses come from: the reference
+// controller's spelling the fuzz corpus was written in (the records keep
+// theirs), or another plug-in's own addresses, one after the other.
+class AddressSource {
+public:
+    AddressSource() = default;
+    explicit AddressSource(std::vector<uPLCADR> own) : own_(std::move(own)) {}
+    void place(BYTE* record) {
+        if (!own_.empty()) std::memcpy(record, &own_[next_++ % own_.size()], sizeof(uPLCADR));
+    }
+    const std::vector<uPLCADR>& own() const { return own_; }
 
+private:
+    std::vector<uPLCADR> own_;
+    std::size_t next_ = 0;
+};
 
+constexpr std::size_t kFieldAddress = 63;
+// Fields, sub-fields, the macro's field, the lists' references and the alarm blocks.
+constexpr std::size_t kAddressesUsed = 20;
 
 template <typename T>
 void put(BYTE* at, T value) {
@@ -119,7 +138,7 @@ std::vector<BYTE> field(BYTE row, BYTE sizeClass, BYTE display) {
 
 // Pages with data fields, a text list, a grouped field with sub-fields, a
 // date field, a recipe field marked for transfer and a page text block.
-void fillPages(TestProject& project) {
+void fillPages(TestProject& project, AddressSource& addresses) {
     sPROJECT& root = project.project();
     std::vector<BYTE> fields;
     for (BYTE row = 0; row < 3; ++row) {
@@ -131,18 +150,22 @@ void fillPages(TestProject& project) {
             f[66] = 2;
             f[68] = 1;
         }
+        addresses.place(f.data() + kFieldAddress);
         fields.insert(fields.end(), f.begin(), f.end());
     }
     auto recipe = field(3, 2, 0);
     recipe[95] = 2;
     recipe[103] = 1;
+    addresses.place(recipe.data() + kFieldAddress);
     fields.insert(fields.end(), recipe.begin(), recipe.end());
     auto date = field(4, 0, 0);
     put<WORD>(date.data() + 4, 3);
     date[62] = 2;  // a time of the panel's clock: a date field always names its kind
+    addresses.place(date.data() + kFieldAddress);
     fields.insert(fields.end(), date.begin(), date.end());
     auto sub = field(6, 1, 0);
     sub[96] = 2;
+    addresses.place(sub.data() + kFieldAddress);
     std::vector<BYTE> subs(sub);
     subs.insert(subs.end(), sub.begin(), sub.end());
     fields[96 + 111 * 0] = 1;
@@ -181,10 +204,11 @@ VADDR macroList(TestProject& project, WORD event, WORD number, const std::vector
 
 // A global set with a plain and an extended key and a page set whose list
 // holds a field command between two plain ones.
-void addMacros(TestProject& project) {
+void addMacros(TestProject& project, AddressSource& addresses) {
     const std::vector<BYTE> plain = {25, 0, 1, 0, 7};
     std::vector<BYTE> withField = plain;
-    const auto f = field(0, 2, 0);
+    auto f = field(0, 2, 0);
+    addresses.place(f.data() + kFieldAddress);
     withField.insert(withField.end(), {121, 0, 115, 0});
     withField.insert(withField.end(), f.begin(), f.end());
     withField.insert(withField.end(), 4, 0);
@@ -273,7 +297,7 @@ void addSchedulerSpecialPagesAndPicture(TestProject& project) {
 
 // Two alarm blocks in the full entry form, with attribute sets and the index
 // switch on: the alarm element, its texts, the sets and the alarm index.
-void addAlarms(TestProject& project, BYTE* capability) {
+void addAlarms(TestProject& project, BYTE* capability, AddressSource& addresses) {
     put<WORD>(capability + 162, 0xA000);
     capability[176] = 0x80;
     std::vector<BYTE> sets(2 * 66);
@@ -308,6 +332,7 @@ void addAlarms(TestProject& project, BYTE* capability) {
         put<WORD>(block + 8, 129);
         block[10] = static_cast<BYTE>(b == 0);
         block[12] = static_cast<BYTE>(b + 1);
+        addresses.place(block + 12);
         put<VADDR>(block + 112, keep(project, records));
     }
     project.project().alarmBlockCount = 2;
@@ -343,7 +368,7 @@ void addSecondLanguage(TestProject& project) {
 // An object directory (version 4: graphic panels, 3: character-cell panels):
 // page 0 with an object of every kind that has a record, a special page's
 // list, an extra list and two panel variables.
-void addObjectSection(TestProject& project, BYTE version = 4) {
+void addObjectSection(TestProject& project, AddressSource& addresses, BYTE version = 4) {
     const auto text = [&](const std::string& value) {
         return keep(project, std::vector<BYTE>(value.c_str(), value.c_str() + value.size() + 1));
     };
@@ -411,6 +436,10 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
         }
         default: break;
         }
+        // The fields the object reads and, when bound, the bound one.
+        for (const saveget::ObjectFieldReference& reference : saveget::ObjectFieldReferences(o))
+            addresses.place(reinterpret_cast<BYTE*>(&reference.field->address));
+        if ((o[saveget::kObjectFlagsAt] & 3) == 1) addresses.place(o.data() + saveget::kBindingFieldAt + kFieldAddress);
         objects.push_back(keep(project, o));
     }
     const auto list = [&](WORD page, SHORT marker, std::size_t first, std::size_t count) {
@@ -488,32 +517,36 @@ const std::vector<std::string>& CorpusProjectNames() {
     return names;
 }
 
-CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project) {
+CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project, const std::string& plugin) {
     CorpusProjectSave save;
     const bool full = kind == 1;
+    const bool extension = kind == 8;
+    // The extension record is spelled for the reference plug-in's build that answers its query.
+    const bool own = plugin != kCorpusPlugin && !extension;
+    if (own) MakeProjectFor(project.project(), plugin);
+    AddressSource addresses = own ? AddressSource(PluginAddresses(plugin, project.project(), kAddressesUsed)) : AddressSource();
     project.setTitle(full ? "Full line" : "Bare");
     project.addPanelInfo(2, 5, 0);
     project.project().targetSetup.projectMemory = 4;
     if (full) fill(project);
-    const bool extension = kind == 8;
-    if (kind >= 2 && !extension) fillPages(project);
-    if (kind == 2) addMacros(project);
+    if (kind >= 2 && !extension) fillPages(project, addresses);
+    if (kind == 2) addMacros(project, addresses);
     if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
     if (kind == 3 || kind == 7) addSecondLanguage(project);
     // The report folder, the controller lists and the named lists.
-    if (full || kind == 3) AddControllerListsAndReports(project.handle());
-    if (kind == 5) addObjectSection(project);
+    if (full || kind == 3) AddControllerListsAndReports(project.handle(), addresses.own());
+    if (kind == 5) addObjectSection(project, addresses);
     if (kind == 5) addSetupLists(project);
     // character-cell panels, with the extension blocks of one and of two languages
     if (kind == 6 || kind == 7) {
-        addObjectSection(project, 3);
+        addObjectSection(project, addresses, 3);
         addSetupLists(project);
         addCharacterFont(project, 8, 16);  // text and time boxes are sized in its cells
     }
     // The plug-in extension record, through the reference plug-in's build with the extension query.
     if (extension) AddExtensionRecord(project.handle());
-    if (kind == 4) addAlarms(project, save.capability.data());
-    save.plugin = extension ? kExtensionPlugin : "P32MPLC014.dll";
+    if (kind == 4) addAlarms(project, save.capability.data(), addresses);
+    save.plugin = extension ? kExtensionPlugin : plugin;
     save.callbacks = callbacksFor(save.plugin);
     if (kind == 2) save.callbacks.optionFlagsA |= 0x02;  // full picture records
     if (full || kind == 3) save.callbacks.optionFlagsA |= kEveryElementFlags;

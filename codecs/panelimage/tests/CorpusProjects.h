@@ -12,6 +12,8 @@
 
 namespace savegettest {
 
+inline constexpr const char* kCorpusPlugin = "P32MPLC014.dll";
+
 struct CorpusProjectSave {
     std::array<BYTE, 200> capability{};
     std::string plugin;
@@ -21,8 +23,12 @@ struct CorpusProjectSave {
 // The corpus file names, one per project kind.
 const std::vector<std::string>& CorpusProjectNames();
 // Fills `project` as corpus project `kind` (an index into the names); the
-// capability record, plug-in and callbacks to save it with.
-CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project);
+// capability record, plug-in and callbacks to save it with. On the corpus's
+// own controller its addresses are spelled as the fuzz corpus holds them; on
+// `plugin`'s, the project is made as a new one for it and every controller
+// address is one of the plug-in's own (`PluginAddresses`). The extension
+// project stays the reference plug-in's.
+CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project, const std::string& plugin = kCorpusPlugin);
 
 // The objects image with the descriptor of its first record of
 // `recordKind` on page 0 changed to name `descriptorKind`, the block sums

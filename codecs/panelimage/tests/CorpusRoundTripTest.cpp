@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CorpusProjects.h"
@@ -140,7 +141,33 @@ void expectThreeTripsGiveTheFirstImage(Trip& trip, HGLOBAL project) {
     }
 }
 
-class CorpusRoundTrip : public testing::TestWithParam<std::size_t> {};
+// The corpus's own controller keeps its words high byte first; the DF1 and
+// Modbus/TCP ones keep them low byte first, and the corpus is built with
+// their own addresses.
+const char* const kCorpusControllers[] = {kCorpusPlugin, "P32MPLC010.dll", "P32MPLC160.dll"};
+
+// A plug-in file and a corpus project; the file a string, so that the
+// row's name does not hold a pointer.
+using CorpusRow = std::tuple<std::string, std::size_t>;
+
+// Every corpus project on every controller but the extension project on
+// another controller than the corpus's own: its plug-in extension record is
+// spelled for, and only answered by, the reference plug-in's build with the
+// extension query, so that project is saved through that build whatever the
+// controller.
+bool CarriedOn(const std::string& plugin, std::size_t kind) {
+    return plugin == kCorpusPlugin || CorpusProjectNames()[kind] != "extension.img";
+}
+
+std::vector<CorpusRow> CorpusRows() {
+    std::vector<CorpusRow> rows;
+    for (const char* plugin : kCorpusControllers)
+        for (std::size_t kind = 0; kind < CorpusProjectNames().size(); ++kind)
+            if (CarriedOn(plugin, kind)) rows.emplace_back(plugin, kind);
+    return rows;
+}
+
+class CorpusRoundTrip : public testing::TestWithParam<CorpusRow> {};
 
 TEST_P(CorpusRoundTrip, ThreeTripsGiveTheFirstImage) {
     FixedClock clock;
@@ -148,7 +175,15 @@ TEST_P(CorpusRoundTrip, ThreeTripsGiveTheFirstImage) {
     Trip trip;
     ASSERT_NE(trip.codec.saveProject, nullptr);
     TestProject project;
-    CorpusProjectSave save = BuildCorpusProject(GetParam(), project);
+    const auto [plugin, kind] = GetParam();
+    CorpusProjectSave save = BuildCorpusProject(kind, project, plugin);
+    if (plugin != kCorpusPlugin) {
+        // Built with the plug-in's own addresses, one word apart.
+        const std::vector<uPLCADR> own = PluginAddresses(plugin, project.project(), 2);
+        ASSERT_EQ(own.size(), 2u) << "no addresses of " << plugin;
+        EXPECT_NE(std::memcmp(&own[0], &own[1], sizeof own[0]), 0);
+        EXPECT_FALSE(KeepsWordsHighByteFirst(plugin, project.project()));
+    }
     trip.capability = save.capability;
     trip.save = save.callbacks;
     trip.upload = uploadCallbacksFor(save.plugin);
@@ -156,11 +191,13 @@ TEST_P(CorpusRoundTrip, ThreeTripsGiveTheFirstImage) {
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, CorpusRoundTrip, testing::Range<std::size_t>(0, CorpusProjectNames().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = CorpusProjectNames()[info.param];
+INSTANTIATE_TEST_SUITE_P(Images, CorpusRoundTrip, testing::ValuesIn(CorpusRows()),
+                         [](const testing::TestParamInfo<CorpusRow>& info) {
+                             std::string name = CorpusProjectNames()[std::get<1>(info.param)];
                              name = name.substr(0, name.find('.'));
                              std::replace(name.begin(), name.end(), '-', '_');
+                             const std::string plugin = std::get<0>(info.param);
+                             if (plugin != kCorpusPlugin) name += "_" + plugin.substr(0, plugin.find('.'));
                              return name;
                          });
 
@@ -205,14 +242,14 @@ TEST(SyntheticTrips, AHundredPagesInTwoLanguagesGiveTheFirstImage) {
 // with the flag set still comes back as the first image, its touch objects'
 // references included.
 TEST(DoubleProtocolTrips, EveryCorpusProjectGivesTheFirstImage) {
-    for (std::size_t index = 0; index < CorpusProjectNames().size(); ++index) {
-        SCOPED_TRACE(CorpusProjectNames()[index]);
+    for (const auto& [plugin, index] : CorpusRows()) {
+        SCOPED_TRACE(testing::Message() << CorpusProjectNames()[index] << " on " << plugin);
         FixedClock clock;
         MessageLog log;
         Trip trip;
         ASSERT_NE(trip.codec.saveProject, nullptr);
         TestProject project;
-        CorpusProjectSave save = BuildCorpusProject(index, project);
+        CorpusProjectSave save = BuildCorpusProject(index, project, plugin);
         project.bytes()[projectrecord::kDoubleProtocol] = 1;
         trip.capability = save.capability;
         trip.save = save.callbacks;
@@ -238,7 +275,9 @@ TEST(NewProjectTrips, EachAllenBradleyMemberGivesTheFirstImage) {
         TestProject project;
         CorpusProjectSave save = BuildCorpusProject(bare, project);
         ASSERT_TRUE(MakeProjectFor(project.project(), plugin));
-        if (std::string(plugin) == "P32MPLC010.dll") EXPECT_FALSE(KeepsWordsHighByteFirst(plugin, project.project()));
+        if (std::string(plugin) == "P32MPLC010.dll") {
+            EXPECT_FALSE(KeepsWordsHighByteFirst(plugin, project.project()));
+        }
         trip.capability = save.capability;
         trip.save = save.callbacks;
         trip.upload = uploadCallbacksFor(plugin);

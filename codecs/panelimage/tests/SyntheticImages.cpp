@@ -126,7 +126,12 @@ VADDR reportFolder() {
 
 }  // namespace
 
-void AddControllerListsAndReports(HGLOBAL handle) {
+void AddControllerListsAndReports(HGLOBAL handle, const std::vector<uPLCADR>& addresses) {
+    std::size_t next = 0;
+    const auto reference = [&](BYTE* at, BYTE seed) {
+        if (addresses.empty()) stubReference(at, seed);
+        else std::memcpy(at, &addresses[next++ % addresses.size()], sizeof(uPLCADR));
+    };
     auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
     BYTE* p = reinterpret_cast<BYTE*>(project);
     putAt<DWORD>(p + 822, 1);
@@ -140,7 +145,7 @@ void AddControllerListsAndReports(HGLOBAL handle) {
         tag[i].parentId = i == 0 ? 0 : 1;
         tag[i].nameText = CheckStringIn(tagNames[i], project);
         tag[i].flags = i == 0 ? kTagIsFolder : 0;
-        stubReference(reinterpret_cast<BYTE*>(&tag[i].address), static_cast<BYTE>(0x20 + 8 * i));
+        reference(reinterpret_cast<BYTE*>(&tag[i].address), static_cast<BYTE>(0x20 + 8 * i));
     }
     putAt<WORD>(p + 802, 3);
     putAt<DWORD>(p + 804, 0x11223344);
@@ -157,18 +162,18 @@ void AddControllerListsAndReports(HGLOBAL handle) {
         destination[k].conversionCount = 2;
         destination[k].conversions[0] = static_cast<BYTE>(k + 1);
         destination[k].conversions[1] = 9;
-        stubReference(destination[k].address, static_cast<BYTE>(0x60 + 8 * k));
+        reference(destination[k].address, static_cast<BYTE>(0x60 + 8 * k));
     }
     std::vector<BYTE> jobs(2 * sizeof(sTFRJOB));
     auto* job = reinterpret_cast<sTFRJOB*>(jobs.data());
     job[0].size = 4;
     job[0].conversionCount = 1;
     job[0].conversions[0] = 3;
-    stubReference(job[0].address, 0x40);
+    reference(job[0].address, 0x40);
     job[1].mode = 1;
     job[1].cycleTime = 0x85;
     job[1].size = 6;
-    stubReference(job[1].address, 0x50);
+    reference(job[1].address, 0x50);
     job[1].destinationCount = 2;
     job[1].destinations = globalCopy(destinations);
     putAt<WORD>(p + 601, 2);
@@ -178,12 +183,12 @@ void AddControllerListsAndReports(HGLOBAL handle) {
     std::memcpy(mailbox.data(), "MBOX", 4);
     mailbox[4] = 2;
     mailbox[6] = 30;
-    stubReference(mailbox.data() + 8, 0x70);
+    reference(mailbox.data() + 8, 0x70);
     putAt<WORD>(p + 464, 1);
     putAt<HGLOBAL>(p + 466, globalCopy(mailbox));
 
     std::vector<BYTE> address(32);
-    stubReference(address.data(), 0x80);
+    reference(address.data(), 0x80);
     std::vector<BYTE> tagRecord(15), node(12), binding(22);
     putAt<VADDR>(tagRecord.data(), heapText("Pressure"));
     putAt<VADDR>(tagRecord.data() + 4, heapCopy(address.data(), address.size()));

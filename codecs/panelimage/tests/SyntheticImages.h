@@ -25,8 +25,9 @@ testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
 // triggers, reports with header, footer and print records), the tag list,
 // transfer jobs, the extra reserved data area record, the tag database
 // binding (named lists) and the double-protocol values. The blocks are the
-// project's, released with it.
-void AddControllerListsAndReports(HGLOBAL project);
+// project's, released with it. Their controller references are the field
+// stub's, or, given `addresses`, those in turn.
+void AddControllerListsAndReports(HGLOBAL project, const std::vector<uPLCADR>& addresses = {});
 // Adds the character font (cells of 8 x 8 pixels, two glyphs) and a second
 // picture table that names the synthetic project's pictures with one
 // placement each, as the editor prepares them for a download: the image
