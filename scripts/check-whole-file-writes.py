@@ -50,9 +50,6 @@ STREAMING_WRITERS = {
         r"fopen\s*\([^;]*\"a", "the project check's log, appended line by line while the check runs"),
     "tools/MirNETOPC/core/src/SafeLock.cpp": (
         r"fopen\s*\([^;]*\"a", "the OPC server's lock trace, appended as locks are taken"),
-    "editor/transfer/images/ui/src/UsbCommands.cpp": (
-        r"ofstream", "the code files copied onto a USB stick: its FAT file system refuses the mode change "
-        "of the whole-file writer, and a copy that fails is removed from the stick"),
     "tools/glyphs/fontbuild/MakePanelFont.cpp": (
         r"ofstream", "a build step that writes the shipped panel fonts into the build tree; the build "
         "makes a failed output again and the program is not installed"),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/project/ProjectHeaderFile.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/Mutations.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
@@ -144,6 +145,28 @@ TEST_F(HeaderFileTest, FailedWriteKeepsThePreviousHeader) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Invalid SECStrategy");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// The disk fills up while the header is written over the one saved before:
+// the write fails with the strategy's message and the earlier header is
+// there byte for byte, with nothing beside it.
+TEST_F(HeaderFileTest, AWriteTheDiskCutsShortKeepsThePreviousHeader) {
+    const std::filesystem::path saved = folder.path() / "saved";
+    std::filesystem::create_directory(saved);
+    testsupport::expectACutWriteKeepsTheFile(
+        saved / "Plant.ppr",
+        [&](const std::string& file, int round) {
+            ProjectHeader header;
+            header.layers = MakeDefaultLayers();
+            header.dataFilePath = round == 0 ? ".\\Plant.mpr" : ".\\Plant2.mpr";
+            boxes.clear();
+            if (WriteHeaderFile(file, header)) return true;
+            std::vector<std::string> texts;
+            for (const auto& box : boxes.shown()) texts.push_back(box.text);
+            EXPECT_EQ(texts, std::vector<std::string>{"Invalid SECStrategy"});
+            return false;
+        },
+        100);
 }
 
 TEST_F(HeaderFileTest, DamagedHeaderFilesNeverCrashTheReaders) {

@@ -2,11 +2,13 @@
 // the editor started as its main starts it.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Before the window layer's headers, whose keyword macros the touch records' field names meet.
 #include "model/touch/BitmapTCData.h"
@@ -16,6 +18,7 @@
 #include "EditorFixture.h"
 #include "DibFunctions.h"
 #include "images/ProjectFile.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestDibs.h"
 #include "afx/CFile.h"
 #include "afxui/CFileDialog.h"
@@ -234,6 +237,47 @@ TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
         std::filesystem::remove(at("X.mpr.bak"));
         std::filesystem::remove(at("X.ppr.bak"));
     }
+}
+
+// The disk fills up while a project is saved over itself, when its data
+// changed (both files are written) and when only the header is: the save
+// fails and says so once, both files are there byte for byte with nothing
+// beside them, and the project stays changed, so closing it still asks.
+TEST_F(ProjectFilesTest, ASaveTheDiskCutsShortKeepsTheFilesAndTheChanges) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    saveAs(doc, at("X.ppr"));
+    const std::string header = readText(at("X.ppr")), data = readText(at("X.mpr"));
+    ASSERT_GT(header.size(), 100u);
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(at("")))
+            if (entry.path().extension() != ".bak") found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    for (const bool dataChanged : {true, false}) {
+        SCOPED_TRACE(dataChanged ? "the data changed" : "only the header is written");
+        doc->SetDataChanged(dataChanged);
+        doc->SetModifiedFlag(TRUE);
+        boxes.clear();
+        BOOL saved = TRUE;
+        {
+            const testsupport::FileSizeLimit diskFull(100);
+            ASSERT_TRUE(diskFull.active());
+            saved = doc->OnSaveDocument(at("X.ppr").string().c_str());
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(doc->IsModified()) << "the failed save forgot the changes";
+        EXPECT_EQ(doc->IsDataChanged(), dataChanged);
+        EXPECT_EQ(readText(at("X.ppr")), header);
+        EXPECT_EQ(readText(at("X.mpr")), data);
+        EXPECT_EQ(names(), before) << "a temporary file was left";
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    EXPECT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Text boxes and bitmap touch objects exist only for the image: on a

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TemplateFile.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -149,6 +150,20 @@ TEST_F(TemplateContainerTest, ExtractionCopiesTheElementIntoAnEmptiedFile) {
     const std::string copied{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(copied, pictures);
     EXPECT_FALSE(ExtractTemplateElement((folder.path() / "none.tmp").string(), *container, 18, "other"));
+}
+
+// The disk fills up while an element is copied over the file an earlier
+// copy made: the copy fails and that file is there byte for byte, with
+// nothing beside it.
+TEST_F(TemplateContainerTest, ACopyTheDiskCutsShortLeavesTheFileThatWasThere) {
+    const int fd = openBytes(templateFile({{18, "first", std::string(3000, 'f')}, {18, "second", std::string(3000, 's')}}));
+    TemplateContainerPtr container = OpenTemplateContainer(fd);
+    ASSERT_TRUE(container);
+    const std::filesystem::path copies = folder.path() / "copies";
+    std::filesystem::create_directory(copies);
+    testsupport::expectACutWriteKeepsTheFile(copies / "pictures.tmp", [&](const std::string& file, int round) {
+        return ExtractTemplateElement(file, *container, 18, round == 0 ? "first" : "second") != FALSE;
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "panellink/P32PANLINK.h"
 #include "senddlg/CDownMgr.h"
 #include "senddlg/SendDlgHost.h"
+#include "testsupport/CutWrite.h"
 #include "win32/file.h"
 #include "win32/path.h"
 #include "win32/user_settings.h"
@@ -139,6 +140,25 @@ TEST(DownMgrSettings, AProgramFolderHostKeepsItsSettingsInTheUsersCopy) {
         EXPECT_EQ(lineOf(manager), (Line{3, 1, 5, 0, 0})) << "the user's copy is read";
     }
     EXPECT_FALSE(fs::exists(shipped));
+}
+
+// The disk fills up while the line settings are saved over the ones saved
+// before: nothing is said (a file that cannot be made is skipped), and the
+// earlier file is there byte for byte, with nothing beside it.
+TEST(DownMgrSettings, ASaveTheDiskCutsShortLeavesTheSettingsSavedBefore) {
+    TestHost host;
+    win32::MessageBoxSink boxes;
+    testsupport::expectACutWriteKeepsTheFile(
+        fs::path(host.folder()) / "compar.cfg",
+        [&](const std::string& file, int round) {
+            {
+                CDownMgr manager;
+                manager.SetPort(round + 2);
+            }  // the destructor saves
+            EXPECT_TRUE(boxes.shown().empty());
+            return readAll(file) == settingsFile({round + 2, 0, 8, 1, 1}, 420);
+        },
+        100);
 }
 
 TEST(DownMgrSettings, SettingsFilesOfAnyLengthAreReadSafely) {

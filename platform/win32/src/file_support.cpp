@@ -106,6 +106,17 @@ void syncFolderOf(const std::string& target)
     ::close(handle);
 }
 
+// A file system that keeps no modes refuses the change: a FAT stick mounted
+// through FUSE (ENOSYS), the kernel's FAT for a mode it cannot store (EPERM);
+// its files have the modes it gives them all. The temporary was made for its
+// owner alone, so a refused change never leaves it more open than asked.
+bool giveMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    return errno == ENOSYS || errno == ENOTSUP || errno == EPERM;
+}
+
 } // namespace
 
 bool writeAll(int fd, std::string_view bytes)
@@ -143,7 +154,7 @@ int writeBesideAndRename(const std::string& target, std::string_view bytes, mode
     if (fd < 0)
         return errno;
     int failure = 0;
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes) || !giveMode(fd, mode) || ::fsync(fd) != 0)
         failure = errno != 0 ? errno : EIO;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;

@@ -8,7 +8,7 @@
 #include "RawCardFixture.h"
 #include "RomImage.h"
 #include "memcard/FatCard.h"
-#include "testsupport/FileSizeLimit.h"
+#include "testsupport/CutWrite.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -400,6 +400,8 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
         EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), c.code);
         EXPECT_EQ(fatFiles(), before);
         EXPECT_EQ(CFatCard(&card_).FatFreeBytes(), freeBytes);
+        const ToolRun check = runTool("fsck.fat -n " + partitionFile().string());
+        EXPECT_EQ(check.status, 0) << check.output;
     }
 
     ASSERT_EQ(CFatCard(&card_).FatDelete("MIRAK\\FILL.BIN"), FAT_OK);
@@ -415,6 +417,8 @@ TEST_F(ProjectImages, AFatCardKeepsItsProjectWhenADownloadFails) {
 // fails with the disk error and leaves the file of that name as it was,
 // with nothing beside it, on either layout.
 TEST_F(ProjectImages, AnUploadTheDiskCutsShortLeavesTheFileThatWasThere) {
+    RomLayout next;
+    next.fill = 6;
     for (const bool fat : {false, true}) {
         SCOPED_TRACE(fat ? "FAT card" : "raw card");
         if (fat)
@@ -422,22 +426,16 @@ TEST_F(ProjectImages, AnUploadTheDiskCutsShortLeavesTheFileThatWasThere) {
         else
             insertFormattedRawCard(1);
         card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
-        const auto out = folder_.path() / "kept.rom";
-        const Bytes before(200, 0x3C);
-        writeFile(out, before);
-        DWORD code = SSFDC_OK;
-        {
-            const testsupport::FileSizeLimit diskFull(1000);
-            ASSERT_TRUE(diskFull.active());
-            code = cardError([&] { card_.UploadROMFile(path(out)); });
-        }
-        EXPECT_EQ(code, SSFDC_DISK_FILE_ERROR);
-        EXPECT_EQ(readFile(out), before);
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-            if (entry.path().extension() == ".rom") left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"in.rom", "kept.rom"}));
+        const auto uploads = folder_.path() / (fat ? "from-fat" : "from-raw");
+        std::filesystem::create_directory(uploads);
+        testsupport::expectACutWriteKeepsTheFile(uploads / "kept.rom", [&](const std::string& file, int round) {
+            const DWORD code = cardError([&] { card_.UploadROMFile(path(file)); });
+            // Another project for the next round, written to the card while the disk has room.
+            if (round == 0) card_.DownloadROMFile(path(writeRom(romimage::build(next), "next.rom")));
+            if (code == SSFDC_OK) return true;
+            EXPECT_EQ(code, SSFDC_DISK_FILE_ERROR);
+            return false;
+        });
     }
 }
 
@@ -487,6 +485,7 @@ TEST_F(ProjectImages, RefusedRomFilesLeaveThePreviousProjectAndALargeOneReplaces
     tooLarge.projectSize = (kCardMegabytes * 1024 - 48) * 1024;  // the file is smaller than the card
     const Refusal refusals[] = {
         {"a project larger than the file", promisesTooMuch.all(), SSFDC_BINARY_TOO_SMALL},
+        {"a file that ends in its first descriptor", Bytes(whole.begin(), whole.begin() + 20), SSFDC_BINARY_TOO_SMALL},
         {"a file that ends in its second descriptor", Bytes(whole.begin(), whole.begin() + 36 + 4000 + 20),
          SSFDC_BINARY_TOO_SMALL},
         {"a file cut in its bitmap bodies", Bytes(whole.begin(), whole.end() - 100), SSFDC_BINARY_TOO_SMALL},

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cstdio>
 #include <iterator>
 
 #include "LargeRecipeData.h"
 #include "Recipe.h"
+#include "testsupport/CutWrite.h"
 #include "zedoderodizur/resource.h"
 
 namespace {
@@ -294,6 +296,45 @@ TEST_F(RecipeText, CardImportReportsTheLineAtFault) {
     writeText(items, "#Page 03,Item,DS1,DS2\n");
     EXPECT_EQ(CRecipe().ImportCsvToFile(items.string(), (folder / "none.dat").string(), folder.string(), ui), "");
     EXPECT_EQ(ui.messages.back(), "no format");
+}
+
+// The disk fills up while an export is written over an earlier one: the
+// export fails with "Can't open file" and its path, and the earlier export's
+// files are there byte for byte, with nothing beside them.
+TEST_F(RecipeText, AnExportTheDiskCutsShortLeavesTheFilesThatWereThere) {
+    const fs::path data = folder / "recipe.dat", description = folder / "recipefielddesc.dat";
+    CLargeRecipeData files;
+    files.SetDescription(fieldDescription());
+    files.AllocateData();
+    ASSERT_TRUE(files.Save(data.string()));
+    writeText(description, std::string(files.m_description.begin(), files.m_description.end()));
+    CRecipe recipe;
+    describe(recipe);
+    struct Row {
+        const char* what;
+        std::function<bool(const std::string& path)> write;
+    };
+    const Row rows[] = {
+        {"the panel's recipes", [&](const std::string& path) { return recipe.ExportCsv(path, ui); }},
+        {"card files", [&](const std::string& path) {
+             return recipe.ExportFilesToCsv(path, data.string(), description.string(), ui);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path exports = folder / row.what;
+        fs::create_directories(exports);
+        testsupport::expectACutWriteKeepsTheFile(
+            exports / "items.csv",
+            [&](const std::string& path, int round) {
+                recipe.SetSeparator(round == 0 ? ";" : ",");
+                ui.messages.clear();
+                if (row.write(path)) return true;
+                EXPECT_EQ(ui.messages, std::vector<std::string>{"Can't open file " + path});
+                return false;
+            },
+            40);
+    }
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     return TRUE;
 }
 
-void CPavimoDoc::WriteHeaderFile(const CString& target) {
+bool CPavimoDoc::WriteHeaderFile(const CString& target) {
     ProjectHeader header;
     header.dataFilePath = m_strDataFilePath.GetString();
     header.parallelModeDisabled = m_bParallelModeDisabled != FALSE;
@@ -397,7 +397,7 @@ void CPavimoDoc::WriteHeaderFile(const CString& target) {
     m_viewSettings.showAllLayers = (panel.showAllLayers & 1) != 0 ? 1 : 0;
     m_viewSettings.hideInactiveLayers = EditorLayerState().onlyActive ? 1 : 0;
     header.view = m_viewSettings;
-    ::WriteHeaderFile(target.GetString(), header);
+    return ::WriteHeaderFile(target.GetString(), header);
 }
 
 void CPavimoDoc::BackupProjectFiles(const CString& headerPath) {
@@ -463,8 +463,11 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
             return fail();
         }
     }
+    // Without its header the project is not saved: it stays changed, so
+    // closing it still asks (the writer has said why), and the next save
+    // writes the data file again.
+    if (!WriteHeaderFile(path)) return fail();
     m_bDataChanged = FALSE;
-    WriteHeaderFile(path);
     SetModifiedFlag(FALSE);
     RemoveCommitTouchCells();
     return TRUE;

@@ -3,13 +3,17 @@
 // read-only in a private mount namespace for each program started (so that
 // not even root writes there). Each row is a program and a feature of it that
 // writes a file or a setting: what it writes reaches the user's folders, and
-// the installed files stay as they were installed.
+// the installed files stay as they were installed. Beside them, what the
+// install itself holds.
 #include <gtest/gtest.h>
 
+#include <elf.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,16 +62,66 @@ int runReadOnly(const fs::path& folder, const std::vector<std::string>& command,
     return exitStatus(std::system((line + " >" + quoted(log.string()) + " 2>&1").c_str()));
 }
 
+// The suite installed as a package installs it, under `root`/root/usr; the
+// install's output goes to `root`/install.log.
+void installSuite(const fs::path& root) {
+    const fs::path log = root / "install.log";
+    const std::string command = "DESTDIR=" + quoted((root / "root").string()) + " " + quoted(PAV_CMAKE_COMMAND) +
+                                " --install " + quoted(PAV_BUILD_DIR) + " --prefix /usr >" + quoted(log.string()) +
+                                " 2>&1";
+    ASSERT_EQ(exitStatus(std::system(command.c_str())), 0) << bytesOf(log);
+}
+
+// Whether the file is an ELF object that carries a symbol table.
+bool hasSymbolTable(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Elf64_Ehdr head{};
+    if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(head.e_ident, ELFMAG, SELFMAG) != 0)
+        return false;
+    in.seekg(static_cast<std::streamoff>(head.e_shoff));
+    for (unsigned i = 0; i < head.e_shnum; ++i) {
+        Elf64_Shdr section{};
+        if (!in.read(reinterpret_cast<char*>(&section), sizeof section)) return false;
+        if (section.sh_type == SHT_SYMTAB) return true;
+    }
+    return false;
+}
+
+bool isElf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[SELFMAG] = {};
+    return in.read(magic, SELFMAG) && std::memcmp(magic, ELFMAG, SELFMAG) == 0;
+}
+
+// What a package ships: the optimised build's programs, libraries and
+// plug-ins without their symbol tables (the debug build's as built), and
+// none of the tools the build itself runs.
+TEST(InstalledSuite, HoldsStrippedProgramsAndNoBuildTools) {
+    testsupport::TempFolder root;
+    installSuite(root.path());
+    if (HasFatalFailure()) return;
+    const fs::path usr = root.path() / "root/usr";
+    std::size_t objects = 0, withSymbols = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(usr / "lib/pavimo")) {
+        if (!entry.is_regular_file() || !isElf(entry.path())) continue;
+        ++objects;
+        if (hasSymbolTable(entry.path())) ++withSymbols;
+    }
+    EXPECT_GT(objects, 100u);
+    EXPECT_EQ(withSymbols, PAV_INSTALL_STRIPPED ? 0u : objects) << "of " << objects << " programs and libraries";
+    for (const char* tool : {"MakePanelFont", "ReportTableTool", "mdb_make_database"}) {
+        EXPECT_FALSE(fs::exists(usr / "lib/pavimo" / tool)) << tool;
+        EXPECT_FALSE(fs::exists(usr / "bin" / tool)) << tool;
+    }
+}
+
 // The installed suite, installed once for the rows below (the test runs in a
 // process of its own).
 class ReadOnlyInstall : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path log = root_.path() / "install.log";
-        const std::string command = "DESTDIR=" + quoted((root_.path() / "root").string()) + " " +
-                                    quoted(PAV_CMAKE_COMMAND) + " --install " + quoted(PAV_BUILD_DIR) +
-                                    " --prefix /usr >" + quoted(log.string()) + " 2>&1";
-        ASSERT_EQ(exitStatus(std::system(command.c_str())), 0) << bytesOf(log);
+        installSuite(root_.path());
+        if (HasFatalFailure()) return;
         const fs::path probe = root_.path() / "probe.log";
         if (runReadOnly(folder(), {"sh", "-c", "! touch \"$0/probe\"", folder().string()}, probe) != 0)
             GTEST_SKIP() << "no private mount namespace with a read-only program folder here (namespaces refused?): "
@@ -75,7 +129,9 @@ protected:
         before_ = testsupport::folderDigests(folder());
     }
     void TearDown() override {
-        if (!before_.empty()) EXPECT_EQ(testsupport::folderDigests(folder()), before_) << "an installed file was written";
+        if (!before_.empty()) {
+            EXPECT_EQ(testsupport::folderDigests(folder()), before_) << "an installed file was written";
+        }
     }
     fs::path folder() const { return root_.path() / "root/usr/lib/pavimo"; }
     fs::path program(const std::string& name) const { return root_.path() / "root/usr/bin" / name; }
@@ -267,7 +323,15 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
         EXPECT_EQ(realinput::userRegistryNumber("Software\\QUEN R&D\\MirZedoDerodizur\\Preferences", "Last Option"), 1u);
     }
     {
-        SCOPED_TRACE("TagBench keeps its settings when it ends");
+        SCOPED_TRACE("TagBench: a new database from the installed, read-only template is the user's, where the user "
+                     "chose, and the settings are kept when it ends");
+        // A package may install its data read-only.
+        const fs::path shippedTemplate = folder() / "temp2000.mdb";
+        fs::permissions(shippedTemplate, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const fs::path chosen = home() / "tag databases";
+        fs::create_directories(chosen);
+        const fs::path database = chosen / "plant.mdb";
+        fs::remove(database);
         realinput::Display display;
         realinput::Program bench = startReadOnly(display, "TagBnch");
         // Its splash bears the same title and takes keys while it shows.
@@ -278,6 +342,23 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
             return main != 0;
         });
         ASSERT_NE(main, 0u) << "the main window did not show alone";
+        display.activate(main);
+        display.key("alt+f");
+        display.key("n");
+        const realinput::Window newDatabase = display.waitForWindow("^New Tag Database$", 30s);
+        ASSERT_NE(newDatabase, 0u);
+        display.activate(newDatabase);
+        display.type("plant");
+        display.key("Tab End shift+Home");
+        display.type(chosen.string());
+        display.key("Return");
+        EXPECT_TRUE(display.waitForNoWindow("^New Tag Database$", 30s));
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(database); }, 30s)) << database;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const auto mode = static_cast<mode_t>(fs::status(database).permissions() & fs::perms::mask);
+        EXPECT_EQ(mode, 0666 & ~mask) << "the new database took the template's mode";
+
         display.activate(main);
         display.key("alt+f");
         display.key("x");

@@ -7,7 +7,7 @@
 #include "MirSSFDC.h"
 #include "RawCardFixture.h"
 #include "RomImage.h"
-#include "testsupport/FileSizeLimit.h"
+#include "testsupport/CutWrite.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CardProgress.h"
 #include "memcard/FatCard.h"
@@ -401,24 +401,19 @@ TEST_F(CardProgram, AFailedUploadLeavesNoFile) {
 // it, and the listing goes to standard output instead.
 TEST_F(CardProgram, AListingTheDiskCutsShortLeavesTheFileThatWasThere) {
     formattedCard();
-    const std::string listing = disk("list.html", Bytes{'o', 'l', 'd', '\n'});
-    ASSERT_EQ(run({"/dump", listing}).code, 0);
-    const Bytes whole = readFile(listing);
-    ASSERT_GT(whole.size(), 64u);
-    const Bytes before(whole.begin(), whole.begin() + 40);
-    writeFile(listing, before);
-    ProgramRun cut;
-    {
-        const testsupport::FileSizeLimit diskFull(48);
-        ASSERT_TRUE(diskFull.active());
-        cut = run({"/dump", listing});
-    }
-    EXPECT_EQ(readFile(listing), before);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-        if (entry.path().filename() != "card.img") left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"list.html"});
-    EXPECT_NE(cut.out.find("Block"), std::string::npos) << cut.out;
+    const std::string rom = disk("p.rom", romimage::build(romimage::RomLayout{}).all());
+    const auto listings = folder_.path() / "listings";
+    std::filesystem::create_directory(listings);
+    testsupport::expectACutWriteKeepsTheFile(
+        listings / "list.html",
+        [&](const std::string& file, int round) {
+            const ProgramRun listed = run({"/dump", file});
+            // The next round lists a card with a project, written while the disk has room.
+            if (round == 0) EXPECT_EQ(run({"/rom", rom}).code, 0);
+            EXPECT_EQ(listed.code, 0);
+            return listed.out.find("Block") == std::string::npos;
+        },
+        48);
 }
 
 TEST_F(CardProgram, AnOptionsSuffixReplacesTheSimulatedBadBlocks) {

@@ -96,7 +96,8 @@ public:
 
     // The header file of a target, the data file beside it, and the backups
     // made before the data file is rewritten.
-    void WriteHeaderFile(const CString& target);
+    // False when the header could not be written (the writer has said so).
+    bool WriteHeaderFile(const CString& target);
     void BackupProjectFiles(const CString& headerPath);
     BOOL SaveDataFile(bool* told = nullptr);
     // The plug-in of a new project: the internal controller's or the one

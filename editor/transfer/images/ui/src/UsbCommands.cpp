@@ -1,11 +1,11 @@
 #include "imagesui/UsbCommands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "imagesui/UsbDialogs.h"
 #include "imagesui/resource.h"
+#include "win32/file.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"
@@ -16,8 +16,6 @@ namespace imagesui {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kCopyBuffer = 10240;
 
 HINSTANCE OwnModule() {
     static const int anchor = 0;
@@ -50,22 +48,10 @@ bool emptyFolder(const fs::path& folder) {
     return true;
 }
 
-// A copy through a buffer of 10240 bytes; a file that cannot be copied
-// leaves its target missing.
+// The copy is made whole beside its name and then takes it, so a stick
+// pulled or full part way leaves no cut code file for the panel to load.
 void copyCodeFile(const fs::path& source, const fs::path& target) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    std::vector<char> buffer(kCopyBuffer);
-    while (in && out) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        out.write(buffer.data(), in.gcount());
-    }
-    if (!out) {
-        out.close();
-        std::error_code error;
-        fs::remove(target, error);
-    }
+    win32::copyFileContents(source.string(), target.string());
 }
 
 }  // namespace

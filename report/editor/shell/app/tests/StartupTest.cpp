@@ -14,7 +14,7 @@
 #include "afxui/CommandIds.h"
 #include "reportitemdialogs/StartupWindows.h"
 #include "rpproject/CProject.h"
-#include "testsupport/FileSizeLimit.h"
+#include "testsupport/CutWrite.h"
 #include "win32/module.h"
 
 namespace reportapptest {
@@ -75,43 +75,31 @@ TEST_F(StartupTest, ARelativeTemplatePathNamesTheStartFolder) {
     }
 }
 
+// The disk fills up while a template is saved over itself: the save fails
+// with one message, the template is still there byte for byte with nothing
+// of the attempt beside it, and the document stays changed, so closing it
+// still asks to save.
+TEST_F(StartupTest, ASaveCutShortByTheDiskLeavesTheTemplateSavedBefore) {
+    ASSERT_TRUE(start());
+    const std::filesystem::path saved = folder.path() / "saved";
+    std::filesystem::create_directory(saved);
+    testsupport::expectACutWriteKeepsTheFile(saved / "kept.tpl", [&](const std::string& file, int round) {
+        // The report as the tree renames it: its name is stored in the template.
+        document()->m_pReport->SetName(CString(std::string(1500, char('a' + round)).c_str()));
+        document()->SetModifiedFlag(TRUE);
+        boxes.clear();
+        if (document()->OnSaveDocument(file.c_str())) return document()->IsModified() == FALSE;
+        EXPECT_EQ(shown().size(), 1u) << "the failed save was not shown once";
+        boxes.queueAnswer(IDCANCEL);
+        EXPECT_FALSE(document()->SaveModified()) << "closing does not ask to save the changes";
+        EXPECT_EQ(shown().size(), 2u);
+        return false;
+    });
+}
+
 // Open template and Save template are the framework's open and save: the
 // file dialog with the template filter, then the document's own reading and
 // writing.
-// The disk fills up while a template is saved over itself: the save fails
-// with one message and the template is still there byte for byte, with
-// nothing of the attempt beside it.
-TEST_F(StartupTest, ASaveCutShortByTheDiskLeavesTheTemplateSavedBefore) {
-    const std::string tpl = writeTemplate("kept.tpl");
-    const auto contents = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string before = contents(tpl);
-    ASSERT_GT(before.size(), 64u);
-    const auto namesInFolder = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    ASSERT_TRUE(start());
-    ASSERT_TRUE(document()->OnOpenDocument(tpl.c_str()));
-    const std::vector<std::string> names = namesInFolder();
-    boxes.clear();
-    BOOL saved = TRUE;
-    {
-        const testsupport::FileSizeLimit diskFull(before.size() / 2);
-        ASSERT_TRUE(diskFull.active());
-        saved = document()->OnSaveDocument(tpl.c_str());
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(contents(tpl), before);
-    EXPECT_EQ(shown().size(), 1u);
-    EXPECT_EQ(namesInFolder(), names);
-}
-
 TEST_F(StartupTest, OpenAndSaveTemplateFromTheMenu) {
     const std::string tpl = writeTemplate("menu.tpl");
     ASSERT_TRUE(start());
