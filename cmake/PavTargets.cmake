@@ -19,6 +19,20 @@ function(pav_shared_library name)
   pav_links_complete(${name})
 endfunction()
 
+# A shared library whose symbols are hidden but for what it marks with its
+# export macro: NAME_EXPORT (in upper case) from the generated header
+# <name>_export.h (in lower case), on a class or a function that other
+# libraries use.
+include(GenerateExportHeader)
+function(pav_library_exports name)
+  set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  string(TOLOWER ${name} lower)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports)
+  generate_export_header(${name} EXPORT_FILE_NAME ${folder}/${lower}_export.h)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${folder}>)
+endfunction()
+
 # A plug-in loaded at run time only: MODULE, file named exactly NAME.so.
 #   pav_plugin(NAME src... [EXPORTS names.txt...])
 # Its symbols are hidden: a host reaches a plug-in only through the C names it
