@@ -19,11 +19,56 @@ function(pav_shared_library name)
   pav_links_complete(${name})
 endfunction()
 
+# A shared library whose symbols are hidden but for what it marks with its
+# export macro: NAME_EXPORT (in upper case) from the generated header
+# <name>_export.h (in lower case), on a class or a function that other
+# libraries use.
+include(GenerateExportHeader)
+function(pav_library_exports name)
+  set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  string(TOLOWER ${name} lower)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports)
+  generate_export_header(${name} EXPORT_FILE_NAME ${folder}/${lower}_export.h)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${folder}>)
+endfunction()
+
 # A plug-in loaded at run time only: MODULE, file named exactly NAME.so.
+#   pav_plugin(NAME src... [EXPORTS names.txt...])
+# Its symbols are hidden: a host reaches a plug-in only through the C names it
+# looks up, and a C++ name a plug-in left visible would bind to another
+# module's definition of it. EXPORTS are the plug-in's export lists (one name
+# a line, "#" comments): a linker version script makes exactly those names
+# visible (the standard library's templates, visible by their own attribute,
+# included), and the test NAME_ExportList compares the built module's dynamic
+# symbols with them. Every installed plug-in has its lists (PavInstall.cmake).
 function(pav_plugin name)
-  add_library(${name} MODULE ${ARGN})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  cmake_parse_arguments(P "" "" "EXPORTS" ${ARGN})
+  add_library(${name} MODULE ${P_UNPARSED_ARGUMENTS})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   pav_links_complete(${name})
+  if(NOT P_EXPORTS)
+    return()
+  endif()
+  set(lists)
+  set(names)
+  foreach(list_file IN LISTS P_EXPORTS)
+    get_filename_component(list_file ${list_file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+    file(STRINGS ${list_file} lines REGEX "^[A-Za-z_]")
+    list(APPEND names ${lines})
+    list(APPEND lists ${list_file})
+  endforeach()
+  list(JOIN names ";\n    " body)
+  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+  file(WRITE ${version_script} "{\n  global:\n    ${body};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${version_script}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
+  set_property(TARGET ${name} PROPERTY PAV_EXPORT_LISTS ${lists})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME ${name}_ExportList
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.py $<TARGET_FILE:${name}> ${lists})
 endfunction()
 
 # A program of the suite or a benchmark: in a sanitizer build it carries the

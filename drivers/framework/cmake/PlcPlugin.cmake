@@ -16,9 +16,9 @@
 #   FRAMEWORK     the framework library to link (default plc_framework): a
 #                 plug-in that defines some export names itself links a copy
 #                 whose definitions of them are renamed.
-# The whole framework is linked in; a linker version script makes exactly the
-# listed names (and the ordinal table) visible, so an export the family lacks
-# is answered by the driver manager's default and no library symbol leaks.
+# The whole framework is linked in; pav_plugin makes exactly the listed names
+# (and the ordinal table) visible, so an export the family lacks is answered
+# by the driver manager's default and no library symbol leaks.
 # The window layer is not linked but bound at the first window call, so a
 # host that only converts never loads Qt (window/WindowLayerCalls.cpp).
 set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
@@ -38,33 +38,11 @@ function(pav_plc_plugin name)
   if(NOT P_EXPORTS)
     set(P_EXPORTS ${PAV_PLC_FRAMEWORK_DIR}/resources/InterfaceExports.txt)
   endif()
-  set(export_files)
-  set(export_lines)
-  foreach(list_file ${P_EXPORTS})
-    get_filename_component(list_file ${list_file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
-    file(STRINGS ${list_file} lines REGEX "^[A-Za-z_]")
-    list(APPEND export_lines ${lines})
-    list(APPEND export_files ${list_file})
-  endforeach()
-  list(APPEND export_lines Win32OrdinalTable)
-  list(JOIN export_lines ";\n    " export_body)
-  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
-  file(WRITE ${version_script} "{\n  global:\n    ${export_body};\n  local: *;\n};\n")
-
-  pav_plugin(${name} ${P_TABLES})
+  pav_plugin(${name} ${P_TABLES} EXPORTS ${P_EXPORTS} ${PAV_PLC_FRAMEWORK_DIR}/resources/OrdinalTableExport.txt)
   set_property(GLOBAL APPEND PROPERTY PAV_PLC_PLUGINS ${name})
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${version_script}")
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${P_FRAMEWORK}>" plc_window_calls)
   # pav_plugin links it with every call resolved: a window function without
   # its run-time binding fails here, not at a host's load.
-
-  # The module's dynamic symbols are exactly the listed names.
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_test(NAME ${name}_ExportList
-           COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/check_exports.py $<TARGET_FILE:${name}> ${export_files})
 
   get_filename_component(PLC_PLUGIN_STRINGS ${P_RC} ABSOLUTE)
   set(PLC_PROTOCOL_RESOURCE "")

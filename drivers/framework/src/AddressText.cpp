@@ -261,6 +261,16 @@ void ReadElementBit(WORD model, WORD area, const std::string& text, std::size_t 
     }
 }
 
+std::optional<AddressToWrite> BeginAddressText(char* text, std::size_t size, const uPLCSETUP* setup,
+                                               const uPLCADR* address, int blockForm) {
+    if (text == nullptr || size == 0) return std::nullopt;
+    text[0] = '\0';
+    if (address == nullptr) return std::nullopt;
+    const WORD model = ModelOf(setup);
+    const WORD area = AddressArea(*address);
+    return AddressToWrite{model, area, blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address)};
+}
+
 BOOL HandOutAddressText(std::string text, char* out, std::size_t size) {
     text = UpperCaseText(std::move(text));
     const std::size_t length = std::min(text.size(), size - 1);

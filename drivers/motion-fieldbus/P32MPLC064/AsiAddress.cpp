@@ -54,12 +54,7 @@ std::optional<Match> matchPrefix(std::string_view work, WORD model, WORD area, W
     return std::nullopt;
 }
 
-struct Parsed {
-    WORD format;
-    DWORD offset;
-    WORD bit;
-    BYTE network;
-};
+using Parsed = fieldbus::MnemonicParse;
 
 // The bit after the offset, for an area whose numeric fields take BIT.
 void applyBit(std::string_view rest, WORD model, WORD area, const Match& match, Parsed& parsed) {
@@ -84,7 +79,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     if (!match) return std::nullopt;
     std::string_view rest = work.substr(match->length);
     Parsed parsed{match->format, GetAreaMinOffset(model, area), AddressBitField(address), 0};
-    if (!fieldbus::ReadLeadAndOffset(rest, 10, hasNetworks(model, area), hasOffsetRange(model, area), parsed.network,
+    if (!fieldbus::ReadLeadAndOffset(rest, 10, hasNetworks(model, area), hasOffsetRange(model, area), parsed.lead,
                                      parsed.offset) ||
         !fieldbus::EndOfNumbers(rest, model, area, GetBitSeparatorChar(model), parsed.format))
         return std::nullopt;
@@ -134,29 +129,14 @@ DWORD NeutralBase(WORD area, BYTE network) {
 }
 
 BOOL ParseAsiAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const auto read = [&](std::string_view work, WORD area) {
-        return parseInArea(work, model, *address, area, width, blockForm != 0);
-    };
-    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
-        SetAddressArea(*address, area);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressFormat(*address, parsed.format);
-        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
-        SetAddressByteIndex(*address, 0);
-        address->bytes[kNetworkByte] = parsed.network;
-    });
+    return fieldbus::ParseMnemonicAddress({kNetworkByte, true}, text, setup, address, width, blockForm, parseInArea);
 }
 
 BOOL FormatAsiAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
                       int blockForm) {
-    if (text == nullptr || size == 0) return FALSE;
-    text[0] = '\0';
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const WORD area = AddressArea(*address);
-    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
+    const auto begun = BeginAddressText(text, size, setup, address, blockForm);
+    if (!begun) return FALSE;
+    const auto [model, area, format] = *begun;
     std::string out = GetAreaPrefixText(model, area, format, true);
     if (out.empty()) out = GetAreaPrefixText(model, area, format, false);
     if (out.empty()) return FALSE;

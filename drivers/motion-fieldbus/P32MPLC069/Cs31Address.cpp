@@ -11,6 +11,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/NeutralAddress.h"
+#include "plcframework/OperandText.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/TypedAddress.h"
@@ -20,7 +21,6 @@ using namespace plc::cs31;
 
 namespace {
 
-constexpr UINT kBitTexts = 1000;
 constexpr std::size_t kRecordSize = 6;
 constexpr BYTE kBitClassMask = 0x3F;
 constexpr BYTE kUnknownNode = 255;
@@ -28,48 +28,9 @@ constexpr BYTE kUnknownNode = 255;
 bool hasGroups(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
 bool hasOffsets(WORD model, WORD area) { return GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area); }
 
-std::string prefixOf(WORD area) {
-    for (const AreaPrefix& p : driverDescription().prefixes)
-        if (p.area == area) return p.text;
-    return {};
-}
-
-struct Parsed {
-    WORD format = 0;
-    DWORD offset = 0;
-    WORD group = 0;
-    WORD bit = 0;
-};
-
-bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& address, int width, bool block,
-              Parsed& p) {
-    const std::string prefix = prefixOf(area);
-    if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
-    p = Parsed{block ? GetAreaDefaultFormat(model, area) : AddressFormat(address)};
-    p.bit = AddressBitField(address);
-    std::size_t at = prefix.size();
-    if (hasGroups(model, area)) {
-        DWORD group = 0;
-        if (!ReadAddressNumber(text, at, 10, group)) return false;
-        p.group = static_cast<WORD>(std::min<DWORD>(group, 0xFFFF));
-        if (at < text.size()) ++at;  // the separator
-    }
-    if (hasOffsets(model, area)) {
-        if (!ReadAddressNumber(text, at, 10, p.offset)) return false;
-    } else {
-        p.offset = GetAreaMinOffset(model, area);
-    }
-    if (!IsValueFieldFormat(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
-    const std::size_t comma = std::min(text.find(',', at), text.size());
-    for (std::size_t i = at; i < comma; ++i)
-        if (text[i] != ' ') return false;
-    if (block && !IsAreaAvailableSpecial(model, area)) return false;
-    if (SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, area, width, kMaskFitValue, 2) !=
-        static_cast<LONG>(p.offset))
-        return false;
-    ReadElementBit(model, area, text, at, ',', p.format, p.bit);
-    return true;
-}
+// The group number stands before the offset and the bit behind the offset,
+// each after a comma; a text field's width counts in every field.
+constexpr OperandSyntax kSyntax{','};
 
 void putWord(BYTE* at, WORD value) { std::memcpy(at, &value, sizeof value); }
 WORD wordAt(const BYTE* at) {
@@ -83,45 +44,24 @@ WORD wordAt(const BYTE* at) {
 namespace plc::cs31 {
 
 BOOL FormatCs31Address(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int, int) {
-    if (text == nullptr || size == 0) return FALSE;
-    text[0] = '\0';
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup), area = AddressArea(*address);
-    const std::string prefix = prefixOf(area);
-    if (!IsValidModel(model) || prefix.empty()) return FALSE;
-    std::string out = prefix;
-    if (hasGroups(model, area)) out += std::to_string(AddressBlock(*address)) + ",";
+    const auto begun = BeginAddressText(text, size, setup, address, 0);
+    if (!begun) return FALSE;
+    const auto [model, area, format] = *begun;
+    std::string out = FirstAreaPrefix(area);
+    if (!IsValidModel(model) || out.empty()) return FALSE;
+    if (hasGroups(model, area)) out += std::to_string(AddressBlock(*address)) + kSyntax.separator;
     if (hasOffsets(model, area)) out += std::to_string(AddressOffset(*address));
     const unsigned bit = AddressBitField(*address);
-    if (AddressFormat(*address) == kBit && bit >= 1 && bit <= 8u * GetAreaElementSize(model, area))
-        out += "," + LoadDriverString(kBitTexts + bit);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
-    return TRUE;
+    if (format == kBit && bit >= 1 && bit <= 8u * GetAreaElementSize(model, area))
+        out += kSyntax.separator + BitText(bit);
+    return HandOutAddressText(std::move(out), text, size);
 }
 
 BOOL ParseCs31Address(const char* input, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (input == nullptr || address == nullptr) return FALSE;
-    std::string text = input;
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const WORD model = ModelOf(setup);
-    WORD current = AddressArea(*address);
-    if (current < 1 || current > kAreaCount) current = 1;
-    Parsed p;
-    WORD found = readArea(model, current, text, *address, width, blockForm != 0, p) ? current : 0;
-    for (WORD area = 1; area <= kAreaCount && found == 0; ++area)
-        if (readArea(model, area, text, *address, width, blockForm != 0, p)) found = area;
-    if (found == 0) return FALSE;
-    SetAddressArea(*address, found);
-    SetAddressOffset(*address, p.offset);
-    SetAddressFormat(*address, p.format);
-    SetAddressBitField(*address, p.format == kBit ? p.bit : WORD{0});
-    SetAddressByteIndex(*address, 0);
-    SetAddressBlock(*address, p.group);
-    return TRUE;
+    return ParseOperandAddress(kSyntax, input, setup, address, width, blockForm, [&](const Operand& operand) {
+        SetAddressByteIndex(*address, 0);
+        SetAddressBlock(*address, operand.block);
+    });
 }
 
 }  // namespace plc::cs31

@@ -31,12 +31,7 @@ WORD wholeElementFormat(int elementSize) {
     return elementSize == 4 ? DWORD_BIN : elementSize == 2 ? WORD_BIN : BYTE_BIN;
 }
 
-struct Parsed {
-    WORD format;
-    DWORD offset;
-    WORD bit;
-    BYTE index;
-};
+using Parsed = fieldbus::MnemonicParse;
 
 // Every prefix is the area's own: a number after the separator is a bit.
 void applyBit(std::string_view rest, WORD model, WORD area, Parsed& parsed) {
@@ -56,45 +51,27 @@ void applyBit(std::string_view rest, WORD model, WORD area, Parsed& parsed) {
 std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCADR& address, WORD area, int width,
                                   bool restricted) {
     if (!(restricted ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
-    Parsed parsed{restricted ? GetAreaDefaultFormat(model, area) : AddressFormat(address), GetAreaMinOffset(model, area),
-                  AddressBitField(address), 0};
-    const std::string prefix = GetAreaPrefixText(model, area, parsed.format, false);
-    if (prefix.empty() || !work.starts_with(prefix)) return std::nullopt;
-    std::string_view rest = work.substr(prefix.size());
-    if (!fieldbus::ReadLeadAndOffset(rest, 10, HasIndex(model, area), hasOffsetRange(model, area), parsed.index,
-                                     parsed.offset) ||
-        !fieldbus::EndOfNumbers(rest, model, area, GetBitSeparatorChar(model), parsed.format) ||
-        !fieldbus::OffsetFits(model, area, restricted ? WORD{ASCII} : parsed.format, parsed.offset, width, restricted))
-        return std::nullopt;
-    applyBit(rest, model, area, parsed);
+    const WORD format = restricted ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
+    const fieldbus::MnemonicArea syntax{GetAreaPrefixText(model, area, format, false), 10, HasIndex(model, area),
+                                        hasOffsetRange(model, area), GetAreaMinOffset(model, area)};
+    if (syntax.prefix.empty()) return std::nullopt;
+    std::string_view rest;
+    auto parsed = fieldbus::ReadMnemonicNumbers(work, syntax, model, area, address, width, restricted, rest);
+    if (parsed) applyBit(rest, model, area, *parsed);
     return parsed;
 }
 
 }  // namespace
 
 BOOL ParseGalilAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const auto read = [&](std::string_view work, WORD area) {
-        return parseInArea(work, model, *address, area, width, blockForm != 0);
-    };
-    return ParseInAreas(text, AddressArea(*address), kAreaCount, read, [&](const auto& parsed, WORD area) {
-        SetAddressArea(*address, area);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressFormat(*address, parsed.format);
-        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
-        address->bytes[kIndexByte] = parsed.index;
-    });
+    return fieldbus::ParseMnemonicAddress({kIndexByte, false}, text, setup, address, width, blockForm, parseInArea);
 }
 
 BOOL FormatGalilAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
                         int blockForm) {
-    if (text == nullptr || size == 0) return FALSE;
-    text[0] = '\0';
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const WORD area = AddressArea(*address);
-    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
+    const auto begun = BeginAddressText(text, size, setup, address, blockForm);
+    if (!begun) return FALSE;
+    const auto [model, area, format] = *begun;
     std::string out = GetAreaPrefixText(model, area, format, false);
     if (out.empty()) return FALSE;
     if (HasIndex(model, area)) out += std::to_string(address->bytes[kIndexByte]) + kIndexSeparator;

@@ -15,6 +15,7 @@
 #include "plcframework/FormatTests.h"
 #include "plcframework/ImageBlock.h"
 #include "plcframework/NeutralAddress.h"
+#include "plcframework/OperandText.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/TypedAddress.h"
@@ -148,14 +149,13 @@ namespace plc::hmi {
 
 BOOL FormatHmiAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
                       int blockForm) {
-    if (text == nullptr || size == 0) return FALSE;
-    text[0] = '\0';
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup), memory = AddressArea(*address);
+    const auto begun = BeginAddressText(text, size, setup, address, 0);
+    if (!begun) return FALSE;
+    const auto [model, memory, addressFormat] = *begun;
     const MemoryType* m = MemoryTypeOf(memory);
     const PlcType* type = PlcTypeOf(model);
     if (m == nullptr) return FALSE;
-    WORD format = blockForm ? m->format : AddressFormat(*address);
+    WORD format = blockForm ? m->format : addressFormat;
     if (format < 1 || format > kFormatCount || format == kAscii) format = m->format;
     const BYTE radix = type ? type->radix : 10;
     std::string out = shortNameOf(model, VarTypeOf(*address));
@@ -170,24 +170,17 @@ BOOL FormatHmiAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
                AddressByteIndex(*address) < m->element) {
         out += "." + std::to_string(AddressByteIndex(*address));
     }
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
-    return TRUE;
+    return HandOutAddressText(std::move(out), text, size);
 }
 
 BOOL ParseHmiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (input == nullptr || address == nullptr || setup == nullptr) return FALSE;
-    std::string text = input;
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = TypedAddressText(input, std::string::npos).value_or(std::string());
     const WORD model = ModelOf(setup);
     const PlcType* type = PlcTypeOf(model);
     if (type == nullptr) return FALSE;
     auto shortMatches = [&](WORD k) {
-        std::string name = type->varTypes[k - 1].shortName;
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string name = UpperCaseText(type->varTypes[k - 1].shortName);
         return startsWith(text, 0, name) ? static_cast<int>(name.size()) : -1;
     };
     WORD k = VarTypeOf(*address);
@@ -216,9 +209,7 @@ BOOL ParseHmiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address
     }
     if (!ReadAddressNumber(text, at, type->radix, p.number)) return FALSE;
     if (!IsValueFieldFormat(model, p.format, memory)) p.format = m->format;
-    const std::size_t dot = std::min(text.find('.', at), text.size());
-    for (std::size_t i = at; i < dot; ++i)
-        if (text[i] != ' ') return FALSE;
+    if (!BlanksUpTo(text, at, '.')) return FALSE;
     if (blockForm && !IsAreaAvailableSpecial(model, memory)) return FALSE;
     const bool wholeText = blockForm != 0;
     const LONG kept = SpinAreaOffset(model, static_cast<LONG>(p.number), wholeText ? kAscii : p.format, memory,

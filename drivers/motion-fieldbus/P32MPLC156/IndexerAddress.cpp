@@ -29,12 +29,7 @@ std::string numberText(DWORD value, int radix) {
     return text;
 }
 
-struct Parsed {
-    WORD format;
-    DWORD offset;
-    WORD bit;
-    BYTE index;
-};
+using Parsed = fieldbus::MnemonicParse;
 
 // Every match counts as one with a size letter: a number after the
 // separator selects a bit of a BIT field only.
@@ -53,47 +48,26 @@ std::optional<Parsed> parseInRecord(std::string_view work, WORD model, const uPL
                                     bool restricted) {
     const Record* r = RecordOf(id);
     if (r == nullptr || !IsAreaAvailable(model, id)) return std::nullopt;
-    Parsed parsed{restricted ? GetAreaDefaultFormat(model, id) : AddressFormat(address), r->firstOffset,
-                  AddressBitField(address), 0};
-    const std::string prefix = r->mnemonic;
-    if (!work.starts_with(prefix)) return std::nullopt;
-    std::string_view rest = work.substr(prefix.size());
-    if (!fieldbus::ReadLeadAndOffset(rest, r->radix, r->indexed, HasOffsetRange(*r), parsed.index, parsed.offset) ||
-        !fieldbus::EndOfNumbers(rest, model, id, GetBitSeparatorChar(model), parsed.format) ||
-        !fieldbus::OffsetFits(model, id, restricted ? WORD{ASCII} : parsed.format, parsed.offset, width, restricted))
-        return std::nullopt;
-    applyBit(rest, model, id, parsed);
+    const fieldbus::MnemonicArea syntax{r->mnemonic, r->radix, r->indexed, HasOffsetRange(*r), r->firstOffset};
+    std::string_view rest;
+    auto parsed = fieldbus::ReadMnemonicNumbers(work, syntax, model, id, address, width, restricted, rest);
+    if (parsed) applyBit(rest, model, id, *parsed);
     return parsed;
 }
 
 }  // namespace
 
 BOOL ParseIndexerAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const auto read = [&](std::string_view work, WORD area) {
-        return parseInRecord(work, model, *address, area, width, blockForm != 0);
-    };
-    return ParseInAreas(text, AddressArea(*address), kRecordCount, read, [&](const auto& parsed, WORD area) {
-        SetAddressArea(*address, area);
-        SetAddressOffset(*address, parsed.offset);
-        SetAddressFormat(*address, parsed.format);
-        SetAddressBitField(*address, parsed.format == BIT ? parsed.bit : WORD{0});
-        SetAddressByteIndex(*address, 0);
-        address->bytes[kIndexByte] = parsed.index;
-    });
+    return fieldbus::ParseMnemonicAddress({kIndexByte, true}, text, setup, address, width, blockForm, parseInRecord);
 }
 
 BOOL FormatIndexerAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int,
                           int blockForm) {
-    if (text == nullptr || size == 0) return FALSE;
-    text[0] = '\0';
-    if (address == nullptr) return FALSE;
-    const WORD model = ModelOf(setup);
-    const WORD id = AddressArea(*address);
+    const auto begun = BeginAddressText(text, size, setup, address, blockForm);
+    if (!begun) return FALSE;
+    const auto [model, id, format] = *begun;
     const Record* r = RecordOf(id);
     if (r == nullptr || !IsAreaAvailable(model, id)) return FALSE;
-    const WORD format = blockForm ? GetAreaDefaultFormat(model, id) : AddressFormat(*address);
     const char separator = GetBitSeparatorChar(model);
     std::string out = r->mnemonic;
     if (r->indexed) out += numberText(address->bytes[kIndexByte], r->radix) + separator;

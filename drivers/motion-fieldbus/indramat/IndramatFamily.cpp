@@ -12,6 +12,7 @@
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/OperandText.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/TypedAddress.h"
 #include "mec/PlcSetupDlgRecord.h"
@@ -83,63 +84,15 @@ std::vector<FormatEntry> formats() {
 
 const Member* g_member = nullptr;
 
-struct Parsed {
-    WORD format = 0;
-    DWORD offset = 0;
-    WORD bit = 0;
-};
-
-bool readArea(WORD model, WORD area, const std::string& text, const uPLCADR& address, int width, bool block,
-              Parsed& p) {
-    if (!IsValidArea(area)) return false;
-    const std::string prefix = g_member->areas[area].prefix;
-    if (prefix.empty() || text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(prefix[i])) != text[i]) return false;
-    p = Parsed{block ? GetAreaDefaultFormat(model, area) : AddressFormat(address), 0, AddressBitField(address)};
-    std::size_t at = prefix.size();
-    if (GetAreaMaxOffset(model, area) > GetAreaMinOffset(model, area)) {
-        if (!ReadAddressNumber(text, at, 10, p.offset)) return false;
-    } else {
-        p.offset = GetAreaMinOffset(model, area);
-    }
-    if (!IsValueFieldFormat(model, p.format, area)) p.format = GetAreaDefaultFormat(model, area);
-    const std::size_t dot = std::min(text.find('.', at), text.size());
-    for (std::size_t i = at; i < dot; ++i)
-        if (text[i] != ' ') return false;
-    if (block && !IsAreaAvailableSpecial(model, area)) return false;
-    const bool wholeText = block && p.format == kAscii;
-    const int mask = kMaskFitValue | (wholeText ? kMaskReadWrite : 0);
-    if (SpinAreaOffset(model, static_cast<LONG>(p.offset), p.format, area, wholeText ? width : 0, mask, 2) !=
-        static_cast<LONG>(p.offset))
-        return false;
-    ReadElementBit(model, area, text, at, '.', p.format, p.bit);
-    return true;
-}
+// The bit stands behind a "."; a text field's width counts in a block field.
+constexpr OperandSyntax kSyntax{'.', true};
 
 }  // namespace
 
 BOOL ParseIndramatAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
     if (input == nullptr || address == nullptr || g_member == nullptr) return FALSE;
-    std::string text = input;
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const WORD model = ModelOf(setup), count = driverDescription().areaCount;
-    WORD current = AddressArea(*address);
-    if (current < 1 || current > count) {
-        if (g_member->refusesUnknownArea && current > count) return FALSE;
-        current = 1;
-    }
-    Parsed p;
-    WORD found = readArea(model, current, text, *address, width, blockForm != 0, p) ? current : 0;
-    for (WORD area = 1; area <= count && found == 0; ++area)
-        if (readArea(model, area, text, *address, width, blockForm != 0, p)) found = area;
-    if (found == 0) return FALSE;
-    SetAddressArea(*address, found);
-    SetAddressOffset(*address, p.offset);
-    SetAddressFormat(*address, p.format);
-    SetAddressBitField(*address, p.format == kBit ? p.bit : WORD{0});
-    return TRUE;
+    if (g_member->refusesUnknownArea && AddressArea(*address) > driverDescription().areaCount) return FALSE;
+    return ParseOperandAddress(kSyntax, input, setup, address, width, blockForm, [](const Operand&) {});
 }
 
 void FormatLists::types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {

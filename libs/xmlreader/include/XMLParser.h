@@ -5,9 +5,11 @@
 // that names one is still read, as if it had none.
 #pragma once
 
+#include "xmlreader_export.h"
+
 struct XML_ParserStruct;
 
-class XMLParser {
+class XMLREADER_EXPORT XMLParser {
 public:
     XMLParser();
     XMLParser(const XMLParser&) = delete;

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DriverDescription.h"
+#include "plcframework/DriverTables.h"
 #include "uPLCADR.h"
+#include "uPLCSETUP.h"
 #include "win32/types.h"
 
 namespace plc {
@@ -67,6 +70,45 @@ void StoreParsedAddress(uPLCADR& address, const Parsed& parsed) {
     SetAddressBitField(address, parsed.bit);
     if constexpr (requires { parsed.byteIndex; }) SetAddressByteIndex(address, parsed.byteIndex);
 }
+
+// Reads a typed address text in the first area whose reader takes it, the
+// address's own first (ParseInAreas over the description's areas):
+// `read(work, model, address, area, width, block)` answers the parse or none;
+// the parse's area, offset, format and bit (a BIT parse's only) are stored
+// and `store(parsed)` writes what else the family keeps. FALSE, and the
+// address untouched, when no area takes it.
+template <class Read, class Store>
+BOOL ParseAddressText(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm, Read read,
+                      Store store, std::size_t longest = kMaxAddressInputText) {
+    if (address == nullptr) return FALSE;
+    const WORD model = ModelOf(setup);
+    const auto readArea = [&](std::string_view work, WORD area) {
+        return read(work, model, *address, area, width, blockForm != 0);
+    };
+    return ParseInAreas(
+        text, AddressArea(*address), driverDescription().areaCount, readArea,
+        [&](const auto& parsed, WORD area) {
+            SetAddressArea(*address, area);
+            SetAddressOffset(*address, parsed.offset);
+            SetAddressFormat(*address, parsed.format);
+            SetAddressBitField(*address, parsed.format == FormatBit() ? parsed.bit : WORD{0});
+            store(parsed);
+        },
+        longest);
+}
+
+// What an address text is written for: the model, the area and the format
+// (the area's default in a block field).
+struct AddressToWrite {
+    WORD model;
+    WORD area;
+    WORD format;
+};
+
+// Begins an address text of the hook's form: `text` emptied; none when it has
+// no room or there is no address.
+std::optional<AddressToWrite> BeginAddressText(char* text, std::size_t size, const uPLCSETUP* setup,
+                                               const uPLCADR* address, int blockForm);
 
 // A number of `radix` at `at` of an address text; `at` moves past it. Its
 // value is held at 0xFFFFFF, beyond every range. False without a digit.

@@ -70,6 +70,21 @@ std::optional<DWORD> SuffixNumber(std::string_view rest, char separator) {
     return ReadMnemonicNumber(rest.substr(at), 16, digits);
 }
 
+std::optional<MnemonicParse> ReadMnemonicNumbers(std::string_view work, const MnemonicArea& syntax, WORD model,
+                                                 WORD area, const uPLCADR& address, int width, bool restricted,
+                                                 std::string_view& rest) {
+    MnemonicParse parsed{restricted ? GetAreaDefaultFormat(model, area) : AddressFormat(address), syntax.firstOffset,
+                         AddressBitField(address), 0};
+    if (!work.starts_with(syntax.prefix)) return std::nullopt;
+    rest = work.substr(syntax.prefix.size());
+    const char separator = GetBitSeparatorChar(model);
+    if (!ReadLeadAndOffset(rest, syntax.radix, syntax.hasLead, syntax.hasOffset, parsed.lead, parsed.offset) ||
+        !EndOfNumbers(rest, model, area, separator, parsed.format) ||
+        !OffsetFits(model, area, restricted ? FormatAscii() : parsed.format, parsed.offset, width, restricted))
+        return std::nullopt;
+    return parsed;
+}
+
 std::optional<WORD> BitOfNumber(DWORD number, int bits) {
     for (int bit = 1; bit <= bits; ++bit) {
         std::size_t digits = 0;

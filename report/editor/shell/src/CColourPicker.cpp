@@ -9,6 +9,8 @@
 #include "win32ui/application.h"
 #include "win32ui/colourdialog.h"
 
+namespace reportshell {
+
 IMPLEMENT_DYNAMIC(CColourPicker, CButton)
 
 namespace {
@@ -237,6 +239,8 @@ void CColourPicker::DrawItem(const DRAWITEMSTRUCT* item) {
     }
 }
 
+}  // namespace reportshell
+
 void DDX_ColourPicker(CDataExchange* exchange, int id, COLORREF& colour) {
     const HWND control = exchange->PrepareCtrl(id);
     auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(control));
@@ -244,6 +248,8 @@ void DDX_ColourPicker(CDataExchange* exchange, int id, COLORREF& colour) {
     if (exchange->m_bSaveAndValidate) colour = picker->GetColour();
     else picker->SetColour(colour);
 }
+
+namespace reportshell {
 
 COLORREF CColourPopup::TableColour(int index) {
     return index >= 0 && index < kColourCount ? kColours[index].colour : CLR_AUTOMATIC;
@@ -529,3 +535,5 @@ LRESULT CColourPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default: return CWnd::WindowProc(message, wParam, lParam);
     }
 }
+
+}  // namespace reportshell

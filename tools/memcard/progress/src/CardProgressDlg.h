@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afxui/afxwin.h"
+#include "p32ssfdcappui_export.h"
 
-class CCardProgressDlg : public CDialog {
+class P32SSFDCAPPUI_EXPORT CCardProgressDlg : public CDialog {
 public:
     explicit CCardProgressDlg(CWnd* parent = nullptr);
 

@@ -6,8 +6,9 @@
 
 #include "afxui/afxwin.h"
 #include "memcard/MirSSFDCDevice.h"
+#include "p32ssfdcappui_export.h"
 
-class CWCEFilePropertiesDlg : public CDialog {
+class P32SSFDCAPPUI_EXPORT CWCEFilePropertiesDlg : public CDialog {
 public:
     explicit CWCEFilePropertiesDlg(const CWCEFileProperties& properties, CWnd* parent = nullptr);
 

@@ -17,6 +17,11 @@ constexpr UINT CPN_SELENDOK = 2028;
 // The user cancelled; the button shows the initial colour again.
 constexpr UINT CPN_SELENDCANCEL = 2029;
 
+// The report editor's own picker and popup, in a namespace of their own: the
+// utility library's colour picker, which other programs use, bears the same
+// class name.
+namespace reportshell {
+
 class CColourPopup;
 
 class CColourPicker : public CButton {
@@ -129,6 +134,11 @@ protected:
     HWND m_hPreviousFocus = nullptr;
     bool m_bEnding = false;
 };
+
+}  // namespace reportshell
+
+using reportshell::CColourPicker;
+using reportshell::CColourPopup;
 
 // Dialog data exchange of a picker: saving stores its colour, loading sets it.
 void DDX_ColourPicker(CDataExchange* exchange, int id, COLORREF& colour);

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afxui/CPreviewView.h"
+#include "reportprinting_export.h"
 
-class CRPPreviewView : public CPreviewView {
+class REPORTPRINTING_EXPORT CRPPreviewView : public CPreviewView {
     DECLARE_DYNCREATE(CRPPreviewView)
 
 public:

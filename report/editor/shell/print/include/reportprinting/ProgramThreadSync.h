@@ -3,8 +3,9 @@
 #pragma once
 
 #include "afx/CThreadSync.h"
+#include "reportprinting_export.h"
 
 // The program's one instance: made locked at start-up, gone at exit.
-CThreadSync* GetProgramThreadSync();
-void CreateProgramThreadSync();
-void DestroyProgramThreadSync();
+REPORTPRINTING_EXPORT CThreadSync* GetProgramThreadSync();
+REPORTPRINTING_EXPORT void CreateProgramThreadSync();
+REPORTPRINTING_EXPORT void DestroyProgramThreadSync();

@@ -3,6 +3,7 @@
 // tells a print started from the preview window's Print button.
 #pragma once
 
+#include "reportprinting_export.h"
 #include "win32ui/windows.h"
 
 // The exit statuses of an unattended run.
@@ -23,16 +24,16 @@ struct UnattendedRun {
     // The last way the endings showed the main window (SW_...), -1 before.
     int lastShow = -1;
 };
-UnattendedRun& CurrentUnattendedRun();
+REPORTPRINTING_EXPORT UnattendedRun& CurrentUnattendedRun();
 
 // True from the preview window's Print button until that print ends.
-extern bool g_bPrintFromPreview;
+REPORTPRINTING_EXPORT extern bool g_bPrintFromPreview;
 
 // An unattended run that ends here: with /quit the program quits with the
 // status, else its main window is shown maximised. Nothing otherwise.
-void EndUnattendedRun(HWND mainWindow, int status);
+REPORTPRINTING_EXPORT void EndUnattendedRun(HWND mainWindow, int status);
 // Shows the main window as an ending does, and remembers how.
-void ShowMainWindow(HWND mainWindow, int show);
+REPORTPRINTING_EXPORT void ShowMainWindow(HWND mainWindow, int show);
 // After a print that the preview window started: the window shows as the
 // command line asked (hidden, minimised or normal).
-void ShowAfterPreviewPrint(HWND mainWindow);
+REPORTPRINTING_EXPORT void ShowAfterPreviewPrint(HWND mainWindow);
