@@ -35,9 +35,12 @@ public:
         std::string seen;
         realinput::Display::waitUntil(
             [&] {
-                for (const realinput::Window window : display_.windowsOf(pavimo_))
-                    if (!before.count(window)) seen = display_.title(window);
-                return std::regex_search(seen, std::regex(titlePattern));
+                for (const realinput::Window window : display_.windowsOf(pavimo_)) {
+                    if (before.count(window)) continue;
+                    seen = display_.title(window);
+                    if (std::regex_search(seen, std::regex(titlePattern))) return true;
+                }
+                return false;
             },
             20s);
         if (!std::regex_search(seen, std::regex(titlePattern))) display_.screenshot("key-" + key);
@@ -122,7 +125,9 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     testsupport::TempFolder projects;
     const pavimoinput::KeptEditorSettings settings;
     realinput::Display display;
-    realinput::Program pavimo = display.start("Pavimo");
+    // The serial link's port names no device of the machine.
+    realinput::Program pavimo =
+        display.start("Pavimo", {}, {{"PAVIMO_COM1", (projects.path() / "no-port").string()}});
     // Ctrl+N opens the new-project dialog that names it.
     const realinput::Window project = pavimoinput::newProject(display, projects.path());
     ASSERT_NE(project, 0u) << "the new project did not open";
@@ -131,6 +136,7 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     struct Asks {
         const char* key;
         const char* title;  // of the window the command opens
+        const char* close = "Escape";
     };
     // Not here: Shift+Ctrl+L (Next Language) asks for a project of several
     // languages; Shift+Ctrl+M (Keyboard Macro Editor) reaches a handler that
@@ -139,7 +145,7 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     // is serial; F2 (Download) goes to a panel and has a test of its own
     // over the simulated panel. The keys that reach for the panel come last.
     const Asks asking[] = {
-        {"ctrl+n", "^New Project$"},   // New
+        {"ctrl+n", "^New Project$", "alt+F4"},  // New
         {"ctrl+o", "^Open Project$"},  // Open...
         {"ctrl+p", "^Print $"},        // Print...
         {"ctrl+g", "^Go to page$"},    // Go to Page
@@ -148,7 +154,7 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     };
     for (const Asks& row : asking) {
         SCOPED_TRACE(row.key);
-        const std::string seen = keys.opened(row.key, row.title);
+        const std::string seen = keys.opened(row.key, row.title, row.close);
         EXPECT_TRUE(std::regex_search(seen, std::regex(row.title))) << "the window it opened: \"" << seen << "\"";
     }
 
@@ -192,8 +198,8 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
 
     // The keys that reach for the panel, which is not there: Upload says the
     // transfer failed, Switch To Operation mode opens the start dialog of
-    // the serial link, Get Panel Resources its dialog, which waits for the
-    // panel's answer (the program is ended with it open).
+    // the serial link, Get Panel Resources its dialog, with the box that says
+    // the panel does not answer (the program is ended with them open).
     const Asks panel[] = {
         {"F3", "^Pavimo$"},            // Upload: "Communications Failure - Transfer aborted"
         {"F9", "^Start panel$"},       // Switch To Operation mode
