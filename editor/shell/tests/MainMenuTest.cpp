@@ -8,6 +8,7 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/document/ShellCommands.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/MenuItems.h"
 #include "win32/ini.h"
 #include "shell/bars/PavToolBar.h"
 #include "shell/bars/PavToolBarMgr.h"
@@ -328,6 +329,197 @@ TEST_F(MainMenuTest, TheGridEditorsHaveMenusOfTheirOwn) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), multi->m_hMenuShared), 0) << "each template has its own";
         seen.push_back(multi->m_hMenuShared);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every command the program gives a menu text stands in the project's menus
+// with that text, under the popup its texts name where they name one, and
+// the frame's routing reaches a handler for it; the commands that are meant
+// to be taken out of the menus are in none.
+TEST_F(MainMenuTest, TheProjectsMenusHoldEachCommandWithItsTextAndAHandler) {
+    const HWND window = startFrame("1");
+    ASSERT_NE(window, nullptr);
+    newProjectThroughWizard();
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    struct Row {
+        const char* path;
+        UINT command;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&File", 57600, "&New\tCtrl+N"},
+        {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 57603, "&Save\tCtrl+S"},
+        {"&File", 57604, "Save &As..."},
+        {"&File", 57607, "&Print...\tCtrl+P"},
+        {"&File", 32996, "Print Pre&view"},
+        {"&File", 32854, "&Printer Setup..."},
+        {"&File", 32856, "&Triggers..."},
+        {"&File", 33233, "Export"},  // the project's strings
+        {"&File", 33215, "Import"},
+        {"&Edit", 57643, "&Undo\tCtrl+Z"},
+        {"&Edit", 57644, "&Redo\tCtrl+Y"},
+        {"&Edit", 57635, "Cu&t\tCtrl+X"},
+        {"&Edit", 57634, "&Copy\tCtrl+C"},
+        {"&Edit", 57637, "&Paste\tCtrl+V"},
+        {"&Edit", 32966, "&Delete"},
+        {"&Edit", 32769, "Select &All\tCtrl+A"},
+        {"&Edit", 33044, "&Select Covered Object"},
+        {"&Edit", 32976, "&Edit..."},
+        {"&Edit", 32975, "P&roperties..."},
+        {"&Edit > Align", 33056, "&Left"},
+        {"&Edit > Align", 33057, "Horiz &Center"},
+        {"&Edit > Align", 33058, "&Right"},
+        {"&Edit > Align", 33059, "&Top"},
+        {"&Edit > Align", 33060, "&Vert Center"},
+        {"&Edit > Align", 33061, "&Bottom"},
+        {"&Edit > Make Same Size", 33072, "&Width"},
+        {"&Edit > Make Same Size", 33073, "&Height"},
+        {"&Edit > Make Same Size", 33074, "&Both"},
+        {"&Edit > Change Order", 33045, "Move &Forward"},
+        {"&Edit > Change Order", 33046, "Move to F&ront"},
+        {"&Edit > Change Order", 33047, "Move &Back"},
+        {"&Edit > Change Order", 33048, "Move to B&ack"},
+        {"&Edit", 33104, "&Group"},
+        {"&Edit", 33105, "&UnGroup"},
+        {"&Edit", 33043, "&Size to Fit"},
+        {"&Edit", 33168, "Convert to Text"},
+        {"&Edit", 32811, "&Objects Font..."},
+        {"&Edit", 33123, "Enable All &Languages"},
+        {"&Edit", 33288, "Locate Macro"},
+        {"&View", 32823, "&Workspace"},
+        {"&View", 59393, "&Status Bar"},
+        {"&View", 32825, "&Toolbars..."},
+        {"&View", 32857, "&Customize..."},
+        {"&View", 32824, "&Full Screen"},
+        {"&View", 33171, "Zoom In"},
+        {"&View", 33172, "Zoom Out"},
+        {"&View", 33090, "&Layers..."},
+        {"&Insert", 33019, "&Text"},
+        {"&Insert", 33027, "&Line"},
+        {"&Insert", 33021, "&Rectangle"},
+        {"&Insert", 33022, "&SVG Line"},
+        {"&Insert", 33023, "SVG R&ectangle"},
+        {"&Insert", 33029, "&Oval"},
+        {"&Insert", 33036, "Color Bo&x"},
+        {"&Insert", 33037, "&Bitmap"},
+        {"&Insert", 32780, "&Numeric/ASCII...\tCtrl+I"},
+        {"&Insert", 32781, "&Bargraph..."},
+        {"&Insert", 32782, "&Message..."},
+        {"&Insert", 32783, "&Attribute..."},
+        {"&Insert", 32846, "&Date...\tCtrl+D"},
+        {"&Insert", 32850, "&Time...\tCtrl+T"},
+        {"&Insert", 32802, "Dynamic &Graphics..."},
+        {"&Insert", 32849, "&Recipe Menu\tCtrl+R"},
+        {"&Insert", 32827, "&Panel Key Button"},
+        {"&Insert", 32828, "&ASCII Key Button"},
+        {"&Insert", 32829, "P&ush Button"},
+        {"&Insert", 32830, "&Illuminated Push Button"},
+        {"&Insert", 32831, "&Selector Switch"},
+        {"&Insert", 32832, "I&ndicator Light"},
+        {"&Insert", 32833, "&Generic Command Button"},
+        {"&Insert", 32988, "&Meter Instrument"},
+        {"&Insert", 32995, "Trend &Window"},
+        {"&Insert", 32989, "Tr&end Time Field"},
+        {"&Insert", 33185, "&Video Input"},
+        {"&Insert", 32847, "&Special Characters..."},
+        {"&Insert", 32800, "&Import Bitmap Graphics..."},
+        {"&Page", 32839, "&Insert Page\tAlt+Ins"},
+        {"&Page", 32840, "&Add Page\tF7"},
+        {"&Page", 32841, "&Delete Page\tShift+F7"},
+        {"&Page", 32842, "&Go to Page\tCtrl+G"},
+        {"&Page", 32843, "&Previous Page\tPage Up"},
+        {"&Page", 32844, "&Next Page\tPage Down"},
+        {"&Page", 32845, "Page &Options..."},
+        {"&Page", 32774, "&Recipe Configuration..."},
+        {"&Page", 32821, "C&urrent Page Mode"},
+        {"&Page", 32812, "&Data Entry Screen"},
+        {"&Page", 32813, "&Command Menu"},
+        {"&Page", 32814, "&System"},
+        {"&Page", 32815, "&Password"},
+        {"&Page", 32816, "D&irect Access"},
+        {"&Page", 32817, "&Di&rect Page Selection"},
+        {"&Page", 32818, "&Time && Date"},
+        {"&Page", 32819, "&Alarm Page"},
+        {"&Page", 32820, "&Event Page"},
+        {"P&roject", 32771, "&Languages..."},
+        {"P&roject", 32770, "Ne&xt Language\tShift+Ctrl+L"},
+        {"P&roject", 32773, "&Memory Use\tCtrl+M"},
+        {"P&roject", 32775, "&Reports..."},
+        {"P&roject", 32793, "&Passwords..."},
+        {"P&roject", 32994, "Trend &Buffers..."},
+        {"P&roject", 33114, "Time scheduler triggers"},
+        {"P&roject", 32985, "Configure Forth &Interpreter"},
+        {"P&roject", 32801, "&Graphics Library Manager..."},
+        {"P&roject", 33173, "ReplaceImage(s)"},
+        {"P&roject", 33214, "Validate Project Data"},
+        {"P&roject", 33238, "Swap Protocols"},
+        {"P&roject", 33110, "Export to &TagDB"},
+        {"P&roject", 32987, "Configure &Tag Dictionaries..."},
+        {"P&roject", 33224, "Connect to Tags"},
+        {"P&roject", 32983, "Tag &Validation"},
+        {"Pa&nel", 32788, "Panel &Setup..."},
+        {"Pa&nel", 32790, "&Panel Font...\tCtrl+F"},
+        {"Pa&nel", 32797, "&Network Setup..."},
+        {"Pa&nel", 32789, "&Configure Controller...\tCtrl+Alt+P"},
+        {"Pa&nel", 32965, "Panel Controller &Interface..."},
+        {"&Transfers", 32794, "&Download\tF2"},
+        {"&Transfers", 32795, "&Upload\tF3"},
+        {"&Transfers", 33017, "Check Firmware &Versions"},
+        {"&Transfers", 32834, "&Options..."},
+        {"&Transfers > &Transfer", 33003, "Do&wnload to Card (MirLOAD)"},
+        {"&Transfers > &Transfer", 33301, "Dow&nload to USB"},
+        {"&Transfers > &Transfer", 33302, "Uploa&d from USB"},
+        {"&Transfers > &Transfer", 32796, "&Get Panel Resources\tF4"},
+        {"&Transfers > &Transfer", 33187, "Pick Panel"},
+        {"&Transfers > &Transfer", 33184, "Switch To Configuration mode\tF8"},
+        {"&Transfers > &Transfer", 33183, "Switch To Operation mode\tF9"},
+        {"&Transfers > &Transfer > &Remote passthrough", 32776, "&Configuration Mode"},
+        {"&Transfers > &Transfer > &Remote passthrough", 32777, "&Start"},
+        {"&Transfers > &Transfer > &Remote passthrough", 32791, "Sto&p"},
+        {"&Transfers > &Transfer", 32809, "D&ial..."},
+        {"&Transfers > &Transfer", 32810, "&Hang Up"},
+        {"&Transfers > &Advanced", 33009, "&Format Card (MirLOAD)"},
+        {"&Transfers > &Advanced", 33005, "Erase &Protocols in Panel"},
+        {"&Transfers > &Advanced", 33008, "Erase &NiceFonts in Panel"},
+        {"&Transfers > &Advanced", 33102, "FW &Rescue Mode"},
+        {"T&ools", 33079, "&Tag Editor"},
+        {"T&ools", 32835, "&GlyphBench"},
+        {"T&ools", 33106, "&Keypad Pavimo"},
+        {"T&ools", 33052, "&Options..."},
+        {"&Window", 57648, "&New Window"},  // its update handler disables it
+        {"&Help", 32838, "&Contents"},
+        {"&Help", 57664, "About Pavimo"},  // the brand string the frame sets
+    };
+    // Each pop-up opened once, as a person sees it: the update handlers have
+    // taken out what they take out.
+    for (int position = 0; position < ::GetMenuItemCount(::GetMenu(window)); ++position)
+        win32::openMenuBarPopup(window, position);
+    const auto items = testsupport::menuItems(::GetMenu(window));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.path << " > " << row.text);
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not there";
+        AFX_CMDHANDLERINFO handler{};
+        EXPECT_TRUE(frame->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command << " has no handler";
+    }
+    // Given a menu text, taken out of the menus by what the program does.
+    const std::pair<UINT, const char*> leftOut[] = {
+        {32792, "&Alarms...: the frame deletes it at creation and when a project opens"},
+        {32836, "&Keyboard Macro Editor...: the same; its key reaches an empty handler"},
+        {33309, "Repeat &Last Download: the frame deletes it"},
+        {33310, "&Continue Interrupted Download: the frame deletes it"},
+        {33311, "Trace SSFDC Info: the frame deletes it"},
+        {33304, "Configure Camera Channels: its update handler always removes it"},
+        {32861, "Personal Computer &Bridge Setup ...: put before the Data Transfer item, which no menu has"},
+        {33177, "Disable: an object's own item of the object menu, not of the main menu"},
+        {33163, "Display Old Value: the data-entry page's menu"},
+    };
+    for (const auto& [command, why] : leftOut) EXPECT_EQ(items.count(command), 0u) << why;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ inline const std::vector<Needs> kInsertMenuNeeds = {
     Needs::Meters,                                              // Meter Instrument
     Needs::Trends, Needs::Trends,                               // Trend Window, Trend Time Field
     Needs::Video,                                               // Video Input
+    Needs::Always,                                              // Special Characters
     Needs::Pictures,                                            // Import Bitmap Graphics
 };
 

@@ -110,7 +110,14 @@ constexpr KeyPair keyPairs[] = {
 };
 }  // namespace
 
-UINT virtualKeyOf(int qtKey) {
+constexpr KeyPair keypadPairs[] = {
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD}, {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Slash, VK_DIVIDE},
+};
+
+UINT virtualKeyOf(int qtKey, bool keypad) {
+    if (keypad)
+        for (const KeyPair& pair : keypadPairs)
+            if (pair.qt == qtKey) return pair.vk;
     for (const KeyPair& pair : keyPairs)
         if (pair.qt == qtKey) return pair.vk;
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
@@ -121,6 +128,8 @@ UINT virtualKeyOf(int qtKey) {
 
 int qtKeyOf(UINT virtualKey) {
     for (const KeyPair& pair : keyPairs)
+        if (pair.vk == virtualKey) return pair.qt;
+    for (const KeyPair& pair : keypadPairs)
         if (pair.vk == virtualKey) return pair.qt;
     if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
         return static_cast<int>(virtualKey);

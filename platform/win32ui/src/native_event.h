@@ -77,7 +77,8 @@ public:
 bool insideWidgetEvent();
 
 // The Windows virtual key of a Qt key, 0 when none fits.
-UINT virtualKeyOf(int qtKey);
+// The keypad's operator keys have keys of their own; its digits stay digits.
+UINT virtualKeyOf(int qtKey, bool keypad = false);
 int qtKeyOf(UINT virtualKey);
 
 }  // namespace win32::ui

@@ -86,7 +86,7 @@ void postWheelInput(HWND window, const QWheelEvent* event) {
 }
 
 void postKeyInput(HWND window, const QKeyEvent* event, bool down) {
-    const UINT key = virtualKeyOf(event->key());
+    const UINT key = virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
     noteKeyEvent(key, down);
     const bool alt = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
     const bool system = alt || key == VK_F10 || (key == VK_MENU);

@@ -63,7 +63,7 @@ TEST_P(ModelToolsInputTest, TheInsertMenuOffersWhatTheChosenModelAllows) {
         display.key("Escape");
         EXPECT_EQ(Pattern(shown), Pattern(expectedInsertMenu(model)))
             << "Insert menu: Text Line Rectangle SVG-Line SVG-Rectangle Oval Color-Box Bitmap | six fields "
-               "Dynamic-Graphics Recipe-Menu | seven touch buttons Meter Trend-Window Trend-Time-Field Video | Import";
+               "Dynamic-Graphics Recipe-Menu | seven touch buttons Meter Trend-Window Trend-Time-Field Video | Special-Characters Import";
         pavimoinput::saveByKey(display, project);
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";

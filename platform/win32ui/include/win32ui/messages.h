@@ -149,6 +149,10 @@ struct HELPINFO {
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F7 0x76
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,3 +367,98 @@ TEST(KeypadDay, TheKeyboardSheetRefusesAGridThatPushesKeysOffAndItsOkIsOneUndoSt
 }
 
 }  // namespace
+
+// The shortcut keys the menus name, pressed in the keypad's window, each run
+// their command: New opens a second keypad, Open and Print their dialogs
+// (Escape closes them), and the edit keys change the keys the keypad holds,
+// as each save by Ctrl+S shows. Ctrl+C and Ctrl+V have the day's test above.
+TEST(KeypadDay, EachShortcutKeyTheMenusNameRunsItsCommand) {
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "keys.kbd";
+    realinput::Display display;
+    realinput::Program keypad = display.start("KeypadPavimo");
+    const realinput::Window main = newKeypadWindow(display);
+    ASSERT_NE(main, 0u);
+    auto backToMain = [&] {
+        display.activate(main);
+        return realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s);
+    };
+    struct Asks {
+        const char* key;
+        const char* title;  // of the window the command opens
+    };
+    const Asks asking[] = {
+        {"ctrl+n", "^KeypadPavimo - KeypadPavimo2$"},  // New: the main window shows the new keypad
+        {"ctrl+o", "^Open$"},                          // Open...
+        {"ctrl+p", "^Print$"},                         // Print...
+    };
+    for (const Asks& row : asking) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(backToMain());
+        display.key(row.key);
+        std::string seen;
+        const bool shown = realinput::Display::waitUntil(
+            [&] {
+                for (const realinput::Window window : display.windowsOf(keypad))
+                    if (std::regex_search(display.title(window), std::regex(row.title))) {
+                        seen = display.title(window);
+                        return true;
+                    }
+                return false;
+            },
+            20s);
+        if (!shown) display.screenshot(std::string("shortcut-") + row.key);
+        EXPECT_TRUE(shown) << "no window \"" << row.title << "\"";
+        // Escape closes a dialog; File > Close the second keypad.
+        if (row.key == std::string("ctrl+n")) {
+            display.key("alt+f");
+            display.key("c");
+        } else {
+            display.key("Escape");
+        }
+        EXPECT_TRUE(realinput::Display::waitUntil(
+            [&] {
+                return display.windowsOf(keypad).size() == 1 &&
+                       display.title(main) == "KeypadPavimo - KeypadPavimo1";
+            },
+            30s))
+            << "what the key opened stays; the main window says " << display.title(main);
+    }
+
+    // A key placed from the Edit menu, then each key saved with Ctrl+S.
+    ASSERT_TRUE(backToMain());
+    display.key("alt+e");
+    display.key("Return");
+    display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+    display.sync();
+    display.key("ctrl+s");
+    answerFileDialog(display, main, saved);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "Ctrl+S saved nothing";
+    ASSERT_EQ(keysOf(saved).size(), 1u);
+    struct Edit {
+        const char* key;
+        std::size_t keys;  // the saved keypad holds
+    };
+    // The key stays selected through each of them.
+    const Edit edits[] = {
+        {"ctrl+x", 0},  // Cut
+        {"ctrl+z", 1},  // Undo
+        {"ctrl+y", 0},  // Redo
+        {"ctrl+v", 1},  // Paste, what was cut
+        {"Delete", 0},  // Delete
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.key);
+        ASSERT_TRUE(backToMain());
+        const auto before = fs::last_write_time(saved);
+        display.key(edit.key);
+        display.sync();
+        display.key("ctrl+s");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::last_write_time(saved) != before; }, 30s))
+            << "Ctrl+S wrote nothing";
+        EXPECT_EQ(keysOf(saved).size(), edit.keys);
+    }
+    display.key("alt+F4");
+    ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
+    EXPECT_EQ(keypad.exitCode(), 0);
+}

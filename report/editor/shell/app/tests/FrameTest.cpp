@@ -178,6 +178,35 @@ TEST_F(FrameTest, TheViewsPageNoticeFillsThePageList) {
     EXPECT_FALSE(enabled(ID_PREVIOUS_PAGE));
 }
 
+// The keys the texts name beside the page and zoom steps, pressed in the
+// main window: Page Down and Page Up step through the section pages, the
+// keypad's + and - through the magnifications.
+TEST_F(FrameTest, ThePageAndZoomKeysStepThePagesAndTheMagnification) {
+    CStoredSetting().SetZoom(100);
+    ASSERT_TRUE(start());
+    frame()->SendMessage(WM_FILL_PAGE_LIST, 3, 1);
+    ASSERT_EQ(frame()->GetCurrentPage(), 0);
+    struct Case {
+        const char* name;
+        WPARAM key;
+        int page;
+        int magnification;
+    };
+    const Case cases[] = {
+        {"Page Down", VK_NEXT, 1, 100},
+        {"Page Down", VK_NEXT, 2, 100},
+        {"Page Up", VK_PRIOR, 1, 100},
+        {"keypad +", VK_ADD, 1, 120},
+        {"keypad -", VK_SUBTRACT, 1, 100},
+    };
+    for (const Case& c : cases) {
+        MSG press{frame()->m_hWnd, WM_KEYDOWN, c.key, 0, 0, {}};
+        EXPECT_TRUE(frame()->PreTranslateMessage(&press)) << c.name << " is no shortcut";
+        EXPECT_EQ(frame()->GetCurrentPage(), c.page) << c.name;
+        EXPECT_EQ(g_nZoom, c.magnification) << c.name;
+    }
+}
+
 TEST_F(FrameTest, TheStatusLineHasThreeLevelsAndAFinerOneIsClearedByACoarser) {
     ASSERT_TRUE(start());
     SetStatusText(0, "Creating section %d", 2);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <string>
 
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
@@ -84,6 +86,48 @@ TEST(OpcRealInput, ANameTypedIntoSaveAsGetsTheConfigurationExtension) {
     closeProgram(display, main, server);
     ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+// The shortcut keys the menus name that open a window, pressed in the main
+// window of a new configuration: each opens its command's window, which
+// Escape closes. Ctrl+G, Ctrl+T, Ctrl+P and Ctrl+M (new group, new tag,
+// properties, multiply) work on a chosen device, group or tag, and the edit
+// keys on a chosen tag, which a new configuration has none of.
+TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
+    realinput::Display display;
+    realinput::Program server = display.start("MirNETOPC");
+    const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+    ASSERT_NE(main, 0u);
+    struct Asks {
+        const char* key;
+        const char* title;  // of the window the command opens
+    };
+    const Asks asking[] = {
+        {"ctrl+o", "^Open$"},               // Open...
+        {"ctrl+s", "^Save As$"},            // Save, of a configuration never saved
+        {"ctrl+d", "^Device Properties$"},  // New Device...
+    };
+    for (const Asks& row : asking) {
+        SCOPED_TRACE(row.key);
+        display.activate(main);
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
+        display.key(row.key);
+        std::string seen;
+        const bool shown = realinput::Display::waitUntil(
+            [&] {
+                const realinput::Window active = display.activeWindow();
+                seen = active == main ? std::string() : display.title(active);
+                return std::regex_search(seen, std::regex(row.title));
+            },
+            20s);
+        if (!shown) display.screenshot(std::string("shortcut-") + row.key);
+        EXPECT_TRUE(shown) << "the active window: \"" << seen << "\"";
+        if (!seen.empty()) display.key("Escape");
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 1; }, 30s))
+            << "the window stays";
+    }
+    closeProgram(display, main, server);
+    ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
 }
 
 }  // namespace

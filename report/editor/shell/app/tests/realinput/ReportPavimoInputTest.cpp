@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testsupport/RealInput.h"
@@ -110,6 +111,20 @@ TEST(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
             },
             20s))
             << value << " stays " << before.value_or(99);
+    }
+    // The keypad's + and - step the magnification, which the frame stores.
+    // Page Down and Page Up step through the section pages, which a template
+    // has only once a project is open: the frame's own test presses them.
+    constexpr const char* kPreferencesKey = "Software\\Quen\\Report\\Preferences";
+    constexpr std::pair<const char*, std::uint32_t> kZoomSteps[] = {{"KP_Add", 120}, {"KP_Subtract", 100}};
+    for (const auto& [key, zoom] : kZoomSteps) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(backToMain());
+        display.key(key);
+        EXPECT_TRUE(realinput::Display::waitUntil(
+            [&] { return realinput::userRegistryNumber(kPreferencesKey, "Zoom") == std::optional<std::uint32_t>(zoom); },
+            20s))
+            << "Zoom is " << realinput::userRegistryNumber(kPreferencesKey, "Zoom").value_or(0);
     }
     ASSERT_TRUE(backToMain());
     const realinput::Geometry normal = display.geometry(main);
