@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/touch/TextBoxData.h"
 
 #include "EditorFixture.h"
+#include "ShippedModels.h"
 #include "DibFunctions.h"
 #include "images/ProjectFile.h"
 #include "testsupport/FileSizeLimit.h"
@@ -438,5 +440,85 @@ TEST_F(ProjectFilesTest, AnImageFileOpensAsAPictureAndADamagedOneSaysSo) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "The file could not be opened.");
 }
+
+}  // namespace
+
+namespace {
+
+// A row: the model of the project, and the model of the project the user
+// worked on before opening it again, whose panel takes touch objects where
+// the project's does not, or takes none where the project's does.
+struct ReopenRow {
+    shelltest::ShippedModel model;
+    shelltest::ShippedModel before;
+};
+void PrintTo(const ReopenRow& row, std::ostream* out) { *out << row.model.name << " after " << row.before.name; }
+
+// A new project of a user whose last Panel Setup left the bare character
+// panel, given a shipped model in Panel Setup and saved; another project on
+// the other model made and saved; the editor closed and started again and
+// the first project opened and saved under another name with nothing
+// changed: its data file is the first save byte for byte.
+class ReopenedProjectFileTest : public ProjectFilesTest, public ::testing::WithParamInterface<ReopenRow> {
+protected:
+    void SetUp() override {
+        shipProgramFolder();
+        ASSERT_TRUE(start());
+    }
+
+    // Panel Setup, the model chosen on its model page; the questions about
+    // fewer columns or lines answered yes.
+    void choosePanelModel(const std::string& name) {
+        constexpr int kModelCombo = 1152;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            win32::DialogPilot::settle();
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
+                win32::DialogPilot page(child);
+                if (page.chooseText(kModelCombo, name)) break;
+            }
+            sheet.press(IDOK);
+        });
+        boxes.queueAnswer(IDYES);
+        boxes.queueAnswer(IDYES);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PANEL_SETUP);
+        win32::clearDialogScripts();
+        boxes.clear();
+    }
+    void saveNewProject(const std::string& name, const shelltest::ShippedModel& model) {
+        CPavimoDoc* doc = newProject(name);
+        ASSERT_NE(doc, nullptr);
+        choosePanelModel(model.name);
+        ASSERT_STREQ(doc->GetPanelModelChunk()->GetRecord()->modelName, model.name);
+        doc->OnFileSave();
+        ASSERT_FALSE(doc->IsModified());
+        close(doc);
+    }
+};
+
+TEST_P(ReopenedProjectFileTest, ANewProjectOpenedAgainAndSavedUnchangedIsTheSameFile) {
+    saveNewProject("Demo", GetParam().model);
+    saveNewProject("Other", GetParam().before);
+    const std::string saved = readText(at("Demo.mpr"));
+    closeFrame();
+    ASSERT_TRUE(start());
+    CPavimoDoc* doc = open(at("Demo.ppr"));
+    ASSERT_NE(doc, nullptr);
+    saveAs(doc, at("Again.ppr"));
+    const std::string again = readText(at("Again.mpr"));
+    ASSERT_EQ(again.size(), saved.size());
+    std::ostringstream differences;
+    for (std::size_t at = 0, shown = 0; at < saved.size() && shown < 8; ++at)
+        if (saved[at] != again[at])
+            differences << " " << at << ": " << int(BYTE(saved[at])) << " -> " << int(BYTE(again[at])), ++shown;
+    EXPECT_EQ(differences.str(), "") << "the bytes that differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, ReopenedProjectFileTest,
+                         ::testing::Values(ReopenRow{shelltest::kMC640, shelltest::kMK40},
+                                           ReopenRow{shelltest::kMG320, shelltest::kMK40},
+                                           ReopenRow{shelltest::kMK40, shelltest::kMC640},
+                                           ReopenRow{shelltest::kMC800, shelltest::kMK40}),
+                         [](const auto& info) { return std::string(info.param.model.name); });
 
 }  // namespace

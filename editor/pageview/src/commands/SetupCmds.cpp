@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "NetworkFolder.h"
 #include "pageview/commands/ControllerSetupCmds.h"
@@ -159,6 +160,26 @@ int CUploadPasswordChangeCmd::Execute() {
     std::memset(field, 0, kUploadPasswordSize);
     std::memcpy(field, text.data(), text.size());
     return 1;
+}
+
+namespace {
+
+// Bit 3 of byte 117 of the display record.
+constexpr WORD kDisplayRoutesNetworks = 0x0800;
+// Within the TCP/IP block.
+constexpr std::size_t kEthernetInUse = 0;
+constexpr std::size_t kGatewayInUse = 5;
+constexpr std::size_t kSubnetMask = 10;
+constexpr BYTE kDefaultSubnetMask[4] = {255, 255, 255, 0};
+
+}  // namespace
+
+void ApplyTcpIpDefaults(TcpIpBlock& block, const sDISPLAYREC& panel) {
+    if (!(panel.capabilities & kDisplayRoutesNetworks)) return;
+    BYTE* mask = block.data() + kSubnetMask;
+    if (std::all_of(mask, mask + sizeof kDefaultSubnetMask, [](BYTE b) { return b == 0; }))
+        std::copy(std::begin(kDefaultSubnetMask), std::end(kDefaultSubnetMask), mask);
+    if (block[kEthernetInUse] != 0) block[kGatewayInUse] = 1;
 }
 
 CTCPIPSetupCmd::CTCPIPSetupCmd(SetupCmdHost* document, const TcpIpBlock& block) : m_pDoc(document), m_block(block) {}

@@ -31,6 +31,7 @@
 #include "model/panel/PanelMap.h"
 #include "model/panel/PanelFile.h"
 #include "win32/path.h"
+#include "pageview/commands/SetupCmds.h"
 #include "pageview/views/TextPages.h"
 #include "pageview/views/MirakWindow.h"
 #include "modelservices/EditorState.h"
@@ -162,20 +163,12 @@ void ConvertImportedPictures(CDocumentChunks& chunks, int version) {
             }
 }
 
-// Panels that route between networks (bit 3 of byte 117 of the display
-// record) need a subnet mask and, with a gateway address, its use flag.
-constexpr WORD kDisplayRoutesNetworks = 0x0800;
-constexpr std::size_t kGatewayAt = 942;
-constexpr std::size_t kGatewayUsedAt = 947;
-constexpr std::size_t kSubnetMaskAt = 952;
-constexpr BYTE kDefaultSubnetMask[4] = {255, 255, 255, 0};
-
 void ApplyNetworkDefaults(sPROJECT& project) {
-    if (!(model::CurrentDisplayRecord().capabilities & kDisplayRoutesNetworks)) return;
-    BYTE* bytes = reinterpret_cast<BYTE*>(&project);
-    if (std::all_of(bytes + kSubnetMaskAt, bytes + kSubnetMaskAt + 4, [](BYTE b) { return b == 0; }))
-        std::memcpy(bytes + kSubnetMaskAt, kDefaultSubnetMask, sizeof kDefaultSubnetMask);
-    if (bytes[kGatewayAt] != 0) bytes[kGatewayUsedAt] = 1;
+    BYTE* bytes = reinterpret_cast<BYTE*>(&project) + kTcpIpBlockAt;
+    TcpIpBlock block;
+    std::copy_n(bytes, block.size(), block.begin());
+    ApplyTcpIpDefaults(block, model::CurrentDisplayRecord());
+    std::copy(block.begin(), block.end(), bytes);
 }
 
 // The controller area's LEDs (in eights): 32 unless the plug-in drives 64.

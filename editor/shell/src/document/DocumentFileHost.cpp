@@ -82,6 +82,14 @@ std::string CDocumentFileHost::RecipeDefaultsPath() {
     return folder + "Recipedefault.dat";
 }
 
+void TakeStoredTouchMode(HGLOBAL project) {
+    const auto* root = win32::resolveAs<BYTE>(project);
+    if (root == nullptr) return;
+    DWORD flags = 0;
+    std::memcpy(&flags, root + projectrecord::kObjectFlags, sizeof flags);
+    CPanelMgr::TakeTouchFolderCode(static_cast<int>((flags & kTouchModeMask) >> kTouchModeShift));
+}
+
 void CDocumentFileHost::StoreTouchMode() {
     auto* root = win32::resolveAs<BYTE>(m_hProject);
     if (root == nullptr) return;

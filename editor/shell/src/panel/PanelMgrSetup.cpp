@@ -222,6 +222,9 @@ void CPanelMgr::OnPanelSetup() {
 
     TcpIpBlock tcpIp{};
     std::memcpy(tcpIp.data(), ethernet.data(), tcpIp.size());
+    // The project keeps the network settings a new or opened project on
+    // that panel gets, so that it is saved as it is opened again.
+    ApplyTcpIpDefaults(tcpIp, *panel.GetRecord());
     CPanelSetupCmd2::Changes changes;
     if (sheet.IsTargetSetupModified()) changes.targetSetup = &target;
     if (sheet.IsPanelModelModified()) changes.panelModel = &panel;

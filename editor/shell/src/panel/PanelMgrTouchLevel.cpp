@@ -63,3 +63,13 @@ int CPanelMgr::GetTouchFolderCode(int level, int bit) {
     default: return 0;
     }
 }
+
+void CPanelMgr::TakeTouchFolderCode(int code) {
+    switch (code) {
+    case 0: g_touchLevel = 0, g_touchBit = 0; break;
+    case 1: g_touchLevel = 3, g_touchBit = 1; break;
+    case 2: g_touchLevel = 3, g_touchBit = 0; break;
+    case 3: g_touchLevel = 2, g_touchBit = 1; break;
+    default: break;
+    }
+}

@@ -408,6 +408,9 @@ bool ReadProjectDataFile(const std::string& path) {
     g_pProject = static_cast<sPROJECT*>(GlobalLock(image));
     if (g_pProject == nullptr) return false;
     AfterProjectLoad(*g_pProject);
+    // The touch mode is the editor's, left by whichever panel it had before;
+    // the project's own is what it saved.
+    TakeStoredTouchMode(image);
     return true;
 }
 

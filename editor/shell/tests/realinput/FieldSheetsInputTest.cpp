@@ -407,12 +407,13 @@ TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByO
         }
     }
     expectSameFiles(set, untouched, "the sheets OKed untouched and one cancelled");
+    expectSameFiles(set, reopened, "the sheets OKed untouched in another start of the editor");
 
     shipProgramFolder();
     ASSERT_TRUE(start());
     expectRows(set);
-    // A project saved again by another start of the editor differs from its
-    // first save in bytes that no field holds: the fields are compared there.
+    // The fields of the project the other start saved, one by one, which
+    // name the field where its file differs.
     const auto first = shelltest::pageRecords(*app, set), again = shelltest::pageRecords(*app, reopened);
     ASSERT_EQ(again.size(), first.size());
     for (const auto& [number, record] : first) {

@@ -417,13 +417,13 @@ TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWas
 
     expectSameFiles(set, untouched, "the sheet OKed untouched");
     expectSameFiles(set, cancelled, "the sheet changed and cancelled");
+    expectSameFiles(set, reopened, "the sheet OKed untouched in another start of the editor");
 
     shipProgramFolder();
     ASSERT_TRUE(start());
     const Stored before = storedIn(enabled), after = storedIn(set), downloaded = downloadedFrom(set);
-    // A project saved again by another start of the editor differs from its
-    // first save in bytes that none of these records holds: the records are
-    // compared there.
+    // The records of the project the other start saved, which name the
+    // record where its file differs.
     const Stored again = storedIn(reopened);
     EXPECT_EQ(std::memcmp(&again.setup, &after.setup, sizeof again.setup), 0) << "the panel setup record";
     EXPECT_EQ(again.mailboxPresent, after.mailboxPresent);

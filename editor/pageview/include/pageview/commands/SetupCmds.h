@@ -57,6 +57,12 @@ inline constexpr std::size_t kNodeAddressAt = 58;
 
 using TcpIpBlock = std::array<BYTE, kTcpIpBlockSize>;
 
+// A panel that routes between networks needs a subnet mask, the usual one
+// where the block has none, and with its Ethernet board in use the gateway
+// in use. A project takes them with its panel: when it is made or opened,
+// and when Panel Setup gives it another model.
+void ApplyTcpIpDefaults(TcpIpBlock& block, const sDISPLAYREC& panel);
+
 // The upload password as text: at most 9 characters, up to the first NUL.
 std::string UploadPasswordOf(const sPROJECT& project);
 

@@ -183,6 +183,10 @@ public:
     static int GetTouchBit();
     // The touch folder code the project data file stores for them.
     static int GetTouchFolderCode(int level, int bit);
+    // The level and bit of a touch folder code an opened project stored, so
+    // that its next save stores the same code; a code no level gives leaves
+    // them as they are.
+    static void TakeTouchFolderCode(int code);
 };
 
 // The controller side of the project: the installed driver list, the

@@ -10,6 +10,10 @@
 
 class CDocumentRomHost;
 
+// The panel's touch mode that an opened project's data file stored becomes
+// the editor's, which its next save stores again.
+void TakeStoredTouchMode(HGLOBAL project);
+
 class CPavimoDoc;
 
 class CDocumentFileHost : public images::ProjectFileHost {
