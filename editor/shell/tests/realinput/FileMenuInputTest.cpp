@@ -30,7 +30,7 @@ constexpr int kRectangleToolX = 1265, kRectangleToolY = 196;
 constexpr int kPageX = 514, kPageY = 487;
 constexpr double kCellWidth = 12.12, kCellHeight = 16.25;
 constexpr int kFileTitleX = 40, kFileTitleY = 28;
-constexpr int kExitItemX = 45, kExitItemY = 274;
+constexpr int kExitItemX = 45;
 
 class PavimoFileMenu : public shelltest::EditorFixture {
 protected:
@@ -119,17 +119,17 @@ TEST_F(PavimoFileMenu, ExitAsksToSaveAChangedProjectAndEndsTheProgram) {
         display.moveTo(project, kFileTitleX - client.x, kFileTitleY - client.y);
         display.sync();
         display.click(project, kFileTitleX - client.x, kFileTitleY - client.y);
-        std::vector<bool> shown;
+        std::vector<pavimoinput::ShownMenuItem> shown;
         realinput::Display::waitUntil(
             [&] {
                 display.sync();
-                shown = pavimoinput::shownMenuItems(display.screenshot("file-menu"), kFileTitleX, kFileTitleY);
+                shown = pavimoinput::shownMenuRows(display.screenshot("file-menu"), kFileTitleX, kFileTitleY);
                 return !shown.empty();
             },
             10s);
-        ASSERT_EQ(shown.size(), 11u) << "the File menu's pop-up did not show with its eleven items";
-        EXPECT_TRUE(shown.back()) << "Exit is greyed";
-        pavimoinput::clickOnScreen(display, project, kExitItemX, kExitItemY);
+        ASSERT_EQ(shown.size(), 13u) << "the File menu's pop-up did not show with its thirteen items";
+        EXPECT_TRUE(shown.back().enabled) << "Exit is greyed";
+        pavimoinput::clickOnScreen(display, project, kExitItemX, shown.back().y);
         const realinput::Window question = display.waitForWindow("^Pavimo$");
         ASSERT_NE(question, 0u) << "Exit did not ask to save the changed project";
         display.key("y");
