@@ -9,6 +9,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/MecPreparedDriver.h"
 #include "controllers/NodeSetups.h"
+#include "mec/AddressText.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mdb/MDCTagItem.h"
@@ -330,10 +331,7 @@ CString CControllerMgr::FindTagNameForAddress(const uPLCADR& address) {
     LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver);
     WORD format = 0;
     driver.GetDataFormat(format, &copy);
-    // The plug-ins write at most a path's length of address text.
-    char text[260] = {};
-    driver.GetLogicalAddress(text, driver.GetPlcSetupPtr(), &copy);
-    text[sizeof text - 1] = '\0';
+    const std::string text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
     std::string name;
     if (MDCTagMgr* manager = GetNodeTagMgr(copy.record.protocolCode, copy.record.nodeKey))
         name = controllers::FindTagName(*manager, text, format, [&driver](const CString& formatName) -> std::optional<WORD> {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controllers/KeptProtocolModule.h"
+#include "mec/AddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/project/TransferPlcData.h"
@@ -154,11 +155,7 @@ std::string CDocumentHosts::TransferJobs::AddressText(const uPLCADR& address) {
     uPLCADR copy = address;
     MECPlcDriver driver;
     if (g_pControllerMgr->LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver) != 0) {
-        // The plug-ins write at most a path's length of address text.
-        char written[260] = {};
-        driver.GetLogicalAddress(written, driver.GetPlcSetupPtr(), &copy);
-        written[sizeof written - 1] = '\0';
-        text = written;
+        text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
     }
     driver.FreeDrivers();
     return text;

@@ -8,6 +8,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/NodeSetups.h"
 #include "interface/InterfaceHost.h"
+#include "mec/AddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "modelservices/FieldHost.h"
@@ -102,11 +103,7 @@ public:
         if (LoadDriverForProtocol(copy.record.protocolCode, driver) && driver.IsValid()) {
             uPLCSETUP setup{};
             if (GetAddressNodeSetup(copy, setup)) driver.SetPlcSetup(&setup);
-            // The plug-ins write at most a path's length of address text.
-            char written[260] = {};
-            driver.GetLogicalAddress(written, driver.GetPlcSetupPtr(), &copy);
-            written[sizeof written - 1] = '\0';
-            text = written;
+            text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
         }
         driver.FreeDrivers();
         return text;
