@@ -11,7 +11,7 @@
 #include "MirZedoDerodizurDlg.h"
 #include "PanelConnection.h"
 #include "SmallDialogs.h"
-#include "afxui/SECSplashWnd.h"
+#include "SplashWnd.h"
 #include "afxui/CWaitCursor.h"
 #include "codesel/PathDialog.h"
 #include "mec/CPlcInfoList.h"
@@ -64,8 +64,8 @@ void CMirZedoDerodizurDlg::OnAbout() {
         }
         FreeLibrary(about);
     }
-    SECSplashWnd::Enable(TRUE);
-    SECSplashWnd::Show(nullptr, TRUE);
+    CSplashWnd::EnableSplash(TRUE);
+    CSplashWnd::ShowSplash(nullptr, TRUE);
 }
 
 void CMirZedoDerodizurDlg::OnHelpContents() {

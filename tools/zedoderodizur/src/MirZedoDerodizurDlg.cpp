@@ -9,7 +9,7 @@
 #include "CardMedia.h"
 #include "FirmwareTables.h"
 #include "PanelConnection.h"
-#include "afxui/SECSplashWnd.h"
+#include "SplashWnd.h"
 #include "TransferParams.h"
 #include "afxui/ResourceChain.h"
 #include "panellink/EthPanLink.h"
@@ -263,7 +263,7 @@ void CMirZedoDerodizurDlg::showSplashOverDialog() {
         FreeLibrary(about);
     }
     if (known && (flags & kSharedAboutBox) != 0) return;
-    SECSplashWnd::Show(this, FALSE);
+    CSplashWnd::ShowSplash(this, FALSE);
     Sleep(kSplashPauseMs);
 }
 
@@ -378,7 +378,7 @@ LRESULT CMirZedoDerodizurDlg::OnSysCommand(WPARAM id, LPARAM) {
 }
 
 BOOL CMirZedoDerodizurDlg::PreTranslateMessage(MSG* message) {
-    if (SECSplashWnd::PreTranslateAppMessage(message)) return TRUE;
+    if (CSplashWnd::FilterInputMessage(message)) return TRUE;
     return CDialog::PreTranslateMessage(message);
 }
 

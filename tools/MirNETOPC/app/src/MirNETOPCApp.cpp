@@ -1,6 +1,7 @@
 #include "opcapp/MirNETOPCApp.h"
 
 #include "opcapp/MainFrame.h"
+#include "opcapp/SplashWindow.h"
 #include "opcapp/TagView.h"
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
@@ -17,7 +18,6 @@
 #include <afxui/CDialog.h>
 #include <afxui/CDocument.h>
 #include <afxui/CommandIds.h>
-#include <afxui/SECSplashWnd.h>
 #include <win32/file.h>
 #include <win32/ini.h>
 #include <win32/module.h>
@@ -35,18 +35,6 @@
 #include <system_error>
 
 namespace {
-
-// The start picture alone, for three seconds, once per start.
-SplashLook splashLook()
-{
-    SplashLook look;
-    look.module = GetModuleHandle(nullptr);
-    look.bitmap = IDB_SPLASH;
-    look.windowClass = "MirNETOPCSplash";
-    look.displayMilliseconds = 3000;
-    look.oncePerStart = true;
-    return look;
-}
 
 constexpr char kVersion[] = "3.15.01.07";
 constexpr char kRegistryKey[] = "Quen.MirNETOPC";
@@ -182,8 +170,7 @@ BOOL CMirNETOPCApp::InitInstance()
         argv.push_back(arg.c_str());
     ParseCommandLine(m_cmdInfo, static_cast<int>(argv.size()), argv.data());
     m_bStartedByCom = m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated;
-    SECSplashWnd::Prepare(splashLook());
-    SECSplashWnd::Enable(m_cmdInfo.m_bShowSplash);
+    CSplashWindow::Enable(m_cmdInfo.m_bShowSplash);
 
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
@@ -285,7 +272,7 @@ int CMirNETOPCApp::ExitInstance()
 
 BOOL CMirNETOPCApp::PreTranslateMessage(MSG* message)
 {
-    if (SECSplashWnd::PreTranslateAppMessage(message))
+    if (CSplashWindow::PreTranslateAppMessage(message))
         return TRUE;
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
         return frame->PreTranslateMessage(message);
