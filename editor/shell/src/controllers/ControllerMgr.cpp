@@ -9,7 +9,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/MecPreparedDriver.h"
 #include "controllers/NodeSetups.h"
-#include "mec/AddressText.h"
+#include "mec/LogicalAddressText.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mdb/MDCTagItem.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "controllers/KeptProtocolModule.h"
-#include "mec/AddressText.h"
+#include "mec/LogicalAddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/project/TransferPlcData.h"

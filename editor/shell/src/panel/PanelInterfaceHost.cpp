@@ -8,7 +8,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/NodeSetups.h"
 #include "interface/InterfaceHost.h"
-#include "mec/AddressText.h"
+#include "mec/LogicalAddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "modelservices/FieldHost.h"

@@ -1,4 +1,4 @@
-#include "mec/AddressText.h"
+#include "mec/LogicalAddressText.h"
 
 std::string LogicalAddressText(MECPlcDriver& driver, uPLCSETUP* setup, uPLCADR& address) {
     char written[260] = {};
