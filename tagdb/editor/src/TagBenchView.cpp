@@ -846,7 +846,16 @@ BOOL CTagBenchView::printThroughDialog() {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = m_hWnd;
     dialog.Flags = PD_RETURNDC;
-    if (!::PrintDlg(&dialog) || dialog.hDC == nullptr) return FALSE;
+    auto* app = dynamic_cast<CTagBenchApp*>(AfxGetApp());
+    if (app != nullptr) app->LendPrinter(dialog);
+    const BOOL chosen = ::PrintDlg(&dialog);
+    if (app != nullptr) {
+        app->KeepPrinter(dialog);
+    } else {
+        if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
+    }
+    if (!chosen || dialog.hDC == nullptr) return FALSE;
     CTagBenchDoc* doc = GetTagDoc();
     const BOOL printed = m_grid.PrintToDC(dialog.hDC, doc != nullptr ? doc->GetGroupName().GetString() : "Tags");
     ::DeleteDC(dialog.hDC);
