@@ -145,7 +145,7 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     // is serial; F2 (Download) goes to a panel and has a test of its own
     // over the simulated panel. The keys that reach for the panel come last.
     const Asks asking[] = {
-        {"ctrl+n", "^New Project$", "alt+F4"},  // New
+        {"ctrl+n", "^New Project$"},   // New
         {"ctrl+o", "^Open Project$"},  // Open...
         {"ctrl+p", "^Print $"},        // Print...
         {"ctrl+g", "^Go to page$"},    // Go to Page
