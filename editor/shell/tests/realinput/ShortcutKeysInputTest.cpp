@@ -196,6 +196,12 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
         [&] { return std::filesystem::exists(data) && std::filesystem::last_write_time(data) != before; }, 60s))
         << "Ctrl+S wrote no project; the title says " << display.title(project);
 
+    // Ctrl+M (Memory Use) measures the project against the panel's memory:
+    // the bare character panel names none, so the command only beeps; a
+    // model of the program folder names its memory, and the dialog opens.
+    ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, 0));  // MC640
+    EXPECT_EQ(keys.opened("ctrl+m", "^Memory Used$"), "Memory Used") << "Ctrl+M (Memory Use)";
+
     // The keys that reach for the panel, which is not there: Upload says the
     // transfer failed, Switch To Operation mode opens the start dialog of
     // the serial link, Get Panel Resources its dialog, with the box that says
