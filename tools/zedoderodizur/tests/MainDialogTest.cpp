@@ -299,7 +299,8 @@ TEST_F(ZedoRun, TheBatchLayoutShowsTheBaudRateAsItsLastMessage) {
 
 // Every command the dialog's menu gives a text stands there with it, under
 // its popup, and the dialog has a handler for it (the two folder commands it
-// answers have no item in the menu). The texts name no shortcut key.
+// answers have no item in the menu); the system menu holds the About box.
+// The texts name no shortcut key.
 TEST_F(ZedoRun, TheMenuHoldsEachCommandWithItsTextAndAHandler) {
     run("", [](win32::DialogPilot& pilot) {
         CMirZedoDerodizurDlg& dialog = dialogOf(pilot);
@@ -328,6 +329,9 @@ TEST_F(ZedoRun, TheMenuHoldsEachCommandWithItsTextAndAHandler) {
         }
         for (const UINT unlisted : {IDM_IMPORT_EXPORT_DIRECTORY, IDM_BINARIES_DIRECTORY})
             EXPECT_EQ(items.count(unlisted), 0u) << unlisted;
+        // The system menu's last item is the About box.
+        const auto system = testsupport::menuItems(dialog.GetSystemMenuHandle(FALSE));
+        EXPECT_TRUE(testsupport::holds(system, IDM_ABOUT_SYSTEM, {"", "&About ZedoDerodizur..."}));
     });
 }
 
