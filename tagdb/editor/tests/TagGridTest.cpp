@@ -2,6 +2,7 @@
 // the duplicate-name check, the clipboard between groups, the reference
 // dialog, the row colours and the help texts.
 #include "TagBenchFixture.h"
+#include "afxui/CPreviewView.h"
 #include "testsupport/MenuItems.h"
 #include "mdb/MDCTagSets.h"
 #include "tagbench/resource.h"
@@ -227,6 +228,22 @@ TEST_F(TagGridTest, APrintStartsFromThePaperAndOrientationOfPrintSetup) {
     EXPECT_EQ(fileBytes(pdf).substr(0, 5), "%PDF-");
 }
 
+// Print Preview shows the group's tags in the pages a print has, over the
+// group window.
+TEST_F(TagGridTest, PrintPreviewShowsTheGroupsPages) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW_CMD);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* preview = dynamic_cast<CPreviewView*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
+    ASSERT_NE(preview, nullptr) << "no preview";
+    EXPECT_EQ(preview->GetPrintView(), view);
+    EXPECT_EQ(preview->GetPageCount(), 1u) << "nine tags fit on a page";
+    // The page is drawn as the print draws it.
+    EXPECT_TRUE(win32::renderWindowToPng(preview->m_hWnd, (folder.path() / "preview.png").string()));
+}
+
 TEST_F(TagGridTest, AlternateRowsAndHelpTexts) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
@@ -292,9 +309,8 @@ TEST_F(TagGridTest, TheGroupWindowsRecordBeamFollowsAndMovesTheCurrentRecord) {
 // While a group window is open the frame shows the group window's menu:
 // every command it gives a text stands there with it, and the frame's
 // command routing reaches a handler for it through the active group window.
-// Find, Replace and Print Preview are the grid's own, which are not built
-// (its printing draws whole jobs, not single pages): their items stand, with
-// no handler behind them yet.
+// Find and Replace are the grid's own dialogs, which are not built: their
+// items stand, with no handler behind them yet.
 TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
     ASSERT_NE(open("D1", 1), nullptr);
     const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
@@ -311,7 +327,7 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         {"&File", 40012, "Import tags"},
         {"&File", 40010, "Export Tags"},
         {"&File", 57607, "&Print...\tCtrl+P"},
-        {"&File", 57609, "Print Pre&view", false},
+        {"&File", 57609, "Print Pre&view"},
         {"&File", 57606, "P&rint Setup..."},
         {"&File", 57665, "E&xit"},
         {"&Edit", 57643, "&Undo\tCtrl+Z"},
