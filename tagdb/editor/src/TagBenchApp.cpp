@@ -18,6 +18,7 @@
 #include "tagbench/TagWizards.h"
 #include "tagbench/DicTree.h"
 #include "tagbench/GroupManager.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
@@ -80,6 +81,7 @@ BEGIN_MESSAGE_MAP(CTagBenchApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_IMPORT_TAGS, OnUpdateTagsCommand)
     ON_UPDATE_COMMAND_UI(ID_EXPORT_TAGS, OnUpdateTagsCommand)
     ON_COMMAND(ID_OPTIONS, OnOptions)
+    ON_COMMAND(ID_FILE_PRINT_SETUP_CMD, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CTagBenchApp::CTagBenchApp(LPCSTR programFolder) : CWinApp("TagBench") {
@@ -89,6 +91,29 @@ CTagBenchApp::CTagBenchApp(LPCSTR programFolder) : CWinApp("TagBench") {
 
 CTagBenchApp::~CTagBenchApp() {
     if (currentApp() == this) currentApp() = nullptr;
+    if (m_hDevMode) GlobalFree(m_hDevMode);
+    if (m_hDevNames) GlobalFree(m_hDevNames);
+}
+
+void CTagBenchApp::LendPrinter(PRINTDLG& dialog) const {
+    dialog.hDevMode = m_hDevMode;
+    dialog.hDevNames = m_hDevNames;
+}
+
+// The dialog freed the blocks it was lent when it made new ones.
+void CTagBenchApp::KeepPrinter(const PRINTDLG& dialog) {
+    m_hDevMode = dialog.hDevMode;
+    m_hDevNames = dialog.hDevNames;
+}
+
+void CTagBenchApp::OnFilePrintSetup() {
+    PRINTDLG dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    dialog.Flags = PD_PRINTSETUP;
+    LendPrinter(dialog);
+    ::PrintDlg(&dialog);
+    KeepPrinter(dialog);
 }
 
 void CTagBenchApp::SetCommandLine(int argc, const char* const* argv) {

@@ -6,6 +6,7 @@
 
 #include "afxdao/CDaoException.h"
 #include "afxdao/CDaoWorkspace.h"
+#include "afxui/CPrintInfo.h"
 #include "grid/CGXRecordWnd.h"
 #include "mdb/MDCTagSets.h"
 #include "tagbench/resource.h"
@@ -244,6 +245,7 @@ BEGIN_MESSAGE_MAP(CTagBenchView, CView)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_COMMAND(ID_FILE_PRINT_CMD, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW_CMD, OnFilePrintPreview)
     ON_COMMAND(ID_RECORD_FIRST, OnRecordFirst)
     ON_COMMAND(ID_RECORD_PREV, OnRecordPrev)
     ON_COMMAND(ID_RECORD_NEXT, OnRecordNext)
@@ -846,7 +848,16 @@ BOOL CTagBenchView::printThroughDialog() {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = m_hWnd;
     dialog.Flags = PD_RETURNDC;
-    if (!::PrintDlg(&dialog) || dialog.hDC == nullptr) return FALSE;
+    auto* app = dynamic_cast<CTagBenchApp*>(AfxGetApp());
+    if (app != nullptr) app->LendPrinter(dialog);
+    const BOOL chosen = ::PrintDlg(&dialog);
+    if (app != nullptr) {
+        app->KeepPrinter(dialog);
+    } else {
+        if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
+    }
+    if (!chosen || dialog.hDC == nullptr) return FALSE;
     CTagBenchDoc* doc = GetTagDoc();
     const BOOL printed = m_grid.PrintToDC(dialog.hDC, doc != nullptr ? doc->GetGroupName().GetString() : "Tags");
     ::DeleteDC(dialog.hDC);
@@ -866,3 +877,33 @@ BOOL CTagBenchView::PrintToFile(const CString& pdfFile) {
 }
 
 void CTagBenchView::OnFilePrint() { printThroughDialog(); }
+
+void CTagBenchView::OnBeginPrinting(CDC* dc, CPrintInfo* info) { info->SetMaxPage(m_grid.PrintPageCount(dc->m_hDC)); }
+
+void CTagBenchView::OnPrint(CDC* dc, CPrintInfo* info) { m_grid.PrintPage(dc->m_hDC, info->m_nCurPage); }
+
+namespace {
+
+// The grid's printed page: its margin, and the rows below the column
+// headers that fit on the device's page.
+constexpr int kPrintMargin = 48;
+
+ROWCOL rowsPerPage(HDC dc, int rowHeight, ROWCOL headerRows) {
+    const int rows = (::GetDeviceCaps(dc, VERTRES) - 2 * kPrintMargin) / std::max(1, rowHeight) - static_cast<int>(headerRows);
+    return static_cast<ROWCOL>(std::max(1, rows));
+}
+
+}  // namespace
+
+UINT CTagGrid::PrintPageCount(HDC dc) const {
+    const ROWCOL first = GetHeaderRowCount();
+    if (GetRowCount() < first) return 1;
+    return static_cast<UINT>((GetRowCount() - first) / rowsPerPage(dc, GetRowHeight(), first) + 1);
+}
+
+void CTagGrid::PrintPage(HDC dc, UINT page) {
+    const ROWCOL first = GetHeaderRowCount();
+    const ROWCOL perPage = rowsPerPage(dc, GetRowHeight(), first);
+    const ROWCOL top = first + static_cast<ROWCOL>(std::max(1u, page) - 1) * perPage;
+    drawRows(dc, top, std::min<ROWCOL>(GetRowCount(), top + perPage - 1), kPrintMargin);
+}

@@ -87,8 +87,9 @@ TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {
 }
 
 // Every command the menu without a group window gives a text stands there
-// with it, and the frame's command routing reaches a handler for it; the
-// print commands are the group window's, so no window answers them yet.
+// with it, and the frame's command routing reaches a handler for it; Print
+// and Print Preview are the group window's, so no window answers them yet
+// (Print Setup is the application's).
 TEST_F(StartupTest, TheMenuWithoutAGroupWindowHoldsEachCommandWithItsTextAndAHandler) {
     ASSERT_TRUE(start({"/nosplash"}));
     const auto items = testsupport::menuItems(::GetMenu(app->m_pMainWnd->m_hWnd));
@@ -109,7 +110,7 @@ TEST_F(StartupTest, TheMenuWithoutAGroupWindowHoldsEachCommandWithItsTextAndAHan
         {"&File", 40005, "Delete Dictionary"},
         {"&File", 57607, "&Print...\tCtrl+P", false},
         {"&File", 57609, "Print Pre&view", false},
-        {"&File", 57606, "P&rint Setup...", false},
+        {"&File", 57606, "P&rint Setup..."},
         {"&File", 57665, "E&xit"},
         {"Dictionary", 40017, "New Dictionary\tCtrl+D"},
         {"Dictionary", 40018, "New Group\tCtrl+G"},

@@ -2,12 +2,15 @@
 // the duplicate-name check, the clipboard between groups, the reference
 // dialog, the row colours and the help texts.
 #include "TagBenchFixture.h"
+#include "afxui/CPreviewView.h"
+#include "testsupport/MenuItems.h"
 #include "mdb/MDCTagSets.h"
 #include "tagbench/resource.h"
 #include "tagbench/TagBenchDoc.h"
 #include "tagbench/TagBenchView.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/print.h"
 
 namespace tagbenchtest {
 namespace {
@@ -199,6 +202,48 @@ TEST_F(TagGridTest, AGroupPrintsToAPdfFile) {
     EXPECT_EQ(fileBytes(pdf).substr(0, 5), "%PDF-");
 }
 
+// The printer, paper and orientation chosen in Print Setup are where the
+// next print of a group starts.
+TEST_F(TagGridTest, APrintStartsFromThePaperAndOrientationOfPrintSetup) {
+    ASSERT_NE(open("D1", 1), nullptr);
+    const std::filesystem::path pdf = folder.path() / "tags.pdf";
+    win32::PrintDialogRequest printing;
+    const win32::PrintDialogPresenter previous = win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest& request) {
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.outputFile = pdf.string();
+        if (request.flags & PD_PRINTSETUP) {
+            answer.paperSize = 11;  // A5
+            answer.orientation = DMORIENT_LANDSCAPE;
+        } else {
+            printing = request;
+        }
+        return answer;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP_CMD);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_CMD);
+    win32::setPrintDialogPresenter(previous);
+    EXPECT_EQ(printing.paperSize, 11);
+    EXPECT_EQ(printing.orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(fileBytes(pdf).substr(0, 5), "%PDF-");
+}
+
+// Print Preview shows the group's tags in the pages a print has, over the
+// group window.
+TEST_F(TagGridTest, PrintPreviewShowsTheGroupsPages) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW_CMD);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* preview = dynamic_cast<CPreviewView*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST + 0x20)));
+    ASSERT_NE(preview, nullptr) << "no preview";
+    EXPECT_EQ(preview->GetPrintView(), view);
+    EXPECT_EQ(preview->GetPageCount(), 1u) << "nine tags fit on a page";
+    // The page is drawn as the print draws it.
+    EXPECT_TRUE(win32::renderWindowToPng(preview->m_hWnd, (folder.path() / "preview.png").string()));
+}
+
 TEST_F(TagGridTest, AlternateRowsAndHelpTexts) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
@@ -259,6 +304,66 @@ TEST_F(TagGridTest, TheGroupWindowsRecordBeamFollowsAndMovesTheCurrentRecord) {
     // Moving the grid's current cell moves the beam too.
     view->Grid().SetCurrentCell(5, 1);
     EXPECT_EQ(beam->GetText(), CString("5"));
+}
+
+// While a group window is open the frame shows the group window's menu:
+// every command it gives a text stands there with it, and the frame's
+// command routing reaches a handler for it through the active group window.
+// Find and Replace are the grid's own dialogs, which are not built: their
+// items stand, with no handler behind them yet.
+TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
+    ASSERT_NE(open("D1", 1), nullptr);
+    const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
+    struct Row {
+        const char* path;
+        UINT command;
+        const char* text;
+        bool handled = true;
+    };
+    const Row rows[] = {
+        {"&File", 57600, "&New"},
+        {"&File", 57601, "&Open...\tCtrl+O"},
+        {"&File", 40004, "Save &As..."},
+        {"&File", 40012, "Import tags"},
+        {"&File", 40010, "Export Tags"},
+        {"&File", 57607, "&Print...\tCtrl+P"},
+        {"&File", 57609, "Print Pre&view"},
+        {"&File", 57606, "P&rint Setup..."},
+        {"&File", 57665, "E&xit"},
+        {"&Edit", 57643, "&Undo\tCtrl+Z"},
+        {"&Edit", 57644, "&Redo\tCtrl+Y"},
+        {"&Edit", 57635, "Cu&t\tCtrl+X"},
+        {"&Edit", 57634, "&Copy\tCtrl+C"},
+        {"&Edit", 57637, "&Paste\tCtrl+V"},
+        {"&Edit", 57636, "&Find\tAlt+F3", false},
+        {"&Edit", 57641, "R&eplace\tCtrl+F3", false},
+        {"Dictionary", 40017, "New Dictionary\tCtrl+D"},
+        {"Dictionary", 40018, "New Group\tCtrl+G"},
+        {"Dictionary", 40005, "Delete Dictionary"},
+        {"&Record", 59650, "&Next Record"},
+        {"&Record", 59651, "&Prev Record"},
+        {"&Record", 59648, "&First Record"},
+        {"&Record", 59649, "&Last Record"},
+        {"&Record", 40022, "&Delete Records\tDel"},
+        {"&View", 40028, "Workspace"},
+        {"&View", 59392, "&Toolbar"},
+        {"&View", 40034, "&Status Bar"},
+        {"&Tools", 40024, "&Customize..."},
+        {"&Tools", 40026, "&Options..."},
+        {"&Window", 57648, "&New Window"},
+        {"&Window", 57650, "&Cascade"},
+        {"&Window", 57651, "&Tile"},
+        {"&Window", 57649, "&Arrange Icons"},
+        {"&Window", 40029, "Close &All"},
+        {"&Help", 40015, "&Contents"},
+        {"&Help", 57664, "&About TagBench..."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not in the menu";
+        AFX_CMDHANDLERINFO handler;
+        if (row.handled) EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command;
+    }
 }
 
 }  // namespace

@@ -297,33 +297,41 @@ TEST_F(ZedoRun, TheBatchLayoutShowsTheBaudRateAsItsLastMessage) {
 
 // --- the menu -----------------------------------------------------------------------------
 
-// Every command the dialog's menu gives a text stands there with it, and
-// the dialog has a handler for it (the two folder commands it answers have
-// no item in the menu).
+// Every command the dialog's menu gives a text stands there with it, under
+// its popup, and the dialog has a handler for it (the two folder commands it
+// answers have no item in the menu); the system menu holds the About box.
+// The texts name no shortcut key.
 TEST_F(ZedoRun, TheMenuHoldsEachCommandWithItsTextAndAHandler) {
     run("", [](win32::DialogPilot& pilot) {
         CMirZedoDerodizurDlg& dialog = dialogOf(pilot);
         const auto items = testsupport::menuItems(dialog.Menu());
-        const std::pair<UINT, const char*> rows[] = {
-            {IDM_EXIT, "Exit"},
-            {IDM_ABOUT, "About"},
-            {IDM_HELP_CONTENTS, "Contents"},
-            {IDM_SEPARATOR, "Separator character"},
-            {IDM_PLC_DIRECTORY, "MPLC DLL Directory"},
-            {IDM_START_AFTER, "Start After Download"},
-            {IDM_COMMUNICATION, "Communication..."},
-            {IDM_OPERATION_MODE, "Switch to operation mode"},
-            {IDM_CONFIGURATION_MODE, "Switch to configuration mode"},
+        struct Row {
+            const char* path;
+            UINT command;
+            const char* text;
         };
-        for (const auto& [command, text] : rows) {
+        const Row rows[] = {
+            {"&File", IDM_EXIT, "Exit"},
+            {"&Options", IDM_COMMUNICATION, "Communication..."},
+            {"&Options", IDM_SEPARATOR, "Separator character"},
+            {"&Options", IDM_START_AFTER, "Start After Download"},
+            {"&Options", IDM_PLC_DIRECTORY, "MPLC DLL Directory"},
+            {"&Commands", IDM_OPERATION_MODE, "Switch to operation mode"},
+            {"&Commands", IDM_CONFIGURATION_MODE, "Switch to configuration mode"},
+            {"&Help", IDM_HELP_CONTENTS, "Contents"},
+            {"&Help", IDM_ABOUT, "About"},
+        };
+        for (const auto& [path, command, text] : rows) {
             SCOPED_TRACE(text);
-            const auto [first, last] = items.equal_range(command);
-            EXPECT_TRUE(first != last && first->second.text == text) << command << " is not in the menu with its text";
+            EXPECT_TRUE(testsupport::holds(items, command, {path, text})) << command << " is not under " << path;
             AFX_CMDHANDLERINFO handler;
             EXPECT_TRUE(dialog.OnCmdMsg(command, CN_COMMAND, nullptr, &handler)) << "no handler for " << command;
         }
         for (const UINT unlisted : {IDM_IMPORT_EXPORT_DIRECTORY, IDM_BINARIES_DIRECTORY})
             EXPECT_EQ(items.count(unlisted), 0u) << unlisted;
+        // The system menu's last item is the About box.
+        const auto system = testsupport::menuItems(dialog.GetSystemMenuHandle(FALSE));
+        EXPECT_TRUE(testsupport::holds(system, IDM_ABOUT_SYSTEM, {"", "&About ZedoDerodizur..."}));
     });
 }
 

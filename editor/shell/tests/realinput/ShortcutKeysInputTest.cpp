@@ -145,7 +145,7 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     // is serial; F2 (Download) goes to a panel and has a test of its own
     // over the simulated panel. The keys that reach for the panel come last.
     const Asks asking[] = {
-        {"ctrl+n", "^New Project$", "alt+F4"},  // New
+        {"ctrl+n", "^New Project$"},   // New
         {"ctrl+o", "^Open Project$"},  // Open...
         {"ctrl+p", "^Print $"},        // Print...
         {"ctrl+g", "^Go to page$"},    // Go to Page
@@ -195,6 +195,12 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
     EXPECT_TRUE(realinput::Display::waitUntil(
         [&] { return std::filesystem::exists(data) && std::filesystem::last_write_time(data) != before; }, 60s))
         << "Ctrl+S wrote no project; the title says " << display.title(project);
+
+    // Ctrl+M (Memory Use) measures the project against the panel's memory:
+    // the bare character panel names none, so the command only beeps; a
+    // model of the program folder names its memory, and the dialog opens.
+    ASSERT_TRUE(pavimoinput::choosePanelModel(display, project, 0));  // MC640
+    EXPECT_EQ(keys.opened("ctrl+m", "^Memory Used$"), "Memory Used") << "Ctrl+M (Memory Use)";
 
     // The keys that reach for the panel, which is not there: Upload says the
     // transfer failed, Switch To Operation mode opens the start dialog of

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/CWinApp.h"
+#include "win32ui/print.h"
 #include "tagbench/TagBnchCommandLineInfo.h"
 
 class CTagBenchApp : public CWinApp {
@@ -39,12 +40,19 @@ public:
     void OnExportTags();
     void OnOptions();
     void OnUpdateTagsCommand(CCmdUI* ui);
+    void OnFilePrintSetup();
+    // The printer, paper and orientation Print Setup chose, which every
+    // print dialog starts from and hands back.
+    void LendPrinter(PRINTDLG& dialog) const;
+    void KeepPrinter(const PRINTDLG& dialog);
 
 private:
     void selectDictionaryInTree();
     std::vector<std::string> m_args;
     CTagBnchCommandLineInfo m_cmdInfo;
     CString m_strProgramFolder;
+    HGLOBAL m_hDevMode = 0;
+    HGLOBAL m_hDevNames = 0;
 
     DECLARE_MESSAGE_MAP()
 };

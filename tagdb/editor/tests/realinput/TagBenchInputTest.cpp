@@ -483,6 +483,45 @@ TEST_F(TagBenchInputTest, TypedTagsAreUndoneRedoneReachedFromTheRecordBeamCopied
     EXPECT_EQ(savedNames(database), "Valve1\nValve2\n");
 }
 
+// The keys the menus name that the tests here press nowhere else, in a
+// group window: Ctrl+X takes the chosen row's tag out of the database (Cut
+// puts nothing on the clipboard) and Ctrl+P opens the print dialog, which
+// Escape closes. Ctrl+Z, Ctrl+Y, Ctrl+C, Ctrl+V, Delete, Ctrl+D and Ctrl+G
+// are pressed by the tests above and below. Not here: the menus' Ctrl+N and
+// Ctrl+O, for which the program's key table has no entry, and Alt+F3 and
+// Ctrl+F3, the grid's find and replace, which have no dialog yet.
+TEST_F(TagBenchInputTest, CtrlXCutsTheChosenRowsTagAndCtrlPOpensThePrintDialog) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    startOn(database);
+    openGroupByDoubleClick();
+    typeIntoCell(kTagX, rowY(1), "Pump1");
+    display_.key("Down");
+    typeIntoCell(kTagX, rowY(2), "Pump2");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump1\nPump2\n"));
+    display_.click(main_, kRowHeaderX, rowY(1));
+    display_.key("ctrl+x");
+    ASSERT_TRUE(waitForSaved(database, "Pump2\n")) << "Ctrl+X did not cut the chosen row";
+
+    display_.activate(main_);
+    display_.key("ctrl+p");
+    std::string seen;
+    const bool shown = realinput::Display::waitUntil(
+        [&] {
+            for (const realinput::Window window : display_.windowsOf(bench_))
+                if (window != main_) seen = display_.title(window);
+            return seen.starts_with("Print");
+        },
+        30s);
+    if (!shown) display_.screenshot("no-print-dialog");
+    EXPECT_TRUE(shown) << "Ctrl+P opened \"" << seen << "\"";
+    display_.key("Escape");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }))
+        << "the print dialog stays";
+    closeFromWindowManager();
+    EXPECT_EQ(savedNames(database), "Pump2\n");
+}
+
 // The first day: a new tag database made in the New Tag Database dialog, a
 // Modbus/TCP dictionary in the New Tag Dictionary dialog (its first group
 // opens), three tags typed into that group, a second group named in the

@@ -728,6 +728,23 @@ TEST_F(DeviceTreeTest, PropertiesRenameATagUnlessTheNameIsTakenAndDeleteRemovesI
     EXPECT_EQ(tagView()->m_pCurrentTag, nullptr);
 }
 
+// The Delete key the Edit menu names deletes what the active view has
+// chosen: the chosen tag of the tag list, then the group of the tree.
+TEST_F(DeviceTreeTest, TheDeleteKeyDeletesTheActiveViewsChoice)
+{
+    frame()->SetActiveView(tagView());
+    tagView()->GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    tagView()->m_pCurrentTag = source->m_Tags[1].get();
+    MSG press{tagView()->m_hWnd, WM_KEYDOWN, VK_DELETE, 0, 0, {}};
+    EXPECT_TRUE(frame()->PreTranslateMessage(&press)) << "Delete is no shortcut";
+    EXPECT_EQ(tagNames(), (std::vector<std::string>{"flow"}));
+
+    frame()->SetActiveView(deviceView());
+    press.hwnd = deviceView()->m_hWnd;
+    EXPECT_TRUE(frame()->PreTranslateMessage(&press));
+    EXPECT_EQ(group("Dev", "G"), nullptr) << "the tree's group stays";
+}
+
 TEST_F(DeviceTreeTest, DroppedTagsAreCopiedIntoTheTarget)
 {
     const std::vector<BYTE> bytes = dragged({sourceTag(0), sourceTag(1)});

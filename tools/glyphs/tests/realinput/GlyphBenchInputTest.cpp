@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -220,6 +221,113 @@ TEST(GlyphBenchRealInput, TheRectanglesDialogOffersTheSecondStyleFromItsMenuBar)
 
     display.key("Escape");
     EXPECT_TRUE(display.waitForNoWindow("^Rectangle Characters$", 10s)) << "Cancel left the dialog open";
+    display.activate(main);
+    display.key("alt+F4");
+    EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
+    EXPECT_EQ(bench.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A blank PF6X8 font under the file name the shipped model description
+// lists, so that it counts as installed and symbols may be drawn in it.
+glyphs::FonFile blankInstalledFont() {
+    glyphs::FonFontSpec face;
+    face.faceName = "PF6X8";
+    face.width = 6;
+    face.height = 8;
+    face.first = 0;
+    face.last = 255;
+    face.glyphs.assign(256, std::vector<BYTE>(8, 0));
+    return glyphs::writeFon({.fonts = {face}});
+}
+
+// What a character of the saved file shows in its six columns: "B" all
+// ink, "W" blank, "?" anything else.
+char shown(const std::string& file, const glyphs::FonFile& layout, int code) {
+    const std::size_t at = layout.glyphOffsets[0][static_cast<std::size_t>(code)];
+    if (file.size() < at + 8) return '?';
+    int inked = 0;
+    for (std::size_t row = 0; row < 8; ++row) inked += __builtin_popcount(static_cast<unsigned char>(file[at + row]) & 0xFC);
+    return inked == 48 ? 'B' : inked == 0 ? 'W' : '?';
+}
+
+// Each key the menu texts name, pressed in the main window of a started
+// program, judged by what File > Save then writes for the first two
+// characters (or, for F9, by the window it opens). The Width menu's keys
+// (Ctrl+L, L, R, B and the Wider items' Ctrl+R and Ctrl+B, which the Fill
+// and Refresh items also name) have no entry in the program's key table: the
+// menu is disabled while a font is open and its commands do nothing.
+TEST(GlyphBenchRealInput, EachKeyTheMenusNameRunsItsCommand) {
+    testsupport::TempFolder folder;
+    const glyphs::FonFile layout = blankInstalledFont();
+    const auto font = folder.write("PF6X8.FON", layout.bytes);
+    realinput::Display display;
+    realinput::Program bench = display.start("GlyphBench", {"-f" + font.string()});
+    const realinput::Window main = display.waitForWindow("^GlyphBench - ");
+    ASSERT_NE(main, 0u);
+    // The keys, then File > Save; what the first two characters show once saved.
+    const auto savedAfter = [&](const std::string& keys, const std::string& wanted) {
+        display.activate(main);
+        display.key(keys);
+        display.key("alt+f");
+        display.key("s");
+        std::string seen;
+        const bool saved = realinput::Display::waitUntil(
+            [&] {
+                const std::string file = readFile(font);
+                seen = {shown(file, layout, 0), shown(file, layout, 1)};
+                return seen == wanted;
+            },
+            20s);
+        if (!saved) {
+            display.screenshot("after-" + keys);
+            // The first character's rows, to tell what was written.
+            const std::string file = readFile(font);
+            const std::size_t at = layout.glyphOffsets[0][0];
+            char hex[4];
+            seen += " (";
+            for (std::size_t row = 0; row < 8 && at + row < file.size(); ++row) {
+                std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(file[at + row]));
+                seen += hex;
+            }
+            seen += ")";
+        }
+        return seen;
+    };
+    EXPECT_EQ(savedAfter("ctrl+b", "BW"), "BW") << "Ctrl+B (Fill Black)";
+    EXPECT_EQ(savedAfter("ctrl+i", "WW"), "WW") << "Ctrl+I (Invert)";
+    EXPECT_EQ(savedAfter("alt+BackSpace", "BW"), "BW") << "Alt+Backspace (Undo)";
+    EXPECT_EQ(savedAfter("ctrl+w", "WW"), "WW") << "Ctrl+W (Fill White)";
+    // The black character copied, filled white, and the copy pasted back.
+    EXPECT_EQ(savedAfter("ctrl+b ctrl+c ctrl+w ctrl+v", "BW"), "BW") << "Ctrl+C and Ctrl+V (Copy, Paste)";
+
+    // A symbol two characters wide, set in Options > Define Symbol > Symbol
+    // Dimensions (the submenu is the second item from the bottom).
+    display.activate(main);
+    display.key("alt+p");
+    display.key("Up Up Right d");
+    const realinput::Window size = display.waitForWindow("^Symbol Size$", 20s);
+    ASSERT_NE(size, 0u) << "no Symbol Size dialog";
+    display.activate(size);
+    display.key("ctrl+a");
+    display.type("2");
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Symbol Size$", 10s));
+    // F8 draws over both characters; Esc leaves the symbol and drops what was
+    // not committed, so the Invert after it takes the first character alone;
+    // Ctrl+R commits the symbol's cells before Esc drops them.
+    EXPECT_EQ(savedAfter("F8 ctrl+b", "BB"), "BB") << "F8 (Draw New Symbol)";
+    EXPECT_EQ(savedAfter("ctrl+w Escape ctrl+i", "WB"), "WB") << "Esc (Exit Symbol Mode)";
+    EXPECT_EQ(savedAfter("F8 ctrl+w ctrl+r Escape ctrl+i", "BW"), "BW") << "Ctrl+R (Refresh)";
+
+    display.activate(main);
+    display.key("F9");
+    EXPECT_NE(display.waitForWindow("^Compose Symbol$", 20s), 0u) << "F9 (Compose Symbol) opened no dialog";
+    display.key("Escape");
+    EXPECT_TRUE(display.waitForNoWindow("^Compose Symbol$", 10s)) << "Escape left the compose dialog open";
     display.activate(main);
     display.key("alt+F4");
     EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
