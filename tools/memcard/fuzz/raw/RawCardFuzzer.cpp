@@ -38,7 +38,7 @@ void tolerate(Body body) {
 void renewChecksum(rawfuzz::Bytes& card) {
     auto data = [&](std::uint32_t offset) -> std::uint8_t& { return card[rawfuzz::imageOffset(offset)]; };
     const std::uint32_t length = std::uint32_t(data(97)) << 24 | std::uint32_t(data(98)) << 16 | data(99) << 8 | data(100);
-    if (length < 103 || length + (length >> 8) + 1 > 4096) return;
+    if (length < 103 || length > 4096 || length + (length >> 8) + 1 > 4096) return;
     for (std::uint32_t group = 0; group <= (length >> 8); ++group) {
         std::uint8_t sum = 0;
         for (std::uint32_t i = group * 256; i < std::min(length, group * 256 + 256); ++i) sum = std::uint8_t(sum + data(i));
