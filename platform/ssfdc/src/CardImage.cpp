@@ -1,6 +1,8 @@
 #include "CardImage.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -56,9 +58,20 @@ std::shared_ptr<const int> descriptorFor(const std::string& path, const struct s
     return kept.fd;
 }
 
+std::atomic<std::vector<BYTE>*> served{nullptr};
+
 }  // namespace
 
+void serveCard(std::vector<BYTE>* card) { served = card; }
+
+std::vector<BYTE>* servedCard() { return served; }
+
 std::optional<CardImage> CardImage::open() {
+    if (std::vector<BYTE>* card = served) {
+        const auto geometry = geometryForImageSize(card->size());
+        if (!geometry) return std::nullopt;
+        return CardImage(card->data(), *geometry);
+    }
     const std::string path = imagePath();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -79,15 +92,30 @@ static off_t fileOffset(const ImageGeometry& geometry, unsigned page, unsigned o
 
 bool CardImage::read(unsigned page, unsigned offset, BYTE* buffer, unsigned length) const {
     if (!inRange(page, offset, length)) return false;
-    return ::pread(*fd_, buffer, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
+    const off_t at = fileOffset(geometry_, page, offset);
+    if (memory_) {
+        if (length != 0) std::memcpy(buffer, memory_ + at, length);
+        return true;
+    }
+    return ::pread(*fd_, buffer, length, at) == static_cast<ssize_t>(length);
 }
 
 bool CardImage::write(unsigned page, unsigned offset, const BYTE* data, unsigned length) {
     if (!inRange(page, offset, length)) return false;
-    return ::pwrite(*fd_, data, length, fileOffset(geometry_, page, offset)) == static_cast<ssize_t>(length);
+    const off_t at = fileOffset(geometry_, page, offset);
+    if (memory_) {
+        if (length != 0) std::memcpy(memory_ + at, data, length);
+        return true;
+    }
+    return ::pwrite(*fd_, data, length, at) == static_cast<ssize_t>(length);
 }
 
 bool CardImage::program(unsigned page, unsigned offset, const BYTE* data, unsigned length) {
+    if (memory_ && inRange(page, offset, length)) {
+        BYTE* cells = memory_ + fileOffset(geometry_, page, offset);
+        for (unsigned i = 0; i < length; ++i) cells[i] &= data[i];
+        return true;
+    }
     std::vector<BYTE> cells(length);
     if (!read(page, offset, cells.data(), length)) return false;
     for (unsigned i = 0; i < length; ++i) cells[i] &= data[i];
@@ -97,8 +125,13 @@ bool CardImage::program(unsigned page, unsigned offset, const BYTE* data, unsign
 bool CardImage::erase(unsigned block) {
     const unsigned pagesPerBlock = geometry_.type->pagesPerBlock;
     if (block >= geometry_.type->numberOfBlocks) return false;
-    const std::vector<BYTE> erased(std::size_t(pagesPerBlock) * geometry_.pageBytes(), 0xFF);
+    const std::size_t bytes = std::size_t(pagesPerBlock) * geometry_.pageBytes();
     const off_t at = fileOffset(geometry_, block * pagesPerBlock, 0);
+    if (memory_) {
+        std::memset(memory_ + at, 0xFF, bytes);
+        return true;
+    }
+    const std::vector<BYTE> erased(bytes, 0xFF);
     return ::pwrite(*fd_, erased.data(), erased.size(), at) == static_cast<ssize_t>(erased.size());
 }
 

@@ -1,10 +1,12 @@
-// The card image file of the simulated programmer: looked up by its name for
-// each request, so a test may replace or remove it at any time.
+// The card image of the simulated programmer: the file looked up by its name
+// for each request, so a test may replace or remove it at any time, or the
+// bytes a caller serves from memory.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CardTypes.h"
 
@@ -12,8 +14,9 @@ namespace ssfdc {
 
 class CardImage {
 public:
-    // The image now named by the environment or the user's data folder; nullopt
-    // when it is missing or its size fits no card.
+    // The card served from memory, else the image now named by the
+    // environment or the user's data folder; nullopt when it is missing or its
+    // size fits no card.
     static std::optional<CardImage> open();
     CardImage(CardImage&& other) noexcept = default;
     CardImage& operator=(CardImage&&) = delete;
@@ -30,11 +33,17 @@ public:
 
 private:
     CardImage(std::shared_ptr<const int> fd, ImageGeometry geometry) : fd_(std::move(fd)), geometry_(geometry) {}
+    CardImage(BYTE* memory, ImageGeometry geometry) : memory_(memory), geometry_(geometry) {}
     bool inRange(unsigned page, unsigned offset, unsigned length) const;
     std::shared_ptr<const int> fd_;
+    BYTE* memory_ = nullptr;  // the served card's bytes, when no file is used
     ImageGeometry geometry_;
 };
 
 std::string imagePath();
+
+// The served card (null: the image file is the card).
+void serveCard(std::vector<BYTE>* card);
+std::vector<BYTE>* servedCard();
 
 }  // namespace ssfdc

@@ -189,7 +189,21 @@ bool CSSFDCInterface::deleteBlock(unsigned page, bool& bad) {
     return true;
 }
 
+namespace {
+
+// As for a file: bytes already there are kept, none become an erased card.
+bool makeServedCard(std::vector<BYTE>& card, unsigned megabytes) {
+    if (!card.empty()) return true;
+    const auto geometry = ssfdc::geometryForSize(megabytes);
+    if (!geometry) return false;
+    card.assign(geometry->imageBytes(), 0xFF);
+    return true;
+}
+
+}  // namespace
+
 bool CSSFDCInterface::setSimCardSize(unsigned megabytes) {
+    if (std::vector<BYTE>* card = ssfdc::servedCard()) return makeServedCard(*card, megabytes);
     const std::string path = ssfdc::imagePath();
     if (::access(path.c_str(), F_OK) == 0) return true;
     const auto geometry = ssfdc::geometryForSize(megabytes);

@@ -13,6 +13,8 @@ SimulationState& simulationState() {
 
 std::string simulatedImagePath() { return imagePath(); }
 
+void serveCardFromMemory(std::vector<BYTE>* card) { serveCard(card); }
+
 void setFailingWritePages(std::set<unsigned> pages) { simulationState().failingWritePages = std::move(pages); }
 
 void setFailingReadPages(std::set<unsigned> pages) { simulationState().failingReadPages = std::move(pages); }
@@ -48,6 +50,7 @@ void enableProgrammerBlockTest(bool on) {
 }
 
 void resetSimulation() {
+    serveCard(nullptr);
     simulationState() = SimulationState{};
     enableProgrammerBlockTest(false);
     simulated_bad_blocks.clear();

@@ -210,6 +210,39 @@ TEST_F(SimulatedProgrammer, ImageReplacedOrRemovedUnderTheSameNameIsSeen) {
     EXPECT_EQ(programmer_.m_errorState, CSSFDCInterface::errorNotReachable);
 }
 
+// A card served from memory takes every request the file would: reads see
+// what the caller put there, writes and erases land in its bytes, a size of no
+// card is no card, and no file is made or read.
+TEST_F(SimulatedProgrammer, CardServedFromMemoryTakesTheFilesPlace) {
+    std::vector<BYTE> card;
+    ssfdc::serveCardFromMemory(&card);
+    insertCard(1);
+    ASSERT_EQ(card.size(), 4096u * 264);
+    EXPECT_FALSE(std::filesystem::exists(image_));
+
+    const std::vector<BYTE> zeros(264, 0x00);
+    ASSERT_TRUE(programmer_.writePage(3, zeros.data(), 264, true));
+    EXPECT_EQ(programmer_.m_status.lastOperationStatus, 0);
+    EXPECT_EQ(std::vector<BYTE>(card.begin() + 3 * 264, card.begin() + 4 * 264), zeros);
+    card[5 * 264 + 256] = 0x12;
+    BYTE spare[8];
+    ASSERT_TRUE(programmer_.readPageRedt(5, spare, 8));
+    EXPECT_EQ(spare[0], 0x12);
+    bool bad = true;
+    ASSERT_TRUE(programmer_.deleteBlock(0, bad));
+    EXPECT_EQ(page(3, 264), std::vector<BYTE>(264, 0xFF));
+    EXPECT_TRUE(programmer_.setSimCardSize(16));
+    EXPECT_EQ(card.size(), 4096u * 264);
+    EXPECT_FALSE(programmer_.readPage(4096, spare, 8));
+
+    card.resize(1000);
+    EXPECT_FALSE(programmer_.readPage(3, spare, 8));
+    EXPECT_EQ(programmer_.m_errorState, CSSFDCInterface::errorNotReachable);
+    ssfdc::resetSimulation();
+    EXPECT_FALSE(programmer_.initSSFDC(0));
+    EXPECT_FALSE(std::filesystem::exists(image_));
+}
+
 }  // namespace
 
 namespace {

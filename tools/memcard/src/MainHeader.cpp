@@ -8,6 +8,20 @@
 
 namespace memcard::mirfs {
 
+namespace {
+
+// The checksum byte of one 256-byte group of the header's first `length`
+// bytes. The header is summed on every mount: the bound is taken once, not
+// for every byte.
+BYTE groupChecksum(const BYTE* header, DWORD length, DWORD group) {
+    const DWORD end = std::min(length, group * 256 + 256);
+    BYTE sum = 0;
+    for (DWORD i = group * 256; i < end; ++i) sum = BYTE(sum + header[i]);
+    return sum;
+}
+
+}  // namespace
+
 CSSFDCMainHeader::CSSFDCMainHeader(CMirSSFDCDevice& device) : CSSFDCFile(device, nullptr) {}
 
 WORD CSSFDCMainHeader::bytesPerBlock() const { return WORD(m_device.m_status.bytesPerBlock); }
@@ -27,11 +41,8 @@ void CSSFDCMainHeader::ReadAndVerify() {
     const DWORD length = word(H_CHECKSUM_OFFSET);
     if (length < kHeaderFixedBytes || length > blockBytes || length + (length >> 8) + 1 > blockBytes)
         ThrowSSFDC(SSFDC_BAD_HEADER_CHECKSUM);
-    for (DWORD group = 0; group <= (length >> 8); ++group) {
-        BYTE sum = 0;
-        for (DWORD i = group * 256; i < std::min(length, group * 256 + 256); ++i) sum = BYTE(sum + m_data[i]);
-        if (sum != m_data[length + group]) ThrowSSFDC(SSFDC_BAD_HEADER_CHECKSUM);
-    }
+    for (DWORD group = 0; group <= (length >> 8); ++group)
+        if (groupChecksum(m_data.data(), length, group) != m_data[length + group]) ThrowSSFDC(SSFDC_BAD_HEADER_CHECKSUM);
     // The table must lie inside the header and describe no block the card lacks.
     const DWORD blocks = be16(at(H_BLOCK_COUNT));
     if (kHeaderFixedBytes + 4 * blocks > length || blocks > m_device.m_status.numberOfBlocks)
@@ -53,11 +64,7 @@ void CSSFDCMainHeader::StoreHeader() {
     CSSFDCFile image(m_device, nullptr);
     image.Allocate(total, nullptr);
     std::memcpy(image.m_data.data(), m_data.data(), length);
-    for (DWORD group = 0; group <= (length >> 8); ++group) {
-        BYTE sum = 0;
-        for (DWORD i = group * 256; i < std::min(length, group * 256 + 256); ++i) sum = BYTE(sum + m_data[i]);
-        image.m_data[length + group] = sum;
-    }
+    for (DWORD group = 0; group <= (length >> 8); ++group) image.m_data[length + group] = groupChecksum(m_data.data(), length, group);
     // Pages can only clear bits: the old header goes first.
     bool bad = false;
     m_device.deleteBlock(0, bad);

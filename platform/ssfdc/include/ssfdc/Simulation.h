@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "win32/types.h"
 
@@ -11,6 +12,13 @@ namespace ssfdc {
 
 // The card image file now in use.
 std::string simulatedImagePath();
+
+// Serves the card from `card`, the bytes its image file would hold, in place
+// of the file until called with null: for a caller that renews the whole card
+// for every run (a fuzz target), which a file would make pay a stat and a read
+// for every page. The caller keeps the bytes and may change them between
+// requests; empty, setSimCardSize makes an erased card in them.
+void serveCardFromMemory(std::vector<BYTE>* card);
 
 // Pages whose writes fail (nothing is written, the status reports failure).
 void setFailingWritePages(std::set<unsigned> pages);
@@ -20,8 +28,8 @@ void setFailingReadPages(std::set<unsigned> pages);
 void setReportedDeviceCode(std::optional<BYTE> code);
 // Offers the programmer's own block test (GetSSFDCFeatures, TestSSFDC).
 void enableProgrammerBlockTest(bool on);
-// Back to a plain card: no failing pages, the card's own device code, no
-// block test, no simulated bad blocks.
+// Back to a plain card: the image file, no failing pages, the card's own
+// device code, no block test, no simulated bad blocks.
 void resetSimulation();
 
 }  // namespace ssfdc

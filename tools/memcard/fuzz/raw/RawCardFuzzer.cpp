@@ -3,6 +3,7 @@
 // graphics table, a ROM file upload, image uploads, the contents listings,
 // code and keyboard versions, WinCE file and font uploads, and on request a ROM
 // download and a project delete over the damage.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +13,15 @@
 #include "RawCard.h"
 #include "memcard/CardContents.h"
 #include "memcard/CardProgress.h"
+#include "ssfdc/Simulation.h"
 #include "win32/messagebox.h"
 
 namespace {
 
 std::string folder, image;
 rawfuzz::Bytes baseImage;
+// The card the programmer serves: the base card with an input's patches.
+rawfuzz::Bytes card;
 CMirSSFDCDevice* device = nullptr;
 
 // Runs a card operation; its card errors are the expected answers.
@@ -34,7 +38,7 @@ void tolerate(Body body) {
 void renewChecksum(rawfuzz::Bytes& card) {
     auto data = [&](std::uint32_t offset) -> std::uint8_t& { return card[rawfuzz::imageOffset(offset)]; };
     const std::uint32_t length = std::uint32_t(data(97)) << 24 | std::uint32_t(data(98)) << 16 | data(99) << 8 | data(100);
-    if (length < 103 || length + (length >> 8) + 1 > 4096) return;
+    if (length < 103 || length > 4096 || length + (length >> 8) + 1 > 4096) return;
     for (std::uint32_t group = 0; group <= (length >> 8); ++group) {
         std::uint8_t sum = 0;
         for (std::uint32_t i = group * 256; i < std::min(length, group * 256 + 256); ++i) sum = std::uint8_t(sum + data(i));
@@ -56,17 +60,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     device = new CMirSSFDCDevice;
     rawfuzz::writeBaseCard(*device, folder);
     baseImage = rawfuzz::readImage(image);
+    // From here on the card lives in memory: an input renews it whole, and
+    // a file would cost a stat and a read for every page the layers ask for.
+    card = baseImage;
+    ssfdc::serveCardFromMemory(&card);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (device == nullptr) LLVMFuzzerInitialize(nullptr, nullptr);
     if (size == 0) return 0;
-    rawfuzz::Bytes card = baseImage;
+    std::copy(baseImage.begin(), baseImage.end(), card.begin());
     for (size_t i = 1; i + 4 <= size; i += 4)
         card[rawfuzz::imageOffset(std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 | data[i + 2])] = data[i + 3];
     if (data[0] & rawfuzz::RENEW_CHECKSUM) renewChecksum(card);
-    rawfuzz::writeImage(image, card);
 
     using namespace memcard::mirfs;
     tolerate([] { device->IsFormatted(true); });

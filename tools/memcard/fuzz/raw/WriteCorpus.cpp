@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         rawfuzz::writeImage(image, base);
         device.Unformat();
         save(corpus, "unformatted", patches(base, rawfuzz::readImage(image), 0));
+        // A header length whose checksum bytes run past 32 bits: renewing
+        // them must not take the wrapped sum for a short header.
+        save(corpus, "wrapping-header-length", {rawfuzz::RENEW_CHECKSUM, 0, 0, 97, 0xFF, 0, 0, 98, 0x01, 0, 0, 99, 0, 0, 0, 100, 0});
     } catch (CSSFDCLibException* failure) {
         std::fprintf(stderr, "%s\n", failure->Report(REPORT_RETURN_ONLY).GetString());
         delete failure;
