@@ -558,3 +558,53 @@ TEST_F(PanelSetupCommandTest, APanelAbove530KeepsTheNewPasswordEntryThroughSaveA
 }
 
 }  // namespace
+
+namespace {
+
+// The trend buffers set on the Settings page reach the project's model block
+// and come back from the saved project, on a panel whose project lies on a
+// memory card as on one with its memory built in.
+TEST_F(PanelSetupCommandTest, TheTrendBuffersSetOnTheSettingsPageAreSavedAndComeBack) {
+    constexpr int kTrendSpin = 6184, kTrendEdit = 6183;
+    writeIni("Panels/MC800.dat", shelltest::shippedFile("Panels/MC800.dat"));
+    for (const char* name : {"MC640", "MC800"}) {
+        SCOPED_TRACE(name);
+        boxes.queueAnswer(IDYES);
+        boxes.queueAnswer(IDYES);
+        runPanelSetup([&](win32::DialogPilot& page) { page.chooseText(kModelCombo, name); });
+        ASSERT_STREQ(record().modelName, name);
+        const model::CPanelFile file((folder.path() / "Panels" / (std::string(name) + ".dat")).string());
+        const int version = record().firmwareMajor * 100 + record().firmwareMinor;
+        const LONG modelDefault = file.GetSize("MemoryForTrends", version).value_or(0) / 1024;
+        std::string shown;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            win32::DialogPilot::settle();
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, kTrendSpin) == nullptr) continue;
+                win32::DialogPilot page(child);
+                page.spin(kTrendSpin, false);
+                page.spin(kTrendSpin, false);
+                shown = page.text(kTrendEdit);
+            }
+            sheet.press(IDOK);
+        });
+        command(ID_PANEL_SETUP);
+        // The project file keeps at most 1024 K: the first step down from a
+        // larger default lands there.
+        const LONG chosen = modelDefault > 1024 ? 1024 - 32 : modelDefault - 64;
+        EXPECT_EQ(shown, std::to_string(chosen) + " K");
+        EXPECT_EQ(doc->GetPanelModelChunk()->trendMemoryKb, chosen);
+        const auto blockTrend = [&] {
+            const BYTE* block = model::GetPanelModelBlock(*doc->GetProject());
+            return block == nullptr ? -1 : block[122] | block[123] << 8;
+        };
+        EXPECT_EQ(blockTrend(), chosen) << "the project's model block";
+        CPavimoDoc* reopened = saveCloseReopen(doc);
+        ASSERT_NE(reopened, nullptr);
+        doc = reopened;
+        EXPECT_EQ(blockTrend(), chosen) << "saved and opened again";
+        EXPECT_EQ(doc->GetPanelModelChunk()->trendMemoryKb, chosen);
+    }
+}
+
+}  // namespace

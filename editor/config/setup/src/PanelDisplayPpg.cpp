@@ -1,5 +1,6 @@
 #include "setup/PanelDisplayPpg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -322,7 +323,9 @@ void CPanelDisplayPpg::SetUpTrendControl() {
     const int defaultKb = static_cast<int>(TrendDefaultKb());
     trendMemory_.Enable(TRUE);
     trendMemory_.InitDefaultDatFileValue(defaultKb);
-    trendMemory_.SetRangeStep(0, std::max(0, AvailableKb() - 32), 32);
+    // The project file keeps no more than its most: a larger size would be
+    // gone once the project is opened again.
+    trendMemory_.SetRangeStep(0, std::clamp(AvailableKb() - 32, 0, static_cast<int>(kMostKeptTrendKb)), 32);
     trendMemory_.SetMemPos(static_cast<int>(panelModel_->trendMemoryKb));
     trendShown_ = trendMemory_.GetMemValue();
     ShowProjectMemory(TrendKb());

@@ -384,7 +384,7 @@ BOOL CPanelModelPpg::StorePage() {
         return FALSE;
     if (SetupSheet() != nullptr && SetupSheet()->MemoryFiguresChanged()) {
         sTARGSETUP& setup = *targetSetup_->GetRecord();
-        const BYTE memory = static_cast<BYTE>(SetupSheet()->Memory().availableProjectMemory / kMemoryUnit);
+        const BYTE memory = static_cast<BYTE>(StoredProjectMemory(SetupSheet()->Memory().availableProjectMemory, 0).value_or(0));
         const BYTE card = static_cast<BYTE>(SetupSheet()->Memory().cardSizeCode);
         if (memory != setup.projectMemory || card != setup.memoryCardCode) {
             setup.projectMemory = memory;

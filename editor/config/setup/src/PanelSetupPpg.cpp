@@ -135,7 +135,13 @@ void CStaticComboBox::FollowEnabledState(BOOL enabled) {
 LRESULT CStaticComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
     if (message == WM_ENABLE) FollowEnabledState(static_cast<BOOL>(wParam));
-    if (message == WM_SETTEXT && companion_ != nullptr) ::SetWindowText(companion_, windowText(m_hWnd).c_str());
+    if (message == WM_SETTEXT && companion_ != nullptr) {
+        // A drop-down list keeps no text beside its lines and refuses one:
+        // a value the model gives as plain text is shown by the companion.
+        const auto* given = reinterpret_cast<const char*>(lParam);
+        const bool refused = result == CB_ERR && given != nullptr;
+        ::SetWindowText(companion_, refused ? given : windowText(m_hWnd).c_str());
+    }
     return result;
 }
 

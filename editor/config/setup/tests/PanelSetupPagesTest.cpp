@@ -13,6 +13,7 @@
 #include "win32ui/testing.h"
 
 #include <QImage>
+#include <optional>
 #include <QWidget>
 #include <tuple>
 
@@ -753,37 +754,64 @@ TEST_F(PagesTest, ThePrinterPageIsMadeByNameAndStoresNothing) {
 namespace setuptest {
 namespace {
 
-// A single item is a fixed value shown as text; a list is a choice.
+// The text a static combo shows while it is disabled: its companion's,
+// the visible static laid over it; none when no companion shows.
+std::optional<std::string> shownByCompanion(HWND dialog, HWND combo) {
+    RECT at{};
+    GetWindowRect(combo, &at);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        if (child == combo || rect.left != at.left || rect.top != at.top || !IsWindowVisible(child)) continue;
+        char text[64] = {};
+        GetWindowText(child, text, sizeof text);
+        return std::string(text);
+    }
+    return std::nullopt;
+}
+
+// A single item or a plain value is a fixed value shown as text; a list is
+// a choice.
 TEST_F(PagesTest, FixedValuesShowAsTextAndListsAsChoices) {
-    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
-                            "[Attributes]\nVersions=450\nAvailableAlarms=\"256 Alarms\";256\n"
-                            "RecipeSize=\"8 KB\";8|\"16 KB\";16:1\nEventListSize=\"  500 events\"\n");
-    auto sheet = makeSheet();
-    std::string alarms, recipe, events;
-    bool alarmsEnabled = true, recipeEnabled = false, companionShown = false;
-    std::vector<std::string> recipeItems;
-    runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
-        alarms = page.text(IDC_DISP_ALARMS);
-        alarmsEnabled = page.isEnabled(IDC_DISP_ALARMS);
-        recipe = page.text(IDC_DISP_RECIPE_SIZE);
-        recipeEnabled = page.isEnabled(IDC_DISP_RECIPE_SIZE);
-        recipeItems = page.items(IDC_DISP_RECIPE_SIZE);
-        events = page.text(IDC_DISP_EVENT_LIST);
-        companionShown = false;
-        for (HWND child = GetWindow(page.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char text[64] = {};
-            GetWindowText(child, text, sizeof text);
-            if (std::string(text) == "256 Alarms" && child != page.control(IDC_DISP_ALARMS))
-                companionShown = IsWindowVisible(child) && !IsWindowVisible(page.control(IDC_DISP_ALARMS));
+    const struct Case {
+        const char* alarmsKey;
+        const char* recipeKey;
+        const char* alarmsShown;
+        std::optional<std::string> recipeShownAsText;  // none: a choice
+        std::vector<std::string> recipeItems;
+    } cases[] = {
+        {"\"256 Alarms\";256", "\"8 KB\";8|\"16 KB\";16:1", "256 Alarms", std::nullopt, {"8 KB", "16 KB"}},
+        {"512", "32 KByte", "512", "32 KByte", {}},
+    };
+    for (const Case& c : cases) {
+        writeModel("Alpha.dat", std::string("[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                                            "[Attributes]\nVersions=450\nEventListSize=\"  500 events\"\n") +
+                                    "AvailableAlarms=" + c.alarmsKey + "\nRecipeSize=" + c.recipeKey + "\n");
+        auto sheet = makeSheet();
+        std::string recipe, events;
+        std::optional<std::string> alarmsShown, recipeShown;
+        bool alarmsEnabled = true, recipeEnabled = false;
+        std::vector<std::string> recipeItems;
+        runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+            alarmsShown = shownByCompanion(page.dialog(), page.control(IDC_DISP_ALARMS));
+            alarmsEnabled = page.isEnabled(IDC_DISP_ALARMS);
+            recipe = page.text(IDC_DISP_RECIPE_SIZE);
+            recipeShown = shownByCompanion(page.dialog(), page.control(IDC_DISP_RECIPE_SIZE));
+            recipeEnabled = page.isEnabled(IDC_DISP_RECIPE_SIZE);
+            recipeItems = page.items(IDC_DISP_RECIPE_SIZE);
+            events = page.text(IDC_DISP_EVENT_LIST);
+        });
+        SCOPED_TRACE(c.recipeKey);
+        EXPECT_EQ(alarmsShown, c.alarmsShown) << "shown by its static companion";
+        EXPECT_FALSE(alarmsEnabled);
+        EXPECT_EQ(recipeShown, c.recipeShownAsText);
+        EXPECT_EQ(recipeEnabled, !c.recipeShownAsText.has_value());
+        EXPECT_EQ(recipeItems, c.recipeItems);
+        if (!c.recipeShownAsText) {
+            EXPECT_EQ(recipe, "16 KB") << "the list's default";
         }
-    });
-    EXPECT_TRUE(companionShown);
-    EXPECT_EQ(alarms, "256 Alarms");
-    EXPECT_FALSE(alarmsEnabled) << "shown by its static companion";
-    EXPECT_EQ(recipeItems, (std::vector<std::string>{"8 KB", "16 KB"}));
-    EXPECT_EQ(recipe, "16 KB") << "the list's default";
-    EXPECT_TRUE(recipeEnabled);
-    EXPECT_EQ(events, "500 events");
+        EXPECT_EQ(events, "500 events");
+    }
 }
 
 }  // namespace
@@ -917,6 +945,43 @@ TEST_F(PagesTest, TurningTheTouchScreenOffAsksFirst) {
                   "if this option is turned off.");
         EXPECT_EQ(checked, answer == IDCANCEL);
         EXPECT_EQ((panelModel.GetRecord()->displayFlags & DISPLAY_FLAG_TOUCH) != 0, answer == IDCANCEL);
+    }
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// A project on a memory card of 16 MB: the trend buffers go no higher than
+// the project file keeps (the default above it stays the default), and the
+// project memory byte saturates rather than wrapping round.
+TEST_F(PagesTest, OnAMemoryCardTheTrendBuffersStayWithinTheFileAndTheProjectMemorySaturates) {
+    writeModel("Alpha.dat", "[Model]\nModelName=Alpha\nMfgCode=10\n[Display]\nDisplayCode=7\n"
+                            "[Attributes]\nVersions=450\nMemoryType=SSFDC;1\nTrendSupport=1\nMemoryForTrends=2048 KByte\n"
+                            "PanelMemory=\"8 MByte\";255|\"16 MByte\";511:1\nInternalProjectMemory=255|511\n"
+                            "BlockSize=3|3\n");
+    const struct Case {
+        int stepsDown;
+        const char* shown;
+        LONG storedKb;
+    } cases[] = {{0, "2048 K", 0}, {1, "1024 K", 1024}, {2, "992 K", 992}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepsDown);
+        targetSetup.GetRecord()->features1 |= 0x80;
+        targetSetup.GetRecord()->memoryCardCode = 4;
+        targetSetup.GetRecord()->projectMemory = 255;
+        panelModel.trendMemoryKb = 0;
+        auto sheet = makeSheet();
+        std::string shown;
+        runOnPage(*sheet, 1, [&](win32::DialogPilot& page) {
+            for (int i = 0; i < c.stepsDown; ++i) page.spin(IDC_DISP_TREND_SPIN, false);
+            shown = page.text(IDC_DISP_TREND_EDIT);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(panelModel.trendMemoryKb, c.storedKb);
+        EXPECT_EQ(+targetSetup.GetRecord()->projectMemory, 255) << "more blocks than the byte holds";
     }
 }
 

@@ -9,7 +9,10 @@
 //     values) and OKed untouched, saved: the data file is byte for byte
 //     the one before;
 //   - every row set again and the sheet left with Escape, saved: the data
-//     file is still the same.
+//     file is still the same;
+//   - the project of the rows, as a download carries it (its panel image
+//     opened again as a project): each row the image carries holds its
+//     value there too.
 // The Passwords dialog goes the same way. A control whose value the
 // project keeps nowhere, or that the model does not let the user change,
 // has a row that says so and is not clicked.
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,9 +30,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../EditorFixture.h"
+#include "../PanelImageFiles.h"
 #include "../ShippedModels.h"
 #include "PavimoSession.h"
 #include "model/chunks/ProjectChunks.h"
@@ -39,10 +45,12 @@
 #include "sPASSWORDHEADER.h"
 #include "sPASSWORDREC.h"
 #include "sPROJECT.h"
+#include "shell/project/ProjectData.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -72,6 +80,7 @@ struct Saved {
     std::vector<sPASSWORDREC> passwords;
     unsigned timeout = 0;
     unsigned passwordFlags = 0;
+    bool downloaded = false;  // read from the project's panel image
 
     unsigned trendKb() const { return block.size() > 123 ? unsigned(block[122] | block[123] << 8) : 0; }
     unsigned commandMenu() const { return block.size() > 124 ? block[124] & kPanelModelCommandMenuBits : 0; }
@@ -109,6 +118,8 @@ struct ControlRow {
     Set set;
     Expect expect;
     const char* notKept = nullptr;
+    // Why the panel image does not carry it, where it does not.
+    const char* notDownloaded = nullptr;
 };
 
 // Single clicks, the pointer a pixel apart each time: a move waits until
@@ -182,18 +193,25 @@ const ControlRow kSheetRows[] = {
      [](const Saved&, const Saved& after, const Model&) {
          EXPECT_EQ(after.setup.dateTimeFormat >> 4, 1) << "MM/DD/YY";
      }},
-    // Left out on the memory-card model MC800, whose trend buffers an OK
-    // loses (an open fault).
-    {kSettingsPage, "Trend buffers",
-     [](const Model& m) { return !m.file.UsesMemoryCard() && (m.plainOn("TrendSupport") || m.isList("TrendSupport", m.firmware)); },
+    {kSettingsPage, "Trend buffers", [](const Model& m) { return m.plainOn("TrendSupport") || m.isList("TrendSupport", m.firmware); },
      [](realinput::Display& d, realinput::Window s, const Model&) { clickTimes(d, s, pageX(267), pageY(124), 2); },
      [](const Saved& before, const Saved& after, const Model& m) {
          if ((before.setup.features1 & 0x80) == 0) return;  // trends off: the spin is off
          const unsigned modelDefault = unsigned(m.file.GetSize("MemoryForTrends", m.firmware).value_or(0) / 1024);
          const unsigned was = before.trendKb() != 0 ? before.trendKb() : modelDefault;
-         EXPECT_EQ(after.trendKb(), was - 64) << "two steps of 32 K down";
-         EXPECT_EQ(int(after.setup.projectMemory), int(before.setup.projectMemory) + 2)
-             << "the 64 K given back are two blocks of project memory";
+         // The project file keeps at most 1024 K: the first step down from
+         // a larger default lands there.
+         EXPECT_EQ(after.trendKb(), was > 1024 ? 1024 - 32 : was - 64) << "two steps of 32 K down";
+         if (m.file.UsesMemoryCard() && after.downloaded) {
+             // The image keeps the card's size code where the project memory
+             // stands on a panel with built-in memory.
+             EXPECT_EQ(int(after.setup.memoryCardCode), int(before.setup.memoryCardCode));
+         } else if (m.file.UsesMemoryCard()) {
+             EXPECT_EQ(int(after.setup.projectMemory), 255) << "a 16 MB card holds more blocks than the byte counts";
+         } else {
+             EXPECT_EQ(int(after.setup.projectMemory), int(before.setup.projectMemory) + 2)
+                 << "the 64 K given back are two blocks of project memory";
+         }
      }},
     // External Devices page.
     {kDevicesPage, "Ethernet Board", nullptr, nullptr, nullptr,
@@ -361,14 +379,64 @@ protected:
     }
 
     Saved savedIn(const fs::path& project) {
-        Saved saved;
-        saved.data = fileBytes(project.parent_path() / "Demo.mpr");
         app->OpenDocumentFile(project.string().c_str());
         CPavimoDoc* doc = app->GetCurrentDoc();
         if (doc == nullptr) {
             ADD_FAILURE() << project << " does not open here";
-            return saved;
+            return {};
         }
+        Saved saved = savedOf(*doc);
+        saved.data = fileBytes(project.parent_path() / "Demo.mpr");
+        doc->OnCloseDocument();
+        return saved;
+    }
+
+    // The saved project as a download carries it: its panel image, as the
+    // panel keeps it, opened again as a project (an image protected by an
+    // upload password asks for it).
+    Saved downloadedFrom(const fs::path& project, const std::string& step, const std::string& uploadPassword) {
+        app->OpenDocumentFile(project.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr) {
+            ADD_FAILURE() << project << " does not open here";
+            return {};
+        }
+        doc->SetImageExport(TRUE);
+        doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        const std::vector<BYTE> image = shelltest::encodeImage(g_hProject);
+        doc->OnCloseDocument();
+        if (image.empty()) {
+            ADD_FAILURE() << "no panel image of " << project;
+            return {};
+        }
+        const fs::path rom = folder.path() / "downloaded" / step / "Panel.ROM";
+        shelltest::writeFile(rom, shelltest::romFileOf(image));
+        if (!uploadPassword.empty())
+            win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+                for (HWND child = GetWindow(dialog.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                    char name[16] = {};
+                    GetClassName(child, name, sizeof name);
+                    if (strcasecmp(name, "Edit") == 0) dialog.setText(GetDlgCtrlID(child), uploadPassword);
+                }
+                dialog.press(IDOK);
+            });
+        app->OpenDocumentFile(rom.string().c_str());
+        CPavimoDoc* panel = app->GetCurrentDoc();
+        if (panel == nullptr || !panel->HasProject()) {
+            ADD_FAILURE() << "the panel image of " << project << " does not open";
+            return {};
+        }
+        Saved downloaded = savedOf(*panel);
+        downloaded.downloaded = true;
+        panel->SetModifiedFlag(FALSE);
+        panel->OnCloseDocument();
+        return downloaded;
+    }
+
+    static Saved savedOf(CPavimoDoc& document) {
+        Saved saved;
+        CPavimoDoc* doc = &document;
         sPROJECT& image = *doc->GetProject();
         std::memcpy(&saved.setup, &image.targetSetup, sizeof saved.setup);
         // The block as the file holds it: the sheet writes into it beside the chunk.
@@ -384,7 +452,6 @@ protected:
             if (records != nullptr) saved.passwords.assign(records, records + header.count);
             GlobalUnlock(header.records);
         }
-        doc->OnCloseDocument();
         return saved;
     }
 };
@@ -532,6 +599,8 @@ TEST_P(PanelSetupControlsInputTest, EachControlKeepsWhatTheUserSetAndAnUntouched
     ASSERT_EQ(saved.size(), 8u);
     const Saved &chosen = saved[0], &fresh = saved[1], &set = saved[2], &again = saved[3], &cancelled = saved[4];
     const Saved &passwords = saved[5], &passwordsAgain = saved[6], &passwordsCancelled = saved[7];
+    const Saved downloaded = downloadedFrom(steps[2].kept, "set", set.uploadPassword);
+    const Saved passwordsDownloaded = downloadedFrom(steps[5].kept, "passwords", passwords.uploadPassword);
     {
         SCOPED_TRACE("a new project's sheet, every page shown, OKed untouched");
         expectFreshSheetStoresOnlyWhatItShows(chosen, fresh, model);
@@ -550,24 +619,35 @@ TEST_P(PanelSetupControlsInputTest, EachControlKeepsWhatTheUserSetAndAnUntouched
             continue;
         }
         row.expect(fresh, set, model);
+        if (row.notDownloaded != nullptr) {
+            std::cout << shipped.name << ": " << kPageNames[row.page] << " page, " << row.control
+                      << " is not downloaded: " << row.notDownloaded << "\n";
+            continue;
+        }
+        SCOPED_TRACE("as downloaded");
+        row.expect(fresh, downloaded, model);
     }
     for (const std::string& step : marked) std::cout << shipped.name << ": " << step << " marked the project changed\n";
     expectSameData(set, again, "the sheet opened again and OKed untouched");
     expectSameData(again, cancelled, "the sheet's rows set again and left with Escape");
 
-    ASSERT_EQ(passwords.passwords.size(), 3u) << "three rows have a password";
-    const struct {
-        const char* password;
-        unsigned rights;
-    } expected[] = {{"1234", 0x1F | 0x80}, {"5678", 0x01 | 0x08 | 0x40}, {"2468", 0x02}};
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const sPASSWORDREC& record = passwords.passwords[i];
-        EXPECT_STREQ(record.password, expected[i].password) << "row " << i + 1;
-        EXPECT_EQ(unsigned(record.rights), expected[i].rights) << "row " << i + 1;
-        EXPECT_EQ(unsigned(record.fromPage), 1u) << "row " << i + 1 << ": the project has one page";
-        EXPECT_EQ(unsigned(record.toPage), 1u) << "row " << i + 1;
+    for (const auto& [what, kept] : {std::pair<const char*, const Saved*>{"saved", &passwords},
+                                     std::pair<const char*, const Saved*>{"as downloaded", &passwordsDownloaded}}) {
+        SCOPED_TRACE(std::string("Passwords, ") + what);
+        ASSERT_EQ(kept->passwords.size(), 3u) << "three rows have a password";
+        const struct {
+            const char* password;
+            unsigned rights;
+        } expected[] = {{"1234", 0x1F | 0x80}, {"5678", 0x01 | 0x08 | 0x40}, {"2468", 0x02}};
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            const sPASSWORDREC& record = kept->passwords[i];
+            EXPECT_STREQ(record.password, expected[i].password) << "row " << i + 1;
+            EXPECT_EQ(unsigned(record.rights), expected[i].rights) << "row " << i + 1;
+            EXPECT_EQ(unsigned(record.fromPage), 1u) << "row " << i + 1 << ": the project has one page";
+            EXPECT_EQ(unsigned(record.toPage), 1u) << "row " << i + 1;
+        }
+        if (secondsTimeout) EXPECT_EQ(kept->timeout, 300u) << "300 s typed";
     }
-    if (secondsTimeout) EXPECT_EQ(passwords.timeout, 300u) << "300 s typed";
     std::cout << shipped.name << ": Passwords, data entry pages: a one-page project offers page 1 only\n";
     expectSameData(passwords, passwordsAgain, "Passwords opened again and OKed untouched");
     expectSameData(passwordsAgain, passwordsCancelled, "Passwords changed and left with Escape");

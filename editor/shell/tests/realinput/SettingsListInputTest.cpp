@@ -146,11 +146,10 @@ protected:
         }
     }
 
-    // The key on the sheet; a question the editor asks on the way is
+    // The key on the sheet, right after the clicks in the list (Return
+    // there is the sheet's OK); a question the editor asks on the way is
     // answered with its default button. False when the sheet stays.
     static bool closeWith(realinput::Display& display, const std::string& key) {
-        // The list keeps Return for itself: the focus leaves it first.
-        if (key == "Return") display.key("Tab");
         display.key(key);
         return realinput::Display::waitUntil(
             [&] {

@@ -6,6 +6,7 @@
 // when the sheet was built, so only the last chosen model counts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -50,13 +51,20 @@ inline constexpr LONG kMemoryUnit = 32768;
 // trend buffers then take their memory from the project memory.
 inline bool PanelKeepsTrends(const sTARGSETUP& setup) { return (setup.features1 & 0x80) != 0; }
 
+// The most trend buffer memory, in KB, that the project file keeps: a
+// larger value reads back as none.
+inline constexpr LONG kMostKeptTrendKb = 1024;
+
 // The project memory the pages store, in memory units, for what the chosen
 // entry leaves beside the trend buffers (0 KB while the panel keeps no
-// trends); none when the trend buffers would take more than that.
+// trends); none when the trend buffers would take more than that. The record
+// keeps the count in a byte: a larger memory (a memory card's) saturates, as
+// the save's own recount does.
+inline constexpr LONG kMostStoredProjectMemory = 255;
 inline std::optional<LONG> StoredProjectMemory(LONG availableProjectMemory, LONG trendBuffersKb) {
     const LONG left = availableProjectMemory - trendBuffersKb * 1024;
     if (left < 0) return std::nullopt;
-    return left / kMemoryUnit;
+    return std::min(left / kMemoryUnit, kMostStoredProjectMemory);
 }
 
 // The sheet's memory figures, all in bytes but the code and the index.
