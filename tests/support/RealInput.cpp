@@ -53,9 +53,8 @@ void prepareChild(const std::map<std::string, std::string>& environment, const f
 }
 
 // An xdotool call that waits for an event (--sync: a window that takes the
-// focus, a pointer that moves) waits for ever on a window that never takes
-// it; it is ended then and reads as failed, so that the test's own waits keep
-// their limits.
+// focus) waits for ever on a window that never takes it; it is ended then and
+// reads as failed, so that the test's own waits keep their limits.
 constexpr auto kEventLimit = 30s;
 // Any other helper ends once the X server has answered, which on a machine
 // busy with builds and other displays may take long: it is only ended when
@@ -473,16 +472,16 @@ Geometry Display::geometry(Window window) {
         if (name == "HEIGHT") geometry.height = value;
     }
     const auto [oldX, oldY] = pointerOf(xdotool({"getmouselocation"}));
-    xdotool({"mousemove", "--window", std::to_string(window), "--sync", "0", "0"});
+    moveTo(window, 0, 0);
     std::tie(geometry.x, geometry.y) = pointerOf(xdotool({"getmouselocation"}));
-    xdotool({"mousemove", "--sync", std::to_string(oldX), std::to_string(oldY)}, false);
+    xdotool({"mousemove", std::to_string(oldX), std::to_string(oldY)}, false);
     return geometry;
 }
 
 void Display::activate(Window window) {
     const bool managed = windowManager_.pid() > 0;
     xdotool({managed ? "windowactivate" : "windowfocus", "--sync", std::to_string(window)}, false);
-    sync();
+    settle();
 }
 
 Window Display::activeWindow() {
@@ -490,41 +489,47 @@ Window Display::activeWindow() {
     return text.empty() ? 0 : std::stoul(text);
 }
 
+// Pointer moves go without xdotool's --sync: it waits until the pointer has
+// left where it was, so a move to where the pointer already is (a second click
+// at one place, a dialog that opens where the last one was) sat out xdotool's
+// own 15 s limit and then read as done. The move needs no wait of its own:
+// xdotool ends with a round trip through the server after the move, so the
+// pointer is there when it returns.
 void Display::moveTo(Window window, int x, int y) {
-    xdotool({"mousemove", "--window", std::to_string(window), "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
 void Display::click(Window window, int x, int y, int button) {
     moveTo(window, x, y);
     xdotool({"click", std::to_string(button)});
-    sync();
+    settle();
 }
 
 void Display::doubleClick(Window window, int x, int y, int button) {
     moveTo(window, x, y);
     xdotool({"click", "--repeat", "2", "--delay", "60", std::to_string(button)});
-    sync();
+    settle();
 }
 
 void Display::clickTimes(Window window, int x, int y, int times, int button) {
     moveTo(window, x, y);
     xdotool({"click", "--repeat", std::to_string(times), "--delay", "40", std::to_string(button)});
-    sync();
+    settle();
 }
 
 void Display::press(int button) { xdotool({"mousedown", std::to_string(button)}); }
 void Display::release(int button) {
     xdotool({"mouseup", std::to_string(button)});
-    sync();
+    settle();
 }
 
 void Display::drag(Window window, int fromX, int fromY, int toX, int toY, int steps) {
     moveTo(window, fromX, fromY);
     press(1);
-    sync();
+    settle();
     for (int step = 1; step <= steps; ++step)
         moveTo(window, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
-    sync();
+    settle();
     release(1);
 }
 
@@ -533,12 +538,12 @@ void Display::key(const std::string& keys) {
     std::istringstream words(keys);
     for (std::string word; words >> word;) arguments.push_back(word);
     xdotool(arguments);
-    sync();
+    settle();
 }
 
 void Display::type(const std::string& text) {
     xdotool({"type", "--delay", "40", text});
-    sync();
+    settle();
 }
 
 fs::path Display::screenshot(const std::string& name) {
@@ -562,7 +567,9 @@ void Display::sync() {
     // A round trip through the server, then a moment for the program to take
     // what the server delivered.
     xdotool({"getmouselocation"}, false);
-    std::this_thread::sleep_for(150ms);
+    settle();
 }
+
+void Display::settle() { std::this_thread::sleep_for(150ms); }
 
 }  // namespace realinput

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../EditorFixture.h"
@@ -118,6 +119,10 @@ TEST_F(PavimoFileMenu, ExitAsksToSaveAChangedProjectAndEndsTheProgram) {
         const realinput::Geometry client = display.geometry(project);
         display.moveTo(project, kFileTitleX - client.x, kFileTitleY - client.y);
         display.sync();
+        // The menu bar lets a press that comes the moment the pointer arrived
+        // go by (seen in the sanitizer build; a rest of 300 ms was enough),
+        // and no event tells when it takes one: the pointer rests a second.
+        std::this_thread::sleep_for(1s);
         display.click(project, kFileTitleX - client.x, kFileTitleY - client.y);
         std::vector<pavimoinput::ShownMenuItem> shown;
         realinput::Display::waitUntil(

@@ -650,11 +650,16 @@ TEST_F(PavimoFirstDay, ObjectsDrawnOnATouchPanelComeBackFromTheReopenedProjectAs
         display.key("ctrl+z");
         display.key("ctrl+y");
         display.screenshot("grouped");
-        // The rectangle made larger by its lower right handle.
+        // The rectangle made larger by its lower right handle, pressed once
+        // the pointer rests there as a hand's does: after the object's tip,
+        // which shows for a pointer at rest, came and went.
         clickPage(display, project, 600, 480);
         clickPage(display, project, 620, 585);
+        const std::size_t windowsBefore = display.windowsOf(pavimo).size();
         display.moveTo(project, placedX(666), placedY(615));
         display.sync();
+        const auto tipShows = [&] { return display.windowsOf(pavimo).size() > windowsBefore; };
+        if (realinput::Display::waitUntil(tipShows, 5s)) realinput::Display::waitUntil([&] { return !tipShows(); }, 10s);
         dragPage(display, project, 666, 615, 706, 655);
         display.screenshot("resized");
         // The SVG rectangle moved by a drag inside it, as the page shows it

@@ -181,6 +181,10 @@ public:
     void sync();
 
 private:
+    // The moment after input, without sync's round trip: an input's xdotool
+    // closes its connection with one, so the server has handled the input
+    // once it returns.
+    void settle();
     std::string xdotool(const std::vector<std::string>& arguments, bool mustSucceed = true);
     pid_t spawn(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment,
                 const std::filesystem::path& folder);
