@@ -30,7 +30,7 @@
 #include "transfer/CodecCalls.h"
 #include "transfer/FirmwareCheck.h"
 #include "transfer/MemoryUse.h"
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 #include "transferui/TransferCommands.h"
 #include "transferui/MemoryUseDialogs.h"
 #include "win32/memory.h"
