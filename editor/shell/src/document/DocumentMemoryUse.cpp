@@ -12,7 +12,7 @@
 #include "model/panel/PanelFile.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/ProtocolHost.h"
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 #include "model/panel/PanelMap.h"
 #include "model/panel/ProjectPanelModel.h"
 #include "shell/app/Managers.h"
