@@ -7,7 +7,7 @@
 #include "model/chunks/ChunkUtils.h"
 #include "model/project/EditBuffer.h"
 #include "model/project/ModelStrings.h"
-#include "model/project/ProjectData.h"
+#include "model/project/ProjectRecordFinder.h"
 #include "model/fields/FieldDefaults.h"
 #include "modelservices/FieldHost.h"
 #include "modelservices/PanelDescription.h"
