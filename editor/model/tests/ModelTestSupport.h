@@ -14,7 +14,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PavimoDoc.h"
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 #include "model/touch/TouchCellData.h"
 #include "tagFIELDREC.h"
 #include "testsupport/SerializedBytes.h"
