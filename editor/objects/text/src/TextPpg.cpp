@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "GdiTextServices.h"
-#include "TextModule.h"
+#include "TextObjectsModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "model/project/MLImp.h"
