@@ -13,7 +13,7 @@
 #include "modelservices/ObjectFont.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/RefFieldHost.h"
 #include "model/touch/TouchCellData.h"
 #include "tagFIELDREC.h"

@@ -12,7 +12,7 @@
 #include "modelservices/FieldHost.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/resource.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"

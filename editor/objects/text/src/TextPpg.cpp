@@ -16,7 +16,7 @@
 #include "model/text/TTFData.h"
 #include "model/fields/FieldRec.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "objbase/ObPps.h"
 #include "objbase/PagePickers.h"
 #include "objbase/TextFontSize.h"
