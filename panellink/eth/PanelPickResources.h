@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "ethpanlinkui_export.h"
 #include "win32/types.h"
 
 namespace panellink {
 
-HINSTANCE ethPanLinkInstance();
+ETHPANLINKUI_EXPORT HINSTANCE ethPanLinkInstance();
 // A text of the library's string table; empty when it has none.
 std::string ethPanLinkText(UINT id);
 

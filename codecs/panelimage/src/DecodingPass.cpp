@@ -28,7 +28,7 @@
 #include "ReportFolder.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
-#include "SpecialPages.h"
+#include "SpecialPagesElement.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "UploadFields.h"

@@ -34,7 +34,7 @@
 #include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "SecondProtocol.h"
-#include "SpecialPages.h"
+#include "SpecialPagesElement.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"

@@ -14,7 +14,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
-#include "../common/TextNumbers.h"
+#include "TextNumbers.h"
 
 namespace plc::omron {
 namespace {

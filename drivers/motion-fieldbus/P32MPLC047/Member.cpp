@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"

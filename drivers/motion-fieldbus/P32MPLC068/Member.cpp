@@ -1,7 +1,7 @@
 // P32MPLC068 "Atos": Atos controllers, one model, three byte-wide areas
 // whose offsets are written in hexadecimal. The BLOC area serves tags and
 // the read optimisation only; optimised reads start on four-byte bounds.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 

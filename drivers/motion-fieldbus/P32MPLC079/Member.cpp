@@ -2,7 +2,7 @@
 // general, variable, bit and flag registers are numbered; the drive's named
 // motion parameters are single cells. One-letter prefixes need their digits,
 // so the longer names that start with the same letter reach their own areas.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 
 namespace plc {
 namespace {

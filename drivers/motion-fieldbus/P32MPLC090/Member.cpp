@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 
 namespace plc {
 namespace {

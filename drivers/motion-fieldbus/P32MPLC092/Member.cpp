@@ -1,7 +1,7 @@
 // P32MPLC092 "Warner SECO": Warner SECO and Danaher drives, whose
 // parameters 0 to 999 lie in numbered menus. The two models differ in the
 // element size and the default format; address byte 10 carries the model.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/ReferencePage.h"
 #include "tagFIELDREC.h"

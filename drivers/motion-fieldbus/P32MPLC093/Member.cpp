@@ -1,7 +1,7 @@
 // P32MPLC093 "SEW Eurodrive": MOVIDYN and MOVITRAC inverters and servo drives
 // on a serial line, addressed by parameter groups (five for MOVIDYN, thirteen
 // for MOVITRAC), each series with its IPOS variables.
-#include "Parameters.h"
+#include "ParameterTables.h"
 
 namespace plc {
 namespace {

@@ -2,7 +2,7 @@
 // by prefixes. Integer and float variables share the prefix "Parameter"; the
 // command area is restricted; the T and TC areas are in no field's area list,
 // but a typed text reaches them.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 
 namespace plc {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"

@@ -1,6 +1,6 @@
 // The neutral address of the prefix-table members: the framework's
 // conversion, with what a member's settings add to it.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/NeutralAddress.h"

@@ -1,7 +1,7 @@
 // The prefix-table family's part of the controller reference page: in a
 // restricted area (a drive command) the data format and the address text
 // are fixed by the area, so the page offers neither for editing.
-#include "PrefixTable.h"
+#include "PrefixTableFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/PageControls.h"
 #include "plcframework/ReferencePage.h"

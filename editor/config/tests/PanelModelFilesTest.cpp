@@ -196,7 +196,7 @@ TEST_F(ModelList, FindsTheModelFileOfAPanel) {
 
 }  // namespace
 
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 #include "model/panel/UserSet.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "macrodlg/ProjectLanguages.h"
 
 #include "model/project/MLImp.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace macrodlg {
 

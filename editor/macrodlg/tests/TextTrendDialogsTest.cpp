@@ -16,7 +16,7 @@
 #include "model/macros/PrimitiveKinds.h"
 #include "modelservices/LanguageHost.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TrendCommandHost.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"

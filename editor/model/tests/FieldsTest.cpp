@@ -13,7 +13,7 @@
 #include "afx/Exceptions.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/chunks/ProjectChunks.h"
-#include "model/project/ProjectData.h"
+#include "model/project/ProjectRecordFinder.h"
 #include "model/chunks/ProjectImage.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"

@@ -18,7 +18,7 @@
 #include "ModelTestSupport.h"
 #include "PanelSettingsFolder.h"
 #include "model/panel/PanelFile.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"

@@ -16,7 +16,7 @@
 #include "modelservices/PanelPalette.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/panel/PanelFile.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "kernel/objects/PanelWindow.h"
 #include "projecttext/PanelFontBlock.h"
 #include "win32/ini.h"

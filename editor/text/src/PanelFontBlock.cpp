@@ -10,7 +10,7 @@
 #include "pageview/views/PanelCellRenderer.h"
 #include "model/panel/PanelFile.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32/ini.h"
 #include "win32/memory.h"

@@ -18,7 +18,7 @@
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "transferui/DownloadWorker.h"
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "testsupport/DialogPictures.h"

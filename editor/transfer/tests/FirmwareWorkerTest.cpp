@@ -17,7 +17,7 @@
 #include "testsupport/DialogPictures.h"
 #include "transfer/TransferState.h"
 #include "transferui/DownloadWorker.h"
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 #include "transferui/TransDlg.h"
 #include "win32/messagebox.h"
 #include "win32ui/testing.h"

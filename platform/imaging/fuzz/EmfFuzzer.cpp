@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "../src/MetafileConverter.h"
+#include "MetafileConverter.h"
 #include "imaging/Metafile.h"
 #include "imagingconverter/MetafileConversion.h"
 

@@ -5,7 +5,7 @@
 #include "TouchRecordReaderForm.h"
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CTouchDesc.h"
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 #include "win32ui/gdi.h"
 
 namespace tr = touchreader;

@@ -14,7 +14,7 @@
 #include "ProjectRecordOffsets.h"
 #include "rpproject/resource.h"
 #include "rpproject/CProject.h"
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 #include "win32/error.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rpproject/COOTCObject.h"
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 #include "win32ui/gdi.h"
 
 namespace touchdraw {

@@ -24,7 +24,7 @@
 #include "tagbench/TagBenchDoc.h"
 #include "tagbench/TagBenchView.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/TagImport.h"
+#include "tagbench/TagImportRun.h"
 #include "mdb/MDCDbMgr.h"
 #include "testsupport/BenchVerdict.h"
 #include "testsupport/JudgedBench.h"

@@ -11,7 +11,7 @@
 #include "mec/CPlcInfoList.h"
 #include "mec/CPlcListCtl.h"
 #include "tagbench/resource.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "win32/file.h"
 #include "win32/path.h"

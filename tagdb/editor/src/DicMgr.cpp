@@ -13,7 +13,7 @@
 #include "tagbench/resource.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagAddressConversion.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchDoc.h"

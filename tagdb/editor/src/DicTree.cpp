@@ -13,7 +13,7 @@
 #include "tagbench/DicMgr.h"
 #include "tagbench/DictionaryDragRecord.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchDoc.h"
 #include "win32/memory.h"

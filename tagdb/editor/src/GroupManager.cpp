@@ -8,7 +8,7 @@
 #include "mec/MECPlcDriver.h"
 #include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchDoc.h"
 #include "win32/memory.h"

@@ -13,7 +13,7 @@
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchApp.h"
-#include "tagbench/TagImport.h"
+#include "tagbench/TagImportRun.h"
 #include "tagbench/TagStrings.h"
 #include "tagbench/TagWizards.h"
 #include "WizardControls.h"

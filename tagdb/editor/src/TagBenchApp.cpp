@@ -12,7 +12,7 @@
 #include "tagbench/resource.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchDoc.h"
 #include "tagbench/TagWizards.h"

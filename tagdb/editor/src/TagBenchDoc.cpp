@@ -6,7 +6,7 @@
 #include "mdb/MDCTagSets.h"
 #include "tagbench/resource.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 
 IMPLEMENT_DYNCREATE(CTagBenchDoc, CDocument)

@@ -13,7 +13,7 @@
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchApp.h"
 #include "tagbench/TagBenchDoc.h"

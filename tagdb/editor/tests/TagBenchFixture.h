@@ -16,7 +16,7 @@
 #include "mdb/MDCDbMgr.h"
 #include "tagbench/DicMgr.h"
 #include "tagbench/GroupManager.h"
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchApp.h"
 #include "testsupport/FileDialogAnswer.h"

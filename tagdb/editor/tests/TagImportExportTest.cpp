@@ -13,7 +13,7 @@
 #include "mdb/MDCTagMgr.h"
 #include "tagbench/ImportFormatMgr.h"
 #include "tagbench/TagExport.h"
-#include "tagbench/TagImport.h"
+#include "tagbench/TagImportRun.h"
 #include "tagbench/TagWizards.h"
 #include "tagbench/resource.h"
 

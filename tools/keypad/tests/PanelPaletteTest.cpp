@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "keypad/PanelPalette.h"
+#include "keypad/KeypadPalette.h"
 #include "win32ui/gdi_dib.h"
 #include "win32ui/testing.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CardFiles.h"
+#include "CardFileList.h"
 #include "ProtocolMerge.h"
 
 namespace {

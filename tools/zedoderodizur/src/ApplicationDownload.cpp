@@ -6,7 +6,7 @@
 #include <strings.h>
 #include <thread>
 
-#include "CardFiles.h"
+#include "CardFileList.h"
 #include "CodeTransfers.h"
 #include "MirZedoDerodizurDlg.h"
 #include "PanelConnection.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "CardFiles.h"
+#include "CardFileList.h"
 #include "CodeTransfers.h"
 #include "PanelConnection.h"
 #include "SVGROMImage.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "CardFiles.h"
+#include "CardFileList.h"
 #include "CodeTransfers.h"
 #include "DownloadImages.h"
 #include "MirROM.h"

@@ -28,5 +28,5 @@
 #define IDC_MEC_MODE_INTERNAL 43826
 #define IDC_MEC_MODE_EXTERNAL 43827
 #define IDC_MEC_MODE_BOTH 43828
-#include "../include/mec/ViewerIds.h"
-#include "../include/mec/FileListIds.h"
+#include "ViewerIds.h"
+#include "FileListIds.h"

@@ -6,7 +6,7 @@
 #include "model/panel/DriverPairRules.h"
 #include "model/panel/SecProtocolData.h"
 #include "modelservices/FieldHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/ProtocolHost.h"
 #include "tagFIELDREC.h"
 #include "win32/messagebox.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/panel/PanelFile.h"
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 #include "model/panel/PanelMap.h"
 #include "setup/resource.h"
 #include "setup/PanelSetupContext.h"

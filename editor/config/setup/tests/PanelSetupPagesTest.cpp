@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <tuple>
 
-#include "afx/ResourceChain.h"
+#include "afx/ResourceModules.h"
 #include "win32/module.h"
 #include "win32ui/application.h"
 

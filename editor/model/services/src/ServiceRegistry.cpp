@@ -1,7 +1,7 @@
 // The services of other subsystems that the editor installs at start-up.
 #include "modelservices/ControllerMgr.h"
 #include "modelservices/ObjectFont.h"
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 
 namespace model {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ProjectRecordOffsets.h"
 #include "model/fields/PlcAddress.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CAlarmBlock, CGXData)

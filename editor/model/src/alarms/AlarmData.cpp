@@ -11,7 +11,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmPanel.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNCREATE(CAlarmData, CDataChunk)

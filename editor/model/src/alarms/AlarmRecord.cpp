@@ -17,7 +17,7 @@
 #include "modelservices/AlarmCanvas.h"
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"
 

@@ -3,7 +3,7 @@
 
 #include "model/chunks/ObDataChunk.h"
 #include "modelservices/ControllerMgr.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace {
 

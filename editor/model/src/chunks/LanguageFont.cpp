@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/chunks/DataChunk.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace {
 

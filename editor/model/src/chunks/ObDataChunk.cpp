@@ -7,7 +7,7 @@
 #include "model/resource.h"
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_DYNAMIC(CObDataChunk, CDataChunk)
 

@@ -19,7 +19,7 @@
 #include "afx/CArchive.h"
 #include "afx/Exceptions.h"
 #include "model/chunks/ObDataChunk.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/chunks/ChunkNumbering.h"
 #include "model/chunks/FreeObjectNumber.h"
 #include "model/chunks/ObDataChunkVector.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 DWORD CObDataChunk::GetFreeObjectNumber(model::PavimoDocServices* document, DWORD wanted) {
     if (!document) document = model::GetCurrentDoc();

@@ -6,7 +6,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
 #include "modelservices/FieldHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace model {
 

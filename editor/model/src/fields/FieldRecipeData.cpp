@@ -10,7 +10,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/FieldRecord.h"
 #include "modelservices/FieldHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 

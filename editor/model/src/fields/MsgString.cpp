@@ -14,7 +14,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/ValueTextFolder.h"
 #include "modelservices/FieldKindHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_SERIAL(CMsgString, CObject, 0)
 

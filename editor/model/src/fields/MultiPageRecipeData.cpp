@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/pages/PageData.h"
 #include "model/fields/FieldRec.h"
 #include "model/fields/MultiPageRecipeData.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/resource.h"
 #include "sPAGEREC.h"
 

@@ -4,7 +4,7 @@
 #include "model/fields/FieldRecord.h"
 #include "modelservices/ControllerMgr.h"
 #include "modelservices/FieldHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_SERIAL(CRefField, CFieldRec, 0)
 

@@ -12,7 +12,7 @@
 #include "modelservices/FieldKindHost.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "sDISPLAYREC.h"
 #include "win32/codepage.h"
 

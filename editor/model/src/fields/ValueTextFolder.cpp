@@ -5,7 +5,7 @@
 
 #include "StringFolder.h"
 #include "model/fields/FieldRecord.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 namespace model {

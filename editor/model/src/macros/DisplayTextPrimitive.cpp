@@ -13,7 +13,7 @@
 #include "modelservices/MacroCommandHost.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TextTrendDialogs.h"
 
 IMPLEMENT_DYNCREATE(CPrimitiveDisplayText, CPrimitiveData)

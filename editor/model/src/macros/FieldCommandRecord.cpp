@@ -7,7 +7,7 @@
 #include "model/fields/RefField.h"
 #include "model/macros/ActionParameters.h"
 #include "modelservices/ControllerCommandHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "sPROJECT.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveFieldCommand, CPrimitiveData)

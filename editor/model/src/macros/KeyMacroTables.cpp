@@ -11,7 +11,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageData.h"
 #include "model/macros/MacroHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/fields/FieldRecVector.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/macros/MacroHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

@@ -9,7 +9,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/MacroHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace {
 

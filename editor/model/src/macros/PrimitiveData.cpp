@@ -8,7 +8,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/PrimitiveFactory.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_DYNAMIC(CPrimitiveData, CDataChunk)
 IMPLEMENT_DYNAMIC(CPrimitiveRawData, CPrimitiveData)

@@ -12,7 +12,7 @@
 #include "model/macros/CommandRules.h"
 #include "model/macros/KeyMacroTables.h"
 #include "modelservices/ControllerCommandHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 

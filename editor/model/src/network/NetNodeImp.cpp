@@ -13,7 +13,7 @@
 #include "model/panel/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/PlcAddress.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/ProtocolHost.h"
 #include "modelservices/TagServices.h"
 #include "model/touch/TrendObjectSupport.h"

@@ -12,7 +12,7 @@
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/pages/PictureServices.h"
 #include "model/text/StaticText.h"
 #include "model/resource.h"

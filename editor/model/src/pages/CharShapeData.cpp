@@ -9,7 +9,7 @@
 #include "model/pages/ShapeData.h"
 #include "modelservices/PanelDisplayProperties.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/resource.h"
 #include "win32/memory.h"
 #include "win32/sysinfo.h"

@@ -9,7 +9,7 @@
 #include "model/chunks/SVGDataChunk.h"
 #include "model/text/StaticTextRecord.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TouchKinds.h"
 #include "win32/memory.h"
 

@@ -10,7 +10,7 @@
 #include "model/fields/FieldRecVector.h"
 #include "modelservices/EditorState.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/resource.h"
 #include "win32/messagebox.h"
 

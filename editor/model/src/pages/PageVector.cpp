@@ -25,7 +25,7 @@
 #include "modelservices/EditorState.h"
 #include "modelservices/PageListHost.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"

@@ -7,7 +7,7 @@
 #include "model/pages/PageLayers.h"
 #include "model/chunks/ProjectImage.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(COverlayBuffer, CEditBuffer)

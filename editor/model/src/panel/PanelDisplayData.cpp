@@ -8,7 +8,7 @@
 #include "model/panel/PanelFile.h"
 #include "model/project/TargetSetupData.h"
 #include "modelservices/EditorState.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "sPROJECTEXT.h"
 #include "model/resource.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/panel/PanelFile.h"
 #include "model/chunks/ProjectChunks.h"
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 #include "win32/messagebox.h"
 
 namespace panelfiles {

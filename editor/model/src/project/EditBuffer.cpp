@@ -12,7 +12,7 @@
 #include "win32/memory.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_DYNAMIC(CEditBuffer, CDataChunk)
 

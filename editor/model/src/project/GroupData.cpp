@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/chunks/ChunkUtils.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 IMPLEMENT_DYNAMIC(CGroupData, CSVGDataChunk)
 

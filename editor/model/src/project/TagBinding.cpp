@@ -8,7 +8,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
 #include "modelservices/FieldHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TagServices.h"
 #include "sOBHDR.h"
 

@@ -7,7 +7,7 @@
 #include "model/pages/CellLayerCodec.h"
 #include "model/pages/PageLayers.h"
 #include "modelservices/LanguageHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "win32/memory.h"
 
 namespace model {

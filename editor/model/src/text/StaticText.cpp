@@ -14,7 +14,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/resource.h"
 #include "win32/memory.h"
 

@@ -6,7 +6,7 @@
 #include "model/touch/TouchCellVector.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TextBoxData.h"
 #include "win32/memory.h"
 

@@ -12,7 +12,7 @@
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TextDevice.h"
 #include "win32/codepage.h"
 #include "win32/memory.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "modelservices/ControllerMgr.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace model {
 namespace {

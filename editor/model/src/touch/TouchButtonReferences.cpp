@@ -3,7 +3,7 @@
 // record; the operations work on the controller address of that record.
 #include "model/fields/RefField.h"
 #include "modelservices/ControllerMgr.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TagServices.h"
 #include "model/touch/TouchButtonData.h"
 

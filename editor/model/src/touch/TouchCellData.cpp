@@ -10,7 +10,7 @@
 #include "modelservices/PanelPalette.h"
 #include "modelservices/PanelTextHost.h"
 #include "model/chunks/ChunkUtils.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TrendObjectSupport.h"
 #include "win32/heaptext.h"
 #include "win32/memory.h"

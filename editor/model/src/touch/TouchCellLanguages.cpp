@@ -1,7 +1,7 @@
 // The languages of a touch object's text: following the project's language
 // edits and telling whether any language differs from the first.
 #include "CLightMLStringBasic.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TouchCellData.h"
 
 VADDR CTouchCellData::EditLanguages(VADDR text, const std::function<void(CLightMLStringBasic&)>& edit) {

@@ -6,7 +6,7 @@
 
 #include "model/chunks/ChunkUtils.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 

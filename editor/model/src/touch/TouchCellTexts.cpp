@@ -7,7 +7,7 @@
 #include "model/project/MLImp.h"
 #include "model/text/TextLayout.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/codepage.h"
 

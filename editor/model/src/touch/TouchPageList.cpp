@@ -7,7 +7,7 @@
 #include "model/project/ModelStrings.h"
 #include "model/pages/PageData.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/IllumTouchCellData.h"

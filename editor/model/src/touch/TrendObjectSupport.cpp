@@ -11,7 +11,7 @@
 #include "model/chunks/ObDataChunkVector.h"
 #include "modelservices/ControllerMgr.h"
 #include "model/fields/RefField.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TagServices.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"

@@ -12,7 +12,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/pages/PageData.h"
 #include "pageview/views/PageViewBase.h"
 #include "pageview/views/PageViewObjects.h"

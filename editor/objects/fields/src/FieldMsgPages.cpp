@@ -16,7 +16,7 @@
 #include "model/chunks/LanguageFont.h"
 #include "modelservices/LanguageHost.h"
 #include "modelservices/PanelTextHost.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "fields/resource.h"
 #include "win32ui/clipboard.h"
 

@@ -18,7 +18,7 @@
 #include "model/panel/PanelDisplayData.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "pageview/views/PageViewBase.h"

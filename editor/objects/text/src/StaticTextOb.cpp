@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "GdiTextServices.h"
-#include "TextModule.h"
+#include "TextObjectsModule.h"
 #include "afxui/Gdi.h"
 #include "drawcore/PanelColours.h"
 #include "draw/PanelTextDrawing.h"

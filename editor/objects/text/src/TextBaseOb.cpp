@@ -1,6 +1,6 @@
 #include "textobjects/TextBaseOb.h"
 
-#include "TextModule.h"
+#include "TextObjectsModule.h"
 #include "afxui/COleDropTarget.h"
 #include "drawcore/PanelColours.h"
 #include "model/text/StaticText.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "GdiTextServices.h"
-#include "TextModule.h"
+#include "TextObjectsModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "model/project/MLImp.h"
@@ -16,7 +16,7 @@
 #include "model/text/TTFData.h"
 #include "model/fields/FieldRec.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "objbase/ObPps.h"
 #include "objbase/PagePickers.h"
 #include "objbase/TextFontSize.h"

@@ -22,7 +22,7 @@
 #include "model/pages/DibLayout.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "objbase/ObPps.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageViewBase.h"

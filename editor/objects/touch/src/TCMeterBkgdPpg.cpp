@@ -15,7 +15,7 @@
 #include "model/pages/BitmapData.h"
 #include "model/chunks/ChunkUtils.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "mec/CFileListTree.h"
 #include "mec/CMainViewerWnd.h"
 #include "mec/CViewerList.h"

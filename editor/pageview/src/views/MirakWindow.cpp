@@ -11,7 +11,7 @@
 #include "model/text/FontData.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/views/PanelDisplayGdi.h"
 #include "win32/file.h"
 #include "win32/ini.h"

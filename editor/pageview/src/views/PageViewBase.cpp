@@ -9,7 +9,7 @@
 #include "model/pages/ShapeData.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "pageview/clipboard/ObjectClipboard.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/commands/ObjectInsertion.h"
 #include "pageview/clipboard/ObjectPaste.h"
 #include "pageview/views/PanelDisplayGdi.h"

@@ -19,7 +19,7 @@
 #include "pageview/commands/PageCmds.h"
 #include "pageview/commands/PageEditStrings.h"
 #include "pageview/views/PageView.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "kernel/objects/PanelWindow.h"
 #include "pageview/views/ColourButtons.h"
 #include "pageview/views/ViewCommandIds.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "pageview/views/PageViewBase.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/trackers/PlacementChecks.h"
 
 CPavOb* CPageViewBase::GetInPlaceEditor() const {

@@ -2,7 +2,7 @@
 // by what the panel offers, the bitmap import and the trend-window tool.
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "modelservices/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
 #include "afxui/CFileDialog.h"

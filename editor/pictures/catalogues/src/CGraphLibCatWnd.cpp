@@ -9,7 +9,7 @@
 #include "imaging/ImageFile.h"
 #include "mcat/CCatManager.h"
 #include "mdutil/CDib.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "paint/CDIBSection.h"
 #include "catalogues/CatalogueString.h"
 #include "catalogues/resource.h"

@@ -9,7 +9,7 @@
 #include "mcat/CCatManager.h"
 #include "mdutil/CDib.h"
 #include "model/chunks/ObDataChunk.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/clipboard/ObjectClipboard.h"
 #include "kernel/objects/ObjectKindTable.h"
 #include "kernel/objects/PavOb.h"

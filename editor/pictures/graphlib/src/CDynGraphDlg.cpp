@@ -14,7 +14,7 @@
 #include "model/chunks/ChunkUtils.h"
 #include "model/pages/DibLayout.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/commands/PageEditHost.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"

@@ -17,7 +17,7 @@
 #include "mec/FileListIds.h"
 #include "model/pages/BitmapData.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PageView.h"

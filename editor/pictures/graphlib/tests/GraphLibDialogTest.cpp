@@ -20,7 +20,7 @@
 #include "mec/CViewerPps.h"
 #include "model/pages/BitmapData.h"
 #include "modelservices/PanelDescription.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "pageview/commands/NotificationCmds.h"
 #include "pageview/commands/PageEditHost.h"
 #include "testsupport/DialogPictures.h"

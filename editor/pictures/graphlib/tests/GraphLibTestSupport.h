@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "model/pages/BitmapData.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "afxui/ResourceChain.h"
 #include "afxui/afxwin.h"
 #include "win32/resources.h"

@@ -10,7 +10,7 @@
 #include "model/chunks/ChunkNumbering.h"
 #include "model/chunks/FreeObjectNumber.h"
 #include "model/chunks/ObDataChunkVector.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/pages/CharShapeData.h"
 #include "model/project/GroupData.h"
 #include "model/chunks/ProjectImage.h"

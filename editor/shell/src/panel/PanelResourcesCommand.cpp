@@ -15,7 +15,7 @@
 #include "modelservices/ProtocolHost.h"
 #include "pageview/commands/ControllerSetupCmds.h"
 #include "model/panel/DisplayTables.h"
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 #include "model/panel/PanelMap.h"
 #include "model/panel/ProjectPanelModel.h"
 #include "setup/PanelModelPpg.h"

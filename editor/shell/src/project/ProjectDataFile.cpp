@@ -1,7 +1,7 @@
 #include "shell/project/ProjectDataFile.h"
 
 #include "shell/document/DocumentFileHost.h"
-#include "shell/controllers/DoubleProtocolFiles.h"
+#include "shell/controllers/DoubleProtocolPreparation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include "ProjectRecordOffsets.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
-#include "shell/controllers/DoubleProtocolFiles.h"
+#include "shell/controllers/DoubleProtocolPreparation.h"
 #include "sGFXPARAMS.h"
 #include "shell/project/GraphicsCoderCall.h"
 #include "shell/app/PavimoApp.h"

@@ -39,7 +39,7 @@
 #include "transferui/DownloadWorker.h"
 #include "transferui/EthCommStatusDlg.h"
 #include "transfer/MemoryUse.h"
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 #include "transferui/StartDlg.h"
 #include "transferui/TransDlg.h"
 #include "transferui/TransferCommands.h"

@@ -20,7 +20,7 @@
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
 #include "transfer/MemoryUse.h"
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 #include "win32/messagebox.h"
 #include "win32ui/messages.h"
 #include "win32/time.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "afx/ResourceChain.h"
+#include "afx/ResourceModules.h"
 #include "win32/types.h"
 
 class CString {

@@ -1,8 +1,8 @@
-// Where a window class finds its resources: the chain of afx/ResourceChain.h
+// Where a window class finds its resources: the chain of afx/ResourceModules.h
 // (the program's resource module, then every extension module).
 #pragma once
 
-#include "afx/ResourceChain.h"
+#include "afx/ResourceModules.h"
 #include "win32/resources.h"
 #include "win32/types.h"
 

@@ -15,6 +15,7 @@
 
 #include <set>
 
+#include "p32ssfdclib10_export.h"
 #include "win32/types.h"
 
 // What the programmer reports about itself and the card (getSSFDCInfo).
@@ -46,7 +47,7 @@ struct SSFDCTypeRecord {
 static_assert(sizeof(SSFDCTypeRecord) == 104);
 
 // The supported card types: one record per card size.
-class CSSFDCTypes {
+class P32SSFDCLIB10_EXPORT CSSFDCTypes {
 public:
     explicit CSSFDCTypes(const char* text = "");
     virtual ~CSSFDCTypes();
@@ -58,7 +59,7 @@ public:
     BYTE m_reserved[256];
 };
 
-class CSSFDCInterface {
+class P32SSFDCLIB10_EXPORT CSSFDCInterface {
 public:
     explicit CSSFDCInterface(const char* text = "");
     virtual ~CSSFDCInterface();
@@ -112,8 +113,8 @@ constexpr TestResult SSFDC_TEST_GOOD = 1;
 constexpr TestResult SSFDC_TEST_BAD = 2;
 constexpr TestResult SSFDC_TEST_NOT_TESTED = 0;
 
-extern bool verbose;
-extern int iSSFDCPages;
-extern std::set<unsigned> simulated_bad_blocks;
-extern SSFDCDriverFeatures (*GetSSFDCFeatures)();
-extern TestResult (*TestSSFDC)(unsigned firstPage, unsigned bytesPerPage, unsigned pages);
+extern P32SSFDCLIB10_EXPORT bool verbose;
+extern P32SSFDCLIB10_EXPORT int iSSFDCPages;
+extern P32SSFDCLIB10_EXPORT std::set<unsigned> simulated_bad_blocks;
+extern P32SSFDCLIB10_EXPORT SSFDCDriverFeatures (*GetSSFDCFeatures)();
+extern P32SSFDCLIB10_EXPORT TestResult (*TestSSFDC)(unsigned firstPage, unsigned bytesPerPage, unsigned pages);

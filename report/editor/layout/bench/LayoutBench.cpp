@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "../tools/SampleTable.h"
+#include "SampleTable.h"
 #include "reportlayout/CTableContainer.h"
 #include "reportshell/DeviceMapping.h"
 #include "win32ui/application.h"

@@ -6,7 +6,7 @@
 #include "TouchRecordReaderForm.h"
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"
-#include "reporttables/KeyMacroTables.h"
+#include "reporttables/KeyMacroGroups.h"
 #include "reporteditor/resource.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CTouchDesc.h"

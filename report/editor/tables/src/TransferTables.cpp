@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"

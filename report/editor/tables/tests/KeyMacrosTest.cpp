@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "reporttables/KeyMacroTables.h"
+#include "reporttables/KeyMacroGroups.h"
 
 namespace {
 

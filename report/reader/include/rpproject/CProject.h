@@ -15,7 +15,7 @@
 #include "rpproject/CMacroPosDesc.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 #include "sNETNODEREC.h"
 #include "sOBHDR.h"
 #include "sPAGEREC.h"

@@ -9,7 +9,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
-#include "rpproject/ImageView.h"
+#include "rpproject/PackedImageView.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"

@@ -4,7 +4,7 @@
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
 
-#include <opcserver/Dialogs.h>
+#include <opcserver/DocumentDialogs.h>
 #include <opcserver/Doc.h>
 
 #include <opccore/SafeLock.h>

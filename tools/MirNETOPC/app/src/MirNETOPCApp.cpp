@@ -1,6 +1,6 @@
 #include "opcapp/MirNETOPCApp.h"
 
-#include "opcapp/MainFrame.h"
+#include "opcapp/ServerFrame.h"
 #include "opcapp/SplashWindow.h"
 #include "opcapp/TagView.h"
 #include "opcapp/ViewTexts.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "opcapp/DeviceView.h"
-#include "opcapp/MainFrame.h"
+#include "opcapp/ServerFrame.h"
 #include "opcapp/MirNETOPCApp.h"
 #include "opcapp/SplashWindow.h"
 #include "opcapp/TagView.h"

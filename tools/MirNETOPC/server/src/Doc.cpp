@@ -1,6 +1,6 @@
 #include "opcserver/Doc.h"
 
-#include "opcserver/Dialogs.h"
+#include "opcserver/DocumentDialogs.h"
 #include "opcserver/XmlConfigWriter.h"
 #include "opcserver/resource.h"
 

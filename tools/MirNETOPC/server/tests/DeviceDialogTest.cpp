@@ -5,7 +5,7 @@
 #include "ServerTestSupport.h"
 #include "TagDatabaseFixture.h"
 
-#include <opcserver/Dialogs.h>
+#include <opcserver/DocumentDialogs.h>
 #include <opcserver/resource.h>
 
 #include <testsupport/DialogPictures.h>

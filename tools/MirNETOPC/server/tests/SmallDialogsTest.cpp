@@ -2,7 +2,7 @@
 // hands back, what each refuses, and their pictures.
 #include "ServerTestSupport.h"
 
-#include <opcserver/Dialogs.h>
+#include <opcserver/DocumentDialogs.h>
 #include <opcserver/resource.h>
 
 #include <testsupport/DialogPictures.h>

@@ -2,7 +2,7 @@
 // numeric data, the address sheet it opens, and what Apply makes of the tag.
 #include "ServerTestSupport.h"
 
-#include <opcserver/Dialogs.h>
+#include <opcserver/DocumentDialogs.h>
 #include <opcserver/resource.h>
 
 #include <testsupport/DialogPictures.h>

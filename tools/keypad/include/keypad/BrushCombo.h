@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afxui/Controls.h"
-#include "keypad/PanelPalette.h"
+#include "keypad/KeypadPalette.h"
 
 namespace keypad {
 

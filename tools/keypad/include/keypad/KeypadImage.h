@@ -12,7 +12,7 @@
 
 #include "diagram/ODViewport.h"
 #include "keypad/KeypadImageRecord.h"
-#include "keypad/PanelPalette.h"
+#include "keypad/KeypadPalette.h"
 
 namespace keypad {
 

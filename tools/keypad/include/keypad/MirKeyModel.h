@@ -13,7 +13,7 @@
 #include "diagram/ODViewport.h"
 #include "keypad/MirSymbol.h"
 #include "keypad/KeypadImageRecord.h"
-#include "keypad/PanelPalette.h"
+#include "keypad/KeypadPalette.h"
 #include "win32ui/gdi.h"
 
 namespace keypad {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "pavimoalarmdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "mec/MECTimerMgr.h"
 #include "model/alarms/AlarmBlock.h"
@@ -31,7 +32,7 @@ struct AlarmBlockContext {
     std::function<bool(HWND parent, uPLCADR& address, DWORD flags, int bytes)> editAddress;
 };
 
-class CAlarmBlockDlg : public CDialog {
+class PAVIMOALARMDIALOGS_EXPORT CAlarmBlockDlg : public CDialog {
 public:
     static constexpr int kStep = 16;
     static constexpr int kMostInBlock = 256;

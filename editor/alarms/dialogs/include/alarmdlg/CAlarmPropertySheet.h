@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "pavimoalarmdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CDlgToolBar.h"
 #include "mec/CPropertySheetExt.h"
@@ -36,7 +37,7 @@ struct AlarmSheetContext {
 
 class CAlarmPropertySheet;
 
-class CAlarmPropertyPpg : public CPropertyPageExt {
+class PAVIMOALARMDIALOGS_EXPORT CAlarmPropertyPpg : public CPropertyPageExt {
 public:
     // Scroll byte of panels below firmware 5.60: four seconds.
     static constexpr BYTE kOldFirmwareScrollTime = 132;
@@ -70,7 +71,7 @@ private:
     int m_nLanguage = 0;
 };
 
-class CAlarmIconPpg : public CPropertyPageExt {
+class PAVIMOALARMDIALOGS_EXPORT CAlarmIconPpg : public CPropertyPageExt {
 public:
     explicit CAlarmIconPpg(CAlarmData* alarms);
 
@@ -101,7 +102,7 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-class CAlarmPropertySheet : public CPropertySheetExt {
+class PAVIMOALARMDIALOGS_EXPORT CAlarmPropertySheet : public CPropertySheetExt {
 public:
     // firstPage: the page shown first (0 the options).
     CAlarmPropertySheet(UINT captionId, CAlarmData* alarms, AlarmSheetContext context, CWnd* parent = nullptr,

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DialogFixture.h"
-#include "networkdlg/NodeSelection.h"
+#include "networkdlg/NodeListBoxes.h"
 
 using namespace network;
 

@@ -12,7 +12,7 @@
 #include "model/chunks/DataChunk.h"
 #include "model/project/Region.h"
 #include "modelservices/Geometry.h"
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 #include "model/text/TTFData.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "_tagDEFIELD.h"
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 #include "sDISPFORMAT.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoimagereplace_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CCustomImageListBox.h"
 #include "model/pages/BitmapData.h"
@@ -16,7 +17,7 @@
 class CLeadViewerWnd;
 class CViewerPps;
 
-class CReplaceImageConfirmDlg : public CDialog {
+class PAVIMOIMAGEREPLACE_EXPORT CReplaceImageConfirmDlg : public CDialog {
 public:
     CReplaceImageConfirmDlg(std::string folder, const CBitmapDB* bitmaps, CReplaceBmpDataVector& result,
                             CWnd* parent = nullptr);

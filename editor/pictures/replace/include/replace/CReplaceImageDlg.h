@@ -7,13 +7,14 @@
 
 #include <memory>
 
+#include "pavimoimagereplace_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CDlgToolBar.h"
 #include "model/pages/BitmapData.h"
 #include "pageview/commands/ProjectSettingsCmds.h"
 #include "replace/CReplaceImageListBox.h"
 
-class CReplaceImageDlg : public CDialog {
+class PAVIMOIMAGEREPLACE_EXPORT CReplaceImageDlg : public CDialog {
 public:
     static constexpr UINT kHelpContext = 98709;
 

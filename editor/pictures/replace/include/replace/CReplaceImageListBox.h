@@ -3,9 +3,10 @@
 // "Replace Image", "Replace All Images" and "Edit Image" to the dialog.
 #pragma once
 
+#include "pavimoimagereplace_export.h"
 #include "controls/CImageListBox.h"
 
-class CReplaceImageListBox : public CImageListBox {
+class PAVIMOIMAGEREPLACE_EXPORT CReplaceImageListBox : public CImageListBox {
 public:
     // Selects the item under the client point and shows the pop-up menu
     // there with the parent as the command target.

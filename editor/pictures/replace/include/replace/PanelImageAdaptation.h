@@ -3,6 +3,7 @@
 // image whose colour table is not the panel's is reduced to it.
 #pragma once
 
+#include "pavimoimagereplace_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -12,7 +13,7 @@ class PanelDescription;
 namespace replace {
 
 // The colour bits the panel shows: a colour panel's colour bits, else 1.
-int PanelImageDepth(const model::PanelDescription& panel);
+PAVIMOIMAGEREPLACE_EXPORT int PanelImageDepth(const model::PanelDescription& panel);
 // Bits per pixel of a packed DIB; 0 when its header cannot be read.
 int DibBitsOf(HGLOBAL dib);
 // Takes the image over and answers the image for the panel, which the caller

@@ -17,7 +17,7 @@
 #include "model/alarms/AlarmData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/network/NetNodeImp.h"
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TouchFolderData.h"

@@ -19,7 +19,7 @@
 #include "pageview/commands/SetupCmds.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/document/DocumentHosts.h"
-#include "shell/document/LayerData.h"
+#include "kernel/objects/LayerData.h"
 #include "shell/app/LockFile.h"
 #include "shell/project/ProjectHeaderFile.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ptree/PersistentTree.h"
-#include "shell/document/LayerData.h"
+#include "kernel/objects/LayerData.h"
 
 // The texts the header file is recognised by.
 inline constexpr const char* kHeaderRootName = "Prj_Summary";

@@ -14,7 +14,7 @@
 
 #include "controllers/TagCommands.h"
 #include "model/fields/PlcAddress.h"
-#include "modelservices/RefField.h"
+#include "modelservices/RefFieldHost.h"
 #include "modelservices/TagServices.h"
 #include "projecttext/TagValidation.h"
 

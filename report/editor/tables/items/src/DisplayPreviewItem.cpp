@@ -10,7 +10,7 @@
 #include "reporttables/CTableTouchCellsList.h"
 #include "reporttables/CTableVariableList.h"
 #include "reporttables/DataTable.h"
-#include "reporttables/KeyMacroTables.h"
+#include "reporttables/KeyMacroGroups.h"
 #include "reporttables/PageViewTables.h"
 #include "reporttables/RecipeTables.h"
 #include "reporttables/ResourceTables.h"

@@ -3,7 +3,7 @@
 // values while the monitor runs, sorting by column, and the tag commands
 // (properties, delete, cut, copy, drag, multiply).
 
-#include <opcserver/Dialogs.h>
+#include <opcserver/DocumentDialogs.h>
 
 #include <afxui/CCtrlView.h>
 

@@ -2,6 +2,7 @@
 // extension of a type, and the chosen file handed to the loader.
 #pragma once
 
+#include "pavimoimagesui_export.h"
 #include "afxui/afxwin.h"
 #include "images/ProjectFile.h"
 
@@ -14,6 +15,6 @@ const char* DefaultExtension(int type);
 // `element` is a buffer of MAX_PATH characters that takes the chosen path,
 // and a file whose extension is not "utg" (any case) opens as type 7.
 // FALSE on Cancel or when the file cannot be loaded.
-BOOL OpenProjectFileDialog(images::ProjectFileLoader& loader, CWnd* owner, int type, void* element);
+PAVIMOIMAGESUI_EXPORT BOOL OpenProjectFileDialog(images::ProjectFileLoader& loader, CWnd* owner, int type, void* element);
 
 }  // namespace imagesui

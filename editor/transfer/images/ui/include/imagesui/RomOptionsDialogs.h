@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "pavimoimagesui_export.h"
 #include "afxui/afxwin.h"
 #include "sROMOPTIONS.h"
 
@@ -22,7 +23,7 @@ struct RomOptionsFiles {
 // The three choices of the dialog's controls.
 sROMOPTIONS ReadRomChoices(HWND dialog, DWORD contents);
 
-class CRomOptionsDialog : public CDialog {
+class PAVIMOIMAGESUI_EXPORT CRomOptionsDialog : public CDialog {
 public:
     CRomOptionsDialog(const RomOptionsFiles& files, CWnd* parent = nullptr);
     // The caller's record, set before DoModal; OK stores the choices there.
@@ -51,10 +52,10 @@ struct RomSelectionRequest {
 INT_PTR CALLBACK RomSelectionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Shows "ROM_SELECTION" from `module` (this library's when null): IDOK, 0 on
 // Cancel, -1 when the dialog cannot be made.
-INT_PTR ShowRomSelectionDialog(HWND parent, HINSTANCE module, const RomSelectionRequest& request);
+PAVIMOIMAGESUI_EXPORT INT_PTR ShowRomSelectionDialog(HWND parent, HINSTANCE module, const RomSelectionRequest& request);
 
 // The filter text of a project file type (tabs turned into zeros, two zeros
 // at the end) and its length.
-std::size_t LoadFileFilter(int type, int variant, std::string& filter);
+PAVIMOIMAGESUI_EXPORT std::size_t LoadFileFilter(int type, int variant, std::string& filter);
 
 }  // namespace imagesui

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "pavimoimagesui_export.h"
 #include "win32/types.h"
 
 namespace imagesui {
 
 // What the commands ask of the document.
-class UsbDocument {
+class PAVIMOIMAGESUI_EXPORT UsbDocument {
 public:
     virtual ~UsbDocument() = default;
     // Runs the download checks and the image builder into the folder (it
@@ -24,9 +25,9 @@ public:
 };
 
 // The USB download; `firmwareFolder` is the card program's `FWPath`.
-void DownloadToUsb(UsbDocument& document, const std::string& firmwareFolder, HWND owner, const char* caption);
+PAVIMOIMAGESUI_EXPORT void DownloadToUsb(UsbDocument& document, const std::string& firmwareFolder, HWND owner, const char* caption);
 // The USB upload: false when nothing was read.
-bool UploadFromUsb(UsbDocument& document, HWND owner);
+PAVIMOIMAGESUI_EXPORT bool UploadFromUsb(UsbDocument& document, HWND owner);
 
 // The panel code file names in the USB folder, by kind.
 inline constexpr const char* kUsbCodeFileNames[] = {"BOOT.BIN", "FIRM.BIN", "MIPS.BIN", "MSER.BIN"};

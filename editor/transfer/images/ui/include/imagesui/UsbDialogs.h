@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "pavimoimagesui_export.h"
 #include "afxui/afxwin.h"
 #include "images/FirmwareFiles.h"
 
 namespace imagesui {
 
-class CSelectUSBDriveDlg : public CDialog {
+class PAVIMOIMAGESUI_EXPORT CSelectUSBDriveDlg : public CDialog {
 public:
     CSelectUSBDriveDlg(UINT titleString, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -27,9 +28,9 @@ private:
 };
 
 // The "Mirak" folder of a chosen volume root (without trailing separator).
-std::string UsbFolderOf(const std::string& drive);
+PAVIMOIMAGESUI_EXPORT std::string UsbFolderOf(const std::string& drive);
 
-class CUpdateFwDlg : public CDialog {
+class PAVIMOIMAGESUI_EXPORT CUpdateFwDlg : public CDialog {
 public:
     // `firmwareFolder` is the card program's `FWPath`; `firstType` the
     // panel model's first firmware type code.

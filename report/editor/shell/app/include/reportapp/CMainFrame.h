@@ -13,7 +13,7 @@
 #include "afxui/CStatusBar.h"
 #include "afxui/Controls.h"
 #include "reportapp/CDockingWnd.h"
-#include "reportapp/CToolBarEx.h"
+#include "reportapp/ReportToolBar.h"
 
 // The switches the frame shares with the view and the tables.
 struct ReportViewSwitches {

@@ -19,7 +19,7 @@
 #include "reporttables/CTableTouchCellsList.h"
 #include "reporttables/CTableUsedMemory.h"
 #include "reporttables/CTableVariableList.h"
-#include "reporttables/KeyMacroTables.h"
+#include "reporttables/KeyMacroGroups.h"
 #include "reporttables/PageViewTables.h"
 #include "reporttables/RecipeTables.h"
 #include "reporttables/ResourceTables.h"

@@ -1,6 +1,6 @@
 // The library joins the resource chain while it is loaded, so that its
 // dialogs and menus are found as the host's are.
-#include "TextModule.h"
+#include "TextObjectsModule.h"
 
 #include "afxui/ResourceChain.h"
 #include "objbase/ModuleStrings.h"

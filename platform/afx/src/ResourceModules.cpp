@@ -1,4 +1,4 @@
-#include "afx/ResourceChain.h"
+#include "afx/ResourceModules.h"
 
 #include <algorithm>
 #include <mutex>

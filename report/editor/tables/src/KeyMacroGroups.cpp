@@ -1,4 +1,4 @@
-#include "reporttables/KeyMacroTables.h"
+#include "reporttables/KeyMacroGroups.h"
 
 #include "reportshell/ReportText.h"
 #include "reporttables/DataTable.h"

@@ -1,4 +1,4 @@
-#include "opcserver/Dialogs.h"
+#include "opcserver/DocumentDialogs.h"
 
 #include "opcserver/Doc.h"
 #include "opcserver/resource.h"

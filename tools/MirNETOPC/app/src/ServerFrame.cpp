@@ -1,4 +1,4 @@
-#include "opcapp/MainFrame.h"
+#include "opcapp/ServerFrame.h"
 
 #include "opcapp/DeviceView.h"
 #include "opcapp/MirNETOPCApp.h"

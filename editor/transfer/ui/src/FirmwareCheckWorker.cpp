@@ -1,7 +1,7 @@
 // The firmware worker runs on the transfer dialog's thread; its boxes and
 // its two dialogs are owned by the transfer window and run on the
 // user-interface thread (the window layer carries them there).
-#include "transferui/FirmwareCheck.h"
+#include "transferui/FirmwareCheckWorker.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tagbench/TagImport.h"
+#include "tagbench/TagImportRun.h"
 
 #include <sqlite3.h>
 

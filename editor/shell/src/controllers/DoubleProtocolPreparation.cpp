@@ -1,4 +1,4 @@
-#include "shell/controllers/DoubleProtocolFiles.h"
+#include "shell/controllers/DoubleProtocolPreparation.h"
 
 #include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"

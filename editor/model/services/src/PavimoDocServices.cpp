@@ -1,4 +1,4 @@
-#include "modelservices/PavimoDoc.h"
+#include "modelservices/PavimoDocServices.h"
 
 namespace model {
 namespace {

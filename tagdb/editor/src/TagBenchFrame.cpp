@@ -1,4 +1,4 @@
-#include "tagbench/MainFrame.h"
+#include "tagbench/TagBenchFrame.h"
 
 #include <algorithm>
 #include <string>

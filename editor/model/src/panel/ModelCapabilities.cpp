@@ -1,4 +1,4 @@
-#include "model/panel/PanelCapabilities.h"
+#include "model/panel/ModelCapabilities.h"
 
 #include <algorithm>
 #include <cstdlib>

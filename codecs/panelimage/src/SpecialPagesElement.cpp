@@ -1,4 +1,4 @@
-#include "SpecialPages.h"
+#include "SpecialPagesElement.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "keypad/PanelPalette.h"
+#include "keypad/KeypadPalette.h"
 
 #include <cstdlib>
 

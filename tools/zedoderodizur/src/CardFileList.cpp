@@ -1,4 +1,4 @@
-#include "CardFiles.h"
+#include "CardFileList.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 // The parameter tables of the MOVIDYN and MOVITRAC series, one group after
 // another: the drive index, whether a field may write it, its decimals,
 // whether its format is fixed, and its name (its address text).
-#include "Parameters.h"
+#include "ParameterTables.h"
 
 namespace plc::sew {
 

@@ -1,4 +1,4 @@
-#include "model/project/ProjectData.h"
+#include "model/project/ProjectRecordFinder.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "networkdlg/NodeSelection.h"
+#include "networkdlg/NodeListBoxes.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "reportapp/CToolBarEx.h"
+#include "reportapp/ReportToolBar.h"
 
 #include <algorithm>
 #include <vector>
