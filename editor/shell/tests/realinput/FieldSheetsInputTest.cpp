@@ -281,13 +281,12 @@ const FieldRow kFields[] = {
          {2, "Min: Reference", [](auto& d, auto s) { tick(d, s, kRangeReferenceX, kMinRadiosY); },
           [](Record r, CObDataChunk&, auto&) {
               EXPECT_TRUE(model::IsRoleInUse(r, model::RefRole::Minimum));
-              EXPECT_EQ(r.extraCount, model::kReferenceRecords);
+              const WORD count = r.extraCount;
+              EXPECT_EQ(count, model::kReferenceRecords);
           }},
          {2, "Min \"...\"",
           [](auto& d, auto s) { giveAddressAt(d, s, kRangeDotsX, kMinEditY + 6, "HREG400050"); },
-          [](Record r, CObDataChunk&, auto&) {
-              EXPECT_EQ(entryOf(r, model::RefRole::Minimum).address.common.offset, 40050);
-          }},
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(entryOf(r, model::RefRole::Minimum)), 40050); }},
          {2, "Max: Reference, then Constant",
           [](auto& d, auto s) {
               tick(d, s, kRangeReferenceX, kMaxRadiosY);
@@ -301,9 +300,7 @@ const FieldRow kFields[] = {
               EXPECT_EQ(a1, 1u) << "a reference keeps the neutral factor behind it";
           }},
          {3, "A1 \"...\"", [](auto& d, auto s) { giveAddressAt(d, s, kScaleDotsX, kA1Y + 6, "HREG400060"); },
-          [](Record r, CObDataChunk&, auto&) {
-              EXPECT_EQ(entryOf(r, model::RefRole::A1).address.common.offset, 40060);
-          }},
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(entryOf(r, model::RefRole::A1)), 40060); }},
          {3, "B: Reference, then Constant",
           [](auto& d, auto s) {
               tick(d, s, kScaleReferenceX, kBY);
