@@ -397,7 +397,23 @@ void CRDASetupPpg::OnElement(UINT id) {
     case IDC_RDA_PAGE_REQUEST: setup_.controllerAreaPageRequestSize = ticked ? kWordBytes : 0; break;
     default: setup_.controllerAreaControlSize = ticked ? kWordBytes : 0; break;
     }
+    const bool panelElement = id == IDC_RDA_TIME || id == IDC_RDA_STATUS || id == IDC_RDA_CURRENT_PAGE;
+    if (TurnOffWhenEmpty(panelElement ? kPanel : kPlc)) return;
     Refresh(IDC_RDA_KEYS_REF);
+}
+
+// An area left without elements is an area not in use, as "# Keys" at 0
+// leaves the key area: otherwise the area stays marked used with nothing in
+// it until the next opening places the areas again and turns it off there.
+bool CRDASetupPpg::TurnOffWhenEmpty(int area) {
+    const bool empty =
+        area == kPanel ? (setup_.panelAreaTimeSize | setup_.panelAreaStatusSize | setup_.panelAreaPageSize) == 0
+                       : (setup_.controllerAreaPageRequestSize | setup_.controllerAreaLeds |
+                          setup_.controllerAreaControlSize) == 0;
+    if (!empty || OffWord(area) != 0) return false;
+    SetCheck(kAreas[static_cast<std::size_t>(area)].check, false);
+    OnArea(area);
+    return true;
 }
 
 void CRDASetupPpg::OnKeyCount() {
@@ -417,6 +433,7 @@ void CRDASetupPpg::OnLedCount() {
     const auto entry = ::SendDlgItemMessage(m_hWnd, IDC_RDA_LED_COUNT, CB_GETCURSEL, 0, 0);
     const int leds = kLeds[std::clamp<LRESULT>(entry, 0, 3)];
     setup_.controllerAreaLeds = static_cast<BYTE>(std::min(leds / 8, leds64_ ? kMaxLedBytes : kMaxLedBytesWithout64));
+    if (TurnOffWhenEmpty(kPlc)) return;
     Refresh(IDC_RDA_KEYS_REF);
 }
 

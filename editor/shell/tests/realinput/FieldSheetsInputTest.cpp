@@ -10,14 +10,16 @@
 // hold the files byte for byte as the rows left them.
 //
 // A numeric field's OK makes its record the project's default for the next
-// new field (of any kind): the bargraph is placed first, and each numeric
-// row checks only what its own controls set.
+// new field (of any kind): the bargraph, attribute and message fields are
+// placed first, and each later row checks only what its own controls set. The saved project's panel image, opened as a project again,
+// holds each row's value too, but for the rows that say why it does not.
 #include <gtest/gtest.h>
 
 #include "model/fields/AttributeField.h"
 #include "model/fields/BarGraphField.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
+#include "model/fields/RecipeMenuField.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +33,12 @@
 #include <vector>
 
 #include "../EditorFixture.h"
+#include "../PanelImageFiles.h"
 #include "../ShippedModels.h"
 #include "../UploadedRecords.h"
 #include "PavimoSession.h"
 #include "model/panel/PanelDisplayData.h"
+#include "shell/project/ProjectData.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -67,13 +71,15 @@ void typeOver(realinput::Display& display, realinput::Window sheet, double x, do
     display.sync();
 }
 
-// "..." of the General page: the address dialog, the address typed, OK.
-void giveAddress(realinput::Display& display, realinput::Window sheet, const char* reference) {
-    display.click(sheet, px(230), py(34));
+// A "...": the address dialog it opens, the address typed, OK.
+void giveAddressAt(realinput::Display& display, realinput::Window sheet, double x, double y, const char* reference,
+                   int referenceX = kReferenceX, int referenceY = kReferenceY) {
+    display.click(sheet, px(x), py(y));
     const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
     ASSERT_NE(address, 0u) << "the address dialog did not open";
     display.activate(address);
-    display.click(address, kReferenceX, kReferenceY);
+    display.screenshot(std::string("address-") + reference);
+    display.click(address, referenceX, referenceY);
     display.key("End shift+Home");
     display.type(reference);
     display.key("Tab");
@@ -82,16 +88,33 @@ void giveAddress(realinput::Display& display, realinput::Window sheet, const cha
     display.activate(sheet);
 }
 
+// "..." of the General page.
+void giveAddress(realinput::Display& display, realinput::Window sheet, const char* reference) {
+    giveAddressAt(display, sheet, 230, 34, reference);
+}
+
 using Record = const tagFIELDREC&;
 
 // A packed field read by value.
 WORD offsetOf(Record record) { return record.address.common.offset; }
+
+// A reference entry of the field's table, read by value: minimum, maximum,
+// A1, A2, B.
+tagFIELDREC entryOf(Record record, model::RefRole role) {
+    tagFIELDREC entry{};
+    const auto table = model::ExtraRecords(record);
+    const auto at = static_cast<std::size_t>(role);
+    if (at < table.size()) std::memcpy(&entry, &table[at], sizeof entry);
+    return entry;
+}
 
 struct ControlRow {
     int page;  // 0 General, 1 the text page, 2 Range, 3 Scaling
     const char* control;
     std::function<void(realinput::Display&, realinput::Window)> set;
     std::function<void(Record, CObDataChunk&, const CPanelDisplayData&)> expect;
+    // Why the panel image does not carry it, where it does not.
+    const char* notDownloaded = nullptr;
 };
 
 struct FieldRow {
@@ -99,7 +122,15 @@ struct FieldRow {
     std::vector<const char*> insertKeys;  // the Insert menu's item by its keys
     const char* className;
     std::vector<ControlRow> controls;
+    bool needsPictures = false;  // offered only where the model shows pictures
 };
+
+// The Range page's Constant and Reference radios and "...", and the
+// Scaling page's, of the Min, Max, A1, A2 and B rows.
+constexpr double kMinRadiosY = 39, kMaxRadiosY = 75, kMinEditY = 52;
+constexpr double kA1Y = 22, kBY = 70;
+constexpr double kRangeConstantX = 30, kRangeReferenceX = 78, kRangeDotsX = 151;
+constexpr double kScaleConstantX = 26, kScaleReferenceX = 74, kScaleDotsX = 230;
 
 constexpr BYTE kFixedPoint = 0x01, kSigned = 0x04, kBaseBits = 0x18, kScaling = 0x20;
 constexpr BYTE kDecimalBase = 2 << 3, kHexBase = 3 << 3;
@@ -141,6 +172,17 @@ const FieldRow kFields[] = {
               EXPECT_EQ(r.height, 2);
           }},
      }},
+    {"Message",
+     {"alt+i", "m", "Return"},
+     "CTTFMsgTextField",
+     {
+         {0, "Reference \"...\"", [](auto& d, auto s) { giveAddressAt(d, s, 230, 35, "HREG400042"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(r), 40042); }},
+         {0, "Unsigned", [](auto& d, auto s) { tick(d, s, 101, 79); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
+         {0, "Read/Write", [](auto& d, auto s) { tick(d, s, 176, 79); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.access & 1, 1); }},
+     }},
     {"Numeric/ASCII, reference and range",
      {"ctrl+i"},
      "CNumericField",
@@ -164,6 +206,31 @@ const FieldRow kFields[] = {
          {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "1500"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); }},
      }},
+    {"Recipe Menu",
+     {"ctrl+r"},
+     "CRecipeMenuField",
+     {
+         {0, "Blink", [](auto& d, auto s) { tick(d, s, 101, 14); },
+          [](Record, CObDataChunk& o, auto&) { EXPECT_TRUE(dynamic_cast<CFieldRec&>(o).IsBlink()); }},
+         {0, "Highlight", [](auto& d, auto s) { tick(d, s, 101, 26); },
+          [](Record, CObDataChunk& o, auto&) { EXPECT_TRUE(dynamic_cast<CFieldRec&>(o).IsHighlight()); }},
+         // The sheet shows the record's width and height again.
+         {0, "Width", [](auto& d, auto s) { typeOver(d, s, 45, 55, "6"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.width, 6); }},
+         {0, "Height", [](auto& d, auto s) { typeOver(d, s, 45, 71, "2"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.height, 2); }},
+     }},
+    // The numeric field before left the default unsigned.
+    {"Dynamic Graphics",
+     {"alt+i", "g", "Return"},
+     "CDynGraphicField",
+     {
+         {0, "Reference \"...\"", [](auto& d, auto s) { giveAddress(d, s, "HREG400030"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(r), 40030); }},
+         {0, "Signed", [](auto& d, auto s) { tick(d, s, 179, 65); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_NE(r.display.flags & kSigned, 0); }},
+     },
+     true},
     {"Numeric/ASCII, hexadecimal",
      {"ctrl+i"},
      "CNumericField",
@@ -206,6 +273,41 @@ const FieldRow kFields[] = {
               EXPECT_NE(b, 0u);
           }},
      }},
+    // Read/write and scaled, as the field before left the default.
+    {"Numeric/ASCII, limit and scaling references",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {2, "Min: Reference", [](auto& d, auto s) { tick(d, s, kRangeReferenceX, kMinRadiosY); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_TRUE(model::IsRoleInUse(r, model::RefRole::Minimum));
+              const WORD count = r.extraCount;
+              EXPECT_EQ(count, model::kReferenceRecords);
+          }},
+         {2, "Min \"...\"",
+          [](auto& d, auto s) { giveAddressAt(d, s, kRangeDotsX, kMinEditY + 6, "HREG400050"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(entryOf(r, model::RefRole::Minimum)), 40050); }},
+         {2, "Max: Reference, then Constant",
+          [](auto& d, auto s) {
+              tick(d, s, kRangeReferenceX, kMaxRadiosY);
+              tick(d, s, kRangeConstantX, kMaxRadiosY);
+          },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_FALSE(model::IsRoleInUse(r, model::RefRole::Maximum)); }},
+         {3, "A1: Reference", [](auto& d, auto s) { tick(d, s, kScaleReferenceX, kA1Y); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_TRUE(model::IsRoleInUse(r, model::RefRole::A1));
+              const DWORD a1 = r.display.numerator;
+              EXPECT_EQ(a1, 1u) << "a reference keeps the neutral factor behind it";
+          }},
+         {3, "A1 \"...\"", [](auto& d, auto s) { giveAddressAt(d, s, kScaleDotsX, kA1Y + 6, "HREG400060"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(entryOf(r, model::RefRole::A1)), 40060); }},
+         {3, "B: Reference, then Constant",
+          [](auto& d, auto s) {
+              tick(d, s, kScaleReferenceX, kBY);
+              tick(d, s, kScaleConstantX, kBY);
+          },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_FALSE(model::IsRoleInUse(r, model::RefRole::B)); }},
+     }},
 };
 
 class FieldSheetsInputTest : public shelltest::EditorFixture,
@@ -224,12 +326,28 @@ protected:
         ASSERT_FALSE(page_.isEmpty()) << "no page on " << shot;
     }
 
+    // The fields the model offers, in the order they are placed.
+    std::vector<const FieldRow*> fields_;
+
+    void chooseFields(const shelltest::ShippedModel& model) {
+        for (const FieldRow& field : kFields)
+            if (!field.needsPictures || model.pictures) fields_.push_back(&field);
+    }
+
     // The field's own place on the page, in the project window's coordinates:
-    // one cell of a grid of three columns and two rows.
+    // one cell of a grid of six columns and two rows (a character panel
+    // shows two rows).
     QRect cellOf(int index) const {
-        const int w = page_.width() / 3, h = page_.height() / 2;
-        const int x = page_.left() + (index % 3) * w - client_.x, y = page_.top() + (index / 3) * h - client_.y;
+        const int w = page_.width() / 6, h = page_.height() / 2;
+        const int x = page_.left() + (index % 6) * w - client_.x, y = page_.top() + (index / 6) * h - client_.y;
         return QRect(x + 4, y + 4, w / 2, h / 3);
+    }
+
+    // Where the first numeric field lies among those placed.
+    int firstNumeric() const {
+        for (std::size_t index = 0; index < fields_.size(); ++index)
+            if (std::string(fields_[index]->className) == "CNumericField") return static_cast<int>(index);
+        return 0;
     }
 
     static realinput::Window sheetShown(realinput::Display& display) {
@@ -264,12 +382,12 @@ protected:
 
     // Each field's sheet opened, its pages shown, OK.
     void okEverySheetUntouched(realinput::Display& display, realinput::Window project, const std::string& step) {
-        for (std::size_t index = 0; index < std::size(kFields); ++index) {
+        for (std::size_t index = 0; index < fields_.size(); ++index) {
             const realinput::Window sheet = openSheetOf(display, project, static_cast<int>(index));
-            ASSERT_NE(sheet, 0u) << step << ": no sheet for " << kFields[index].kind;
+            ASSERT_NE(sheet, 0u) << step << ": no sheet for " << fields_[index]->kind;
             for (int page = 0; page < 4; ++page) display.key("ctrl+Next");
             display.screenshot(step + "-" + std::to_string(index));
-            ASSERT_TRUE(ok(display, sheet)) << step << ": " << kFields[index].kind;
+            ASSERT_TRUE(ok(display, sheet)) << step << ": " << fields_[index]->kind;
         }
     }
 
@@ -307,29 +425,63 @@ protected:
         ASSERT_TRUE(ok(display, sheet)) << "OK does not close the sheet";
     }
 
-    void expectRows(const fs::path& project) {
-        app->OpenDocumentFile(project.string().c_str());
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        ASSERT_TRUE(doc != nullptr && doc->GetPageVector()->FindPage(1) != nullptr) << project << " does not open";
+    // Each row's value in the fields of the open document's first page; in a
+    // project opened from a panel image, the rows the image carries.
+    void expectRowsIn(CPavimoDoc* doc, bool downloaded) {
+        ASSERT_TRUE(doc != nullptr && doc->GetPageVector()->FindPage(1) != nullptr) << "no first page";
         CObDataChunkVector chunks;
         doc->GetPageVector()->FindPage(1)->CollectObjects(chunks);
         std::sort(chunks.begin(), chunks.end(), [](CObDataChunk* a, CObDataChunk* b) {
             return a->GetRecord()->objectNumber < b->GetRecord()->objectNumber;
         });
-        ASSERT_EQ(chunks.size(), std::size(kFields));
+        ASSERT_EQ(chunks.size(), fields_.size());
         const CPanelDisplayData& panel = *doc->GetPanelModelChunk();
-        for (std::size_t index = 0; index < std::size(kFields); ++index) {
-            const FieldRow& field = kFields[index];
+        for (std::size_t index = 0; index < fields_.size(); ++index) {
+            const FieldRow& field = *fields_[index];
             CObDataChunk& object = *chunks[index];
             ASSERT_STREQ(object.GetRuntimeClass()->m_lpszClassName, field.className) << field.kind;
             const tagFIELDREC* record = dynamic_cast<CFieldRec&>(object).GetFieldRecord();
             ASSERT_NE(record, nullptr);
             for (const ControlRow& row : field.controls) {
-                SCOPED_TRACE(std::string(field.kind) + ": " + row.control);
+                if (downloaded && row.notDownloaded) {
+                    std::cout << field.kind << ": " << row.control << " is not downloaded: " << row.notDownloaded
+                              << "\n";
+                    continue;
+                }
+                SCOPED_TRACE(std::string(field.kind) + ": " + row.control + (downloaded ? ", as downloaded" : ""));
                 if (row.expect) row.expect(*record, object, panel);
             }
         }
+    }
+
+    void expectRows(const fs::path& project) {
+        app->OpenDocumentFile(project.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << project << " does not open";
+        expectRowsIn(doc, false);
         doc->OnCloseDocument();
+    }
+
+    // The saved project as a download carries it: its panel image, as the
+    // panel keeps it, opened again as a project.
+    void expectDownloadedRows(const fs::path& project) {
+        app->OpenDocumentFile(project.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << project << " does not open";
+        doc->SetImageExport(TRUE);
+        doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        const std::vector<BYTE> image = shelltest::encodeImage(g_hProject);
+        doc->OnCloseDocument();
+        ASSERT_FALSE(image.empty()) << "no panel image of " << project;
+        const fs::path rom = folder.path() / "downloaded" / "Panel.ROM";
+        shelltest::writeFile(rom, shelltest::romFileOf(image));
+        app->OpenDocumentFile(rom.string().c_str());
+        CPavimoDoc* panel = app->GetCurrentDoc();
+        ASSERT_TRUE(panel != nullptr && panel->HasProject()) << "the panel image of " << project << " does not open";
+        expectRowsIn(panel, true);
+        panel->SetModifiedFlag(FALSE);
+        panel->OnCloseDocument();
     }
 };
 
@@ -338,22 +490,26 @@ std::vector<char> bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void expectSameFiles(const fs::path& saved, const fs::path& again, const std::string& what) {
+bool expectSameFiles(const fs::path& saved, const fs::path& again, const std::string& what) {
+    bool same = true;
     for (const auto& entry : fs::directory_iterator(saved.parent_path())) {
         // A save keeps the file it replaces as the backup.
         if (entry.path().extension() == ".bak") continue;
         const auto a = bytesOf(entry.path()), b = bytesOf(again.parent_path() / entry.path().filename());
         if (a == b) continue;
+        same = false;
         std::ostringstream bytes;
         for (std::size_t at = 0, shown = 0; at < std::min(a.size(), b.size()) && shown < 8; ++at)
             if (a[at] != b[at]) bytes << " " << at << ": " << int(BYTE(a[at])) << " -> " << int(BYTE(b[at])), ++shown;
         ADD_FAILURE() << what << ": " << entry.path().filename() << " differs (sizes " << a.size() << " and "
                       << b.size() << "), at" << bytes.str();
     }
+    return same;
 }
 
 TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByOkAndCancel) {
     const shelltest::ShippedModel& model = GetParam();
+    chooseFields(model);
     testsupport::TempFolder projects;
     fs::path set, untouched, reopened;
     {
@@ -367,9 +523,9 @@ TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByO
             display.activate(project);
             findPage(display, project);
             if (HasFatalFailure()) return;
-            for (std::size_t index = 0; index < std::size(kFields); ++index) {
-                SCOPED_TRACE(kFields[index].kind);
-                place(display, project, static_cast<int>(index), kFields[index]);
+            for (std::size_t index = 0; index < fields_.size(); ++index) {
+                SCOPED_TRACE(fields_[index]->kind);
+                place(display, project, static_cast<int>(index), *fields_[index]);
                 if (HasFatalFailure()) {
                     display.screenshot("failed-" + std::to_string(index));
                     return;
@@ -380,9 +536,9 @@ TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByO
             okEverySheetUntouched(display, project, "again");
             if (HasFatalFailure()) return;
             // A width typed and left with Escape.
-            const realinput::Window sheet = openSheetOf(display, project, 2);
+            const realinput::Window sheet = openSheetOf(display, project, firstNumeric());
             ASSERT_NE(sheet, 0u);
-            typeOver(display, sheet, 40, 58, "9");
+            typeOver(display, sheet, 40, 58, "5");
             display.key("Escape");
             ASSERT_TRUE(display.waitForNoWindow("Properties$", 30s)) << "Escape leaves the sheet open";
             untouched = save(display, project, projects.path(), "untouched");
@@ -407,19 +563,28 @@ TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByO
         }
     }
     expectSameFiles(set, untouched, "the sheets OKed untouched and one cancelled");
-    expectSameFiles(set, reopened, "the sheets OKed untouched in another start of the editor");
+    const bool reopenedSame = expectSameFiles(set, reopened, "the sheets OKed untouched in another start of the editor");
 
     shipProgramFolder();
     ASSERT_TRUE(start());
     expectRows(set);
+    expectDownloadedRows(set);
     // The fields of the project the other start saved, one by one, which
-    // name the field where its file differs.
+    // name the field where its file differs (an archive in memory holds the
+    // heap places of a field's reference table, which differ between loads).
+    if (reopenedSame) return;
     const auto first = shelltest::pageRecords(*app, set), again = shelltest::pageRecords(*app, reopened);
     ASSERT_EQ(again.size(), first.size());
     for (const auto& [number, record] : first) {
         const auto found = again.find(number);
         ASSERT_NE(found, again.end()) << record.className << " " << number << " is gone";
-        EXPECT_EQ(found->second.whole, record.whole) << record.className << " " << number;
+        const std::vector<BYTE>&a = record.whole, &b = found->second.whole;
+        if (a == b) continue;
+        std::ostringstream bytes;
+        for (std::size_t at = 0, shown = 0; at < std::min(a.size(), b.size()) && shown < 8; ++at)
+            if (a[at] != b[at]) bytes << " " << at << ": " << int(a[at]) << " -> " << int(b[at]), ++shown;
+        ADD_FAILURE() << record.className << " " << number << " differs (sizes " << a.size() << " and " << b.size()
+                      << "), at" << bytes.str();
     }
 }
 

@@ -9,6 +9,9 @@
 // the saved records in this process; the untouched, cancelled and reopened
 // sheets must leave the saved files byte for byte as the rows left them. A
 // control whose value the project keeps nowhere has a row that says so.
+// The "..." rows run last, in that second start: the address dialog each
+// opens is answered and the sheet OKed; their values are read from the
+// project saved after them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,7 +73,12 @@ BYTE stepUp(BYTE flagged) {
 
 enum Page { kRdaPage, kMailboxPage, kPanelIoPage };
 
+// The sheet's run a row's control is set in: with the other rows, or in the
+// run of the "..." rows, which the project saved before it is compared with.
+enum SheetRun { kSetRun, kBrowseRun };
+
 struct InterfaceRow {
+    SheetRun run;
     Page page;
     const char* control;
     // The mouse and keys on the open page.
@@ -134,7 +142,36 @@ WORD offsetOf(const uPLCADR& reference) {
 constexpr const char* kTypedKeysArea = "HREG400300";
 constexpr const char* kTypedMailbox = "HREG400310";
 constexpr const char* kTypedOutput = "HREG400320";
+constexpr const char* kTypedInput = "HREG400330";
+constexpr const char* kTypedPanelArea = "HREG400350";
+constexpr const char* kTypedPlcArea = "HREG400360";
 constexpr WORD kTypedKeysOffset = 40300, kTypedMailboxOffset = 40310, kTypedOutputOffset = 40320;
+constexpr WORD kTypedInputOffset = 40330, kTypedPanelAreaOffset = 40350, kTypedPlcAreaOffset = 40360;
+// The addresses the "..." rows give in the address dialog.
+constexpr const char* kBrowsedMailbox = "HREG400370";
+constexpr const char* kBrowsedInput = "HREG400380";
+constexpr const char* kBrowsedOutput = "HREG400390";
+constexpr WORD kBrowsedMailboxOffset = 40370, kBrowsedInputOffset = 40380, kBrowsedOutputOffset = 40390;
+
+// The address dialog's address reference edit and OK.
+constexpr int kAddressReferenceX = 203, kAddressReferenceY = 118, kAddressOkX = 304, kAddressOkY = 387;
+
+// A "..." of the page: the address dialog it opens given the reference
+// typed, OK.
+void browse(realinput::Display& display, realinput::Window sheet, double x, double y, const char* reference) {
+    clickUnits(display, sheet, x + 8, y + 6);
+    const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
+    ASSERT_NE(address, 0u) << "the address dialog did not open";
+    display.activate(address);
+    display.screenshot(std::string("address-dialog-") + reference);
+    display.click(address, kAddressReferenceX, kAddressReferenceY);
+    display.key("End shift+Home");
+    display.type(reference);
+    display.key("Tab");
+    display.click(address, kAddressOkX, kAddressOkY);
+    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
+    display.activate(sheet);
+}
 
 // Each turns over: a size of the element's bytes or 0.
 void expectTurned(BYTE before, BYTE after, BYTE bytes, const char* what) {
@@ -142,82 +179,95 @@ void expectTurned(BYTE before, BYTE after, BYTE bytes, const char* what) {
 }
 
 const InterfaceRow kRows[] = {
+    // Out of continuous mode each area has its own reference, typed before
+    // the elements below change the areas' sizes.
+    {kSetRun, kRdaPage, "Keep RDA continuous", [](auto& d, auto s) { tick(d, s, 120, 6); },
+     [](const Stored& b, const Stored& a) {
+         EXPECT_EQ(a.setup.keepRdaContinuous, b.setup.keepRdaContinuous != 0 ? 0 : 1)
+             << "was " << int(b.setup.keepRdaContinuous);
+     }},
+    {kSetRun, kRdaPage, "Panel reference", [](auto& d, auto s) { typeOver(d, s, 62, 82, kTypedPanelArea); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.panelArea), kTypedPanelAreaOffset); }},
+    {kSetRun, kRdaPage, "PLC reference", [](auto& d, auto s) { typeOver(d, s, 62, 124, kTypedPlcArea); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.controllerArea), kTypedPlcAreaOffset); }},
     // The reserved areas, all three used since Enable RDA.
-    {kRdaPage, "Time", [](auto& d, auto s) { tick(d, s, 62, 98); },
+    {kSetRun, kRdaPage, "Time", [](auto& d, auto s) { tick(d, s, 62, 98); },
      [](const Stored& b, const Stored& a) {
          expectTurned(b.setup.panelAreaTimeSize, a.setup.panelAreaTimeSize, 8, "the time element");
      }},
-    {kRdaPage, "Status", [](auto& d, auto s) { tick(d, s, 106, 98); },
+    {kSetRun, kRdaPage, "Status", [](auto& d, auto s) { tick(d, s, 106, 98); },
      [](const Stored& b, const Stored& a) {
          expectTurned(b.setup.panelAreaStatusSize, a.setup.panelAreaStatusSize, 2, "the status element");
      }},
-    {kRdaPage, "CP", [](auto& d, auto s) { tick(d, s, 150, 98); },
+    {kSetRun, kRdaPage, "CP", [](auto& d, auto s) { tick(d, s, 150, 98); },
      [](const Stored& b, const Stored& a) {
          expectTurned(b.setup.panelAreaPageSize, a.setup.panelAreaPageSize, 2, "the current page element");
      }},
-    {kRdaPage, "PR", [](auto& d, auto s) { tick(d, s, 62, 140); },
+    {kSetRun, kRdaPage, "PR", [](auto& d, auto s) { tick(d, s, 62, 140); },
      [](const Stored& b, const Stored& a) {
          expectTurned(b.setup.controllerAreaPageRequestSize, a.setup.controllerAreaPageRequestSize, 2,
                       "the page request element");
      }},
-    {kRdaPage, "Ctrl", [](auto& d, auto s) { tick(d, s, 178, 140); },
+    {kSetRun, kRdaPage, "Ctrl", [](auto& d, auto s) { tick(d, s, 178, 140); },
      [](const Stored& b, const Stored& a) {
          expectTurned(b.setup.controllerAreaControlSize, a.setup.controllerAreaControlSize, 2, "the control element");
      }},
-    {kRdaPage, "# Keys", [](auto& d, auto s) { chooseSecondEntry(d, s, 96, 55); },
+    {kSetRun, kRdaPage, "# Keys", [](auto& d, auto s) { chooseSecondEntry(d, s, 96, 55); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(a.setup.keysAreaSize, 2) << "16 keys are two bytes"; }},
-    {kRdaPage, "# LEDs", [](auto& d, auto s) { chooseSecondEntry(d, s, 126, 139); },
+    {kSetRun, kRdaPage, "# LEDs", [](auto& d, auto s) { chooseSecondEntry(d, s, 126, 139); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(a.setup.controllerAreaLeds, 2) << "16 LEDs are two bytes"; }},
-    {kRdaPage, "Keys reference", [](auto& d, auto s) { typeOver(d, s, 62, 40, kTypedKeysArea); },
+    {kSetRun, kRdaPage, "Keys reference", [](auto& d, auto s) { typeOver(d, s, 62, 40, kTypedKeysArea); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.keysArea), kTypedKeysOffset); }},
-    {kRdaPage, "Keys update time", [](auto& d, auto s) { spin(d, s, 246, 40, 13, true); },
+    {kSetRun, kRdaPage, "Keys update time", [](auto& d, auto s) { spin(d, s, 246, 40, 13, true); },
      [](const Stored& b, const Stored& a) {
          // Without a network the control is disabled and keeps its 1 s.
          EXPECT_EQ(a.setup.keysAreaCycle, a.setup.networkKind != 0 ? stepUp(b.setup.keysAreaCycle) : 0x81);
      }},
-    {kRdaPage, "Panel update time", [](auto& d, auto s) { spin(d, s, 246, 82, 13, true); },
+    {kSetRun, kRdaPage, "Panel update time", [](auto& d, auto s) { spin(d, s, 246, 82, 13, true); },
      [](const Stored& b, const Stored& a) {
          EXPECT_EQ(a.setup.panelAreaCycle, a.setup.networkKind != 0 ? stepUp(b.setup.panelAreaCycle) : 0x81);
      }},
-    {kRdaPage, "PLC update time", [](auto& d, auto s) { spin(d, s, 246, 124, 13, true); },
+    {kSetRun, kRdaPage, "PLC update time", [](auto& d, auto s) { spin(d, s, 246, 124, 13, true); },
      [](const Stored& b, const Stored& a) {
          EXPECT_EQ(a.setup.controllerAreaCycle, stepUp(b.setup.controllerAreaCycle));
      }},
-    {kRdaPage, "\"...\" of the three references", nullptr, nullptr,
+    {kSetRun, kRdaPage, "\"...\" of the three references", nullptr, nullptr,
      "opens the address dialog on the area's reference, kept as the typed reference is"},
     // The interlock mailbox.
-    {kMailboxPage, "Enable", [](auto& d, auto s) { tick(d, s, 8, 8); },
+    {kSetRun, kMailboxPage, "Enable", [](auto& d, auto s) { tick(d, s, 8, 8); },
      [](const Stored&, const Stored& a) {
          EXPECT_EQ(a.mailboxPresent, 1);
          EXPECT_EQ(std::memcmp(a.mailbox.mark, kMailboxMark, sizeof a.mailbox.mark), 0);
      }},
-    {kMailboxPage, "Read in cycles if PCW flag is set", [](auto& d, auto s) { tick(d, s, 12, 50); },
+    {kSetRun, kMailboxPage, "Read in cycles if PCW flag is set", [](auto& d, auto s) { tick(d, s, 12, 50); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(WORD{a.mailbox.readMode}, kMailboxReadIfPcwSet); }},
-    {kMailboxPage, "Read Cycle", [](auto& d, auto s) { spin(d, s, 142, 74, 13, true); },
+    {kSetRun, kMailboxPage, "Read Cycle", [](auto& d, auto s) { spin(d, s, 142, 74, 13, true); },
      [](const Stored&, const Stored& a) {
          EXPECT_EQ(WORD{a.mailbox.readCycle}, stepUp(kMailboxDefaultCycle)) << "one second, one step up";
      }},
-    {kMailboxPage, "Interlock Reference", [](auto& d, auto s) { typeOver(d, s, 90, 94, kTypedMailbox); },
+    {kSetRun, kMailboxPage, "Interlock Reference", [](auto& d, auto s) { typeOver(d, s, 90, 94, kTypedMailbox); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.mailbox.reference), kTypedMailboxOffset); }},
     // The panel I/O.
-    {kPanelIoPage, "Input", [](auto& d, auto s) { tick(d, s, 8, 16); },
+    {kSetRun, kPanelIoPage, "Input", [](auto& d, auto s) { tick(d, s, 8, 16); },
      [](const Stored& b, const Stored& a) {
          EXPECT_NE(offsetOf(a.setup.panelInputArea), 0) << "a used input area has its reference";
          EXPECT_EQ(b.setup.panelInputCycle, 0) << "the input was not used before";
      }},
-    {kPanelIoPage, "Input update cycle", [](auto& d, auto s) { spin(d, s, 120, 14, 13, true); },
+    {kSetRun, kPanelIoPage, "Input update cycle", [](auto& d, auto s) { spin(d, s, 120, 14, 13, true); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(a.setup.panelInputCycle, 11) << "100 ms, one step up"; }},
-    {kPanelIoPage, "Output", [](auto& d, auto s) { tick(d, s, 8, 34); },
+    {kSetRun, kPanelIoPage, "Input reference", [](auto& d, auto s) { typeOver(d, s, 136, 14, kTypedInput); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.panelInputArea), kTypedInputOffset); }},
+    {kSetRun, kPanelIoPage, "Output", [](auto& d, auto s) { tick(d, s, 8, 34); },
      [](const Stored& b, const Stored& a) {
          EXPECT_EQ(b.setup.panelOutputCycle, 0) << "the output was not used before";
          EXPECT_NE(a.setup.panelOutputCycle, 0);
      }},
-    {kPanelIoPage, "Output update cycle", [](auto& d, auto s) { spin(d, s, 120, 32, 13, false); },
+    {kSetRun, kPanelIoPage, "Output update cycle", [](auto& d, auto s) { spin(d, s, 120, 32, 13, false); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(a.setup.panelOutputCycle, 9) << "100 ms, one step down"; }},
-    {kPanelIoPage, "Output reference", [](auto& d, auto s) { typeOver(d, s, 136, 32, kTypedOutput); },
+    {kSetRun, kPanelIoPage, "Output reference", [](auto& d, auto s) { typeOver(d, s, 136, 32, kTypedOutput); },
      [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.panelOutputArea), kTypedOutputOffset); }},
     // AI4 added, then DIO16 behind it, which the move spin takes one place up.
-    {kPanelIoPage, "Available, the add spin, Connected and the move spin",
+    {kSetRun, kPanelIoPage, "Available, the add spin, Connected and the move spin",
      [](auto& d, auto s) {
          clickLine(d, s, 12, 74, 1);
          spin(d, s, 138, 110, 24, false);
@@ -232,6 +282,15 @@ const InterfaceRow kRows[] = {
          EXPECT_EQ(first, kDigitalModule);
          EXPECT_EQ(second, kAnalogModule);
      }},
+    // The "..." rows, each beside the project the other rows saved.
+    {kBrowseRun, kMailboxPage, "Interlock Reference \"...\"",
+     [](auto& d, auto s) { browse(d, s, 222, 94, kBrowsedMailbox); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.mailbox.reference), kBrowsedMailboxOffset); }},
+    {kBrowseRun, kPanelIoPage, "Input reference \"...\"", [](auto& d, auto s) { browse(d, s, 268, 14, kBrowsedInput); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.panelInputArea), kBrowsedInputOffset); }},
+    {kBrowseRun, kPanelIoPage, "Output reference \"...\"",
+     [](auto& d, auto s) { browse(d, s, 268, 32, kBrowsedOutput); },
+     [](const Stored&, const Stored& a) { EXPECT_EQ(offsetOf(a.setup.panelOutputArea), kBrowsedOutputOffset); }},
 };
 
 class InterfaceSheetInputTest : public shelltest::EditorFixture,
@@ -262,6 +321,27 @@ protected:
         nextPage(display);
         display.screenshot(step + "-panel-io");
         return ok(display, sheet);
+    }
+
+    // The sheet opened, the controls of the run's rows set page by page, OK.
+    static void setRows(realinput::Display& display, realinput::Window project, SheetRun run) {
+        const realinput::Window sheet = openSheet(display, project);
+        ASSERT_NE(sheet, 0u) << "the interface sheet did not open";
+        const std::string step = run == kSetRun ? "set" : "browse";
+        Page shown = kRdaPage;
+        for (const InterfaceRow& row : kRows) {
+            if (!row.set || row.run != run) continue;
+            while (shown != row.page) {
+                display.screenshot(step + "-page-" + std::to_string(shown));
+                nextPage(display);
+                shown = static_cast<Page>(shown + 1);
+            }
+            SCOPED_TRACE(row.control);
+            row.set(display, sheet);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        display.screenshot(step + "-page-" + std::to_string(shown));
+        ASSERT_TRUE(ok(display, sheet)) << "OK does not close the sheet";
     }
 
     static Stored storedOf(CPavimoDoc& doc) {
@@ -346,7 +426,7 @@ void expectSameFiles(const fs::path& saved, const fs::path& again, const std::st
 TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByOkAndCancel) {
     const shelltest::ShippedModel& model = GetParam();
     testsupport::TempFolder projects;
-    fs::path enabled, set, untouched, cancelled, reopened;
+    fs::path enabled, set, untouched, cancelled, reopened, browsed;
     {
         const pavimoinput::KeptEditorSettings settings;
         const std::string ini = (realinput::programFolder() / "Pavimo32.ini").string();
@@ -365,20 +445,8 @@ TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWas
             ASSERT_TRUE(ok(display, sheet)) << "OK does not close the sheet";
             enabled = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "enabled");
 
-            sheet = openSheet(display, project);
-            ASSERT_NE(sheet, 0u);
-            Page shown = kRdaPage;
-            for (const InterfaceRow& row : kRows) {
-                if (!row.set) continue;
-                while (shown != row.page) {
-                    display.screenshot(std::string("set-page-") + std::to_string(shown));
-                    nextPage(display);
-                    shown = static_cast<Page>(shown + 1);
-                }
-                row.set(display, sheet);
-            }
-            display.screenshot("set-page-2");
-            ASSERT_TRUE(ok(display, sheet)) << "OK does not close the sheet";
+            setRows(display, project, kSetRun);
+            if (HasFatalFailure()) return;
             set = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "set");
 
             ASSERT_TRUE(showEveryPageAndOk(display, project, "again"));
@@ -409,6 +477,9 @@ TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWas
             ASSERT_NE(project, 0u) << "the saved project did not open";
             ASSERT_TRUE(showEveryPageAndOk(display, project, "reopened"));
             reopened = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "reopened");
+            setRows(display, project, kBrowseRun);
+            if (HasFatalFailure()) return;
+            browsed = pavimoinput::saveAndKeep(display, project, projects.path(), folder.path(), "browsed");
             display.activate(project);
             display.key("alt+F4");
             ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
@@ -422,6 +493,7 @@ TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWas
     shipProgramFolder();
     ASSERT_TRUE(start());
     const Stored before = storedIn(enabled), after = storedIn(set), downloaded = downloadedFrom(set);
+    const Stored afterBrowsing = storedIn(browsed), browsedDownload = downloadedFrom(browsed);
     // The records of the project the other start saved, which name the
     // record where its file differs.
     const Stored again = storedIn(reopened);
@@ -439,13 +511,14 @@ TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWas
             std::cout << model.name << ": " << row.control << ": " << row.why << "\n";
             continue;
         }
-        row.expect(before, after);
+        const bool browsing = row.run == kBrowseRun;
+        row.expect(browsing ? after : before, browsing ? afterBrowsing : after);
         if (row.notDownloaded != nullptr) {
             std::cout << model.name << ": " << row.control << " is not downloaded: " << row.notDownloaded << "\n";
             continue;
         }
         SCOPED_TRACE("as downloaded");
-        row.expect(before, downloaded);
+        row.expect(browsing ? after : before, browsing ? browsedDownload : downloaded);
     }
 }
 

@@ -67,6 +67,7 @@ private:
     void OnEnableRda();
     void OnArea(int area);
     void OnElement(UINT id);
+    bool TurnOffWhenEmpty(int area);
     void OnKeyCount();
     void OnLedCount();
     void OnReferenceKillFocus(UINT id);
