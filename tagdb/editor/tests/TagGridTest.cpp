@@ -309,8 +309,6 @@ TEST_F(TagGridTest, TheGroupWindowsRecordBeamFollowsAndMovesTheCurrentRecord) {
 // While a group window is open the frame shows the group window's menu:
 // every command it gives a text stands there with it, and the frame's
 // command routing reaches a handler for it through the active group window.
-// Find and Replace are the grid's own dialogs, which are not built: their
-// items stand, with no handler behind them yet.
 TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
     ASSERT_NE(open("D1", 1), nullptr);
     const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
@@ -318,7 +316,6 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         const char* path;
         UINT command;
         const char* text;
-        bool handled = true;
     };
     const Row rows[] = {
         {"&File", 57600, "&New"},
@@ -335,8 +332,8 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         {"&Edit", 57635, "Cu&t\tCtrl+X"},
         {"&Edit", 57634, "&Copy\tCtrl+C"},
         {"&Edit", 57637, "&Paste\tCtrl+V"},
-        {"&Edit", 57636, "&Find\tAlt+F3", false},
-        {"&Edit", 57641, "R&eplace\tCtrl+F3", false},
+        {"&Edit", 57636, "&Find\tAlt+F3"},
+        {"&Edit", 57641, "R&eplace\tCtrl+F3"},
         {"Dictionary", 40017, "New Dictionary\tCtrl+D"},
         {"Dictionary", 40018, "New Group\tCtrl+G"},
         {"Dictionary", 40005, "Delete Dictionary"},
@@ -362,7 +359,7 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         SCOPED_TRACE(row.text);
         EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not in the menu";
         AFX_CMDHANDLERINFO handler;
-        if (row.handled) EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command;
+        EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command;
     }
 }
 
