@@ -115,6 +115,8 @@ class FindReplaceDialog : public QDialog {
 public:
     FindReplaceDialog(CGXGridWnd& grid, bool replacing) : QDialog(win32::widgetOfWindow(grid.m_hWnd)), grid_(grid) {
         setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+        // A fixed dialog: no minimise or maximise in its title bar.
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         auto* fields = new QGridLayout;
         auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"));
         findLabel->setBuddy(&find_);
