@@ -194,6 +194,23 @@ TEST_F(TagGridTest, ACancelledReferenceDialogWritesTheDriversText) {
     EXPECT_FALSE(other->Grid().GetParam()->m_commands.CanUndo());
 }
 
+// The grid's Replace changes the tags as typed edits: in the database once
+// the row is left, each cell one undo step.
+TEST_F(TagGridTest, ReplacedCommentsReachTheDatabaseAndUndoPutsThemBack) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    CTagGrid& grid = view->Grid();
+    const std::string comments = "SELECT group_concat(Comment, ',') FROM (SELECT Comment FROM TagTable WHERE GroupId = 1 "
+                                 "AND Comment <> '' ORDER BY Tag)";
+    EXPECT_EQ(grid.ReplaceAllCells({"c", "n", true}), 8);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    ASSERT_TRUE(grid.OnLeavingRow(row));
+    EXPECT_EQ(queryText(database, comments), "n1,n2,n3,n4,n5,n6,n7,n8");
+    ASSERT_TRUE(grid.Undo());
+    EXPECT_EQ(queryText(database, comments), "n1,n2,n3,n4,n5,n6,n7,c8");
+}
+
 TEST_F(TagGridTest, AGroupPrintsToAPdfFile) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
