@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CGXGridView, CView)
     ON_COMMAND(kFilePrint, OnFilePrint)
     ON_COMMAND(kFilePrintDirect, OnFilePrint)
     ON_COMMAND(kFilePrintPreview, OnFilePrint)
+    ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+    ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
 END_MESSAGE_MAP()
 
 BOOL CGXViewGrid::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {

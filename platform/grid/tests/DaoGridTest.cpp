@@ -182,3 +182,88 @@ TEST_F(DaoGridTest, PastedTextStopsAtItsLength) {
 }
 
 }  // namespace
+
+// Find goes through the shown cells in reading order from the one after the
+// current cell, on from the top after the last, read-only cells included.
+TEST_F(DaoGridTest, FindMakesTheNextCellHoldingTheTextCurrent) {
+    struct Case {
+        const char* find;
+        bool matchCase, wholeWord;
+        ROWCOL fromRow, fromCol;  // 0, 0: no current cell
+        ROWCOL row, col;          // 0, 0: not found, the current cell stays
+    } cases[] = {
+        {"1", false, false, 0, 0, 1, 3},  // the hidden Kind column holds 1 too
+        {"n2", false, false, 1, 2, 2, 3},
+        {"B", false, false, 1, 2, 2, 2},
+        {"B", true, false, 1, 2, 0, 0},
+        {"n", false, true, 1, 2, 0, 0},
+        {"n3", false, true, 1, 2, 3, 3},
+        {"a", false, false, 3, 3, 1, 2},
+        {"a", false, false, 1, 2, 1, 2},  // the only one: found again
+        {"", false, false, 1, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.find);
+        if (c.fromRow == 0) grid_.ResetCurrentCell();
+        else grid_.SetCurrentCell(c.fromRow, c.fromCol);
+        const BOOL found = grid_.FindNextCell({c.find, "", c.matchCase, c.wholeWord});
+        EXPECT_EQ(found != FALSE, c.row != 0);
+        ROWCOL row = 0, col = 0;
+        grid_.GetCurrentCell(row, col);
+        EXPECT_EQ(row, c.row != 0 ? c.row : c.fromRow);
+        EXPECT_EQ(col, c.row != 0 ? c.col : c.fromCol);
+    }
+}
+
+TEST_F(DaoGridTest, ReplacedTextIsMatchedAsFindMatchesIt) {
+    struct Case {
+        const char* value;
+        CGXGridWnd::FindReplaceText text;
+        const char* after;
+        int count;
+    } cases[] = {
+        {"a.a aa", {"a", "x"}, "x.x xx", 4},
+        {"a.a aa", {"a", "x", false, true}, "x.x aa", 2},
+        {"Pump pump", {"pump", "Fan", true}, "Pump Fan", 1},
+        {"Pump pump", {"PUMP", ""}, " ", 2},
+        {"aaa", {"aa", "a"}, "aa", 1},
+        {"none", {"x", "y"}, "none", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CString value(c.value);
+        EXPECT_EQ(CGXGridWnd::ReplaceInValue(value, c.text), c.count);
+        EXPECT_EQ(value, CString(c.after));
+    }
+}
+
+// A replace is a typed edit: validated, undoable, written with its row;
+// read-only cells keep their text.
+TEST_F(DaoGridTest, ReplaceChangesCellsAsTypingDoes) {
+    EXPECT_EQ(grid_.ReplaceAllCells({"n", "m"}), 0);  // only the read-only notes hold it
+    EXPECT_EQ(grid_.ReplaceAllCells({"b", "bee"}), 1);
+    ASSERT_TRUE(grid_.Update());
+    EXPECT_EQ(stored(), "1:a:n1 1:bee:n2 1:c:n3");
+    ASSERT_TRUE(grid_.Undo());
+    EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:c:n3");
+
+    // Replace changes the current cell and goes on to the next holding the text.
+    ASSERT_TRUE(grid_.Update());
+    grid_.SetCurrentCell(3, 2);
+    EXPECT_TRUE(grid_.ReplaceCurrentCell({"c", "x"}));
+    ASSERT_TRUE(grid_.Update());
+    EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:x:n3");
+    // The current cell does not hold it: the first that does is found, nothing replaced.
+    grid_.SetCurrentCell(1, 2);
+    EXPECT_TRUE(grid_.ReplaceCurrentCell({"b", "bad"}));
+    ROWCOL row = 0, col = 0;
+    grid_.GetCurrentCell(row, col);
+    EXPECT_EQ(row, 2u);
+    EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:x:n3");
+    // A refused text stays in the editor with the warning shown.
+    EXPECT_FALSE(grid_.ReplaceCurrentCell({"b", "bad"}));
+    EXPECT_TRUE(grid_.IsCurrentCellActive());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    grid_.CancelCurrentCell();
+    EXPECT_EQ(stored(), "1:a:n1 1:b:n2 1:x:n3");
+}

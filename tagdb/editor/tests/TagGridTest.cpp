@@ -194,6 +194,23 @@ TEST_F(TagGridTest, ACancelledReferenceDialogWritesTheDriversText) {
     EXPECT_FALSE(other->Grid().GetParam()->m_commands.CanUndo());
 }
 
+// The grid's Replace changes the tags as typed edits: in the database once
+// the row is left, each cell one undo step.
+TEST_F(TagGridTest, ReplacedCommentsReachTheDatabaseAndUndoPutsThemBack) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    CTagGrid& grid = view->Grid();
+    const std::string comments = "SELECT group_concat(Comment, ',') FROM (SELECT Comment FROM TagTable WHERE GroupId = 1 "
+                                 "AND Comment <> '' ORDER BY Tag)";
+    EXPECT_EQ(grid.ReplaceAllCells({"c", "n", true}), 8);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    ASSERT_TRUE(grid.OnLeavingRow(row));
+    EXPECT_EQ(queryText(database, comments), "n1,n2,n3,n4,n5,n6,n7,n8");
+    ASSERT_TRUE(grid.Undo());
+    EXPECT_EQ(queryText(database, comments), "n1,n2,n3,n4,n5,n6,n7,c8");
+}
+
 TEST_F(TagGridTest, AGroupPrintsToAPdfFile) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
@@ -309,8 +326,6 @@ TEST_F(TagGridTest, TheGroupWindowsRecordBeamFollowsAndMovesTheCurrentRecord) {
 // While a group window is open the frame shows the group window's menu:
 // every command it gives a text stands there with it, and the frame's
 // command routing reaches a handler for it through the active group window.
-// Find and Replace are the grid's own dialogs, which are not built: their
-// items stand, with no handler behind them yet.
 TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
     ASSERT_NE(open("D1", 1), nullptr);
     const auto items = testsupport::menuItems(::GetMenu(frame()->m_hWnd));
@@ -318,7 +333,6 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         const char* path;
         UINT command;
         const char* text;
-        bool handled = true;
     };
     const Row rows[] = {
         {"&File", 57600, "&New"},
@@ -335,8 +349,8 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         {"&Edit", 57635, "Cu&t\tCtrl+X"},
         {"&Edit", 57634, "&Copy\tCtrl+C"},
         {"&Edit", 57637, "&Paste\tCtrl+V"},
-        {"&Edit", 57636, "&Find\tAlt+F3", false},
-        {"&Edit", 57641, "R&eplace\tCtrl+F3", false},
+        {"&Edit", 57636, "&Find\tAlt+F3"},
+        {"&Edit", 57641, "R&eplace\tCtrl+F3"},
         {"Dictionary", 40017, "New Dictionary\tCtrl+D"},
         {"Dictionary", 40018, "New Group\tCtrl+G"},
         {"Dictionary", 40005, "Delete Dictionary"},
@@ -362,7 +376,7 @@ TEST_F(TagGridTest, TheGroupWindowsMenuHoldsEachCommandWithItsTextAndAHandler) {
         SCOPED_TRACE(row.text);
         EXPECT_TRUE(testsupport::holds(items, row.command, {row.path, row.text})) << row.command << " is not in the menu";
         AFX_CMDHANDLERINFO handler;
-        if (row.handled) EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command;
+        EXPECT_TRUE(frame()->OnCmdMsg(row.command, CN_COMMAND, nullptr, &handler)) << row.command;
     }
 }
 

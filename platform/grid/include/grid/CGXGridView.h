@@ -74,6 +74,9 @@ public:
     // Print, direct print and preview: the print dialog, then the grid on
     // the chosen printer (a PDF file is the preview here).
     void OnFilePrint();
+    // Edit > Find and Edit > Replace: the grid's own dialogs.
+    void OnEditFind() { m_grid.ShowFindDialog(); }
+    void OnEditReplace() { m_grid.ShowReplaceDialog(); }
     DECLARE_MESSAGE_MAP()
 
 protected:

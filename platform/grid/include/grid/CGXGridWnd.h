@@ -275,6 +275,31 @@ public:
     // Replaces the text in every data cell of the column; the count.
     int ReplaceAll(const CString& find, const CString& replace, ROWCOL col);
 
+    // What the grid's Find and Replace dialogs look for and put in its place.
+    struct FindReplaceText {
+        CString find;
+        CString replace;
+        bool matchCase = false;
+        // Only where the text stands between non-word characters.
+        bool wholeWord = false;
+    };
+    // Makes the next cell that holds the text current: from the cell after
+    // the current one, row by row over the shown columns, on from the top
+    // after the last row. FALSE when no cell holds it.
+    BOOL FindNextCell(const FindReplaceText& text);
+    // The current cell holding the text gets it replaced as typing would
+    // replace it (validated, undoable, written with its row); then the next
+    // cell is found. FALSE when nothing was replaced or found.
+    BOOL ReplaceCurrentCell(const FindReplaceText& text);
+    // Replaces the text in every cell that takes typing; the cells changed.
+    int ReplaceAllCells(const FindReplaceText& text);
+    // The grid's own Find and Replace dialogs (Edit > Find, Edit > Replace),
+    // over the grid; a replace is written with its row when they close.
+    void ShowFindDialog();
+    void ShowReplaceDialog();
+    // The cell's value with the text replaced, and the count; 0 when it holds none.
+    static int ReplaceInValue(CString& value, const FindReplaceText& text);
+
     // Prints the rows page by page (column headers on every page) on a
     // printer DC, for example one on a PDF file; FALSE when the document
     // could not be started.

@@ -111,6 +111,9 @@ public:
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditUndo() { m_grid.Undo(); }
     void OnEditRedo() { m_grid.Redo(); }
+    // The grid's own Find and Replace dialogs; a replace is a typed edit of the tag.
+    void OnEditFind() { m_grid.ShowFindDialog(); }
+    void OnEditReplace() { m_grid.ShowReplaceDialog(); }
     // The beam shows the record reached, also when the current cell stayed
     // while records came and went.
     void OnRecordFirst() { m_grid.FirstRecord(), UpdateRecordBeam(); }

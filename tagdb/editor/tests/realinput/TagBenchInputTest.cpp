@@ -676,3 +676,45 @@ TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreTh
 }
 
 }  // namespace
+
+// Edit > Find (Alt+F3) makes the cell holding the text current: what is then
+// typed renames that tag. Edit > Replace (Ctrl+F3) with Match case changes
+// the comments that hold the text, not the tag names that hold it in another
+// case, and the database keeps the change after the program closed.
+TEST_F(TagBenchInputTest, FindMakesATagCurrentAndReplaceChangesCommentsKeptInTheDatabase) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    runSql(database,
+           "INSERT INTO TagTable (GroupId, Tag, Comment) VALUES (1, 'Pump1', 'Main pump'), (1, 'Pump2', 'Spare pump'), "
+           "(1, 'Valve3', 'Inlet');");
+    startOn(database);
+    openGroupByDoubleClick();
+    display_.click(main_, kTagX, rowY(1));
+
+    display_.key("alt+F3");
+    const realinput::Window find = display_.waitForWindow("^Find$", 30s);
+    ASSERT_NE(find, 0u) << "Alt+F3 opened no Find dialog";
+    display_.activate(find);
+    display_.type("valve");
+    display_.key("Return");
+    display_.screenshot("found");
+    display_.key("Escape");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
+    display_.activate(main_);
+    display_.type("Gate3");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Gate3\nPump1\nPump2\n"));
+
+    display_.key("ctrl+F3");
+    const realinput::Window replace = display_.waitForWindow("^Replace$", 30s);
+    ASSERT_NE(replace, 0u) << "Ctrl+F3 opened no Replace dialog";
+    display_.activate(replace);
+    display_.type("pump");
+    display_.key("alt+p");
+    display_.type("motor");
+    display_.key("alt+c alt+a");
+    display_.screenshot("replaced");
+    display_.key("Escape");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
+    closeFromWindowManager();
+    EXPECT_EQ(savedComments(database), "Gate3|Inlet\nPump1|Main motor\nPump2|Spare motor\n");
+}
