@@ -91,29 +91,10 @@ CTagBenchApp::CTagBenchApp(LPCSTR programFolder) : CWinApp("TagBench") {
 
 CTagBenchApp::~CTagBenchApp() {
     if (currentApp() == this) currentApp() = nullptr;
-    if (m_hDevMode) GlobalFree(m_hDevMode);
-    if (m_hDevNames) GlobalFree(m_hDevNames);
-}
-
-void CTagBenchApp::LendPrinter(PRINTDLG& dialog) const {
-    dialog.hDevMode = m_hDevMode;
-    dialog.hDevNames = m_hDevNames;
-}
-
-// The dialog freed the blocks it was lent when it made new ones.
-void CTagBenchApp::KeepPrinter(const PRINTDLG& dialog) {
-    m_hDevMode = dialog.hDevMode;
-    m_hDevNames = dialog.hDevNames;
 }
 
 void CTagBenchApp::OnFilePrintSetup() {
-    PRINTDLG dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    dialog.Flags = PD_PRINTSETUP;
-    LendPrinter(dialog);
-    ::PrintDlg(&dialog);
-    KeepPrinter(dialog);
+    m_printer.RunSetup(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
 }
 
 void CTagBenchApp::SetCommandLine(int argc, const char* const* argv) {

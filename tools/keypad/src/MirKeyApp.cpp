@@ -223,35 +223,19 @@ END_MESSAGE_MAP()
 
 CMirKeyApp::CMirKeyApp() : CWinApp("KeypadPavimo") {}
 
-CMirKeyApp::~CMirKeyApp() {
-    if (m_hDevMode) GlobalFree(m_hDevMode);
-    if (m_hDevNames) GlobalFree(m_hDevNames);
-}
-
-void CMirKeyApp::LendPrinter(PRINTDLG& dialog) const {
-    dialog.hDevMode = m_hDevMode;
-    dialog.hDevNames = m_hDevNames;
-}
-
-void CMirKeyApp::KeepPrinter(const PRINTDLG& dialog) {
-    m_hDevMode = dialog.hDevMode;
-    m_hDevNames = dialog.hDevNames;
-}
+CMirKeyApp::~CMirKeyApp() = default;
 
 void CMirKeyApp::OnFilePrintSetup() {
-    PRINTDLG dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    dialog.Flags = PD_PRINTSETUP;
-    LendPrinter(dialog);
-    if (PrintDlg(&dialog)) KeepPrinter(dialog);
+    m_printer.RunSetup(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
 }
 
 HDC CMirKeyApp::CreateChosenPrinterDC() const {
-    if (!m_hDevNames || GlobalSize(m_hDevNames) < sizeof(DEVNAMES)) return nullptr;
-    const auto* base = static_cast<const char*>(GlobalLock(m_hDevNames));
+    const HGLOBAL namesBlock = m_printer.DevNames();
+    const HGLOBAL modeBlock = m_printer.DevMode();
+    if (!namesBlock || GlobalSize(namesBlock) < sizeof(DEVNAMES)) return nullptr;
+    const auto* base = static_cast<const char*>(GlobalLock(namesBlock));
     if (base == nullptr) return nullptr;
-    const std::size_t size = GlobalSize(m_hDevNames);
+    const std::size_t size = GlobalSize(namesBlock);
     DEVNAMES names{};
     std::memcpy(&names, base, sizeof names);
     // The names are read only inside the block, each up to its end.
@@ -261,14 +245,14 @@ HDC CMirKeyApp::CreateChosenPrinterDC() const {
     const std::string driver = text(names.wDriverOffset);
     const std::string device = text(names.wDeviceOffset);
     const std::string port = text(names.wOutputOffset);
-    GlobalUnlock(m_hDevNames);
+    GlobalUnlock(namesBlock);
     DEVMODEA mode{};
     const DEVMODEA* settings = nullptr;
-    if (m_hDevMode && GlobalSize(m_hDevMode) >= sizeof mode) {
-        if (const void* block = GlobalLock(m_hDevMode)) {
+    if (modeBlock && GlobalSize(modeBlock) >= sizeof mode) {
+        if (const void* block = GlobalLock(modeBlock)) {
             std::memcpy(&mode, block, sizeof mode);
             settings = &mode;
-            GlobalUnlock(m_hDevMode);
+            GlobalUnlock(modeBlock);
         }
     }
     return device.empty() ? nullptr : CreateDC(driver.c_str(), device.c_str(), port.c_str(), settings);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afxui/CWinApp.h"
-#include "win32ui/print.h"
+#include "afxui/PrinterChoice.h"
 #include "tagbench/TagBnchCommandLineInfo.h"
 
 class CTagBenchApp : public CWinApp {
@@ -43,16 +43,15 @@ public:
     void OnFilePrintSetup();
     // The printer, paper and orientation Print Setup chose, which every
     // print dialog starts from and hands back.
-    void LendPrinter(PRINTDLG& dialog) const;
-    void KeepPrinter(const PRINTDLG& dialog);
+    void LendPrinter(PRINTDLG& dialog) const { m_printer.Lend(dialog); }
+    void KeepPrinter(const PRINTDLG& dialog) { m_printer.Keep(dialog); }
 
 private:
     void selectDictionaryInTree();
     std::vector<std::string> m_args;
     CTagBnchCommandLineInfo m_cmdInfo;
     CString m_strProgramFolder;
-    HGLOBAL m_hDevMode = 0;
-    HGLOBAL m_hDevNames = 0;
+    CPrinterChoice m_printer;
 
     DECLARE_MESSAGE_MAP()
 };

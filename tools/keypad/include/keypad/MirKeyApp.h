@@ -11,6 +11,7 @@
 #include "afxui/CDialog.h"
 #include "afxui/CStatusBar.h"
 #include "afxui/CToolBar.h"
+#include "afxui/PrinterChoice.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "win32ui/accelerators.h"
 #include "win32ui/print.h"
@@ -106,14 +107,13 @@ public:
     void OnFilePrintSetup();
     // A print dialog starts from the printer of Print Setup; after OK the
     // printer it chose is the one kept (the dialog replaced the blocks).
-    void LendPrinter(PRINTDLG& dialog) const;
-    void KeepPrinter(const PRINTDLG& dialog);
+    void LendPrinter(PRINTDLG& dialog) const { m_printer.Lend(dialog); }
+    void KeepPrinter(const PRINTDLG& dialog) { m_printer.Keep(dialog); }
     // A DC on the printer of Print Setup, null before one was chosen.
     HDC CreateChosenPrinterDC() const;
 
 private:
-    HGLOBAL m_hDevMode{};
-    HGLOBAL m_hDevNames{};
+    CPrinterChoice m_printer;
     DWORD m_dwFeatureFlags = 0;
     std::vector<std::string> m_args;
     CCommandLineInfo m_cmdInfo;
