@@ -37,6 +37,7 @@
 #include "../ShippedModels.h"
 #include "../UploadedRecords.h"
 #include "PavimoSession.h"
+#include "SavedProjectChecks.h"
 #include "model/panel/PanelDisplayData.h"
 #include "shell/project/ProjectData.h"
 #include "testsupport/RealInput.h"
@@ -465,47 +466,15 @@ protected:
     // The saved project as a download carries it: its panel image, as the
     // panel keeps it, opened again as a project.
     void expectDownloadedRows(const fs::path& project) {
-        app->OpenDocumentFile(project.string().c_str());
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        ASSERT_NE(doc, nullptr) << project << " does not open";
-        doc->SetImageExport(TRUE);
-        doc->CommitToImage(doc->GetCommitTarget());
-        doc->SetImageExport(FALSE);
-        const std::vector<BYTE> image = shelltest::encodeImage(g_hProject);
-        doc->OnCloseDocument();
-        ASSERT_FALSE(image.empty()) << "no panel image of " << project;
-        const fs::path rom = folder.path() / "downloaded" / "Panel.ROM";
-        shelltest::writeFile(rom, shelltest::romFileOf(image));
-        app->OpenDocumentFile(rom.string().c_str());
-        CPavimoDoc* panel = app->GetCurrentDoc();
-        ASSERT_TRUE(panel != nullptr && panel->HasProject()) << "the panel image of " << project << " does not open";
+        CPavimoDoc* panel = pavimoinput::openAsDownloaded(*app, project, folder.path() / "downloaded" / "Panel.ROM");
+        ASSERT_NE(panel, nullptr);
         expectRowsIn(panel, true);
         panel->SetModifiedFlag(FALSE);
         panel->OnCloseDocument();
     }
 };
 
-std::vector<char> bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool expectSameFiles(const fs::path& saved, const fs::path& again, const std::string& what) {
-    bool same = true;
-    for (const auto& entry : fs::directory_iterator(saved.parent_path())) {
-        // A save keeps the file it replaces as the backup.
-        if (entry.path().extension() == ".bak") continue;
-        const auto a = bytesOf(entry.path()), b = bytesOf(again.parent_path() / entry.path().filename());
-        if (a == b) continue;
-        same = false;
-        std::ostringstream bytes;
-        for (std::size_t at = 0, shown = 0; at < std::min(a.size(), b.size()) && shown < 8; ++at)
-            if (a[at] != b[at]) bytes << " " << at << ": " << int(BYTE(a[at])) << " -> " << int(BYTE(b[at])), ++shown;
-        ADD_FAILURE() << what << ": " << entry.path().filename() << " differs (sizes " << a.size() << " and "
-                      << b.size() << "), at" << bytes.str();
-    }
-    return same;
-}
+using pavimoinput::expectSameFiles;
 
 TEST_P(FieldSheetsInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByOkAndCancel) {
     const shelltest::ShippedModel& model = GetParam();

@@ -28,6 +28,7 @@
 #include "../PanelImageFiles.h"
 #include "../ShippedModels.h"
 #include "PavimoSession.h"
+#include "SavedProjectChecks.h"
 #include "shell/project/ProjectData.h"
 #include "sMAILBOX.h"
 #include "sPANELIO.h"
@@ -372,29 +373,8 @@ protected:
     // The saved project as a download carries it: its panel image, as the
     // panel keeps it, opened again as a project.
     Stored downloadedFrom(const fs::path& project) {
-        app->OpenDocumentFile(project.string().c_str());
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        if (doc == nullptr) {
-            ADD_FAILURE() << project << " does not open here";
-            return {};
-        }
-        doc->SetImageExport(TRUE);
-        doc->CommitToImage(doc->GetCommitTarget());
-        doc->SetImageExport(FALSE);
-        const std::vector<BYTE> image = shelltest::encodeImage(g_hProject);
-        doc->OnCloseDocument();
-        if (image.empty()) {
-            ADD_FAILURE() << "no panel image of " << project;
-            return {};
-        }
-        const fs::path rom = folder.path() / "downloaded" / "Panel.ROM";
-        shelltest::writeFile(rom, shelltest::romFileOf(image));
-        app->OpenDocumentFile(rom.string().c_str());
-        CPavimoDoc* panel = app->GetCurrentDoc();
-        if (panel == nullptr || !panel->HasProject()) {
-            ADD_FAILURE() << "the panel image of " << project << " does not open";
-            return {};
-        }
+        CPavimoDoc* panel = pavimoinput::openAsDownloaded(*app, project, folder.path() / "downloaded" / "Panel.ROM");
+        if (panel == nullptr) return {};
         const Stored stored = storedOf(*panel);
         panel->SetModifiedFlag(FALSE);
         panel->OnCloseDocument();
@@ -402,26 +382,7 @@ protected:
     }
 };
 
-std::vector<char> bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The project's files of two saves, byte for byte.
-void expectSameFiles(const fs::path& saved, const fs::path& again, const std::string& what) {
-    for (const auto& entry : fs::directory_iterator(saved.parent_path())) {
-        // A save keeps the file it replaces as the backup.
-        if (entry.path().extension() == ".bak") continue;
-        const fs::path other = again.parent_path() / entry.path().filename();
-        const auto a = bytesOf(entry.path()), b = bytesOf(other);
-        if (a == b) continue;
-        std::ostringstream bytes;
-        for (std::size_t at = 0, shown = 0; at < std::min(a.size(), b.size()) && shown < 8; ++at)
-            if (a[at] != b[at]) bytes << " " << at << ": " << int(BYTE(a[at])) << " -> " << int(BYTE(b[at])), ++shown;
-        ADD_FAILURE() << what << ": " << entry.path().filename() << " differs (sizes " << a.size() << " and "
-                      << b.size() << "), at" << bytes.str();
-    }
-}
+using pavimoinput::expectSameFiles;
 
 TEST_P(InterfaceSheetInputTest, EachControlsValueIsSavedShownAgainAndLeftAsItWasByOkAndCancel) {
     const shelltest::ShippedModel& model = GetParam();

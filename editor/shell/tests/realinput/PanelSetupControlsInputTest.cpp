@@ -37,6 +37,7 @@
 #include "../PanelImageFiles.h"
 #include "../ShippedModels.h"
 #include "PavimoSession.h"
+#include "SavedProjectChecks.h"
 #include "model/chunks/ProjectChunks.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelFile.h"
@@ -395,24 +396,8 @@ protected:
     // panel keeps it, opened again as a project (an image protected by an
     // upload password asks for it).
     Saved downloadedFrom(const fs::path& project, const std::string& step, const std::string& uploadPassword) {
-        app->OpenDocumentFile(project.string().c_str());
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        if (doc == nullptr) {
-            ADD_FAILURE() << project << " does not open here";
-            return {};
-        }
-        doc->SetImageExport(TRUE);
-        doc->CommitToImage(doc->GetCommitTarget());
-        doc->SetImageExport(FALSE);
-        const std::vector<BYTE> image = shelltest::encodeImage(g_hProject);
-        doc->OnCloseDocument();
-        if (image.empty()) {
-            ADD_FAILURE() << "no panel image of " << project;
-            return {};
-        }
-        const fs::path rom = folder.path() / "downloaded" / step / "Panel.ROM";
-        shelltest::writeFile(rom, shelltest::romFileOf(image));
-        if (!uploadPassword.empty())
+        const auto givePassword = [&] {
+            if (uploadPassword.empty()) return;
             win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
                 for (HWND child = GetWindow(dialog.dialog(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
                     char name[16] = {};
@@ -421,12 +406,10 @@ protected:
                 }
                 dialog.press(IDOK);
             });
-        app->OpenDocumentFile(rom.string().c_str());
-        CPavimoDoc* panel = app->GetCurrentDoc();
-        if (panel == nullptr || !panel->HasProject()) {
-            ADD_FAILURE() << "the panel image of " << project << " does not open";
-            return {};
-        }
+        };
+        CPavimoDoc* panel =
+            pavimoinput::openAsDownloaded(*app, project, folder.path() / "downloaded" / step / "Panel.ROM", givePassword);
+        if (panel == nullptr) return {};
         Saved downloaded = savedOf(*panel);
         downloaded.downloaded = true;
         panel->SetModifiedFlag(FALSE);
@@ -646,7 +629,9 @@ TEST_P(PanelSetupControlsInputTest, EachControlKeepsWhatTheUserSetAndAnUntouched
             EXPECT_EQ(unsigned(record.fromPage), 1u) << "row " << i + 1 << ": the project has one page";
             EXPECT_EQ(unsigned(record.toPage), 1u) << "row " << i + 1;
         }
-        if (secondsTimeout) EXPECT_EQ(kept->timeout, 300u) << "300 s typed";
+        if (secondsTimeout) {
+            EXPECT_EQ(kept->timeout, 300u) << "300 s typed";
+        }
     }
     std::cout << shipped.name << ": Passwords, data entry pages: a one-page project offers page 1 only\n";
     expectSameData(passwords, passwordsAgain, "Passwords opened again and OKed untouched");
