@@ -52,8 +52,6 @@ namespace fs = std::filesystem;
 constexpr double kPageLeft = 15.7, kPageTop = 37.4, kUnitX = 1.74, kUnitY = 1.625;
 // The style list's second entry.
 constexpr int kSecondStyleX = 75, kSecondStyleY = 91;
-// The address dialog's address reference edit and OK.
-constexpr int kReferenceX = 203, kReferenceY = 118, kAddressOkX = 304, kAddressOkY = 387;
 
 int px(double unitsX) { return static_cast<int>(kPageLeft + unitsX * kUnitX + 0.5); }
 int py(double unitsY) { return static_cast<int>(kPageTop + unitsY * kUnitY + 0.5); }
@@ -73,20 +71,9 @@ void typeOver(realinput::Display& display, realinput::Window sheet, double x, do
 }
 
 // A "...": the address dialog it opens, the address typed, OK.
-void giveAddressAt(realinput::Display& display, realinput::Window sheet, double x, double y, const char* reference,
-                   int referenceX = kReferenceX, int referenceY = kReferenceY) {
+void giveAddressAt(realinput::Display& display, realinput::Window sheet, double x, double y, const char* reference) {
     display.click(sheet, px(x), py(y));
-    const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
-    ASSERT_NE(address, 0u) << "the address dialog did not open";
-    display.activate(address);
-    display.screenshot(std::string("address-") + reference);
-    display.click(address, referenceX, referenceY);
-    display.key("End shift+Home");
-    display.type(reference);
-    display.key("Tab");
-    display.click(address, kAddressOkX, kAddressOkY);
-    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
-    display.activate(sheet);
+    pavimoinput::answerAddressDialog(display, sheet, reference);
 }
 
 // "..." of the General page.

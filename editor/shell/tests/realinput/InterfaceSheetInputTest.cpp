@@ -154,24 +154,11 @@ constexpr const char* kBrowsedInput = "HREG400380";
 constexpr const char* kBrowsedOutput = "HREG400390";
 constexpr WORD kBrowsedMailboxOffset = 40370, kBrowsedInputOffset = 40380, kBrowsedOutputOffset = 40390;
 
-// The address dialog's address reference edit and OK.
-constexpr int kAddressReferenceX = 203, kAddressReferenceY = 118, kAddressOkX = 304, kAddressOkY = 387;
-
 // A "..." of the page: the address dialog it opens given the reference
 // typed, OK.
 void browse(realinput::Display& display, realinput::Window sheet, double x, double y, const char* reference) {
     clickUnits(display, sheet, x + 8, y + 6);
-    const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
-    ASSERT_NE(address, 0u) << "the address dialog did not open";
-    display.activate(address);
-    display.screenshot(std::string("address-dialog-") + reference);
-    display.click(address, kAddressReferenceX, kAddressReferenceY);
-    display.key("End shift+Home");
-    display.type(reference);
-    display.key("Tab");
-    display.click(address, kAddressOkX, kAddressOkY);
-    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
-    display.activate(sheet);
+    pavimoinput::answerAddressDialog(display, sheet, reference);
 }
 
 // Each turns over: a size of the element's bytes or 0.

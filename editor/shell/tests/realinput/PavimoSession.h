@@ -59,6 +59,23 @@ inline realinput::Window openFromMenu(realinput::Display& display, realinput::Wi
     return window;
 }
 
+// The address dialog a "..." button opened: the reference typed into its
+// address edit, OK, and the sheet that opened it active again.
+inline constexpr int kAddressReferenceX = 203, kAddressReferenceY = 118, kAddressOkX = 304, kAddressOkY = 387;
+inline void answerAddressDialog(realinput::Display& display, realinput::Window sheet, const char* reference) {
+    const realinput::Window address = display.waitForWindow("^Data Field Properties$", 30s);
+    ASSERT_NE(address, 0u) << "the address dialog did not open";
+    display.activate(address);
+    display.screenshot(std::string("address-") + reference);
+    display.click(address, kAddressReferenceX, kAddressReferenceY);
+    display.key("End shift+Home");
+    display.type(reference);
+    display.key("Tab");
+    display.click(address, kAddressOkX, kAddressOkY);
+    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
+    display.activate(sheet);
+}
+
 // Where the Settings tab of Panel Setup lies in the sheet.
 inline constexpr int kSettingsTabX = 110, kSettingsTabY = 34;
 
