@@ -782,28 +782,6 @@ BOOL CGXGridWnd::ClearCells() {
     return TRUE;
 }
 
-// ------------------------------------------------------- find and replace
-
-ROWCOL CGXGridWnd::FindText(const CString& text, ROWCOL col, ROWCOL startRow) {
-    for (ROWCOL row = std::max(startRow, m_nHeaderRows); row <= m_nRows; ++row)
-        for (ROWCOL c = col == 0 ? 1 : col; c <= (col == 0 ? m_nCols : col); ++c)
-            if (!IsColHidden(c) && GetValueRowCol(row, c).Find(text.GetString()) >= 0) return row;
-    return 0;
-}
-
-int CGXGridWnd::ReplaceAll(const CString& find, const CString& replace, ROWCOL col) {
-    int count = 0;
-    if (find.IsEmpty()) return 0;
-    for (ROWCOL row = m_nHeaderRows; row <= m_nRows; ++row) {
-        CGXStyle style;
-        GetStyleRowCol(row, col, style);
-        CString value = style.value;
-        if (style.readOnly || value.Replace(find.GetString(), replace.GetString()) == 0) continue;
-        if (StoreValueRowCol(row, col, value, gxDo)) ++count;
-    }
-    return count;
-}
-
 // --------------------------------------------------------------- printing
 
 void CGXGridWnd::drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top) {
@@ -821,23 +799,42 @@ void CGXGridWnd::drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top) {
     for (ROWCOL row = firstRow; row <= lastRow; ++row, y += m_nRowHeight) line(row, y);
 }
 
+namespace {
+
+// A printed page: its margin, and the data rows that fit on the device's
+// page below the column headers.
+constexpr int kPrintMargin = 48;
+
+ROWCOL rowsPerPage(HDC dc, int rowHeight, ROWCOL headerRows) {
+    const int rows = (::GetDeviceCaps(dc, VERTRES) - 2 * kPrintMargin) / std::max(1, rowHeight) - static_cast<int>(headerRows);
+    return static_cast<ROWCOL>(std::max(1, rows));
+}
+
+}  // namespace
+
+UINT CGXGridWnd::PrintPageCount(HDC dc) const {
+    if (m_nRows < m_nHeaderRows) return 1;
+    return static_cast<UINT>((m_nRows - m_nHeaderRows) / rowsPerPage(dc, m_nRowHeight, m_nHeaderRows) + 1);
+}
+
+void CGXGridWnd::PrintPage(HDC dc, UINT page) {
+    const ROWCOL perPage = rowsPerPage(dc, m_nRowHeight, m_nHeaderRows);
+    const ROWCOL top = m_nHeaderRows + static_cast<ROWCOL>(std::max(1u, page) - 1) * perPage;
+    drawRows(dc, top, std::min<ROWCOL>(m_nRows, top + perPage - 1), kPrintMargin);
+}
+
 BOOL CGXGridWnd::PrintToDC(HDC dc, LPCSTR documentName, LPCSTR outputFile) {
     DOCINFO info{};
     info.cbSize = sizeof info;
     info.lpszDocName = documentName;
     info.lpszOutput = outputFile;
     if (::StartDoc(dc, &info) <= 0) return FALSE;
-    const int margin = 48;
-    const int pageHeight = ::GetDeviceCaps(dc, VERTRES);
-    const int perPage = std::max(1, (pageHeight - 2 * margin) / m_nRowHeight - static_cast<int>(m_nHeaderRows));
-    ROWCOL row = m_nHeaderRows;
-    do {
-        const ROWCOL last = std::min<ROWCOL>(m_nRows, row + static_cast<ROWCOL>(perPage) - 1);
+    const UINT pages = PrintPageCount(dc);
+    for (UINT page = 1; page <= pages; ++page) {
         ::StartPage(dc);
-        drawRows(dc, row, last, margin);
+        PrintPage(dc, page);
         ::EndPage(dc);
-        row = last + 1;
-    } while (row <= m_nRows);
+    }
     return ::EndDoc(dc) > 0;
 }
 

@@ -883,29 +883,3 @@ void CTagBenchView::OnFilePrint() { printThroughDialog(); }
 void CTagBenchView::OnBeginPrinting(CDC* dc, CPrintInfo* info) { info->SetMaxPage(m_grid.PrintPageCount(dc->m_hDC)); }
 
 void CTagBenchView::OnPrint(CDC* dc, CPrintInfo* info) { m_grid.PrintPage(dc->m_hDC, info->m_nCurPage); }
-
-namespace {
-
-// The grid's printed page: its margin, and the rows below the column
-// headers that fit on the device's page.
-constexpr int kPrintMargin = 48;
-
-ROWCOL rowsPerPage(HDC dc, int rowHeight, ROWCOL headerRows) {
-    const int rows = (::GetDeviceCaps(dc, VERTRES) - 2 * kPrintMargin) / std::max(1, rowHeight) - static_cast<int>(headerRows);
-    return static_cast<ROWCOL>(std::max(1, rows));
-}
-
-}  // namespace
-
-UINT CTagGrid::PrintPageCount(HDC dc) const {
-    const ROWCOL first = GetHeaderRowCount();
-    if (GetRowCount() < first) return 1;
-    return static_cast<UINT>((GetRowCount() - first) / rowsPerPage(dc, GetRowHeight(), first) + 1);
-}
-
-void CTagGrid::PrintPage(HDC dc, UINT page) {
-    const ROWCOL first = GetHeaderRowCount();
-    const ROWCOL perPage = rowsPerPage(dc, GetRowHeight(), first);
-    const ROWCOL top = first + static_cast<ROWCOL>(std::max(1u, page) - 1) * perPage;
-    drawRows(dc, top, std::min<ROWCOL>(GetRowCount(), top + perPage - 1), kPrintMargin);
-}

@@ -269,12 +269,6 @@ public:
     // past `length` nor past a NUL.
     virtual BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target);
 
-    // The first data row from `startRow` whose cell in `col` (every shown
-    // column when 0) holds the text; 0 when none.
-    ROWCOL FindText(const CString& text, ROWCOL col, ROWCOL startRow);
-    // Replaces the text in every data cell of the column; the count.
-    int ReplaceAll(const CString& find, const CString& replace, ROWCOL col);
-
     // What the grid's Find and Replace dialogs look for and put in its place.
     struct FindReplaceText {
         CString find;
@@ -304,6 +298,10 @@ public:
     // printer DC, for example one on a PDF file; FALSE when the document
     // could not be started.
     BOOL PrintToDC(HDC dc, LPCSTR documentName, LPCSTR outputFile = nullptr);
+    // The pages a print on the device has (at least 1), and one of them drawn
+    // (from 1): the layout of PrintToDC, for a framework print or preview.
+    UINT PrintPageCount(HDC dc) const;
+    void PrintPage(HDC dc, UINT page);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

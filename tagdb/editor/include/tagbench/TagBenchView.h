@@ -41,10 +41,6 @@ public:
     CTagBenchView* GetView() const { return m_pView; }
     // The current record (from 1, 0 for none) and the number of records.
     void GetCurrentRecordInfo(long& current, long& count) const;
-    // The pages a print on the device has, and one of them drawn (from 1),
-    // laid out as the grid lays out a whole job: what the print preview shows.
-    UINT PrintPageCount(HDC dc) const;
-    void PrintPage(HDC dc, UINT page);
 
 protected:
     void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
