@@ -15,6 +15,10 @@
 # - Picture strips drawn from the tables beside the script (IconStrips.cmake)
 #   are made first; their folder is searched before the script's own.
 
+# The platform's headers that every script may include.
+get_filename_component(PAV_WIN_RESOURCES_PLATFORM ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(PAV_WIN_RESOURCES_PLATFORM ${PAV_WIN_RESOURCES_PLATFORM}/platform)
+
 # The generated source: the .res bytes in their own section, registered while
 # the module is loaded.
 set(PAV_WIN_RESOURCES_EMBED [=[
@@ -52,14 +56,28 @@ const EmbeddedResources registration;
 }  // namespace
 ]=])
 
+# pav_resource_script_includes(RCFILE FOLDER...): the folders whose scripts
+# RCFILE includes by name, wherever a module compiles it; called before the
+# modules that compile it.
+function(pav_resource_script_includes rcfile)
+  get_filename_component(rc ${rcfile} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY PAV_RESOURCE_SCRIPT_INCLUDES_${rc} ${ARGN})
+endfunction()
+
 # pav_win_resources(TARGET RCFILE [INCLUDES FOLDER...]): INCLUDES are further
-# folders the script's headers include from by name.
+# folders the script's headers and scripts include from by name, beside the
+# include folders of the target, through which a script includes the headers
+# of its ids as the module's code does ("library/resource.h").
 function(pav_win_resources target rcfile)
   cmake_parse_arguments(PARSE_ARGV 2 rc_arg "" "" "INCLUDES")
+  get_filename_component(rc ${rcfile} ABSOLUTE)
+  get_property(script_includes GLOBAL PROPERTY PAV_RESOURCE_SCRIPT_INCLUDES_${rc})
+  set(include_folders ${rc_arg_INCLUDES} ${script_includes})
   set(further_include)
-  foreach(folder ${rc_arg_INCLUDES})
+  foreach(folder ${include_folders})
     list(APPEND further_include -I ${folder})
   endforeach()
+  set(target_includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
   find_program(PAV_WINDRES i686-w64-mingw32-windres)
   if(NOT PAV_WINDRES)
     message(FATAL_ERROR
@@ -71,7 +89,6 @@ function(pav_win_resources target rcfile)
     message(FATAL_ERROR "${target} has a resource script already (${existing}); a module has one.")
   endif()
 
-  get_filename_component(rc ${rcfile} ABSOLUTE)
   get_filename_component(rc_dir ${rc} DIRECTORY)
   set_target_properties(${target} PROPERTIES PAV_WIN_RESOURCE_SCRIPT ${rc})
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.res)
@@ -86,9 +103,16 @@ function(pav_win_resources target rcfile)
   file(STRINGS ${rc} included REGEX "^#include \"[^\"]+\"")
   foreach(line ${included})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
-    get_filename_component(included_dir ${rc_dir}/${name} DIRECTORY)
-    get_filename_component(included_dir ${included_dir} ABSOLUTE)
-    if(NOT included_dir IN_LIST picture_sources)
+    # Found as the preprocessor finds it: beside the script, else in the
+    # further folders (the target's hold headers only).
+    set(included_dir)
+    foreach(folder ${rc_dir} ${include_folders})
+      if(EXISTS ${folder}/${name})
+        get_filename_component(included_dir ${folder}/${name} DIRECTORY)
+        break()
+      endif()
+    endforeach()
+    if(included_dir AND NOT included_dir IN_LIST picture_sources)
       list(APPEND picture_sources ${included_dir})
     endif()
   endforeach()
@@ -106,12 +130,14 @@ function(pav_win_resources target rcfile)
             --preprocessor=cpp --preprocessor-arg=-P --preprocessor-arg=-DRC_INVOKED
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${depfile}
             --preprocessor-arg=-MT --preprocessor-arg=${res}
-            -c 65001 ${picture_include} -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
-            -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include ${further_include}
+            -c 65001 ${picture_include} -I ${rc_dir} -I ${PAV_WIN_RESOURCES_PLATFORM}/win32/include
+            -I ${PAV_WIN_RESOURCES_PLATFORM}/win32ui/include ${further_include}
+            "$<$<BOOL:${target_includes}>:-I$<JOIN:${target_includes},;-I>>"
             -O res -i ${rc} -o ${res}
     DEPENDS ${rc} ${pictures}
     DEPFILE ${depfile}
     COMMENT "Compiling resources of ${target}"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
 
   set(PAV_RES_FILE ${res})

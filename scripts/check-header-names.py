@@ -14,9 +14,16 @@ file, or under a folder its target adds), never as "../": a parent-folder path
 reaches into whatever folder happens to lie there, past the folder table of
 docs/architecture.md.
 
+The same holds for the resource scripts (.rc, .rc2, .rc.in), which include
+their ids' headers through the target's include folders and other scripts
+through the folders the resource build gives them, and for the include
+folders the CMake files give (target_include_directories, include_directories
+and the resource build's INCLUDES): a folder is named from a root the build
+knows, never by climbing out of the folder of the CMake file.
+
 Tests, fuzz targets and benchmarks keep their own helpers and are left out of
-the names; resource scripts compose each other by relative path and are not
-read.
+the names; their includes, resource scripts and CMake files are read all the
+same.
 """
 import argparse
 import os
@@ -28,6 +35,26 @@ SOURCE_ENDINGS = HEADER_ENDINGS + (".cpp", ".c", ".cc")
 JUDGING_FOLDERS = {"tests", "fuzz", "bench", "test"}
 SHARED_NAMES = {"resource.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+RESOURCE_ENDINGS = (".rc", ".rc2", ".rc.in")
+# The calls whose arguments are include folders, and the resource build's
+# calls, whose folders follow INCLUDES or the script.
+INCLUDE_FOLDER_CALL = re.compile(r"\b(target_include_directories|include_directories|pav_win_resources|"
+                                 r"pav_resource_script_includes)\s*\(", re.IGNORECASE)
+
+
+def tree_files(root, wanted):
+    """Every file of the tree, tests included, that `wanted` takes by name."""
+    for folder, subfolders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        subfolders[:] = sorted(name for name in subfolders
+                               if not name.startswith(".") and not (relative == "." and name.startswith("build")))
+        for name in sorted(files):
+            if wanted(name):
+                yield os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")
+
+
+def climbs(path):
+    return ".." in path.replace("\\", "/").split("/")
 
 
 def product_sources(root):
@@ -54,8 +81,32 @@ def parent_includes(root, path):
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
         for number, line in enumerate(source, 1):
             found = INCLUDE.match(line)
-            if found and ".." in found.group(1).replace("\\", "/").split("/"):
+            if found and climbs(found.group(1)):
                 yield number, found.group(1)
+
+
+def call_arguments(text, start):
+    """The text of a CMake call's arguments, from just after its "(", and where it ends."""
+    depth, end = 1, start
+    while depth and end < len(text):
+        depth += {"(": 1, ")": -1}.get(text[end], 0)
+        end += 1
+    return text[start:end - 1], end
+
+
+def parent_include_folders(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as cmake:
+        text = cmake.read()
+    for call in INCLUDE_FOLDER_CALL.finditer(text):
+        arguments, _ = call_arguments(text, call.end())
+        words = re.sub(r"#[^\n]*", "", arguments).split()
+        if call.group(1).lower() == "pav_win_resources":
+            words = words[words.index("INCLUDES") + 1:] if "INCLUDES" in words else []
+        elif call.group(1).lower() == "pav_resource_script_includes":
+            words = words[1:]
+        for word in words:
+            if climbs(word.strip('"')):
+                yield text.count("\n", 0, call.start()) + 1, word.strip('"')
 
 
 def check(root):
@@ -63,9 +114,12 @@ def check(root):
     problems = []
     for name, found in shared_header_names(paths).items():
         problems.append(f"{name} names {len(found)} headers: {', '.join(found)}")
-    for path in paths:
+    for path in paths + list(tree_files(root, lambda name: name.endswith(RESOURCE_ENDINGS))):
         for number, included in parent_includes(root, path):
             problems.append(f"{path}:{number}: includes \"{included}\" through a parent folder")
+    for path in tree_files(root, lambda name: name == "CMakeLists.txt" or name.endswith(".cmake")):
+        for number, folder in parent_include_folders(root, path):
+            problems.append(f"{path}:{number}: gives the include folder \"{folder}\" through a parent folder")
     return problems
 
 

@@ -21,7 +21,12 @@
 # by the driver manager's default and no library symbol leaks.
 # The window layer is not linked but bound at the first window call, so a
 # host that only converts never loads Qt (window/WindowLayerCalls.cpp).
-set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
+get_filename_component(plc_framework_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(PAV_PLC_FRAMEWORK_DIR ${plc_framework_dir} CACHE INTERNAL "The controller plug-in framework folder")
+# The plug-ins' scripts include the framework's and their families' scripts by
+# their path under this folder ("framework/resources/FormatNames.rc").
+get_filename_component(plc_drivers_dir ${plc_framework_dir} DIRECTORY)
+set(PAV_PLC_DRIVERS_DIR ${plc_drivers_dir} CACHE INTERNAL "The folder of the controller plug-in families")
 
 function(pav_plc_plugin name)
   cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION;FRAMEWORK" "TABLES;EXPORTS" ${ARGN})
@@ -56,7 +61,7 @@ function(pav_plc_plugin name)
   string(REPLACE "." "," PLC_VERSION_COMMAS ${P_VERSION})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
   configure_file(${PAV_PLC_FRAMEWORK_DIR}/resources/PlcPlugin.rc.in ${rc} @ONLY)
-  pav_win_resources(${name} ${rc})
+  pav_win_resources(${name} ${rc} INCLUDES ${PAV_PLC_DRIVERS_DIR})
   # The script names the driver binary: rebuild the resources when it changes.
   if(P_PROTOCOL_BIN)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.res APPEND DEPENDS ${PLC_PROTOCOL_BIN})

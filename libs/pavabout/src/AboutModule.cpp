@@ -21,13 +21,4 @@ std::string loadAboutString(UINT id) {
     return copied > 0 ? std::string(text.data(), static_cast<std::size_t>(copied)) : std::string();
 }
 
-void pinAboutModule() {
-    static const bool pinned = [] {
-        char path[4096] = {};
-        const DWORD length = GetModuleFileName(aboutModule(), path, sizeof path);
-        return length > 0 && length < sizeof path && LoadLibrary(path) != nullptr;
-    }();
-    (void)pinned;
-}
-
 }  // namespace pavabout

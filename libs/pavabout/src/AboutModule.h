@@ -12,9 +12,4 @@ HINSTANCE aboutModule();
 // A string of the library's table; empty when it has none.
 std::string loadAboutString(UINT id);
 
-// Keeps the library loaded for the rest of the process. A splash window
-// outlives the call that showed it, and its window procedure lives here,
-// while callers may free the library as soon as the call returns.
-void pinAboutModule();
-
 }  // namespace pavabout

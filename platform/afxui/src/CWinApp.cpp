@@ -10,6 +10,7 @@
 #include "afxui/CCmdUI.h"
 #include "afxui/CCommandLineInfo.h"
 #include "afxui/CommandIds.h"
+#include "afxui/SECSplashWnd.h"
 #include "afxui/CDocument.h"
 #include "afxui/CWnd.h"
 #include "win32/file.h"
@@ -48,6 +49,9 @@ CWinApp::CWinApp(LPCSTR appName) : appName_(appName ? appName : "") {
 }
 
 CWinApp::~CWinApp() {
+    // A splash outlives no program: its window, and with it its object, goes
+    // with the application whether or not its time was up.
+    SECSplashWnd::CloseAll();
     delete m_pDocManager;
     if (currentApp() == this) currentApp() = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "PavAbout.h"
 #include "afxui/CWaitCursor.h"
 #include "afxui/CommandIds.h"
+#include "afxui/SECSplashWnd.h"
 #include "mdb/MDCDbMgr.h"
 #include "mec/CPlcInfoList.h"
 #include "tagbench/resource.h"
@@ -33,36 +34,18 @@ CTagBenchApp*& currentApp() {
 }
 
 constexpr UINT kSplashMilliseconds = 2500;
-constexpr UINT_PTR kSplashTimer = 1;
 constexpr UINT kCompanyKeyString = 22409;
 constexpr DWORD kSharedAboutBox = 0x20;
 constexpr const char* kHelpContentsTopic = "Reference/Tools_Menu/Tag_Editor/Tools_Tag_Editor.htm";
 
-// The splash window: bitmap 120 in a pop-up that closes itself.
-LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kSplashTimer) {
-        ::KillTimer(window, kSplashTimer);
-        ::DestroyWindow(window);
-        return 0;
-    }
-    return ::DefWindowProc(window, message, wParam, lParam);
-}
-
-void showSplash() {
-    static const char* kClass = "TagBenchSplash";
-    WNDCLASS windowClass{};
-    if (!GetClassInfo(nullptr, kClass, &windowClass)) {
-        windowClass.lpfnWndProc = &splashProc;
-        windowClass.lpszClassName = kClass;
-        RegisterClass(&windowClass);
-    }
-    const HWND splash = ::CreateWindowEx(0, kClass, "TagBench", WS_POPUP | WS_VISIBLE, 200, 200, 160, 64, nullptr,
-                                         nullptr, nullptr, nullptr);
-    if (splash == nullptr) return;
-    ::CreateWindowEx(0, "STATIC", MAKEINTRESOURCE(IDB_SPLASH), WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 160, 64, splash,
-                     nullptr, nullptr, nullptr);
-    ::UpdateWindow(splash);
-    ::SetTimer(splash, kSplashTimer, kSplashMilliseconds, nullptr);
+// The toolkit's splash window: bitmap 120 alone, closing itself.
+SplashLook splashLook() {
+    SplashLook look;
+    look.bitmap = IDB_SPLASH;
+    look.windowClass = "TagBenchSplash";
+    look.title = "TagBench";
+    look.displayMilliseconds = kSplashMilliseconds;
+    return look;
 }
 
 }  // namespace
@@ -113,7 +96,7 @@ BOOL CTagBenchApp::InitInstance() {
             m_dwFeatureMask = static_cast<DWORD>(features());
         FreeLibrary(about);
     }
-    if (m_cmdInfo.m_bSplash && (m_dwFeatureMask & kSharedAboutBox) == 0) showSplash();
+    if (m_cmdInfo.m_bSplash && (m_dwFeatureMask & kSharedAboutBox) == 0) SECSplashWnd::Open(splashLook(), nullptr);
 
     CString company = "Quen\\";
     if (const HMODULE about = LoadLibrary("PavAbout.dll")) {

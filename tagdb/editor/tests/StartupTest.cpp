@@ -8,6 +8,7 @@
 #include "afxui/SECCustomizePages.h"
 #include "mdutil/CCoolControls.h"
 #include "tagbench/resource.h"
+#include "win32ui/findwindow.h"
 #include "win32ui/htmlhelp.h"
 
 namespace tagbenchtest {
@@ -39,6 +40,28 @@ TEST_F(StartupTest, TheShortFormOpensNothingAndPresetsTheDriverWithModelZero) {
     EXPECT_EQ(tree()->GetCount(), 0u);
     EXPECT_STREQ(g_pDicMgr->m_strLastDriverFile.GetString(), "P32MPLC014.dll");
     EXPECT_EQ(g_pDicMgr->m_nLastModel, 0);
+}
+
+// The splash shows bitmap 120 at its size unless the main program said
+// /nosplash; it goes with the editor when the editor ends first.
+TEST_F(StartupTest, TheSplashShowsItsPictureUnlessTheCommandLineSaysNoSplash) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool shown;
+    } cases[] = {{{}, true}, {{"/nosplash"}, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(start(c.arguments));
+        const HWND splash = FindWindow("TagBenchSplash", nullptr);
+        EXPECT_EQ(splash != nullptr, c.shown);
+        if (splash != nullptr) {
+            RECT rect{};
+            GetWindowRect(splash, &rect);
+            EXPECT_EQ(rect.right - rect.left, 160);
+            EXPECT_EQ(rect.bottom - rect.top, 64);
+        }
+        closeFrame();
+        EXPECT_EQ(FindWindow("TagBenchSplash", nullptr), nullptr);
+    }
 }
 
 TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {

@@ -8,10 +8,11 @@
 #include "MirZedoDerodizurDlg.h"
 #include "PanelConnection.h"
 #include "SmallDialogs.h"
-#include "SplashWnd.h"
 #include "mec/CPlcInfoList.h"
 #include "zedoderodizur/resource.h"
 #include "UtilityFrame.h"
+#include "afxui/ResourceChain.h"
+#include "afxui/SECSplashWnd.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
@@ -24,6 +25,17 @@ CApp* currentApp = nullptr;
 std::string programFolder() {
     const std::string folder = win32::programFolder();
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+// The splash picture with the title and the version (a start with arguments
+// shows neither, should About show it), gone after 750 ms at start.
+SplashLook splashLook(bool withTexts) {
+    SplashLook look = TitledSplashLook(IDB_SPLASH, withTexts ? "Data Exchanger" : "", withTexts ? kProgramVersion : "",
+                                       "QUEN R&D - Mirak operator panels");
+    look.module = AfxGetResourceHandle();
+    look.windowClass = "ZedoDerodizurSplash";
+    look.displayMilliseconds = 750;
+    return look;
 }
 
 }  // namespace
@@ -73,10 +85,8 @@ void CApp::SetCommandLine(const std::string& line) { m_commandLine = std::make_u
 
 BOOL CApp::InitInstance() {
     SetAppFmalloc(&AppFmallocExport);
-    if (HasEmptyCommandLine()) {
-        CSplashWnd::EnableSplash(TRUE);
-        CSplashWnd::SetSplashTexts(kProgramVersion, "", "QUEN R&D", "Data Exchanger");
-    }
+    SECSplashWnd::Prepare(splashLook(HasEmptyCommandLine()));
+    if (HasEmptyCommandLine()) SECSplashWnd::Enable(TRUE);
     if (CommandLine().FindSwitch("-h") != 0) {
         CCmdLineHlpDlg help;
         help.DoModal();

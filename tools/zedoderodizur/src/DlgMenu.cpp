@@ -11,7 +11,7 @@
 #include "MirZedoDerodizurDlg.h"
 #include "PanelConnection.h"
 #include "SmallDialogs.h"
-#include "SplashWnd.h"
+#include "afxui/SECSplashWnd.h"
 #include "afxui/CWaitCursor.h"
 #include "codesel/PathDialog.h"
 #include "mec/CPlcInfoList.h"
@@ -64,8 +64,8 @@ void CMirZedoDerodizurDlg::OnAbout() {
         }
         FreeLibrary(about);
     }
-    CSplashWnd::EnableSplash(TRUE);
-    CSplashWnd::ShowSplash(nullptr, TRUE);
+    SECSplashWnd::Enable(TRUE);
+    SECSplashWnd::Show(nullptr, TRUE);
 }
 
 void CMirZedoDerodizurDlg::OnHelpContents() {

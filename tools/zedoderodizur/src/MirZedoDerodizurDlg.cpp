@@ -9,7 +9,7 @@
 #include "CardMedia.h"
 #include "FirmwareTables.h"
 #include "PanelConnection.h"
-#include "SplashWnd.h"
+#include "afxui/SECSplashWnd.h"
 #include "TransferParams.h"
 #include "afxui/ResourceChain.h"
 #include "panellink/EthPanLink.h"
@@ -263,7 +263,7 @@ void CMirZedoDerodizurDlg::showSplashOverDialog() {
         FreeLibrary(about);
     }
     if (known && (flags & kSharedAboutBox) != 0) return;
-    CSplashWnd::ShowSplash(this, FALSE);
+    SECSplashWnd::Show(this, FALSE);
     Sleep(kSplashPauseMs);
 }
 
@@ -378,7 +378,7 @@ LRESULT CMirZedoDerodizurDlg::OnSysCommand(WPARAM id, LPARAM) {
 }
 
 BOOL CMirZedoDerodizurDlg::PreTranslateMessage(MSG* message) {
-    if (CSplashWnd::FilterInputMessage(message)) return TRUE;
+    if (SECSplashWnd::PreTranslateAppMessage(message)) return TRUE;
     return CDialog::PreTranslateMessage(message);
 }
 

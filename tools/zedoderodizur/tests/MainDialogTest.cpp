@@ -8,7 +8,7 @@
 #include "ForceCfgDlg.h"
 #include "MyFileDialog.h"
 #include "SmallDialogs.h"
-#include "SplashWnd.h"
+#include "afxui/SECSplashWnd.h"
 #include "ZedoFixture.h"
 #include "panellink/LinkMessages.h"
 #include "zedoderodizur/resource.h"
@@ -369,19 +369,19 @@ TEST_F(ZedoRun, MenuCommands) {
 
         // The default feature mask has no shared about box: the splash shows and stays.
         command(pilot, IDM_ABOUT);
-        ASSERT_NE(CSplashWnd::Current(), nullptr);
-        picture(CSplashWnd::Current()->m_hWnd, "splash");
-        MSG click{CSplashWnd::Current()->m_hWnd, WM_LBUTTONDOWN, 0, 0};
-        EXPECT_TRUE(CSplashWnd::FilterInputMessage(&click));
-        EXPECT_EQ(CSplashWnd::Current(), nullptr);
+        ASSERT_NE(SECSplashWnd::Current(), nullptr);
+        picture(SECSplashWnd::Current()->m_hWnd, "splash");
+        MSG click{SECSplashWnd::Current()->m_hWnd, WM_LBUTTONDOWN, 0, 0};
+        EXPECT_TRUE(SECSplashWnd::PreTranslateAppMessage(&click));
+        EXPECT_EQ(SECSplashWnd::Current(), nullptr);
         MSG later = click;
-        EXPECT_FALSE(CSplashWnd::FilterInputMessage(&later));
+        EXPECT_FALSE(SECSplashWnd::PreTranslateAppMessage(&later));
         // The About entry of the system menu, whatever its low four bits.
         ::SendMessage(pilot.dialog(), WM_SYSCOMMAND, IDM_ABOUT_SYSTEM | 3, 0);
-        ASSERT_NE(CSplashWnd::Current(), nullptr);
-        CSplashWnd::HideSplash();
+        ASSERT_NE(SECSplashWnd::Current(), nullptr);
+        SECSplashWnd::Hide();
         win32::DialogPilot::settle();
-        EXPECT_EQ(CSplashWnd::Current(), nullptr);
+        EXPECT_EQ(SECSplashWnd::Current(), nullptr);
     });
 }
 
@@ -389,7 +389,7 @@ TEST_F(ZedoRun, MenuCommands) {
 // dialog, and the splash goes by itself.
 TEST_F(ZedoRun, TheStartSplashGoesByItself) {
     run("", [&](win32::DialogPilot& pilot) {
-        EXPECT_TRUE(settleUntil([] { return CSplashWnd::Current() == nullptr; }));
+        EXPECT_TRUE(settleUntil([] { return SECSplashWnd::Current() == nullptr; }));
         pilot.press(IDOK);
     });
 }

@@ -1,7 +1,6 @@
 #include "opcapp/MirNETOPCApp.h"
 
 #include "opcapp/ServerFrame.h"
-#include "opcapp/SplashWindow.h"
 #include "opcapp/TagView.h"
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
@@ -18,6 +17,7 @@
 #include <afxui/CDialog.h>
 #include <afxui/CDocument.h>
 #include <afxui/CommandIds.h>
+#include <afxui/SECSplashWnd.h>
 #include <win32/file.h>
 #include <win32/ini.h>
 #include <win32/module.h>
@@ -35,6 +35,18 @@
 #include <system_error>
 
 namespace {
+
+// The start picture alone, for three seconds, once per start.
+SplashLook splashLook()
+{
+    SplashLook look;
+    look.module = GetModuleHandle(nullptr);
+    look.bitmap = IDB_SPLASH;
+    look.windowClass = "MirNETOPCSplash";
+    look.displayMilliseconds = 3000;
+    look.oncePerStart = true;
+    return look;
+}
 
 constexpr char kVersion[] = "3.15.01.07";
 constexpr char kRegistryKey[] = "Quen.MirNETOPC";
@@ -170,7 +182,8 @@ BOOL CMirNETOPCApp::InitInstance()
         argv.push_back(arg.c_str());
     ParseCommandLine(m_cmdInfo, static_cast<int>(argv.size()), argv.data());
     m_bStartedByCom = m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated;
-    CSplashWindow::Enable(m_cmdInfo.m_bShowSplash);
+    SECSplashWnd::Prepare(splashLook());
+    SECSplashWnd::Enable(m_cmdInfo.m_bShowSplash);
 
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
@@ -272,7 +285,7 @@ int CMirNETOPCApp::ExitInstance()
 
 BOOL CMirNETOPCApp::PreTranslateMessage(MSG* message)
 {
-    if (CSplashWindow::PreTranslateAppMessage(message))
+    if (SECSplashWnd::PreTranslateAppMessage(message))
         return TRUE;
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
         return frame->PreTranslateMessage(message);

@@ -2,10 +2,10 @@
 
 #include "opcapp/DeviceView.h"
 #include "opcapp/MirNETOPCApp.h"
-#include "opcapp/SplashWindow.h"
 #include "opcapp/TagView.h"
 #include "opcapp/resource.h"
 
+#include <afxui/SECSplashWnd.h>
 #include <opc/OPCGroup.h>
 #include <opcserver/ComServer.h>
 #include <opcserver/Doc.h>
@@ -80,7 +80,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context)
     m_wndStatusBar.SetPaneText(0, ServerString(AFX_IDS_IDLEMESSAGE));
     m_hAccel = LoadAccelerators(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MIRNETTYPE));
 
-    CSplashWindow::ShowSplashScreen(this);
+    SECSplashWnd::Show(this, FALSE);
     if (serviceMode()) {
         m_nTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
         addTrayIcon();

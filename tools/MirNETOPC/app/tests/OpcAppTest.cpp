@@ -6,7 +6,7 @@
 #include "opcapp/DeviceView.h"
 #include "opcapp/ServerFrame.h"
 #include "opcapp/MirNETOPCApp.h"
-#include "opcapp/SplashWindow.h"
+#include "afxui/SECSplashWnd.h"
 #include "opcapp/TagView.h"
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
@@ -356,7 +356,7 @@ TEST_F(OpcAppTest, ServiceModeStartsHiddenInTheTray)
     EXPECT_TRUE(app->m_bServiceMode);
     EXPECT_TRUE(app->m_bStartedByCom);
     EXPECT_FALSE(IsWindowVisible(frame()->m_hWnd));
-    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_EQ(SECSplashWnd::Current(), nullptr);
     const HWND window = frame()->m_hWnd;
     EXPECT_EQ(win32::ui::trayIconTip(window, WM_TRAYNOTIFY).value_or("none"), "MirNET OPC server");
     // The tray shows icon 220 at 16 x 16, which the frame destroyed after handing it over.
@@ -396,7 +396,7 @@ TEST_F(OpcAppTest, ARunStartedByComEndsWithTheLastObject)
 {
     ASSERT_TRUE(start({"-Embedding"}));
     ASSERT_NE(frame(), nullptr);
-    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_EQ(SECSplashWnd::Current(), nullptr);
     EXPECT_TRUE(IsIconic(frame()->m_hWnd));
     {
         opcclient::Client client;
@@ -501,20 +501,20 @@ TEST_F(OpcAppTest, TheSplitterGivesTheTreeAThirdOfTheWidth)
 TEST_F(OpcAppTest, TheSplashGoesWithAKeyThatNeverReachesTheFrameOrAfterItsTime)
 {
     ASSERT_TRUE(start({}));
-    ASSERT_NE(CSplashWindow::Current(), nullptr);
+    ASSERT_NE(SECSplashWnd::Current(), nullptr);
     MSG key{frame()->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
     EXPECT_TRUE(app->PreTranslateMessage(&key));
     win32::DialogPilot::settle();
-    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_EQ(SECSplashWnd::Current(), nullptr);
     stop();
 
     ASSERT_TRUE(start({}));
-    CSplashWindow* splash = CSplashWindow::Current();
+    SECSplashWnd* splash = SECSplashWnd::Current();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(win32::timerInterval(splash->m_hWnd, 1), 3000u);
     ASSERT_TRUE(win32::fireTimer(splash->m_hWnd, 1));
     win32::DialogPilot::settle();
-    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_EQ(SECSplashWnd::Current(), nullptr);
     MSG later{frame()->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
     EXPECT_FALSE(app->PreTranslateMessage(&later));
 }

@@ -4,6 +4,8 @@
 #include "afxui/ResourceChain.h"
 #include "reporteditor/resource.h"
 
+#include <utility>
+
 using namespace itemdialogs;
 
 IMPLEMENT_DYNAMIC(CStartDialog, CDialog)
@@ -19,46 +21,8 @@ constexpr UINT kStartPictures[4][2] = {{IDC_START_LAST_PICTURE, IDB_START_LAST},
                                        {IDC_START_TIP_PICTURE, IDB_START_TIP}};
 
 constexpr const char* kSplashClass = "ReportPavimoSplash";
-constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseAfterMs = 750;
-
-template <class Handle>
-HGDIOBJ gdiObject(Handle handle) {
-    return reinterpret_cast<HGDIOBJ>(handle);
-}
-
-void registerSplashClass() {
-    WNDCLASS windowClass{};
-    if (::GetClassInfo(nullptr, kSplashClass, &windowClass)) return;
-    windowClass.lpfnWndProc = &::DefWindowProc;
-    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kSplashClass;
-    ::RegisterClass(&windowClass);
-}
-
-HFONT splashFont(int height, int weight, const char* face) {
-    constexpr BYTE kDevicePrecision = 5;
-    return ::CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, kDevicePrecision, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, face);
-}
-
-void drawText(HDC dc, const std::string& text, RECT rect, UINT format) {
-    ::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
-}
-
-bool closesSplash(UINT message) {
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_NCLBUTTONDOWN:
-        case WM_NCRBUTTONDOWN:
-        case WM_NCMBUTTONDOWN: return true;
-        default: return false;
-    }
-}
+constexpr const char* kSplashNotice = "Report templates for Mirak panels";
 
 }  // namespace
 
@@ -102,113 +66,12 @@ void CStartDialog::OnOK() {
 
 // Splash window.
 
-CSplashWnd* CSplashWnd::c_pCurrent = nullptr;
-BOOL CSplashWnd::c_bEnabled = FALSE;
-BOOL CSplashWnd::c_bKeepOpen = FALSE;
-std::string CSplashWnd::c_texts[4];
-
-BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
-    ON_MESSAGE(WM_PAINT, OnPaintMessage)
-    ON_MESSAGE(WM_TIMER, OnTimer)
-END_MESSAGE_MAP()
-
-CSplashWnd::CSplashWnd() : m_strNotice("Report templates for Mirak panels") {}
-
-CSplashWnd::~CSplashWnd() {
-    if (m_hPicture != nullptr) ::DeleteObject(gdiObject(m_hPicture));
-    if (c_pCurrent == this) c_pCurrent = nullptr;
-}
-
-void CSplashWnd::EnableSplashScreen(BOOL enable) { c_bEnabled = enable; }
-
-void CSplashWnd::SetTexts(const char* version, const char* second, const char* third, const char* title) {
-    const char* given[4] = {version, second, third, title};
-    for (int i = 0; i < 4; ++i) c_texts[i] = given[i] != nullptr ? given[i] : "";
-}
-
-void CSplashWnd::ShowSplashScreen(CWnd* owner, BOOL keepOpen) {
-    c_bKeepOpen = keepOpen;
-    if (!c_bEnabled || c_pCurrent != nullptr) return;
-    auto* splash = new CSplashWnd;
-    c_pCurrent = splash;
-    if (!splash->create(owner)) {
-        c_pCurrent = nullptr;
-        delete splash;
-        return;
-    }
-    splash->UpdateWindow();
-}
-
-BOOL CSplashWnd::create(CWnd* owner) {
-    m_hPicture = ::LoadBitmap(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_SPLASH), RT_BITMAP), MAKEINTRESOURCE(IDB_SPLASH));
-    BITMAP size{};
-    if (m_hPicture == nullptr || !::GetObject(gdiObject(m_hPicture), sizeof size, &size)) return FALSE;
-    registerSplashClass();
-    const RECT rect{0, 0, size.bmWidth, size.bmHeight};
-    if (!CreateEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE, rect, owner, 0)) return FALSE;
-    centreAndTime();
-    return TRUE;
-}
-
-BOOL CSplashWnd::PreTranslateAppMessage(MSG* message) {
-    if (c_pCurrent == nullptr || c_pCurrent->m_hWnd == nullptr || message == nullptr) return FALSE;
-    if (!closesSplash(message->message)) return FALSE;
-    HideSplashScreen();
-    return TRUE;
-}
-
-void CSplashWnd::HideSplashScreen() {
-    if (c_pCurrent == nullptr) return;
-    CSplashWnd* splash = c_pCurrent;
-    c_pCurrent = nullptr;
-    if (splash->m_hWnd != nullptr) splash->DestroyWindow();
-}
-
-void CSplashWnd::PostNcDestroy() { delete this; }
-
-// The window is made on a class of the platform's own, so the object sees no
-// creation message: this runs once the window exists.
-void CSplashWnd::centreAndTime() {
-    RECT rect{};
-    GetWindowRect(&rect);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    SetWindowPos(nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
-    if (!c_bKeepOpen) ::SetTimer(m_hWnd, kCloseTimer, kCloseAfterMs, nullptr);
-}
-
-LRESULT CSplashWnd::OnTimer(WPARAM id, LPARAM) {
-    if (id == kCloseTimer) HideSplashScreen();
-    return 0;
-}
-
-LRESULT CSplashWnd::OnPaintMessage(WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    const HDC dc = ::BeginPaint(m_hWnd, &paint);
-    if (dc == nullptr) return 0;
-    const HDC source = ::CreateCompatibleDC(dc);
-    BITMAP size{};
-    ::GetObject(gdiObject(m_hPicture), sizeof size, &size);
-    const HGDIOBJ previousPicture = ::SelectObject(source, gdiObject(m_hPicture));
-    ::BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, previousPicture);
-    ::DeleteDC(source);
-    const int previousMode = ::SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColour = ::SetTextColor(dc, RGB(0, 0, 192));
-    const HFONT title = splashFont(-30, FW_BOLD, "Courier New");
-    const HGDIOBJ previousFont = ::SelectObject(dc, gdiObject(title));
-    drawText(dc, c_texts[3], RECT{90, 140, 310, 250}, DT_WORDBREAK);
-    const HFONT small = splashFont(-18, FW_NORMAL, "Arial");
-    ::SelectObject(dc, gdiObject(small));
-    drawText(dc, "Version: " + c_texts[0], RECT{10, 250, 340, 270}, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
-    drawText(dc, m_strNotice, RECT{10, 278, 340, 298}, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
-    ::SelectObject(dc, previousFont);
-    ::DeleteObject(gdiObject(title));
-    ::DeleteObject(gdiObject(small));
-    ::SetTextColor(dc, previousColour);
-    ::SetBkMode(dc, previousMode);
-    ::EndPaint(m_hWnd, &paint);
-    return 0;
+void CSplashWnd::SetTexts(const char* version, const char* /*second*/, const char* /*third*/, const char* title) {
+    SplashLook look = TitledSplashLook(IDB_SPLASH, title != nullptr ? title : "", version != nullptr ? version : "",
+                                       kSplashNotice);
+    look.windowClass = kSplashClass;
+    look.displayMilliseconds = kCloseAfterMs;
+    SECSplashWnd::Prepare(std::move(look));
 }
 
 // Loading progress.

@@ -81,7 +81,7 @@ protected:
 
 TEST_F(SplashTest, TheSplashShowsOnceAndClosesOnItsTimer) {
     CSplashWnd::ShowSplashScreen(&main, FALSE);
-    CSplashWnd* splash = CSplashWnd::Current();
+    SECSplashWnd* splash = CSplashWnd::Current();
     ASSERT_NE(splash, nullptr);
     const HWND window = splash->m_hWnd;
     EXPECT_TRUE(::IsWindowVisible(window));

@@ -147,7 +147,7 @@ TEST_F(StartupTest, WithoutTheAboutLibraryAboutShowsTheSplashUnlessNoSplashWasGi
         app->OnAppAbout();
         EXPECT_EQ(CSplashWnd::Current() != nullptr, c.splash) << c.arguments.size();
         // The about splash waits for a key.
-        if (CSplashWnd* splash = CSplashWnd::Current()) {
+        if (SECSplashWnd* splash = CSplashWnd::Current()) {
             MSG key{splash->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
             EXPECT_TRUE(app->PreTranslateMessage(&key));
         }

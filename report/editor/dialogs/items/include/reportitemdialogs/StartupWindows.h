@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "afxui/SECSplashWnd.h"
 #include "afxui/afxwin.h"
 
 // Last used template (0), a new one (1) or an existing one (2), each with its tip.
@@ -31,41 +32,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The one splash window of the program. At start-up it closes itself after
-// 750 ms; kept open (the about command) it waits for a key or a click.
-class CSplashWnd : public CWnd {
+// The program's splash (SECSplashWnd): the report editor's picture with the
+// title and the version over it. At start-up it closes itself after 750 ms;
+// kept open (the about command) it waits for a key or a click.
+class CSplashWnd {
 public:
-    CSplashWnd();
-    ~CSplashWnd() override;
-
-    static void EnableSplashScreen(BOOL enable);
+    static void EnableSplashScreen(BOOL enable) { SECSplashWnd::Enable(enable); }
     // Version, two texts for other windows, and the title.
     static void SetTexts(const char* version, const char* second, const char* third, const char* title);
-    static void ShowSplashScreen(CWnd* owner, BOOL keepOpen);
+    static void ShowSplashScreen(CWnd* owner, BOOL keepOpen) { SECSplashWnd::Show(owner, keepOpen); }
     // 1 when the message (a key or a button press) closed the splash and
     // must not reach the program's windows.
-    static BOOL PreTranslateAppMessage(MSG* message);
-    static void HideSplashScreen();
-    static CSplashWnd* Current() { return c_pCurrent; }
-
-protected:
-    void PostNcDestroy() override;
-    LRESULT OnPaintMessage(WPARAM, LPARAM);
-    LRESULT OnTimer(WPARAM, LPARAM);
-
-private:
-    BOOL create(CWnd* owner);
-    void centreAndTime();
-
-    HBITMAP m_hPicture = nullptr;
-    std::string m_strNotice;
-
-    static CSplashWnd* c_pCurrent;
-    static BOOL c_bEnabled;
-    static BOOL c_bKeepOpen;
-    static std::string c_texts[4];
-
-    DECLARE_MESSAGE_MAP()
+    static BOOL PreTranslateAppMessage(MSG* message) { return SECSplashWnd::PreTranslateAppMessage(message); }
+    static void HideSplashScreen() { SECSplashWnd::Hide(); }
+    static SECSplashWnd* Current() { return SECSplashWnd::Current(); }
 };
 
 // Three lines of what the report builder is doing; it has no caption and
