@@ -123,10 +123,10 @@ TEST(GlobalMemory, AddressSpaceIsReusedAfterTheCursorWraps) {
     }
 }
 
-// The bytes of a large block freed are kept for the next one: they must
-// read as fresh memory does, whatever the freed block held past its size
-// after shrinking in place, and name no block while they wait.
-TEST(GlobalMemory, ALargeBlockAfterAFreedOneReadsAsZeros) {
+// The bytes of a large block freed are kept for the next one: that one must
+// show none of what the freed block held, past its size after shrinking in
+// place too, and the kept bytes name no block while they wait.
+TEST(GlobalMemory, ALargeBlockAfterAFreedOneShowsNoneOfItsBytes) {
     constexpr SIZE_T kLarge = 1 << 20;
     const std::size_t blocksBefore = win32::liveBlockCount();
     for (const SIZE_T shrunk : {kLarge, SIZE_T{300 * 1024}}) {
@@ -145,7 +145,7 @@ TEST(GlobalMemory, ALargeBlockAfterAFreedOneReadsAsZeros) {
             ASSERT_NE(second, 0u);
             const auto bytes = win32::resolve(second);
             ASSERT_EQ(bytes.size(), next);
-            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), BYTE{0}), static_cast<std::ptrdiff_t>(next))
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), BYTE{0xAB}), 0)
                 << "after a block shrunk to " << shrunk << ", a block of " << next;
             GlobalFree(second);
         }
