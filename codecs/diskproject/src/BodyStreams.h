@@ -2,9 +2,12 @@
 // against the bytes that are there, and a growing output that writes one.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Bytes.h"
@@ -62,14 +65,51 @@ private:
     std::size_t at_;
 };
 
+// Bytes go into a vector, or, for a body handed to a caller as a global
+// block, straight into that block: the body is then neither copied nor made
+// in memory of its own first.
 class BodyOutput {
 public:
-    std::size_t size() const { return bytes_.size(); }
-    std::vector<BYTE>& bytes() { return bytes_; }
+    BodyOutput() = default;
+    // Writes into a movable global block, made at the first byte or reserve.
+    struct IntoGlobalBlock {};
+    explicit BodyOutput(IntoGlobalBlock) : global_(true) {}
+    BodyOutput(const BodyOutput&) = delete;
+    BodyOutput& operator=(const BodyOutput&) = delete;
+    ~BodyOutput() {
+        if (block_) GlobalFree(block_);
+    }
 
-    void put(std::span<const BYTE> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
-    void zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
-    void u8(BYTE value) { bytes_.push_back(value); }
+    std::size_t size() const { return size_; }
+    // Room for `bytes` in all before the bytes move.
+    void reserve(std::size_t bytes) {
+        if (bytes > capacity_) enlarge(bytes);
+    }
+    // The bytes written (vector form only).
+    std::vector<BYTE>& bytes() {
+        vector_.resize(size_);
+        capacity_ = size_;
+        return vector_;
+    }
+    // The global block holding exactly the bytes written, now the caller's; 0
+    // when nothing was written.
+    HGLOBAL takeBlock() {
+        const HGLOBAL block = std::exchange(block_, HGLOBAL{0});
+        if (block && (size_ == 0 || !GlobalReAlloc(block, size_, GMEM_MOVEABLE))) {
+            GlobalFree(block);
+            if (size_ != 0) throw std::bad_alloc();
+            return 0;
+        }
+        return block;
+    }
+
+    void put(std::span<const BYTE> bytes) {
+        if (!bytes.empty()) std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    }
+    void zeros(std::size_t count) {
+        if (count != 0) std::memset(room(count), 0, count);
+    }
+    void u8(BYTE value) { *room(1) = value; }
     void u16(WORD value) { putValue(value); }
     void u32(DWORD value) { putValue(value); }
     void text(std::string_view text) { put({reinterpret_cast<const BYTE*>(text.data()), text.size()}); }
@@ -84,16 +124,40 @@ public:
     // Patches a value written earlier.
     template <typename T>
     void patch(std::size_t at, T value) {
-        mprj::put<T>(std::span<BYTE>(bytes_), at, value);
+        mprj::put<T>(std::span<BYTE>(data_, size_), at, value);
     }
 
 private:
     template <typename T>
     void putValue(T value) {
-        const auto* bytes = reinterpret_cast<const BYTE*>(&value);
-        bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
+        std::memcpy(room(sizeof(T)), &value, sizeof(T));
     }
-    std::vector<BYTE> bytes_;
+    // The next `count` bytes, now counted as written.
+    BYTE* room(std::size_t count) {
+        if (capacity_ - size_ < count) enlarge(std::max(size_ + count, capacity_ * 2));
+        BYTE* at = data_ + size_;
+        size_ += count;
+        return at;
+    }
+    void enlarge(std::size_t capacity) {
+        if (global_) {
+            const HGLOBAL grown =
+                block_ ? GlobalReAlloc(block_, capacity, GMEM_MOVEABLE) : GlobalAlloc(GMEM_MOVEABLE, capacity);
+            if (!grown) throw std::bad_alloc();
+            block_ = grown;
+            data_ = win32::resolve(block_).data();
+        } else {
+            vector_.resize(capacity);
+            data_ = vector_.data();
+        }
+        capacity_ = capacity;
+    }
+
+    std::vector<BYTE> vector_;
+    HGLOBAL block_ = 0;
+    bool global_ = false;
+    BYTE* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
 };
 
 }  // namespace mprj

@@ -87,7 +87,10 @@ WIN32_EXPORT DWORD SaveProject(sPROJECTREF project, HGLOBAL* body) {
     *body = 0;
     LockedReference record(project);
     if (!record.as<sPROJECT>()) return 0;
-    return guarded("Exception during save project...", [&] { return handOver(EncodeProjectFile(record.as<sPROJECT>()), body); });
+    return guarded("Exception during save project...", [&] {
+        *body = EncodeProjectBlock(record.as<sPROJECT>());
+        return static_cast<DWORD>(GlobalSize(*body));
+    });
 }
 
 WIN32_EXPORT DWORD SaveProjectElement(sPROJECTREF project, HGLOBAL* body, WORD kind, void* source) {

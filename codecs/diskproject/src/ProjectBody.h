@@ -47,6 +47,9 @@ inline constexpr BYTE kSetupBlockId[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0
 // The body of a live project. The project keeps what saving changes of it
 // (offset 892, the setup block's identifier, the default language's data).
 std::vector<BYTE> EncodeProjectFile(sPROJECT* project);
+// The same body in a new movable global block of its exact size, written
+// there as it is made; 0 for an empty body.
+HGLOBAL EncodeProjectBlock(sPROJECT* project);
 
 struct DecodeOptions {
     bool olderBody = false;     // "501"

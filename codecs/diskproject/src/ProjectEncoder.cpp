@@ -53,22 +53,21 @@ std::span<const BYTE> measured(std::span<const BYTE> bytes, void (*skip)(BodyCur
 
 class Encoder {
 public:
-    explicit Encoder(sPROJECT* project)
+    Encoder(sPROJECT* project, BodyOutput& out)
         : project_(project), live_(reinterpret_cast<BYTE*>(project), L::kRecordSize),
-          image_(live_.begin(), live_.end()) {}
+          image_(live_.begin(), live_.end()), out_(out) {}
 
-    std::vector<BYTE> encode() {
+    void encode() {
         languages_ = u8(image_, L::kLanguageCount);
         if (languages_ >= 2) multiLangToDefault(project_);
         put<WORD>(live_, L::kWriterMark, 3);
         image_.assign(live_.begin(), live_.end());
         normalise();
         decideForm();
-        out_.bytes().reserve(expectedSize());
+        out_.reserve(expectedSize());
         writeHeader();
         writeHeadBlocks();
         writeTailBlocks();
-        return std::move(out_.bytes());
     }
 
 private:
@@ -646,7 +645,7 @@ private:
     std::span<BYTE> live_;
     std::vector<BYTE> image_;
     std::vector<BYTE> record_;  // the record as written
-    BodyOutput out_;
+    BodyOutput& out_;
     BYTE languages_ = 0;
     bool sizedNames_ = false;
     unsigned version_ = L::kVersionBase;
@@ -658,6 +657,16 @@ private:
 
 std::vector<BYTE> defaultReportSettings() { return DefaultReportSettings(); }
 
-std::vector<BYTE> EncodeProjectFile(sPROJECT* project) { return Encoder(project).encode(); }
+std::vector<BYTE> EncodeProjectFile(sPROJECT* project) {
+    BodyOutput out;
+    Encoder(project, out).encode();
+    return std::move(out.bytes());
+}
+
+HGLOBAL EncodeProjectBlock(sPROJECT* project) {
+    BodyOutput out{BodyOutput::IntoGlobalBlock{}};
+    Encoder(project, out).encode();
+    return out.takeBlock();
+}
 
 }  // namespace mprj

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include <sys/mman.h>
+
 #include "memory_classes.h"
 #include "memory_space.h"
 #include "win32/error.h"
@@ -82,6 +84,72 @@ struct Bytes {
     std::uint32_t capacity = 0;
 };
 
+// The bytes of the last large global block freed stay made, zeroed, for the
+// next block of about their size: a body written again and again (every
+// save of a project) then finds its pages in place, neither faulted in and
+// zero-filled afresh by the system nor given back to it each time. Held
+// bytes name no block (their header reads as free), and they count as no
+// live block.
+class WarmRun {
+public:
+    // Keeps the run holding the freed bytes, which reach `written` bytes past
+    // `data` at most; false when the run is not kept (the caller gives it back).
+    bool keep(const Slot& slot, BYTE* data, std::uint32_t written) {
+        const std::uint32_t runBytes = slot.chunk->slotBytes.load(std::memory_order_relaxed);
+        if (slot.chunk->multiplier.load(std::memory_order_relaxed) != 0 || runBytes > kMostBytes) return false;
+        // Bytes written past the size by a block that shrank in place lie in
+        // its last page or beyond; the pages beyond go back and read as zeros.
+        BYTE* end = spaceBase() + slot.start + runBytes;
+        const auto pageEnd = (reinterpret_cast<std::uintptr_t>(data) + written + kPage - 1) / kPage * kPage;
+        BYTE* kept = std::min(end, reinterpret_cast<BYTE*>(pageEnd));
+        std::memset(data, 0, static_cast<std::size_t>(kept - data));
+        if (kept < end) madvise(kept, static_cast<std::size_t>(end - kept), MADV_DONTNEED);
+        Slot older{};
+        {
+            std::lock_guard guard(lock_);
+            if (held_) older = slot_;
+            slot_ = slot;
+            held_ = true;
+        }
+        if (older.chunk) giveSlot(older);
+        return true;
+    }
+
+    // The kept run as the bytes of a block of `size` bytes owned by `owner`,
+    // when the run fits it without wasting more than three quarters.
+    Bytes take(std::uint32_t size, VADDR owner) {
+        const std::uint32_t needed = slotFor(size);
+        if (needed <= kLargestSlot) return {};
+        std::lock_guard guard(lock_);
+        if (!held_) return {};
+        const std::uint32_t runBytes = slot_.chunk->slotBytes.load(std::memory_order_relaxed);
+        if (needed > runBytes || std::uint64_t{needed} * 4 < runBytes) return {};
+        held_ = false;
+        Header& header = headerAt(slot_.start);
+        header.size = 0;
+        header.serial = owner;
+        header.kind = kGlobalBytes;
+        return {spaceBase() + slot_.start + kHeaderBytes, runBytes - kHeaderBytes};
+    }
+
+    std::size_t held() {
+        std::lock_guard guard(lock_);
+        return held_ ? 1 : 0;
+    }
+
+private:
+    static constexpr std::uintptr_t kPage = 4096;
+    static constexpr std::uint32_t kMostBytes = 256u << 20;
+    std::mutex lock_;
+    Slot slot_{};
+    bool held_ = false;
+};
+
+WarmRun& warmRun() {
+    static WarmRun* instance = new WarmRun;  // lives until the process ends
+    return *instance;
+}
+
 // Room for `size` bytes owned by the block at `owner`.
 Bytes makeBytes(std::uint32_t size, VADDR owner) {
     if constexpr (kBytesApart) {
@@ -91,6 +159,7 @@ Bytes makeBytes(std::uint32_t size, VADDR owner) {
         apartIndex().set(data, owner);
         return {data, capacity};
     } else {
+        if (const Bytes warm = warmRun().take(size, owner); warm.data) return warm;
         const Taken taken = takeSlot(slotFor(size), Holds::Headers);
         if (!taken.slot) return {};
         Header& header = headerAt(taken.slot);
@@ -108,8 +177,10 @@ void setOwner(BYTE* data, VADDR owner) {
         reinterpret_cast<Header*>(data - kHeaderBytes)->serial = owner;
 }
 
-void dropBytes(BYTE* data, std::uint32_t capacity) {
+// Frees the bytes of a global block, `written` of them possibly not zero.
+void dropBytes(BYTE* data, std::uint32_t capacity, std::uint32_t written) {
     if constexpr (kBytesApart) {
+        (void)written;
         apartIndex().erase(data);
         PAV_UNPOISON(data, capacity);
         std::free(data);
@@ -118,7 +189,7 @@ void dropBytes(BYTE* data, std::uint32_t capacity) {
         Slot slot;
         if (!findSlot(static_cast<std::uint32_t>(data - spaceBase()) - kHeaderBytes, slot)) return;
         headerAt(slot.start).kind = kFree;
-        giveSlot(slot);
+        if (!warmRun().keep(slot, data, written)) giveSlot(slot);
     }
 }
 
@@ -139,6 +210,7 @@ bool resizeBytes(Record& record, std::uint32_t size, VADDR owner) {
         PAV_UNPOISON(record.bytes, record.capacity);
         if (size > record.size) std::memset(record.bytes + record.size, 0, size - record.size);
         record.size = size;
+        record.written = std::max(record.written, size);
         poisonRoom(record);
         return true;
     }
@@ -148,11 +220,12 @@ bool resizeBytes(Record& record, std::uint32_t size, VADDR owner) {
     std::memcpy(moved.data, record.bytes, kept);
     std::memset(moved.data + kept, 0, size - kept);
     BYTE* old = record.bytes;
-    const std::uint32_t oldCapacity = record.capacity;
+    const std::uint32_t oldCapacity = record.capacity, oldWritten = record.written;
     record.bytes = moved.data;
     record.capacity = moved.capacity;
     record.size = size;
-    dropBytes(old, oldCapacity);
+    record.written = size;
+    dropBytes(old, oldCapacity, oldWritten);
     return true;
 }
 
@@ -172,6 +245,7 @@ VADDR makeRecordBlock(Kind kind, std::uint32_t size, std::uint32_t range, UINT f
     if (zero) std::memset(bytes.data, 0, size);
     Record& record = *recordOf(slot);
     record.size = size;
+    record.written = size;
     record.capacity = bytes.capacity;
     record.flags = flags;
     record.locks = 0;
@@ -185,7 +259,7 @@ bool freeRecordBlock(VADDR base, Kind kind) {
     Slot slot;
     if (!slotAtBase(base, Holds::Records, slot)) return false;
     BYTE* bytes;
-    std::uint32_t capacity;
+    std::uint32_t capacity, written;
     {
         std::lock_guard guard(lockOf(slot));
         Record& record = *recordOf(slot);
@@ -193,10 +267,11 @@ bool freeRecordBlock(VADDR base, Kind kind) {
         record.kind.store(kFree, std::memory_order_release);
         bytes = record.bytes;
         capacity = record.capacity;
+        written = record.written;
     }
     // Outside the lock: a slot handed back to its class takes it.
     giveSlot(slot);
-    dropBytes(bytes, capacity);
+    dropBytes(bytes, capacity, written);
     return true;
 }
 
@@ -249,6 +324,7 @@ HGLOBAL moveRange(Record& record, const Slot& old, std::uint32_t size, Slot& unu
     const VADDR handle = taken.slot + kHeaderBytes;
     Record& moved = *recordOf(slot);
     moved.size = record.size;
+    moved.written = record.written;
     moved.capacity = record.capacity;
     moved.flags = record.flags;
     moved.locks = record.locks;
@@ -463,8 +539,10 @@ VADDR heapCalloc(std::size_t bytes) { return makeHeapBlock(bytes, true); }
 bool heapFree(VADDR base) { return base == 0 || freeHeapBlock(base); }
 
 // Every block has one slot holding its bytes (or, with the bytes apart, one
-// record).
-std::size_t liveBlockCount() { return slotsInUse(kBytesApart ? Holds::Records : Holds::Headers); }
+// record); the warm run kept for the next large block is none.
+std::size_t liveBlockCount() {
+    return kBytesApart ? slotsInUse(Holds::Records) : slotsInUse(Holds::Headers) - warmRun().held();
+}
 
 std::uint64_t blockSerial(VADDR base) {
     Slot slot;

@@ -70,6 +70,7 @@ struct Record {
     std::uint32_t capacity = 0;  // bytes at `bytes`
     UINT flags = 0;
     UINT locks = 0;
+    std::uint32_t written = 0;  // bytes from the start that may not be zero: the largest size held
     std::uint64_t serial = 0;
     BYTE* bytes = nullptr;
 };

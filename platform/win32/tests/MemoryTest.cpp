@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <gtest/gtest.h>
@@ -120,6 +121,36 @@ TEST(GlobalMemory, AddressSpaceIsReusedAfterTheCursorWraps) {
         ASSERT_NE(block, 0u) << "round " << round;
         GlobalFree(block);
     }
+}
+
+// The bytes of a large block freed are kept for the next one: that one must
+// show none of what the freed block held, past its size after shrinking in
+// place too, and the kept bytes name no block while they wait.
+TEST(GlobalMemory, ALargeBlockAfterAFreedOneShowsNoneOfItsBytes) {
+    constexpr SIZE_T kLarge = 1 << 20;
+    const std::size_t blocksBefore = win32::liveBlockCount();
+    for (const SIZE_T shrunk : {kLarge, SIZE_T{300 * 1024}}) {
+        HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, kLarge);
+        ASSERT_NE(first, 0u);
+        auto* written = static_cast<BYTE*>(GlobalLock(first));
+        std::memset(written, 0xAB, kLarge);
+        GlobalUnlock(first);
+        ASSERT_EQ(GlobalReAlloc(first, shrunk, GMEM_MOVEABLE), first);
+        ASSERT_EQ(GlobalFree(first), 0u);
+        EXPECT_EQ(win32::addressOf(written), 0u) << "freed bytes name no block";
+        EXPECT_EQ(win32::liveBlockCount(), blocksBefore);
+
+        for (const SIZE_T next : {kLarge, SIZE_T{900 * 1024}}) {
+            HGLOBAL second = GlobalAlloc(GMEM_MOVEABLE, next);
+            ASSERT_NE(second, 0u);
+            const auto bytes = win32::resolve(second);
+            ASSERT_EQ(bytes.size(), next);
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), BYTE{0xAB}), 0)
+                << "after a block shrunk to " << shrunk << ", a block of " << next;
+            GlobalFree(second);
+        }
+    }
+    EXPECT_EQ(win32::liveBlockCount(), blocksBefore);
 }
 
 TEST(GlobalMemory, LockCountsForMoveableBlocks) {
