@@ -53,11 +53,14 @@ VADDR SheetDriver::ControllerSetup() {
     return setup_;
 }
 
+// A panel variable's field is served by the panel's system-variable driver,
+// whatever protocol code its address still carries.
 std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, fieldsheet::FieldSheetServices& services) {
     auto driver = std::make_unique<SheetDriver>();
-    if (!services.LoadDriverForProtocol(driver->Wrapper(), record.address.record.protocolCode) ||
-        !driver->Wrapper().IsValid())
-        return nullptr;
+    const BOOL loaded = record.usage == kSystemVariable
+                            ? services.LoadSysVarDriver(driver->Wrapper())
+                            : services.LoadDriverForProtocol(driver->Wrapper(), record.address.record.protocolCode);
+    if (!loaded || !driver->Wrapper().IsValid()) return nullptr;
     return driver;
 }
 

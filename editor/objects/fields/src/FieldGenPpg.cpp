@@ -317,7 +317,11 @@ void CFieldGenPpg::OnBrowse() {
     for (int i = 0; i < 3; ++i)
         m_driver.Driver().ConvertScaleFac2String(static_cast<eSCALETYPE>(i), &record.display, values[i], factors[i],
                                                  &record.address);
-    if (!m_pData->EditAddress(GetSafeHwnd(), m_bVariableChosen ? 1u : 0u)) return;
+    // An indexed field's reference is its selector with the entries: the
+    // indirect addressing dialog edits them together.
+    const BOOL edited = indexed ? m_pData->EditProperties(GetSafeHwnd())
+                                : m_pData->EditAddress(GetSafeHwnd(), m_bVariableChosen ? 1u : 0u);
+    if (!edited) return;
     const bool nodeChanged = record.address.record.nodeKey != node;
     if (nodeChanged) m_driver.Prepare(record);
     m_driver.Driver().GetDataFormat(formatAfter, &record.address);

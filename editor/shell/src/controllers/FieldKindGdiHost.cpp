@@ -96,6 +96,11 @@ BOOL CEditorFieldSheetServices::LoadDriverForProtocol(MECPlcDriver& driver, WORD
     return TRUE;
 }
 
+BOOL CEditorFieldSheetServices::LoadSysVarDriver(MECPlcDriver& driver) {
+    if (g_pControllerMgr == nullptr) return FieldSheetServices::LoadSysVarDriver(driver);
+    return g_pControllerMgr->LoadSysVarDriver(PavGetCurrentDoc(), driver) != 0 ? TRUE : FALSE;
+}
+
 MDCGroupMgr* CEditorFieldSheetServices::GetTagGroupManager(WORD protocolCode, WORD nodeCode) {
     return g_pControllerMgr != nullptr ? g_pControllerMgr->GetNodeTagMgr(protocolCode, nodeCode) : nullptr;
 }

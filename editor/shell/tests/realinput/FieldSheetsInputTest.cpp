@@ -61,12 +61,18 @@ void tick(realinput::Display& display, realinput::Window sheet, double x, double
     display.click(sheet, px(x + 4), py(y + 5));
 }
 
-// An edit's text replaced by typing; the Tab after it leaves the edit.
-void typeOver(realinput::Display& display, realinput::Window sheet, double x, double y, const std::string& text) {
-    display.click(sheet, px(x + 8), py(y + 6));
+// An edit's text replaced by typing, the edit clicked at a window's pixel;
+// the Tab after it leaves the edit.
+void typeAt(realinput::Display& display, realinput::Window window, int x, int y, const std::string& text) {
+    display.click(window, x, y);
     display.key("End shift+Home");
     display.type(text);
     display.key("Tab");
+}
+
+// The same at a place in the page's dialog units.
+void typeOver(realinput::Display& display, realinput::Window sheet, double x, double y, const std::string& text) {
+    typeAt(display, sheet, px(x + 8), py(y + 6), text);
     display.sync();
 }
 
@@ -94,6 +100,83 @@ tagFIELDREC entryOf(Record record, model::RefRole role) {
     const auto at = static_cast<std::size_t>(role);
     if (at < table.size()) std::memcpy(&entry, &table[at], sizeof entry);
     return entry;
+}
+
+// ---- The reference's other sources: a panel variable and an index ----
+
+// The General pages' source radios and the "..." beside the reference.
+constexpr double kSourceRadiosY = 13, kVariableRadioX = 133, kIndexRadioX = 209;
+constexpr double kReferenceDotsX = 230, kReferenceDotsY = 34;
+
+// The panel variable dialog's Address edit: its page stands where a
+// controller's does, the edit a row lower.
+constexpr int kVariableAddressX = 175, kVariableAddressY = 128;
+
+// The panel's Parameter Set Select and Recipe Action variables, "PRS" and
+// "RAC" with a page number (Password, "PAS", is for ASCII fields only).
+constexpr WORD kParameterSetVariable = 2, kRecipeActionVariable = 3;
+
+// "Variable", then its "...": the panel variable dialog, the variable's
+// address typed, OK.
+void chooseVariable(realinput::Display& display, realinput::Window sheet, const char* variable) {
+    tick(display, sheet, kVariableRadioX, kSourceRadiosY);
+    display.click(sheet, px(kReferenceDotsX), py(kReferenceDotsY));
+    const realinput::Window dialog = display.waitForWindow("^Data Field Properties$", 30s);
+    ASSERT_NE(dialog, 0u) << "the variable dialog did not open";
+    display.activate(dialog);
+    typeAt(display, dialog, kVariableAddressX, kVariableAddressY, variable);
+    display.screenshot(std::string("variable-") + variable);
+    pavimoinput::clickSheetOk(display, dialog);
+    ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the variable dialog stays open";
+    display.activate(sheet);
+}
+
+// Where the indirect addressing dialog's controls lie in its window: the
+// selector's address edit on its Reference page, Min and Count under the
+// tree, the tree's first entry, OK.
+constexpr int kIndirectAddressX = 436, kIndirectAddressY = 113, kIndirectMinX = 84, kIndirectCountX = 194,
+              kIndirectRangeY = 357, kFirstEntryX = 138, kFirstEntryY = 50, kIndirectOkX = 550, kIndirectOkY = 388;
+
+// "Index", then its "...": in the indirect addressing dialog the selector's
+// address, Min 2 and Count 3, the first entry's address, OK.
+void indexField(realinput::Display& display, realinput::Window sheet) {
+    tick(display, sheet, kIndexRadioX, kSourceRadiosY);
+    display.click(sheet, px(kReferenceDotsX), py(kReferenceDotsY));
+    const realinput::Window dialog = display.waitForWindow("^Indirect Addressing Fields$", 30s);
+    ASSERT_NE(dialog, 0u) << "the indirect addressing dialog did not open";
+    display.activate(dialog);
+    typeAt(display, dialog, kIndirectAddressX, kIndirectAddressY, "HREG400200");
+    typeAt(display, dialog, kIndirectMinX, kIndirectRangeY, "2");
+    typeAt(display, dialog, kIndirectCountX, kIndirectRangeY, "3");
+    display.click(dialog, kFirstEntryX, kFirstEntryY);
+    typeAt(display, dialog, kIndirectAddressX, kIndirectAddressY, "HREG400210");
+    display.screenshot("indirect-set");
+    display.click(dialog, kIndirectOkX, kIndirectOkY);
+    ASSERT_TRUE(display.waitForNoWindow("^Indirect Addressing Fields$")) << "the indirect addressing dialog stays open";
+    display.activate(sheet);
+}
+
+// The selector at 400200 chooses one of three entries by its values 2 to 4;
+// the first entry reads 400210.
+void expectIndexed(Record r) {
+    EXPECT_TRUE(model::IsIndexed(r));
+    EXPECT_EQ(r.usage, model::kSourceController);
+    EXPECT_EQ(offsetOf(r), 40200);
+    EXPECT_EQ(model::FieldMinimum(r), 2);
+    EXPECT_EQ(model::FieldMaximum(r), 4);
+    const auto entries = model::ExtraRecords(r);
+    ASSERT_EQ(entries.size(), 3u);
+    tagFIELDREC first{};
+    std::memcpy(&first, &entries[0], sizeof first);
+    EXPECT_EQ(offsetOf(first), 40210);
+}
+
+// The field reads the panel variable of that number.
+void expectVariable(Record r, WORD variable, WORD number) {
+    const WORD area = r.address.common.area;
+    EXPECT_EQ(r.usage, model::kSourcePanelVariable);
+    EXPECT_EQ(area, variable);
+    EXPECT_EQ(offsetOf(r), number);
 }
 
 struct ControlRow {
@@ -295,6 +378,29 @@ const FieldRow kFields[] = {
               tick(d, s, kScaleConstantX, kBY);
           },
           [](Record r, CObDataChunk&, auto&) { EXPECT_FALSE(model::IsRoleInUse(r, model::RefRole::B)); }},
+     }},
+    // ---- The reference's other sources. The numeric field with a panel
+    // variable comes last: its record becomes the default of new fields.
+    {"Numeric/ASCII, index",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Index \"...\"", [](auto& d, auto s) { indexField(d, s); },
+          [](Record r, CObDataChunk&, auto&) { expectIndexed(r); }},
+     }},
+    {"Bargraph, panel variable",
+     {"alt+i", "m", "Up", "Return"},
+     "CBarGraphField",
+     {
+         {0, "Variable \"...\"", [](auto& d, auto s) { chooseVariable(d, s, "PRS3"); },
+          [](Record r, CObDataChunk&, auto&) { expectVariable(r, kParameterSetVariable, 3); }},
+     }},
+    {"Numeric/ASCII, panel variable",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Variable \"...\"", [](auto& d, auto s) { chooseVariable(d, s, "RAC7"); },
+          [](Record r, CObDataChunk&, auto&) { expectVariable(r, kRecipeActionVariable, 7); }},
      }},
 };
 

@@ -204,8 +204,12 @@ const ControlRow kSheetRows[] = {
          // a larger default lands there.
          EXPECT_EQ(after.trendKb(), was > 1024 ? 1024 - 32 : was - 64) << "two steps of 32 K down";
          if (m.file.UsesMemoryCard() && after.downloaded) {
-             // The image keeps the card's size code where the project memory
-             // stands on a panel with built-in memory.
+             // Right as the image has it: a card panel's image keeps the
+             // card's size code with bit 7 set where a panel with built-in
+             // memory keeps its project memory less one, and an upload reads
+             // that byte plus one as the project memory (133 for code 4) and
+             // its low bits as the card's code. What the image carries of the
+             // memory is the card's code.
              EXPECT_EQ(int(after.setup.memoryCardCode), int(before.setup.memoryCardCode));
          } else if (m.file.UsesMemoryCard()) {
              EXPECT_EQ(int(after.setup.projectMemory), 255) << "a 16 MB card holds more blocks than the byte counts";

@@ -45,6 +45,9 @@ public:
     // Loads the driver that serves a protocol code into the wrapper; FALSE
     // when it cannot be had.
     virtual BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) { return FALSE; }
+    // Loads the panel's system-variable driver, which serves the fields
+    // whose source is a panel variable; FALSE when it cannot be had.
+    virtual BOOL LoadSysVarDriver(MECPlcDriver& driver);
     // Fills the context's node setup for a node of its own node setup.
     virtual void GetFieldPageNodeSetup(_tagDEFIELD& context, WORD nodeCode) {}
 

@@ -11,6 +11,7 @@
 class CEditorFieldSheetServices : public fieldsheet::FieldSheetServices {
 public:
     BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) override;
+    BOOL LoadSysVarDriver(MECPlcDriver& driver) override;
     bool HasNetworkNodes() override;
     const MDCNetNodeVector* GetNetworkNodes() override;
     // The node page is offered when the project has a choice of
