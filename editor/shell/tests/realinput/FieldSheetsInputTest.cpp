@@ -123,6 +123,8 @@ constexpr double kScaleConstantX = 26, kScaleReferenceX = 74, kScaleDotsX = 230;
 constexpr BYTE kFixedPoint = 0x01, kSigned = 0x04, kBaseBits = 0x18, kScaling = 0x20;
 constexpr BYTE kDecimalBase = 2 << 3, kHexBase = 3 << 3;
 
+// The Date and Time sheets have no General, Range or format page (their
+// text or TrueType layout page and the attributes page only): no rows here.
 const FieldRow kFields[] = {
     {"Bargraph",
      {"alt+i", "m", "Up", "Return"},
@@ -136,6 +138,12 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
          {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "500"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 500); }},
+         {3, "A2", [](auto& d, auto s) { typeOver(d, s, 128, 46, "2"); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_NE(r.display.flags & kScaling, 0);
+              const DWORD a1 = r.display.numerator, a2 = r.display.denominator;
+              EXPECT_EQ(a1 * 2, a2) << "A1 1 and A2 2 in one encoding";
+          }},
      }},
     {"Attribute",
      {"alt+i", "a", "Return"},
@@ -170,6 +178,8 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
          {0, "Read/Write", [](auto& d, auto s) { tick(d, s, 176, 79); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.access & 1, 1); }},
+         {2, "Messages", [](auto& d, auto s) { typeOver(d, s, 190, 18, "3"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
      }},
     {"Numeric/ASCII, reference and range",
      {"ctrl+i"},
@@ -194,6 +204,18 @@ const FieldRow kFields[] = {
          {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "1500"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); }},
      }},
+    // The limits of the field before stay with an ASCII field, which shows
+    // none; the panel image carries no limits for it.
+    {"Numeric/ASCII, ASCII style",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Style: ASCII", [](auto& d, auto s) { d.click(s, kSecondStyleX, kSecondStyleY); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, model::kDisplayAscii); }},
+         {0, "Maximum kept", [](auto&, auto) {},
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); },
+          "an ASCII field's panel record holds no limits"},
+     }},
     {"Recipe Menu",
      {"ctrl+r"},
      "CRecipeMenuField",
@@ -207,6 +229,12 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.width, 6); }},
          {0, "Height", [](auto& d, auto s) { typeOver(d, s, 45, 71, "2"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.height, 2); }},
+         // A new menu is reverse and shows the record numbers: a click
+         // turns each off.
+         {0, "Reverse", [](auto& d, auto s) { tick(d, s, 101, 38); },
+          [](Record, CObDataChunk& o, auto&) { EXPECT_FALSE(dynamic_cast<CFieldRec&>(o).IsReverse()); }},
+         {0, "Show Record Numbers", [](auto& d, auto s) { tick(d, s, 101, 66); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, 0); }},
      }},
     // The numeric field before left the default unsigned.
     {"Dynamic Graphics",
@@ -217,12 +245,21 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(r), 40030); }},
          {0, "Signed", [](auto& d, auto s) { tick(d, s, 179, 65); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_NE(r.display.flags & kSigned, 0); }},
+         {2, "Number of Frames", [](auto& d, auto s) { typeOver(d, s, 175, 25, "3"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
      },
      true},
     {"Numeric/ASCII, hexadecimal",
      {"ctrl+i"},
      "CNumericField",
      {
+         // Back from the ASCII style the numeric field before left the default.
+         {0, "Style: Numeric",
+          [](auto& d, auto s) {
+              d.click(s, kSecondStyleX, kSecondStyleY);
+              d.key("Up");
+          },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, model::kDisplayNumeric); }},
          {0, "Hexadecimal", [](auto& d, auto s) { tick(d, s, 101, 77); },
           [](Record r, CObDataChunk&, auto&) {
               EXPECT_EQ(r.display.flags & kBaseBits, kHexBase);
