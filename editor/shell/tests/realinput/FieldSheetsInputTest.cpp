@@ -230,10 +230,11 @@ const FieldRow kFields[] = {
          {0, "Height", [](auto& d, auto s) { typeOver(d, s, 45, 71, "2"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.height, 2); }},
          // A new menu is reverse and shows the record numbers: a click
-         // turns each off.
+         // turns the one off, Space the other (reached with Tab past the
+         // size edits).
          {0, "Reverse", [](auto& d, auto s) { tick(d, s, 101, 38); },
           [](Record, CObDataChunk& o, auto&) { EXPECT_FALSE(dynamic_cast<CFieldRec&>(o).IsReverse()); }},
-         {0, "Show Record Numbers", [](auto& d, auto s) { tick(d, s, 101, 66); },
+         {0, "Show Record Numbers", [](auto& d, auto) { d.key("Tab Tab Tab space"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, 0); }},
      }},
     // The numeric field before left the default unsigned.
