@@ -1,5 +1,6 @@
-// The General, Range and Scaling pages of the field sheets set through the X
-// server, a row per control, on a shipped model in one start of the editor:
+// The General, Range, Scaling, Messages and Frames pages of the field sheets
+// set through the X server, a row per control, on a shipped model in one
+// start of the editor:
 // each field placed from the Insert menu by keyboard and a drag, the rows of
 // its sheet given values they did not have with the mouse and the keyboard,
 // OK; the project saved; every field's sheet opened again from its context
@@ -180,6 +181,8 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.access & 1, 1); }},
          {2, "Messages", [](auto& d, auto s) { typeOver(d, s, 190, 18, "3"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
+         {2, "Min", [](auto& d, auto s) { typeOver(d, s, 152, 6, "4"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMinimum(r), 4); }},
      }},
     {"Numeric/ASCII, reference and range",
      {"ctrl+i"},
@@ -248,6 +251,11 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_NE(r.display.flags & kSigned, 0); }},
          {2, "Number of Frames", [](auto& d, auto s) { typeOver(d, s, 175, 25, "3"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
+         {2, "Minimum Value", [](auto& d, auto s) { typeOver(d, s, 175, 7, "5"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMinimum(r), 5); }},
+         // Not kept: the speed only paces the page's own animation, and
+         // "Resample on Resize" marks the field's pictures, which a new
+         // field has none of.
      },
      true},
     {"Numeric/ASCII, hexadecimal",
