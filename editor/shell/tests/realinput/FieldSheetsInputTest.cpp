@@ -112,6 +112,9 @@ struct FieldRow {
     const char* className;
     std::vector<ControlRow> controls;
     bool needsPictures = false;  // offered only where the model shows pictures
+    // Eight cells wide: a character panel's two rows of forty hold no two
+    // of them beside the others.
+    bool needsPixelPlacing = false;
 };
 
 // The Range page's Constant and Reference radios and "...", and the
@@ -342,6 +345,11 @@ const FieldRow kFields[] = {
           },
           [](Record r, CObDataChunk&, auto&) { EXPECT_FALSE(model::IsRoleInUse(r, model::RefRole::B)); }},
      }},
+    // The Date and Time sheets have no General, Range or format page (their
+    // text or TrueType layout page and the attributes page only): placed,
+    // OKed untouched and reopened with the others.
+    {"Date", {"ctrl+d"}, "CDateField", {}, false, true},
+    {"Time", {"ctrl+t"}, "CTimeField", {}, false, true},
 };
 
 class FieldSheetsInputTest : public shelltest::EditorFixture,
@@ -365,15 +373,22 @@ protected:
 
     void chooseFields(const shelltest::ShippedModel& model) {
         for (const FieldRow& field : kFields)
-            if (!field.needsPictures || model.pictures) fields_.push_back(&field);
+            if ((!field.needsPictures || model.pictures) && (!field.needsPixelPlacing || model.pixelGraphics))
+                fields_.push_back(&field);
+        // A character panel shows two rows; a graphic page of forty
+        // characters gives each field eight of them.
+        columns_ = model.pixelGraphics ? 5 : 6;
+        rows_ = model.pixelGraphics ? 3 : 2;
     }
 
+    int columns_ = 6, rows_ = 2;
+
     // The field's own place on the page, in the project window's coordinates:
-    // one cell of a grid of six columns and two rows (a character panel
-    // shows two rows).
+    // one cell of the grid.
     QRect cellOf(int index) const {
-        const int w = page_.width() / 6, h = page_.height() / 2;
-        const int x = page_.left() + (index % 6) * w - client_.x, y = page_.top() + (index / 6) * h - client_.y;
+        const int w = page_.width() / columns_, h = page_.height() / rows_;
+        const int x = page_.left() + (index % columns_) * w - client_.x,
+                  y = page_.top() + (index / columns_) * h - client_.y;
         return QRect(x + 4, y + 4, w / 2, h / 3);
     }
 
