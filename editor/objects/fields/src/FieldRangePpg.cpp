@@ -584,10 +584,15 @@ BOOL CFieldScalePpg2::OnSetActive() {
     return CPropertyPageExt::OnSetActive();
 }
 
+// An ASCII field shows no limits (the Range page leaves them alone): they stay
+// as the user last set them, for a return to a numeric style, instead of
+// being cut to the text format's range by a Scaling page only looked at.
+static bool ShowsNoLimits(const tagFIELDREC& record) { return record.display.displayType == model::kDisplayAscii; }
+
 BOOL CFieldScalePpg2::OnKillActive() {
     StoreReferences();
     tagFIELDREC& record = Record();
-    if (model::IsIndexed(record)) return TRUE;
+    if (model::IsIndexed(record) || ShowsNoLimits(record)) return TRUE;
     const bool signedOrScaled = (record.display.flags & (kDispSigned | kDispScaling)) != 0;
     if (signedOrScaled &&
         static_cast<LONG>(record.display.maximum) < static_cast<LONG>(record.display.minimum)) {
@@ -607,7 +612,7 @@ BOOL CFieldScalePpg2::OnKillActive() {
 
 BOOL CFieldScalePpg2::OnApply() {
     StoreReferences();
-    m_driver.ValidateLimits(Record(), true);
+    if (!ShowsNoLimits(Record())) m_driver.ValidateLimits(Record(), true);
     return TRUE;
 }
 

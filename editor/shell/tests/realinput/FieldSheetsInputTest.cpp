@@ -1,5 +1,6 @@
-// The General, Range and Scaling pages of the field sheets set through the X
-// server, a row per control, on a shipped model in one start of the editor:
+// The General, Range, Scaling, Messages and Frames pages of the field sheets
+// set through the X server, a row per control, on a shipped model in one
+// start of the editor:
 // each field placed from the Insert menu by keyboard and a drag, the rows of
 // its sheet given values they did not have with the mouse and the keyboard,
 // OK; the project saved; every field's sheet opened again from its context
@@ -194,6 +195,9 @@ struct FieldRow {
     const char* className;
     std::vector<ControlRow> controls;
     bool needsPictures = false;  // offered only where the model shows pictures
+    // Eight cells wide: a character panel's two rows of forty hold no two
+    // of them beside the others.
+    bool needsPixelPlacing = false;
 };
 
 // The Range page's Constant and Reference radios and "...", and the
@@ -206,6 +210,8 @@ constexpr double kScaleConstantX = 26, kScaleReferenceX = 74, kScaleDotsX = 230;
 constexpr BYTE kFixedPoint = 0x01, kSigned = 0x04, kBaseBits = 0x18, kScaling = 0x20;
 constexpr BYTE kDecimalBase = 2 << 3, kHexBase = 3 << 3;
 
+// The Date and Time sheets have no General, Range or format page (their
+// text or TrueType layout page and the attributes page only): no rows here.
 const FieldRow kFields[] = {
     {"Bargraph",
      {"alt+i", "m", "Up", "Return"},
@@ -219,6 +225,12 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
          {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "500"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 500); }},
+         {3, "A2", [](auto& d, auto s) { typeOver(d, s, 128, 46, "2"); },
+          [](Record r, CObDataChunk&, auto&) {
+              EXPECT_NE(r.display.flags & kScaling, 0);
+              const DWORD a1 = r.display.numerator, a2 = r.display.denominator;
+              EXPECT_EQ(a1 * 2, a2) << "A1 1 and A2 2 in one encoding";
+          }},
      }},
     {"Attribute",
      {"alt+i", "a", "Return"},
@@ -253,6 +265,10 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.flags & kSigned, 0); }},
          {0, "Read/Write", [](auto& d, auto s) { tick(d, s, 176, 79); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.access & 1, 1); }},
+         {2, "Messages", [](auto& d, auto s) { typeOver(d, s, 190, 18, "3"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
+         {2, "Min", [](auto& d, auto s) { typeOver(d, s, 152, 6, "4"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMinimum(r), 4); }},
      }},
     {"Numeric/ASCII, reference and range",
      {"ctrl+i"},
@@ -277,6 +293,18 @@ const FieldRow kFields[] = {
          {2, "Max", [](auto& d, auto s) { typeOver(d, s, 30, 88, "1500"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); }},
      }},
+    // The limits of the field before stay with an ASCII field, which shows
+    // none; the panel image carries no limits for it.
+    {"Numeric/ASCII, ASCII style",
+     {"ctrl+i"},
+     "CNumericField",
+     {
+         {0, "Style: ASCII", [](auto& d, auto s) { d.click(s, kSecondStyleX, kSecondStyleY); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, model::kDisplayAscii); }},
+         {0, "Maximum kept", [](auto&, auto) {},
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r), 1500); },
+          "an ASCII field's panel record holds no limits"},
+     }},
     {"Recipe Menu",
      {"ctrl+r"},
      "CRecipeMenuField",
@@ -290,6 +318,13 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.width, 6); }},
          {0, "Height", [](auto& d, auto s) { typeOver(d, s, 45, 71, "2"); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.height, 2); }},
+         // A new menu is reverse and shows the record numbers: a click
+         // turns the one off, Space the other (reached with Tab past the
+         // size edits).
+         {0, "Reverse", [](auto& d, auto s) { tick(d, s, 101, 38); },
+          [](Record, CObDataChunk& o, auto&) { EXPECT_FALSE(dynamic_cast<CFieldRec&>(o).IsReverse()); }},
+         {0, "Show Record Numbers", [](auto& d, auto) { d.key("Tab Tab Tab space"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, 0); }},
      }},
     // The numeric field before left the default unsigned.
     {"Dynamic Graphics",
@@ -300,12 +335,26 @@ const FieldRow kFields[] = {
           [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(offsetOf(r), 40030); }},
          {0, "Signed", [](auto& d, auto s) { tick(d, s, 179, 65); },
           [](Record r, CObDataChunk&, auto&) { EXPECT_NE(r.display.flags & kSigned, 0); }},
+         {2, "Number of Frames", [](auto& d, auto s) { typeOver(d, s, 175, 25, "3"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMaximum(r) - model::FieldMinimum(r), 2); }},
+         {2, "Minimum Value", [](auto& d, auto s) { typeOver(d, s, 175, 7, "5"); },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(model::FieldMinimum(r), 5); }},
+         // Not kept: the speed only paces the page's own animation, and
+         // "Resample on Resize" marks the field's pictures, which a new
+         // field has none of.
      },
      true},
     {"Numeric/ASCII, hexadecimal",
      {"ctrl+i"},
      "CNumericField",
      {
+         // Back from the ASCII style the numeric field before left the default.
+         {0, "Style: Numeric",
+          [](auto& d, auto s) {
+              d.click(s, kSecondStyleX, kSecondStyleY);
+              d.key("Up");
+          },
+          [](Record r, CObDataChunk&, auto&) { EXPECT_EQ(r.display.displayType, model::kDisplayNumeric); }},
          {0, "Hexadecimal", [](auto& d, auto s) { tick(d, s, 101, 77); },
           [](Record r, CObDataChunk&, auto&) {
               EXPECT_EQ(r.display.flags & kBaseBits, kHexBase);
@@ -379,6 +428,11 @@ const FieldRow kFields[] = {
           },
           [](Record r, CObDataChunk&, auto&) { EXPECT_FALSE(model::IsRoleInUse(r, model::RefRole::B)); }},
      }},
+    // The Date and Time sheets have no General, Range or format page (their
+    // text or TrueType layout page and the attributes page only): placed,
+    // OKed untouched and reopened with the others.
+    {"Date", {"ctrl+d"}, "CDateField", {}, false, true},
+    {"Time", {"ctrl+t"}, "CTimeField", {}, false, true},
     // ---- The reference's other sources. The numeric field with a panel
     // variable comes last: its record becomes the default of new fields.
     {"Numeric/ASCII, index",
@@ -425,15 +479,22 @@ protected:
 
     void chooseFields(const shelltest::ShippedModel& model) {
         for (const FieldRow& field : kFields)
-            if (!field.needsPictures || model.pictures) fields_.push_back(&field);
+            if ((!field.needsPictures || model.pictures) && (!field.needsPixelPlacing || model.pixelGraphics))
+                fields_.push_back(&field);
+        // A character panel shows two rows; a graphic page of forty
+        // characters gives each field eight of them.
+        columns_ = model.pixelGraphics ? 5 : 6;
+        rows_ = model.pixelGraphics ? 3 : 2;
     }
 
+    int columns_ = 6, rows_ = 2;
+
     // The field's own place on the page, in the project window's coordinates:
-    // one cell of a grid of six columns and two rows (a character panel
-    // shows two rows).
+    // one cell of the grid.
     QRect cellOf(int index) const {
-        const int w = page_.width() / 6, h = page_.height() / 2;
-        const int x = page_.left() + (index % 6) * w - client_.x, y = page_.top() + (index / 6) * h - client_.y;
+        const int w = page_.width() / columns_, h = page_.height() / rows_;
+        const int x = page_.left() + (index % columns_) * w - client_.x,
+                  y = page_.top() + (index / columns_) * h - client_.y;
         return QRect(x + 4, y + 4, w / 2, h / 3);
     }
 
