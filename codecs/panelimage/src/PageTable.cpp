@@ -133,7 +133,9 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     DWORD at = start + kPageHeadSize + 2 * room;
     WORD written = 0;
     WORD limitRecords = 0;
-    std::vector<PendingSubField> pending;
+    // Kept between pages: its room is reused for every page's sub-fields.
+    static std::vector<PendingSubField> pending;
+    pending.clear();
     auto place = [&](const BYTE* source, bool limitSource, bool topLevel, SubFieldSlots& slots) -> bool {
         BYTE copy[kFieldRecordSize];
         std::memcpy(copy, source, sizeof copy);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "ImageOffsets.h"
@@ -109,10 +108,13 @@ DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::
 std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap) {
     // Only the text is copied out: the capped buffer is neither zero-filled
     // first nor cleared behind the text, as it is for every title and string.
-    const std::unique_ptr<char[]> buffer(new char[std::size_t{cap} + 1]);
+    // It is kept between calls, as a page's title and every pooled string
+    // come through here.
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < std::size_t{cap} + 1) buffer.resize(std::size_t{cap} + 1);
     buffer[0] = '\0';
-    RemoveStringEx(number, &project, buffer.get(), static_cast<int>(cap + 1), FALSE, 0);
-    return std::vector<char>(buffer.get(), buffer.get() + std::strlen(buffer.get()) + 1);
+    RemoveStringEx(number, &project, buffer.data(), static_cast<int>(cap + 1), FALSE, 0);
+    return std::vector<char>(buffer.data(), buffer.data() + std::strlen(buffer.data()) + 1);
 }
 
 void ResetStringPool() {
