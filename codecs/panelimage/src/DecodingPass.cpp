@@ -1,6 +1,7 @@
 #include "DecodingPass.h"
 
 #include <cstring>
+#include <utility>
 
 #include "AlarmElements.h"
 #include "CodecMessages.h"
@@ -266,7 +267,11 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
 
 HGLOBAL DecodeProjectImage(sPROJECTREF reference, const void* callbackRecord, const BYTE* panelCapability) {
     UploadState& state = CurrentUpload();
+    // The list of the pass's blocks keeps its room from one pass to the next.
+    auto blocks = std::move(state.blocks);
+    blocks.clear();
     state = {};
+    state.blocks = std::move(blocks);
     state.panelCapability = panelCapability;
     codecsupport::LockedReference locked(reference);
     if (!locked.valid()) return 0;

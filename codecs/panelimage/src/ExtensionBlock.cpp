@@ -1,6 +1,7 @@
 #include "ExtensionBlock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,8 @@ constexpr WORD kUsed = 0x01;
 constexpr WORD kPair = 0x02;
 constexpr WORD kSlot = 0x04;
 constexpr WORD kUploadReserved = 8;
+// The largest block the memory layer gives.
+constexpr std::uint64_t kLargestRecord = 0x7FFFFFFF;
 // The element.
 constexpr DWORD kSize = 4;
 constexpr DWORD kCommByte = 10;
@@ -269,7 +272,11 @@ int ReadExtensionBlock(sPROJECT& project, const ImageView& image, DWORD s) {
     for (DWORD i = 0; i < g; ++i) items += readField<WORD>(counts, 6 + 2 * i);
     const DWORD pairsAt = s + countsAt + 6 + 2 * g;
     if (!image.has(pairsAt, pairs * kPairSize)) return 1;
-    const DWORD size = kGroupHead * g + kItemSize * items + kRecordHead;
+    // The counts come from the image and may add up past 32 bits: the size is
+    // summed wide, and a record larger than any block can be is refused.
+    const std::uint64_t wide = std::uint64_t{kGroupHead} * g + std::uint64_t{kItemSize} * items + kRecordHead;
+    if (wide > kLargestRecord) return 1;
+    const DWORD size = static_cast<DWORD>(wide);
     const HGLOBAL block = AllocateGlobalForProject(size);
     const auto record = block ? win32::resolve(block, size) : std::span<BYTE>{};
     if (record.empty()) return 1;

@@ -323,12 +323,11 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
     const unsigned languages = languageCount(project);
     const std::size_t firstLength = source[0];
     if (firstLength + 1 > source.size()) return false;
-    const std::string single(reinterpret_cast<const char*>(source.data() + 1), firstLength);
     // Without a language table the image has one language, whatever its
     // bytes look like.
     if (languages <= 1) {
-        const std::size_t kept = std::min(single.size(), out.size() - 1);
-        std::copy_n(single.begin(), kept, out.begin());
+        const std::size_t kept = std::min(firstLength, out.size() - 1);
+        std::copy_n(source.begin() + 1, kept, out.begin());
         out[kept] = '\0';
         return true;
     }
@@ -336,13 +335,16 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
     if (!object) return false;
     std::size_t at = 2 * std::size_t{std::max(languages, 1u)};  // the table is skipped
     bool inside = true;
+    // A language's length is one byte, so its text and terminator always fit.
+    char text[256];
     for (unsigned i = 0; i < languages && inside; ++i) {
         if (at >= source.size() || at + 1 + source[at] > source.size()) {
             inside = false;
             break;
         }
-        const std::string text(reinterpret_cast<const char*>(source.data() + at + 1), source[at]);
-        LMLStringPutLanguage(object, static_cast<int>(i), text.c_str());
+        std::memcpy(text, source.data() + at + 1, source[at]);
+        text[source[at]] = '\0';
+        LMLStringPutLanguage(object, static_cast<int>(i), text);
         at += 1 + source[at];
     }
     if (inside && !LMLStringGetSized(object, out.data(), static_cast<int>(out.size()))) out[0] = '\0';

@@ -60,6 +60,7 @@ std::vector<VADDR> objectList(sPROJECT& project, const ImageView& image, DWORD l
     std::vector<VADDR> objects;
     const DWORD room = image.size() > list + 2 ? (image.size() - list - 2) / kImageObjectSize : 0;
     const DWORD count = std::min<DWORD>(image.u16(list), room);
+    objects.reserve(count);
     for (DWORD i = 0; i < count; ++i)
         if (const VADDR record = objectRecord(project, image, list + 2 + kImageObjectSize * i)) objects.push_back(record);
     return objects;
@@ -69,6 +70,7 @@ std::vector<VADDR> singleEntries(const ImageView& image, DWORD list) {
     std::vector<VADDR> objects;
     const DWORD room = image.size() > list + 2 ? (image.size() - list - 2) / kSingleEntrySize : 0;
     const DWORD count = std::min<DWORD>(image.u16(list), room);
+    objects.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         const VADDR record = AllocateForProject(kObjectSize);
         BYTE* words = win32::resolve(record, kObjectSize).data();

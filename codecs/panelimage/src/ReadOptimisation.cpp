@@ -186,6 +186,7 @@ public:
             writeField<WORD>(first, 11, rule_.own);
         }
         std::vector<Candidate> candidates;
+        candidates.reserve(fields.size());
         for (tagFIELDREC* field : fields) candidates.push_back(prepare(*field));
         for (std::size_t c = 0; c < candidates.size() && messages_ < maxMessages_; ++c) {
             Candidate& C = candidates[c];

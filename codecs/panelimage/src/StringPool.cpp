@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "ImageOffsets.h"
@@ -41,22 +40,28 @@ void putFolderTexts(sPROJECT& project, Image& image, DWORD& cursor, const BYTE* 
     for (const sFOLDERREC& entry : FolderEntries(field, fieldbyte::kListA)) putString(project, image, cursor, entry.text);
 }
 
-// Pass 1: the entry lists of grouped fields; pass 2: the lists of all other fields.
-void putFieldTexts(sPROJECT& project, Image& image, DWORD& cursor, bool grouped) {
+// First the entry lists of grouped fields and their sub-fields, then the
+// lists of all other fields, both in page order. The one walk over the
+// pages notes the other fields that have a list, so the second round does
+// not read every field of the project again.
+void putFieldTexts(sPROJECT& project, Image& image, DWORD& cursor) {
+    std::vector<const BYTE*> others;
     const auto pages = ProjectPageRecords(project);
     for (DWORD p = 0; p < project.pageCount && !pages.empty(); ++p) {
         const auto fields = PageFields(pages.data() + p * kPageRecordSize);
         for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
             const BYTE* field = fields.data() + f;
-            const bool isGrouped = (field[fieldbyte::kListFlags] & 1) != 0;
-            if (isGrouped != grouped) continue;
+            if (!(field[fieldbyte::kListFlags] & 1)) {
+                if (readField<WORD>(field, fieldbyte::kListA) != 0) others.push_back(field);
+                continue;
+            }
             putFolderTexts(project, image, cursor, field);
-            if (!grouped) continue;
             const auto subs = SubFields(field);
             for (std::size_t s = 0; s < subs.size(); s += kFieldRecordSize)
                 putFolderTexts(project, image, cursor, subs.data() + s);
         }
     }
+    for (const BYTE* field : others) putFolderTexts(project, image, cursor, field);
 }
 
 std::span<const BYTE> tagRecords(const sPROJECT& project) {
@@ -109,10 +114,13 @@ DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::
 std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap) {
     // Only the text is copied out: the capped buffer is neither zero-filled
     // first nor cleared behind the text, as it is for every title and string.
-    const std::unique_ptr<char[]> buffer(new char[std::size_t{cap} + 1]);
+    // It is kept between calls, as a page's title and every pooled string
+    // come through here.
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < std::size_t{cap} + 1) buffer.resize(std::size_t{cap} + 1);
     buffer[0] = '\0';
-    RemoveStringEx(number, &project, buffer.get(), static_cast<int>(cap + 1), FALSE, 0);
-    return std::vector<char>(buffer.get(), buffer.get() + std::strlen(buffer.get()) + 1);
+    RemoveStringEx(number, &project, buffer.data(), static_cast<int>(cap + 1), FALSE, 0);
+    return std::vector<char>(buffer.data(), buffer.data() + std::strlen(buffer.data()) + 1);
 }
 
 void ResetStringPool() {
@@ -130,8 +138,7 @@ LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor) {
     const bool controllerRecords = !tagRecords(project).empty();
     if (project.pageCount == 0 && (!controllerRecords || poolLimited())) return -1;
     offsets.assign(DWORD{project.stringCount} + 1, 0);
-    putFieldTexts(project, image, cursor, true);
-    putFieldTexts(project, image, cursor, false);
+    putFieldTexts(project, image, cursor);
     if (!poolLimited()) {
         putString(project, image, cursor, projectWord(project, project::kTitle));
         // The tag list names its text in the pool.

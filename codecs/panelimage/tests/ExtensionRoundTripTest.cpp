@@ -4,6 +4,7 @@
 // the image it came from; the reference plug-in itself has no query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST_F(ExtensionRoundTrip, APluginWithoutTheQueryNeitherWritesNorReadsTheBlock) 
     EXPECT_EQ(DirectorySlot(plain, kExtensionSlot), 0u);
     const std::vector<BYTE> image = encode(project.reference(), kExtensionPlugin);
     const HGLOBAL decoded = upload(image, "P32MPLC014.dll");
+    ASSERT_NE(decoded, 0u);
+    EXPECT_TRUE(record(decoded).empty());
+    GlobalFree(decoded);
+}
+
+// A block whose group counts add up to more items than one record can hold:
+// the record's size was summed in 32 bits, so 1,000 groups of 65,535 items
+// made a record of a few kilobytes, and its groups were written past its end.
+// Such a block is refused; the rest of the image still comes back.
+TEST_F(ExtensionRoundTrip, GroupCountsPastWhatARecordHoldsAreRefused) {
+    MessageLog log;  // the changed bytes no longer match their checksums: the upload goes on
+    std::vector<BYTE> image = encode(project.reference(), kExtensionPlugin);
+    const DWORD element = DirectorySlot(image, kExtensionSlot);
+    ASSERT_NE(element, 0u);
+    constexpr DWORD kGroupTable = 58, kGroups = 1000, kItemSize = 66;
+    const DWORD countsAt = kGroupTable + 6 + 2 * kGroups;
+    const DWORD counts = element + countsAt;
+    image.resize(std::max<std::size_t>(image.size(), counts + 6 + 2 * kGroups));
+    const auto put16 = [&](DWORD at, DWORD value) {
+        image[at] = static_cast<BYTE>(value);
+        image[at + 1] = static_cast<BYTE>(value >> 8);
+    };
+    put16(element + kGroupTable + 4, countsAt);
+    for (DWORD i = 0; i < kGroups; ++i) put16(element + kGroupTable + 6 + 2 * i, 0);
+    put16(counts + 4, 0);  // no pairs
+    DWORD left = 0xFFFFFFFFu / kItemSize + 1;  // 66-byte items just past 4 GB
+    for (DWORD i = 0; i < kGroups; ++i) {
+        const DWORD n = std::min<DWORD>(left, 0xFFFF);
+        put16(counts + 6 + 2 * i, n);
+        left -= n;
+    }
+    ASSERT_EQ(left, 0u);
+    const HGLOBAL decoded = upload(image, kExtensionPlugin);
     ASSERT_NE(decoded, 0u);
     EXPECT_TRUE(record(decoded).empty());
     GlobalFree(decoded);

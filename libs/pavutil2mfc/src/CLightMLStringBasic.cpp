@@ -74,17 +74,17 @@ void CLightMLStringBasic::appendEmptyLanguages(int count) {
 // text is accepted that packing would later cut.
 BOOL CLightMLStringBasic::PutLanguage(int index, const CString& text) {
     const int count = NumLanguages();
+    // An empty text always fits: the sum over every language is only taken
+    // for one that is not.
     if (static_cast<unsigned>(index) < static_cast<unsigned>(count)) {
         const auto& current = languages_[static_cast<std::size_t>(index)];
-        const long long packed = lengthOf(text) + totalLength() - lengthOf(current) + 2LL * count;
-        if (!text.IsEmpty() && packed > kLimit) return FALSE;
+        if (!text.IsEmpty() && lengthOf(text) + totalLength() - lengthOf(current) + 2LL * count > kLimit) return FALSE;
         languages_[static_cast<std::size_t>(index)] = text;
         return TRUE;
     }
     if (index >= kMaxLanguages) return FALSE;
     if (index > count) appendEmptyLanguages(index - count);
-    const long long packed = lengthOf(text) + totalLength() + 2LL * (NumLanguages() + 1);
-    if (!text.IsEmpty() && packed > kLimit) return FALSE;
+    if (!text.IsEmpty() && lengthOf(text) + totalLength() + 2LL * (NumLanguages() + 1) > kLimit) return FALSE;
     languages_.push_back(text);
     return TRUE;
 }

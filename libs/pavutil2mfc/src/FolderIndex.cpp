@@ -41,6 +41,10 @@ WORD FolderIndex::findFree(const sSTRINGFOLDERENTRY* entries) {
 
 void FolderIndex::update(WORD index, const sSTRINGFOLDERENTRY& before, const sSTRINGFOLDERENTRY& after) {
     if (index == 0 || index >= shape_.count) return;
+    // The index keeps only whether an entry is free and, when it is not, its
+    // hash: a reference count that moves (most changes) leaves it as it is.
+    const bool wasFree = isFreeEntry(before);
+    if (wasFree == isFreeEntry(after) && (wasFree || before.hash == after.hash)) return;
     remove(index, before);
     add(index, after);
 }

@@ -4,12 +4,8 @@
 
 namespace pavutil2mfc {
 
-std::size_t characterWidthAt(std::string_view text, std::size_t pos) {
-    // No double-byte code page has a lead byte below 0x80, so the plain
-    // characters that make up most texts need no look at the code page.
-    const BYTE first = static_cast<BYTE>(text[pos]);
-    if (first < 0x80) return 1;
-    const bool lead = IsDBCSLeadByte(first) != FALSE;
+std::size_t wideCharacterWidthAt(std::string_view text, std::size_t pos) {
+    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[pos])) != FALSE;
     return lead && pos + 1 < text.size() && text[pos + 1] != '\0' ? 2 : 1;
 }
 

@@ -1,7 +1,8 @@
 #include "model/pages/PageLayers.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
+#include <initializer_list>
 #include <vector>
 
 #include "model/chunks/ProjectImage.h"
@@ -130,13 +131,25 @@ int GetSpecialPageLastRow(const sPROJECT& project, int specialIndex, int languag
 namespace model {
 namespace {
 
-void CollectEntryLayers(VADDR entries, int count, std::set<VADDR>& layers) {
+// Most places name no layer: only those that do are kept.
+void AddLayers(std::vector<VADDR>& layers, std::initializer_list<VADDR> named) {
+    for (VADDR layer : named)
+        if (layer != 0) layers.push_back(layer);
+}
+
+void CollectEntryLayers(VADDR entries, int count, std::vector<VADDR>& layers) {
     for (int i = 0; i < count; ++i) {
-        if (auto* entry = EntryAt(entries, i, count)) {
-            layers.insert(+entry->charLayer);
-            layers.insert(+entry->attributeLayer);
-        }
+        if (auto* entry = EntryAt(entries, i, count)) AddLayers(layers, {entry->charLayer, entry->attributeLayer});
     }
+}
+
+// Frees each layer named once, however often it was collected. A sorted list
+// does what a set would at a fraction of the cost: a project of many pages
+// and languages collects hundreds of thousands.
+void FreeLayersOnce(std::vector<VADDR>& layers) {
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    for (VADDR layer : layers) FreeLayer(layer);
 }
 
 }  // namespace
@@ -145,10 +158,10 @@ void CollectEntryLayers(VADDR entries, int count, std::set<VADDR>& layers) {
 // layer while a project changes between one and several languages: every
 // layer is collected once and freed once.
 void FreeTextBlocks(sPROJECT& project) {
-    std::set<VADDR> layers;
+    std::vector<VADDR> layers;
     for (int number = 1; number <= project.pageCount; ++number) {
         if (sPAGEREC* record = GetPageRecord(project, number)) {
-            layers.insert({record->charLayer, record->attributeLayer, record->colourLayer});
+            AddLayers(layers, {record->charLayer, record->attributeLayer, record->colourLayer});
             record->charLayer = record->attributeLayer = record->colourLayer = 0;
         }
     }
@@ -171,7 +184,7 @@ void FreeTextBlocks(sPROJECT& project) {
             for (int i = 0; i < OVLTABLE_SCREENS; ++i) {
                 const VADDR address = table->records[i];
                 if (auto* record = win32::resolveAs<sOVLREC>(address))
-                    layers.insert({record->charLayer, record->attributeLayer, record->colourLayer});
+                    AddLayers(layers, {record->charLayer, record->attributeLayer, record->colourLayer});
                 blocks.push_back(address);
                 table->records[i] = 0;
             }
@@ -180,7 +193,7 @@ void FreeTextBlocks(sPROJECT& project) {
         project.overlayTable = 0;
         project.overlayTablePresent = 0;
     }
-    for (VADDR layer : layers) FreeLayer(layer);
+    FreeLayersOnce(layers);
     for (VADDR block : blocks) win32::heapFree(block);
 }
 
@@ -235,10 +248,10 @@ bool CopyLanguageRecord(sLANGREC& target, const sLANGREC& source, int pageCount,
 }
 
 void FreeLanguageRecord(sLANGREC& record, int pageCount, int specialCount) {
-    std::set<VADDR> layers;
+    std::vector<VADDR> layers;
     CollectEntryLayers(record.pageEntries, pageCount, layers);
     CollectEntryLayers(record.specialEntries, specialCount, layers);
-    for (VADDR layer : layers) FreeLayer(layer);
+    FreeLayersOnce(layers);
     win32::heapFree(record.pageEntries);
     win32::heapFree(record.specialEntries);
     record.pageEntries = record.specialEntries = 0;
