@@ -226,6 +226,11 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // the pages are built.
     const bool fontLoaded = !bitmapFont && m_pMirakWindow && LoadNamedPanelFont(*m_pMirakWindow, *project, fontName, false);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The chunk takes the model from the project's block, which keeps no file
+    // name: it is given the file the model was read from, where the save's
+    // memory recount and the model's limits are read (none when no file
+    // describes the panel: both are skipped then).
+    m_pChunks->chunks.panelModel.SetModelFileName(reconciled.file);
     // The trend buffer memory is kept in the project's model block beside the
     // shared record: the window's chunk, which Panel Setup edits, takes it
     // from the chunk that read the block.
