@@ -163,13 +163,20 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     ASSERT_NE(tag, 0u);
     const realinput::Geometry tagAt = display.geometry(tag);
     display.click(tag, tagAt.width * 202 / 230, tagAt.height * 61 / 130);
-    // The plug-in's address sheet, named after its controller, takes its
+    // The plug-in's address sheet, named after its controller, gives its
     // first address; Tag Properties then has an address and takes OK.
     ASSERT_TRUE(realinput::Display::waitUntil(
         [&] { return display.title(display.activeWindow()) == "CANopen"; }, 20s))
         << "no address sheet";
-    display.key("Return");
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == tag; }, 20s));
+    const realinput::Window sheet = display.activeWindow();
+    const realinput::Geometry sheetAt = display.geometry(sheet);
+    server.waitUntilResting(30s);
+    // Its OK, the first of the three buttons at its bottom right.
+    display.click(sheet, sheetAt.width * 305 / 557, sheetAt.height * 307 / 330);
+    // The sheet's owner is the main window, which the window manager may
+    // activate when the sheet goes: Tag Properties is clicked where it is.
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 2; }, 20s))
+        << "the address sheet stays";
     display.click(tag, tagAt.width * 120 / 230, tagAt.height * 113 / 130);
     EXPECT_TRUE(closed()) << "Tag Properties stays";
     // The tag, chosen in the list (its first row): a press in the list
