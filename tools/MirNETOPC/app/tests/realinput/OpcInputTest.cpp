@@ -125,6 +125,17 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     const auto closed = [&] {
         return realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 1; }, 30s);
     };
+    // The key opens the window, which Escape closes again.
+    const auto looksAt = [&](const char* key, const char* title) {
+        SCOPED_TRACE(key);
+        if (opens(key, title) != 0) display.key("Escape");
+        EXPECT_TRUE(closed()) << title << " stays";
+    };
+    // A click at a place of a dialog's template, in its dialog units.
+    const auto clickAt = [&](realinput::Window window, int x, int y, int templateWidth, int templateHeight) {
+        const realinput::Geometry at = display.geometry(window);
+        display.click(window, at.width * x / templateWidth, at.height * y / templateHeight);
+    };
     struct Asks {
         const char* key;
         const char* title;  // of the window the command opens
@@ -134,60 +145,49 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
         {"ctrl+s", "^Save As$"},            // Save, of a configuration never saved
         {"ctrl+d", "^Device Properties$"},  // New Device...
     };
-    for (const Asks& row : asking) {
-        SCOPED_TRACE(row.key);
-        if (opens(row.key, row.title) != 0) display.key("Escape");
-        EXPECT_TRUE(closed()) << "the window stays";
-    }
+    for (const Asks& row : asking) looksAt(row.key, row.title);
     const realinput::Window device = opens("ctrl+d", "^Device Properties$");
     ASSERT_NE(device, 0u);
-    const realinput::Geometry at = display.geometry(device);
-    // The plug-in list's first row, then the CANopen plug-in by its name.
-    display.click(device, at.width * 240 / 420, at.height * 22 / 185);
+    // The plug-in list's first row, then the CANopen plug-in by its name, OK.
+    clickAt(device, 240, 22, 420, 185);
     display.type("CANopen");
-    display.click(device, at.width * 313 / 420, at.height * 170 / 185);
+    clickAt(device, 313, 170, 420, 185);
     ASSERT_TRUE(closed()) << "Device Properties stays";
     // The device, chosen in the tree (the first row of the left pane).
     display.click(main, 70, 54);
-    if (opens("ctrl+p", "^Device Properties$")) display.key("Escape");
-    EXPECT_TRUE(closed());
+    looksAt("ctrl+p", "^Device Properties$");
     // Ctrl+M on the device converts controller nodes, offered only for a
     // controller setup with a node table, which this plug-in's has not.
     const realinput::Window group = opens("ctrl+g", "^Group$");
     ASSERT_NE(group, 0u);
     display.key("Return");
     EXPECT_TRUE(closed());
-    if (opens("ctrl+p", "^Group$")) display.key("Escape");
-    EXPECT_TRUE(closed());
+    looksAt("ctrl+p", "^Group$");
     const realinput::Window tag = opens("ctrl+t", "^Tag Properties$");
     ASSERT_NE(tag, 0u);
-    const realinput::Geometry tagAt = display.geometry(tag);
-    display.click(tag, tagAt.width * 202 / 230, tagAt.height * 61 / 130);
+    clickAt(tag, 202, 61, 230, 130);  // "..."
     // The plug-in's address sheet, named after its controller, gives its
     // first address; Tag Properties then has an address and takes OK.
     ASSERT_TRUE(realinput::Display::waitUntil(
         [&] { return display.title(display.activeWindow()) == "CANopen"; }, 20s))
         << "no address sheet";
-    const realinput::Window sheet = display.activeWindow();
-    const realinput::Geometry sheetAt = display.geometry(sheet);
     server.waitUntilResting(30s);
-    // Its OK, the first of the three buttons at its bottom right.
-    display.click(sheet, sheetAt.width * 305 / 557, sheetAt.height * 307 / 330);
+    // Its OK, the first of the three buttons at its bottom right (pixels of
+    // the sheet as this plug-in's page sizes it).
+    clickAt(display.activeWindow(), 305, 307, 557, 330);
     // The sheet's owner is the main window, which the window manager may
     // activate when the sheet goes: Tag Properties is clicked where it is.
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 2; }, 20s))
         << "the address sheet stays";
-    display.click(tag, tagAt.width * 120 / 230, tagAt.height * 113 / 130);
+    clickAt(tag, 120, 113, 230, 130);  // OK
     EXPECT_TRUE(closed()) << "Tag Properties stays";
     // The tag, chosen in the list (its first row): a press in the list
     // makes it the active view, whose Properties and Multiply the keys reach.
     display.click(main, 258, 72);
-    if (opens("ctrl+p", "^Tag Properties$")) display.key("Escape");
-    EXPECT_TRUE(closed());
+    looksAt("ctrl+p", "^Tag Properties$");
     const realinput::Window multiply = opens("ctrl+m", "^Multiply Tag$");
     ASSERT_NE(multiply, 0u);
-    const realinput::Geometry multiplyAt = display.geometry(multiply);
-    display.click(multiply, multiplyAt.width * 125 / 200, multiplyAt.height * 77 / 120);
+    clickAt(multiply, 125, 77, 200, 120);  // Number of tags
     display.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     display.type("3");
     display.key("Return");
