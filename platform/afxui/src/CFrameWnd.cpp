@@ -312,6 +312,13 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
     return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = CWnd::WindowProc(message, wParam, lParam);
+    if (message != WM_MOUSEACTIVATE || answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT) return answer;
+    if (m_pFrame != nullptr && m_pFrame->GetActiveView() != this) m_pFrame->SetActiveView(this);
+    return answer;
+}
+
 CView::~CView() {
     if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
     if (m_pFrame != nullptr && m_pFrame->GetActiveView() == this) m_pFrame->SetActiveView(nullptr);

@@ -440,6 +440,10 @@ void CPreviewView::OnPreviewPrint() {
 
 void CPreviewView::closePreview() {
     if (m_pPrintView != nullptr && m_pPrintView->m_hWnd != nullptr) {
+        // A press in the preview made it the frame's active view; the view
+        // it stood for takes the frame's commands again.
+        if (CFrameWnd* frame = m_pPrintView->GetParentFrame(); frame != nullptr && frame->GetActiveView() == this)
+            frame->SetActiveView(m_pPrintView);
         m_pPrintView->ShowWindow(SW_SHOW);
         m_pPrintView->SetFocus();
     }

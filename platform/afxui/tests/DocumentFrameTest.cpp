@@ -1,6 +1,10 @@
 // Documents, templates, MDI frames, command routing with update requests,
 // the recent-file list, the command line and the file dialog hook.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
+#include "win32ui/application.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
@@ -450,6 +455,36 @@ TEST(CommandLine, FlagsAndTheFileToOpen) {
         EXPECT_EQ(info.m_strFileName, CString(c.file));
         EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
     }
+}
+
+// A press in a pane of a split frame makes that pane the frame's active
+// view, so the frame's menu and keys reach its commands.
+TEST(ViewActivation, APressInAViewMakesItTheFramesActiveView) {
+    win32::ensureGuiApplication();
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "split", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CView left;
+    CView right;
+    ASSERT_TRUE(left.CreateChild(&frame, &frame, CRect(0, 0, 150, 200), AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(right.CreateChild(&frame, &frame, CRect(150, 0, 300, 200), AFX_IDW_PANE_FIRST + 1));
+    frame.SetActiveView(&left);
+    for (CView* pressed : {&right, &left, &right}) {
+        QWidget* widget = win32::widgetOfWindow(pressed->m_hWnd);
+        ASSERT_NE(widget, nullptr);
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+        win32::DialogPilot::settle();
+        EXPECT_EQ(frame.GetActiveView(), pressed);
+    }
+    frame.SetActiveView(nullptr);
+    right.DestroyWindow();
+    left.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 }  // namespace

@@ -42,4 +42,9 @@ int dialogEnterTarget(HWND dialog);
 // WM_COMMAND of the button as a key press gives it (nothing when disabled).
 void pressDialogButton(HWND dialog, int id);
 
+// The focus moved by the keyboard (Tab, an arrow, a mnemonic): from now on
+// the window's controls show which of them has the focus, as Windows shows
+// its focus cues once the keyboard is used.
+void showKeyboardCues(HWND control);
+
 }  // namespace win32::ui

@@ -200,6 +200,7 @@ LRESULT dialogCodeOf(HWND control, MSG* message) {
 // selected whole, ready to be typed over.
 void focusDialogItem(HWND control) {
     SetFocus(control);
+    showKeyboardCues(control);
     if (dialogCodeOf(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
 }
 
@@ -275,6 +276,7 @@ bool handleDialogKey(HWND dialog, MSG& message) {
         const HWND next = GetNextDlgGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
         if (!next || next == focus) return true;
         SetFocus(next);
+        showKeyboardCues(next);
         if (dialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK, 0, 0);
         return true;
     }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "win32ui/input.h"
+#include "dialog_internal.h"
 #include "gui_thread.h"
 #include "icon_table.h"
 #include "system_procedures.h"
@@ -285,6 +286,18 @@ void applyCursor() {
 }
 
 }  // namespace
+
+void showKeyboardCues(HWND control) {
+    onGuiThread([&] {
+        const Window* window = findWindow(control);
+        if (!window || !window->widget) return;
+        QWidget* top = window->widget->window();
+        if (top->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        top->setAttribute(Qt::WA_KeyboardFocusChange);
+        window->widget->update();
+    });
+}
+
 }  // namespace win32::ui
 
 using namespace win32::ui;

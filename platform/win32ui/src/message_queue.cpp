@@ -322,6 +322,20 @@ extern "C" BOOL TranslateMessage(const MSG* message) {
     return TRUE;
 }
 
+namespace {
+// A button pressed in a child window is first told to it and, through the
+// default procedure, to its parents: a view of a split frame becomes the
+// frame's active one that way.
+void tellOfMouseActivation(const MSG& message) {
+    const UINT pressed = message.message;
+    if (pressed != WM_LBUTTONDOWN && pressed != WM_RBUTTONDOWN && pressed != WM_MBUTTONDOWN) return;
+    if (!(GetWindowLong(message.hwnd, GWL_STYLE) & WS_CHILD)) return;
+    HWND top = message.hwnd;
+    while (GetWindowLong(top, GWL_STYLE) & WS_CHILD && GetParent(top)) top = GetParent(top);
+    SendMessage(message.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, pressed));
+}
+}  // namespace
+
 extern "C" LRESULT DispatchMessage(const MSG* message) {
     if (!message) return 0;
     if (message->message == WM_TIMER && message->lParam) {
@@ -330,6 +344,7 @@ extern "C" LRESULT DispatchMessage(const MSG* message) {
         return 0;
     }
     if (!message->hwnd || !IsWindow(message->hwnd)) return 0;
+    tellOfMouseActivation(*message);
     if (const QueuedEventPtr event = findTaken(*message, true)) {
         return onGuiThread([&] {
             ++sendDepth;

@@ -251,6 +251,11 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CONTEXTMENU:
         return window->isChild() && window->parent ? SendMessage(window->parent, message, wParam, lParam) : 0;
+    case WM_MOUSEACTIVATE:
+        // A child asks its parent first, so a frame or a view above it hears of the press.
+        if (window->isChild() && window->parent)
+            if (const LRESULT parents = SendMessage(window->parent, message, wParam, lParam)) return parents;
+        return MA_ACTIVATE;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
             takePendingEvent(handle, message);

@@ -168,6 +168,41 @@ TEST_F(DialogTest, TabOrderFollowsTheTemplateAndSkipsControlsWithoutTabStop) {
     DestroyWindow(dialog);
 }
 
+// Tab moves the focus through the controls, and the control it reaches,
+// whatever its kind, is drawn otherwise than before: it shows the focus. (The
+// default push button is left out: it is framed with or without the focus.)
+TEST_F(DialogTest, TheControlTabReachesShowsTheFocus) {
+    const HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_CLASSIC), nullptr, recordingProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    SetFocus(GetDlgItem(dialog, IDC_NAME));
+    win32::DialogPilot::settle();
+    const auto picture = [&](int id) { return win32::widgetOfWindow(GetDlgItem(dialog, id))->grab().toImage(); };
+    const struct {
+        int id;
+        const char* kind;
+    } reached[] = {
+        {IDC_ENABLED, "check box"}, {IDC_FIRST_RADIO, "radio button"}, {IDC_KIND, "drop-down list"},
+        {IDC_ITEMS, "list box"},    {IDC_COUNT, "edit"},               {IDCANCEL, "push button"},
+    };
+    for (const auto& row : reached) {
+        SCOPED_TRACE(row.kind);
+        const QImage before = picture(row.id);
+        // Tab from the control before it, as the keyboard gives it.
+        HWND from = GetFocus();
+        while (GetNextDlgTabItem(dialog, from, FALSE) != GetDlgItem(dialog, row.id)) {
+            from = GetNextDlgTabItem(dialog, from, FALSE);
+            SetFocus(from);
+        }
+        MSG tab{from, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+        ASSERT_TRUE(IsDialogMessage(dialog, &tab));
+        win32::DialogPilot::settle();
+        ASSERT_EQ(GetFocus(), GetDlgItem(dialog, row.id));
+        EXPECT_NE(picture(row.id), before) << "the focused control looks as it did without the focus";
+    }
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, ModalDialogReceivesItsParameterAndEndsWithTheButtonsResult) {
     struct Case {
         int button;

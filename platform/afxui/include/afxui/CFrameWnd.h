@@ -141,6 +141,9 @@ public:
     void OnFilePrintPreview();
     // The view's own map, then its document's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A press in the view makes it its frame's active view, whose commands
+    // the frame's menu and keys then reach.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     ~CView() override;
 
 protected:

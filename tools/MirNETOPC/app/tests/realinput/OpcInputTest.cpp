@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -89,15 +92,50 @@ TEST(OpcRealInput, ANameTypedIntoSaveAsGetsTheConfigurationExtension) {
 }
 
 // The shortcut keys the menus name that open a window, pressed in the main
-// window of a new configuration: each opens its command's window, which
-// Escape closes. Ctrl+G, Ctrl+T, Ctrl+P and Ctrl+M (new group, new tag,
-// properties, multiply) work on a chosen device, group or tag, and the edit
-// keys on a chosen tag, which a new configuration has none of.
+// window: each opens its command's window. Open, Save and New Device work on
+// a new configuration; New Group and New Tag on a chosen device or group,
+// Properties on the chosen device, group or tag, Multiply on the chosen tag.
+// The device, its group and its tag are made with the mouse through those
+// commands, and the configuration saved at the end holds them.
 TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
+    testsupport::TempFolder folder;
     realinput::Display display;
     realinput::Program server = display.start("MirNETOPC");
     const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
     ASSERT_NE(main, 0u);
+    // Presses the key in the main window and waits for the command's window.
+    const auto opens = [&](const char* key, const char* title) {
+        display.activate(main);
+        realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s);
+        display.key(key);
+        std::string seen;
+        realinput::Window shown = 0;
+        realinput::Display::waitUntil(
+            [&] {
+                const realinput::Window active = display.activeWindow();
+                seen = active == main ? std::string() : display.title(active);
+                if (std::regex_search(seen, std::regex(title))) shown = active;
+                return shown != 0;
+            },
+            20s);
+        if (shown == 0) display.screenshot(std::string("shortcut-") + key);
+        EXPECT_NE(shown, 0u) << key << ": the active window is \"" << seen << "\"";
+        return shown;
+    };
+    const auto closed = [&] {
+        return realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 1; }, 30s);
+    };
+    // The key opens the window, which Escape closes again.
+    const auto looksAt = [&](const char* key, const char* title) {
+        SCOPED_TRACE(key);
+        if (opens(key, title) != 0) display.key("Escape");
+        EXPECT_TRUE(closed()) << title << " stays";
+    };
+    // A click at a place of a dialog's template, in its dialog units.
+    const auto clickAt = [&](realinput::Window window, int x, int y, int templateWidth, int templateHeight) {
+        const realinput::Geometry at = display.geometry(window);
+        display.click(window, at.width * x / templateWidth, at.height * y / templateHeight);
+    };
     struct Asks {
         const char* key;
         const char* title;  // of the window the command opens
@@ -107,25 +145,66 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
         {"ctrl+s", "^Save As$"},            // Save, of a configuration never saved
         {"ctrl+d", "^Device Properties$"},  // New Device...
     };
-    for (const Asks& row : asking) {
-        SCOPED_TRACE(row.key);
-        display.activate(main);
-        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s));
-        display.key(row.key);
-        std::string seen;
-        const bool shown = realinput::Display::waitUntil(
-            [&] {
-                const realinput::Window active = display.activeWindow();
-                seen = active == main ? std::string() : display.title(active);
-                return std::regex_search(seen, std::regex(row.title));
-            },
-            20s);
-        if (!shown) display.screenshot(std::string("shortcut-") + row.key);
-        EXPECT_TRUE(shown) << "the active window: \"" << seen << "\"";
-        if (!seen.empty()) display.key("Escape");
-        EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 1; }, 30s))
-            << "the window stays";
-    }
+    for (const Asks& row : asking) looksAt(row.key, row.title);
+    const realinput::Window device = opens("ctrl+d", "^Device Properties$");
+    ASSERT_NE(device, 0u);
+    // The plug-in list's first row, then the CANopen plug-in by its name, OK.
+    clickAt(device, 240, 22, 420, 185);
+    display.type("CANopen");
+    clickAt(device, 313, 170, 420, 185);
+    ASSERT_TRUE(closed()) << "Device Properties stays";
+    // The device, chosen in the tree (the first row of the left pane).
+    display.click(main, 70, 54);
+    looksAt("ctrl+p", "^Device Properties$");
+    // Ctrl+M on the device converts controller nodes, offered only for a
+    // controller setup with a node table, which this plug-in's has not.
+    const realinput::Window group = opens("ctrl+g", "^Group$");
+    ASSERT_NE(group, 0u);
+    display.key("Return");
+    EXPECT_TRUE(closed());
+    looksAt("ctrl+p", "^Group$");
+    const realinput::Window tag = opens("ctrl+t", "^Tag Properties$");
+    ASSERT_NE(tag, 0u);
+    clickAt(tag, 202, 61, 230, 130);  // "..."
+    // The plug-in's address sheet, named after its controller, gives its
+    // first address; Tag Properties then has an address and takes OK.
+    ASSERT_TRUE(realinput::Display::waitUntil(
+        [&] { return display.title(display.activeWindow()) == "CANopen"; }, 20s))
+        << "no address sheet";
+    server.waitUntilResting(30s);
+    // Its OK, the first of the three buttons at its bottom right (pixels of
+    // the sheet as this plug-in's page sizes it).
+    clickAt(display.activeWindow(), 305, 307, 557, 330);
+    // The sheet's owner is the main window, which the window manager may
+    // activate when the sheet goes: Tag Properties is clicked where it is.
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 2; }, 20s))
+        << "the address sheet stays";
+    clickAt(tag, 120, 113, 230, 130);  // OK
+    EXPECT_TRUE(closed()) << "Tag Properties stays";
+    // The tag, chosen in the list (its first row): a press in the list
+    // makes it the active view, whose Properties and Multiply the keys reach.
+    display.click(main, 258, 72);
+    looksAt("ctrl+p", "^Tag Properties$");
+    const realinput::Window multiply = opens("ctrl+m", "^Multiply Tag$");
+    ASSERT_NE(multiply, 0u);
+    clickAt(multiply, 125, 77, 200, 120);  // Number of tags
+    display.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+    display.type("3");
+    display.key("Return");
+    EXPECT_TRUE(closed()) << "Multiply Tag stays";
+    display.screenshot("multiplied");
+    const fs::path saved = folder.path() / "keys.tdb";
+    ASSERT_NE(opens("ctrl+s", "^Save As$"), 0u);
+    display.key("ctrl+a");
+    display.type(saved.string());
+    display.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "not saved";
+    std::ifstream file(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* name : {"Device2", "Group", "Tag1", "Tag1001", "Tag1002", "Tag1003"})
+        EXPECT_NE(bytes.find(std::string(1, static_cast<char>(std::strlen(name))) + name), std::string::npos)
+            << name << " is not in the saved configuration";
+    EXPECT_EQ(bytes.find("\x07Tag1004"), std::string::npos);
     closeProgram(display, main, server);
     ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
 }
