@@ -1246,3 +1246,52 @@ TEST_F(FieldSheetTest, TheIndirectDialogEditsAnEntrysLimitsAndScaling) {
     }
     model::SetCurrentFieldKindHost(&plugin);
 }
+
+// An address typed on the plug-in's page retitles the tree item of the
+// record it was typed for.
+TEST_F(FieldSheetTest, TheIndirectDialogRetitlesTheItemWhoseAddressWasTyped) {
+    ControllerSheetHost controllers;
+    model::SetCurrentFieldKindHost(&controllers);
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.indexFlags |= model::kExtraBlock;
+    record.display.minimum = record.display.maximum = 0;
+    const auto title = [](HWND tree, HTREEITEM item) {
+        char text[300] = {};
+        TVITEM tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = sizeof text;
+        ::SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&tv));
+        return std::string(text);
+    };
+    const struct {
+        bool entry;
+        const char* typed;
+        const char* title;
+    } cases[] = {{false, "DW12", "Selector: DW12"}, {true, "DW30", "0:   DW30"}};
+    std::vector<std::string> titles;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        CFieldPropertySheet* sheet = EmbeddedSheet(dialog.dialog());
+        ASSERT_NE(sheet, nullptr);
+        const HWND tree = ::GetDlgItem(dialog.dialog(), 1079);
+        for (const auto& c : cases) {
+            const HTREEITEM item = TreeItem(tree, c.entry);
+            ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+            win32::DialogPilot::settle();
+            const HWND plugin = sheet->GetControllerPage()->GetDriverDialog();
+            ASSERT_NE(plugin, nullptr);
+            win32::DialogPilot page(plugin);
+            page.setText(407, c.typed);  // the address text
+            KillFocus(page, 407);
+            win32::DialogPilot::settle();
+            titles.push_back(title(tree, item));
+        }
+        dialog.press(IDOK);
+    });
+    EXPECT_TRUE(field->EditProperties(nullptr));
+    model::SetCurrentFieldKindHost(&plugin);
+    ASSERT_EQ(titles.size(), std::size(cases));
+    for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(titles[i], cases[i].title);
+}
