@@ -1158,10 +1158,10 @@ CFieldPropertySheet* EmbeddedSheet(HWND dialog) {
     return nullptr;
 }
 
-HTREEITEM TreeItem(HWND tree, bool entry) {
-    auto item = reinterpret_cast<HTREEITEM>(::SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    if (entry) item = reinterpret_cast<HTREEITEM>(::SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-    return item;
+// The dialog's tree: the selector's item, or its first entry's.
+HTREEITEM TreeItem(CTreeCtrl& tree, bool entry) {
+    const HTREEITEM selector = tree.GetNextItem(nullptr, TVGN_ROOT);
+    return entry ? tree.GetNextItem(selector, TVGN_CHILD) : selector;
 }
 
 }  // namespace
@@ -1209,9 +1209,11 @@ TEST_F(FieldSheetTest, TheIndirectDialogEditsAnEntrysLimitsAndScaling) {
             caption = dialog.caption();
             CFieldPropertySheet* sheet = EmbeddedSheet(dialog.dialog());
             ASSERT_NE(sheet, nullptr);
-            const HWND tree = ::GetDlgItem(dialog.dialog(), 1079);
+            CTreeCtrl tree;
+            tree.Attach(dialog.control(1079));
             look(*sheet, selector);
-            ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(TreeItem(tree, true)));
+            tree.SelectItem(TreeItem(tree, true));
+            tree.Detach();
             win32::DialogPilot::settle();
             look(*sheet, entry);
             if (limits) {
@@ -1256,16 +1258,6 @@ TEST_F(FieldSheetTest, TheIndirectDialogRetitlesTheItemWhoseAddressWasTyped) {
     tagFIELDREC& record = *field->GetFieldRecord();
     record.indexFlags |= model::kExtraBlock;
     record.display.minimum = record.display.maximum = 0;
-    const auto title = [](HWND tree, HTREEITEM item) {
-        char text[300] = {};
-        TVITEM tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = text;
-        tv.cchTextMax = sizeof text;
-        ::SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&tv));
-        return std::string(text);
-    };
     const struct {
         bool entry;
         const char* typed;
@@ -1275,10 +1267,11 @@ TEST_F(FieldSheetTest, TheIndirectDialogRetitlesTheItemWhoseAddressWasTyped) {
     win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
         CFieldPropertySheet* sheet = EmbeddedSheet(dialog.dialog());
         ASSERT_NE(sheet, nullptr);
-        const HWND tree = ::GetDlgItem(dialog.dialog(), 1079);
+        CTreeCtrl tree;
+        tree.Attach(dialog.control(1079));
         for (const auto& c : cases) {
             const HTREEITEM item = TreeItem(tree, c.entry);
-            ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+            tree.SelectItem(item);
             win32::DialogPilot::settle();
             const HWND plugin = sheet->GetControllerPage()->GetDriverDialog();
             ASSERT_NE(plugin, nullptr);
@@ -1286,8 +1279,9 @@ TEST_F(FieldSheetTest, TheIndirectDialogRetitlesTheItemWhoseAddressWasTyped) {
             page.setText(407, c.typed);  // the address text
             KillFocus(page, 407);
             win32::DialogPilot::settle();
-            titles.push_back(title(tree, item));
+            titles.emplace_back(tree.GetItemText(item).GetString());
         }
+        tree.Detach();
         dialog.press(IDOK);
     });
     EXPECT_TRUE(field->EditProperties(nullptr));
