@@ -419,10 +419,16 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
         const std::string text = PageText(page, settings().addressControl);
         if (text.empty()) return;
         const WORD before = AddressFormat(address);
+        const uPLCADR previous = address;
         uPLCSETUP setup = context.nodeSetup;
         ExpDecodeLogicalAddressString(const_cast<char*>(text.c_str()), nullptr, &setup, &address, field->width,
                                       blockForm(context) ? 1 : 0, 1);
         FillLocalDBControls(page, context, AddressFormat(address) != before ? kChangeFormat : kChangePlain);
+        // An address typed in its shown form leaves the text as the refresh
+        // writes it, so the refresh reports nothing; the host (the indirect
+        // dialog's tree) must still learn that the address changed.
+        if (std::memcmp(&previous, &address, sizeof address) != 0 && PageText(page, settings().addressControl) == text)
+            NotifyFieldPageChange(page, kNotifyAddressText);
         return;
     }
     case kPageBitIndex: {

@@ -119,6 +119,26 @@ TEST_F(ReferencePageTest, ThePageShowsTheAddressAndWritesEachChangeIntoTheField)
     EXPECT_FALSE(page.isVisible(plc::kPageOffsetSpin));
 }
 
+// A typed address is told to the host once when it changes the address,
+// whether or not the page rewrites the text.
+TEST_F(ReferencePageTest, ATypedAddressIsToldToTheHostWhenItChangesTheAddress) {
+    win32::DialogPilot page = open();
+    const struct {
+        const char* typed;
+        WORD offset;
+        std::vector<DWORD> notified;
+    } cases[] = {{"DW12", 12, {1}}, {"DW12", 12, {}}, {"DW0014", 14, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_notified.clear();
+        page.setText(plc::kPageAddress, c.typed);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageAddress, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(page.control(plc::kPageAddress)));
+        EXPECT_EQ(WORD{field->address.common.offset}, c.offset);
+        EXPECT_EQ(g_notified, c.notified);
+    }
+}
+
 TEST_F(ReferencePageTest, OffsetsAreClampedAndSpunWithWrapAround) {
     win32::DialogPilot page = open();
     page.setText(plc::kPageOffset, "2000");

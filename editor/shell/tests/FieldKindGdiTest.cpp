@@ -8,6 +8,8 @@
 #include "shell/controllers/EditorControllerCommandHost.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/controllers/FieldKindGdiHost.h"
 #include "model/fields/FieldKinds.h"
@@ -29,6 +31,23 @@ model::LogFontBytes Font(LONG height, const char* face) {
     std::memcpy(bytes.data() + 16, &weight, sizeof weight);
     std::memcpy(bytes.data() + model::kLogFontFaceOffset, face, std::strlen(face));
     return bytes;
+}
+
+// The tab texts of a property sheet window.
+std::vector<std::string> TabTexts(HWND sheet) {
+    std::vector<std::string> tabs;
+    const HWND tab = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+    const int count = static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+        tabs.emplace_back(text);
+    }
+    return tabs;
 }
 
 }  // namespace
@@ -83,17 +102,7 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
         std::vector<std::string> tabs;
         win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
             caption = sheet.caption();
-            const HWND tab = GetDlgItem(sheet.dialog(), AFX_IDC_TAB_CONTROL);
-            const int count = static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
-            for (int i = 0; i < count; ++i) {
-                char text[64] = {};
-                TCITEM item{};
-                item.mask = TCIF_TEXT;
-                item.pszText = text;
-                item.cchTextMax = sizeof text;
-                SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-                tabs.emplace_back(text);
-            }
+            tabs = TabTexts(sheet.dialog());
             sheet.press(c.button);
         });
         EXPECT_EQ(field.EditAddress(nullptr, 0), c.result);
@@ -101,16 +110,21 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
         EXPECT_EQ(tabs, (std::vector<std::string>{"Reference"})) << "no node page without a network";
     }
 
-    // An indirect field's properties open the indirect addressing dialog;
-    // OK gives the field its entry list.
+    // An indirect field's properties open the indirect addressing dialog
+    // around the sheet with its scaling page (a read-only field has no
+    // range page); OK gives the field its entry list.
     record.indexFlags = 1;
     std::string caption;
+    std::vector<std::string> tabs;
     win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
         caption = dialog.caption();
+        for (HWND child = GetWindow(dialog.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, AFX_IDC_TAB_CONTROL) != nullptr) tabs = TabTexts(child);
         dialog.press(IDOK);
     });
     EXPECT_TRUE(field.EditProperties(nullptr));
     EXPECT_EQ(caption, "Indirect Addressing Fields");
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Reference", "Scaling"}));
     EXPECT_EQ(WORD{record.extraCount}, 1);
     win32::heapFree(record.extraRecords);
 

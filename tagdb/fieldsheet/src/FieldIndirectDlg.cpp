@@ -433,7 +433,7 @@ void CFieldIndirectDlg::ShowEntry(LPARAM value) {
         m_pSheet->AttachRecord(record);
         setPages(true);
         if (CPropertyPage* active = m_pSheet->GetActivePage()) {
-            auto* page = dynamic_cast<CFieldPropertyPage*>(active);
+            auto* page = dynamic_cast<CPropertyPageExt*>(active);
             if (page != nullptr && !m_pSheet->IsPageEnabled(page->GetPageType()))
                 m_pSheet->ActivatePage(fieldsheet::kControllerPage);
         }

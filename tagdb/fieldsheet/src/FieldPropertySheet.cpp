@@ -371,7 +371,7 @@ void CFieldPropertySheet::init(fieldsheet::FieldSheetServices* services) {
 CFieldPropertySheet::~CFieldPropertySheet() {
     liveSheets().erase(m_dwNumber);
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-    for (CFieldPropertyPage* page : m_ownedPages) delete page;
+    for (CPropertyPageExt* page : m_ownedPages) delete page;
 }
 
 tagFIELDREC* CFieldPropertySheet::GetRecord() const {
@@ -385,13 +385,13 @@ void CFieldPropertySheet::copyCodes() {
     m_bDataFormat = record != nullptr ? record->display.displayType : 0;
 }
 
-void CFieldPropertySheet::AddPage(CFieldPropertyPage* page) {
+void CFieldPropertySheet::AddPage(CPropertyPageExt* page) {
     if (page == nullptr) return;
     m_fieldPages.push_back(page);
     CPropertySheetExt::AddPage(page);
 }
 
-void CFieldPropertySheet::RemovePage(CFieldPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+void CFieldPropertySheet::RemovePage(CPropertyPageExt* page) { RemovePage(GetPageIndex(page)); }
 
 void CFieldPropertySheet::RemovePage(int index) {
     CPropertyPage* page = GetPage(index);
@@ -534,14 +534,14 @@ void CFieldPropertySheet::GetControllerTagName(CString& name) {
     name = m_pControllerPage != nullptr ? m_pControllerPage->GetTagName() : CString();
 }
 
-CFieldPropertyPage* CFieldPropertySheet::FindPage(unsigned long type) const {
-    for (CFieldPropertyPage* page : m_fieldPages)
+CPropertyPageExt* CFieldPropertySheet::FindPage(unsigned long type) const {
+    for (CPropertyPageExt* page : m_fieldPages)
         if (page->GetPageType() == type) return page;
     return nullptr;
 }
 
 int CFieldPropertySheet::FindPageIndex(unsigned long type) const {
-    CFieldPropertyPage* page = FindPage(type);
+    CPropertyPageExt* page = FindPage(type);
     return page != nullptr ? GetPageIndex(page) : -1;
 }
 

@@ -76,7 +76,7 @@ private:
 };
 
 model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
-                                      fieldsheet::FieldSheetServices& services) {
+                                      fieldsheet::FieldSheetServices& services, const CallerPageMaker& addPages) {
     model::FieldSheetResult result;
     _tagDEFIELD* context = request.block;
     const tagFIELDREC* record = context != nullptr ? win32::resolveAs<tagFIELDREC>(context->field) : nullptr;
@@ -92,7 +92,9 @@ model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, H
     sheet.SetRefField(field);
     AddNodePage(sheet, request, services);
     sheet.AddControllerPage(TRUE, request.controllerPageFlag);
-    if (request.indirectDialog && (record->indexFlags & kIndirectField) != 0) {
+    const bool indirect = request.indirectDialog && (record->indexFlags & kIndirectField) != 0;
+    if (addPages) addPages(sheet, request, indirect);
+    if (indirect) {
         // The entries register their own tags; the selector keeps its own.
         CFieldIndirectDlg dialog(context, &driver->Wrapper(), &sheet, parentWnd, field);
         result.ok = dialog.DoModal() == 1;

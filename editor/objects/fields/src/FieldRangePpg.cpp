@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FieldsModule.h"
+#include "fieldsheet/FieldPropertySheet.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
@@ -98,6 +99,16 @@ void ReferenceCache::Store(tagFIELDREC& field, int first, int count, bool releas
     field.extraRecords = 0;
     field.extraCount = 0;
     field.indexFlags &= static_cast<BYTE>(~kTableBit);
+}
+
+void AddRangeAndScalingPages(CFieldPropertySheet& sheet, const model::FieldSheetRequest& request, bool entries) {
+    if (request.field == nullptr) return;
+    const auto add = [&sheet](CPropertyPageExt* page) {
+        sheet.AddPage(page);
+        sheet.OwnPage(page);
+    };
+    if (request.limitsPage) add(new CFieldMinMaxPpg(request.field));
+    if (request.scalingPage) add(new CFieldScalePpg2(request.field, entries ? 1 : 0));
 }
 
 }  // namespace fields

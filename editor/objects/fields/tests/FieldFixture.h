@@ -27,6 +27,18 @@ inline constexpr const char* kPlugin = "P32MPLC937.dll";
 inline constexpr unsigned short kWordFormat = 4;
 inline constexpr unsigned short kDoubleWordFormat = 6;
 
+// The test plug-in in the wrapper, with the plug-in's default controller
+// setup as the project's.
+inline bool LoadTestPlugin(MECPlcDriver& wrapper) {
+    if (!wrapper.LoadDriver(CString(kPlugin)) || !wrapper.IsValid()) return false;
+    sTARGSETUP target{};
+    uPLCSETUP setup{};
+    tagFIELDREC scratch{};
+    wrapper.InitPlcDefaults(&target, nullptr, &setup, &scratch, 0);
+    wrapper.SetPlcSetup(&setup);
+    return true;
+}
+
 // Loads the test plug-in for every field; counts the loads.
 class PluginHost : public model::FieldKindHost {
 public:
@@ -34,14 +46,7 @@ public:
         ++loads;
         if (!serve) return nullptr;
         auto driver = std::make_unique<fieldref::SheetDriver>();
-        MECPlcDriver& wrapper = driver->Wrapper();
-        if (!wrapper.LoadDriver(CString(kPlugin)) || !wrapper.IsValid()) return nullptr;
-        // The project's controller setup: the plug-in's defaults.
-        sTARGSETUP target{};
-        uPLCSETUP setup{};
-        tagFIELDREC scratch{};
-        wrapper.InitPlcDefaults(&target, nullptr, &setup, &scratch, 0);
-        wrapper.SetPlcSetup(&setup);
+        if (!LoadTestPlugin(driver->Wrapper())) return nullptr;
         return driver;
     }
     // The controller field dialog: `edit` changes the record as a user

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
 #include "fields/FieldRangePpg.h"
+#include "fieldsheet/FieldPropertySheet.h"
 #include "CLightMLStringBasic.h"
 #include "model/chunks/ChunkUtils.h"
 #include "model/text/TTFData.h"
@@ -1131,3 +1133,159 @@ TEST(FieldTooltips, ShowAtMostSeventyNineCharacters) {
 }
 
 }  // namespace
+
+// ---- the indirect addressing dialog ---------------------------------------------------------
+
+namespace {
+
+// The controller sheet as the editor runs it, on the test plug-in.
+class SheetServices : public fieldsheet::FieldSheetServices {
+public:
+    BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD) override { return fieldtest::LoadTestPlugin(driver); }
+};
+
+class ControllerSheetHost : public fieldtest::PluginHost {
+public:
+    model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) override {
+        return fieldref::RunFieldSheet(request, parent, services, &fields::AddRangeAndScalingPages);
+    }
+    SheetServices services;
+};
+
+CFieldPropertySheet* EmbeddedSheet(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* sheet = dynamic_cast<CFieldPropertySheet*>(CWnd::FromHandlePermanent(child))) return sheet;
+    return nullptr;
+}
+
+// The dialog's tree: the selector's item, or its first entry's.
+HTREEITEM TreeItem(CTreeCtrl& tree, bool entry) {
+    const HTREEITEM selector = tree.GetNextItem(nullptr, TVGN_ROOT);
+    return entry ? tree.GetNextItem(selector, TVGN_CHILD) : selector;
+}
+
+}  // namespace
+
+// The dialog embeds the field's controller sheet with its scaling page, and
+// its range page when the field's limits are in use; they serve the entries
+// only, and what they set reaches the entry.
+TEST_F(FieldSheetTest, TheIndirectDialogEditsAnEntrysLimitsAndScaling) {
+    ControllerSheetHost controllers;
+    model::SetCurrentFieldKindHost(&controllers);
+    struct Shown {
+        std::vector<std::string> tabs;
+        bool range = false, scaling = false;
+    };
+    const auto look = [](CFieldPropertySheet& sheet, Shown& shown) {
+        const HWND tabs = ::GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL);
+        for (int i = 0; i < static_cast<int>(::SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+            char text[64] = {};
+            TCITEM item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            ::SendMessage(tabs, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+            shown.tabs.emplace_back(text);
+        }
+        shown.range = sheet.IsPageEnabled(8) != FALSE;
+        shown.scaling = sheet.IsPageEnabled(7) != FALSE;
+    };
+    const struct {
+        const char* name;
+        BYTE access;  // bit 0: read/write, the limits are in use
+        std::vector<std::string> tabs;
+    } cases[] = {{"limits in use", 1, {"Reference", "Range", "Scaling"}}, {"read only", 0, {"Reference", "Scaling"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool limits = c.access != 0;
+        auto field = NewField<CNumericField>(5);
+        tagFIELDREC& record = *field->GetFieldRecord();
+        record.display.access = c.access;
+        record.indexFlags |= model::kExtraBlock;
+        record.display.minimum = record.display.maximum = 0;  // the selector's range: one entry
+        Shown selector, entry;
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+            caption = dialog.caption();
+            CFieldPropertySheet* sheet = EmbeddedSheet(dialog.dialog());
+            ASSERT_NE(sheet, nullptr);
+            CTreeCtrl tree;
+            tree.Attach(dialog.control(1079));
+            look(*sheet, selector);
+            tree.SelectItem(TreeItem(tree, true));
+            tree.Detach();
+            win32::DialogPilot::settle();
+            look(*sheet, entry);
+            if (limits) {
+                if (!sheet->ActivatePage(8)) return;
+                win32::DialogPilot range(sheet->GetActivePage()->GetSafeHwnd());
+                range.setText(IDC_RANGE_MIN_EDIT, "5");
+                KillFocus(range, IDC_RANGE_MIN_EDIT);
+                range.setText(IDC_RANGE_MAX_EDIT, "50");
+                KillFocus(range, IDC_RANGE_MAX_EDIT);
+            }
+            if (!sheet->ActivatePage(7)) return;
+            win32::DialogPilot scaling(sheet->GetActivePage()->GetSafeHwnd());
+            scaling.setText(IDC_SCALE_A1_EDIT, "3");
+            dialog.press(IDOK);
+        });
+        EXPECT_TRUE(field->EditProperties(nullptr));
+        EXPECT_EQ(caption, "Indirect Addressing Fields");
+        for (const auto& [item, shown, enabled] : {std::tuple{"selector", &selector, false}, std::tuple{"entry", &entry, true}}) {
+            EXPECT_EQ(shown->tabs, c.tabs) << item;
+            EXPECT_EQ(shown->range, limits && enabled) << item;
+            EXPECT_EQ(shown->scaling, enabled) << item;
+        }
+        ASSERT_EQ(+record.extraCount, 1);
+        const auto entries = model::ExtraRecords(record);
+        ASSERT_EQ(entries.size(), 1u);
+        if (limits) {
+            EXPECT_EQ(+entries[0].display.minimum, 5u);
+            EXPECT_EQ(+entries[0].display.maximum, 50u);
+        }
+        EXPECT_EQ(+entries[0].display.numerator, 3u);
+        EXPECT_EQ(+record.display.numerator, 1u) << "the selector keeps its own scaling";
+    }
+    model::SetCurrentFieldKindHost(&plugin);
+}
+
+// An address typed on the plug-in's page retitles the tree item of the
+// record it was typed for.
+TEST_F(FieldSheetTest, TheIndirectDialogRetitlesTheItemWhoseAddressWasTyped) {
+    ControllerSheetHost controllers;
+    model::SetCurrentFieldKindHost(&controllers);
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.indexFlags |= model::kExtraBlock;
+    record.display.minimum = record.display.maximum = 0;
+    const struct {
+        bool entry;
+        const char* typed;
+        const char* title;
+    } cases[] = {{false, "DW12", "Selector: DW12"}, {true, "DW30", "0:   DW30"}};
+    std::vector<std::string> titles;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        CFieldPropertySheet* sheet = EmbeddedSheet(dialog.dialog());
+        ASSERT_NE(sheet, nullptr);
+        CTreeCtrl tree;
+        tree.Attach(dialog.control(1079));
+        for (const auto& c : cases) {
+            const HTREEITEM item = TreeItem(tree, c.entry);
+            tree.SelectItem(item);
+            win32::DialogPilot::settle();
+            const HWND plugin = sheet->GetControllerPage()->GetDriverDialog();
+            ASSERT_NE(plugin, nullptr);
+            win32::DialogPilot page(plugin);
+            page.setText(407, c.typed);  // the address text
+            KillFocus(page, 407);
+            win32::DialogPilot::settle();
+            titles.emplace_back(tree.GetItemText(item).GetString());
+        }
+        tree.Detach();
+        dialog.press(IDOK);
+    });
+    EXPECT_TRUE(field->EditProperties(nullptr));
+    model::SetCurrentFieldKindHost(&plugin);
+    ASSERT_EQ(titles.size(), std::size(cases));
+    for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(titles[i], cases[i].title);
+}

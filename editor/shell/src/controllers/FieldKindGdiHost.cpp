@@ -6,6 +6,7 @@
 #include "controllers/NodeSetups.h"
 #include "mdb/MDCTagMgr.h"
 #include "fieldref/FieldSheetRunner.h"
+#include "fields/FieldRangePpg.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "model/fields/ValueTextFolder.h"
@@ -140,7 +141,7 @@ std::unique_ptr<model::FieldDialogDriver> CFieldKindGdiHost::LoadDriverForField(
 }
 
 model::FieldSheetResult CFieldKindGdiHost::RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) {
-    return fieldref::RunFieldSheet(request, parent, sheetServices_);
+    return fieldref::RunFieldSheet(request, parent, sheetServices_, &fields::AddRangeAndScalingPages);
 }
 
 bool CEditorFieldSheetServices::EditTags(tagFIELDREC& field, MDCGroupMgr& groups, MECPlcDriver* driver, LONG groupId,

@@ -126,11 +126,13 @@ public:
                         UINT firstPage = 0, fieldsheet::FieldSheetServices* services = nullptr);
     ~CFieldPropertySheet() override;
 
-    void AddPage(CFieldPropertyPage* page);
-    void RemovePage(CFieldPropertyPage* page);
+    // Any page with a page type: the caller's own pages (range, scaling)
+    // are switched by their types as the sheet's are.
+    void AddPage(CPropertyPageExt* page);
+    void RemovePage(CPropertyPageExt* page);
     void RemovePage(int index);
     // The sheet deletes the page when it goes.
-    void OwnPage(CFieldPropertyPage* page) { m_ownedPages.push_back(page); }
+    void OwnPage(CPropertyPageExt* page) { m_ownedPages.push_back(page); }
     CFieldDriverPpg* AddControllerPage(BOOL useTags, BOOL flags);
     // The OPC server's variant: the controller page alone, on the server's
     // own template of that number (an empty container for the plug-in's
@@ -151,7 +153,7 @@ public:
     void GetControllerTagName(CString& name);
 
     int FindPageIndex(unsigned long type) const;
-    CFieldPropertyPage* FindPage(unsigned long type) const;
+    CPropertyPageExt* FindPage(unsigned long type) const;
     void EnablePage(unsigned long type, BOOL enable);
     BOOL IsPageEnabled(unsigned long type) const;
     BOOL ActivatePage(unsigned long type);
@@ -185,9 +187,9 @@ protected:
 
     _tagDEFIELD* m_pContext;
     MECPlcDriver* m_pDriver;
-    std::vector<CFieldPropertyPage*> m_fieldPages;
+    std::vector<CPropertyPageExt*> m_fieldPages;
     std::unique_ptr<CTabCtrlEx> m_pTabs;
-    std::vector<CFieldPropertyPage*> m_ownedPages;
+    std::vector<CPropertyPageExt*> m_ownedPages;
     CFieldDriverPpg* m_pControllerPage = nullptr;
     WORD m_wProtocolCode = 0;
     WORD m_wNodeCode = 0;

@@ -3,11 +3,13 @@
 // the network node page, on the driver that serves the record's protocol.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "fieldsheet/FieldSheetServices.h"
 #include "modelservices/FieldKindHost.h"
 
+class CFieldPropertySheet;
 class MECPlcDriver;
 
 namespace fieldref {
@@ -31,9 +33,16 @@ private:
 // The driver of the record's protocol; null when the services load none.
 std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, fieldsheet::FieldSheetServices& services);
 
+// Adds the request's range and scaling pages, after the controller pages;
+// `entries` when the sheet edits the entries of the indirect addressing
+// dialog. The pages belong to the field objects, which sit above this layer.
+using CallerPageMaker =
+    std::function<void(CFieldPropertySheet& sheet, const model::FieldSheetRequest& request, bool entries)>;
+
 // Runs the sheet for the request: OK gives the controller page's tag name;
 // Cancel, deleting the field and a record without a driver give not OK.
 model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
-                                      fieldsheet::FieldSheetServices& services);
+                                      fieldsheet::FieldSheetServices& services,
+                                      const CallerPageMaker& addPages = {});
 
 }  // namespace fieldref

@@ -8,6 +8,9 @@
 #include <array>
 
 #include "fields/FieldPps.h"
+#include "modelservices/FieldKindHost.h"
+
+class CFieldPropertySheet;
 
 #define IDD_FIELD_RANGE 422
 #define IDD_FIELD_SCALING 428
@@ -67,6 +70,12 @@ public:
 private:
     std::array<BYTE, kReferenceCacheSize> bytes_{};
 };
+
+// The range page (when the request asks for it) and the scaling page of a
+// field's controller sheet, on the request's field; the sheet owns them.
+// For the entries of an indirect field the scaling page offers no
+// references: an entry has no reference table of its own.
+void AddRangeAndScalingPages(CFieldPropertySheet& sheet, const model::FieldSheetRequest& request, bool entries);
 
 }  // namespace fields
 
