@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "pavimoconfig_export.h"
 #include "fieldsheet/FieldSheetServices.h"
 #include "modelservices/FieldKindHost.h"
 
@@ -16,7 +17,7 @@ namespace fieldref {
 inline constexpr const char* kSheetCaption = "Data Field Properties";
 
 // A driver wrapper for one field-dialog run.
-class SheetDriver : public model::FieldDialogDriver {
+class PAVIMOCONFIG_EXPORT SheetDriver : public model::FieldDialogDriver {
 public:
     SheetDriver();
     ~SheetDriver() override;
@@ -29,11 +30,12 @@ private:
 };
 
 // The driver of the record's protocol; null when the services load none.
-std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, fieldsheet::FieldSheetServices& services);
+PAVIMOCONFIG_EXPORT std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record,
+                                                                    fieldsheet::FieldSheetServices& services);
 
 // Runs the sheet for the request: OK gives the controller page's tag name;
 // Cancel, deleting the field and a record without a driver give not OK.
-model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
-                                      fieldsheet::FieldSheetServices& services);
+PAVIMOCONFIG_EXPORT model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
+                                                          fieldsheet::FieldSheetServices& services);
 
 }  // namespace fieldref
