@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pavimoconfig_export.h"
 #include "sDISPLAYREC.h"
 #include "win32/types.h"
 
@@ -14,8 +15,8 @@ using PanelDisplayEntry = sDISPLAYREC;
 // and hands the utility library the program's allocator. 0 after showing
 // "Cannot find display definitions" when the file lists no display; 1
 // otherwise.
-int InitPanelData(HINSTANCE instance, LPCSTR displaysIniPath);
+PAVIMOCONFIG_EXPORT int InitPanelData(HINSTANCE instance, LPCSTR displaysIniPath);
 // The table read at start-up (empty before and after).
-const std::vector<PanelDisplayEntry>& GetPanelDisplays();
+PAVIMOCONFIG_EXPORT const std::vector<PanelDisplayEntry>& GetPanelDisplays();
 // Frees the tables (the application's exit).
-void FreePanelData();
+PAVIMOCONFIG_EXPORT void FreePanelData();

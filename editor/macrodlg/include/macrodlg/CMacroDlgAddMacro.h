@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimomacrodlg_export.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "macrodlg/CMacroToolBar.h"
 #include "mec/CDialogEx.h"
@@ -15,7 +16,7 @@ class CPrimitiveDataVector;
 // tool bar (delete, move up, move down). In key-state mode the radio
 // buttons switch between the key's pressed, released and fast-autorepeat
 // macros. The dialog edits the caller's copy.
-class CMacroDlgAddMacro : public CDialogEx {
+class PAVIMOMACRODLG_EXPORT CMacroDlgAddMacro : public CDialogEx {
 public:
     CMacroDlgAddMacro(CPrimitiveDataVector* macro, int listKind, int context, int keyCode, int eventType,
                       CWnd* parent);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "pavimomacrodlg_export.h"
 #include "afxui/CDialog.h"
 #include "controls/CGfxOutBarCtrl.h"
 
@@ -16,7 +17,7 @@ class CMacroKeyDataVector;
 // one ("Configured Keys"). A double click adds a key (an empty key macro),
 // Delete removes one with its macros. The list changes while the dialog
 // runs; the caller gives it a copy.
-class CMacroDlgConfigureKeys : public CDialog {
+class PAVIMOMACRODLG_EXPORT CMacroDlgConfigureKeys : public CDialog {
 public:
     CMacroDlgConfigureKeys(CMacroKeyDataVector* list, int context, CWnd* parent);
 
@@ -50,7 +51,7 @@ namespace macrodlg {
 // document's list (context 0) and, on OK, hands the copy to `apply` (the
 // document's undoable replacement of its list). Cancel leaves the list as
 // it was. TRUE on OK.
-BOOL ConfigureKeysOnCopy(const CMacroKeyDataVector& documentList, CWnd* parent,
-                         const std::function<void(std::unique_ptr<CMacroKeyDataVector>)>& apply);
+PAVIMOMACRODLG_EXPORT BOOL ConfigureKeysOnCopy(const CMacroKeyDataVector& documentList, CWnd* parent,
+                                               const std::function<void(std::unique_ptr<CMacroKeyDataVector>)>& apply);
 
 }  // namespace macrodlg

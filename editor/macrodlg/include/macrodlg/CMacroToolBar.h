@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "pavimomacrodlg_export.h"
 #include "controls/CPavToolBarCtrl.h"
 
 class CMacroToolBar : public CPavToolBarCtrl {
@@ -22,7 +23,7 @@ public:
 // Places a tool bar inside a group box and on top of the box's siblings:
 // half the width of a "W" of the box's font from the box's left edge,
 // centred in the part of the box below its caption and 5 pixels lower.
-void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox);
+PAVIMOMACRODLG_EXPORT void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox);
 // The tool bar's top for a box at boxTop of boxHeight pixels whose caption
 // is captionHeight pixels high.
-int ToolBarTopInGroupBox(int boxTop, int boxHeight, int captionHeight, int toolBarHeight);
+PAVIMOMACRODLG_EXPORT int ToolBarTopInGroupBox(int boxTop, int boxHeight, int captionHeight, int toolBarHeight);

@@ -2,6 +2,7 @@
 // controller plug-in through which they convert values.
 #pragma once
 
+#include "pavimomacrodlg_export.h"
 #include "mec/MECPlcDriver.h"
 #include "modelservices/ControllerCommandHost.h"
 
@@ -18,7 +19,7 @@ public:
 
 // A command's plug-in through the driver manager's wrapper; the wrapper's
 // modules are released when the driver goes.
-class ManagedCommandDriver : public model::CommandDriver {
+class PAVIMOMACRODLG_EXPORT ManagedCommandDriver : public model::CommandDriver {
 public:
     explicit ManagedCommandDriver(const MECPlcDriver& driver) : driver_(driver) {}
     ~ManagedCommandDriver() override { driver_.FreeDrivers(); }

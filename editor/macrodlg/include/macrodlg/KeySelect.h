@@ -7,6 +7,7 @@
 // the editor's process can find them by name.
 #pragma once
 
+#include "pavimomacrodlg_export.h"
 #include "model/macros/PanelKeyMap.h"
 #include "win32/exports.h"
 #include "win32ui/window.h"
@@ -26,7 +27,7 @@ static_assert(sizeof(sKEYSELECTPARAM) == 8);
 #define KEY_STRIP_CLASS "MirKeys"
 #define KEY_STRIP_MESSAGE "MirKeyChg"
 
-WIN32_EXPORT void BuildPanelKeyMap(sPANELKEYMAPENTRY* map);
+PAVIMOMACRODLG_EXPORT WIN32_EXPORT void BuildPanelKeyMap(sPANELKEYMAPENTRY* map);
 WIN32_EXPORT LRESULT KeySelectWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WIN32_EXPORT LRESULT KeyDrawWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WIN32_EXPORT INT_PTR KeySelectDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -35,16 +36,16 @@ namespace macrodlg {
 
 // Registers the window class "MirKeys" and the message "MirKeyChg" (the
 // application does it at start-up); the message's id.
-UINT RegisterKeySelectClass();
+PAVIMOMACRODLG_EXPORT UINT RegisterKeySelectClass();
 // Creates a strip over the placeholder's rectangle inset by 4 pixels, right
 // after it in the window order; FALSE when it cannot be created.
 BOOL CreateKeySelectWindow(HWND parent, HWND placeholder, UINT id, BOOL interactive, int keyCode, BOOL notify,
                            WORD* result, BOOL send = TRUE);
 // The strip's selected position (0 to 65) and first visible one; -1 for a
 // window that is no strip.
-int KeyStripSelection(HWND strip);
-int KeyStripFirstVisible(HWND strip);
+PAVIMOMACRODLG_EXPORT int KeyStripSelection(HWND strip);
+PAVIMOMACRODLG_EXPORT int KeyStripFirstVisible(HWND strip);
 // Runs dialog 1650 with the block; 1 for OK and Delete, 0 otherwise.
-INT_PTR RunKeySelectDialog(HWND parent, sKEYSELECTPARAM& block);
+PAVIMOMACRODLG_EXPORT INT_PTR RunKeySelectDialog(HWND parent, sKEYSELECTPARAM& block);
 
 }  // namespace macrodlg

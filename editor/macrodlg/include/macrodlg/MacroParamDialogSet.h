@@ -1,12 +1,13 @@
 // The parameter dialogs as the data model's commands open them.
 #pragma once
 
+#include "pavimomacrodlg_export.h"
 #include "modelservices/MacroParamDialogs.h"
 
 namespace macrodlg {
 
 // The dialogs as the data model's commands open them.
-class MacroParamDialogSet : public model::MacroParamDialogs {
+class PAVIMOMACRODLG_EXPORT MacroParamDialogSet : public model::MacroParamDialogs {
 public:
     bool EditNumber(HWND parent, int opcode, int& value) override;
     bool EditFieldSelect(HWND parent, int& opcode) override;
@@ -22,6 +23,6 @@ public:
 };
 
 // Installs the dialogs for the commands' EditParameters (once per process).
-void InstallMacroParamDialogs();
+PAVIMOMACRODLG_EXPORT void InstallMacroParamDialogs();
 
 }  // namespace macrodlg

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "tagbench_export.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/TDialogEx.h"
 #include "grid/CBrowseDirEdit.h"
@@ -16,14 +17,14 @@ class CPlcInfoList;
 class CPlcListCtl;
 class MDCDicItem;
 
-class CAboutDlg : public CDialog {
+class TAGBENCH_EXPORT CAboutDlg : public CDialog {
 public:
     CAboutDlg();
     BOOL OnInitDialog() override;
 };
 
 // Makes a new database file from the template in the program folder.
-class CNewDbDlg : public CDialog {
+class TAGBENCH_EXPORT CNewDbDlg : public CDialog {
 public:
     explicit CNewDbDlg(CWnd* parent = nullptr);
     // The template's path; empty (after message 1137) when it is missing.
@@ -74,7 +75,7 @@ private:
     MDCDicItem* m_pRecord;
 };
 
-class CNewDictionaryDlg : public TDialogEx<CDialog> {
+class TAGBENCH_EXPORT CNewDictionaryDlg : public TDialogEx<CDialog> {
 public:
     CNewDictionaryDlg(MDCDicItem* record, const CString& driverFile, int model, const CString& dictionary,
                       CWnd* parent = nullptr);
@@ -95,7 +96,7 @@ protected:
 };
 
 // The grid colours; the creator sets and reads the four colours and the flag.
-class CColorPage : public TDialogEx<CPropertyPage> {
+class TAGBENCH_EXPORT CColorPage : public TDialogEx<CPropertyPage> {
 public:
     explicit CColorPage(BOOL alternateRows);
     ~CColorPage() override;
@@ -115,7 +116,7 @@ protected:
     std::array<std::unique_ptr<CColourPicker>, 4> m_pickers;
 };
 
-class CCommentDlg : public CDialog {
+class TAGBENCH_EXPORT CCommentDlg : public CDialog {
 public:
     explicit CCommentDlg(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -139,7 +140,7 @@ protected:
     CString m_strSampleTemplate;
 };
 
-class COptionsSheet : public CPropertySheet {
+class TAGBENCH_EXPORT COptionsSheet : public CPropertySheet {
 public:
     COptionsSheet(UINT captionId, CWnd* parent, CPropertyPage* first);
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "tagbench_export.h"
 #include "afxui/CCmdTarget.h"
 #include "afxui/CCmdUI.h"
 #include "tagbench/DictionaryDragRecord.h"
@@ -17,7 +18,7 @@ class MDCDicItem;
 class MDCTagItem;
 struct TagConversionReport;
 
-class CDicMgr : public CCmdTarget {
+class TAGBENCH_EXPORT CDicMgr : public CCmdTarget {
 public:
     CDicMgr();
     ~CDicMgr() override;

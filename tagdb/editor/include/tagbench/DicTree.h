@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tagbench_export.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/COleDropTarget.h"
 #include "afxui/CWinApp.h"
@@ -27,7 +28,7 @@ struct DicTreeNode {
 // The group that the tree never shows.
 inline constexpr const char* kCheckSumGroup = "###CheckSumGroup###";
 
-class CDicTreeCtrl : public CTreeCtrl {
+class TAGBENCH_EXPORT CDicTreeCtrl : public CTreeCtrl {
 public:
     ~CDicTreeCtrl() override;
 

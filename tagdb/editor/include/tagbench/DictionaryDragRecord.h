@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
@@ -27,8 +28,8 @@ inline constexpr WORD kDragDictionary = 1;
 inline constexpr WORD kDragGroup = 2;
 
 // The record filled from the texts.
-DictionaryDragRecord MakeDragRecord(const CString& databasePath, const CString& dictionary, const CString& group,
-                                    WORD kind);
+TAGBENCH_EXPORT DictionaryDragRecord MakeDragRecord(const CString& databasePath, const CString& dictionary,
+                                                    const CString& group, WORD kind);
 // The texts of a record that came from outside: none unless the bytes are
 // exactly one record of a known kind; each text stops at its field's end
 // even without its zero.
@@ -38,4 +39,4 @@ struct DragTexts {
     CString group;
     WORD kind = 0;
 };
-std::optional<DragTexts> ReadDragRecord(std::span<const BYTE> bytes);
+TAGBENCH_EXPORT std::optional<DragTexts> ReadDragRecord(std::span<const BYTE> bytes);

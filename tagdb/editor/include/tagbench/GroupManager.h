@@ -3,6 +3,7 @@
 // page edits one tag's controller address.
 #pragma once
 
+#include "tagbench_export.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/TDialogEx.h"
 #include "mdb/MDCGroupMgr.h"
@@ -12,7 +13,7 @@ class MECPlcDriver;
 class CTabCtrlEx;
 
 // The controller handle of a dictionary, with the address edit of one tag.
-class CPlcMgr : public MDCPlcMgr {
+class TAGBENCH_EXPORT CPlcMgr : public MDCPlcMgr {
 public:
     // Runs the driver's field page on the 32-byte address: 1 (OK, address
     // changed), 0 (cancelled, or no driver), 2 (invalid driver), -1 (the
@@ -22,7 +23,7 @@ public:
     tagFIELDREC* GetFieldRecord() { return m_pFieldRec; }
 };
 
-class CGroupManager : public MDCGroupMgr {
+class TAGBENCH_EXPORT CGroupManager : public MDCGroupMgr {
     DECLARE_DYNCREATE(CGroupManager)
 public:
     explicit CGroupManager(CString dictionary = CString()) : MDCGroupMgr(dictionary) {}

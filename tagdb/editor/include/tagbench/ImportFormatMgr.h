@@ -5,12 +5,13 @@
 
 #include <string_view>
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 #include "afx/TypedLists.h"
 #include "tagbench/GroupManager.h"
 #include "tagbench/TagFile.h"
 
-class CImportFormatMgr {
+class TAGBENCH_EXPORT CImportFormatMgr {
 public:
     CImportFormatMgr() = default;
     virtual ~CImportFormatMgr() = default;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 #include "win32ui/geometry.h"
 #include "win32/messagebox.h"
@@ -14,8 +15,8 @@ class CDicMgr;
 class MDCDbMgr;
 class CWkspMgr;
 
-extern CDicMgr* g_pDicMgr;
-extern MDCDbMgr* g_pDbMgr;
+extern TAGBENCH_EXPORT CDicMgr* g_pDicMgr;
+extern TAGBENCH_EXPORT MDCDbMgr* g_pDbMgr;
 extern CWkspMgr* g_pWkspMgr;
 // "Quen Tag Dictionary Worksapce": the drag-and-drop format of the tree.
 extern UINT g_cfDictionaryWorkspace;
@@ -28,7 +29,7 @@ namespace tagbench {
 inline constexpr const char* kVersionText = "1.04 (03)";
 
 // A string of the editor's string table.
-CString loadText(UINT id);
+TAGBENCH_EXPORT CString loadText(UINT id);
 // A string of the table formatted with text arguments.
 CString formatText(UINT id, const char* first, const char* second = "", const char* third = "");
 // A text of the table with numbered inserts ("%1!s!"), any other "%x"
@@ -40,7 +41,7 @@ int showMessage(const CString& text, UINT type = MB_OK);
 // editor's pop-up font; TRUE when it was shown.
 BOOL showTextPopup(HWND owner, UINT textId, POINT screenPoint);
 // The program folder with a trailing separator.
-CString programFolder();
+TAGBENCH_EXPORT CString programFolder();
 bool fileExists(const CString& path);
 
 }  // namespace tagbench

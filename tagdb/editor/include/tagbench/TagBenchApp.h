@@ -2,11 +2,12 @@
 // settings, recent databases and the application-level commands.
 #pragma once
 
+#include "tagbench_export.h"
 #include "afxui/CWinApp.h"
 #include "afxui/PrinterChoice.h"
 #include "tagbench/TagBnchCommandLineInfo.h"
 
-class CTagBenchApp : public CWinApp {
+class TAGBENCH_EXPORT CTagBenchApp : public CWinApp {
 public:
     // programFolder: where the template, the plug-ins and the help file are
     // (null: the running program's folder).
@@ -58,4 +59,4 @@ private:
 
 CTagBenchApp* TagBenchGetApp();
 // The program: runs the editor until its main window closes.
-int TagBenchMain(int argc, const char* const* argv, const char* programFolder = nullptr);
+TAGBENCH_EXPORT int TagBenchMain(int argc, const char* const* argv, const char* programFolder = nullptr);

@@ -3,6 +3,7 @@
 // the view inside it.
 #pragma once
 
+#include "tagbench_export.h"
 #include "afxui/CDocument.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "grid/CGXRecordWnd.h"
@@ -33,7 +34,7 @@ public:
     CObject* m_pGridParam = nullptr;
 };
 
-class CProjTemplate : public CMultiDocTemplate {
+class TAGBENCH_EXPORT CProjTemplate : public CMultiDocTemplate {
 public:
     CProjTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass, CRuntimeClass* viewClass);
     CTagBenchDoc* OpenGroup(const CString& pathName, CGroupManager* manager, LONG groupId);
@@ -45,7 +46,7 @@ public:
 };
 
 // The group window: its client area holds the record window around the view.
-class CChildFrame : public CMDIChildWnd {
+class TAGBENCH_EXPORT CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 public:
     CGXRecordWnd& GetRecordWnd() { return m_wndRecord; }
@@ -58,4 +59,4 @@ protected:
 };
 
 // The first document template of the application (the group windows).
-CProjTemplate* TagBenchGroupTemplate();
+TAGBENCH_EXPORT CProjTemplate* TagBenchGroupTemplate();

@@ -6,13 +6,14 @@
 
 #include <memory>
 
+#include "tagbench_export.h"
 #include "afxui/CStatusBar.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "afxui/SECToolBarMgr.h"
 #include "win32ui/accelerators.h"
 #include "tagbench/DicTree.h"
 
-class CMainFrame : public SECMDIFrameWnd {
+class TAGBENCH_EXPORT CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tagbench_export.h"
 #include "afxui/CDocument.h"
 #include "afxui/CFrameWnd.h"
 #include "afxui/CCmdUI.h"
@@ -57,7 +58,7 @@ private:
     ROWCOL m_nAnchorRow = 0;
 };
 
-class CTagBenchView : public CView {
+class TAGBENCH_EXPORT CTagBenchView : public CView {
     DECLARE_DYNCREATE(CTagBenchView)
 public:
     CTagBenchView();

@@ -2,9 +2,10 @@
 // dictionary, driver file and model that "/D", "/P" and "/M" name.
 #pragma once
 
+#include "tagbench_export.h"
 #include "afxui/CCommandLineInfo.h"
 
-class CTagBnchCommandLineInfo : public CCommandLineInfo {
+class TAGBENCH_EXPORT CTagBnchCommandLineInfo : public CCommandLineInfo {
 public:
     void ParseParam(LPCSTR param, BOOL flag, BOOL last) override;
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 #include "mdb/MDCTagItem.h"
 #include "tagbench/TagFile.h"
@@ -21,9 +22,11 @@ void FillExportArray(CGroupManager* groups, const std::vector<MDCTagItem*>& tags
 // One line per tag, no header: the texts of the export columns joined by
 // the separator the extension asks for, CR LF after the last. FALSE (after
 // a message) when the file cannot be created.
-BOOL WriteTagTextFile(const CString& path, const CString& dictionary, const std::vector<MDCTagItem*>* tags,
-                      int columns, const ColumnList& exportColumns);
+TAGBENCH_EXPORT BOOL WriteTagTextFile(const CString& path, const CString& dictionary,
+                                      const std::vector<MDCTagItem*>* tags, int columns,
+                                      const ColumnList& exportColumns);
 
 // The tags of the group (or of all groups, in group-list order) into the
 // file; 1 after a text file, 0 when nothing could be written.
-int ExportTags(const CString& dictionary, const CString& group, int allGroups, const CString& path, int sheetPerGroup);
+TAGBENCH_EXPORT int ExportTags(const CString& dictionary, const CString& group, int allGroups, const CString& path,
+                               int sheetPerGroup);

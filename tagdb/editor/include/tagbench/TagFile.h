@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "tagbench_export.h"
 #include "afx/CStdioFile.h"
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
@@ -18,32 +19,32 @@ using ColumnList = std::array<int, kColumnSlots>;
 constexpr int kNoColumn = -1;
 
 // The slots before the first empty one (all 15 when none is empty).
-int UsedColumnCount(const ColumnList& list);
-ColumnList EmptyColumnList();
+TAGBENCH_EXPORT int UsedColumnCount(const ColumnList& list);
+TAGBENCH_EXPORT ColumnList EmptyColumnList();
 // "GRP", "TAG", "LAS", "DAT", "CMT", "SKP" for the codes 0 to 5; empty for
 // any other code.
-std::string_view ShortCodeOf(int code);
+TAGBENCH_EXPORT std::string_view ShortCodeOf(int code);
 // The code of a short code; a token that is none of the six is a skipped
 // column.
-int CodeOfShortCode(std::string_view token);
+TAGBENCH_EXPORT int CodeOfShortCode(std::string_view token);
 
 // The CSV semicolon choice of the file dialogs: ';' instead of ',' for
 // files with the extension CSV, in reading and in writing.
-bool CsvSemicolonChoice();
-void SetCsvSemicolonChoice(bool semicolon);
+TAGBENCH_EXPORT bool CsvSemicolonChoice();
+TAGBENCH_EXPORT void SetCsvSemicolonChoice(bool semicolon);
 
 // The extension of a path without its point ("" when there is none).
 CString FileExtension(const CString& path);
 // Writing: a tab for TXT, ',' or ';' for CSV, a space for any other file.
-char ExportSeparatorFor(const CString& path);
+TAGBENCH_EXPORT char ExportSeparatorFor(const CString& path);
 // Reading: as writing, except that any other extension keeps ';'.
-char ImportSeparatorFor(const CString& path);
+TAGBENCH_EXPORT char ImportSeparatorFor(const CString& path);
 
 // Delimited text read record by record: a record is one line of fields
 // split by the separator; a field that begins with the quote character runs
 // to a quote followed by the separator or the line's end, two quotes in it
 // standing for one.
-class CCsvFile : public CStdioFile {
+class TAGBENCH_EXPORT CCsvFile : public CStdioFile {
 public:
     static constexpr int kBrokenLine = -1;
 
@@ -74,4 +75,4 @@ private:
 
 // A field as the reader takes it back: quoted, with its quotes doubled,
 // when it holds the separator, the quote or a line break; else unchanged.
-CString QuoteTagField(const CString& field, char separator);
+TAGBENCH_EXPORT CString QuoteTagField(const CString& field, char separator);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tagbench_export.h"
 #include "afxdao/afxdao.h"
 #include "afx/CString.h"
 #include "mdb/MDCGroupItem.h"
@@ -32,13 +33,13 @@ public:
 // Records of the file's lines from the start row on, field n going to the
 // text of slot n of the import column list. `separator` 0 follows the
 // extension. Returns 1.
-int ReadTextFile(const CString& dictionary, std::vector<MDCTagItem*>& records, const CString& path, int groupColumn,
-                 int startRow, char separator, const ColumnList& importColumns,
-                 TagConversionReport* report = nullptr);
+TAGBENCH_EXPORT int ReadTextFile(const CString& dictionary, std::vector<MDCTagItem*>& records, const CString& path,
+                                 int groupColumn, int startRow, char separator, const ColumnList& importColumns,
+                                 TagConversionReport* report = nullptr);
 
 // Lets the dictionary's driver parse its own tag file; 0 without a driver.
-int ImportCustomTagFile(const CString& dictionary, std::vector<MDCTagItem*>& records, CPlcMgr& plcMgr,
-                        const CString& path, int fileType, TagConversionReport* report = nullptr);
+TAGBENCH_EXPORT int ImportCustomTagFile(const CString& dictionary, std::vector<MDCTagItem*>& records, CPlcMgr& plcMgr,
+                                        const CString& path, int fileType, TagConversionReport* report = nullptr);
 
 MDCGroupItem* FindGroupItem(const CString& dictionary, const CString& group);
 // One look-up of the group id and the name, the name bound as a value.
@@ -51,6 +52,7 @@ struct ImportWriteResult {
 };
 // Groups and tag rows of the records in one transaction; a tag whose name
 // its group has is reported and left out. Shows the count when done.
-ImportWriteResult WriteImportedTags(CGroupManager& groups, const std::vector<MDCTagItem*>& records, bool groupColumn);
+TAGBENCH_EXPORT ImportWriteResult WriteImportedTags(CGroupManager& groups, const std::vector<MDCTagItem*>& records,
+                                                    bool groupColumn);
 
-void FreeTagRecords(std::vector<MDCTagItem*>& records);
+TAGBENCH_EXPORT void FreeTagRecords(std::vector<MDCTagItem*>& records);

@@ -3,6 +3,7 @@
 // on the right.
 #pragma once
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CPropertySheet.h"
@@ -120,10 +121,10 @@ public:
 // The file dialogs' type choice: a name without extension takes the
 // extension of the chosen type (counted as in the list with the workbook
 // type), which may switch the CSV semicolon choice.
-CString ApplyFileTypeChoice(const CString& path, int filterIndex, bool excelList);
+TAGBENCH_EXPORT CString ApplyFileTypeChoice(const CString& path, int filterIndex, bool excelList);
 
 // The Export Tags command: the wizard, then the export writer.
-void RunTagExport(const CString& presetDictionary);
+TAGBENCH_EXPORT void RunTagExport(const CString& presetDictionary);
 
 // ---------------------------------------------------------- the import wizard
 
@@ -221,4 +222,4 @@ public:
 
 // The Import Tags command: the overwrite question, the wizard, the new
 // dictionary, the reading and the writing.
-void RunTagImport();
+TAGBENCH_EXPORT void RunTagImport();

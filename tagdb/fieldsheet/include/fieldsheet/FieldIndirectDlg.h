@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fieldsheet_export.h"
 #include "afxui/afxwin.h"
 #include "FieldRecordFollower.h"
 #include "fieldsheet/FieldPropertySheet.h"
@@ -20,7 +21,7 @@ namespace fieldsheet {
 inline constexpr int kMaxIndirectEntries = 256;
 }  // namespace fieldsheet
 
-class CFieldIndirectDlg : public CDialog {
+class FIELDSHEET_EXPORT CFieldIndirectDlg : public CDialog {
     DECLARE_DYNAMIC(CFieldIndirectDlg)
 
 public:

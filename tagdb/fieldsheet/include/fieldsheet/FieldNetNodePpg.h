@@ -4,12 +4,13 @@
 
 #include <memory>
 
+#include "fieldsheet_export.h"
 #include "fieldsheet/FieldPropertySheet.h"
 #include "mdb/MDCNetNodeItem.h"
 
 class CNetNodeGrid;
 
-class CFieldNetNodePpg : public CFieldPropertyPage {
+class FIELDSHEET_EXPORT CFieldNetNodePpg : public CFieldPropertyPage {
     DECLARE_DYNAMIC(CFieldNetNodePpg)
 
 public:

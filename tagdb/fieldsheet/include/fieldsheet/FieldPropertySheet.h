@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fieldsheet_export.h"
 #include "FieldRecordFollower.h"
 #include "_tagDEFIELD.h"
 #include "fieldsheet/FieldSheetServices.h"
@@ -34,7 +35,7 @@ inline constexpr BYTE kDisplayFormatChoice = 0x02;
 inline constexpr int kHookCount = 8;
 }  // namespace fieldsheet
 
-class CFieldPropertyPage : public CPropertyPageExt {
+class FIELDSHEET_EXPORT CFieldPropertyPage : public CPropertyPageExt {
     DECLARE_DYNAMIC(CFieldPropertyPage)
 
 public:
@@ -63,7 +64,7 @@ protected:
 
 // The controller address page: the plug-in's field dialog, made from the
 // plug-in's own resources, with the signedness and display-format controls.
-class CFieldDriverPpg : public CFieldPropertyPage {
+class FIELDSHEET_EXPORT CFieldDriverPpg : public CFieldPropertyPage {
     DECLARE_DYNAMIC(CFieldDriverPpg)
 
 public:
@@ -116,7 +117,7 @@ protected:
     BOOL m_bShowSigned;
 };
 
-class CFieldPropertySheet : public CPropertySheetExt {
+class FIELDSHEET_EXPORT CFieldPropertySheet : public CPropertySheetExt {
     DECLARE_DYNAMIC(CFieldPropertySheet)
 
 public:

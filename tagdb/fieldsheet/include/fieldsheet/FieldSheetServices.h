@@ -5,6 +5,7 @@
 // defaults: no tags, no network, no driver for another protocol.
 #pragma once
 
+#include "fieldsheet_export.h"
 #include "_tagDEFIELD.h"
 #include "afx/CString.h"
 #include "uPLCADR.h"
@@ -17,7 +18,7 @@ struct tagFIELDREC;
 
 namespace fieldsheet {
 
-class FieldSheetServices {
+class FIELDSHEET_EXPORT FieldSheetServices {
 public:
     virtual ~FieldSheetServices() = default;
 

@@ -5,6 +5,7 @@
 // parameter and never the object around it.
 #pragma once
 
+#include "fieldsheet_export.h"
 #include "win32/types.h"
 #include "win32ui/controls.h"
 
@@ -22,7 +23,7 @@ inline constexpr UINT kFieldUnsigned = 0x0A04;
 
 }  // namespace fieldsheet
 
-class CPavMsg {
+class FIELDSHEET_EXPORT CPavMsg {
 public:
     // What WM_NOTIFY carries in its lParam.
     struct Block {

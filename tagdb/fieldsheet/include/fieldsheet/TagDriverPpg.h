@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "fieldsheet_export.h"
 #include "fieldsheet/FieldPropertySheet.h"
 
 class MDCGroupMgr;
 class MDCTagMgr;
 class MDCTagItem;
 
-class CTagDriverPpg : public CFieldDriverPpg {
+class FIELDSHEET_EXPORT CTagDriverPpg : public CFieldDriverPpg {
     DECLARE_DYNAMIC(CTagDriverPpg)
 
 public:

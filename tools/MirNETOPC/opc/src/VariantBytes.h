@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "mirnetopcobjects_export.h"
+
 namespace opc {
 
 // Bytes of a scalar of the type (0 for types without a number: empty, null,
@@ -20,6 +22,6 @@ bool variantsEqual(const VARIANT& a, const VARIANT& b);
 // terminator, or an array's 24-byte descriptor and its first dimension's
 // elements: a string array's places (0) followed by its strings in that
 // form, a variant array's 16-byte records followed by their strings.
-void appendVariant32(std::vector<BYTE>& out, const VARIANT& value);
+MIRNETOPCOBJECTS_EXPORT void appendVariant32(std::vector<BYTE>& out, const VARIANT& value);
 
 }  // namespace opc

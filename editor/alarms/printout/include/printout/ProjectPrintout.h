@@ -2,6 +2,7 @@
 // PrintProject, which prints the project's documentation on a printer.
 #pragma once
 
+#include "pavimoprojectprintout_export.h"
 #include "printout/PrintoutHost.h"
 #include "win32/types.h"
 
@@ -26,18 +27,19 @@ struct PrintMode {
 };
 
 // Dialog 413, modal over the owner: kPrintNothing, or the section flags + 3.
-INT_PTR RunPrintDialog(HWND owner);
+PAVIMOPROJECTPRINTOUT_EXPORT INT_PTR RunPrintDialog(HWND owner);
 // The modes chosen at the dialog's last OK.
-PrintMode LastPrintMode();
+PAVIMOPROJECTPRINTOUT_EXPORT PrintMode LastPrintMode();
 
 // Prints the sections; 1 after a job that was started, 0 when none could
 // be (after a message). Graphic mode and form feed come from the dialog.
-int PrintProject(HWND owner, HINSTANCE instance, int sections, PrintoutHost& host);
-int PrintProject(HWND owner, HINSTANCE instance, int sections, const PrintMode& mode, PrintoutHost& host);
+PAVIMOPROJECTPRINTOUT_EXPORT int PrintProject(HWND owner, HINSTANCE instance, int sections, PrintoutHost& host);
+PAVIMOPROJECTPRINTOUT_EXPORT int PrintProject(HWND owner, HINSTANCE instance, int sections, const PrintMode& mode,
+                                              PrintoutHost& host);
 
 // The abort dialog of the printout that runs; null when none runs.
-HWND CurrentAbortDialog();
+PAVIMOPROJECTPRINTOUT_EXPORT HWND CurrentAbortDialog();
 // Forgets the printer chosen for earlier printouts (the next asks again).
-void ForgetChosenPrinter();
+PAVIMOPROJECTPRINTOUT_EXPORT void ForgetChosenPrinter();
 
 }  // namespace printout

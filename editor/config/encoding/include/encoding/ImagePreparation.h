@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoconfig_export.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -61,9 +62,9 @@ VADDR NewImageTable(int languages);
 // Appends an image to one language's array (growing it); false when memory
 // runs out or the table is damaged.
 bool AppendImage(VADDR table, int language, const sIMAGEENTRY& entry);
-DWORD ImageCount(VADDR table);
+PAVIMOCONFIG_EXPORT DWORD ImageCount(VADDR table);
 // The entry `index` of a language; null past the count or the array.
-const sIMAGEENTRY* ImageAt(VADDR table, int language, DWORD index);
+PAVIMOCONFIG_EXPORT const sIMAGEENTRY* ImageAt(VADDR table, int language, DWORD index);
 // Releases every image, the arrays and the table.
 void FreeImageTable(VADDR table, int languages);
 
@@ -87,17 +88,17 @@ public:
 // block of numbers. The images go into the project's picture table (made
 // anew; the setup block holds it), which a project without a setup block
 // lacks: then nothing is prepared. The number of images made.
-int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
-                     TrueTypeImageRenderer& renderer);
+PAVIMOCONFIG_EXPORT int PrepareTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
+                                         TrueTypeImageRenderer& renderer);
 // The picture table released.
-void FreeTTFImages(sPROJECT& project);
+PAVIMOCONFIG_EXPORT void FreeTTFImages(sPROJECT& project);
 // The picture table and the message fields' blocks of numbers released,
 // the fields' counts cleared.
-void FreeTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages);
+PAVIMOCONFIG_EXPORT void FreeTTFImages(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages);
 // A message field's blocks of numbers released and its count cleared.
 void FreeMessageFieldImageNumbers(CTTFMsgTextField& field);
 // The project's TrueType image table; 0 without one.
-VADDR TrueTypeImageTable(const sPROJECT& project);
+PAVIMOCONFIG_EXPORT VADDR TrueTypeImageTable(const sPROJECT& project);
 
 // Draws a touch cell's image of one state for one language; 0 when it
 // draws none.
@@ -114,13 +115,13 @@ public:
 // language numbered from 0 into its record; a cell equal to one met before
 // shares that one's numbers and is marked as sharing. The table hangs off
 // project byte 730 (a table left there is replaced). The number of images.
-int PrepareTouchCellBitmaps(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
-                            TouchCellImageRenderer& renderer);
-void FreeTouchCellBitmaps(sPROJECT& project);
-VADDR TouchCellImageTable(const sPROJECT& project);
+PAVIMOCONFIG_EXPORT int PrepareTouchCellBitmaps(sPROJECT& project, const std::vector<std::vector<CObDataChunk*>>& pages,
+                                                TouchCellImageRenderer& renderer);
+PAVIMOCONFIG_EXPORT void FreeTouchCellBitmaps(sPROJECT& project);
+PAVIMOCONFIG_EXPORT VADDR TouchCellImageTable(const sPROJECT& project);
 
 // A new, empty object of the same class; null when the class cannot make
 // one.
-CObDataChunk* CreateObjectOfSameClass(const CObDataChunk& object);
+PAVIMOCONFIG_EXPORT CObDataChunk* CreateObjectOfSameClass(const CObDataChunk& object);
 
 }  // namespace encoding

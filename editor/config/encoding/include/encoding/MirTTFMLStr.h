@@ -7,13 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "pavimoconfig_export.h"
 #include "CLightMLStringBasic.h"
 #include "win32/types.h"
 
 class CTTFMsgTextField;
 class CTTFText;
 
-class CMirTTFMLStr {
+class PAVIMOCONFIG_EXPORT CMirTTFMLStr {
 public:
     static constexpr std::size_t kLogFontSize = 60;
     using LogFont = std::array<BYTE, kLogFontSize>;

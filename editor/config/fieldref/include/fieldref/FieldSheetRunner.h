@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "pavimoconfig_export.h"
 #include "fieldsheet/FieldSheetServices.h"
 #include "modelservices/FieldKindHost.h"
 
@@ -18,7 +19,7 @@ namespace fieldref {
 inline constexpr const char* kSheetCaption = "Data Field Properties";
 
 // A driver wrapper for one field-dialog run.
-class SheetDriver : public model::FieldDialogDriver {
+class PAVIMOCONFIG_EXPORT SheetDriver : public model::FieldDialogDriver {
 public:
     SheetDriver();
     ~SheetDriver() override;
@@ -31,7 +32,8 @@ private:
 };
 
 // The driver of the record's protocol; null when the services load none.
-std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, fieldsheet::FieldSheetServices& services);
+PAVIMOCONFIG_EXPORT std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record,
+                                                                    fieldsheet::FieldSheetServices& services);
 
 // Adds the request's range and scaling pages, after the controller pages;
 // `entries` when the sheet edits the entries of the indirect addressing
@@ -41,8 +43,8 @@ using CallerPageMaker =
 
 // Runs the sheet for the request: OK gives the controller page's tag name;
 // Cancel, deleting the field and a record without a driver give not OK.
-model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
-                                      fieldsheet::FieldSheetServices& services,
-                                      const CallerPageMaker& addPages = {});
+PAVIMOCONFIG_EXPORT model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
+                                                          fieldsheet::FieldSheetServices& services,
+                                                          const CallerPageMaker& addPages = {});
 
 }  // namespace fieldref

@@ -4,6 +4,7 @@
 // the job it is given while it runs, so callers hand it a new job or a copy.
 #pragma once
 
+#include "pavimopanelinterface_export.h"
 #include "mec/CDialogEx.h"
 #include "mec/MECTimerMgr.h"
 #include "model/project/TransferPlcData.h"
@@ -19,7 +20,7 @@ inline constexpr int kMaxJobWords = 30;
 // The most on-request jobs a project holds.
 inline constexpr int kMaxOnRequestJobs = 255;
 
-class CDataTfrDlg : public CDialogEx {
+class PAVIMOPANELINTERFACE_EXPORT CDataTfrDlg : public CDialogEx {
 public:
     // `mode` is kJobInsert or kJobEdit; the job stays the caller's.
     CDataTfrDlg(CPlc2PlcJob* job, int mode, CWnd* parent = nullptr);
@@ -47,7 +48,7 @@ private:
     int destination_ = 1;
 };
 
-class CDataTfrPropDlg : public CDialog {
+class PAVIMOPANELINTERFACE_EXPORT CDataTfrPropDlg : public CDialog {
 public:
     // `address` is not used by the tree, which passes none.
     CDataTfrPropDlg(CTransferPlcData* jobs, const uPLCADR* address = nullptr, CWnd* parent = nullptr);

@@ -3,6 +3,7 @@
 // is set. The page edits its own copy of the project's sMAILBOX.
 #pragma once
 
+#include "pavimopanelinterface_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "mec/MECTimerMgr.h"
 #include "sMAILBOX.h"
@@ -11,7 +12,7 @@
 
 namespace panelif {
 
-class CIlockMailBoxPpg : public CPropertyPageExt {
+class PAVIMOPANELINTERFACE_EXPORT CIlockMailBoxPpg : public CPropertyPageExt {
     DECLARE_DYNAMIC(CIlockMailBoxPpg)
 
 public:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopanelinterface_export.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
@@ -84,8 +85,8 @@ public:
     virtual void ShowHelp(DWORD context) {}
 };
 
-InterfaceHost& CurrentInterfaceHost();
+PAVIMOPANELINTERFACE_EXPORT InterfaceHost& CurrentInterfaceHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentInterfaceHost(InterfaceHost* host);
+PAVIMOPANELINTERFACE_EXPORT void SetCurrentInterfaceHost(InterfaceHost* host);
 
 }  // namespace panelif

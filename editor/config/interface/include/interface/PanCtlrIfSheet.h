@@ -5,6 +5,7 @@
 // it back at its apply, in tab order.
 #pragma once
 
+#include "pavimopanelinterface_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "sIOMODULE.h"
 #include "sPROJECT.h"
@@ -22,7 +23,7 @@ inline constexpr DWORD kFeaturePanelIo = 0x08;
 // The sheet's help topic: the command help base plus its command.
 inline constexpr DWORD kPanelInterfaceHelpContext = 0x10000 + 32965;
 
-class CPanCtlrIfSheet : public CPropertySheetExt {
+class PAVIMOPANELINTERFACE_EXPORT CPanCtlrIfSheet : public CPropertySheetExt {
     DECLARE_DYNAMIC(CPanCtlrIfSheet)
 
 public:
@@ -65,6 +66,6 @@ private:
 // moves to the default address of the first controller of the project's
 // list that does; FALSE when there is none (the address stays) or when no
 // plug-in serves the address.
-BOOL CheckReferenceController(uPLCADR& address, BOOL move);
+PAVIMOPANELINTERFACE_EXPORT BOOL CheckReferenceController(uPLCADR& address, BOOL move);
 
 }  // namespace panelif

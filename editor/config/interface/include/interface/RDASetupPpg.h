@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "pavimopanelinterface_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "mec/MECTimerMgr.h"
 #include "sPROJECT.h"
@@ -17,7 +18,7 @@
 
 namespace panelif {
 
-class CRDASetupPpg : public CPropertyPageExt {
+class PAVIMOPANELINTERFACE_EXPORT CRDASetupPpg : public CPropertyPageExt {
     DECLARE_DYNAMIC(CRDASetupPpg)
 
 public:

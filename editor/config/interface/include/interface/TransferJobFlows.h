@@ -3,6 +3,7 @@
 // undoable command of the document (or its changed mark).
 #pragma once
 
+#include "pavimopanelinterface_export.h"
 #include "afxui/afxwin.h"
 
 class CPlc2PlcJob;
@@ -13,12 +14,12 @@ namespace panelif {
 // A new job at the 0-based position (its number is the position + 1), both
 // ends on the default field address, in the project's transfer mode; on OK
 // an insert command takes it. TRUE when the command ran.
-BOOL InsertTransferJob(PageCmdHost& document, int position, CWnd* parent = nullptr);
+PAVIMOPANELINTERFACE_EXPORT BOOL InsertTransferJob(PageCmdHost& document, int position, CWnd* parent = nullptr);
 // The dialog works on a copy of the job; on OK an edit command gives the job
 // the copy's contents. TRUE when the command ran.
-BOOL EditTransferJob(PageCmdHost& document, CPlc2PlcJob& job, CWnd* parent = nullptr);
+PAVIMOPANELINTERFACE_EXPORT BOOL EditTransferJob(PageCmdHost& document, CPlc2PlcJob& job, CWnd* parent = nullptr);
 // "Data Transfer Properties" on the document's jobs; OK marks the data
 // changed. TRUE on OK.
-BOOL EditTransferProperties(PageCmdHost& document, CWnd* parent = nullptr);
+PAVIMOPANELINTERFACE_EXPORT BOOL EditTransferProperties(PageCmdHost& document, CWnd* parent = nullptr);
 
 }  // namespace panelif

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimonetwork_export.h"
 #include "sNETNODEREC.h"
 #include "sNETSETUPDATA.h"
 #include "win32/types.h"
@@ -43,13 +44,13 @@ struct CountRefusal {
     std::string text;
     bool servers = false;
 };
-std::optional<CountRefusal> CheckNodeCounts(const WizardChoice& choice);
+PAVIMONETWORK_EXPORT std::optional<CountRefusal> CheckNodeCounts(const WizardChoice& choice);
 
 // Makes the default nodes in the working root folder and sets the working
 // maximum node number and serial settings (19200 baud, 8 data bits, no
 // parity, 1 stop bit). False when a controller setup could not be copied
 // (the nodes made so far stay).
-bool CreateDefaultNodes(sNETSETUPDATA& data, const WizardChoice& choice, SecondProtocolHost* host);
+PAVIMONETWORK_EXPORT bool CreateDefaultNodes(sNETSETUPDATA& data, const WizardChoice& choice, SecondProtocolHost* host);
 
 // Servers and clients of a choice.
 int ServersOf(const WizardChoice& choice);

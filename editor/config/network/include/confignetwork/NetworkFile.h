@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimonetwork_export.h"
 #include "confignetwork/NodeRows.h"
 #include "sNETCONFIG.h"
 
@@ -12,9 +13,10 @@ namespace network {
 
 // Writes the record (its node records included) as an element of the
 // project; "Can not save %s." when the file cannot be written.
-bool SaveNetworkFile(const std::string& path, HGLOBAL project, const sNETCONFIG& network, const MessageSink& message);
+PAVIMONETWORK_EXPORT bool SaveNetworkFile(const std::string& path, HGLOBAL project, const sNETCONFIG& network,
+                                          const MessageSink& message);
 // Reads a network file into a record whose root folder is its own; "Can not
 // open %s." or "Can not load %s." when it cannot be read.
-std::optional<sNETCONFIG> LoadNetworkFile(const std::string& path, const MessageSink& message);
+PAVIMONETWORK_EXPORT std::optional<sNETCONFIG> LoadNetworkFile(const std::string& path, const MessageSink& message);
 
 }  // namespace network

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimonetwork_export.h"
 #include "sNETNODEREC.h"
 #include "sNETSETUPDATA.h"
 #include "sSETUPNETINFO.h"
@@ -34,56 +35,56 @@ inline constexpr BYTE kFolderBit = 0x01;
 
 inline WORD NodeNumberOf(WORD key) { return key & kNodeNumberMask; }
 
-sSETUPNETINFO AsNodeInfo(const sNETNODEREC& record);
-sNETNODEREC AsNodeRecord(const sSETUPNETINFO& info);
+PAVIMONETWORK_EXPORT sSETUPNETINFO AsNodeInfo(const sNETNODEREC& record);
+PAVIMONETWORK_EXPORT sNETNODEREC AsNodeRecord(const sSETUPNETINFO& info);
 
 // Bit 0 set, a block and a count.
-bool IsFolder(const sNETNODEREC& record);
+PAVIMONETWORK_EXPORT bool IsFolder(const sNETNODEREC& record);
 // Count 0 forces handle 0, handle 0 forces count 0, and bit 0 is set.
-void NormaliseFolder(sNETNODEREC& record);
+PAVIMONETWORK_EXPORT void NormaliseFolder(sNETNODEREC& record);
 // The sub-records in the order of the folder; a count that passes the
 // block gives only the records the block holds.
-std::vector<sSETUPNETINFO> NodesOf(const sNETNODEREC& folder);
-std::optional<sSETUPNETINFO> FindNode(const sNETNODEREC& folder, WORD key);
-bool RegisterNode(sNETNODEREC& folder, const sSETUPNETINFO& node);
+PAVIMONETWORK_EXPORT std::vector<sSETUPNETINFO> NodesOf(const sNETNODEREC& folder);
+PAVIMONETWORK_EXPORT std::optional<sSETUPNETINFO> FindNode(const sNETNODEREC& folder, WORD key);
+PAVIMONETWORK_EXPORT bool RegisterNode(sNETNODEREC& folder, const sSETUPNETINFO& node);
 // Removes the records of a node: its own key and both double-protocol halves.
-void DeleteNode(sNETNODEREC& folder, WORD node);
+PAVIMONETWORK_EXPORT void DeleteNode(sNETNODEREC& folder, WORD node);
 
 // Before an export: the sub-records of every node that has its own get, in
 // order, their word at offset 36 as key, and the node is registered again.
-void RekeyNodeSubRecords(sNETNODEREC& root);
+PAVIMONETWORK_EXPORT void RekeyNodeSubRecords(sNETNODEREC& root);
 
 // The first protocol's controller setup of a target setup record, which a
 // network project shapes as a folder header.
-sNETNODEREC& FirstProtocolSetupOf(sTARGSETUP& target);
+PAVIMONETWORK_EXPORT sNETNODEREC& FirstProtocolSetupOf(sTARGSETUP& target);
 
 // Fills the working copies from the project: the network record (its root
 // normalised) and the target setup copied with their folders deep-copied,
 // the TCP/IP block copied; the project itself is not touched. False (and nothing held) when a copy
 // fails.
-bool BeginNetworkSetup(sNETSETUPDATA& data, sPROJECT& project);
+PAVIMONETWORK_EXPORT bool BeginNetworkSetup(sNETSETUPDATA& data, sPROJECT& project);
 // Frees the working copies' folders (once; the handles are cleared).
-void ReleaseNetworkSetup(sNETSETUPDATA& data);
+PAVIMONETWORK_EXPORT void ReleaseNetworkSetup(sNETSETUPDATA& data);
 
 // The target setup's network fields.
-bool NetworkEnabled(const sTARGSETUP& target);
-void SetNetworkEnabled(sTARGSETUP& target, bool enabled);
-bool ClockSyncEnabled(const sTARGSETUP& target);
-void SetClockSync(sTARGSETUP& target, bool enabled);
+PAVIMONETWORK_EXPORT bool NetworkEnabled(const sTARGSETUP& target);
+PAVIMONETWORK_EXPORT void SetNetworkEnabled(sTARGSETUP& target, bool enabled);
+PAVIMONETWORK_EXPORT bool ClockSyncEnabled(const sTARGSETUP& target);
+PAVIMONETWORK_EXPORT void SetClockSync(sTARGSETUP& target, bool enabled);
 // The internal controller mode 4 (bit 2 set, bit 1 clear of feature byte B).
-bool InternalControllerModeFour(const sTARGSETUP& target);
+PAVIMONETWORK_EXPORT bool InternalControllerModeFour(const sTARGSETUP& target);
 
 // The maximum node number edit: the value stored for a typed text (0 gives
 // 1, 32 and more give 31, a text that is not a number keeps `current`), and
 // the spin that wraps at both ends.
-WORD MaxNodeFromText(const std::string& text, WORD current);
-WORD SpinMaxNode(WORD current, int delta);
+PAVIMONETWORK_EXPORT WORD MaxNodeFromText(const std::string& text, WORD current);
+PAVIMONETWORK_EXPORT WORD SpinMaxNode(WORD current, int delta);
 // The number Add proposes for the keys listed.
-WORD ProposeNodeNumber(const std::vector<WORD>& listedKeys);
+PAVIMONETWORK_EXPORT WORD ProposeNodeNumber(const std::vector<WORD>& listedKeys);
 // The highest node number among the listed keys (0 for none).
-WORD HighestNodeNumber(const std::vector<WORD>& listedKeys);
+PAVIMONETWORK_EXPORT WORD HighestNodeNumber(const std::vector<WORD>& listedKeys);
 
 // An unsigned decimal number, the whole text; nothing otherwise.
-std::optional<unsigned long> ParseUnsigned(const std::string& text);
+PAVIMONETWORK_EXPORT std::optional<unsigned long> ParseUnsigned(const std::string& text);
 
 }  // namespace network

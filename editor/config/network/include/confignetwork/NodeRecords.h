@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimonetwork_export.h"
 #include "confignetwork/NodeRows.h"
 #include "sNETSETUPDATA.h"
 #include "sSETUPNETINFO.h"
@@ -28,7 +29,7 @@ struct NodeEdit {
 // byte is 200, so that the controller port is offered. A first half
 // without its second turns single after "Sec protocol node missing.
 // Reverting to Single protocol".
-NodeEdit OpenNode(const sNETSETUPDATA& data, WORD key, bool adding, const MessageSink& message);
+PAVIMONETWORK_EXPORT NodeEdit OpenNode(const sNETSETUPDATA& data, WORD key, bool adding, const MessageSink& message);
 
 // What the dialog holds when OK stores the node.
 struct NodeForm {
@@ -43,14 +44,15 @@ struct NodeForm {
 
 // The printout node the edit shows on opening: the record's, or the node's
 // own number when that is 0.
-WORD PrintoutShown(const NodeEdit& edit);
+PAVIMONETWORK_EXPORT WORD PrintoutShown(const NodeEdit& edit);
 // The retries edit after it lost the focus: 1 to 255, 1 for letters.
-BYTE RetriesFromText(const std::string& text);
+PAVIMONETWORK_EXPORT BYTE RetriesFromText(const std::string& text);
 
 // The refusals of OK before anything is stored (nothing when it may go on):
 // a node number above the maximum, and a changed controller on the panel's
 // own node of an enabled network.
-std::optional<std::string> NodeOkRefusal(const sNETSETUPDATA& data, const NodeEdit& edit, bool controllerChanged);
+PAVIMONETWORK_EXPORT std::optional<std::string> NodeOkRefusal(const sNETSETUPDATA& data, const NodeEdit& edit,
+                                                              bool controllerChanged);
 
 // Stores the node's records into the working root folder (both halves of a
 // double-protocol node). A printout text that is not a number or names a
@@ -58,6 +60,6 @@ std::optional<std::string> NodeOkRefusal(const sNETSETUPDATA& data, const NodeEd
 // a printout node that is not configured refuses with its message and
 // stores nothing. On the panel's own node of an enabled network the first
 // record also becomes the working first protocol's controller setup.
-std::optional<std::string> StoreNode(sNETSETUPDATA& data, NodeEdit& edit, NodeForm& form);
+PAVIMONETWORK_EXPORT std::optional<std::string> StoreNode(sNETSETUPDATA& data, NodeEdit& edit, NodeForm& form);
 
 }  // namespace network

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimonetwork_export.h"
 #include "sNETNODEREC.h"
 #include "sSETUPNETINFO.h"
 #include "win32/types.h"
@@ -34,14 +35,14 @@ struct NodeRow {
 // out while `hideClients` is set; the second half of a double-protocol node
 // joins its first ("\" between the names), and a first half without its
 // second is listed alone after the message "Secondary protocol doesn't exist".
-std::vector<NodeRow> BuildNodeRows(const sNETNODEREC& root, bool hideClients, const DriverNameLookup& drivers,
-                                   const MessageSink& message);
+PAVIMONETWORK_EXPORT std::vector<NodeRow> BuildNodeRows(const sNETNODEREC& root, bool hideClients,
+                                                        const DriverNameLookup& drivers, const MessageSink& message);
 // Orders the rows by key.
-void SortRows(std::vector<NodeRow>& rows, bool ascending);
+PAVIMONETWORK_EXPORT void SortRows(std::vector<NodeRow>& rows, bool ascending);
 
 // One line of a node list box: the key in decimal (a "0" before keys below
 // 10), a tab, "dORO" for a node with its internal controller, a tab and the
 // companion text (the name of the node's driver).
-std::string NodeListLine(const sSETUPNETINFO& record, const std::string& companionText);
+PAVIMONETWORK_EXPORT std::string NodeListLine(const sSETUPNETINFO& record, const std::string& companionText);
 
 }  // namespace network

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimonetwork_export.h"
 #include "sNETCONFIG.h"
 #include "sSETUPNETINFO.h"
 #include "win32/types.h"
@@ -20,15 +21,15 @@ struct DriverIdentity {
 // The driver of a project code; nothing when it cannot be loaded.
 using DriverIdentityLookup = std::function<std::optional<DriverIdentity>(WORD projectCode)>;
 // The installed plug-ins, through the driver manager.
-std::optional<DriverIdentity> InstalledDriverIdentity(WORD projectCode);
+PAVIMONETWORK_EXPORT std::optional<DriverIdentity> InstalledDriverIdentity(WORD projectCode);
 
 // The driver number of a plug-in file name: "P32MPLC014.DLL" gives 14.
-int DriverNumberOf(const std::string& dllName);
+PAVIMONETWORK_EXPORT int DriverNumberOf(const std::string& dllName);
 // Text with &, <, > and " as XML references, so that a protocol name
 // cannot break the file.
-std::string EscapeXml(const std::string& text);
+PAVIMONETWORK_EXPORT std::string EscapeXml(const std::string& text);
 
-class CXmlExport {
+class PAVIMONETWORK_EXPORT CXmlExport {
 public:
     CXmlExport(std::string path, const sNETCONFIG* network, int port,
                DriverIdentityLookup drivers = InstalledDriverIdentity);

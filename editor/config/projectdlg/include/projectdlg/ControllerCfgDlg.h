@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/afxwin.h"
 #include "model/panel/SecProtocolData.h"
 #include "projectdlg/SelectControllerDlg.h"
@@ -15,7 +16,7 @@
 
 class CPlcInfoList;
 
-class CControllerCfgDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CControllerCfgDlg : public CDialog {
 public:
     // Project codes the dialog treats apart.
     static constexpr WORD kS5Code = 20;

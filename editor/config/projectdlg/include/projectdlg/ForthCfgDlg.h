@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/afxwin.h"
 #include "grid/CBrowseFileEdit.h"
 
-class CForthCfgDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CForthCfgDlg : public CDialog {
 public:
     // OK hands the typed file name and the box's state to `apply` (the
     // document's command) after the dialog closed.

@@ -7,11 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/afxwin.h"
 #include "sINTERNALPLCREC.h"
 #include "sTARGSETUP.h"
 
-class CiPLCSetupDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CiPLCSetupDlg : public CDialog {
 public:
     // Feature bit: the internal controller through its one CoDeSys runtime.
     static constexpr DWORD kSingleRuntimeFeature = 0x100;

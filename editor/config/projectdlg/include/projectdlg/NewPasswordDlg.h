@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/CMaskEdit.h"
 #include "afxui/afxwin.h"
 
 class CPasswordData;
 
-class CNewPasswordDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CNewPasswordDlg : public CDialog {
 public:
     static constexpr int kRows = 8;
     // Columns of a row: the password, the seven rights, the two pages.

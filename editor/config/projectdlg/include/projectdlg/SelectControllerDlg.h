@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/afxwin.h"
 #include "sTARGSETUP.h"
 #include "uPLCSETUP.h"
@@ -13,7 +14,7 @@ class CPlcInfo;
 class CPlcInfoList;
 class CPlcListCtl;
 
-class CSelectControllerDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CSelectControllerDlg : public CDialog {
 public:
     // What the dialog asks of the chosen plug-in.
     struct Services {

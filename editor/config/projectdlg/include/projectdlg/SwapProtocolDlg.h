@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/afxwin.h"
 
-class CSwapProtocolDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CSwapProtocolDlg : public CDialog {
 public:
     struct Services {
         // The driver file names (empty for a driver that is not installed).

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimoprojectdlg_export.h"
 #include "afxui/Controls.h"
 #include "afxui/afxwin.h"
 #include "controls/CPavToolBarCtrl.h"
@@ -77,7 +78,7 @@ private:
     CTSTTrigger* m_pTrigger = nullptr;
 };
 
-class CTSTDlg : public CDialog {
+class PAVIMOPROJECTDLG_EXPORT CTSTDlg : public CDialog {
 public:
     struct Services {
         // The scheduler table's owner.

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "pavimoprojectdlg_export.h"
 #include "sPROJECT.h"
 #include "sSCHEDENTRY.h"
 
-class CTSTTrigger {
+class PAVIMOPROJECTDLG_EXPORT CTSTTrigger {
 public:
     // A new trigger: yearly on 1 January at 00:00, no macro, always active,
     // its period times set to now.
@@ -55,15 +56,15 @@ inline constexpr int kTriggerMinuteEdit = 1014;
 
 // The checks of OK in their order. A period asked for with no bound clears
 // the trigger's period flag (the trigger falls back to "always").
-TriggerCheck CheckTrigger(CTSTTrigger& trigger);
+PAVIMOPROJECTDLG_EXPORT TriggerCheck CheckTrigger(CTSTTrigger& trigger);
 // The date at 00:00 exists and lies in the years a 32-bit time reaches;
 // else the control to focus.
 int CheckTriggerDate(int day, int month, int year);
 
 // The triggers of the project's table, in list order (none without a table;
 // only the entries the array holds are read).
-std::vector<std::unique_ptr<CTSTTrigger>> ReadSchedulerTable(const sPROJECT& project);
+PAVIMOPROJECTDLG_EXPORT std::vector<std::unique_ptr<CTSTTrigger>> ReadSchedulerTable(const sPROJECT& project);
 // Replaces the project's table: the old table is released; no triggers leave
 // no table. False when memory ran out (the project then has no table).
-bool WriteSchedulerTable(sPROJECT& project, const std::vector<const CTSTTrigger*>& triggers);
-void FreeSchedulerTable(sPROJECT& project);
+PAVIMOPROJECTDLG_EXPORT bool WriteSchedulerTable(sPROJECT& project, const std::vector<const CTSTTrigger*>& triggers);
+PAVIMOPROJECTDLG_EXPORT void FreeSchedulerTable(sPROJECT& project);

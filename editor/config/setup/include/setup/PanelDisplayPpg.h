@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pavimopanelsetup_export.h"
 #include "afxui/afxwin.h"
 #include "mec/MECTrendMemoryMgr.h"
 #include "model/panel/PanelDisplayData.h"
@@ -18,7 +19,7 @@ namespace setup {
 // A list control with drawn check boxes that can be disabled item by item.
 // A click or double click on an enabled item toggles it and tells the parent
 // (NM_CLICK); keys do not toggle.
-class CSettingsListCtrl : public CListCtrl {
+class PAVIMOPANELSETUP_EXPORT CSettingsListCtrl : public CListCtrl {
 public:
     static constexpr UINT kEnabledState = 0x40;
 
@@ -42,7 +43,7 @@ private:
     HIMAGELIST images_ = nullptr;
 };
 
-class CPanelDisplayPpg : public CPanelSetupPpg {
+class PAVIMOPANELSETUP_EXPORT CPanelDisplayPpg : public CPanelSetupPpg {
     DECLARE_DYNAMIC(CPanelDisplayPpg)
 
 public:

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "pavimopanelsetup_export.h"
 #include "afxui/afxwin.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/project/TargetSetupData.h"
@@ -29,7 +30,7 @@ private:
     std::array<BYTE, 4> ip_{}, subnet_{}, gateway_{};
 };
 
-class CPanelExtDevicesPpg : public CPanelSetupPpg {
+class PAVIMOPANELSETUP_EXPORT CPanelExtDevicesPpg : public CPanelSetupPpg {
     DECLARE_DYNAMIC(CPanelExtDevicesPpg)
 
 public:

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "pavimopanelsetup_export.h"
 #include "mec/MECTimerMgr.h"
 #include "model/project/TargetSetupData.h"
 #include "setup/PanelSetupPpg.h"
@@ -22,7 +23,7 @@ inline constexpr int kDefaultMenuDelay = 2;
 // an absent key or no model file.
 LONG CmdMenuMacroOption();
 
-class CPanelMiscPpg : public CPanelSetupPpg {
+class PAVIMOPANELSETUP_EXPORT CPanelMiscPpg : public CPanelSetupPpg {
     DECLARE_DYNAMIC(CPanelMiscPpg)
 
 public:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimopanelsetup_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CDibAnimation.h"
 #include "model/panel/PanelDisplayData.h"
@@ -23,7 +24,7 @@ HGLOBAL LoadPictureFile(const std::string& path);
 // name, without folders, "..", or wildcards.
 bool IsPlainPictureName(const std::string& name);
 
-class CPanelModelPpg : public CPanelSetupPpg {
+class PAVIMOPANELSETUP_EXPORT CPanelModelPpg : public CPanelSetupPpg {
     DECLARE_DYNAMIC(CPanelModelPpg)
 
 public:
@@ -69,7 +70,7 @@ private:
 };
 
 // "Choose panel": the caller sets the model code; the result is a brand.
-class CChooseModelDlg : public CDialog {
+class PAVIMOPANELSETUP_EXPORT CChooseModelDlg : public CDialog {
 public:
     // The models come from `panelsFolder` (the "Panels" folder of the
     // program when empty).

@@ -4,12 +4,13 @@
 // and typed as "^M").
 #pragma once
 
+#include "pavimopanelsetup_export.h"
 #include "model/panel/PanelRPTData.h"
 #include "setup/PanelSetupPpg.h"
 
 namespace setup {
 
-class CPanelRPTPpg : public CPanelSetupPpg {
+class PAVIMOPANELSETUP_EXPORT CPanelRPTPpg : public CPanelSetupPpg {
     DECLARE_DYNAMIC(CPanelRPTPpg)
 
 public:

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "pavimopanelsetup_export.h"
+
 namespace model {
 class CPanelFile;
 }
@@ -19,6 +21,6 @@ struct PanelSetupContext {
     int firmwareVersion = 0;
 };
 
-PanelSetupContext& CurrentPanelSetup();
+PAVIMOPANELSETUP_EXPORT PanelSetupContext& CurrentPanelSetup();
 
 }  // namespace setup

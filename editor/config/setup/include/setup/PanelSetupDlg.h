@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopanelsetup_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelRPTData.h"
@@ -78,7 +79,7 @@ struct PanelMemoryFigures {
     LONG backupMemory = 0;
 };
 
-class CPanelSetupDlg : public CPropertySheetExt {
+class PAVIMOPANELSETUP_EXPORT CPanelSetupDlg : public CPropertySheetExt {
 public:
     static constexpr int kMaxPages = 6;
     // The notice that the memory figures changed.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopanelsetup_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CPropertySheetExt.h"
 
@@ -26,7 +27,7 @@ struct StringDword {
 };
 
 // The items of a list value; an item without ';' is its text with number 0.
-class CStringDwordArray {
+class PAVIMOPANELSETUP_EXPORT CStringDwordArray {
 public:
     // Parses the value and returns its default index (0 without ":").
     int Parse(const std::string& value);
@@ -39,7 +40,7 @@ private:
 
 // Blanks and then double quotes trimmed at both ends; "\n" and "\t" written
 // as backslash sequences become a line break and a tab.
-std::string NormalizeModelText(const std::string& text);
+PAVIMOPANELSETUP_EXPORT std::string NormalizeModelText(const std::string& text);
 
 // The items "text;number" of a combo of a dialog template become "text"
 // with the number as item data, in their order.
@@ -64,7 +65,7 @@ private:
     HWND companion_ = nullptr;
 };
 
-class CPanelSetupPpg : public CPropertyPageExt {
+class PAVIMOPANELSETUP_EXPORT CPanelSetupPpg : public CPropertyPageExt {
     DECLARE_DYNAMIC(CPanelSetupPpg)
 
 public:

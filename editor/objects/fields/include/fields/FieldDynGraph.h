@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "pavimofieldobjects_export.h"
 #include "controls/CDibAnimation.h"
 #include "controls/CDlgToolBar.h"
 #include "fields/FieldOb.h"
@@ -48,7 +49,7 @@ namespace fields {
 HGLOBAL RenderFrame(const CBitmapData* picture, model::Size size);
 }  // namespace fields
 
-class CFieldDynGraphOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldDynGraphOb : public CFieldOb {
 public:
     explicit CFieldDynGraphOb(CObDataChunk* chunk = nullptr);
     ~CFieldDynGraphOb() override;
@@ -87,7 +88,7 @@ private:
     CListCtrl m_styles;
 };
 
-class CFieldAnimatePpg2 : public CPropertyPageExt {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldAnimatePpg2 : public CPropertyPageExt {
 public:
     explicit CFieldAnimatePpg2(CDynGraphicField* data);
     ~CFieldAnimatePpg2() override;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pavimofieldobjects_export.h"
 #include "CMLStringVector.h"
 #include "controls/CDropEdit.h"
 #include "controls/CIndexListCtrl.h"
@@ -70,7 +71,7 @@ int MessageCount(const tagFIELDREC& record);
 bool IsTrueTypeMessageField(const CObDataChunk* chunk);
 }  // namespace fields
 
-class CFieldMsgTextOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldMsgTextOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     ~CFieldMsgTextOb() override;
@@ -133,7 +134,7 @@ private:
 
 // The list of one-line messages (template 424); also the base of the
 // multi-line page, whose template 554 it passes.
-class CFieldMessagesPpg : public CPropertyPageExt {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldMessagesPpg : public CPropertyPageExt {
 public:
     explicit CFieldMessagesPpg(CMsgTextField* data, UINT templateId = IDD_FIELD_MESSAGES);
     ~CFieldMessagesPpg() override;
@@ -208,7 +209,7 @@ private:
 
 // One message at a time in a multi-line editor (template 554), for
 // TrueType message fields.
-class CFieldMultilineMsgPpg : public CFieldMessagesPpg {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldMultilineMsgPpg : public CFieldMessagesPpg {
 public:
     explicit CFieldMultilineMsgPpg(CMsgTextField* data);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimofieldobjects_export.h"
 #include "kernel/objects/PavOb.h"
 #include "win32/types.h"
 
@@ -19,7 +20,7 @@ inline constexpr UINT kDynGraphFieldTool = 32802;
 inline constexpr UINT kDateFieldTool = 32846;
 inline constexpr UINT kTimeFieldTool = 32850;
 
-class CFieldOb : public CPavOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldOb : public CPavOb {
 public:
     explicit CFieldOb(CObDataChunk* chunk = nullptr);
 
@@ -42,7 +43,7 @@ protected:
     int m_nCellHeight = 1;
 };
 
-class CFieldNumericOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldNumericOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     UINT GetKind() const override { return kNumericFieldTool; }
@@ -64,7 +65,7 @@ private:
     char m_displayChar = '9';
 };
 
-class CFieldBargraphOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldBargraphOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     UINT GetKind() const override { return kBargraphFieldTool; }
@@ -74,7 +75,7 @@ public:
     void GetDescription(CString& text) const override;
 };
 
-class CFieldAttributeOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldAttributeOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     UINT GetKind() const override { return kAttributeFieldTool; }
@@ -86,7 +87,7 @@ public:
 };
 
 // Date and time fields draw the pattern of the project's clock format.
-class CFieldClockOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldClockOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
@@ -100,14 +101,14 @@ private:
     void DrawTrueTypeText(CDC* dc, const model::Rect& target, UINT textOption);
 };
 
-class CFieldDateOb : public CFieldClockOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldDateOb : public CFieldClockOb {
 public:
     using CFieldClockOb::CFieldClockOb;
     UINT GetKind() const override { return kDateFieldTool; }
     std::string GetPattern() const override;
 };
 
-class CFieldTimeOb : public CFieldClockOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldTimeOb : public CFieldClockOb {
 public:
     using CFieldClockOb::CFieldClockOb;
     UINT GetKind() const override { return kTimeFieldTool; }
@@ -115,4 +116,4 @@ public:
 };
 
 // Registers the field kinds' page objects with the kind table.
-void RegisterFieldObjectClasses();
+PAVIMOFIELDOBJECTS_EXPORT void RegisterFieldObjectClasses();

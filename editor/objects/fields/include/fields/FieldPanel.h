@@ -2,6 +2,7 @@
 // and the capabilities that decide about TrueType fields and leading zeros.
 #pragma once
 
+#include "pavimofieldobjects_export.h"
 #include "model/chunks/ObDataChunk.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
@@ -17,10 +18,10 @@ class CFieldRec;
 namespace fields {
 
 // A colour of the panel window record's table (rounded on 16-bit panels).
-COLORREF DisplayColour(PanelColour which);
+PAVIMOFIELDOBJECTS_EXPORT COLORREF DisplayColour(PanelColour which);
 // The chunk's text colour on a colour panel, else the screen data colour.
-COLORREF TextColour(const CObDataChunk& chunk);
-COLORREF BackgroundColour(const CObDataChunk& chunk);
+PAVIMOFIELDOBJECTS_EXPORT COLORREF TextColour(const CObDataChunk& chunk);
+PAVIMOFIELDOBJECTS_EXPORT COLORREF BackgroundColour(const CObDataChunk& chunk);
 
 bool IsGraphicPanel();
 // A graphic panel with TrueType text.
@@ -30,7 +31,7 @@ bool PanelShowsTrueTypeFields();
 // The panel model's "FieldLeadingZero" value is set.
 bool PanelShowsLeadingZeros();
 // The project's date and time format byte: the date shows the month first.
-bool ProjectDateIsMonthFirst();
+PAVIMOFIELDOBJECTS_EXPORT bool ProjectDateIsMonthFirst();
 // The same byte: the time is shown with the 24-hour clock.
 bool ProjectTimeIs24Hour();
 

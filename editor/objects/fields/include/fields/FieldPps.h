@@ -4,6 +4,7 @@
 // and tell the sheet of each change.
 #pragma once
 
+#include "pavimofieldobjects_export.h"
 #include "objbase/PagePickers.h"
 
 #include <functional>
@@ -75,7 +76,7 @@ namespace fields {
 // The controller plug-in of a field, prepared for the field's network node:
 // every format question of a page goes to it. Without a plug-in the
 // wrapper's defaults answer.
-class FieldDriverLink {
+class PAVIMOFIELDOBJECTS_EXPORT FieldDriverLink {
 public:
     FieldDriverLink();
     ~FieldDriverLink();
@@ -124,22 +125,22 @@ private:
 };
 
 // The names of the project's languages, "Language n" where one has none.
-std::vector<std::string> ProjectLanguageNames();
+PAVIMOFIELDOBJECTS_EXPORT std::vector<std::string> ProjectLanguageNames();
 
 // The tooltip text of a reference edit: at most kTooltipChars characters.
-std::string TooltipText(const CString& text);
+PAVIMOFIELDOBJECTS_EXPORT std::string TooltipText(const CString& text);
 // Puts the text into a tooltip request's buffer, cut to fit with its zero.
-void FillTooltip(NMHDR* header, const CString& text);
+PAVIMOFIELDOBJECTS_EXPORT void FillTooltip(NMHDR* header, const CString& text);
 
 // Whether the object may stand at its rectangle on the page view the page's
 // sheet was opened from (anywhere without one); `messages` lets the view
 // tell why not. The selected objects, the object's original among them, are
 // no obstacles.
-BOOL CheckPlacementOnPage(CWnd* page, CObDataChunk* data, BOOL messages);
+PAVIMOFIELDOBJECTS_EXPORT BOOL CheckPlacementOnPage(CWnd* page, CObDataChunk* data, BOOL messages);
 
 }  // namespace fields
 
-class CFieldPps : public CObPps {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldPps : public CObPps {
     DECLARE_DYNAMIC(CFieldPps)
 
 public:
@@ -314,7 +315,7 @@ private:
 
 // The text page of fields: text and background colour, transparency and,
 // on the numeric sheet's layout template, the fixed or TrueType font.
-class CFieldTextPpg : public CPropertyPageExt {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldTextPpg : public CPropertyPageExt {
 public:
     explicit CFieldTextPpg(CFieldRec* data, UINT templateId = IDD_FIELD_TEXT);
     BOOL OnInitDialog() override;
@@ -371,7 +372,7 @@ inline constexpr UINT kFieldFontStyleChanged = 0x0A04;
 
 // The layout page of TrueType message fields: the panel font, a font of
 // the field's own or each language's font of the project.
-class CFieldTextMsgLayout : public CFieldTextPpg {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldTextMsgLayout : public CFieldTextPpg {
 public:
     explicit CFieldTextMsgLayout(CFieldRec* data);
     BOOL OnSetActive() override;

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "pavimofieldobjects_export.h"
 #include "fields/FieldPps.h"
 #include "modelservices/FieldKindHost.h"
 
@@ -127,7 +128,7 @@ private:
     fields::FieldDriverLink m_driver;
 };
 
-class CFieldScalePpg2 : public CPropertyPageExt {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldScalePpg2 : public CPropertyPageExt {
 public:
     CFieldScalePpg2(CFieldRec* data, int entryMode);
 

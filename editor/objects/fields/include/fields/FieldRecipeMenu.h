@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimofieldobjects_export.h"
 #include "fields/FieldOb.h"
 #include "fields/FieldPps.h"
 
@@ -31,13 +32,13 @@ struct ShownRecipe {
     std::shared_ptr<CRecipeData> parameters;
     CFieldRecipeData* recipe = nullptr;
 };
-ShownRecipe FindShownRecipe(CPageData* page);
+PAVIMOFIELDOBJECTS_EXPORT ShownRecipe FindShownRecipe(CPageData* page);
 // A TrueType menu's size in characters of its font: the columns its width
 // takes, the lines its height takes (each at least 1).
 model::Size TrueTypeSizeInChars(const CFieldRec& field);
 }  // namespace fields
 
-class CFieldRecipeMenuOb : public CFieldOb {
+class PAVIMOFIELDOBJECTS_EXPORT CFieldRecipeMenuOb : public CFieldOb {
 public:
     using CFieldOb::CFieldOb;
     UINT GetKind() const override { return kRecipeMenuFieldTool; }

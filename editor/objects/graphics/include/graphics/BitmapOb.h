@@ -3,6 +3,7 @@
 // redraws quickly; the bitmap editor makes and changes the picture.
 #pragma once
 
+#include "pavimographicobjects_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "objbase/ObPps.h"
 #include "kernel/objects/PavOb.h"
@@ -20,7 +21,7 @@ class CBitmapData;
 // Attribute bit of the chunk: resample rather than stretch when sizing.
 inline constexpr WORD kBitmapResampleWhenSizing = 0x10;
 
-class CBitmapOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CBitmapOb : public CPavOb {
 public:
     CBitmapOb();
     ~CBitmapOb() override;

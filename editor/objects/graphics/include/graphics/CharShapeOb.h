@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pavimographicobjects_export.h"
 #include "kernel/objects/PavOb.h"
 #include "win32ui/gdi.h"
 
@@ -21,7 +22,7 @@ inline constexpr BYTE kShapeCharLine = 8;
 
 inline constexpr UINT ID_CONVERT_TO_TEXT = 33168;
 
-class CCharShapeOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CCharShapeOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     UINT GetKind() const override { return 33021; }
@@ -52,7 +53,7 @@ protected:
     std::string m_shapeText;
 };
 
-class CCharLineOb : public CCharShapeOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CCharLineOb : public CCharShapeOb {
 public:
     using CCharShapeOb::CCharShapeOb;
     ~CCharLineOb() override;
@@ -85,7 +86,7 @@ protected:
     int m_bAttached = 0;
 };
 
-class CLineOb : public CCharLineOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CLineOb : public CCharLineOb {
 public:
     using CCharLineOb::CCharLineOb;
     model::Size GetDefaultSize() const override { return {0, 0}; }
@@ -108,7 +109,7 @@ public:
     void GetEnds(model::Point* start, model::Point* end) const;
 };
 
-class CRectOb : public CCharShapeOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CRectOb : public CCharShapeOb {
 public:
     using CCharShapeOb::CCharShapeOb;
     UINT GetKind() const override;

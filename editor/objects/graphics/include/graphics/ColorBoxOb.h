@@ -2,6 +2,7 @@
 // colour of its chunk, which its General page picks.
 #pragma once
 
+#include "pavimographicobjects_export.h"
 #include "objbase/PagePickers.h"
 #include "mec/CPropertySheetExt.h"
 #include "kernel/objects/PavOb.h"
@@ -12,7 +13,7 @@ class CColorBoxData;
 #define IDC_COLOR_BOX_STYLES 1281
 #define IDC_COLOR_BOX_COLOUR 6089
 
-class CColorBoxOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CColorBoxOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     UINT GetKind() const override { return 33036; }
@@ -34,7 +35,7 @@ public:
     DWORD GetBoxColour() const;
 };
 
-class CColorBoxGenPpg : public CPropertyPageExt {
+class PAVIMOGRAPHICOBJECTS_EXPORT CColorBoxGenPpg : public CPropertyPageExt {
 public:
     explicit CColorBoxGenPpg(CColorBoxData* data);
     BOOL OnInitDialog() override;

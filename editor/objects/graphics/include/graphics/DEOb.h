@@ -2,11 +2,12 @@
 // moves to set where the panel writes the value; it cannot be deleted.
 #pragma once
 
+#include "pavimographicobjects_export.h"
 #include "kernel/objects/PavOb.h"
 
 class CDEntryData;
 
-class CDEOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CDEOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     UINT GetKind() const override { return 10116; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimographicobjects_export.h"
 #include "kernel/objects/PavOb.h"
 
 class CSVGDataChunk;
@@ -13,7 +14,7 @@ class COvalData;
 // The panel's limit of vector objects on a page.
 inline constexpr int kMaxVectorObjectsOnPage = 1000;
 
-class CSVGOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CSVGOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     model::Size GetDefaultSize() const override { return {30, 30}; }
@@ -25,7 +26,7 @@ public:
     int EditProperties(CWnd* parent, CObDataChunk* copy) override;
 };
 
-class COvalOb : public CSVGOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT COvalOb : public CSVGOb {
 public:
     using CSVGOb::CSVGOb;
     UINT GetKind() const override { return 33029; }
@@ -38,7 +39,7 @@ public:
     virtual COvalData* GetData() const;
 };
 
-class CGroupOb : public CSVGOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CGroupOb : public CSVGOb {
 public:
     using CSVGOb::CSVGOb;
     ~CGroupOb() override = default;
@@ -72,4 +73,4 @@ private:
 };
 
 // Registers the classes of this library with the kind table.
-void RegisterGraphicObjectClasses();
+PAVIMOGRAPHICOBJECTS_EXPORT void RegisterGraphicObjectClasses();

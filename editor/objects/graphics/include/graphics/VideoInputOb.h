@@ -2,6 +2,7 @@
 // sheet, which edit the working copy of its chunk.
 #pragma once
 
+#include "pavimographicobjects_export.h"
 #include "afxui/Controls.h"
 #include "draw/ColourWell.h"
 #include "mec/CPropertySheetExt.h"
@@ -45,7 +46,7 @@ class CVideoInputData;
 #define IDC_VIDEO_CHOOSE_ADDRESS 2325
 #define IDC_VIDEO_VARIABLES 6424
 
-class CVideoInputOb : public CPavOb {
+class PAVIMOGRAPHICOBJECTS_EXPORT CVideoInputOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     UINT GetKind() const override { return 33185; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "pavimotextobjects_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CDropEdit.h"
 
@@ -30,7 +31,7 @@ inline constexpr UINT ID_BIGEDIT_CUT = 57635;
 inline constexpr UINT ID_BIGEDIT_PASTE = 57637;
 inline constexpr UINT ID_BIGEDIT_DELETE = 32966;
 
-class CBigCharEdit : public CWnd, public ICharInsertTarget {
+class PAVIMOTEXTOBJECTS_EXPORT CBigCharEdit : public CWnd, public ICharInsertTarget {
 public:
     CBigCharEdit() = default;
     ~CBigCharEdit() override;

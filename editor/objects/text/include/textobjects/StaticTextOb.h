@@ -3,6 +3,7 @@
 // off per language, edited in place or on its text page.
 #pragma once
 
+#include "pavimotextobjects_export.h"
 #include "modelservices/ObjectFont.h"
 #include "textobjects/TextBaseOb.h"
 
@@ -14,7 +15,7 @@ inline constexpr UINT ID_TEXT_ENABLE_ALL_LANGUAGES = 33123;
 inline constexpr UINT ID_TEXT_DISABLE_LANGUAGE = 33177;
 inline constexpr UINT ID_TEXT_ALIGN_RIGHT = 32991;
 
-class CStaticTextOb : public CTextBaseOb {
+class PAVIMOTEXTOBJECTS_EXPORT CStaticTextOb : public CTextBaseOb {
 public:
     explicit CStaticTextOb(CObDataChunk* chunk = nullptr) : CTextBaseOb(chunk) {}
 
@@ -45,5 +46,5 @@ private:
 
 // The text object classes join the kind table; the editor's text devices
 // and fonts are the window layer's.
-void RegisterTextObjectClasses();
-void InstallTextDevices();
+PAVIMOTEXTOBJECTS_EXPORT void RegisterTextObjectClasses();
+PAVIMOTEXTOBJECTS_EXPORT void InstallTextDevices();

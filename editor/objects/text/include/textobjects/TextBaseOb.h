@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimotextobjects_export.h"
 #include "kernel/objects/PavOb.h"
 
 class CBigCharEdit;
@@ -13,7 +14,7 @@ class CBigCharEdit;
 // The kind code of a TrueType text object's chunk.
 inline constexpr BYTE kTrueTypeTextKind = 37;
 
-class CTextBaseOb : public CPavOb {
+class PAVIMOTEXTOBJECTS_EXPORT CTextBaseOb : public CPavOb {
 public:
     explicit CTextBaseOb(CObDataChunk* chunk = nullptr);
     ~CTextBaseOb() override;

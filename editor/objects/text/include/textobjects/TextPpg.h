@@ -5,6 +5,7 @@
 // font kind and a font dialog.
 #pragma once
 
+#include "pavimotextobjects_export.h"
 #include "objbase/PagePickers.h"
 
 #include <functional>
@@ -20,7 +21,7 @@
 class CObDataChunk;
 class CTTFText;
 
-class CTextPpg : public CPropertyPageExt {
+class PAVIMOTEXTOBJECTS_EXPORT CTextPpg : public CPropertyPageExt {
 public:
     CTextPpg(CObDataChunk* data, UINT templateId);
 
@@ -59,13 +60,13 @@ protected:
     PickerColours m_colours;
 };
 
-class CStaticTextPpg : public CTextPpg {
+class PAVIMOTEXTOBJECTS_EXPORT CStaticTextPpg : public CTextPpg {
 public:
     CStaticTextPpg(CObDataChunk* data, UINT templateId = 3426) : CTextPpg(data, templateId) {}
     void SetFontSize(int sizeCode, BOOL resize) override;
 };
 
-class CTTFTextPpg : public CStaticTextPpg {
+class PAVIMOTEXTOBJECTS_EXPORT CTTFTextPpg : public CStaticTextPpg {
 public:
     explicit CTTFTextPpg(CObDataChunk* data, UINT templateId = 550) : CStaticTextPpg(data, templateId) {}
     ~CTTFTextPpg() override;
@@ -114,11 +115,11 @@ private:
 
 // The panel-style control font the TrueType text page shows panel-font
 // texts in; the application installs where it comes from (null: none).
-void SetTextPageControlFont(std::function<HFONT()> source);
+PAVIMOTEXTOBJECTS_EXPORT void SetTextPageControlFont(std::function<HFONT()> source);
 
 // The layout page of the date, time and recipe-menu fields: the text page
 // with the choice between the panel font and a TrueType font of the field.
-class CTTFTextLayout : public CTextPpg {
+class PAVIMOTEXTOBJECTS_EXPORT CTTFTextLayout : public CTextPpg {
 public:
     explicit CTTFTextLayout(CObDataChunk* data, UINT templateId = 656) : CTextPpg(data, templateId) {}
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "pavimotouchobjects_export.h"
 #include "kernel/objects/PavOb.h"
 #include "projecttext/LightMLString.h"
 #include "win32ui/gdi.h"
@@ -40,12 +41,12 @@ inline constexpr DWORD kMaskWhite = 0x02FFFFFF;
 
 // The application option that clips the contents of window-style buttons
 // inside their bevel; the shell installs its reader at start-up.
-void SetButtonShadeInsideSource(std::function<bool()> source);
+PAVIMOTOUCHOBJECTS_EXPORT void SetButtonShadeInsideSource(std::function<bool()> source);
 bool ButtonShadeInside();
 
 }  // namespace touch
 
-class CBtnBaseOb : public CPavOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CBtnBaseOb : public CPavOb {
 public:
     CBtnBaseOb();
     ~CBtnBaseOb() override;
@@ -127,7 +128,7 @@ protected:
 
 // The bevelled button of window controls; with style 7 its face shows the
 // cell's first custom picture.
-class CWinBtnOb : public CBtnBaseOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CWinBtnOb : public CBtnBaseOb {
 public:
     ~CWinBtnOb() override;
     void AttachData(CObDataChunk* chunk) override;
@@ -146,14 +147,14 @@ protected:
 };
 
 // The same with an indicator lamp, which a right click steps on and off.
-class CWinIndBtnOb : public CWinBtnOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CWinIndBtnOb : public CWinBtnOb {
 public:
     void AttachData(CObDataChunk* chunk) override;
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
 };
 
 // A button without graphics: a dotted frame only.
-class CClearBtnOb : public CBtnBaseOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CClearBtnOb : public CBtnBaseOb {
 public:
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "pavimotouchobjects_export.h"
 #include "touchobjects/BtnBaseOb.h"
 
 namespace touch {
@@ -13,10 +14,10 @@ namespace touch {
 WORD HeldStateCount(int count);
 // The angle of a 3-D oval switch's lever in a position, for a face of the
 // width and height: from atan(height / width) over to its mirror.
-long double LeverAngle(int positions, int position, int width, int height);
+PAVIMOTOUCHOBJECTS_EXPORT long double LeverAngle(int positions, int position, int width, int height);
 }  // namespace touch
 
-class COvalBtnOb : public CBtnBaseOb {
+class PAVIMOTOUCHOBJECTS_EXPORT COvalBtnOb : public CBtnBaseOb {
 public:
     void AttachData(CObDataChunk* chunk) override;
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
@@ -46,7 +47,7 @@ protected:
     WORD m_nStates = 2;
 };
 
-class COvalLightOb : public COvalBtnOb, public CLightStates {
+class PAVIMOTOUCHOBJECTS_EXPORT COvalLightOb : public COvalBtnOb, public CLightStates {
 public:
     void AttachData(CObDataChunk* chunk) override;
     BOOL OnLButtonDown(UINT flags, int x, int y) override { return FALSE; }
@@ -74,7 +75,7 @@ protected:
     std::array<CLightMLString, 4> m_texts;
 };
 
-class COvalSwitchOb : public COvalBtnOb, public CSwitchPositions {
+class PAVIMOTOUCHOBJECTS_EXPORT COvalSwitchOb : public COvalBtnOb, public CSwitchPositions {
 public:
     COvalSwitchOb() { m_bRing = FALSE; }
     void SetState(int state) override { m_nState = state; }
@@ -88,7 +89,7 @@ private:
     int DrawLabels(HDC dc, const RECT& R, int flags);
 };
 
-class CRectBtnOb : public CBtnBaseOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CRectBtnOb : public CBtnBaseOb {
 public:
     void AttachData(CObDataChunk* chunk) override;
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
@@ -105,7 +106,7 @@ protected:
     int m_nFrame = 2;
 };
 
-class CRectLightOb : public CRectBtnOb, public CLightStates {
+class PAVIMOTOUCHOBJECTS_EXPORT CRectLightOb : public CRectBtnOb, public CLightStates {
 public:
     CRectLightOb() { m_bGreySides = FALSE; }
     void AttachData(CObDataChunk* chunk) override;
@@ -113,7 +114,7 @@ public:
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
 };
 
-class CRectSwitchOb : public CRectBtnOb, public CSwitchPositions {
+class PAVIMOTOUCHOBJECTS_EXPORT CRectSwitchOb : public CRectBtnOb, public CSwitchPositions {
 public:
     CRectSwitchOb() { m_bRing = FALSE; }
     void SetState(int state) override { m_nState = state; }
@@ -127,7 +128,7 @@ protected:
 };
 
 // The cell's custom pictures, one per state, scaled to the object.
-class CCustomPictures {
+class PAVIMOTOUCHOBJECTS_EXPORT CCustomPictures {
 public:
     ~CCustomPictures() { Free(); }
     HGLOBAL Picture(int index) const;
@@ -147,7 +148,7 @@ protected:
     int m_nPicture = 0;
 };
 
-class CCustomSwitchOb : public CRectSwitchOb, public CCustomPictures {
+class PAVIMOTOUCHOBJECTS_EXPORT CCustomSwitchOb : public CRectSwitchOb, public CCustomPictures {
 public:
     void SetState(int state) override;
     void AttachData(CObDataChunk* chunk) override;
@@ -156,7 +157,7 @@ public:
     void RectFromData() override;
 };
 
-class CCustomStateOb : public CBtnBaseOb, public CCustomPictures {
+class PAVIMOTOUCHOBJECTS_EXPORT CCustomStateOb : public CBtnBaseOb, public CCustomPictures {
 public:
     void SetState(int state) override;
     void AttachData(CObDataChunk* chunk) override;
@@ -173,7 +174,7 @@ protected:
     int m_nStates = 1;
 };
 
-class CCustomBtnOb : public CCustomStateOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CCustomBtnOb : public CCustomStateOb {
 public:
     BOOL OnLButtonDown(UINT flags, int x, int y) override;
     BOOL OnLButtonUp(UINT flags, int x, int y) override;
@@ -182,7 +183,7 @@ public:
     int SetPressed(BOOL pressed) override;
 };
 
-class CCustomIndBtnOb : public CCustomBtnOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CCustomIndBtnOb : public CCustomBtnOb {
 public:
     void AttachData(CObDataChunk* chunk) override;
     BOOL OnRButtonDown(UINT flags, int x, int y) override;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pavimotouchobjects_export.h"
 #include "CLightMLStringBasic.h"
 #include "kernel/objects/PavOb.h"
 #include "sMETERREC.h"
@@ -18,15 +19,15 @@ namespace touch {
 // does not fit the label divisor. Record counts are kept to what the record
 // holds.
 inline constexpr int kMeterMaxDecimals = 9;
-int MeterDecimals(const sMETERREC& meter);
-int MeterArcCount(const sMETERREC& meter);
-int MeterTitleCount(const sMETERREC& meter);
+PAVIMOTOUCHOBJECTS_EXPORT int MeterDecimals(const sMETERREC& meter);
+PAVIMOTOUCHOBJECTS_EXPORT int MeterArcCount(const sMETERREC& meter);
+PAVIMOTOUCHOBJECTS_EXPORT int MeterTitleCount(const sMETERREC& meter);
 
 // The gauge's centre and scale radius inside the rectangle.
 struct MeterFrame {
     int cx = 0, cy = 0, radius = 0;
 };
-MeterFrame MeterFrameIn(const sMETERREC& meter, const model::Rect& r);
+PAVIMOTOUCHOBJECTS_EXPORT MeterFrame MeterFrameIn(const sMETERREC& meter, const model::Rect& r);
 
 // Degrees from the origin offset and the direction: the offset of 0 degrees
 // (East 0, North -90, West -180, South -270) and the turning sign.
@@ -34,29 +35,30 @@ int MeterOriginOffset(const sMETERREC& meter);
 int MeterDirectionSign(const sMETERREC& meter);
 // The screen angle (degrees) of a scale value; every value lies at the
 // minimum's angle when the range is empty.
-long double MeterAngleOf(const sMETERREC& meter, long double value);
+PAVIMOTOUCHOBJECTS_EXPORT long double MeterAngleOf(const sMETERREC& meter, long double value);
 // The minimum's screen angle.
-long double MeterStartAngle(const sMETERREC& meter);
+PAVIMOTOUCHOBJECTS_EXPORT long double MeterStartAngle(const sMETERREC& meter);
 // The point at an angle (degrees) and radius from the centre, truncated.
-std::pair<int, int> MeterPoint(int cx, int cy, long double degrees, long double radius);
+PAVIMOTOUCHOBJECTS_EXPORT std::pair<int, int> MeterPoint(int cx, int cy, long double degrees, long double radius);
 
 // The part of a value range that the scale shows, as the panel clips it;
 // none when it is not drawn.
-std::optional<std::pair<LONG, LONG>> MeterArcSpan(LONG start, LONG end, LONG minimum, LONG maximum);
+PAVIMOTOUCHOBJECTS_EXPORT std::optional<std::pair<LONG, LONG>> MeterArcSpan(LONG start, LONG end, LONG minimum,
+                                                                            LONG maximum);
 
 // The inner and outer radius of a tick of size `size` for the tick style.
-std::pair<int, int> MeterTickRadii(int radius, int size, LONG style);
+PAVIMOTOUCHOBJECTS_EXPORT std::pair<int, int> MeterTickRadii(int radius, int size, LONG style);
 
 // One value label: its text and its screen angle.
 struct MeterLabel {
     std::string text;
     long double degrees = 0;
 };
-std::vector<MeterLabel> MeterLabels(const sMETERREC& meter);
+PAVIMOTOUCHOBJECTS_EXPORT std::vector<MeterLabel> MeterLabels(const sMETERREC& meter);
 
 }  // namespace touch
 
-class CMeterInstrumentOb : public CTouchOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CMeterInstrumentOb : public CTouchOb {
 public:
     explicit CMeterInstrumentOb(CObDataChunk* chunk = nullptr);
 

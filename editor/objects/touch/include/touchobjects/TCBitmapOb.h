@@ -2,9 +2,10 @@
 // its one picture at the object's size.
 #pragma once
 
+#include "pavimotouchobjects_export.h"
 #include "kernel/objects/PavOb.h"
 
-class CTCBitmapOb : public CTouchOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCBitmapOb : public CTouchOb {
 public:
     explicit CTCBitmapOb(CObDataChunk* chunk = nullptr);
     // The cell's picture resized to the object, for the panel image only
@@ -13,4 +14,4 @@ public:
 };
 
 // Registers the touch objects' editor classes with the kind table.
-void RegisterTouchObjectClasses();
+PAVIMOTOUCHOBJECTS_EXPORT void RegisterTouchObjectClasses();

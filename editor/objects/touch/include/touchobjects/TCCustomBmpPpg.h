@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimotouchobjects_export.h"
 #include "controls/CStaticDib.h"
 #include "mec/CPropertySheetExt.h"
 #include "touchobjects/TCPageIds.h"
@@ -24,8 +25,8 @@ public:
     // True when the user chose a picture; `dib` becomes the caller's.
     virtual bool ChoosePicture(CWnd* parent, HGLOBAL& dib, std::string& name) = 0;
 };
-void SetGraphicsLibrary(GraphicsLibrary* library);
-GraphicsLibrary* CurrentGraphicsLibrary();
+PAVIMOTOUCHOBJECTS_EXPORT void SetGraphicsLibrary(GraphicsLibrary* library);
+PAVIMOTOUCHOBJECTS_EXPORT GraphicsLibrary* CurrentGraphicsLibrary();
 
 // Starts the bitmap editor on a blank canvas of the panel's depth: a white
 // picture on panels deeper than 15 bits, handed back in `blank` (the
@@ -41,7 +42,7 @@ int DibBitCount(HGLOBAL dib);
 HGLOBAL ToPanelDepth(HGLOBAL dib);
 // The frame the bitmap editor leaves out around a Windows Custom generic
 // button's picture: 3 object pixels in bitmap pixels.
-SIZE ComputeFrameBorder(SIZE bitmap, SIZE object);
+PAVIMOTOUCHOBJECTS_EXPORT SIZE ComputeFrameBorder(SIZE bitmap, SIZE object);
 
 }  // namespace touch
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "pavimotouchobjects_export.h"
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
 #include "touchobjects/TCPps.h"
@@ -32,12 +33,12 @@ inline constexpr WORD kCharacterKeyMarker = 0x100;
 namespace touch {
 
 // The address text a reference edit shows.
-std::string ReferenceText(CRefField& reference);
+PAVIMOTOUCHOBJECTS_EXPORT std::string ReferenceText(CRefField& reference);
 // Runs the controller's address dialog on the reference with the usage
 // bits set (the others cleared of kFieldUsageWritten); true when confirmed.
-bool BrowseReference(CWnd* page, CRefField& reference, DWORD usageBits);
+PAVIMOTOUCHOBJECTS_EXPORT bool BrowseReference(CWnd* page, CRefField& reference, DWORD usageBits);
 // The key last chosen in a key selection or typed as an ASCII key.
-WORD& LastSelectedKey();
+PAVIMOTOUCHOBJECTS_EXPORT WORD& LastSelectedKey();
 // Runs the panel key selection from the code (33 for 0); the chosen key
 // on OK, -1 otherwise. The key the dialog showed last is remembered.
 int SelectPanelKey(CWnd* page, WORD code);

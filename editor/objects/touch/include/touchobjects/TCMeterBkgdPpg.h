@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimotouchobjects_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "model/pages/PictureServices.h"
 
@@ -14,7 +15,7 @@ class CMeterInstrumentData;
 class CViewerList;
 class CViewerWnd;
 
-class CTCMeterBkgdPpg : public CPropertyPageExt {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCMeterBkgdPpg : public CPropertyPageExt {
 public:
     explicit CTCMeterBkgdPpg(CMeterInstrumentData* data);
     ~CTCMeterBkgdPpg() override;

@@ -4,6 +4,7 @@
 // transparency.
 #pragma once
 
+#include "pavimotouchobjects_export.h"
 #include "controls/CDropEdit.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "mdutil/CCoolControls.h"
@@ -12,7 +13,7 @@
 
 class CMeterInstrumentData;
 
-class CTCMeterLayoutPpg : public CPropertyPageExt {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCMeterLayoutPpg : public CPropertyPageExt {
 public:
     explicit CTCMeterLayoutPpg(CMeterInstrumentData* data);
     ~CTCMeterLayoutPpg() override;

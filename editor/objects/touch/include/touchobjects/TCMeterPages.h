@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "pavimotouchobjects_export.h"
 #include "mdutil/CCoolControls.h"
 #include "objbase/PagePickers.h"
 #include "touchobjects/TCPps.h"
@@ -25,7 +26,7 @@ struct MeterPreset {
 };
 const MeterPreset* FindMeterPreset(int style);
 // The style, and the preset's gauge when the style has one.
-void ApplyMeterStyle(CMeterInstrumentData& meter, int style);
+PAVIMOTOUCHOBJECTS_EXPORT void ApplyMeterStyle(CMeterInstrumentData& meter, int style);
 
 }  // namespace touch
 
@@ -65,7 +66,7 @@ private:
 
 // Gauge: the scale's angles, direction and origin, its ticks, and the
 // coloured arcs of its value ranges.
-class CTCMeterGaugePpg : public CPropertyPageExt {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCMeterGaugePpg : public CPropertyPageExt {
 public:
     explicit CTCMeterGaugePpg(CMeterInstrumentData* data);
     ~CTCMeterGaugePpg() override;
@@ -98,7 +99,7 @@ private:
 
 // Needle: its style, thickness, length and tail, the hub's size, and the
 // colours of both.
-class CTCMeterNeedlePpg : public CPropertyPageExt {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCMeterNeedlePpg : public CPropertyPageExt {
 public:
     explicit CTCMeterNeedlePpg(CMeterInstrumentData* data);
     BOOL OnInitDialog() override;

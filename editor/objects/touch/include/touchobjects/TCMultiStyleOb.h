@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "pavimotouchobjects_export.h"
 #include "afxui/CPropertySheet.h"
 #include "touchobjects/BtnBaseOb.h"
 
 class CTCColorPpg;
 class CTouchCellData;
 
-class CTCMultiStyleOb : public CTouchOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCMultiStyleOb : public CTouchOb {
 public:
     CTCMultiStyleOb() = default;
     ~CTCMultiStyleOb() override;
@@ -64,19 +65,19 @@ protected:                                                                      
                                                                                          \
 public:
 
-class CTCPanelKeyOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCPanelKeyOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32827; }
     TOUCH_CELL_SHEET(CTCPanelKeyOb)
 };
 
-class CTCAsciiKeyOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCAsciiKeyOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32828; }
     TOUCH_CELL_SHEET(CTCAsciiKeyOb)
 };
 
-class CTCPushBtnOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCPushBtnOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32829; }
     TOUCH_CELL_SHEET(CTCPushBtnOb)
@@ -88,7 +89,7 @@ protected:
     CWnd* SheetParent(CWnd*) const override { return nullptr; }
 };
 
-class CTCIllumBtnOb : public CTCPushBtnOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCIllumBtnOb : public CTCPushBtnOb {
 public:
     UINT GetKind() const override { return 32830; }
     TOUCH_CELL_SHEET(CTCIllumBtnOb)
@@ -102,7 +103,7 @@ protected:
     bool ShowsOnOffColours() const override { return false; }
 };
 
-class CTCSwitchOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCSwitchOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32831; }
     void CreateStyleObject(int style) override;
@@ -115,7 +116,7 @@ protected:
     std::unique_ptr<CTCColorPpg> MakeLayoutPage(CTouchCellData* copy) const override;
 };
 
-class CTCLightOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCLightOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32832; }
     void CreateStyleObject(int style) override;
@@ -126,7 +127,7 @@ protected:
     bool ShowsOnOffColours() const override { return false; }
 };
 
-class CTCGenericBtnOb : public CTCMultiStyleOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCGenericBtnOb : public CTCMultiStyleOb {
 public:
     UINT GetKind() const override { return 32833; }
     void CreateStyleObject(int style) override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotouchobjects_export.h"
 #include "afxui/Controls.h"
 #include "mec/CPropertySheetExt.h"
 #include "mec/CTabCtrlEx.h"
@@ -17,7 +18,7 @@
 
 class CTouchCellData;
 
-class CTCPps : public CObPps {
+class PAVIMOTOUCHOBJECTS_EXPORT CTCPps : public CObPps {
     DECLARE_DYNAMIC(CTCPps)
 
 public:
@@ -110,7 +111,7 @@ protected:
 
 // The style rule alone: the new style and what it brings (opacity, state
 // colours for the panel, the transparent colour on high-colour panels).
-void ApplyTouchStyle(CTouchCellData& data, int style);
+PAVIMOTOUCHOBJECTS_EXPORT void ApplyTouchStyle(CTouchCellData& data, int style);
 
 // The Attributes page of the touch cells. On a text panel the graphic
 // panels' attributes are off and the two touch reactions remain.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimotouchobjects_export.h"
 #include "afx/CString.h"
 #include "kernel/objects/PavOb.h"
 #include "win32ui/gdi.h"
@@ -21,11 +22,11 @@ std::string TimeBoxTimePart(WORD items);
 // The whole template of a placement (TIMEBOX_DATE_FIRST, ...): the halves
 // on one line with a blank between, or on two lines split by the panel line
 // break; a missing half takes no blank and no line break.
-std::string TimeBoxTemplate(WORD items, LONG placement, bool monthFirst, char lineBreak);
+PAVIMOTOUCHOBJECTS_EXPORT std::string TimeBoxTemplate(WORD items, LONG placement, bool monthFirst, char lineBreak);
 
 }  // namespace touch
 
-class CTimeBoxOb : public CPavOb {
+class PAVIMOTOUCHOBJECTS_EXPORT CTimeBoxOb : public CPavOb {
 public:
     explicit CTimeBoxOb(CObDataChunk* chunk = nullptr);
 

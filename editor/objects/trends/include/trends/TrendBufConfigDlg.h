@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotrendobjects_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "model/touch/InternalVarList.h"
@@ -43,7 +44,7 @@ private:
     std::string m_text;
 };
 
-class CTrendBufConfigDlg : public CDialog {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendBufConfigDlg : public CDialog {
 public:
     explicit CTrendBufConfigDlg(CWnd* parent = nullptr);
     ~CTrendBufConfigDlg() override;
@@ -104,7 +105,7 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-class CTrendBufferAddDlg : public CDialog {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendBufferAddDlg : public CDialog {
 public:
     // Filters of the buffers offered.
     enum Filter { kEventOrPlc = 1, kCyclic = 2, kAll = 3 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimotrendobjects_export.h"
 #include "win32/types.h"
 
 class CPageVector;
@@ -19,19 +20,19 @@ inline constexpr int kMaxBuffersOnOnePage = 20;
 
 // Bytes all buffers take, summed in 64 bits (eight-digit sample counts of
 // several buffers pass 32 bits).
-unsigned long long TotalBufferMemory(const CTrendBufferVector& buffers);
+PAVIMOTRENDOBJECTS_EXPORT unsigned long long TotalBufferMemory(const CTrendBufferVector& buffers);
 
 // The panel model's memory for trends or its trend kilobytes x 1024,
 // whichever is larger; without a "MemoryForTrends" value the kilobytes.
-unsigned long long TrendMemoryLimit();
+PAVIMOTRENDOBJECTS_EXPORT unsigned long long TrendMemoryLimit();
 
 // The panel model's "MaxTrendBuffersOnPage" as the limit of all buffers;
 // none without the value (no limit).
-std::optional<int> TrendBufferCountLimit();
+PAVIMOTRENDOBJECTS_EXPORT std::optional<int> TrendBufferCountLimit();
 
 // Whether binding `buffer` to all pages leaves every page with at most
 // kMaxBuffersOnOnePage buffers, counting the buffer's own page without it.
-bool MayServeAllPages(const CTrendBufferVector& buffers, const CTrendBufferData& buffer);
+PAVIMOTRENDOBJECTS_EXPORT bool MayServeAllPages(const CTrendBufferVector& buffers, const CTrendBufferData& buffer);
 
 // The page a curve of the project draws the buffer on: its number (1 ...)
 // when one curve does; 0 when none does or several do.

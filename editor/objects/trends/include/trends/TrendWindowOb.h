@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimotrendobjects_export.h"
 #include "CLightMLStringBasic.h"
 #include "modelservices/Geometry.h"
 #include "kernel/objects/PavOb.h"
@@ -17,15 +18,15 @@ namespace trends {
 
 // The plot area inside the window: its four percentages (x, y, width,
 // height) of the window's width and height.
-model::Rect PlotRect(const sTRENDWNDREC& window, const model::Rect& area);
+PAVIMOTRENDOBJECTS_EXPORT model::Rect PlotRect(const sTRENDWNDREC& window, const model::Rect& area);
 // Where the n grid lines of a set lie between two edges.
-std::vector<LONG> GridLinePositions(LONG from, LONG to, int marks);
+PAVIMOTRENDOBJECTS_EXPORT std::vector<LONG> GridLinePositions(LONG from, LONG to, int marks);
 // The plot area less the plot frame on every side; empty when the frame fills it.
-model::Rect InsideFrame(const model::Rect& plot, int frameWidth);
+PAVIMOTRENDOBJECTS_EXPORT model::Rect InsideFrame(const model::Rect& plot, int frameWidth);
 
 }  // namespace trends
 
-class CTrendWindowOb : public CTouchOb {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendWindowOb : public CTouchOb {
 public:
     explicit CTrendWindowOb(CObDataChunk* chunk = nullptr);
 
@@ -53,4 +54,4 @@ private:
 };
 
 // Makes the page view build trend windows as CTrendWindowOb.
-void RegisterTrendObjectClasses();
+PAVIMOTRENDOBJECTS_EXPORT void RegisterTrendObjectClasses();

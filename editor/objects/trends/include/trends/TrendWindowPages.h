@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "pavimotrendobjects_export.h"
 #include "afxui/CMaskEdit.h"
 #include "controls/CDropEdit.h"
 #include "controls/CDelayEdit.h"
@@ -26,27 +27,28 @@ namespace trends {
 
 // The stored curve type of the Type entry (0 Line, 1 Step, 2 Filled) and
 // the Style entry of a line (0 solid ... 4 dash-dot-dot).
-int CurveTypeOf(int typeEntry, int styleEntry);
+PAVIMOTRENDOBJECTS_EXPORT int CurveTypeOf(int typeEntry, int styleEntry);
 // The Type and Style entries that show a stored type; the Style entry is
 // empty for steps and bars.
-std::pair<int, std::optional<int>> EntriesOfCurveType(int curveType);
+PAVIMOTRENDOBJECTS_EXPORT std::pair<int, std::optional<int>> EntriesOfCurveType(int curveType);
 // The most curves the window may hold: the model's limit of curves in one
 // window, and its limit of curves on the page less those of the page's
 // other windows (`pageCurves` counts this window's too). A missing limit
 // sets none.
-int MaxCurvesOfWindow(std::optional<int> perWindow, std::optional<int> perPage, int pageCurves, int ownCurves);
+PAVIMOTRENDOBJECTS_EXPORT int MaxCurvesOfWindow(std::optional<int> perWindow, std::optional<int> perPage,
+                                                int pageCurves, int ownCurves);
 
 // The X range's four bytes (seconds, minutes, hours, days) of a sample
 // count read as a duration, and back.
-void SamplesToRange(long samples, BYTE (&range)[4]);
-long RangeToSamples(const BYTE (&range)[4]);
+PAVIMOTRENDOBJECTS_EXPORT void SamplesToRange(long samples, BYTE (&range)[4]);
+PAVIMOTRENDOBJECTS_EXPORT long RangeToSamples(const BYTE (&range)[4]);
 // The range's bytes from the masked text "dd:hh:mm:ss", hours kept to 23
 // and minutes and seconds to 59.
-void TimeTextToRange(const std::string& text, BYTE (&range)[4]);
+PAVIMOTRENDOBJECTS_EXPORT void TimeTextToRange(const std::string& text, BYTE (&range)[4]);
 
 }  // namespace trends
 
-class CTrendWindowYPpg : public CPropertyPage {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendWindowYPpg : public CPropertyPage {
 public:
     explicit CTrendWindowYPpg(CTrendWndData* window);
     ~CTrendWindowYPpg() override;
@@ -90,7 +92,7 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-class CTrendWindowXPpg : public CPropertyPage {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendWindowXPpg : public CPropertyPage {
 public:
     explicit CTrendWindowXPpg(CTrendWndData* window);
 
@@ -121,14 +123,14 @@ private:
 namespace trends {
 // The title height as the plot's y and height percentages; refused (none)
 // above 100 or above the window's height in pixels. Negative input is 0.
-std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG windowHeight);
+PAVIMOTRENDOBJECTS_EXPORT std::optional<std::pair<LONG, LONG>> TitleHeightPercentages(long typed, LONG windowHeight);
 }  // namespace trends
 
 // The Layout page: the title's text, alignment and colour, the window's and
 // the plot's backgrounds and transparency, the height of the title band,
 // the plot frame, and the two grid line sets. Changes go straight into the
 // chunk; Apply writes the window's value grid into every curve.
-class CTrendWindowLayPpg : public CPropertyPage {
+class PAVIMOTRENDOBJECTS_EXPORT CTrendWindowLayPpg : public CPropertyPage {
 public:
     explicit CTrendWindowLayPpg(CTrendWndData* window);
     ~CTrendWindowLayPpg() override;

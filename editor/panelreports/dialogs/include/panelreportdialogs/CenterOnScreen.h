@@ -3,6 +3,7 @@
 // to a multiple of 8.
 #pragma once
 
+#include "pavimopanelreports_export.h"
 #include "win32ui/window.h"
 
-void CenterOnScreen(HWND window);
+PAVIMOPANELREPORTS_EXPORT void CenterOnScreen(HWND window);

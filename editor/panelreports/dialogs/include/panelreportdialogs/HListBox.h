@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "pavimopanelreports_export.h"
 #include "afxui/Controls.h"
 
 // Windows' message for the horizontal extent of a list box.
 #define LB_SETHORIZONTALEXTENT 0x0194
 
-class CHListBox : public CListBox {
+class PAVIMOPANELREPORTS_EXPORT CHListBox : public CListBox {
 public:
     int AddString(const std::string& text);
     int InsertString(int index, const std::string& text);

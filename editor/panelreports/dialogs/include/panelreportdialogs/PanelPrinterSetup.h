@@ -12,6 +12,7 @@
 // with 0 and leaves the record as it was.
 #pragma once
 
+#include "pavimopanelreports_export.h"
 #include "win32ui/dialog.h"
 
 namespace reports {
@@ -20,8 +21,8 @@ inline constexpr std::size_t kPanelPrinterRecordSize = 96;
 
 // The dialog procedure; message and word parameter count in their low 16
 // bits, as the procedure's callers pass them.
-INT_PTR PanelPrinterSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+PAVIMOPANELREPORTS_EXPORT INT_PTR PanelPrinterSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The module that holds the dialog's template.
-HINSTANCE PanelPrinterSetupModule();
+PAVIMOPANELREPORTS_EXPORT HINSTANCE PanelPrinterSetupModule();
 
 }  // namespace reports

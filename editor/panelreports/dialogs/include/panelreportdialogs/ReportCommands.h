@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopanelreports_export.h"
 #include "afxui/CWnd.h"
 #include "sPROJECT.h"
 
@@ -32,11 +33,11 @@ public:
 
 // Installs the report image's release into the project image release and
 // the "Not enough memory" message.
-void InstallPanelReports();
+PAVIMOPANELREPORTS_EXPORT void InstallPanelReports();
 
 // Each result is TRUE when the dialog ended with OK.
-BOOL RunPrinterSetup(CWnd* parent, ReportCommandHost& host);
-BOOL RunTriggers(CWnd* parent, ReportCommandHost& host);
-BOOL RunReports(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTS_EXPORT BOOL RunPrinterSetup(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTS_EXPORT BOOL RunTriggers(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTS_EXPORT BOOL RunReports(CWnd* parent, ReportCommandHost& host);
 
 }  // namespace reports

@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopanelreports_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "panelreportdialogs/ReportPages.h"
 
-class CReportTreeDlg : public CDialog {
+class PAVIMOPANELREPORTS_EXPORT CReportTreeDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -2,6 +2,7 @@
 // (".pca" files) of one folder in a drop-down list above the catalogue window.
 #pragma once
 
+#include "pavimocatalogues_export.h"
 #include "afxui/Controls.h"
 #include "mcat/CCatManager.h"
 
@@ -9,9 +10,9 @@
 
 // The attributes the workspace gives both managers before creating them:
 // 50-pixel icons on white.
-CCatAttributes WorkspaceCatAttributes();
+PAVIMOCATALOGUES_EXPORT CCatAttributes WorkspaceCatAttributes();
 
-class CGraphLibCatMgr : public CCatManager {
+class PAVIMOCATALOGUES_EXPORT CGraphLibCatMgr : public CCatManager {
 public:
     CGraphLibCatMgr();
     ~CGraphLibCatMgr() override;

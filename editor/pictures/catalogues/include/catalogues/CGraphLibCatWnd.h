@@ -4,10 +4,11 @@
 
 #include <array>
 
+#include "pavimocatalogues_export.h"
 #include "catalogues/CPavCatWnd.h"
 #include "mec/PavDibInfo.h"
 
-class CGraphLibCatWnd : public CPavCatWnd {
+class PAVIMOCATALOGUES_EXPORT CGraphLibCatWnd : public CPavCatWnd {
 public:
     ~CGraphLibCatWnd() override;
 

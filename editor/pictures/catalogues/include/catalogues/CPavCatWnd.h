@@ -4,11 +4,12 @@
 // and rename commands of the catalogue library.
 #pragma once
 
+#include "pavimocatalogues_export.h"
 #include "mcat/CCatWnd.h"
 
 class CGraphLibCatMgr;
 
-class CPavCatWnd : public CCatWnd {
+class PAVIMOCATALOGUES_EXPORT CPavCatWnd : public CCatWnd {
 public:
     void SetFolder(const CString& folder) { m_strFolder = folder; }
     const CString& GetFolder() const { return m_strFolder; }

@@ -2,11 +2,12 @@
 // It takes data only once a page view has registered its object formats.
 #pragma once
 
+#include "pavimocatalogues_export.h"
 #include "catalogues/CGraphLibCatMgr.h"
 
 #define IDC_STOCK_CATALOGUES 33049
 
-class CStockObjCatMgr : public CGraphLibCatMgr {
+class PAVIMOCATALOGUES_EXPORT CStockObjCatMgr : public CGraphLibCatMgr {
 public:
     BOOL CanPaste(COleDataObject* data) override;
     std::vector<UINT> GetPasteFormats() const override;

@@ -5,11 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "pavimocatalogues_export.h"
 #include "catalogues/CPavCatWnd.h"
 
 class CObDataChunk;
 
-class CStockObjCatWnd : public CPavCatWnd {
+class PAVIMOCATALOGUES_EXPORT CStockObjCatWnd : public CPavCatWnd {
 public:
     BOOL DoPasteItem(COleDataObject* data, int index) override;
     BOOL Import() override;

@@ -7,13 +7,14 @@
 
 #include <vector>
 
+#include "pavimographlib_export.h"
 #include "graphlib/CDynGraphListBox.h"
 #include "graphlib/CGraphLibDlg.h"
 
 class CBitmapData;
 class CBitmapDataVector;
 
-class CDynGraphDlg : public CGraphLibDlg {
+class PAVIMOGRAPHLIB_EXPORT CDynGraphDlg : public CGraphLibDlg {
 public:
     static constexpr UINT kDynTemplateId = 354;
 

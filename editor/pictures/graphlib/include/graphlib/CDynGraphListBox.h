@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimographlib_export.h"
 #include "controls/CImageListBox.h"
 
 class PageEditHost;
@@ -13,7 +14,7 @@ namespace model {
 class PanelDescription;
 }
 
-class CDynGraphListBox : public CImageListBox {
+class PAVIMOGRAPHLIB_EXPORT CDynGraphListBox : public CImageListBox {
 public:
     CDynGraphListBox(PageEditHost* project, const model::PanelDescription* panel)
         : m_pProject(project), m_pPanel(panel) {}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimographlib_export.h"
 #include "afxui/afxwin.h"
 #include "controls/CDlgToolBar.h"
 #include "model/pages/PictureServices.h"
@@ -29,7 +30,7 @@ namespace model {
 class PanelDescription;
 }
 
-class CGraphLibDlg : public CDialog, public IMvcObserver {
+class PAVIMOGRAPHLIB_EXPORT CGraphLibDlg : public CDialog, public IMvcObserver {
 public:
     static constexpr UINT kTemplateId = 1820;
     static constexpr std::size_t kNameLength = 8;

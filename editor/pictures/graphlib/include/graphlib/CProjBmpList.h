@@ -4,13 +4,14 @@
 // window the list is plugged into.
 #pragma once
 
+#include "pavimographlib_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CWndSocket.h"
 
 class CBitmapDB;
 class CBitmapData;
 
-class CProjBmpList : public CTreeCtrl, public CWndSocket {
+class PAVIMOGRAPHLIB_EXPORT CProjBmpList : public CTreeCtrl, public CWndSocket {
 public:
     CProjBmpList() = default;
     ~CProjBmpList() override;

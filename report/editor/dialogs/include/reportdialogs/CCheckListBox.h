@@ -2,9 +2,10 @@
 // (or the space bar, or a double click) toggles the entry's check.
 #pragma once
 
+#include "reportdialogs_export.h"
 #include "afxui/afxwin.h"
 
-class CCheckListBox : public CListBox {
+class REPORTDIALOGS_EXPORT CCheckListBox : public CListBox {
 public:
     // Made in place of an existing list of the parent, with its id and font.
     BOOL ReplaceDlgItem(CWnd* parent, UINT id);

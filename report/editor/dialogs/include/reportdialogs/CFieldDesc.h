@@ -3,11 +3,12 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "reportdialogs_export.h"
 #include "afx/CArchive.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
-class CFieldDesc : public CObject {
+class REPORTDIALOGS_EXPORT CFieldDesc : public CObject {
     DECLARE_SERIAL(CFieldDesc)
 public:
     CFieldDesc() = default;
@@ -22,6 +23,9 @@ public:
     int m_nKind = 0;
     bool m_bIncluded = true;
 };
+// The archive's typed read, which the field container uses, leaves the
+// library with the class.
+REPORTDIALOGS_EXPORT CArchive& operator>>(CArchive& ar, CFieldDesc*& object);
 
 // The field container's fields in order; the array owns them.
 using CFieldDescArray = std::vector<std::unique_ptr<CFieldDesc>>;

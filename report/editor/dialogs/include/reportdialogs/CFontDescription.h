@@ -5,12 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "reportdialogs_export.h"
 #include "afx/CArchive.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32ui/gdi.h"
 
-class CFontDescription : public CObject {
+class REPORTDIALOGS_EXPORT CFontDescription : public CObject {
     DECLARE_SERIAL(CFontDescription)
 
 public:

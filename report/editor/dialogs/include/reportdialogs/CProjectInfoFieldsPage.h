@@ -2,11 +2,12 @@
 // the table lists, one check box per field.
 #pragma once
 
+#include "reportdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportdialogs/CCheckListBox.h"
 #include "reportdialogs/CFieldDesc.h"
 
-class CProjectInfoFieldsPage : public CPropertyPage {
+class REPORTDIALOGS_EXPORT CProjectInfoFieldsPage : public CPropertyPage {
     DECLARE_DYNAMIC(CProjectInfoFieldsPage)
 
 public:

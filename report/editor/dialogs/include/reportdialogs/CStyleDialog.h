@@ -6,11 +6,12 @@
 
 #include <functional>
 
+#include "reportdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportdialogs/CFontDescription.h"
 #include "reportdialogs/SECListBoxEditorEx.h"
 
-class CStyleDialog : public CPropertyPage {
+class REPORTDIALOGS_EXPORT CStyleDialog : public CPropertyPage {
     DECLARE_DYNAMIC(CStyleDialog)
 
 public:

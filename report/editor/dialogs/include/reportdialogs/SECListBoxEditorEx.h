@@ -4,6 +4,7 @@
 // message, so the owner keeps its own array in step with the list.
 #pragma once
 
+#include "reportdialogs_export.h"
 #include "afxui/afxwin.h"
 
 // Messages to the owner.
@@ -18,7 +19,7 @@ constexpr UINT LBE_ENTRY_RENAMED = 10242;
 // offered whatever the flags.
 constexpr DWORD LBE_REPORT_STYLE_FLAGS = 3902;
 
-class SECListBoxEditorEx : public CWnd {
+class REPORTDIALOGS_EXPORT SECListBoxEditorEx : public CWnd {
 public:
     SECListBoxEditorEx(int firstRenamable, int protectedCount, BOOL noMove);
     ~SECListBoxEditorEx() override;

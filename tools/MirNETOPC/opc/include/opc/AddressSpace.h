@@ -10,9 +10,11 @@
 
 #include <mutex>
 
+#include "mirnetopcobjects_export.h"
+
 namespace opc {
 
-class CAddressSpaceBrowser {
+class MIRNETOPCOBJECTS_EXPORT CAddressSpaceBrowser {
 public:
     explicit CAddressSpaceBrowser(OTagGroup* root = nullptr) : m_pPosition(root) {}
 
@@ -30,12 +32,13 @@ private:
 };
 
 // IOPCItemProperties over the server's own interfaces.
-HRESULT QueryAvailableProperties(IOPCServer* server, LPCWSTR_OPC szItemID, DWORD* pdwCount, DWORD** ppPropertyIDs,
-                                 OLECHAR*** ppDescriptions, VARTYPE** ppvtDataTypes);
-HRESULT GetItemProperties(IOPCServer* server, LPCWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs,
-                          VARIANT** ppvData, HRESULT** ppErrors);
-HRESULT LookupItemIDs(LPCWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, OLECHAR*** ppszNewItemIDs,
-                      HRESULT** ppErrors);
+MIRNETOPCOBJECTS_EXPORT HRESULT QueryAvailableProperties(IOPCServer* server, LPCWSTR_OPC szItemID, DWORD* pdwCount,
+                                                         DWORD** ppPropertyIDs, OLECHAR*** ppDescriptions,
+                                                         VARTYPE** ppvtDataTypes);
+MIRNETOPCOBJECTS_EXPORT HRESULT GetItemProperties(IOPCServer* server, LPCWSTR_OPC szItemID, DWORD dwCount,
+                                                  DWORD* pdwPropertyIDs, VARIANT** ppvData, HRESULT** ppErrors);
+MIRNETOPCOBJECTS_EXPORT HRESULT LookupItemIDs(LPCWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs,
+                                              OLECHAR*** ppszNewItemIDs, HRESULT** ppErrors);
 
 // Adds the item to a short-lived inactive group of `server` and reads what is
 // wanted (either pointer may be null): its attributes, its cached state and

@@ -11,9 +11,11 @@
 #include <mutex>
 #include <vector>
 
+#include "mirnetopcobjects_export.h"
+
 namespace opc {
 
-class CSinkPoint final : public IConnectionPoint {
+class MIRNETOPCOBJECTS_EXPORT CSinkPoint final : public IConnectionPoint {
 public:
     // The point lives inside `owner` and shares its reference count.
     CSinkPoint(IUnknown& owner, IConnectionPointContainer& container, const IID& iid,

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "mirnetopcobjects_export.h"
+
 class COPCGroup;
 
 // What a group needs of the server object that made it.
@@ -44,7 +46,7 @@ protected:
 namespace opc {
 // Told true when an OPC object is made and false when it goes; the
 // application installs the notice that keeps its count of live objects.
-void SetObjectNotice(void (*notice)(bool lock));
+MIRNETOPCOBJECTS_EXPORT void SetObjectNotice(void (*notice)(bool lock));
 void ObjectNotice(bool lock);
 
 // The waits of the group threads: the update thread's wait for the next cycle
@@ -53,10 +55,10 @@ void ObjectNotice(bool lock);
 // WaitForSingleObject on `wake`.
 enum class GroupWait { Update, Request };
 using WaitFunction = std::function<DWORD(HANDLE wake, DWORD milliseconds, GroupWait kind)>;
-void SetWaitFunction(WaitFunction wait);
+MIRNETOPCOBJECTS_EXPORT void SetWaitFunction(WaitFunction wait);
 
 // The ids of the three data-advise formats, registered on first use.
-struct StreamFormats {
+struct MIRNETOPCOBJECTS_EXPORT StreamFormats {
     UINT data = 0;
     UINT dataTime = 0;
     UINT writeComplete = 0;
@@ -116,7 +118,7 @@ struct ASyncRequest {
     Kind m_nKind = READ;
 };
 
-class COPCGroup final : public IOPCAsyncIO2,
+class MIRNETOPCOBJECTS_EXPORT COPCGroup final : public IOPCAsyncIO2,
                         public IConnectionPointContainer,
                         public IOPCGroupStateMgt,
                         public IOPCPublicGroupStateMgt,

@@ -4,6 +4,7 @@
 // allowed, and the entry proposed for writing preselected.
 #pragma once
 
+#include "p32codesel_export.h"
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 #include "memcard/CodeFileDesc.h"
@@ -22,7 +23,7 @@ struct _find_t {
     HANDLE handle = nullptr;
 };
 
-class CCodeFiles : public CObArray {
+class P32CODESEL_EXPORT CCodeFiles : public CObArray {
 public:
     CCodeFiles();
     ~CCodeFiles() override;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "p32codesel_export.h"
 #include "afxui/afxwin.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CodeFileDesc.h"
@@ -14,7 +15,7 @@
 
 class CMirSSFDCDevice;
 
-class CCodeSelDialog : public CDialog {
+class P32CODESEL_EXPORT CCodeSelDialog : public CDialog {
 public:
     explicit CCodeSelDialog(CWnd* parent = nullptr);
     ~CCodeSelDialog() override;

@@ -8,18 +8,19 @@
 // (other than the root) and two "/" in a row are invalid.
 #pragma once
 
+#include "p32codesel_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
 class CWnd;
 
 // 0 accepted, -1 the user declined to create it, 1 invalid, 2 cannot be created.
-int ValidateFolder(const char* path);
+P32CODESEL_EXPORT int ValidateFolder(const char* path);
 // 0 good, 1 invalid, 2 missing (check only: never) or not creatable.
-int CheckFolderPath(const char* path, bool checkOnly);
-bool IsValidFolderName(const char* name);
+P32CODESEL_EXPORT int CheckFolderPath(const char* path, bool checkOnly);
+P32CODESEL_EXPORT bool IsValidFolderName(const char* name);
 
-class CPathDialog {
+class P32CODESEL_EXPORT CPathDialog {
 public:
     CPathDialog(const char* caption, const char* instruction, const char* initialFolder, CWnd* owner);
     virtual ~CPathDialog() = default;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimonetworkdlg_export.h"
 #include "afxui/afxwin.h"
 #include "confignetwork/NodeRows.h"
 #include "networkdlg/NodeCfgDlg.h"
@@ -25,7 +26,7 @@ struct NetworkDialogServices {
     std::function<void(DWORD context)> showHelp;
 };
 
-class CNetCfgDlg : public CDialog {
+class PAVIMONETWORKDLG_EXPORT CNetCfgDlg : public CDialog {
 public:
     CNetCfgDlg(CWnd* parent, sNETSETUPDATA* data, NetworkDialogServices services);
     ~CNetCfgDlg() override;

@@ -3,6 +3,7 @@
 // the project as one network setup command.
 #pragma once
 
+#include "pavimonetworkdlg_export.h"
 #include "afxui/afxwin.h"
 #include "confignetwork/DefaultNodes.h"
 #include "networkdlg/NetCfgDlg.h"
@@ -26,4 +27,4 @@ public:
 
 // Runs the network setup on the current project; true when the project took
 // a new network configuration.
-bool RunNetworkSetup(NetworkSetupHost& host);
+PAVIMONETWORKDLG_EXPORT bool RunNetworkSetup(NetworkSetupHost& host);

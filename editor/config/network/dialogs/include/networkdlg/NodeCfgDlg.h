@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimonetworkdlg_export.h"
 #include "afxui/afxwin.h"
 #include "confignetwork/NodeRecords.h"
 #include "sNETSETUPDATA.h"
@@ -30,7 +31,7 @@ struct NodeDialogServices {
     std::function<bool(HWND owner, sSETUPNETINFO& record, sTARGSETUP& target, bool second)> chooseController;
 };
 
-class CNodeCfgDlg : public CDialog {
+class PAVIMONETWORKDLG_EXPORT CNodeCfgDlg : public CDialog {
 public:
     CNodeCfgDlg(WORD nodeKey, sNETSETUPDATA* data, bool ethernet, UINT captionId, NodeDialogServices services,
                 CWnd* parent = nullptr);

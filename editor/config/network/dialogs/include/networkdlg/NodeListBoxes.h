@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "pavimonetworkdlg_export.h"
 #include "sNETCONFIG.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
@@ -12,7 +13,8 @@
 // names come from the companion list box, whose item data are project codes.
 // Client nodes are left out when `skipClients` is set. An empty network
 // leaves the list box empty and disabled.
-void FillNodeListBox(HWND dialog, int listId, int companionId, BOOL skipClients, const sNETCONFIG* network);
+PAVIMONETWORKDLG_EXPORT void FillNodeListBox(HWND dialog, int listId, int companionId, BOOL skipClients,
+                                             const sNETCONFIG* network);
 
 // The input of the node selection.
 struct sNODESELECTION {
@@ -30,4 +32,4 @@ using NodeDefaultsHook = std::function<void(const sNETCONFIG& network, WORD key,
 // "NODE_SELECTION": IDOK with the chosen key written into the address, or 0
 // when cancelled or started without a network. With fewer than two lines it
 // accepts at once.
-INT_PTR RunNodeSelection(sNODESELECTION* input, NodeDefaultsHook defaults = {});
+PAVIMONETWORKDLG_EXPORT INT_PTR RunNodeSelection(sNODESELECTION* input, NodeDefaultsHook defaults = {});

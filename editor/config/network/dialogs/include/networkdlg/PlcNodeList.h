@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "pavimonetworkdlg_export.h"
 #include "afxui/afxwin.h"
 #include "confignetwork/NodeRows.h"
 #include "sNETCONFIG.h"
 
-class CPlcNodeList : public CListCtrl {
+class PAVIMONETWORKDLG_EXPORT CPlcNodeList : public CListCtrl {
 public:
     // `internalColumn`: the controller manager's internal-controller option.
     CPlcNodeList(network::DriverNameLookup drivers, bool internalColumn);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "reportprintdialog_export.h"
 #include "afxui/Controls.h"
 #include "afxui/afxwin.h"
 #include "reportprint/PrintSelection.h"
@@ -29,7 +30,7 @@ constexpr UINT WM_PRINT_TEMPLATE_LOADED = 9488;  // wParam the last report page;
 constexpr UINT WM_PRINT_REFRESH = 9489;
 constexpr LPARAM kTemplateLoaded = 0, kTemplateNotLoaded = 1, kTemplateWithoutDataSets = 2;
 
-class CCommonPrintDlg : public CDialog {
+class REPORTPRINTDIALOG_EXPORT CCommonPrintDlg : public CDialog {
     DECLARE_DYNAMIC(CCommonPrintDlg)
 
 public:

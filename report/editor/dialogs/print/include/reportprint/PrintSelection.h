@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "reportprintdialog_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32ui/commctrl.h"
@@ -78,17 +79,17 @@ inline constexpr int kSelectionBuilt = 2;
 // selection (remembered) takes the template name, the project's page names
 // and the check marks the layout remembered; the screen's one starts with
 // every entry checked.
-int BuildPrintSelection(std::unique_ptr<CPrintSelection>& selection, const PrintSelectionSources& sources,
-                        bool remembered);
+REPORTPRINTDIALOG_EXPORT int BuildPrintSelection(std::unique_ptr<CPrintSelection>& selection,
+                                                 const PrintSelectionSources& sources, bool remembered);
 
 // The remembered check marks of a selection, in list order: every data set
 // followed by its sub data sets.
-std::vector<BYTE> CheckStatesOf(const CPrintSelection& selection);
+REPORTPRINTDIALOG_EXPORT std::vector<BYTE> CheckStatesOf(const CPrintSelection& selection);
 
 // The page list text: runs written first-last, single pages alone, entries
 // separated by ","; one page alone is followed by ",".
-CString FormatPageList(const std::vector<UINT>& pages);
+REPORTPRINTDIALOG_EXPORT CString FormatPageList(const std::vector<UINT>& pages);
 // The pages a typed list names, ascending and merged; false (and `pages`
 // untouched) when an entry names no page, page 0, a page above `pageCount`,
 // a falling range or more than two numbers.
-bool ParsePageList(const CString& text, int pageCount, std::vector<UINT>& pages);
+REPORTPRINTDIALOG_EXPORT bool ParsePageList(const CString& text, int pageCount, std::vector<UINT>& pages);

@@ -4,6 +4,7 @@
 // opens the property dialogs and moves the layout view to what is chosen.
 #pragma once
 
+#include "reportapp_export.h"
 #include "afxui/Controls.h"
 #include "afxui/SECControlBar.h"
 #include "reportlayout/ReportTree.h"
@@ -17,7 +18,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class CDockingWnd : public SECControlBar {
+class REPORTAPP_EXPORT CDockingWnd : public SECControlBar {
     DECLARE_DYNAMIC(CDockingWnd)
 
 public:

@@ -4,6 +4,7 @@
 // settings. It tells the layout view what to show by window messages only.
 #pragma once
 
+#include "reportapp_export.h"
 #include "win32ui/accelerators.h"
 
 #include <memory>
@@ -21,10 +22,10 @@ struct ReportViewSwitches {
     bool statusFlag = false;
     bool gridlines = false;
 };
-extern ReportViewSwitches g_viewSwitches;
+extern REPORTAPP_EXPORT ReportViewSwitches g_viewSwitches;
 extern bool g_bHideEmptyTables;
 
-class CMainFrame : public SECFrameWnd {
+class REPORTAPP_EXPORT CMainFrame : public SECFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -169,5 +170,5 @@ protected:
 CMainFrame* GetReportMainFrame();
 
 // Writes the status line, part 0 to 2, formatted like printf (255 characters at most).
-void SetStatusText(int part, const char* format, ...);
+REPORTAPP_EXPORT void SetStatusText(int part, const char* format, ...);
 void SetStatusTextId(int part, UINT id);

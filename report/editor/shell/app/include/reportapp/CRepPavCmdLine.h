@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "reportapp_export.h"
 #include "afx/CString.h"
 #include "reportdocument/CReportPavimoDoc.h"
 
 class CStoredSetting;
 
-class CRepPavCmdLine {
+class REPORTAPP_EXPORT CRepPavCmdLine {
 public:
     static constexpr int kTestFlags = 16;
 

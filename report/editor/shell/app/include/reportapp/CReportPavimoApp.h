@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reportapp_export.h"
 #include "afxui/CWinApp.h"
 #include "reportapp/CRepPavCmdLine.h"
 // GetTableTypeName, the display name of a table kind.
@@ -19,7 +20,7 @@ class CMultiTimer;
 // The start-up status of a run that ended by itself after an error.
 constexpr int kExitAfterError = 1;
 
-class CReportPavimoApp : public CWinApp {
+class REPORTAPP_EXPORT CReportPavimoApp : public CWinApp {
 public:
     static constexpr const char* kVersion = "2.01.02.18";
     static constexpr DWORD kSharedAboutBox = 0x20;
@@ -89,7 +90,7 @@ private:
 CReportPavimoApp* GetReportApp();
 
 // The display name of a content item kind 0 to 5 ("Text" ... "Page number").
-CString GetItemTypeName(int kind);
+REPORTAPP_EXPORT CString GetItemTypeName(int kind);
 
 // The program: runs the editor until its main window closes; the exit status.
-int ReportPavimoMain(int argc, const char* const* argv);
+REPORTAPP_EXPORT int ReportPavimoMain(int argc, const char* const* argv);

@@ -4,10 +4,11 @@
 // boxes in place of buttons.
 #pragma once
 
+#include "reportapp_export.h"
 #include "afxui/CToolBar.h"
 #include "afxui/Controls.h"
 
-class CToolBarEx : public CToolBar {
+class REPORTAPP_EXPORT CToolBarEx : public CToolBar {
     DECLARE_DYNAMIC(CToolBarEx)
 
 public:

@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "reportdocument_export.h"
 #include "afxui/CDocument.h"
 #include "afxui/CRecentFileList.h"
 
 class CCommandLineInfo;
 
-class CDocTemplateEx : public CSingleDocTemplate {
+class REPORTDOCUMENT_EXPORT CDocTemplateEx : public CSingleDocTemplate {
     DECLARE_DYNAMIC(CDocTemplateEx)
 
 public:

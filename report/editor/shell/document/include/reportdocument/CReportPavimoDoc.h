@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "reportdocument_export.h"
 #include "afx/TypedArrays.h"
 #include "afxui/CDocument.h"
 #include "reportitemdialogs/TableDialogs.h"
@@ -45,7 +46,7 @@ constexpr UINT WM_REBUILD_REPORT_TREE = 9234;  // to the main frame
 // The recent lists of the document template.
 enum RecentList { kRecentTemplates = 0, kRecentProjects = 1 };
 
-class CReportPavimoDoc : public CDocument {
+class REPORTDOCUMENT_EXPORT CReportPavimoDoc : public CDocument {
     DECLARE_DYNCREATE(CReportPavimoDoc)
 
 public:
@@ -181,10 +182,10 @@ constexpr UINT ID_PAGE_SETUP = 353;
 
 // The image list of the report structure tree, one picture per kind of
 // node; built once at start-up, deleted at exit.
-HIMAGELIST CreateTreeImages();
-HIMAGELIST GetTreeImages();
-void DestroyTreeImages();
+REPORTDOCUMENT_EXPORT HIMAGELIST CreateTreeImages();
+REPORTDOCUMENT_EXPORT HIMAGELIST GetTreeImages();
+REPORTDOCUMENT_EXPORT void DestroyTreeImages();
 
 // The report's window handles the document talks to; tests register their own.
-void SetReportMainWindow(HWND window);
+REPORTDOCUMENT_EXPORT void SetReportMainWindow(HWND window);
 HWND GetReportMainWindow();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "reportdocument_export.h"
 #include "afxui/SECZoomView.h"
 #include "reportprint/PrintSelection.h"
 
@@ -24,10 +25,10 @@ struct CPrintInfo;
 // What is shown: section, page in it (0 cover, 1 body), printed page of the
 // body (from 1) and the zoom (a percentage, -1 full page, -2 page width, -3
 // unchanged).
-extern int g_nSection;
-extern int g_nPage;
-extern int g_nSubPage;
-extern int g_nZoom;
+extern REPORTDOCUMENT_EXPORT int g_nSection;
+extern REPORTDOCUMENT_EXPORT int g_nPage;
+extern REPORTDOCUMENT_EXPORT int g_nSubPage;
+extern REPORTDOCUMENT_EXPORT int g_nZoom;
 
 constexpr UINT WM_SHOW_ZOOM_FULL_PAGE = 9732;
 constexpr UINT WM_SHOW_ZOOM_PAGE_WIDTH = 9733;
@@ -38,7 +39,7 @@ constexpr UINT WM_PAGE_SHOWN = 9297;
 constexpr int kZoomFullPage = -1, kZoomPageWidth = -2, kZoomUnchanged = -3;
 // The stored Zoom as a magnification: one of the list's percentages, 65534
 // page width, anything else (65535 included) full page.
-int MagnificationOfStoredZoom(int stored);
+REPORTDOCUMENT_EXPORT int MagnificationOfStoredZoom(int stored);
 
 // The view's print commands; the framework's own print and preview (57607
 // to 57609) are handled by the view too.
@@ -60,18 +61,18 @@ struct BandRect {
 void AlignInBand(BandRect& rect, int vertical, int horizontal, float bandWidth, float bandHeight);
 // A bitmap's placement: free (mode 0) clamped or filling the band when
 // stretched; aligned (mode 1) stretched to the height, the width, or aligned.
-void FitBitmapRect(BandRect& rect, int mode, bool stretchHeight, bool stretchWidth, int vertical, int horizontal,
-                   float bandWidth, float bandHeight);
+REPORTDOCUMENT_EXPORT void FitBitmapRect(BandRect& rect, int mode, bool stretchHeight, bool stretchWidth, int vertical,
+                                         int horizontal, float bandWidth, float bandHeight);
 
 // A line's placement: stretched to the band's height or width, then aligned
 // with its absolute width and height; the line keeps its direction.
-void FitLineRect(BandRect& rect, bool stretchHeight, bool stretchWidth, int vertical, int horizontal, float bandWidth,
-                 float bandHeight);
+REPORTDOCUMENT_EXPORT void FitLineRect(BandRect& rect, bool stretchHeight, bool stretchWidth, int vertical,
+                                       int horizontal, float bandWidth, float bandHeight);
 
 // The printed pages of the report: per section from 0 to count - 2 whether
 // its cover prints and how many body pages it has, and one (section, page,
 // sub-page) per printed page.
-class CPrintedPageList {
+class REPORTDOCUMENT_EXPORT CPrintedPageList {
 public:
     static constexpr int kFirstEntries = 32;
     struct Entry {
@@ -94,7 +95,7 @@ public:
     int GetPageNumber(int section, int page, int subPage) const;
 };
 
-class CReportPavimoView : public SECZoomView {
+class REPORTDOCUMENT_EXPORT CReportPavimoView : public SECZoomView {
     DECLARE_DYNCREATE(CReportPavimoView)
 
 public:

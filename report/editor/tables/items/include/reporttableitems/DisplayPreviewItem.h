@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "reporttableitems_export.h"
 #include "afx/TypedArrays.h"
 #include "reportitemdialogs/TableDialogs.h"
 #include "reportitemdialogs/TablePages.h"
@@ -22,7 +23,7 @@ class CTableTouchCellsList;
 class CTablePanelKeyMacros;
 class CTableRecipesList;
 
-class CTableMirakPageViewItem : public CBasicItem {
+class REPORTTABLEITEMS_EXPORT CTableMirakPageViewItem : public CBasicItem {
     DECLARE_SERIAL(CTableMirakPageViewItem)
 
 public:

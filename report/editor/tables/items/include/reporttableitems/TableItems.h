@@ -7,6 +7,7 @@
 #include <concepts>
 #include <memory>
 
+#include "reporttableitems_export.h"
 #include "reportlayout/CRpTable.h"
 #include "reportlayout/ReportTree.h"
 #include "reporttables/CTableAlarmList.h"
@@ -42,16 +43,16 @@ inline constexpr int kFirstGlobalMacrosVersion = 46;
 
 // The panel page selection the document keeps for the whole program; the
 // sheets of the cross reference and the draft view edit it.
-void SetSharedPanelPageList(CPanelPageList* list);
-CPanelPageList* GetSharedPanelPageList();
+REPORTTABLEITEMS_EXPORT void SetSharedPanelPageList(CPanelPageList* list);
+REPORTTABLEITEMS_EXPORT CPanelPageList* GetSharedPanelPageList();
 
 // A new item of the kind (0 to 25), or null for a kind with no item class.
-CTableItem* CreateTableItem(int kind, CProject* project = nullptr);
+REPORTTABLEITEMS_EXPORT CTableItem* CreateTableItem(int kind, CProject* project = nullptr);
 }  // namespace tableitems
 
 // What every table item shares: the owned table, the borrowed project, the
 // tree interface, the rebuild that keeps the layout settings and the sheet.
-class CTableItem : public CBasicItem {
+class REPORTTABLEITEMS_EXPORT CTableItem : public CBasicItem {
     DECLARE_DYNAMIC(CTableItem)
 
 public:
@@ -123,9 +124,11 @@ protected:
     bool HasStylesPage() const override { return Kind != 19 && Kind != 17; }
 };
 
-// The classes by kind, each stored in templates under its own name.
+// The classes by kind, each stored in templates under its own name. Each
+// kind's base is instantiated once, in the library, and exported from there.
 #define PAV_TABLE_ITEM(ItemClass, Table, Kind)                                     \
-    class ItemClass : public TableItemOf<Table, Kind> {                            \
+    extern template class REPORTTABLEITEMS_EXPORT TableItemOf<Table, Kind>;        \
+    class REPORTTABLEITEMS_EXPORT ItemClass : public TableItemOf<Table, Kind> {    \
         DECLARE_SERIAL(ItemClass)                                                  \
                                                                                    \
     public:                                                                        \
@@ -159,7 +162,8 @@ PAV_TABLE_ITEM(CTablePavimoSetupItem, CTablePavimoSetup, 25)
 
 // The draft page view keeps its thumbnails page for its life, so the page
 // survives between two openings of the sheet.
-class CTableDraftPageViewItem : public TableItemOf<CTableDraftPageView, 4> {
+extern template class REPORTTABLEITEMS_EXPORT TableItemOf<CTableDraftPageView, 4>;
+class REPORTTABLEITEMS_EXPORT CTableDraftPageViewItem : public TableItemOf<CTableDraftPageView, 4> {
     DECLARE_SERIAL(CTableDraftPageViewItem)
 
 public:
