@@ -76,7 +76,7 @@ private:
 // field's controller sheet, on the request's field; the sheet owns them.
 // For the entries of an indirect field the scaling page offers no
 // references: an entry has no reference table of its own.
-void AddRangeAndScalingPages(CFieldPropertySheet& sheet, const model::FieldSheetRequest& request, bool entries);
+PAVIMOFIELDOBJECTS_EXPORT void AddRangeAndScalingPages(CFieldPropertySheet& sheet, const model::FieldSheetRequest& request, bool entries);
 
 }  // namespace fields
 
