@@ -161,8 +161,7 @@ BOOL CTargetSetupData::StoreIntoImage(sTARGSETUP& target, BYTE* extension) {
 
 void CTargetSetupData::ApplyIniDefaults() {
     if (!record_) return;
-    const std::string modelFile = model::CurrentModelFile();
-    if (!modelFile.empty()) ApplyMemoryDefaults(model::CPanelFile(modelFile), model::CurrentPanelFirmware());
+    ApplyModelMemoryDefaults();
 
     const std::string dateDefault = model::LoadModelString(IDS_DEFAULT_DATE_FORMAT);
     const std::string date = model::ReadIni("Panel Setup", "DateFormat", dateDefault.c_str());
@@ -177,6 +176,11 @@ void CTargetSetupData::ApplyIniDefaults() {
     const LONG mode = model::ReadIniNumber("dORO", "iPLCmode").value_or(0);
     record_->features1 &= static_cast<BYTE>(~0x06);
     if (internalController && mode >= 0 && mode <= 2) record_->features1 |= static_cast<BYTE>(mode << 1);
+}
+
+void CTargetSetupData::ApplyModelMemoryDefaults() {
+    const std::string modelFile = model::CurrentModelFile();
+    if (record_ && !modelFile.empty()) ApplyMemoryDefaults(model::CPanelFile(modelFile), model::CurrentPanelFirmware());
 }
 
 void CTargetSetupData::ApplyMemoryDefaults(const model::CPanelFile& file, int version) {

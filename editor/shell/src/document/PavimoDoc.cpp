@@ -306,6 +306,10 @@ BOOL CPavimoDoc::OnNewDocument() {
                                                &GetDefaultFieldRecord(), 0);
         }
         BuildFromImage(m_pProject, TRUE);
+        // The memory the panel model proposes: only once the chunks are
+        // built does the panel model name its file and the firmware it is
+        // read for.
+        m_pChunks->chunks.targetSetup.ApplyModelMemoryDefaults();
         RegisterObservers();
         DoCommand(new CProjectLoadCmd(this));
     }

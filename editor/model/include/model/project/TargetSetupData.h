@@ -49,6 +49,9 @@ public:
     // Printer, date, time, memory and internal controller settings of a new
     // project from Pavimo32.ini and the current panel model's file.
     void ApplyIniDefaults();
+    // The memory card and project memory the current panel model's file
+    // proposes (nothing without a model file or its memory list).
+    void ApplyModelMemoryDefaults();
     // The panel's capabilities from its model description file.
     BOOL ReadModelDescription(const model::CPanelFile& file, int firmwareVersion, BOOL reset);
     BOOL ReadModelDescriptionFile(const std::string& fileName, int firmwareVersion, BOOL reset);
