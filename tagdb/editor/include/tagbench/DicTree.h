@@ -95,7 +95,7 @@ protected:
     bool m_bDropRegistered = false;
 };
 
-class CDicWkspWnd : public CControlBar {
+class TAGBENCH_EXPORT CDicWkspWnd : public CControlBar {
 public:
     ~CDicWkspWnd() override;
     BOOL Create(CWnd* parent, LPCSTR title);

@@ -24,7 +24,7 @@ using TagItemList = std::vector<MDCTagItem*>;
 using RowArray = std::vector<DWORD>;
 
 // The grid inside the view; its hooks are the view's answers.
-class CTagGrid : public CGXDaoGrid {
+class TAGBENCH_EXPORT CTagGrid : public CGXDaoGrid {
 public:
     explicit CTagGrid(CTagBenchView* view) : m_pView(view) {}
     CDaoRecordset* OnGetRecordset() override;
