@@ -34,21 +34,7 @@ model::LogFontBytes Font(LONG height, const char* face) {
 }
 
 // The tab texts of a property sheet window.
-std::vector<std::string> TabTexts(HWND sheet) {
-    std::vector<std::string> tabs;
-    const HWND tab = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-    const int count = static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[64] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-        tabs.emplace_back(text);
-    }
-    return tabs;
-}
+std::vector<std::string> TabTexts(HWND sheet) { return win32::tabTexts(GetDlgItem(sheet, AFX_IDC_TAB_CONTROL)); }
 
 }  // namespace
 

@@ -55,20 +55,7 @@ protected:
     void OnOK() override { events.push_back("second ok"); }
 };
 
-std::vector<std::string> tabTexts(HWND sheet) {
-    std::vector<std::string> texts;
-    const HWND tab = ::GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-    for (int i = 0; i < ::SendMessage(tab, TCM_GETITEMCOUNT, 0, 0); ++i) {
-        char text[64] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessage(tab, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        texts.emplace_back(text);
-    }
-    return texts;
-}
+std::vector<std::string> tabTexts(HWND sheet) { return win32::tabTexts(::GetDlgItem(sheet, AFX_IDC_TAB_CONTROL)); }
 
 // Changes the tab as a user does: the sheet is asked, then told.
 void chooseTab(HWND sheet, int index) {

@@ -13,6 +13,7 @@
 
 #include "device_context.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/testing.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
 
@@ -248,3 +249,22 @@ LRESULT TabProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace win32::ui
+
+namespace win32 {
+
+std::vector<std::string> tabTexts(HWND tabControl) {
+    std::vector<std::string> texts;
+    const auto count = SendMessage(tabControl, TCM_GETITEMCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessage(tabControl, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+}  // namespace win32

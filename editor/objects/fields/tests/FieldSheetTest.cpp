@@ -33,6 +33,7 @@
 #include "pageview/commands/ObjectCmds.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -1177,16 +1178,7 @@ TEST_F(FieldSheetTest, TheIndirectDialogEditsAnEntrysLimitsAndScaling) {
         bool range = false, scaling = false;
     };
     const auto look = [](CFieldPropertySheet& sheet, Shown& shown) {
-        const HWND tabs = ::GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL);
-        for (int i = 0; i < static_cast<int>(::SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-            char text[64] = {};
-            TCITEM item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            ::SendMessage(tabs, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-            shown.tabs.emplace_back(text);
-        }
+        shown.tabs = win32::tabTexts(::GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL));
         shown.range = sheet.IsPageEnabled(8) != FALSE;
         shown.scaling = sheet.IsPageEnabled(7) != FALSE;
     };

@@ -179,4 +179,7 @@ int pictureCaptionHeight(HWND window);
 // may hold others, and a control may sit in a frame's inside). Empty when fine.
 std::vector<std::string> findLayoutProblems(HWND dialog);
 
+// The texts of a tab control's tabs, in their order.
+std::vector<std::string> tabTexts(HWND tabControl);
+
 }  // namespace win32

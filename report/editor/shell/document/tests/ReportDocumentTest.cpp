@@ -295,16 +295,7 @@ TEST_F(ReportDocumentTest, ThePreferencesSheetShowsThePanelPagesOnlyWithAProject
     auto run = [&](int page) {
         win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
             const HWND tab = GetDlgItem(sheet.dialog(), AFX_IDC_TAB_CONTROL);
-            tabs.clear();
-            for (int i = 0; i < static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-                char text[64] = {};
-                TCITEM item{};
-                item.mask = TCIF_TEXT;
-                item.pszText = text;
-                item.cchTextMax = sizeof text;
-                SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-                tabs.emplace_back(text);
-            }
+            tabs = win32::tabTexts(tab);
             shownTab = static_cast<int>(SendMessage(tab, TCM_GETCURSEL, 0, 0));
             sheet.press(IDCANCEL);
         });
