@@ -188,8 +188,12 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     looksAt("ctrl+p", "^Tag Properties$");
     const realinput::Window multiply = opens("ctrl+m", "^Multiply Tag$");
     ASSERT_NE(multiply, 0u);
-    // The places spin, opened at 3: its up arrow once, its down arrow twice.
-    for (const int y : {42, 48, 48}) clickAt(multiply, 125, y, 200, 120);
+    // The places spin, opened at 3: its up arrow clicked, its down arrow
+    // clicked, then the Down key in the places edit: two places.
+    clickAt(multiply, 125, 42, 200, 120);
+    clickAt(multiply, 125, 48, 200, 120);
+    clickAt(multiply, 100, 45, 200, 120);
+    display.key("Down");
     clickAt(multiply, 125, 77, 200, 120);  // Number of tags
     display.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     display.type("3");
