@@ -185,6 +185,7 @@ bool producesCharacter(UINT virtualKey) {
 }
 
 LRESULT onKeyDown(Window& window, WPARAM wParam, LPARAM lParam) {
+    if (stepUpDownOfBuddy(window.handle, wParam)) return 0;
     if (QEvent* event = peekPendingEvent(window.handle, WM_KEYDOWN)) {
         // Keys that type a character go on as WM_CHAR; the others (arrows,
         // Delete, Home, ...) act here.

@@ -1,7 +1,8 @@
 // Up-down (spin) controls: two arrows that step a position within a range.
 // Each step asks the parent first (WM_NOTIFY UDN_DELTAPOS, which may refuse
 // it), then moves, writes the number into an integer buddy (UDS_SETBUDDYINT)
-// and reports WM_VSCROLL/WM_HSCROLL with SB_THUMBPOSITION.
+// and reports WM_VSCROLL/WM_HSCROLL with SB_THUMBPOSITION. With
+// UDS_ARROWKEYS the Up and Down keys in the buddy step it too.
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -109,6 +110,24 @@ void stepUpDown(HWND handle, bool up) {
     const UINT message = (window->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
     SendMessage(parent, message, MAKEWPARAM(SB_THUMBPOSITION, next), reinterpret_cast<LPARAM>(handle));
     SendMessage(parent, message, MAKEWPARAM(SB_ENDSCROLL, next), reinterpret_cast<LPARAM>(handle));
+}
+
+bool stepUpDownOfBuddy(HWND buddy, WPARAM virtualKey) {
+    if (virtualKey != VK_UP && virtualKey != VK_DOWN) return false;
+    const Window* window = peekWindow(buddy);
+    const Window* parent = window ? peekWindow(window->parent) : nullptr;
+    if (!parent) return false;
+    // Copied: a step's notifications may change the parent's children.
+    const std::vector<HWND> siblings = parent->children;
+    for (const HWND sibling : siblings) {
+        const Window* control = peekWindow(sibling);
+        if (control && control->kind == Kind::UpDown && (control->style & UDS_ARROWKEYS) &&
+            control->control.buddy == buddy) {
+            stepUpDown(sibling, virtualKey == VK_UP);
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* createUpDownWidget(Window& window, QWidget* parent) {

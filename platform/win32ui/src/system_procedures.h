@@ -73,6 +73,9 @@ QWidget* createTreeViewWidget(Window& window, QWidget* parent);
 
 // One step of an up-down control, as a click on its up (or down) arrow.
 void stepUpDown(HWND upDown, bool up);
+// The Up or Down key in the buddy of an up-down control with UDS_ARROWKEYS
+// steps that control; false when no such control takes the key.
+bool stepUpDownOfBuddy(HWND buddy, WPARAM virtualKey);
 
 // Keeps the state GetKeyState answers from the key messages windows get.
 void noteKeyMessage(UINT message, WPARAM virtualKey);

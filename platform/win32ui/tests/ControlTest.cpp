@@ -332,6 +332,37 @@ TEST_F(ControlTest, ProgressScrollAndUpDownKeepTheirNumbers) {
     EXPECT_NE(HIWORD(send(spin, UDM_GETPOS)), 0);  // the buddy's text is no number
 }
 
+// The Up and Down keys in an edit step the up-down control whose buddy it is
+// when that control asks for the arrow keys; other keys, and a control that
+// does not ask, leave the number as typed.
+TEST_F(ControlTest, UpDownWithArrowKeysStepsOnItsBuddysUpAndDownKeys) {
+    const struct {
+        DWORD style;
+        std::vector<WPARAM> keys;
+        const char* shown;
+    } cases[] = {
+        {UDS_ARROWKEYS, {VK_UP}, "4"},
+        {UDS_ARROWKEYS, {VK_UP, VK_UP, VK_UP, VK_UP}, "6"},
+        {UDS_ARROWKEYS, {VK_DOWN, VK_DOWN, VK_DOWN}, "1"},
+        {UDS_ARROWKEYS, {VK_LEFT, VK_HOME}, "3"},
+        {0, {VK_UP}, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.keys.size()) + " keys");
+        const HWND buddy = make("Edit", ES_NUMBER, "", 83);
+        const HWND spin = make("msctls_updown32", UDS_SETBUDDYINT | c.style, "", 84);
+        send(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy));
+        send(spin, UDM_SETRANGE32, 1, 6);
+        send(spin, UDM_SETPOS32, 0, 3);
+        for (const WPARAM key : c.keys) send(buddy, WM_KEYDOWN, key, 1);
+        char shown[16] = {};
+        GetWindowText(buddy, shown, sizeof shown);
+        EXPECT_STREQ(shown, c.shown);
+        DestroyWindow(spin);
+        DestroyWindow(buddy);
+    }
+}
+
 TEST_F(ControlTest, OwnerDrawnListAsksItsParentToMeasureAndDraw) {
     const HWND list = make("ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
     ASSERT_EQ(ownerDrawing, std::vector<UINT>{WM_MEASUREITEM});

@@ -656,6 +656,17 @@ void CCopyTagDialog::OnSkip()
 
 CMultiplyDialog::CMultiplyDialog(CWnd* parent) : CDialog(IDD_MULTIPLY, parent) {}
 
+BOOL CMultiplyDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The spin starts at three places whatever the last run left in the edit.
+    const HWND spin = ::GetDlgItem(m_hWnd, IDC_PLACES_SPIN);
+    ::SendMessage(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, IDC_PLACES)), 0);
+    ::SendMessage(spin, UDM_SETRANGE32, 1, 6);
+    ::SendMessage(spin, UDM_SETPOS32, 0, 3);
+    return TRUE;
+}
+
 void CMultiplyDialog::DoDataExchange(CDataExchange* exchange)
 {
     CDialog::DoDataExchange(exchange);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -77,22 +78,44 @@ TEST_F(SmallDialogsTest, tagExistsNamesBothTagsAndAnswersWithTheButton)
     }
 }
 
-TEST_F(SmallDialogsTest, multiplyRefusesPlacesAndCountsOutOfRange)
+// The places spin opens at 3 whatever the opener left in the edit, and its
+// arrows stay within 1-6; OK refuses what validation refuses with the
+// framework's message and leaves the dialog open.
+TEST_F(SmallDialogsTest, multiplySpinsThePlacesAndRefusesPlacesAndCountsOutOfRange)
 {
     const struct {
-        const char* places;
+        const char* places;  // typed, or empty to keep what the spin made
+        int spins;           // arrow clicks before, up when positive
         const char* count;
-        bool accepted;
-    } cases[] = {{"3", "100", true}, {"7", "100", false}, {"0", "100", false},
-                 {"6", "0", false},  {"1", "99999", true}, {"2", "100000", false}};
+        const char* shown;   // in the places edit after the spins
+        const char* refusal;
+    } cases[] = {
+        {"", 0, "100", "3", ""},
+        {"", 5, "100", "6", ""},
+        {"", -4, "100", "1", ""},
+        {"7", 0, "100", "7", "Please enter an integer between 1 and 6."},
+        {"0", 0, "100", "0", "Please enter an integer between 1 and 6."},
+        {"", 0, "0", "3", "Please enter an integer between 1 and 99999."},
+        {"1", 0, "99999", "1", ""},
+        {"", 0, "100000", "3", "Please enter an integer between 1 and 99999."},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.places) + " places, " + std::to_string(c.spins) + " spins, " + c.count + " tags");
+        messages.clear();
         bool ended = false;
-        std::string spun;
+        std::string opened, shown;
+        int low = 0, high = 0;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-            spun = pilot.text(IDC_PLACES);
-            if (c.accepted && std::string(c.places) == "3")
+            opened = pilot.text(IDC_PLACES);
+            ::SendMessage(pilot.control(IDC_PLACES_SPIN), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                          reinterpret_cast<LPARAM>(&high));
+            if (c.spins == 0 && !*c.places && !*c.refusal)
                 win32::renderWindowToPng(pilot.dialog(), picture("MirNETOPC_Multiply-216.png"));
-            pilot.setText(IDC_PLACES, c.places);
+            if (*c.places)
+                pilot.setText(IDC_PLACES, c.places);
+            for (int k = 0; k < std::abs(c.spins); ++k)
+                pilot.spin(IDC_PLACES_SPIN, c.spins > 0);
+            shown = pilot.text(IDC_PLACES);
             pilot.setText(IDC_TAG_COUNT, c.count);
             pilot.press(IDOK);
             ended = pilot.ended();
@@ -102,13 +125,24 @@ TEST_F(SmallDialogsTest, multiplyRefusesPlacesAndCountsOutOfRange)
         CMultiplyDialog dialog;
         dialog.m_strBaseName = "T";
         dialog.m_nFirstNumber = 1;
-        dialog.m_nPlaces = 3;
+        dialog.m_nPlaces = 5;
         dialog.m_nFirstOffset = 1;
         dialog.m_nCount = 100;
+        const bool accepted = !*c.refusal;
         const INT_PTR result = dialog.DoModal();
-        EXPECT_EQ(ended, c.accepted) << c.places << "/" << c.count;
-        EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.places << "/" << c.count;
-        EXPECT_EQ(spun, "3");
+        EXPECT_EQ(opened, "3");
+        EXPECT_EQ(low, 1);
+        EXPECT_EQ(high, 6);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(ended, accepted);
+        EXPECT_EQ(result, accepted ? IDOK : IDCANCEL);
+        if (accepted) {
+            EXPECT_EQ(dialog.m_nPlaces, std::stoi(c.shown));
+            EXPECT_TRUE(messages.shown().empty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, c.refusal);
+        }
     }
 }
 

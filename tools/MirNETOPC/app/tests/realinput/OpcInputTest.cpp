@@ -94,7 +94,8 @@ TEST(OpcRealInput, ANameTypedIntoSaveAsGetsTheConfigurationExtension) {
 // The shortcut keys the menus name that open a window, pressed in the main
 // window: each opens its command's window. Open, Save and New Device work on
 // a new configuration; New Group and New Tag on a chosen device or group,
-// Properties on the chosen device, group or tag, Multiply on the chosen tag.
+// Properties on the chosen device, group or tag, Multiply on the chosen tag
+// (its places set with the spin's arrows).
 // The device, its group and its tag are made with the mouse through those
 // commands, and the configuration saved at the end holds them.
 TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
@@ -187,9 +188,16 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     looksAt("ctrl+p", "^Tag Properties$");
     const realinput::Window multiply = opens("ctrl+m", "^Multiply Tag$");
     ASSERT_NE(multiply, 0u);
+    // The places spin, opened at 3: its up arrow clicked, its down arrow
+    // clicked, then the Down key in the places edit: two places.
+    clickAt(multiply, 125, 42, 200, 120);
+    clickAt(multiply, 125, 48, 200, 120);
+    clickAt(multiply, 100, 45, 200, 120);
+    display.key("Down");
     clickAt(multiply, 125, 77, 200, 120);  // Number of tags
     display.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     display.type("3");
+    display.screenshot("multiply");
     display.key("Return");
     EXPECT_TRUE(closed()) << "Multiply Tag stays";
     display.screenshot("multiplied");
@@ -201,10 +209,13 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "not saved";
     std::ifstream file(saved, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    for (const char* name : {"Device2", "Group", "Tag1", "Tag1001", "Tag1002", "Tag1003"})
-        EXPECT_NE(bytes.find(std::string(1, static_cast<char>(std::strlen(name))) + name), std::string::npos)
-            << name << " is not in the saved configuration";
-    EXPECT_EQ(bytes.find("\x07Tag1004"), std::string::npos);
+    // Two places: the typed count of copies of Tag1, numbered from 1.
+    const auto holds = [&](const char* name) {
+        return bytes.find(std::string(1, static_cast<char>(std::strlen(name))) + name) != std::string::npos;
+    };
+    for (const char* name : {"Device2", "Group", "Tag1", "Tag101", "Tag102", "Tag103"})
+        EXPECT_TRUE(holds(name)) << name << " is not in the saved configuration";
+    for (const char* name : {"Tag104", "Tag1001"}) EXPECT_FALSE(holds(name)) << name << " was made";
     closeProgram(display, main, server);
     ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
 }

@@ -183,6 +183,7 @@ public:
     int m_nCount = 0;
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* exchange) override;
 };
 

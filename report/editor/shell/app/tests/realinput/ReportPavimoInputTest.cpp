@@ -12,11 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "testsupport/OwnUserPerTest.h"
 #include "testsupport/RealInput.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The program reads the tree's and the views' switches that a test before
+// left in the user's registry: each test starts from a user of its own.
+using ReportPavimoRealInput = testsupport::OwnUserPerTest;
 
 constexpr const char* kViewKey = "Software\\Quen\\Report\\ViewAndPageLayout";
 
@@ -47,15 +52,15 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
                     .has_value());
 }
 
-TEST(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+f", "x"}); }
+TEST_F(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+f", "x"}); }
 
-TEST(ReportPavimoRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+F4"}); }
+TEST_F(ReportPavimoRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+F4"}); }
 
 // The shortcuts the menu items name, pressed in the main window, each run
 // the item's command: the ones that ask open their window (Escape closes it),
 // the view switches flip their stored setting, and full screen covers the
 // screen and gives the window back on the second press.
-TEST(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
+TEST_F(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
     realinput::Display display;
     realinput::Program report = display.start("ReportPavimo", {"/nosplash"});
     const realinput::Window main = display.waitForOnlyWindow(report, "^Report Pavimo - ");
@@ -146,7 +151,7 @@ TEST(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
 
 // Left alone with its new template open, the program paints what it shows
 // once and then no more: no paint of its own makes it paint again.
-TEST(ReportPavimoRealInput, LeftAloneWithATemplateOpenItStopsPainting) {
+TEST_F(ReportPavimoRealInput, LeftAloneWithATemplateOpenItStopsPainting) {
     realinput::Display display;
     realinput::Program report = display.start("ReportPavimo");
     const realinput::Window main = display.waitForOnlyWindow(report, "^Report Pavimo - ");
@@ -176,7 +181,7 @@ TEST(ReportPavimoRealInput, LeftAloneWithATemplateOpenItStopsPainting) {
 
 // A right click on a section of the structure tree opens the section's menu,
 // and its first command, Insert Item, asks what kind of item to insert.
-TEST(ReportPavimoRealInput, ARightClickOnTheTreeOpensTheSectionsMenu) {
+TEST_F(ReportPavimoRealInput, ARightClickOnTheTreeOpensTheSectionsMenu) {
     // "Report Cover Page", the first section under the tree's root, in the
     // main window of a new template.
     constexpr int kCoverX = 123, kCoverY = 76;
