@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <string>
 
 #include "PageFixtures.h"
 #include "SyntheticImages.h"
@@ -137,6 +139,47 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     ASSERT_EQ(second.size(), first.size());
     expectSameImage(first, second);
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
+// FNV-1a over the image without its encoding time: a short name for the
+// bytes, so that a change to how the encoder works can be checked against
+// the images it wrote before.
+std::uint64_t imageHash(const std::vector<BYTE>& image) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const BYTE b : WithoutEncodingTime(image)) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
+// A large project's image, through both plug-ins and in one and two
+// languages, is byte for byte the one the encoder has always written: the
+// round trips above compare the encoder only with itself.
+TEST(SyntheticRoundTrip, ALargeProjectsImageIsTheOneWrittenBefore) {
+    struct Row {
+        const char* plugin;
+        int languages;
+        bool referenceAddresses;
+        std::size_t size;
+        std::uint64_t hash;
+    } rows[] = {
+        {kFieldPlugin, 2, false, 680793, 0xa3861ece69572445ull},
+        {kFieldPlugin, 1, false, 675653, 0x9927b86aa4c6abafull},
+        {kExtensionPlugin, 2, true, 665373, 0xfbf2b0af6aa4b6dull},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.plugin) + " " + std::to_string(row.languages));
+        MessageLog log;
+        ImageSession session(row.plugin);
+        SyntheticProjectSpec spec = RoundTripSpec(1000, 3);
+        spec.languages = row.languages;
+        spec.referenceAddresses = row.referenceAddresses;
+        const HGLOBAL project = BuildSyntheticProject(spec);
+        ASSERT_TRUE(session.fitPanelMemory(project));
+        const std::vector<BYTE> image = encode(session, project);
+        ReleaseProject(project);
+        EXPECT_EQ(image.size(), row.size);
+        EXPECT_EQ(imageHash(image), row.hash) << std::hex << imageHash(image);
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
 }
 
 // The block sums of an image whose bytes a test changed, made again.
