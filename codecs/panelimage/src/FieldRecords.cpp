@@ -62,8 +62,8 @@ public:
         const WORD type = readField<WORD>(field, fieldbyte::kType);
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (field[fieldbyte::kVariableKind] == 1) {
-            module_ = LoadLibrary("P32MPANEL.DLL");
-            loadedHere_ = module_ != nullptr;
+            module_ = PanelVariablePlugin();
+            panel_ = true;
         } else if (type == 0 || type == 1) {
             module_ = CurrentRun().mainModule;
         } else {
@@ -74,8 +74,8 @@ public:
         if (module_) static_cast<FieldConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~Converters() {
-        if (loadedHere_) FreeLibrary(module_);
-        else ReleaseNodePlugin(module_);
+        // The run keeps the system-variable plug-in.
+        if (!panel_) ReleaseNodePlugin(module_);
     }
     Converters(const Converters&) = delete;
     Converters& operator=(const Converters&) = delete;
@@ -86,7 +86,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool loadedHere_ = false;
+    bool panel_ = false;
 };
 
 BYTE recordKind(const BYTE* field, bool limitSource) {

@@ -68,8 +68,8 @@ public:
     UploadConverters(sPROJECT& project, bool panelVariable, const BYTE* generic) {
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (panelVariable) {
-            module_ = LoadLibrary("P32MPANEL.DLL");
-            loadedHere_ = module_ != nullptr;
+            module_ = PanelVariablePlugin();
+            panel_ = true;
         } else if (generic) {
             const WORD node = CurrentRun().longAddress ? readField<WORD>(generic, 11) : 0;
             module_ = SelectNodePlugin(project, node, generic, 0, setup);
@@ -80,8 +80,8 @@ public:
         if (module_) static_cast<UploadConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~UploadConverters() {
-        if (loadedHere_) FreeLibrary(module_);
-        else ReleaseNodePlugin(module_);
+        // The run keeps the system-variable plug-in.
+        if (!panel_) ReleaseNodePlugin(module_);
     }
     UploadConverters(const UploadConverters&) = delete;
     UploadConverters& operator=(const UploadConverters&) = delete;
@@ -91,7 +91,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool loadedHere_ = false;
+    bool panel_ = false;
 };
 
 // `count` image bytes copied into a zero-padded buffer the plug-ins may read and write.
