@@ -34,6 +34,9 @@ public:
     const BYTE* at(DWORD offset, DWORD count = 1) const;
 
     void put8(DWORD offset, BYTE value) { *at(offset) = value; }
+    // Zeroes `count` bytes from `offset`. A run past the buffer ends the pass
+    // as byte-by-byte writes would, with the size of the first byte that fails.
+    void clear(DWORD offset, DWORD count);
     void put16(DWORD offset, WORD value) { std::memcpy(at(offset, 2), &value, 2); }
     void put32(DWORD offset, DWORD value) { std::memcpy(at(offset, 4), &value, 4); }
     BYTE get8(DWORD offset) const { return *at(offset); }

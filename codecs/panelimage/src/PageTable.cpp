@@ -120,16 +120,6 @@ void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<P
     }
 }
 
-// Zeroes `count` bytes from `start`. A run past the buffer ends the pass as
-// the byte-wise writes always did, with the size of the first byte that fails.
-void clearBytes(Image& image, DWORD start, DWORD count) {
-    if (std::size_t{start} + count <= image.capacity()) {
-        if (count) std::memset(image.at(start, count), 0, count);
-        return;
-    }
-    for (DWORD i = 0; i < count; ++i) image.put8(start + i, 0);
-}
-
 // The page record and its field records from `start`; the offset after the last record.
 DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start) {
     forgetWrittenFields(index);
@@ -137,7 +127,7 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
     const DWORD room = recordRoom(fields);
-    clearBytes(image, start, kPageHeadSize + 2 * room);
+    image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
     image.put8(start + 5, static_cast<BYTE>(1 + pageValue(project, page, index)));
     DWORD at = start + kPageHeadSize + 2 * room;
