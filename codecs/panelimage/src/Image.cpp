@@ -29,18 +29,6 @@ ImageSizing SizingForExtendedCode(BYTE extendedCode) {
 
 void Image::overflow(DWORD end) { throw ImageOverflow{end + end / 10}; }
 
-BYTE* Image::at(DWORD offset, DWORD count) {
-    // A writer that runs past the buffer would corrupt memory: treat it as
-    // the overflow it is.
-    if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
-    return bytes_.data() + offset;
-}
-
-const BYTE* Image::at(DWORD offset, DWORD count) const {
-    if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
-    return bytes_.data() + offset;
-}
-
 WORD Image::get16(DWORD offset) const {
     const BYTE* p = at(offset, 2);
     return static_cast<WORD>(p[0] | (p[1] << 8));
