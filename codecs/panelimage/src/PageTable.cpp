@@ -126,6 +126,7 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
+    NotePageCandidates(index, fields);
     const DWORD room = recordRoom(fields);
     image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
@@ -146,7 +147,7 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
         if (special) ++limitRecords;
         image.put16(start + kPageHeadSize + 2 * written, static_cast<WORD>(at % kImagePageSize));
         ++written;
-        writtenFields.push_back({index, written, at, source, topLevel});
+        writtenFields.push_back({index, written, at, source, topLevel, source[fieldbyte::kRecipeTransfer] == 1});
         at = static_cast<DWORD>(end);
         return true;
     };
@@ -252,6 +253,7 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     CurrentPass().elementStart = table;
     image.put16(table, n);
     DWORD at = end;
+    const CandidateNotes notes(n);
     WriteStringPool(project, image, at);
     for (WORD i = 0; i < n; ++i) {
         DWORD start = at;
