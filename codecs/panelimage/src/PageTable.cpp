@@ -126,7 +126,6 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
-    NotePageCandidates(index, fields);
     const DWORD room = recordRoom(fields);
     image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
@@ -253,7 +252,6 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     CurrentPass().elementStart = table;
     image.put16(table, n);
     DWORD at = end;
-    const CandidateNotes notes(n);
     WriteStringPool(project, image, at);
     for (WORD i = 0; i < n; ++i) {
         DWORD start = at;

@@ -133,38 +133,26 @@ struct Candidate {
     int message = -1;  // the message it widened or opened
 };
 
-void add(std::vector<tagFIELDREC*>& out, const BYTE* record) {
-    if (record) out.push_back(reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(record)));
-}
-
-// The page's fields in page order, each followed by its present special sub-fields.
-void addFieldCandidates(std::span<BYTE> fields, std::vector<tagFIELDREC*>& out) {
-    for (std::size_t f = 0; f + kFieldRecordSize <= fields.size(); f += kFieldRecordSize) {
-        const BYTE* field = fields.data() + f;
-        add(out, field);
-        const auto subs = SubFields(field);
-        for (int i = 0; i < 5; ++i)
-            if (SpecialPair(field, i) != 0 && (static_cast<std::size_t>(i) + 1) * kFieldRecordSize <= subs.size())
-                add(out, subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize);
-    }
-}
-
-struct NotedPage {
-    bool noted = false;
-    std::vector<tagFIELDREC*> fields;
-};
-// Empty outside a page table's writing.
-std::vector<NotedPage> notedPages;
-
-// The fields' candidates, then the page's touch and bound references.
+// The fields of the page in page order, each followed by its present
+// special sub-fields, then the page's touch and bound references.
 std::vector<tagFIELDREC*> pageCandidates(sPROJECT& project, WORD page) {
     std::vector<tagFIELDREC*> out;
+    const auto add = [&](const BYTE* record) {
+        if (record) out.push_back(reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(record)));
+    };
     const auto pages = ProjectPageRecords(project);
-    if (page != kSpecialObjectPage && page < notedPages.size() && notedPages[page].noted) {
-        out = std::move(notedPages[page].fields);
-        notedPages[page] = {};
-    } else if (page != kSpecialObjectPage && !pages.empty()) {
-        addFieldCandidates(PageFields(pages.data() + std::size_t{page} * kPageRecordSize), out);
+    if (page != kSpecialObjectPage && !pages.empty()) {
+        const auto fields = PageFields(pages.data() + std::size_t{page} * kPageRecordSize);
+        for (std::size_t f = 0; f + kFieldRecordSize <= fields.size(); f += kFieldRecordSize) {
+            const BYTE* field = fields.data() + f;
+            if (f + (kPrefetchAhead + 1) * kFieldRecordSize <= fields.size())
+                PrefetchFieldRecord(field + kPrefetchAhead * kFieldRecordSize);
+            add(field);
+            const auto subs = SubFields(field);
+            for (int i = 0; i < 5; ++i)
+                if (SpecialPair(field, i) != 0 && (static_cast<std::size_t>(i) + 1) * kFieldRecordSize <= subs.size())
+                    add(subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize);
+        }
     }
     std::vector<const BYTE*> references(CountTouchReferences(project, page));
     const DWORD touched = CollectTouchReferences(project, page, references, 0);
@@ -172,7 +160,7 @@ std::vector<tagFIELDREC*> pageCandidates(sPROJECT& project, WORD page) {
         references.resize(touched + CountBoundObjectReferences(project, page));
         CollectBoundObjectReferences(project, page, references, touched);
     }
-    for (const BYTE* r : references) add(out, r);
+    for (const BYTE* r : references) add(r);
     return out;
 }
 
@@ -307,18 +295,6 @@ bool listOf(const Image& image, DWORD element, int page, DWORD& list) {
 }
 
 }  // namespace
-
-CandidateNotes::CandidateNotes(WORD pages) { notedPages.assign(pages, NotedPage{}); }
-
-CandidateNotes::~CandidateNotes() { notedPages.clear(); }
-
-void NotePageCandidates(WORD page, std::span<BYTE> fields) {
-    if (page >= notedPages.size()) return;
-    NotedPage& note = notedPages[page];
-    note.fields.clear();
-    addFieldCandidates(fields, note.fields);
-    note.noted = true;
-}
 
 DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
     const WORD pages = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
@@ -462,7 +438,10 @@ OptimisedPlace OptimisedPlaceOf(sPROJECT& project, Image& image, int page, tagFI
 
 void MarkOptimisedFieldRecords(sPROJECT& project, Image& image) {
     const DWORD a = CurrentRun().addressLength;
-    for (const WrittenField& written : WrittenFields()) {
+    const std::vector<WrittenField>& fields = WrittenFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i + kPrefetchAhead < fields.size()) PrefetchFieldRecord(fields[i + kPrefetchAhead].projectField);
+        const WrittenField& written = fields[i];
         const BYTE kind = image.get8(written.record + 2);
         // controller data fields only: panel and internal variables carry bit 7
         if (kind & 0x80) continue;

@@ -5,8 +5,6 @@
 // reference entries name the message that reads them.
 #pragma once
 
-#include <span>
-
 #include "Image.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
@@ -20,20 +18,6 @@ namespace saveget {
 inline constexpr DWORD kMaxOptimisedMessages = 2000;
 // The list page number of the data outside the pages.
 inline constexpr int kOutsidePages = -1;
-
-// While a page table is written, each page's fields are noted as candidates
-// of its list when the page's records are written, so the lists take them
-// without another walk over the project's fields; without a note the page's
-// fields are walked as they stand. The notes go with the object.
-class CandidateNotes {
-public:
-    explicit CandidateNotes(WORD pages);
-    ~CandidateNotes();
-    CandidateNotes(const CandidateNotes&) = delete;
-    CandidateNotes& operator=(const CandidateNotes&) = delete;
-};
-// Notes the candidates of page `page`'s fields (replacing an earlier note of it).
-void NotePageCandidates(WORD page, std::span<BYTE> fields);
 
 // Writes the element at `cursor` and its far pointer at head bytes 10-12;
 // the offset after it, or `cursor` when the project has no pages.
