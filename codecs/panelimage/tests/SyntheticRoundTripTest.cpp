@@ -10,6 +10,7 @@
 
 #include "PageFixtures.h"
 #include "SyntheticImages.h"
+#include "testsupport/BytesHash.h"
 #include "testsupport/SyntheticProject.h"
 
 namespace savegettest {
@@ -141,14 +142,7 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
 }
 
-// FNV-1a over the image without its encoding time: a short name for the
-// bytes, so that a change to how the encoder works can be checked against
-// the images it wrote before.
-std::uint64_t imageHash(const std::vector<BYTE>& image) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const BYTE b : WithoutEncodingTime(image)) hash = (hash ^ b) * 0x100000001b3ull;
-    return hash;
-}
+std::uint64_t imageHash(const std::vector<BYTE>& image) { return testsupport::Fnv1a(WithoutEncodingTime(image)); }
 
 // A large project's image, through both plug-ins and in one and two
 // languages, is byte for byte the one the encoder has always written: the
