@@ -11,6 +11,7 @@
 #include "PageFixtures.h"
 #include "SyntheticImages.h"
 #include "testsupport/BytesHash.h"
+#include "testsupport/LoadedLibraries.h"
 #include "testsupport/SyntheticProject.h"
 
 namespace savegettest {
@@ -146,8 +147,11 @@ std::uint64_t imageHash(const std::vector<BYTE>& image) { return testsupport::Fn
 
 // A large project's image, through both plug-ins and in one and two
 // languages, is byte for byte the one the encoder has always written: the
-// round trips above compare the encoder only with itself.
+// round trips above compare the encoder only with itself. The passes keep
+// the system-variable plug-in (its macros name panel variables) only while
+// they run.
 TEST(SyntheticRoundTrip, ALargeProjectsImageIsTheOneWrittenBefore) {
+    ASSERT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
     struct Row {
         const char* plugin;
         int languages;
@@ -172,6 +176,11 @@ TEST(SyntheticRoundTrip, ALargeProjectsImageIsTheOneWrittenBefore) {
         ReleaseProject(project);
         EXPECT_EQ(image.size(), row.size);
         EXPECT_EQ(imageHash(image), row.hash) << std::hex << imageHash(image);
+        EXPECT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
+        const HGLOBAL uploaded = uploadBytes(session, image);
+        EXPECT_NE(uploaded, 0u);
+        if (uploaded) ReleaseProject(uploaded);
+        EXPECT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
         for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
     }
 }
