@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "CodecMessages.h"
 #include "FieldRecords.h"
@@ -53,7 +55,12 @@ struct PlacedTexts {
     WORD page;
     DWORD offset;
 };
-std::map<std::vector<BYTE>, PlacedTexts> placedTexts;
+struct BytesHash {
+    std::size_t operator()(const std::vector<BYTE>& bytes) const {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+};
+std::unordered_map<std::vector<BYTE>, PlacedTexts, BytesHash> placedTexts;
 
 DWORD sharedPlacement(const std::vector<BYTE>& own, WORD pageIndex) {
     if (own.empty()) return 0;
