@@ -330,16 +330,16 @@ constexpr unsigned kLanguagesThatAlwaysFit = pavutil2mfc::kMaxPackedSize / (255 
 // false when a language runs past the source. A language ends at its first
 // zero byte, as the text object takes it.
 bool decodeLanguages(unsigned languages, std::span<char> out, std::span<const BYTE> source) {
-    std::vector<std::string_view> parts;
-    parts.reserve(languages);
+    std::vector<std::string_view> texts;
+    texts.reserve(languages);
     std::size_t at = 2 * std::size_t{languages};  // the table is skipped
     for (unsigned i = 0; i < languages; ++i) {
         if (at >= source.size() || at + 1 + source[at] > source.size()) return false;
         const auto* text = reinterpret_cast<const char*>(source.data() + at + 1);
-        parts.emplace_back(text, strnlen(text, source[at]));
+        texts.emplace_back(text, strnlen(text, source[at]));
         at += 1 + source[at];
     }
-    const std::string packed = pavutil2mfc::packLanguages(parts);
+    const std::string packed = pavutil2mfc::packLanguages(texts);
     // Whole or not at all, as the text object copies it.
     if (packed.size() >= out.size()) return true;
     std::memcpy(out.data(), packed.c_str(), packed.size() + 1);

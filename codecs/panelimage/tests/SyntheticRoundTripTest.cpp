@@ -167,10 +167,10 @@ TEST(SyntheticRoundTrip, ALargeProjectsImageIsTheOneWrittenBefore) {
         SCOPED_TRACE(std::string(row.plugin) + " " + std::to_string(row.languages));
         MessageLog log;
         ImageSession session(row.plugin);
-        SyntheticProjectSpec spec = RoundTripSpec(1000, 3);
-        spec.languages = row.languages;
-        spec.referenceAddresses = row.referenceAddresses;
-        const HGLOBAL project = BuildSyntheticProject(spec);
+        SyntheticProjectSpec large = RoundTripSpec(1000, 3);
+        large.languages = row.languages;
+        large.referenceAddresses = row.referenceAddresses;
+        const HGLOBAL project = BuildSyntheticProject(large);
         ASSERT_TRUE(session.fitPanelMemory(project));
         const std::vector<BYTE> image = encode(session, project);
         ReleaseProject(project);
