@@ -100,11 +100,23 @@ DriverRun& CurrentRun() { return currentRun; }
 
 void ReleaseMainPlugin() {
     DriverRun& run = currentRun;
+    if (run.panelModule) FreeLibrary(run.panelModule);
+    run.panelModule = nullptr;
+    run.panelAsked = false;
     if (run.mainModule && run.releaseDriver) run.releaseDriver(run.mainModule);
     run.mainModule = nullptr;
     run.mainExports.clear();
     run.exportAtName.clear();
     ++run.releases;
+}
+
+HMODULE PanelVariablePlugin() {
+    DriverRun& run = currentRun;
+    if (!run.panelAsked) {
+        run.panelModule = LoadLibrary("P32MPANEL.DLL");
+        run.panelAsked = true;
+    }
+    return run.panelModule;
 }
 
 bool BindDriverExports(HMODULE module, DriverExports& e) {

@@ -102,13 +102,23 @@ struct DriverRun {
     // forgotten, as a module loaded again may keep its handle but not its
     // addresses.
     unsigned releases = 0;
+    // The system-variable plug-in, loaded on its first use in the run and
+    // given back with the main plug-in: loading a module again for every
+    // panel variable's record cost more than the record itself.
+    HMODULE panelModule = nullptr;
+    bool panelAsked = false;
 };
 
 // The run of this process (one at a time).
 DriverRun& CurrentRun();
 
-// Gives the run's main plug-in back and forgets its exports.
+// Gives the run's main plug-in and its system-variable plug-in back and
+// forgets the main plug-in's exports.
 void ReleaseMainPlugin();
+
+// The system-variable plug-in that converts panel variables, kept for the
+// rest of the run (null when it cannot be loaded); never freed by the caller.
+HMODULE PanelVariablePlugin();
 
 // An export of a plug-in by name. The main plug-in stays loaded for the
 // whole run, so its answers are kept and each name is looked up once; any

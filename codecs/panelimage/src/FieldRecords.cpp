@@ -62,8 +62,8 @@ public:
         const WORD type = readField<WORD>(field, fieldbyte::kType);
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (field[fieldbyte::kVariableKind] == 1) {
-            module_ = LoadLibrary("P32MPANEL.DLL");
-            loadedHere_ = module_ != nullptr;
+            module_ = PanelVariablePlugin();
+            panel_ = true;
         } else if (type == 0 || type == 1) {
             module_ = CurrentRun().mainModule;
         } else {
@@ -74,8 +74,8 @@ public:
         if (module_) static_cast<FieldConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~Converters() {
-        if (loadedHere_) FreeLibrary(module_);
-        else ReleaseNodePlugin(module_);
+        // The run keeps the system-variable plug-in.
+        if (!panel_) ReleaseNodePlugin(module_);
     }
     Converters(const Converters&) = delete;
     Converters& operator=(const Converters&) = delete;
@@ -86,7 +86,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool loadedHere_ = false;
+    bool panel_ = false;
 };
 
 BYTE recordKind(const BYTE* field, bool limitSource) {
@@ -224,7 +224,7 @@ DWORD writeLimits(Image& image, DWORD at, BYTE* field, const BYTE* descriptor, C
         image.put8(at, 0);
     }
     const DWORD limitBytes = sizeClass == 0 ? 1 : 2 * width;
-    for (DWORD i = 0; i < limitBytes; ++i) image.put8(next + i, 0);
+    image.clear(next, limitBytes);
     c.maxMin(image.at(next, 8), display, sizeClass, descriptor[2], scale, pair);
     return next + limitBytes;
 }
@@ -305,7 +305,7 @@ LONG writeDataField(sPROJECT& project, Image& image, DWORD r, BYTE* field, BYTE 
                     WORD limitNumber, SubFieldSlots& slots) {
     const DWORD a = CurrentRun().addressLength;
     const BYTE variableKind = field[fieldbyte::kVariableKind];
-    for (DWORD i = 4; i < 12 + a; ++i) image.put8(r + i, 0);
+    image.clear(r + 4, 8 + a);
     BYTE bit = 0;
     BYTE converted[kConvertedRoom] = {};
     DWORD x = 0;
@@ -370,7 +370,7 @@ LONG writeGraphicField(Image& image, DWORD r, const BYTE* field) {
     image.put8(r + 5, field[fieldbyte::kSize2]);
     image.put8(r + 6, static_cast<BYTE>((option & 1) + (option & 2) + (option & 4)));
     image.put8(r + 7, field[fieldbyte::kDisplayKind]);
-    for (DWORD i = 8; i < 16; ++i) image.put8(r + i, 0);
+    image.clear(r + 8, 8);
     return static_cast<LONG>(r + 16);
 }
 

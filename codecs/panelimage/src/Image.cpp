@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include <algorithm>
+
 #include "ImageOffsets.h"
 
 namespace saveget {
@@ -27,21 +29,15 @@ ImageSizing SizingForExtendedCode(BYTE extendedCode) {
 
 void Image::overflow(DWORD end) { throw ImageOverflow{end + end / 10}; }
 
-BYTE* Image::at(DWORD offset, DWORD count) {
-    // A writer that runs past the buffer would corrupt memory: treat it as
-    // the overflow it is.
-    if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
-    return bytes_.data() + offset;
-}
-
-const BYTE* Image::at(DWORD offset, DWORD count) const {
-    if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
-    return bytes_.data() + offset;
-}
-
 WORD Image::get16(DWORD offset) const {
     const BYTE* p = at(offset, 2);
     return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+
+void Image::clear(DWORD offset, DWORD count) {
+    if (count == 0) return;
+    if (std::size_t{offset} + count > bytes_.size()) overflow(static_cast<DWORD>(std::max<std::size_t>(offset, bytes_.size()) + 1));
+    std::memset(bytes_.data() + offset, 0, count);
 }
 
 void Image::putBytes(DWORD offset, const void* data, DWORD count) {

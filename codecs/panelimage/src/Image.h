@@ -29,11 +29,22 @@ public:
 
     DWORD limit() const { return limit_; }
     DWORD capacity() const { return static_cast<DWORD>(bytes_.size()); }
-    // `count` writable bytes at `offset`; an overflow when they leave the buffer.
-    BYTE* at(DWORD offset, DWORD count = 1);
-    const BYTE* at(DWORD offset, DWORD count = 1) const;
+    // `count` writable bytes at `offset`; an overflow when they leave the
+    // buffer (a writer that ran past it would corrupt memory). Inline: every
+    // byte the encoder writes goes through here.
+    BYTE* at(DWORD offset, DWORD count = 1) {
+        if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
+        return bytes_.data() + offset;
+    }
+    const BYTE* at(DWORD offset, DWORD count = 1) const {
+        if (std::size_t{offset} + count > bytes_.size()) overflow(offset + count);
+        return bytes_.data() + offset;
+    }
 
     void put8(DWORD offset, BYTE value) { *at(offset) = value; }
+    // Zeroes `count` bytes from `offset`. A run past the buffer ends the pass
+    // as byte-by-byte writes would, with the size of the first byte that fails.
+    void clear(DWORD offset, DWORD count);
     void put16(DWORD offset, WORD value) { std::memcpy(at(offset, 2), &value, 2); }
     void put32(DWORD offset, DWORD value) { std::memcpy(at(offset, 4), &value, 4); }
     BYTE get8(DWORD offset) const { return *at(offset); }

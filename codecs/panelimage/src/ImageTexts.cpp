@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CodecSupport.h"
 #include "Image.h"
 #include "ImageOffsets.h"
 #include "LightMLStringApi.h"
+#include "PackedText.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "sPAGEREC.h"
@@ -317,6 +319,35 @@ std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pag
     return bytes;
 }
 
+namespace {
+
+// Up to this many languages of at most 255 bytes each, with their length
+// words, the multi-language text takes every one whole: no language is
+// refused for size, so the packed text is just their packing.
+constexpr unsigned kLanguagesThatAlwaysFit = pavutil2mfc::kMaxPackedSize / (255 + 2);
+
+// The image text's languages packed into `out` without the text object;
+// false when a language runs past the source. A language ends at its first
+// zero byte, as the text object takes it.
+bool decodeLanguages(unsigned languages, std::span<char> out, std::span<const BYTE> source) {
+    std::vector<std::string_view> texts;
+    texts.reserve(languages);
+    std::size_t at = 2 * std::size_t{languages};  // the table is skipped
+    for (unsigned i = 0; i < languages; ++i) {
+        if (at >= source.size() || at + 1 + source[at] > source.size()) return false;
+        const auto* text = reinterpret_cast<const char*>(source.data() + at + 1);
+        texts.emplace_back(text, strnlen(text, source[at]));
+        at += 1 + source[at];
+    }
+    const std::string packed = pavutil2mfc::packLanguages(texts);
+    // Whole or not at all, as the text object copies it.
+    if (packed.size() >= out.size()) return true;
+    std::memcpy(out.data(), packed.c_str(), packed.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source) {
     if (out.empty() || source.empty()) return false;
     out[0] = '\0';
@@ -331,6 +362,7 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
         out[kept] = '\0';
         return true;
     }
+    if (languages <= kLanguagesThatAlwaysFit) return decodeLanguages(languages, out, source);
     HLMLSTRING object = LMLStringConstruct();
     if (!object) return false;
     std::size_t at = 2 * std::size_t{std::max(languages, 1u)};  // the table is skipped

@@ -145,8 +145,8 @@ public:
     FieldPlugin(sPROJECT& project, const BYTE* field, bool panelVariables) {
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (panelVariables) {
-            module_ = LoadLibrary("P32MPANEL.DLL");
-            loadedHere_ = module_ != nullptr;
+            module_ = PanelVariablePlugin();
+            panel_ = true;
         } else if (field) {
             module_ = SelectNodePlugin(project, readField<WORD>(field, fieldbyte::kNodeWord), nullptr,
                                        readField<WORD>(field, fieldbyte::kSlave), setup);
@@ -158,8 +158,8 @@ public:
         module_ = SelectNodePlugin(project, node, generic, 0, setup);
     }
     ~FieldPlugin() {
-        if (loadedHere_) FreeLibrary(module_);
-        else ReleaseNodePlugin(module_);
+        // The run keeps the system-variable plug-in.
+        if (!panel_) ReleaseNodePlugin(module_);
     }
     FieldPlugin(const FieldPlugin&) = delete;
     FieldPlugin& operator=(const FieldPlugin&) = delete;
@@ -174,7 +174,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool loadedHere_ = false;
+    bool panel_ = false;
 };
 
 sDISPFORMAT* displayOf(BYTE* field) { return reinterpret_cast<sDISPFORMAT*>(field + fieldbyte::kDisplayKind); }

@@ -68,8 +68,8 @@ public:
     UploadConverters(sPROJECT& project, bool panelVariable, const BYTE* generic) {
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (panelVariable) {
-            module_ = LoadLibrary("P32MPANEL.DLL");
-            loadedHere_ = module_ != nullptr;
+            module_ = PanelVariablePlugin();
+            panel_ = true;
         } else if (generic) {
             const WORD node = CurrentRun().longAddress ? readField<WORD>(generic, 11) : 0;
             module_ = SelectNodePlugin(project, node, generic, 0, setup);
@@ -80,8 +80,8 @@ public:
         if (module_) static_cast<UploadConversions&>(*this) = *BoundExports(module_, scratch);
     }
     ~UploadConverters() {
-        if (loadedHere_) FreeLibrary(module_);
-        else ReleaseNodePlugin(module_);
+        // The run keeps the system-variable plug-in.
+        if (!panel_) ReleaseNodePlugin(module_);
     }
     UploadConverters(const UploadConverters&) = delete;
     UploadConverters& operator=(const UploadConverters&) = delete;
@@ -91,7 +91,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool loadedHere_ = false;
+    bool panel_ = false;
 };
 
 // `count` image bytes copied into a zero-padded buffer the plug-ins may read and write.
@@ -222,6 +222,25 @@ void attachList(BYTE* record, std::size_t at, const std::vector<sFOLDERREC>& ran
     writeField<HGLOBAL>(record, at + 2, block);
 }
 
+// The folder strings of a text list's entries from `at`. Values of one range
+// name one image text: an entry naming the text the entry before it named
+// takes one more reference on that entry's string, which is what checking
+// the same text in again gives, without decoding it again.
+void poolListTexts(sPROJECT& project, const ImageView& image, DWORD at, std::vector<WORD>& numbers) {
+    DWORD previous = 0;
+    bool previousNamed = false;
+    for (DWORD i = 0; i < numbers.size(); ++i) {
+        DWORD text = 0;
+        const bool named = image.farPtr(at + 3 * i, text);
+        if (named && previousNamed && text == previous && numbers[i - 1] != 0)
+            numbers[i] = CheckIndexIn(numbers[i - 1], &project);
+        else
+            numbers[i] = PoolImageText(project, image, at + 3 * i);
+        previous = text;
+        previousNamed = named;
+    }
+}
+
 void decodeValueLists(sPROJECT& project, const ImageView& image, DWORD at, BYTE* record) {
     const BYTE kind = record[fieldbyte::kDisplayKind];
     if (kind != 1 && kind != 5 && kind != 6) return;
@@ -234,7 +253,7 @@ void decodeValueLists(sPROJECT& project, const ImageView& image, DWORD at, BYTE*
     const LONG first = static_cast<LONG>(minimum);
     std::vector<WORD> numbers(count, 0);
     if (kind == 1) {
-        for (DWORD i = 0; i < count; ++i) numbers[i] = PoolImageText(project, image, at + 3 * i);
+        poolListTexts(project, image, at, numbers);
         attachList(record, fieldbyte::kListA, mergeRanges(project, numbers, first), 0);
         return;
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "CodecMessages.h"
 #include "FieldRecords.h"
@@ -53,7 +55,12 @@ struct PlacedTexts {
     WORD page;
     DWORD offset;
 };
-std::map<std::vector<BYTE>, PlacedTexts> placedTexts;
+struct BytesHash {
+    std::size_t operator()(const std::vector<BYTE>& bytes) const {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+};
+std::unordered_map<std::vector<BYTE>, PlacedTexts, BytesHash> placedTexts;
 
 DWORD sharedPlacement(const std::vector<BYTE>& own, WORD pageIndex) {
     if (own.empty()) return 0;
@@ -120,16 +127,6 @@ void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<P
     }
 }
 
-// Zeroes `count` bytes from `start`. A run past the buffer ends the pass as
-// the byte-wise writes always did, with the size of the first byte that fails.
-void clearBytes(Image& image, DWORD start, DWORD count) {
-    if (std::size_t{start} + count <= image.capacity()) {
-        if (count) std::memset(image.at(start, count), 0, count);
-        return;
-    }
-    for (DWORD i = 0; i < count; ++i) image.put8(start + i, 0);
-}
-
 // The page record and its field records from `start`; the offset after the last record.
 DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start) {
     forgetWrittenFields(index);
@@ -137,7 +134,7 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
     const DWORD room = recordRoom(fields);
-    clearBytes(image, start, kPageHeadSize + 2 * room);
+    image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
     image.put8(start + 5, static_cast<BYTE>(1 + pageValue(project, page, index)));
     DWORD at = start + kPageHeadSize + 2 * room;
@@ -156,7 +153,7 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
         if (special) ++limitRecords;
         image.put16(start + kPageHeadSize + 2 * written, static_cast<WORD>(at % kImagePageSize));
         ++written;
-        writtenFields.push_back({index, written, at, source, topLevel});
+        writtenFields.push_back({index, written, at, source, topLevel, source[fieldbyte::kRecipeTransfer] == 1});
         at = static_cast<DWORD>(end);
         return true;
     };

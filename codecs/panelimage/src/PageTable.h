@@ -18,6 +18,7 @@ struct WrittenField {
     DWORD record;             // image offset of the record
     const BYTE* projectField; // the project's 111-byte record
     bool topLevel;            // a field of the page's own table, not a sub-field
+    bool recipeTransfer;      // the field's recipe transfer mark, read while it was written
 };
 
 // The fields the current pass wrote, in page and record order.

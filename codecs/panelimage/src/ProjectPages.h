@@ -18,6 +18,18 @@ namespace saveget {
 inline constexpr DWORD kFieldRecordSize = 111;
 inline constexpr DWORD kPageRecordSize = 76;
 
+// Asks for a field record's bytes ahead of their use. The passes over a large
+// project's fields find them long gone from the cache; a record asked for a
+// few records ahead arrives while the ones before it are worked on. Only a
+// hint: nothing is read, and a record of the table that is gone costs nothing.
+inline void PrefetchFieldRecord(const BYTE* record) {
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + kFieldRecordSize - 1);
+}
+// How many records ahead the passes ask.
+inline constexpr std::size_t kPrefetchAhead = 8;
+
 // The bytes of the field record (tagFIELDREC) that the image writers read.
 namespace fieldbyte {
 inline constexpr std::size_t kColumn = 0;

@@ -145,6 +145,8 @@ std::vector<tagFIELDREC*> pageCandidates(sPROJECT& project, WORD page) {
         const auto fields = PageFields(pages.data() + std::size_t{page} * kPageRecordSize);
         for (std::size_t f = 0; f + kFieldRecordSize <= fields.size(); f += kFieldRecordSize) {
             const BYTE* field = fields.data() + f;
+            if (f + (kPrefetchAhead + 1) * kFieldRecordSize <= fields.size())
+                PrefetchFieldRecord(field + kPrefetchAhead * kFieldRecordSize);
             add(field);
             const auto subs = SubFields(field);
             for (int i = 0; i < 5; ++i)
@@ -436,7 +438,10 @@ OptimisedPlace OptimisedPlaceOf(sPROJECT& project, Image& image, int page, tagFI
 
 void MarkOptimisedFieldRecords(sPROJECT& project, Image& image) {
     const DWORD a = CurrentRun().addressLength;
-    for (const WrittenField& written : WrittenFields()) {
+    const std::vector<WrittenField>& fields = WrittenFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i + kPrefetchAhead < fields.size()) PrefetchFieldRecord(fields[i + kPrefetchAhead].projectField);
+        const WrittenField& written = fields[i];
         const BYTE kind = image.get8(written.record + 2);
         // controller data fields only: panel and internal variables carry bit 7
         if (kind & 0x80) continue;

@@ -163,7 +163,7 @@ DWORD WriteRecipeFieldIndex(sPROJECT& project, Image& image, DWORD cursor) {
     const DWORD a = CurrentRun().addressLength;
     std::vector<const WrittenField*> marked;
     for (const WrittenField& field : WrittenFields())
-        if (field.topLevel && field.projectField[fieldbyte::kRecipeTransfer] == 1) marked.push_back(&field);
+        if (field.topLevel && field.recipeTransfer) marked.push_back(&field);
     if (marked.empty()) return cursor;
     const DWORD n = static_cast<DWORD>(marked.size());
     for (DWORD i = 0; i < 10 + 9 * n; ++i) image.put8(cursor + i, 0);

@@ -9,6 +9,7 @@
 
 #include "PageFixtures.h"
 #include "StringFolder.h"
+#include "testsupport/BytesHash.h"
 #include "win32/memory.h"
 
 namespace savegettest {
@@ -223,11 +224,7 @@ private:
     BYTE* project_ = nullptr;
 };
 
-std::uint64_t Fnv1a(const std::vector<BYTE>& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (BYTE b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
-    return hash;
-}
+using testsupport::Fnv1a;
 
 const Set kRed{"Red", 7, 0x85, 9, 0x1E03, 0x21, 0x0102, 0x0304, {1, 2, 3, 4}};
 

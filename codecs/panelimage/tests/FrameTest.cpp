@@ -79,6 +79,36 @@ TEST(KeepInPage, BeyondTheLimitIsAnOverflow) {
     EXPECT_THROW(image.put8(0x9000, 1), ImageOverflow);  // past the buffer
 }
 
+// A zeroed run asks for the size the byte-by-byte writes it stands for asked
+// for: the first byte past the buffer decides, wherever the run starts.
+TEST(ImageClear, ARunPastTheBufferNeedsWhatItsFirstFailingByteNeeds) {
+    struct Case {
+        DWORD offset, count;
+        bool fits;
+    } cases[] = {{0x10, 0x20, true}, {0xF0, 0x10, true}, {0xF0, 0x11, false}, {0x100, 4, false}, {0x180, 4, false}, {0x200, 0, true}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> buffer(0x100, 0xAA);
+        Image image(buffer, 0x100);
+        DWORD needed = 0;
+        try {
+            image.clear(c.offset, c.count);
+        } catch (const ImageOverflow& overflow) {
+            needed = overflow.neededSize;
+        }
+        std::vector<BYTE> byByte(0x100, 0xAA);
+        Image reference(byByte, 0x100);
+        DWORD expected = 0;
+        try {
+            for (DWORD i = 0; i < c.count; ++i) reference.put8(c.offset + i, 0);
+        } catch (const ImageOverflow& overflow) {
+            expected = overflow.neededSize;
+        }
+        EXPECT_EQ(needed, expected) << c.offset << "+" << c.count;
+        EXPECT_EQ(expected == 0, c.fits) << c.offset << "+" << c.count;
+        if (c.fits) EXPECT_EQ(buffer, byByte) << c.offset << "+" << c.count;
+    }
+}
+
 // The trailer of data ending at `end`: padding, sums and the end pointer.
 std::vector<BYTE> imageEndingAt(DWORD end, DWORD& size) {
     std::vector<BYTE> buffer(0x20000, 0);

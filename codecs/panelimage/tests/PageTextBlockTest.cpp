@@ -9,6 +9,7 @@
 #include "CodecTestSupport.h"
 #include "Image.h"
 #include "ImageTexts.h"
+#include "LightMLStringApi.h"
 #include "ProjectFields.h"
 #include "sPAGEREC.h"
 
@@ -153,6 +154,42 @@ TEST_F(PageTextBlockTest, ImageTextsReadBack) {
     EXPECT_STREQ(language, "zwei");
     form.pop_back();
     EXPECT_FALSE(DecodeImageText(project.project(), out, form));
+}
+
+// The packed text an image text of several languages decodes to is the one
+// the multi-language text object packs from the same languages (a language
+// ending at its first zero byte), up to the most languages whose longest
+// texts all fit and past them; a packed text too long for the buffer leaves
+// it empty.
+TEST_F(PageTextBlockTest, AnImageTextOfSeveralLanguagesPacksAsTheTextObjectDoes) {
+    struct Row {
+        unsigned languages;
+        std::size_t length;  // of each language's text
+        bool zeroInside;     // a zero byte in the middle of each text
+        std::size_t out;     // the buffer
+    } rows[] = {{2, 5, false, 1024}, {3, 0, false, 1024}, {2, 7, true, 1024}, {63, 255, false, 20000},
+                {64, 255, false, 20000}, {70, 200, true, 20000}, {2, 40, false, 40}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.languages) + " x " + std::to_string(row.length));
+        setLanguages(row.languages);
+        std::vector<BYTE> source(2 * row.languages, 0);
+        HLMLSTRING object = LMLStringConstruct();
+        for (unsigned i = 0; i < row.languages; ++i) {
+            std::string text(row.length, static_cast<char>('a' + i % 26));
+            if (row.zeroInside && !text.empty()) text[text.size() / 2] = '\0';
+            source.push_back(static_cast<BYTE>(text.size()));
+            source.insert(source.end(), text.begin(), text.end());
+            LMLStringPutLanguage(object, static_cast<int>(i), text.c_str());
+        }
+        std::vector<char> expected(row.out, 'x');
+        if (!LMLStringGetSized(object, expected.data(), static_cast<int>(expected.size()))) expected[0] = '\0';
+        LMLStringDestruct(object);
+        std::vector<char> out(row.out, 'x');
+        ASSERT_TRUE(DecodeImageText(project.project(), out, source));
+        EXPECT_EQ(std::string(out.data()), std::string(expected.data()));
+        source.pop_back();
+        EXPECT_FALSE(DecodeImageText(project.project(), out, source));
+    }
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <string>
 
 #include "PageFixtures.h"
 #include "SyntheticImages.h"
+#include "testsupport/BytesHash.h"
+#include "testsupport/LoadedLibraries.h"
 #include "testsupport/SyntheticProject.h"
 
 namespace savegettest {
@@ -137,6 +141,48 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     ASSERT_EQ(second.size(), first.size());
     expectSameImage(first, second);
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
+std::uint64_t imageHash(const std::vector<BYTE>& image) { return testsupport::Fnv1a(WithoutEncodingTime(image)); }
+
+// A large project's image, through both plug-ins and in one and two
+// languages, is byte for byte the one the encoder has always written: the
+// round trips above compare the encoder only with itself. The passes keep
+// the system-variable plug-in (its macros name panel variables) only while
+// they run.
+TEST(SyntheticRoundTrip, ALargeProjectsImageIsTheOneWrittenBefore) {
+    ASSERT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
+    struct Row {
+        const char* plugin;
+        int languages;
+        bool referenceAddresses;
+        std::size_t size;
+        std::uint64_t hash;
+    } rows[] = {
+        {kFieldPlugin, 2, false, 680793, 0xa3861ece69572445ull},
+        {kFieldPlugin, 1, false, 675653, 0x9927b86aa4c6abafull},
+        {kExtensionPlugin, 2, true, 665373, 0xfbf2b0af6aa4b6dull},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.plugin) + " " + std::to_string(row.languages));
+        MessageLog log;
+        ImageSession session(row.plugin);
+        SyntheticProjectSpec large = RoundTripSpec(1000, 3);
+        large.languages = row.languages;
+        large.referenceAddresses = row.referenceAddresses;
+        const HGLOBAL project = BuildSyntheticProject(large);
+        ASSERT_TRUE(session.fitPanelMemory(project));
+        const std::vector<BYTE> image = encode(session, project);
+        ReleaseProject(project);
+        EXPECT_EQ(image.size(), row.size);
+        EXPECT_EQ(imageHash(image), row.hash) << std::hex << imageHash(image);
+        EXPECT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
+        const HGLOBAL uploaded = uploadBytes(session, image);
+        EXPECT_NE(uploaded, 0u);
+        if (uploaded) ReleaseProject(uploaded);
+        EXPECT_FALSE(testsupport::libraryLoaded({"P32MPANEL"}));
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
 }
 
 // The block sums of an image whose bytes a test changed, made again.

@@ -21,6 +21,7 @@
 #include "model/touch/TouchPageList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
+#include "testsupport/BytesHash.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -32,11 +33,7 @@ T Value(T value) {
     return value;
 }
 
-std::uint64_t Fnv1a(const std::vector<BYTE>& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (BYTE b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
-    return hash;
-}
+using testsupport::Fnv1a;
 // The whole archive of the window of ArchiveBlockCarriesEachFieldInItsPlace:
 // the bytes files already hold, never to change.
 constexpr std::uint64_t kPinnedWindowArchive = 0x2bf618da3553c5f2ULL;
