@@ -2,11 +2,12 @@
 // decoder; every accessor of the reader then runs on the project that comes
 // out, and once more with the input's first bytes laid over the root record,
 // so that counts, pointers and handles name blocks that are not there.
-// Page pictures of both are drawn: of the decoded project its first pages,
-// of the laid-over one its first page (its counts name no real page list),
-// each with the special pages. A picture costs more than the rest of an
-// input; the pages after the first few, the languages after the first and
-// wide panels reach the same drawing code again, so they are drawn once.
+// Page pictures of both are drawn: of the decoded project its first pages
+// and every special page, of the laid-over one (its counts and handles
+// mostly name nothing) its first page and its defined special pages. A
+// picture costs more than the rest of an input; the pages after the first
+// few, the languages after the first and wide panels reach the same drawing
+// code again, so they are drawn once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -68,9 +69,10 @@ bool prepare() {
     return true;
 }
 
-// Page pictures: the first `most` pages and the special pages; the first page
-// in every language, the others each in one, in turn.
-void drawPages(CProject& project, int most) {
+// Page pictures: the first `most` pages and the special pages (every one, or
+// those defined and one that is not); the first page in every language, the
+// others each in one, in turn.
+void drawPages(CProject& project, int most, bool everySpecial) {
     // A project object starts with the program folder's models; these replace them.
     CDisplaysInfo::SetDisplaysIniPath((pictureFolder() + "Displays32.ini").c_str());
     project.GetDisplayInfo()->LoadModels();
@@ -85,7 +87,11 @@ void drawPages(CProject& project, int most) {
         CBitmap target;
         project.CreatePage(page, &target, static_cast<HDC>(nullptr), page % languages, page % 2 == 0);
     }
+    bool undefinedDrawn = false;
     for (int special = 1; special <= 9; ++special) {
+        const bool defined = project.IsSpecialPageDefined(0x8000 | special);
+        if (!everySpecial && !defined && undefinedDrawn) continue;
+        undefinedDrawn = undefinedDrawn || !defined;
         CBitmap target;
         project.CreatePage(0x8000 | special, &target, static_cast<HDC>(nullptr), special % languages, true);
     }
@@ -336,7 +342,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
-        drawPages(project, 4);
+        drawPages(project, 4, true);
     }
     // The same with the root's bytes taken from the input; the original
     // root comes back before the project is freed.
@@ -348,7 +354,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
-        drawPages(project, 1);
+        drawPages(project, 1, false);
     }
     std::memcpy(record, saved, sizeof saved);
     mprj::ReleaseStringTable(record);
