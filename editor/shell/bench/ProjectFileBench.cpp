@@ -4,7 +4,8 @@
 // File Open path (the document manager's OpenDocumentFile) and saved through
 // the document's save with its data changed, in this process with Qt's
 // offscreen platform, a private registry and home. Each figure is the
-// processor time of the process (all its threads), not the wall clock.
+// processor time of the process (all its threads), not the wall clock, the
+// median of the size's iterations.
 //
 // The run ends with the verdict: open and save of 1,000 pages each under a
 // second, and the cost per page at 10,000 pages within a quarter of that at
@@ -12,6 +13,7 @@
 // Not a test: run it by hand from the program folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -32,6 +34,14 @@ namespace {
 
 constexpr char kMagic[] = "Mirak Project File\x1A";
 constexpr int kFieldsPerPage = 20;
+
+// The middle of the iterations' seconds: a 10,000-page run is a few
+// iterations, the first of them touching its memory for the first time.
+double median(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t middle = seconds.size() / 2;
+    return seconds.size() % 2 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+}
 
 // Seconds of processor time of one open or save, by operation and pages.
 std::map<std::string, std::map<int, double>>& figures() {
@@ -105,16 +115,16 @@ void BM_OpenProject(benchmark::State& state) {
     if (!e.started) return state.SkipWithError("the editor does not start");
     const std::string header = e.project(pages);
     if (header.empty()) return state.SkipWithError("the project could not be written");
-    double total = 0;
+    std::vector<double> runs;
     for (auto _ : state) {
         double seconds = 0;
         CPavimoDoc* doc = e.open(header, seconds);
         if (doc == nullptr) return state.SkipWithError("the project does not open");
         state.SetIterationTime(seconds);
-        total += seconds;
+        runs.push_back(seconds);
         doc->OnCloseDocument();
     }
-    const double each = total / static_cast<double>(state.iterations());
+    const double each = median(runs);
     state.counters["cpu_ms"] = each * 1e3;
     state.counters["us_per_page"] = each / pages * 1e6;
     figures()["open"][pages] = each;
@@ -129,7 +139,7 @@ void BM_SaveProject(benchmark::State& state) {
     double ignored = 0;
     CPavimoDoc* doc = e.open(header, ignored);
     if (doc == nullptr) return state.SkipWithError("the project does not open");
-    double total = 0;
+    std::vector<double> runs;
     for (auto _ : state) {
         // As any edit does: the data file is written again, not only the header.
         doc->SetDataChanged(TRUE);
@@ -141,10 +151,10 @@ void BM_SaveProject(benchmark::State& state) {
             return state.SkipWithError("the project does not save");
         }
         state.SetIterationTime(seconds);
-        total += seconds;
+        runs.push_back(seconds);
     }
     doc->OnCloseDocument();
-    const double each = total / static_cast<double>(state.iterations());
+    const double each = median(runs);
     state.counters["cpu_ms"] = each * 1e3;
     state.counters["us_per_page"] = each / pages * 1e6;
     state.counters["mpr_bytes_per_page"] =
@@ -177,8 +187,12 @@ void judge(testsupport::BenchVerdict& verdict) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
-BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
+// The largest project takes over the minimum time in one iteration; it runs
+// a fixed three, so that its figure, like the smaller ones, is not one cold run.
+BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
+BENCHMARK(BM_OpenProject)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
+BENCHMARK(BM_SaveProject)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
     testsupport::UseOwnUserEnvironment(testsupport::processTempRoot());

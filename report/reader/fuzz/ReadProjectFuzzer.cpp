@@ -2,7 +2,12 @@
 // decoder; every accessor of the reader then runs on the project that comes
 // out, and once more with the input's first bytes laid over the root record,
 // so that counts, pointers and handles name blocks that are not there.
-// Every page picture of both is drawn.
+// Page pictures of both are drawn: of the decoded project its first pages
+// and every special page, of the laid-over one (its counts and handles
+// mostly name nothing) its first page and its defined special pages. A
+// picture costs more than the rest of an input; the pages after the first
+// few, the languages after the first and wide panels reach the same drawing
+// code again, so they are drawn once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +37,8 @@
 namespace {
 
 // Panel models of display types 0 to 31 and their panel font, so that page
-// pictures of any decoded project are drawn in full.
+// pictures of any decoded project are drawn in full; small panels, so that
+// the ruler and the fills are few.
 std::string pictureFolder() {
     static const std::string folder = [] {
         const auto path = std::filesystem::temp_directory_path() / ("rpproject-fuzz-" + std::to_string(getpid()));
@@ -41,7 +47,7 @@ std::string pictureFolder() {
         ini << "[Panel Model]\n";
         for (int type = 0; type < 32; ++type) ini << (type % 2 ? "Color " : "Mono ") << type << "=DTYPE" << type << "\n";
         for (int type = 0; type < 32; ++type)
-            ini << "[DTYPE" << type << "]\nColumns=" << 8 + type << "\nRows=" << 4 + type / 2
+            ini << "[DTYPE" << type << "]\nColumns=" << 6 + type % 8 << "\nRows=" << 4 + type % 4
                 << "\nCharWidth=6\nCharHeight=8\nFont=FUZZ\n";
         glyphs::FonFontSpec font;
         font.width = 6;
@@ -63,23 +69,31 @@ bool prepare() {
     return true;
 }
 
-// Every page picture (the first 16 pages and the special pages), in every language.
-void drawPages(CProject& project) {
+// Page pictures: the first `most` pages and the special pages (every one, or
+// those defined and one that is not); the first page in every language, the
+// others each in one, in turn.
+void drawPages(CProject& project, int most, bool everySpecial) {
     // A project object starts with the program folder's models; these replace them.
     CDisplaysInfo::SetDisplaysIniPath((pictureFolder() + "Displays32.ini").c_str());
     project.GetDisplayInfo()->LoadModels();
     project.displayFontFolder = pictureFolder().c_str();
-    const int pages = std::min(project.GetNumOfPages(), 16);
+    const int pages = std::min(project.GetNumOfPages(), most);
     const int languages = std::clamp(project.GetNumLanguages(), 1, 3);
-    for (int language = 0; language < languages; ++language) {
-        for (int page = 0; page < pages; ++page) {
-            CBitmap target;
-            project.CreatePage(page, &target, static_cast<HDC>(nullptr), language, page % 2 == 0);
-        }
-        for (int special = 1; special <= 9; ++special) {
-            CBitmap target;
-            project.CreatePage(0x8000 | special, &target, static_cast<HDC>(nullptr), language, true);
-        }
+    for (int language = 1; language < languages; ++language) {
+        CBitmap target;
+        project.CreatePage(0, &target, static_cast<HDC>(nullptr), language, true);
+    }
+    for (int page = 0; page < pages; ++page) {
+        CBitmap target;
+        project.CreatePage(page, &target, static_cast<HDC>(nullptr), page % languages, page % 2 == 0);
+    }
+    bool undefinedDrawn = false;
+    for (int special = 1; special <= 9; ++special) {
+        const bool defined = project.IsSpecialPageDefined(0x8000 | special);
+        if (!everySpecial && !defined && undefinedDrawn) continue;
+        undefinedDrawn = undefinedDrawn || !defined;
+        CBitmap target;
+        project.CreatePage(0x8000 | special, &target, static_cast<HDC>(nullptr), special % languages, true);
     }
 }
 
@@ -328,7 +342,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
-        drawPages(project);
+        drawPages(project, 4, true);
     }
     // The same with the root's bytes taken from the input; the original
     // root comes back before the project is freed.
@@ -340,7 +354,7 @@ void read(const uint8_t* data, size_t size) {
         readEverything(project, record);
         readPages(project);
         readLists(project);
-        drawPages(project);
+        drawPages(project, 1, false);
     }
     std::memcpy(record, saved, sizeof saved);
     mprj::ReleaseStringTable(record);
