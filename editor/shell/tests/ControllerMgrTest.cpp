@@ -2,6 +2,9 @@
 // data model's way to a field's driver and driver preparation on the open
 // project.
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "TouchProjectFixture.h"
 #include "controllers/KeptProtocolModule.h"
@@ -15,6 +18,7 @@
 #include "shell/app/Managers.h"
 #include "win32/ini.h"
 #include "win32/module.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -104,6 +108,52 @@ TEST_F(ControllerMgrTest, AFieldsDataSizeComesFromItsPlugIn) {
         field.address.common.offset = 1;
         field.address.common.format = c.format;
         EXPECT_EQ(model::GetDataTypeByteSize(field), c.bytes) << "format " << c.format;
+    }
+}
+
+// The panel-variable page of a field sheet names the project's internal
+// variables in its drop-down, as objects of the project use them now.
+TEST_F(ControllerMgrTest, ThePanelVariablePageListsTheProjectsInternalVariables) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CInternalVarList& variables = doc->GetChunks()->variables;
+    constexpr BYTE kPanelVariable = 1;
+    constexpr WORD kInternalVariable = 12, kDword = 6;
+    constexpr int kNameList = 500;
+    tagFIELDREC record{};
+    record.fieldClass = 2;
+    record.usage = kPanelVariable;
+    record.address.common.area = kInternalVariable;
+    record.address.common.format = kDword;
+    CRefField field(&record);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            const std::function<HWND(HWND)> find = [&](HWND parent) -> HWND {
+                for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+                    if (HWND found = GetDlgCtrlID(child) == kNameList ? child : find(child)) return found;
+                return nullptr;
+            };
+            if (HWND list = find(sheet.dialog())) names = win32::DialogPilot(GetParent(list)).items(kNameList);
+            sheet.press(IDCANCEL);
+        });
+        field.EditAddress(nullptr, 0);
+        return names;
+    };
+    const struct {
+        const char* add;
+        const char* release;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"Pressure", nullptr, {"Pressure"}},
+        {"Level", nullptr, {"Pressure", "Level"}},
+        {nullptr, "Pressure", {"Level"}},
+        {nullptr, "Level", {}},
+    };
+    for (const auto& step : steps) {
+        if (step.add != nullptr) variables.AddReference(step.add);
+        if (step.release != nullptr) variables.ReleaseReference(step.release);
+        EXPECT_EQ(listed(), step.expected) << (step.add != nullptr ? step.add : step.release);
     }
 }
 

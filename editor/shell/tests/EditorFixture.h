@@ -80,15 +80,20 @@ inline std::string shippedFile(const std::string& name) {
 // The shipped main INI file with `keys` in place of the keys of its
 // [Panel Setup] section: the panel model a new project takes, as a user's
 // last Panel Setup left it.
-inline std::string mainIniWithPanelSetup(const std::string& keys) {
-    std::string main = shippedFile("Pavimo32.ini");
-    const std::string title = "[Panel Setup]\n";
-    const std::size_t start = main.find(title);
-    if (start == std::string::npos) return main + "\n" + title + keys;
+// The INI text with the keys of one section replaced (the section added
+// when it has none).
+inline std::string iniWithSection(std::string ini, const std::string& section, const std::string& keys) {
+    const std::string title = "[" + section + "]\n";
+    const std::size_t start = ini.find(title);
+    if (start == std::string::npos) return ini + "\n" + title + keys;
     const std::size_t body = start + title.size();
-    const std::size_t next = main.find("\n[", body);
-    main.replace(body, next == std::string::npos ? std::string::npos : next + 1 - body, keys);
-    return main;
+    const std::size_t next = ini.find("\n[", body);
+    ini.replace(body, next == std::string::npos ? std::string::npos : next + 1 - body, keys);
+    return ini;
+}
+
+inline std::string mainIniWithPanelSetup(const std::string& keys) {
+    return iniWithSection(shippedFile("Pavimo32.ini"), "Panel Setup", keys);
 }
 
 // The main INI file with no panel model named, as the editor shipped it

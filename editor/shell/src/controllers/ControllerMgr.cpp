@@ -42,6 +42,8 @@ constexpr const char* kS5OldNotice =
     "You are changing to Simatic S5-Old protocol. Newer FW versions  do not support this protocol";
 // A field record whose usage byte is this reads a panel system variable.
 constexpr BYTE kSystemVariableField = 1;
+// The system-variable plug-in's kinds of project data.
+constexpr int kProjectLanguages = 0, kProjectInternalNames = 2;
 
 CString MainIniFile() {
     CString ini;
@@ -183,6 +185,7 @@ CControllerMgr::~CControllerMgr() {
     if (model::CurrentControllerMgr() == this) model::SetCurrentControllerMgr(nullptr);
     if (&model::CurrentControllerCommandHost() == m_pCommandHost.get()) model::SetCurrentControllerCommandHost(nullptr);
     if (&model::CurrentTagHost() == m_pTagHost.get()) model::SetCurrentTagHost(nullptr);
+    CInternalVarList::FreeImageBlock(m_sysVarNames);
 }
 
 int CControllerMgr::LoadDriverForProtocol(CPavimoDoc* document, WORD code, MECPlcDriver& driver) {
@@ -212,7 +215,13 @@ int CControllerMgr::LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver)
     sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
     const BOOL loaded = driver.LoadSysVarDriver();
     if (project == nullptr) return loaded;
-    driver.SetProjectData(0, chunks->chunks.languages.GetLanguageCount());
+    driver.SetProjectData(kProjectLanguages, chunks->chunks.languages.GetLanguageCount());
+    // A new block each time: the plug-in reads the names when its page opens,
+    // and the list changes as objects come and go.
+    const VADDR names = chunks->variables.StoreToNewImageBlock();
+    driver.SetProjectData(kProjectInternalNames, static_cast<LONG>(names));
+    CInternalVarList::FreeImageBlock(m_sysVarNames);
+    m_sysVarNames = names;
     driver.SetPlcSetup(reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup));
     return loaded;
 }

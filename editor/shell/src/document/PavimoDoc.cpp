@@ -306,10 +306,11 @@ BOOL CPavimoDoc::OnNewDocument() {
                                                &GetDefaultFieldRecord(), 0);
         }
         BuildFromImage(m_pProject, TRUE);
-        // The memory the panel model proposes: only once the chunks are
-        // built does the panel model name its file and the firmware it is
-        // read for.
-        m_pChunks->chunks.targetSetup.ApplyModelMemoryDefaults();
+        // The main INI file's printer, format and internal controller
+        // settings and the memory the panel model proposes: only once the
+        // chunks are built does the panel model name its file and the
+        // firmware it is read for.
+        m_pChunks->chunks.targetSetup.ApplyIniDefaults();
         RegisterObservers();
         DoCommand(new CProjectLoadCmd(this));
     }

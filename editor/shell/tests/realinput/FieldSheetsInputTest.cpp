@@ -138,8 +138,20 @@ void chooseVariable(realinput::Display& display, realinput::Window sheet, const 
 constexpr int kIndirectAddressX = 436, kIndirectAddressY = 113, kIndirectMinX = 84, kIndirectCountX = 194,
               kIndirectRangeY = 357, kFirstEntryX = 138, kFirstEntryY = 50, kIndirectOkX = 550, kIndirectOkY = 388;
 
+// The embedded sheet's Range and Scaling tabs, and where its pages' dialog
+// units lie in the indirect addressing dialog.
+constexpr int kIndirectTabsY = 19, kIndirectRangeTabX = 359, kIndirectScalingTabX = 420;
+constexpr double kIndirectPageLeft = 253.4, kIndirectPageTop = 30.0;
+
+// An edit of the embedded sheet's page, at its place in dialog units, typed over.
+void typeOverIndirect(realinput::Display& display, realinput::Window dialog, double x, double y, const std::string& text) {
+    typeAt(display, dialog, static_cast<int>(kIndirectPageLeft + (x + 8) * kUnitX + 0.5),
+           static_cast<int>(kIndirectPageTop + (y + 6) * kUnitY + 0.5), text);
+}
+
 // "Index", then its "...": in the indirect addressing dialog the selector's
-// address, Min 2 and Count 3, the first entry's address, OK.
+// address, Min 2 and Count 3, the first entry's address, its limits 5 to 50
+// on the Range page and A1 3 on the Scaling page, OK.
 void indexField(realinput::Display& display, realinput::Window sheet) {
     tick(display, sheet, kIndexRadioX, kSourceRadiosY);
     display.click(sheet, px(kReferenceDotsX), py(kReferenceDotsY));
@@ -151,6 +163,11 @@ void indexField(realinput::Display& display, realinput::Window sheet) {
     typeAt(display, dialog, kIndirectCountX, kIndirectRangeY, "3");
     display.click(dialog, kFirstEntryX, kFirstEntryY);
     typeAt(display, dialog, kIndirectAddressX, kIndirectAddressY, "HREG400210");
+    display.click(dialog, kIndirectRangeTabX, kIndirectTabsY);
+    typeOverIndirect(display, dialog, 30, 52, "5");
+    typeOverIndirect(display, dialog, 30, 88, "50");
+    display.click(dialog, kIndirectScalingTabX, kIndirectTabsY);
+    typeOverIndirect(display, dialog, 128, 22, "3");
     display.screenshot("indirect-set");
     display.click(dialog, kIndirectOkX, kIndirectOkY);
     ASSERT_TRUE(display.waitForNoWindow("^Indirect Addressing Fields$")) << "the indirect addressing dialog stays open";
@@ -158,7 +175,8 @@ void indexField(realinput::Display& display, realinput::Window sheet) {
 }
 
 // The selector at 400200 chooses one of three entries by its values 2 to 4;
-// the first entry reads 400210.
+// the first entry reads 400210 within 5.0 to 50.0 (the field shows one
+// decimal, which its limits count in), its A1 3.
 void expectIndexed(Record r) {
     EXPECT_TRUE(model::IsIndexed(r));
     EXPECT_EQ(r.usage, model::kSourceController);
@@ -170,6 +188,10 @@ void expectIndexed(Record r) {
     tagFIELDREC first{};
     std::memcpy(&first, &entries[0], sizeof first);
     EXPECT_EQ(offsetOf(first), 40210);
+    EXPECT_EQ(model::FieldMinimum(first), 50);
+    EXPECT_EQ(model::FieldMaximum(first), 500);
+    const DWORD a1 = first.display.numerator;
+    EXPECT_EQ(a1, 3u);
 }
 
 // The field reads the panel variable of that number.

@@ -215,6 +215,8 @@ public:
     int LoadSpecialDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadNetworkNodeDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadProtocolDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
+    // The panel's system-variable plug-in with the document's language
+    // count, its internal-variable names and its controller setup.
     int LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver);
     // A field object: its system-variable driver, or the driver of its
     // protocol code (in a network project a code naming no node takes the
@@ -313,6 +315,9 @@ private:
     std::unique_ptr<CEditorControllerCommandHost> m_pCommandHost;
     std::unique_ptr<CEditorTagHost> m_pTagHost;
     BOOL m_bTagDictionariesConfigured = FALSE;
+    // The internal-variable names last handed to the system-variable
+    // plug-in, which keeps the block's address until it is given another.
+    VADDR m_sysVarNames = 0;
 };
 
 // Carries the project commands: asks its own map, then the page manager and,
