@@ -111,6 +111,7 @@ struct Window {
     enum class ChildShow { Normal, Maximized, Minimized } childShow = ChildShow::Normal;
     QRect normalRect;
     bool captionActive = false;  // WM_NCACTIVATE's
+    bool keepsGivenSize = false;  // its frame has no sizing edge (window_bounds.h)
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
