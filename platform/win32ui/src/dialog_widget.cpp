@@ -57,6 +57,12 @@ public:
     void reject() override { PostMessage(window(), WM_CLOSE, 0, 0); }
 
 protected:
+    // The toolkit forgets the cues when it shows a window.
+    void showEvent(QShowEvent* event) override {
+        Bridged<QDialog>::showEvent(event);
+        const DialogState* state = dialogStateOf(window());
+        if (state && state->cuesFromStart) setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         postCloseRequest(window());

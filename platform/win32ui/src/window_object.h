@@ -73,6 +73,7 @@ struct DialogState {
     bool ownsFont = false;
     int baseUnitX = 8;  // average character width of the dialog font
     int baseUnitY = 16; // its height
+    bool cuesFromStart = false;  // opened by a key: shown with its focus cues
 };
 
 struct Window {
