@@ -448,6 +448,11 @@ std::string Display::title(Window window) {
     return text;
 }
 
+std::string Display::property(Window window, const std::string& name) {
+    const Output output = run({"xprop", "-id", std::to_string(window), name}, {{"DISPLAY", name_}});
+    return output.status == 0 ? output.text : std::string();
+}
+
 namespace {
 std::pair<int, int> pointerOf(const std::string& location) {
     // "x:190 y:160 screen:0 window:2097761"

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <type_traits>
 
 #include "device_context.h"
@@ -42,9 +44,27 @@ public:
     using Bridged<QPushButton>::Bridged;
     void deliverNative(QEvent* event) override {
         const Window* window = peekWindow(this->window());
-        if (event->type() != QEvent::Paint || !window || buttonType(*window) != BS_OWNERDRAW)
-            return Bridged<QPushButton>::deliverNative(event);
+        if (event->type() != QEvent::Paint || !window || buttonType(*window) != BS_OWNERDRAW) {
+            Bridged<QPushButton>::deliverNative(event);
+            if (event->type() == QEvent::Paint) drawFocusRectangle();
+            return;
+        }
         drawThroughParent(*this, this->window());
+    }
+
+private:
+    // Windows marks the focused push button with a dotted rectangle inside
+    // it once the window shows its focus cues, and the default one with its
+    // thick border; the style alone draws a focused default button as it
+    // draws it without the focus.
+    void drawFocusRectangle() {
+        if (!hasFocus() || !QWidget::window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect inside = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(inside.adjusted(0, 0, -1, -1));
     }
 };
 

@@ -231,6 +231,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
         return nullptr;
     }
     setTabOrder(handle);
+    if (!(style & WS_CHILD)) noteHowDialogOpened(handle);
     const HWND first = GetNextDlgTabItem(handle, nullptr, FALSE);
     if (SendMessage(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(first)) SetFocus(first);
     if (IsWindow(handle)) centreAfterInit(handle, dialog, parent, at);

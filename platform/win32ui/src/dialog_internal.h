@@ -46,5 +46,9 @@ void pressDialogButton(HWND dialog, int id);
 // the window's controls show which of them has the focus, as Windows shows
 // its focus cues once the keyboard is used.
 void showKeyboardCues(HWND control);
+// A dialog opened by a key (a menu command chosen with the keyboard, an
+// accelerator, Return on a button) shows its focus cues from the start: the
+// dialog being made notes whether the person's last input was a key.
+void noteHowDialogOpened(HWND dialog);
 
 }  // namespace win32::ui

@@ -6,6 +6,7 @@
 #include "dialog_internal.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "window_bounds.h"
 
 namespace win32::ui {
 namespace {
@@ -56,6 +57,12 @@ public:
     void reject() override { PostMessage(window(), WM_CLOSE, 0, 0); }
 
 protected:
+    // The toolkit forgets the cues when it shows a window.
+    void showEvent(QShowEvent* event) override {
+        Bridged<QDialog>::showEvent(event);
+        const DialogState* state = dialogStateOf(window());
+        if (state && state->cuesFromStart) setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         postCloseRequest(window());
@@ -87,7 +94,7 @@ QWidget* createDialogWidget(Window& window, QWidget* parent) {
         return child;
     }
     Qt::WindowFlags flags = Qt::Dialog;
-    if ((window.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+    flags |= (window.style & WS_CAPTION) == WS_CAPTION ? captionButtons(window.style) : Qt::FramelessWindowHint;
     auto* widget = new DialogWidget(window.handle, ownerWidget ? ownerWidget->window() : nullptr, flags);
     widget->setWindowTitle(toQString(window.text));
     widget->setModal(false);

@@ -49,6 +49,7 @@ void ensureGuiApplication() {
     if (!presenterInstalled) {
         presenterInstalled = true;
         ui::installQtMessageBoxPresenter();
+        ui::watchInputKind();
     }
 }
 

@@ -32,6 +32,9 @@ void wakeGuiThread();
 
 // Installs the Qt message-box presenter (the application exists).
 void installQtMessageBoxPresenter();
+// Starts noting whether the person's last input was a key or the mouse (the
+// application exists).
+void watchInputKind();
 
 // A widget that carries a tip of the layer: the tip window it shows is given
 // the title of the text it shows.

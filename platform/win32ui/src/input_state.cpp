@@ -298,6 +298,34 @@ void showKeyboardCues(HWND control) {
     });
 }
 
+namespace {
+
+std::atomic<bool> lastInputWasKey{false};
+
+// Sees every event the application delivers, menus' keys included, which
+// never become messages.
+class InputKindWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress: lastInputWasKey = true; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: lastInputWasKey = false; break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void watchInputKind() { qApp->installEventFilter(new InputKindWatch(qApp)); }
+
+void noteHowDialogOpened(HWND dialog) {
+    if (DialogState* state = dialogStateOf(dialog); state && lastInputWasKey) state->cuesFromStart = true;
+}
+
 }  // namespace win32::ui
 
 using namespace win32::ui;

@@ -27,6 +27,7 @@
 #include "win32ui/menus.h"
 #include "win32ui/testing.h"
 #include "window_object.h"
+#include "window_bounds.h"
 #include "window_scrollbars.h"
 
 namespace win32::ui {
@@ -206,6 +207,7 @@ QMenuBar* barOf(const Window& window) {
 // the client area loses the bar's height.
 void makeFrame(Window& window) {
     QWidget* widget = window.widget;
+    releaseGivenSize(window);
     const QRect outer = widget->geometry();
     const bool visible = window.style & WS_VISIBLE;
     auto* frame = new MenuFrame(window.handle, widget->windowFlags());
@@ -221,6 +223,7 @@ void makeFrame(Window& window) {
     widget->show();
     frame->setGeometry(outer);
     window.menuFrame = frame;
+    keepSizeAsGiven(window);
     frame->setVisible(visible);
 }
 
@@ -229,6 +232,7 @@ void dropFrame(Window& window) {
     QWidget* frame = window.menuFrame;
     QWidget* widget = window.widget;
     if (!frame || !widget) return;
+    releaseGivenSize(window);
     const QRect outer = frame->geometry();
     widget->hide();
     widget->setParent(nullptr, frame->windowFlags());
@@ -237,6 +241,7 @@ void dropFrame(Window& window) {
     widget->setGeometry(outer);
     window.menuFrame = nullptr;
     delete frame;
+    keepSizeAsGiven(window);
     widget->setVisible(window.style & WS_VISIBLE);
 }
 

@@ -11,6 +11,7 @@
 #include "remote_windows.h"
 #include "system_procedures.h"
 #include "text_convert.h"
+#include "window_bounds.h"
 #include "window_scrollbars.h"
 
 namespace win32::ui {
@@ -142,6 +143,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     attachCaptionFrame(*created);
     attachCreationMenu(*created, (style & WS_CHILD) ? nullptr : menuOrId);
     applyInitialState(*created);
+    keepSizeAsGiven(*created);
     if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -6,6 +6,7 @@
 
 #include "system_procedures.h"
 #include "text_convert.h"
+#include "window_bounds.h"
 
 namespace win32::ui {
 namespace {
@@ -58,6 +59,8 @@ void applyStyle(Window& window, DWORD style) {
     if (!window.widget) return;
     if ((old ^ style) & WS_DISABLED) window.widget->setEnabled(!(style & WS_DISABLED));
     if ((old ^ style) & WS_VISIBLE) window.widget->setVisible(style & WS_VISIBLE);
+    if ((old ^ style) & (WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
+        applyFrameStyle(window);
 }
 
 void setSlot(Window& window, int index, std::size_t width, LONG_PTR value) {

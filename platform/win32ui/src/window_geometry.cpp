@@ -118,6 +118,7 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
         }
         widget->setGeometry(after);
         if (window->captionFrame) layOutCaptionFrame(*window);
+        if (!window->isChild()) keepSizeAsGiven(*window, after.size());
         const QSize clientAfter = clientSizeOf(*window);
         if (!(flags & SWP_NOZORDER)) {
             if (insertAfter == HWND_BOTTOM) widget->lower();

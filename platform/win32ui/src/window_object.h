@@ -73,6 +73,7 @@ struct DialogState {
     bool ownsFont = false;
     int baseUnitX = 8;  // average character width of the dialog font
     int baseUnitY = 16; // its height
+    bool cuesFromStart = false;  // opened by a key: shown with its focus cues
 };
 
 struct Window {
@@ -111,6 +112,7 @@ struct Window {
     enum class ChildShow { Normal, Maximized, Minimized } childShow = ChildShow::Normal;
     QRect normalRect;
     bool captionActive = false;  // WM_NCACTIVATE's
+    bool keepsGivenSize = false;  // its frame has no sizing edge (window_bounds.h)
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }

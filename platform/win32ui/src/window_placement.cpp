@@ -1,6 +1,7 @@
 // Size bounds, deferred positioning, window placement and the system menu.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -24,12 +25,76 @@ QSize boundedSize(HWND handle, QSize size) {
     const int minHeight = std::max(0, static_cast<int>(info.ptMinTrackSize.y));
     const int maxWidth = std::max(minWidth, static_cast<int>(info.ptMaxTrackSize.x));
     const int maxHeight = std::max(minHeight, static_cast<int>(info.ptMaxTrackSize.y));
-    // The user's own resizing keeps to the same bounds.
+    // The user's own resizing keeps to the same bounds; a window that keeps
+    // its size is fixed again once it has the new one.
     if (Window* live = peekWindow(handle); live && live->widget) {
+        live->keepsGivenSize = false;
         outerWidget(*live)->setMinimumSize(minWidth, minHeight);
         outerWidget(*live)->setMaximumSize(maxWidth, maxHeight);
     }
     return QSize(std::clamp(size.width(), minWidth, maxWidth), std::clamp(size.height(), minHeight, maxHeight));
+}
+
+namespace {
+
+bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+bool keepsItsSize(const Window& window) {
+    if (window.isChild() || !window.widget || window.captionFrame || !hasCaption(window.style)) return false;
+    if (window.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) return false;
+    return !(outerWidget(window)->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+}  // namespace
+
+void keepSizeAsGiven(Window& window, QSize size) {
+    if (!keepsItsSize(window)) {
+        releaseGivenSize(window);
+        return;
+    }
+    QWidget* outer = outerWidget(window);
+    outer->setMinimumSize(size);
+    outer->setMaximumSize(size);
+    window.keepsGivenSize = true;
+}
+
+void keepSizeAsGiven(Window& window) {
+    if (window.widget) keepSizeAsGiven(window, outerWidget(window)->size());
+}
+
+void releaseGivenSize(Window& window) {
+    if (!window.keepsGivenSize) return;
+    window.keepsGivenSize = false;
+    if (QWidget* outer = outerWidget(window)) {
+        outer->setMinimumSize(0, 0);
+        outer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+Qt::WindowFlags captionButtons(DWORD style) {
+    Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (style & WS_SYSMENU) buttons |= Qt::WindowSystemMenuHint;
+    if (style & WS_MINIMIZEBOX) buttons |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) buttons |= Qt::WindowMaximizeButtonHint;
+    return buttons;
+}
+
+void applyFrameStyle(Window& window) {
+    if (!window.widget) return;
+    if (window.isChild()) {
+        releaseGivenSize(window);
+        return;
+    }
+    QWidget* outer = outerWidget(window);
+    if (hasCaption(window.style)) {
+        const Qt::WindowFlags flags = Qt::WindowFlags(outer->windowType()) | captionButtons(window.style);
+        if (flags != outer->windowFlags()) {
+            // Told to the shown window without hiding it, as setWindowFlags would.
+            outer->overrideWindowFlags(flags);
+            if (QWindow* shown = outer->windowHandle()) shown->setFlags(flags);
+        }
+    }
+    keepSizeAsGiven(window);
 }
 
 namespace {

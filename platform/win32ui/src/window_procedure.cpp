@@ -10,6 +10,7 @@
 #include "gui_thread.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "window_bounds.h"
 
 namespace win32::ui {
 namespace {
@@ -186,7 +187,9 @@ void deliverMadeUpInput(Window& window, UINT message, WPARAM wParam, LPARAM lPar
 
 QWidget* createGenericWidget(Window& window, QWidget* parent) {
     Qt::WindowFlags flags = Qt::Widget;
-    if (!window.isChild()) flags = (window.style & WS_CAPTION) == WS_CAPTION ? Qt::Window : Qt::Window | Qt::FramelessWindowHint;
+    if (!window.isChild())
+        flags = (window.style & WS_CAPTION) == WS_CAPTION ? Qt::Window | captionButtons(window.style)
+                                                          : Qt::Window | Qt::FramelessWindowHint;
     auto* widget = new GenericWidget(window.handle, window.isChild() ? parent : nullptr, flags);
     widget->setFocusPolicy(Qt::ClickFocus);
     if (!window.isChild()) widget->setWindowTitle(toQString(window.text));

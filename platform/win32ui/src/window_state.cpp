@@ -4,6 +4,7 @@
 #include "gui_thread.h"
 #include "native_event.h"
 #include "system_procedures.h"
+#include "window_bounds.h"
 #include "window_surface.h"
 
 namespace win32::ui {
@@ -126,11 +127,18 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
         setVisible(*window, show);
         if (show && window->widget && !window->isChild()) {
             QWidget* outer = outerWidget(*window);
-            if (command == SW_SHOWMAXIMIZED) outer->showMaximized();
-            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) outer->showMinimized();
-            // Restoring brings a minimised or maximised window back to its
-            // normal size; showing it alone leaves it as it was.
-            else if (command == SW_RESTORE && (outer->isMinimized() || outer->isMaximized())) outer->showNormal();
+            if (command == SW_SHOWMAXIMIZED) {
+                releaseGivenSize(*window);
+                outer->showMaximized();
+            } else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
+                outer->showMinimized();
+            } else if (command == SW_RESTORE && (outer->isMinimized() || outer->isMaximized())) {
+                // Restoring brings a minimised or maximised window back to
+                // its normal size; showing it alone leaves it as it was.
+                const QSize normal = outer->normalGeometry().size();
+                outer->showNormal();
+                keepSizeAsGiven(*window, normal.isValid() ? normal : outer->size());
+            }
         }
         if (show && window->captionFrame) showChildState(*window, command);
         return wasVisible;

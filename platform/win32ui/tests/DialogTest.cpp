@@ -5,7 +5,10 @@
 
 #include "testsupport/DialogPictures.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -183,7 +186,8 @@ TEST_F(DialogTest, TheControlTabReachesShowsTheFocus) {
         const char* kind;
     } reached[] = {
         {IDC_ENABLED, "check box"}, {IDC_FIRST_RADIO, "radio button"}, {IDC_KIND, "drop-down list"},
-        {IDC_ITEMS, "list box"},    {IDC_COUNT, "edit"},               {IDCANCEL, "push button"},
+        {IDC_ITEMS, "list box"},    {IDC_COUNT, "edit"},               {IDOK, "default push button"},
+        {IDCANCEL, "push button"},
     };
     for (const auto& row : reached) {
         SCOPED_TRACE(row.kind);
@@ -201,6 +205,36 @@ TEST_F(DialogTest, TheControlTabReachesShowsTheFocus) {
         EXPECT_NE(picture(row.id), before) << "the focused control looks as it did without the focus";
     }
     DestroyWindow(dialog);
+}
+
+// A dialog opened by a key (a menu command chosen with the keyboard, an
+// accelerator, Return on a button) shows where the focus is from the start;
+// one opened with the mouse only once the keyboard is used in it.
+TEST_F(DialogTest, ADialogOpenedByAKeyShowsTheFocusFromTheStart) {
+    QWidget opener;  // the window the opening input went to
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    const struct {
+        const char* openedBy;
+        QEvent* input;
+        bool showsFocus;
+    } rows[] = {{"a key", &key, true}, {"a click", &click, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.openedBy);
+        QCoreApplication::sendEvent(&opener, row.input);
+        const HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_CLASSIC), nullptr, recordingProcedure, 0);
+        ASSERT_NE(dialog, nullptr);
+        ShowWindow(dialog, SW_SHOW);
+        const auto checkBox = [&](int focused) {
+            SetFocus(GetDlgItem(dialog, focused));
+            win32::DialogPilot::settle();
+            return win32::widgetOfWindow(GetDlgItem(dialog, IDC_ENABLED))->grab().toImage();
+        };
+        const QImage without = checkBox(IDC_NAME);
+        EXPECT_EQ(checkBox(IDC_ENABLED) != without, row.showsFocus);
+        DestroyWindow(dialog);
+    }
 }
 
 TEST_F(DialogTest, ModalDialogReceivesItsParameterAndEndsWithTheButtonsResult) {

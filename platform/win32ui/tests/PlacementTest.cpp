@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include "win32ui/application.h"
 #include "win32ui/dwmapi.h"
@@ -129,6 +130,71 @@ TEST_F(PlacementTest, RestoreBringsAMinimisedOrMaximisedWindowBack) {
             EXPECT_EQ(now.right - now.left, 200) << "back to its normal size";
         }
         ShowWindow(top, SW_RESTORE);
+    }
+}
+
+// What the window manager is told it may do with a top-level window's size:
+// a captioned frame without a sizing border or a maximise box keeps the size
+// the program gives it (smallest = largest) and shows no maximise button;
+// the program's own sizing, a maximise and a style change still reach it.
+TEST_F(PlacementTest, AFrameWithoutASizingBorderKeepsTheSizeTheProgramGivesIt) {
+    struct Case {
+        const char* what;
+        const char* className;
+        DWORD style;
+        bool withMenu;
+        bool fixed;
+        bool maximiseButton;
+    };
+    const Case cases[] = {
+        {"modal dialog frame", "#32770", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false, true, false},
+        {"captioned pop-up", "PlacementTestWindow", WS_POPUP | WS_CAPTION | WS_SYSMENU, false, true, false},
+        {"captioned window with a menu", "PlacementTestWindow", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, true, true,
+         false},
+        {"sizable dialog", "#32770", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, false, false, false},
+        {"main frame", "PlacementTestWindow", WS_OVERLAPPEDWINDOW, true, false, true},
+        {"maximise box alone", "PlacementTestWindow", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, false,
+         false, true},
+        {"frameless pop-up", "PlacementTestWindow", WS_POPUP, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HMENU menu = c.withMenu ? CreateMenu() : nullptr;
+        if (menu) AppendMenu(menu, MF_STRING, 100, "&File");
+        const HWND window = CreateWindowEx(0, c.className, c.what, c.style, 20, 30, 240, 160, nullptr, menu, nullptr,
+                                           nullptr);
+        ASSERT_NE(window, nullptr);
+        const QWidget* shown = win32::widgetOfWindow(window)->window();
+        const auto isFixed = [&] { return shown->minimumSize() == shown->maximumSize(); };
+        EXPECT_EQ(isFixed(), c.fixed);
+        if (c.fixed) EXPECT_EQ(shown->maximumSize(), QSize(240, 160));
+        if (c.style & WS_CAPTION)
+            EXPECT_EQ(shown->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), c.maximiseButton);
+        ShowWindow(window, SW_SHOW);
+
+        // The program sizes it as before, and it keeps the new size.
+        ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 300, 180, SWP_NOMOVE | SWP_NOZORDER));
+        EXPECT_EQ(rectOf(window).right - rectOf(window).left, 300);
+        EXPECT_EQ(rectOf(window).bottom - rectOf(window).top, 180);
+        EXPECT_TRUE(MoveWindow(window, 10, 10, 260, 170, TRUE));
+        EXPECT_EQ(rectOf(window).right - rectOf(window).left, 260);
+        EXPECT_EQ(isFixed(), c.fixed);
+        if (c.fixed) EXPECT_EQ(shown->maximumSize(), QSize(260, 170));
+
+        // Maximised by the program it fills the screen; restored, it has its
+        // own size again and keeps it.
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+        EXPECT_FALSE(isFixed());
+        ShowWindow(window, SW_RESTORE);
+        EXPECT_EQ(rectOf(window).right - rectOf(window).left, 260);
+        EXPECT_EQ(isFixed(), c.fixed);
+
+        // A sizing border given and taken away again.
+        SetWindowLong(window, GWL_STYLE, static_cast<LONG>(c.style | WS_THICKFRAME | WS_VISIBLE));
+        EXPECT_FALSE(isFixed()) << "with a sizing border";
+        SetWindowLong(window, GWL_STYLE, static_cast<LONG>(c.style | WS_VISIBLE));
+        EXPECT_EQ(isFixed(), c.fixed) << "without it again";
+        DestroyWindow(window);
     }
 }
 

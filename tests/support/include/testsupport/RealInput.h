@@ -145,6 +145,10 @@ public:
     // Waits until no visible window matches.
     bool waitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = 30s);
     std::string title(Window window);
+    // A property of the window as xprop prints it ("_NET_WM_ALLOWED_ACTIONS",
+    // "WM_NORMAL_HINTS"): what the window manager and the program told each
+    // other; empty when the window has none.
+    std::string property(Window window, const std::string& name);
     // The window's client area on the screen.
     Geometry geometry(Window window);
     // Raises and focuses the window and waits until it has the focus.

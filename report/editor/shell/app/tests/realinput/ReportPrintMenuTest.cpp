@@ -175,6 +175,16 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     ASSERT_NE(setup, 0u);
     display.activate(setup);
     display.screenshot("print-setup");
+    // Its frame has no sizing border: the window manager neither sizes nor
+    // maximises it (nor draws a sizing handle along its bottom). The main
+    // window opened maximised, and can be sized.
+    std::string allowed;
+    realinput::Display::waitUntil([&] { return !(allowed = display.property(setup, "_NET_WM_ALLOWED_ACTIONS")).empty(); });
+    EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << allowed;
+    EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
+    EXPECT_NE(display.property(main, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_RESIZE"), std::string::npos);
+    EXPECT_NE(display.property(main, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos);
     display.key("alt+p");  // &Print
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != setup; }, 30s));
     // The system's print dialog, on the template's printer, the server's queue.
